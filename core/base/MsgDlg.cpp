@@ -1,0 +1,49 @@
+#include "core/base/MsgDlg.h"
+
+#include <cstdio>
+
+namespace corvan {
+
+namespace {
+class ConsoleResponder final : public IMsgResponder {
+public:
+    int answer(const MsgRequest& r) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
+        return DefaultResultForButtons(r.buttons);
+    }
+};
+
+ConsoleResponder g_console;
+IMsgResponder* g_responder = nullptr;
+} // namespace
+
+int DefaultResultForButtons(int buttons)
+{
+    if (buttons & BtnAnnulla)
+        return ResultCancel;
+    if (buttons & BtnNo)
+        return ResultNo;
+    if (buttons & BtnSi)
+        return ResultYes;
+    return ResultOk;
+}
+
+IMsgResponder* SetMsgResponder(IMsgResponder* responder)
+{
+    IMsgResponder* old = g_responder;
+    g_responder = responder;
+    return old;
+}
+
+IMsgResponder* CurrentMsgResponder()
+{
+    return g_responder ? g_responder : &g_console;
+}
+
+int ShowMsgDlg(const QString& caption, const QString& text, int icon, int buttons)
+{
+    return CurrentMsgResponder()->answer(MsgRequest { caption, text, icon, buttons });
+}
+
+} // namespace corvan
