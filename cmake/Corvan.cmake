@@ -37,3 +37,15 @@ endfunction()
 # The one main() of every test executable: a QApplication on the offscreen platform, then GoogleTest.
 add_library(corvan_test_main STATIC ${PROJECT_SOURCE_DIR}/testing/TestMain.cpp)
 target_link_libraries(corvan_test_main PUBLIC Qt6::Widgets GTest::gtest)
+
+# corvan_folder(NAME DEPS ... [TEST_DEPS ...]): the library of the current folder from its *.cpp
+# files (and headers, for moc), and, when tests/ holds *.cpp files, one test executable NAME_tests.
+function(corvan_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;PCH" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  corvan_library(${name} SOURCES ${srcs} DEPS ${ARG_DEPS} PCH ${ARG_PCH})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  if(tests)
+    corvan_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
