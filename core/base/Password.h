@@ -1,0 +1,28 @@
+#pragma once
+// Passwords: the reversible coding for what must travel coded, and the slow salted hash for storage.
+
+#include "core/base/Errors.h"
+#include <QString>
+
+namespace corvan {
+
+// Codes a text of single-byte (Latin-1) characters: three decimal digits per character. At most the
+// first 255 characters are coded. A character outside Latin-1 raises ConversionError.
+QString EncodePassword(const QString& plain);
+// The inverse of EncodePassword; a trailing group of one or two digits is ignored. A group that is
+// not three decimal digits raises ConversionError.
+QString DecodePassword(const QString& coded);
+
+// A salted slow hash for storing a password (argon2id, libsodium's text form with its parameters).
+// With CORVAN_FAST_PWHASH=1 in the environment the cheapest parameters are used (tests only).
+// Throws std::runtime_error when the hash cannot be computed (out of memory).
+QString HashPassword(const QString& plain);
+// True when the password matches a hash made by HashPassword; false for a wrong password or a
+// malformed hash.
+bool VerifyPassword(const QString& plain, const QString& hash);
+
+// A random password of the given length for one-time use, from letters and digits that cannot be
+// mistaken for each other.
+QString RandomPassword(int length);
+
+} // namespace corvan
