@@ -1,0 +1,74 @@
+#include "core/controls/CVStatusBar.h"
+
+#include <QHBoxLayout>
+
+namespace corvan::controls {
+
+TCVStatusPanel::TCVStatusPanel(QWidget* parent)
+    : QLabel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setMargin(1);
+    setIndent(3);
+}
+
+void TCVStatusPanel::SetPanelWidth(int width)
+{
+    m_width = width;
+    if (width > 0)
+        setFixedWidth(width);
+    else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+TCVStatusBar::TCVStatusBar(QWidget* parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+TCVStatusPanel* TCVStatusBar::Panel(int index) const
+{
+    return index >= 0 && index < m_panels.size() ? m_panels[index] : nullptr;
+}
+
+TCVStatusPanel* TCVStatusBar::PanelByName(const QString& name) const
+{
+    for (TCVStatusPanel* p : m_panels)
+        if (p->objectName() == name)
+            return p;
+    return nullptr;
+}
+
+TCVStatusPanel* TCVStatusBar::AddPanel(const QString& name, int width)
+{
+    auto* panel = new TCVStatusPanel(this);
+    panel->setObjectName(name);
+    panel->SetPanelWidth(width);
+    addPermanentWidget(panel, width > 0 ? 0 : 1);
+    m_panels.append(panel);
+    return panel;
+}
+
+void TCVStatusBar::DeletePanel(int index)
+{
+    if (TCVStatusPanel* p = Panel(index)) {
+        m_panels.removeAt(index);
+        removeWidget(p);
+        delete p;
+    }
+}
+
+void TCVStatusBar::SetPanelWidget(int index, QWidget* widget)
+{
+    TCVStatusPanel* p = Panel(index);
+    if (!p)
+        return;
+    auto* layout = p->layout() ? static_cast<QHBoxLayout*>(p->layout()) : new QHBoxLayout(p);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(widget);
+}
+
+} // namespace corvan::controls

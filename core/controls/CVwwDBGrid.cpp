@@ -1,0 +1,319 @@
+#include "core/controls/CVwwDBGrid.h"
+
+#include "core/data/CVOraSession.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/DataSetModel.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace corvan::controls {
+
+namespace {
+
+// Field name of one element of an order list ("A DESC" -> "A", "b" -> "B").
+QString elementField(const QString& element)
+{
+    const QString upper = element.trimmed().toUpper();
+    for (const QString& suffix : { QStringLiteral(" DESC"), QStringLiteral(" ASC") }) {
+        const qsizetype at = upper.indexOf(suffix);
+        if (at >= 0)
+            return upper.left(at).trimmed();
+    }
+    return upper;
+}
+
+QStringList orderElements(const QString& order)
+{
+    QString o = order;
+    o.replace(QLatin1Char(';'), QLatin1Char(','));
+    QStringList out;
+    for (const QString& e : o.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!e.trimmed().isEmpty())
+            out.append(e.trimmed());
+    return out;
+}
+
+bool setOrder(TDataSet* ds, const QString& order)
+{
+    if (auto* q = qobject_cast<TCVOraQuery*>(ds)) {
+        q->setOrderBy(order);
+        return true;
+    }
+    if (auto* t = qobject_cast<TCVOraTable*>(ds)) {
+        t->setOrderFields(order);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString CurrentOrder(TDataSet* ds)
+{
+    if (auto* q = qobject_cast<TCVOraQuery*>(ds))
+        return q->orderBy();
+    if (auto* t = qobject_cast<TCVOraTable*>(ds))
+        return t->orderFields();
+    return QString();
+}
+
+int OrderDirection(const QString& order, const QString& field)
+{
+    const QString wanted = field.trimmed().toUpper();
+    for (const QString& e : orderElements(order))
+        if (elementField(e) == wanted) {
+            // The word DESC after the name (a name such as DESCR holds those letters too).
+            const QStringList words = e.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            return words.size() > 1 && words.last() == QLatin1String("DESC") ? 1 : 0;
+        }
+    return -1;
+}
+
+bool ResortDataSet(TDataSet* ds, const QString& field)
+{
+    if (!ds || (!qobject_cast<TCVOraQuery*>(ds) && !qobject_cast<TCVOraTable*>(ds)) || !IsSqlIdentifier(field))
+        return false;
+    const bool table = qobject_cast<TCVOraTable*>(ds) != nullptr;
+    const QString previous = CurrentOrder(ds);
+    const int direction = OrderDirection(previous, field);
+    QString order = field;
+    if (direction == 0)
+        order = field + QStringLiteral(" DESC");
+    Q_UNUSED(table);
+    ds->disableControls();
+    try {
+        setOrder(ds, order);
+        ds->close();
+        ds->open();
+    } catch (const EDatabaseError&) {
+        try {
+            ds->close();
+            setOrder(ds, previous);
+            ds->open();
+        } catch (const EDatabaseError&) {
+        }
+    }
+    ds->enableControls();
+    return true;
+}
+
+// --- grid ---------------------------------------------------------------------------------------------
+
+TCVwwDBGrid::TCVwwDBGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TCVwwDBGrid::titleClicked);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TCVwwDBGrid::updateSortIndicator);
+    connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && currentIndex().row() != row)
+            setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) { m_model->setCurrentRow(index.row()); });
+}
+
+TCVwwDBGrid::~TCVwwDBGrid()
+{
+    try {
+        SaveLayout();
+    } catch (...) {
+    }
+}
+
+void TCVwwDBGrid::SetDataSource(TDataSource* source)
+{
+    m_source = source;
+    m_model->setDataSource(source);
+    disconnect(m_selectionConnection);
+    if (selectionModel())
+        m_selectionConnection =
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid() && m_model->currentRow() != current.row())
+                        m_model->setCurrentRow(current.row());
+                });
+    updateSortIndicator();
+}
+
+void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widthsInChars)
+{
+    m_designedFields = fields;
+    m_model->setColumns(fields);
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < fields.size(); ++i) {
+        int chars = i < widthsInChars.size() ? widthsInChars[i] : 0;
+        if (chars <= 0)
+            if (TField* f = m_model->fieldForColumn(i))
+                chars = f->displayWidth() > 0 ? f->displayWidth() : qBound(6, f->size() > 0 ? f->size() : 12, 40);
+        // Wide enough for the title too.
+        const QString title = m_model->headerData(i, Qt::Horizontal).toString();
+        const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+        setColumnWidth(i, qMax(qMax(4, chars) * charWidth + 12, titleWidth));
+    }
+    updateSortIndicator();
+}
+
+QString TCVwwDBGrid::SettingsKey() const
+{
+    const QWidget* form = window();
+    return SettingsRoot + QLatin1Char('/') + (form ? form->objectName() : QString()) + QLatin1Char('/')
+        + objectName();
+}
+
+void TCVwwDBGrid::SaveLayout() const
+{
+    if (objectName().isEmpty())
+        return;
+    QSettings settings;
+    settings.remove(SettingsKey());
+    settings.beginWriteArray(SettingsKey() + QStringLiteral("/Columns"));
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        settings.setArrayIndex(visual);
+        settings.setValue(QStringLiteral("Entry"),
+                          QString::number(header->sectionSize(logical)) + QStringLiteral(";;")
+                              + m_model->headerData(logical, Qt::Horizontal).toString());
+    }
+    settings.endArray();
+}
+
+bool TCVwwDBGrid::RestoreLayout()
+{
+    if (objectName().isEmpty())
+        return false;
+    QSettings settings;
+    const QString key = SettingsKey() + QStringLiteral("/Columns");
+    const int count = settings.beginReadArray(key);
+    QList<QPair<int, QString>> entries;
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QString entry = settings.value(QStringLiteral("Entry")).toString();
+        const qsizetype sep = entry.indexOf(QStringLiteral(";;"));
+        entries.append({ entry.left(sep).toInt(), sep < 0 ? QString() : entry.mid(sep + 2) });
+    }
+    settings.endArray();
+    if (count == 0)
+        return false;
+
+    // A layout that no longer fits the designed columns is dropped: the form starts from its design.
+    const int columns = m_model->columnCount();
+    QList<int> logicalOf;
+    bool fits = count == columns;
+    for (int i = 0; fits && i < count; ++i) {
+        int match = -1;
+        for (int c = 0; c < columns; ++c)
+            if (!logicalOf.contains(c) && m_model->headerData(c, Qt::Horizontal).toString() == entries[i].second) {
+                match = c;
+                break;
+            }
+        fits = match >= 0;
+        logicalOf.append(match);
+    }
+    if (!fits) {
+        settings.remove(SettingsKey());
+        return false;
+    }
+    QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < count; ++visual) {
+        const int logical = logicalOf[visual];
+        header->moveSection(header->visualIndex(logical), visual);
+        if (entries[visual].first > 0)
+            header->resizeSection(logical, entries[visual].first);
+    }
+    return true;
+}
+
+void TCVwwDBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!m_restored) {
+        m_restored = true;
+        RestoreLayout();
+    }
+}
+
+void TCVwwDBGrid::titleClicked(int section)
+{
+    TField* field = m_model->fieldForColumn(section);
+    if (!field)
+        return;
+    const QString name = field->fieldName();
+    TDataSet* ds = m_model->dataSet();
+    if (ds && !field->isCalculated())
+        ResortDataSet(ds, name);
+    updateSortIndicator();
+    viewport()->update();
+    emit TitleButtonClick(name);
+}
+
+int TCVwwDBGrid::TitleImage(int column) const
+{
+    TField* field = m_model->fieldForColumn(column);
+    TDataSet* ds = m_model->dataSet();
+    if (!field || !ds)
+        return -1;
+    return OrderDirection(CurrentOrder(ds), field->fieldName());
+}
+
+void TCVwwDBGrid::updateSortIndicator()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int image = TitleImage(c);
+        if (image >= 0) {
+            header->setSortIndicatorShown(true);
+            header->setSortIndicator(c, image == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            return;
+        }
+    }
+    header->setSortIndicatorShown(false);
+}
+
+// --- tree header ----------------------------------------------------------------------------------------
+
+TCVfcTreeHeader::TCVfcTreeHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    connect(this, &QHeaderView::sectionClicked, this, &TCVfcTreeHeader::SectionClick);
+}
+
+void TCVfcTreeHeader::SectionClick(int section)
+{
+    const QString field = section >= 0 && section < SectionFields.size() ? SectionFields[section] : QString();
+    if (field.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (HasImages) {
+        if (section == m_remembered) {
+            m_image = m_image == 0 ? 1 : 0;
+        } else {
+            m_remembered = section;
+            m_image = 0;
+        }
+        setSortIndicatorShown(true);
+        setSortIndicator(section, m_image == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    if (DbTreeViewDataSource && DbTreeViewDataSource->dataSet())
+        ResortDataSet(DbTreeViewDataSource->dataSet(), field);
+    viewport()->update();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace corvan::controls

@@ -1,0 +1,90 @@
+#pragma once
+// TCVwwDBGrid: the data grid of the list forms. A title click sorts the data set by that column
+// (ascending, descending, ascending ...), the titles show the direction, and the column layout is kept
+// per user in the settings under "SOFTWARE/OSTREVAN/GRIDSETTING/<form>/<grid>".
+
+#include "core/data/DataSet.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeView>
+
+namespace corvan {
+class DataSetModel;
+}
+
+namespace corvan::controls {
+
+// The order text of a data set: a table's order fields, a query's ORDER BY list, else empty.
+QString CurrentOrder(TDataSet* dataSet);
+// Re-sorts by the field (the field; the field descending when the order already mentions it without
+// " DESC"; the field alone when it mentions it with " DESC") and reopens; when reopening fails the
+// previous order comes back. Returns false for data sets that have no order.
+bool ResortDataSet(TDataSet* dataSet, const QString& field);
+// The direction of the field in an order text: 0 ascending, 1 descending, -1 not in it.
+int OrderDirection(const QString& order, const QString& field);
+
+class TCVwwDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    static inline const QString SettingsRoot = QStringLiteral("SOFTWARE/OSTREVAN/GRIDSETTING");
+
+    explicit TCVwwDBGrid(QWidget* parent = nullptr);
+    ~TCVwwDBGrid() override;
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return m_source; }
+    DataSetModel* Model() const { return m_model; }
+    // The designed columns (field names) and their widths in characters (0: the field's).
+    void SetColumns(const QStringList& fields, const QList<int>& widthsInChars = {});
+
+    // Where the layout is kept: the root followed by the form's and the grid's names.
+    QString SettingsKey() const;
+    void SaveLayout() const;
+    // Applies the saved layout when it still fits the designed columns, else deletes it.
+    bool RestoreLayout();
+
+    // The title image of a column: 0 ascending, 1 descending, -1 none.
+    int TitleImage(int column) const;
+
+signals:
+    // A title was clicked (after the re-sort), with the column's field name.
+    void TitleButtonClick(const QString& fieldName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void titleClicked(int section);
+    void updateSortIndicator();
+
+    QPointer<TDataSource> m_source;
+    DataSetModel* m_model;
+    QStringList m_designedFields;
+    bool m_restored = false;
+    QMetaObject::Connection m_selectionConnection;
+};
+
+// TCVfcTreeHeader: the header of a tree view that sorts its tree's data by a clicked section.
+class TCVfcTreeHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TCVfcTreeHeader(QWidget* parent = nullptr);
+
+    TDataSource* DbTreeViewDataSource = nullptr;
+    // The field name of each section.
+    QStringList SectionFields;
+    bool HasImages = true;
+    // The section remembered by the last click (-1: none) and its image (0, 1; -1 none).
+    int RememberedSection() const { return m_remembered; }
+    int SectionImage(int section) const { return section == m_remembered ? m_image : -1; }
+
+    void SectionClick(int section);
+
+private:
+    int m_remembered = -1;
+    int m_image = -1;
+};
+
+} // namespace corvan::controls

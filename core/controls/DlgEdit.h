@@ -1,0 +1,91 @@
+#pragma once
+// The pop-up editors of the language versions of an edit (TFormDlgEdit) and of a memo (TFormDlgMemo):
+// one row per language of the body, the current one first, and "Annulla" / "Applica".
+
+#include <QDialog>
+#include <QPixmap>
+#include <functional>
+
+class QFrame;
+class QPushButton;
+
+namespace corvan::controls {
+
+class TCVEdit;
+class TCVMemo;
+
+// A small flag for a language digit ("0" Italian, "1" German, "2" Ladin, "3" French).
+QPixmap LanguageFlag(QChar digit, int height = 14);
+
+class TFormDlgLang : public QDialog {
+    Q_OBJECT
+public:
+    // How the editor is run: exec() on screen; tests install a runner that fills the rows and
+    // presses a button without blocking. Returns the previous runner.
+    using Runner = std::function<void(TFormDlgLang& editor)>;
+    static Runner SetRunner(Runner runner);
+
+    // The row of language digit 0..3 ("PItaliano", "PTedesco", "PLadino", "PFrancese").
+    QFrame* Row(int digit) const { return m_rows[digit]; }
+    // The digits of the rows shown, in the order shown.
+    QList<int> ShownDigits() const { return m_shown; }
+    QWidget* RowEditor(int digit) const { return m_editors[digit]; }
+    QPushButton* BtnAnnulla = nullptr;
+    QPushButton* BtnApplica = nullptr;
+    bool Applied() const { return m_applied; }
+
+protected:
+    TFormDlgLang(QWidget* host, const QString& setting, bool mandatory, int rowHeight);
+    void setupRows(const std::function<QWidget*(int digit, bool mandatory)>& makeEditor);
+    void place();
+    void run();
+    virtual bool rowsValid() const = 0;
+    virtual void writeBack() = 0;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    QWidget* m_host;
+    QString m_setting;
+    bool m_hostMandatory;
+    int m_rowHeight;
+    QFrame* m_rows[4] = {};
+    QWidget* m_editors[4] = {};
+    QList<int> m_shown;
+    bool m_applied = false;
+
+private:
+    void apply();
+};
+
+class TFormDlgEdit : public TFormDlgLang {
+    Q_OBJECT
+public:
+    explicit TFormDlgEdit(TCVEdit* host);
+    TCVEdit* EdtMl(int digit) const;
+    // Opens the editor on the edit and writes the versions back on "Applica".
+    static void ShowForm(TCVEdit* host);
+
+protected:
+    bool rowsValid() const override;
+    void writeBack() override;
+
+private:
+    TCVEdit* m_edit;
+};
+
+class TFormDlgMemo : public TFormDlgLang {
+    Q_OBJECT
+public:
+    explicit TFormDlgMemo(TCVMemo* host);
+    TCVMemo* MemoML(int digit) const;
+    static void ShowForm(TCVMemo* host);
+
+protected:
+    bool rowsValid() const override;
+    void writeBack() override;
+
+private:
+    TCVMemo* m_memo;
+};
+
+} // namespace corvan::controls

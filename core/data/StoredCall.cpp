@@ -1,0 +1,142 @@
+#include "core/data/StoredCall.h"
+
+#include "core/base/MsgDlg.h"
+#include "database/engine/Call.h"
+#include <QSqlDatabase>
+
+namespace corvan {
+
+namespace {
+QString g_sessionCode;
+
+const QString kValidOperPackage = QStringLiteral("PkUtilityCont");
+const QString kValidOperFunction = QStringLiteral("fnValidOper");
+
+// Blanks and control characters at either end go, as the data-access layer trimmed them.
+QString trimArgument(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString messageOf(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+void showCallError(const QString& message)
+{
+    ShowMsgDlg(AppMessageCaption,
+        QStringLiteral("Errore di Chiamata di Funzione ") + QStringLiteral("\n\r") + QStringLiteral("Contattare il centro assistenza")
+            + QStringLiteral(" (") + message + QStringLiteral(")"),
+        IconException, BtnOk | BtnDettagli);
+}
+
+QSqlDatabase connectionOf(const TCVStoredProc& proc)
+{
+    QSqlDatabase db = QSqlDatabase::database(proc.connectionName(), false);
+    if (!db.isValid() || !db.isOpen())
+        throw db::DbError(QStringLiteral("Sessione non connessa al database"));
+    return db;
+}
+
+db::CallResult execute(TCVStoredProc& proc, const db::StoredFunction& fn, QStringList& args, bool trim)
+{
+    QStringList inputs;
+    inputs.reserve(args.size());
+    for (const QString& a : args)
+        inputs << (a == QLatin1String("?") ? QString() : (trim ? trimArgument(a) : a));
+    db::CallResult r = db::ExecuteCall(connectionOf(proc), proc.bodyUser(), fn, inputs);
+    for (qsizetype k = 0; k < args.size(); ++k)
+        if (args[k] == QLatin1String("?"))
+            args[k] = r.values.value(k);
+    return r;
+}
+
+const db::StoredFunction& lookUp(TCVStoredProc& proc, const QString& package, const QString& function)
+{
+    proc.setStoredProcName(package + QLatin1Char('.') + function);
+    const db::StoredFunction* fn = db::FindFunction(package, function);
+    if (!fn)
+        throw db::UnknownFunction(QStringLiteral("La funzione %1 non esiste nello schema").arg(proc.storedProcName()));
+    return *fn;
+}
+} // namespace
+
+bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QString& function, QStringList& args)
+{
+    try {
+        const db::StoredFunction& fn = lookUp(proc, package, function);
+        if (fn.parameterCount() != args.size() + 2)
+            ShowMsgDlg(QStringLiteral("Stored") + proc.storedProcName(), QStringLiteral("Parametri Insufficenti"), IconError, BtnOk);
+        const db::CallResult r = execute(proc, fn, args, true);
+        if (r.result < 1) {
+            ShowMsgDlg(AppMessageCaption, r.errDiag, IconError, BtnOk | BtnDettagli);
+            return false;
+        }
+        if (r.result == 500) {
+            ShowMsgDlg(AppMessageCaption, r.warning, IconWarning, BtnOk);
+            return true;
+        }
+        if (r.result == 600)
+            return ShowMsgDlg(AppMessageCaption, r.alert, IconWarning, BtnSi | BtnNo) == ResultYes;
+        return true;
+    } catch (const std::exception& e) {
+        showCallError(messageOf(e));
+        return false;
+    }
+}
+
+bool CallStoredFunction(TCVStoredProc* proc, const QString& package, const QString& function, QStringList& args)
+{
+    if (!proc) {
+        showCallError(QStringLiteral("manca il componente di chiamata"));
+        return false;
+    }
+    return CallStoredFunction(*proc, package, function, args);
+}
+
+bool CallStoredIns(TCVStoredProc& proc, const QString& package, const QString& entity, QStringList& args)
+{
+    return CallStoredFunction(proc, package, QStringLiteral("fn") + entity + QStringLiteral("Ins"), args);
+}
+
+bool CallStoredUpd(TCVStoredProc& proc, const QString& package, const QString& entity, QStringList& args)
+{
+    return CallStoredFunction(proc, package, QStringLiteral("fn") + entity + QStringLiteral("Upd"), args);
+}
+
+bool CallStoredDel(TCVStoredProc& proc, const QString& package, const QString& entity, QStringList& args)
+{
+    return CallStoredFunction(proc, package, QStringLiteral("fn") + entity + QStringLiteral("Del"), args);
+}
+
+int CallValidOper(TCVStoredProc& proc, QStringList& args)
+{
+    const db::StoredFunction& fn = lookUp(proc, kValidOperPackage, kValidOperFunction);
+    const db::CallResult r = execute(proc, fn, args, false);
+    if (r.result >= 1)
+        return 1;
+    const QString level = args.value(8);
+    if (level == QLatin1String("2"))
+        return ShowMsgDlg(AppMessageCaption, r.errDiag, IconWarning, BtnOk | BtnAnnulla);
+    // A refusal that names no level (the check never ran: a wrong argument, a closed session) stops
+    // the operation like level 3 rather than letting it go on.
+    if (level == QLatin1String("3") || level.isEmpty()) {
+        ShowMsgDlg(AppMessageCaption, r.errDiag, IconError, BtnOk | BtnDettagli);
+        return 2;
+    }
+    return 1;
+}
+
+QString GetSessionCode() { return g_sessionCode; }
+
+void SetSessionCode(const QString& code) { g_sessionCode = code; }
+
+} // namespace corvan

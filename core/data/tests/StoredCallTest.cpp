@@ -1,0 +1,323 @@
+#include "core/data/StoredCall.h"
+
+#include "core/base/MsgDlg.h"
+#include "database/engine/Database.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using corvan::testing::BodyFixture;
+using corvan::testing::ScriptedResponder;
+
+namespace {
+
+const QString Pkg = QStringLiteral("pkTestCall");
+
+void RegisterCallTestModule()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    using namespace corvan::db;
+    Module& m = DeclareModule(QStringLiteral("calltest"), 1);
+    m.table(QStringLiteral("TCVOCI"))
+        .integer(QStringLiteral("IDVOCE"), Required)
+        .text(QStringLiteral("DESVOCE"), 40, Required)
+        .amount(QStringLiteral("IMPORTO"))
+        .date(QStringLiteral("DTAVOCE"))
+        .primaryKey({ QStringLiteral("IDVOCE") })
+        .lockStamp();
+    m.entity(Pkg, QStringLiteral("TCVoce"), QStringLiteral("TCVOCI")).generatedKey();
+    m.table(QStringLiteral("TCLOG")).text(QStringLiteral("TESTO"), 100);
+
+    // Writes a row and answers with the Result it is given.
+    RegisterFunction(Pkg, QStringLiteral("fnRisultato"),
+        { In(QStringLiteral("RISULTATO"), ParamType::Integer), SessionParam(), Out(QStringLiteral("ESITO")) }, [](CallContext& c) {
+            c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES (?)"), { c.text(QStringLiteral("RISULTATO")) });
+            c.setOutput(QStringLiteral("ESITO"), QStringLiteral("fatto"));
+            c.fail(QStringLiteral("Impegno insufficiente (disponibilità 0,00)"));
+            c.warn(QStringLiteral("Capitolo quasi esaurito"));
+            c.ask(QStringLiteral("Procedere comunque?"));
+            return int(*c.integer(QStringLiteral("RISULTATO")));
+        });
+    // Shows what reached it: each input in brackets, or "null".
+    RegisterFunction(Pkg, QStringLiteral("fnEco"),
+        { In(QStringLiteral("A")), In(QStringLiteral("B")), In(QStringLiteral("C")), Out(QStringLiteral("ECO")) }, [](CallContext& c) {
+            QStringList parts;
+            for (const char* n : { "A", "B", "C" }) {
+                const QVariant v = c.value(QString::fromLatin1(n));
+                parts << (v.isNull() ? QStringLiteral("null") : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+            }
+            c.setOutput(QStringLiteral("ECO"), parts.join(QLatin1Char('|')));
+            c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES (?)"), { parts.join(QLatin1Char('|')) });
+            return 1;
+        });
+    RegisterFunction(Pkg, QStringLiteral("fnErroreSql"), { SessionParam() }, [](CallContext& c) {
+        c.sql().exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES ('prima')"));
+        c.sql().exec(QStringLiteral("UPDATE TABELLA_INESISTENTE SET X = 1"));
+        return 1;
+    });
+}
+
+class StoredCallTest : public ::testing::Test {
+protected:
+    StoredCallTest()
+        : body((RegisterCallTestModule(), true))
+        , proc(body.connectionName(), body.bodyUser())
+    {
+        SetSessionCode(body.sessionText());
+    }
+    ~StoredCallTest() override { SetSessionCode(QString()); }
+
+    qint64 logRows() { return db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT COUNT(*) FROM TCLOG")).toLongLong(); }
+
+    BodyFixture body;
+    TCVStoredProc proc;
+};
+
+TEST_F(StoredCallTest, TheResultDecidesTheBoxAndTheAnswer)
+{
+    struct Case {
+        int result;
+        int answer; // of the box, when one is shown
+        bool returns;
+        int icon; // -1: no box
+        int buttons;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, ResultOk, false, IconError, BtnOk | BtnDettagli, "Impegno insufficiente (disponibilità 0,00)" },
+        { -4, ResultOk, false, IconError, BtnOk | BtnDettagli, "Impegno insufficiente (disponibilità 0,00)" },
+        { 1, 0, true, -1, 0, "" },
+        { 2, 0, true, -1, 0, "" },
+        { 499, 0, true, -1, 0, "" },
+        { 501, 0, true, -1, 0, "" },
+        { 599, 0, true, -1, 0, "" },
+        { 500, ResultOk, true, IconWarning, BtnOk, "Capitolo quasi esaurito" },
+        { 600, ResultYes, true, IconWarning, BtnSi | BtnNo, "Procedere comunque?" },
+        { 600, ResultNo, false, IconWarning, BtnSi | BtnNo, "Procedere comunque?" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Result " << c.result << " answer " << c.answer);
+        ScriptedResponder boxes({ c.answer });
+        QStringList args { QString::number(c.result), GetSessionCode(), QStringLiteral("?") };
+        EXPECT_EQ(CallStoredFunction(proc, Pkg, QStringLiteral("fnRisultato"), args), c.returns);
+        EXPECT_EQ(args[2], QStringLiteral("fatto")) << "output slots are filled whatever the Result";
+        if (c.icon < 0) {
+            EXPECT_EQ(boxes.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("Servizio Finanziario"));
+        EXPECT_EQ(boxes.last().icon, c.icon);
+        EXPECT_EQ(boxes.last().buttons, c.buttons);
+        EXPECT_EQ(boxes.last().text, QString::fromUtf8(c.text));
+    }
+    // Only the Results of 1 or more kept their row.
+    EXPECT_EQ(logRows(), 8);
+}
+
+TEST_F(StoredCallTest, AFailedCallIsShownAsACallErrorWithTheServersMessageInTheDetails)
+{
+    struct Case {
+        const char* function;
+        QStringList args;
+        const char* serverWords;
+    };
+    const Case cases[] = {
+        { "fnNonEsiste", { GetSessionCode(), QStringLiteral("?") }, "pkTestCall.fnNonEsiste" },
+        { "fnErroreSql", { GetSessionCode() }, "TABELLA_INESISTENTE" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        ScriptedResponder boxes;
+        QStringList args = c.args;
+        EXPECT_FALSE(CallStoredFunction(proc, Pkg, QString::fromLatin1(c.function), args));
+        ASSERT_EQ(boxes.count(), 1);
+        const MsgRequest& box = boxes.last();
+        EXPECT_EQ(box.caption, QStringLiteral("Servizio Finanziario"));
+        EXPECT_EQ(box.icon, IconException);
+        EXPECT_EQ(box.buttons, BtnOk | BtnDettagli);
+        const QString fixed = QStringLiteral("Errore di Chiamata di Funzione \n\rContattare il centro assistenza (");
+        ASSERT_TRUE(box.text.startsWith(fixed)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(QLatin1Char(')')));
+        const QString details = box.text.mid(box.text.indexOf(QLatin1Char('(')));
+        EXPECT_TRUE(details.contains(QString::fromLatin1(c.serverWords), Qt::CaseInsensitive)) << details.toStdString();
+        EXPECT_EQ(args, c.args) << "nothing is filled back after a failure";
+    }
+    EXPECT_EQ(logRows(), 0) << "the row written before the SQL error is rolled back";
+}
+
+TEST_F(StoredCallTest, AWrongArgumentCountIsShownAndTheCallStillRuns)
+{
+    {
+        ScriptedResponder boxes;
+        QStringList args { QStringLiteral("uno") }; // three inputs and an output declared
+        EXPECT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnEco"), args));
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("StoredpkTestCall.fnEco"));
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Parametri Insufficenti"));
+        EXPECT_EQ(boxes.last().icon, IconError);
+        EXPECT_EQ(boxes.last().buttons, BtnOk);
+        EXPECT_EQ(logRows(), 1);
+    }
+    {
+        ScriptedResponder boxes;
+        QStringList args { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("?"), QStringLiteral("in più") };
+        EXPECT_FALSE(CallStoredFunction(proc, Pkg, QStringLiteral("fnEco"), args));
+        ASSERT_EQ(boxes.count(), 2) << "the count box, then the server refuses the surplus argument";
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Parametri Insufficenti"));
+        EXPECT_EQ(boxes.boxes()[1].icon, IconException);
+        EXPECT_EQ(logRows(), 1);
+    }
+}
+
+TEST_F(StoredCallTest, InputsAreTrimmedAndOnlyABareQuestionMarkIsAnOutputSlot)
+{
+    ScriptedResponder boxes;
+    QStringList args { QStringLiteral(" \t O'Brien \n"), QStringLiteral(" ? "), QStringLiteral("   "), QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnEco"), args));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(args[3], QStringLiteral("[O'Brien]|[?]|null"));
+    EXPECT_EQ(args[0], QStringLiteral(" \t O'Brien \n")) << "inputs are not changed in the array";
+
+    QStringList slotInInput { QStringLiteral("?"), QStringLiteral("\x01x\x02"), QString(), QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnEco"), slotInInput));
+    EXPECT_EQ(slotInInput[3], QStringLiteral("null|[x]|null"));
+    EXPECT_EQ(slotInInput[0], QString()) << "a slot over an input gets its (null) value";
+    EXPECT_EQ(db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT COUNT(*) FROM TCLOG WHERE TESTO = ?"), { QStringLiteral("[O'Brien]|[?]|null") }).toInt(), 1);
+}
+
+TEST_F(StoredCallTest, EntityCallsLockWriteAndReleaseThroughTheirNames)
+{
+    ScriptedResponder boxes;
+    QStringList ins { QStringLiteral("Cancelleria"), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"), GetSessionCode(), QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredIns(proc, Pkg, QStringLiteral("TCVoce"), ins));
+    const QString id = ins[4];
+    EXPECT_EQ(id, QStringLiteral("1"));
+
+    db::SqlRunner sql(body.connection());
+    const QString stamp = sql.scalar(QStringLiteral("SELECT TMSLOCK FROM TCVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
+    QStringList lock { id, GetSessionCode(), stamp, QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnTCVoceRLkDph"), lock));
+    QStringList upd { id, QStringLiteral("Cancelleria varia"), QStringLiteral("-0,50"), QString(), GetSessionCode() };
+    ASSERT_TRUE(CallStoredUpd(proc, Pkg, QStringLiteral("TCVoce"), upd));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IMPORTO FROM TCVOCI")).toLongLong(), -50);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS")).toInt(), 0);
+
+    // The old stamp no longer locks: the form is told to read the row again.
+    ASSERT_FALSE(CallStoredFunction(proc, Pkg, QStringLiteral("fnTCVoceRLkDph"), lock));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("modificato da un altro utente")));
+
+    QStringList del { id, GetSessionCode() };
+    ASSERT_TRUE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 0);
+    EXPECT_EQ(proc.storedProcName(), QStringLiteral("pkTestCall.fnTCVoceDel"));
+}
+
+TEST_F(StoredCallTest, MalformedValuesAreRefusedInItalianAndNothingIsWritten)
+{
+    struct Case {
+        QStringList args;
+        const char* diag;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("A"), QStringLiteral("abc"), QString(), GetSessionCode(), QStringLiteral("?") }, "Importo non valido per IMPORTO: 'abc'" },
+        { { QStringLiteral("A"), QString(), QStringLiteral("31/02/2024"), GetSessionCode(), QStringLiteral("?") }, "Data non valida per DTAVOCE: '31/02/2024'" },
+        { { QStringLiteral("A"), QString(), QString(), QStringLiteral("sessione"), QStringLiteral("?") }, "Codice di sessione non valido: 'sessione'" },
+    };
+    for (const Case& c : cases) {
+        ScriptedResponder boxes;
+        QStringList args = c.args;
+        EXPECT_FALSE(CallStoredIns(proc, Pkg, QStringLiteral("TCVoce"), args));
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QString::fromUtf8(c.diag));
+        EXPECT_EQ(boxes.last().icon, IconError);
+    }
+    ScriptedResponder boxes;
+    QStringList del { QStringLiteral("uno"), GetSessionCode() };
+    EXPECT_FALSE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Numero non valido per IDVOCE: 'uno'"));
+    EXPECT_EQ(db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 0);
+}
+
+// fnValidOper as a budget module would answer it: the first further value names the objection.
+class ValidOperTest : public StoredCallTest {
+protected:
+    ValidOperTest()
+        : original(*db::FindFunction(QStringLiteral("PkUtilityCont"), QStringLiteral("fnValidOper")))
+    {
+        db::RegisterFunction(original.package, original.name, original.params, [](db::CallContext& c) {
+            const QString what = c.text(QStringLiteral("VALORE1"));
+            if (what == QLatin1String("ECCEZIONE"))
+                c.sql().exec(QStringLiteral("SELECT X FROM TABELLA_INESISTENTE"));
+            if (what.startsWith(QLatin1Char('L'))) {
+                c.setOutput(QStringLiteral("LIVELLO"), what.mid(1));
+                return c.fail(QStringLiteral("Obiezione [%1]").arg(c.text(QStringLiteral("VALORE2"))));
+            }
+            if (what == QLatin1String("NESSUNO"))
+                return c.fail(QStringLiteral("Controllo non eseguito"));
+            return 1;
+        });
+    }
+    ~ValidOperTest() override { db::RegisterFunction(original.package, original.name, original.params, original.impl); }
+
+    QStringList args(const QString& what) const
+    {
+        return { QStringLiteral("2"), QStringLiteral("2024"), what, QStringLiteral(" a "), QString(), QString(), QString(), GetSessionCode(), QStringLiteral("?") };
+    }
+
+    db::StoredFunction original;
+};
+
+TEST_F(ValidOperTest, TheLevelOfTheObjectionDecides)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        int returns;
+        int icon; // -1: no box
+        int buttons;
+    };
+    const Case cases[] = {
+        { "OK", 0, 1, -1, 0 },
+        { "L2", ResultOk, 1, IconWarning, BtnOk | BtnAnnulla },
+        { "L2", ResultCancel, 2, IconWarning, BtnOk | BtnAnnulla },
+        { "L3", ResultOk, 2, IconError, BtnOk | BtnDettagli },
+        { "L1", 0, 1, -1, 0 },
+        { "NESSUNO", ResultOk, 2, IconError, BtnOk | BtnDettagli },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedResponder boxes({ c.answer });
+        QStringList a = args(QString::fromLatin1(c.what));
+        EXPECT_EQ(CallValidOper(proc, a), c.returns);
+        if (c.icon < 0) {
+            EXPECT_EQ(boxes.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("Servizio Finanziario"));
+        EXPECT_EQ(boxes.last().icon, c.icon);
+        EXPECT_EQ(boxes.last().buttons, c.buttons);
+    }
+    ScriptedResponder boxes({ ResultOk });
+    QStringList a = args(QStringLiteral("L2"));
+    CallValidOper(proc, a);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Obiezione [ a ]")) << "the elements are sent untrimmed";
+    EXPECT_EQ(a[8], QStringLiteral("2"));
+}
+
+TEST_F(ValidOperTest, ExceptionsReachTheCaller)
+{
+    ScriptedResponder boxes;
+    QStringList a = args(QStringLiteral("ECCEZIONE"));
+    EXPECT_THROW(CallValidOper(proc, a), db::SqlError);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "core/forms/GestErr.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QWidget>
+
+namespace corvan::forms {
+
+void TFileLogItem::WriteLine(const QString& text) const
+{
+    QFile file(fileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        throw FileLogError(QStringLiteral("Impossibile scrivere il file %1: %2")
+                               .arg(fileName(), file.errorString()).toStdString());
+    const QByteArray line = text.toUtf8() + '\n';
+    if (file.write(line) != line.size())
+        throw FileLogError(QStringLiteral("Impossibile scrivere il file %1: %2")
+                               .arg(fileName(), file.errorString()).toStdString());
+}
+
+TError::TError(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QString TError::ErrorLine(const QWidget* sender, const QString& message)
+{
+    // One line per error: line breaks inside the message would split it.
+    QString oneLine = message;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString form = sender && sender->parentWidget() ? sender->parentWidget()->objectName() : QString();
+    const QString control = sender ? sender->objectName() : QString();
+    return QStringLiteral("Data Errore : ") + FormatDateTime(QDateTime::currentDateTime())
+        + QStringLiteral(" Messaggio d'errore : ") + oneLine
+        + QStringLiteral(" Nella Form  :") + form
+        + QStringLiteral(" Nel Controllo :") + control;
+}
+
+void TError::ReportError(QWidget* sender, const QString& message)
+{
+    ShowMsgDlg(AppMessageCaption, message, IconInfo, BtnOk);
+    if (Dest == dsFile)
+        FileLog.WriteLine(ErrorLine(sender, message));
+}
+
+} // namespace corvan::forms

@@ -1,0 +1,165 @@
+#include "core/menu/CommandDispatcher.h"
+
+#include "core/base/MsgDlg.h"
+
+namespace corvan {
+
+namespace {
+// The description field of a leaf holds at most this many characters.
+constexpr int DescriptionLength = 50;
+} // namespace
+
+QVariantList ShowFormArgs::tuple() const
+{
+    QVariantList t;
+    switch (shape) {
+    case CommandArgs::None:
+        return t;
+    case CommandArgs::Kind:
+    case CommandArgs::Filter:
+        t << caption << user;
+        return t;
+    case CommandArgs::Plain:
+        t << caption << user;
+        t += constants;
+        return t;
+    case CommandArgs::Rights:
+        t << caption << user << rights;
+        t += constants;
+        if (hasWorkDate)
+            t << workDate;
+        return t;
+    }
+    return t;
+}
+
+CommandDispatcher& CommandDispatcher::instance()
+{
+    static CommandDispatcher dispatcher;
+    return dispatcher;
+}
+
+bool CommandDispatcher::RegisterShowForm(const QString& procedure, ShowFormProc proc)
+{
+    if (!proc || !IsKnownProcedure(procedure))
+        return false;
+    m_byProcedure.insert(procedure, std::move(proc));
+    return true;
+}
+
+bool CommandDispatcher::RegisterCommand(const QString& code, ShowFormProc proc)
+{
+    if (!proc || !FindCommand(code))
+        return false;
+    m_byCode.insert(code, std::move(proc));
+    return true;
+}
+
+void CommandDispatcher::Unregister(const QString& procedureOrCode)
+{
+    m_byProcedure.remove(procedureOrCode);
+    m_byCode.remove(procedureOrCode);
+}
+
+void CommandDispatcher::Clear()
+{
+    m_byProcedure.clear();
+    m_byCode.clear();
+}
+
+ShowFormProc CommandDispatcher::find(const CommandEntry& entry) const
+{
+    auto c = m_byCode.constFind(entry.code);
+    if (c != m_byCode.constEnd())
+        return c.value();
+    return m_byProcedure.value(entry.procedure);
+}
+
+bool CommandDispatcher::IsAvailable(const QString& code) const
+{
+    const CommandEntry* e = FindCommand(code);
+    return e && bool(find(*e));
+}
+
+QStringList CommandDispatcher::MissingCodes() const
+{
+    QStringList codes;
+    for (const CommandEntry& e : CommandTable())
+        if (!find(e))
+            codes << e.code;
+    return codes;
+}
+
+QString CommandDispatcher::BuildCaption(const CommandEntry& entry, const QString& description,
+                                        const DispatchContext& context)
+{
+    const QString desc = description.left(DescriptionLength);
+    if (entry.has(CommandFlag::CaptionIsDescription))
+        return desc;
+    return context.bodyTypeText + QLatin1Char(' ') + context.bodyNameText + QStringLiteral(" - ") + desc;
+}
+
+ShowFormArgs CommandDispatcher::BuildArguments(const CommandEntry& entry, const QString& description,
+                                               const QString& permessi, const DispatchContext& context)
+{
+    ShowFormArgs a;
+    a.code = entry.code;
+    a.procedure = entry.procedure;
+    a.shape = entry.args;
+    if (entry.args == CommandArgs::None)
+        return a;
+    a.caption = BuildCaption(entry, description, context);
+    switch (entry.args) {
+    case CommandArgs::Kind:
+    case CommandArgs::Filter:
+        a.user = entry.userReplacement;
+        break;
+    case CommandArgs::Plain:
+        a.user = context.userName;
+        a.constants = entry.constants;
+        break;
+    case CommandArgs::Rights:
+        a.user = context.userName;
+        // The first character is the access flag; the procedures get the rest.
+        a.rights = permessi.mid(1);
+        a.constants = entry.constants;
+        if (entry.has(CommandFlag::PassesWorkDate)) {
+            a.hasWorkDate = true;
+            a.workDate = context.workDate;
+        }
+        break;
+    case CommandArgs::None:
+        break;
+    }
+    return a;
+}
+
+QString CommandNotAvailableText(const QString& description)
+{
+    return QStringLiteral("Funzione non ancora disponibile: ") + description;
+}
+
+DispatchResult CommandDispatcher::Dispatch(const QString& code, const QString& description, const QString& permessi,
+                                           const DispatchContext& context) const
+{
+    DispatchResult r;
+    const CommandEntry* entry = FindCommand(code);
+    if (!entry)
+        return r;
+    r.entry = entry;
+    if (entry->has(CommandFlag::SupportAdminOnly) && context.userType != QLatin1String("M")) {
+        r.outcome = DispatchOutcome::NotAllowed;
+        return r;
+    }
+    const ShowFormProc proc = find(*entry);
+    if (!proc) {
+        r.outcome = DispatchOutcome::NotRegistered;
+        ShowMsgDlg(AppMessageCaption, CommandNotAvailableText(description.left(DescriptionLength)), IconInfo, BtnOk);
+        return r;
+    }
+    r.result = proc(BuildArguments(*entry, description, permessi, context));
+    r.outcome = DispatchOutcome::Opened;
+    return r;
+}
+
+} // namespace corvan

@@ -1,0 +1,14 @@
+#pragma once
+// Users' passwords are stored as libsodium crypto_pwhash strings (Argon2id, salted), never in a form
+// that can be turned back. The cost is libsodium's INTERACTIVE limits; CORVAN_PWHASH_LIMITS=min
+// lowers it to the minimum (tests only).
+
+#include <QString>
+
+namespace corvan::db {
+
+// Throws DbError when libsodium fails (out of memory).
+QString HashPassword(const QString& password);
+bool VerifyPassword(const QString& hash, const QString& password);
+
+} // namespace corvan::db

@@ -1,0 +1,42 @@
+#include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/CreditorsInternal.h"
+
+#include "database/engine/Session.h"
+
+#include <mutex>
+
+namespace corvan::db {
+
+bool HasItalianCoordinates(const QVariant& nationKey) {
+    if (nationKey.isNull() || nationKey.toString().trimmed().isEmpty()) return true;
+    const qint64 n = nationKey.toLongLong();
+    return n == NationItaly || n == NationSanMarino;
+}
+
+void RegisterCreditorsDatabase() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineDatabase();
+        Module& m = DeclareModule(QStringLiteral("creditors"), 1);
+        creditors::DeclareTables(m);
+        creditors::DeclareEntities(m);
+        creditors::DeclareFunctions();
+        creditors::DeclareDemo(m);
+    });
+}
+
+namespace creditors {
+
+void CheckSubjectFree(CallContext& c, const QVariant& idCredDeb) {
+    CheckNotHeldByOthers(c.sql(), QStringLiteral("CFANAGRCREDDEB"), LockKey({idCredDeb}), c.sessionCode());
+}
+
+QVariant KeyOrNull(const QVariant& v) {
+    if (v.isNull()) return {};
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || t == QLatin1String("0")) return {};
+    return v;
+}
+
+} // namespace creditors
+} // namespace corvan::db

@@ -1,0 +1,105 @@
+// Demo rows of the embedded default body: the reference data, two banks and a few creditors and
+// debtors with their payment methods.
+
+#include "database/creditors/BankCodes.h"
+#include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/CreditorsInternal.h"
+
+#include "database/engine/Session.h"
+
+namespace corvan::db::creditors {
+
+namespace {
+
+void DemoRows(DemoContext& d) {
+    SqlRunner& sql = d.sql();
+    LoadReferenceData(sql);
+    if (sql.exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDDEB"))) return;
+
+    d.insert(QStringLiteral("CPBANCA"), {{QStringLiteral("IDRBANCA"), 1}, {QStringLiteral("CODABI"), QStringLiteral("03069")},
+                                         {QStringLiteral("DESBANCA"), QStringLiteral("BANCA INTESA SANPAOLO")},
+                                         {QStringLiteral("IDRNAZIONE"), NationItaly}});
+    d.insert(QStringLiteral("CPAGENZIA"), {{QStringLiteral("IDRAGENZIA"), 1}, {QStringLiteral("IDRBANCA"), 1},
+                                           {QStringLiteral("CODCAB"), QStringLiteral("09606")},
+                                           {QStringLiteral("DESAGENZIA"), QStringLiteral("FILIALE DI BOLZANO")},
+                                           {QStringLiteral("DESINDIRIZZO"), QStringLiteral("VIA DELLA STAZIONE 1")},
+                                           {QStringLiteral("CODCAP"), QStringLiteral("39100")},
+                                           {QStringLiteral("DESCOMUNE"), QStringLiteral("BOLZANO")},
+                                           {QStringLiteral("CODPROVINCIA"), QStringLiteral("BZ")},
+                                           {QStringLiteral("IDRCITTA"), 21008},
+                                           {QStringLiteral("CODBIC"), QStringLiteral("BCITITMM")}});
+    d.insert(QStringLiteral("CPBANCA"), {{QStringLiteral("IDRBANCA"), 2},
+                                         {QStringLiteral("DESBANCA"), QStringLiteral("DEUTSCHE BANK AG")},
+                                         {QStringLiteral("IDRNAZIONE"), 1112}});
+    d.insert(QStringLiteral("CPAGENZIA"), {{QStringLiteral("IDRAGENZIA"), 2}, {QStringLiteral("IDRBANCA"), 2},
+                                           {QStringLiteral("DESAGENZIA"), QStringLiteral("MÜNCHEN")},
+                                           {QStringLiteral("DESCOMUNE"), QStringLiteral("MÜNCHEN")},
+                                           {QStringLiteral("CODCAP"), QStringLiteral("80331")},
+                                           {QStringLiteral("CODBIC"), QStringLiteral("DEUTDEMM")}});
+
+    struct Subject {
+        int id;
+        const char *kind, *type, *company, *surname, *name, *sex, *birth, *fiscal, *vat, *address, *postcode;
+        int birthCity, city;
+    };
+    const Subject subjects[] = {
+        {1, "C", "G", "EDILIZIA ALPINA SRL", "", "", "", "", "01234567897", "01234567897", "VIA ROMA 10", "39100", 0, 21008},
+        {2, "C", "F", "", "ROSSI", "MARIO", "M", "1980-01-01", "RSSMRA80A01H501U", "", "VIA GARIBALDI 3", "00185", 58091, 58091},
+        {3, "E", "F", "", "BIANCHI", "ANNA", "F", "1975-06-30", "", "", "CORSO ITALIA 21", "39100", 21008, 21008},
+        {4, "D", "G", "COOPERATIVA SOCIALE IL PONTE", "", "", "", "", "12345678903", "12345678903", "PIAZZA WALTHER 5", "39100", 0, 21008},
+        {5, "C", "D", "COMITATO FESTA DI PRIMAVERA", "", "", "", "", "", "", "VIA DEI PORTICI 7", "39100", 0, 21008},
+    };
+    for (const Subject& s : subjects) {
+        const bool natural = QLatin1String(s.type) == QLatin1String("F");
+        const QString denomination = natural ? QStringLiteral("%1 %2").arg(QString::fromUtf8(s.surname), QString::fromUtf8(s.name))
+                                             : QString::fromUtf8(s.company);
+        QVariantHash v = {{QStringLiteral("IDCREDDEB"), s.id}, {QStringLiteral("FLCREDDEB"), QString::fromLatin1(s.kind)},
+                          {QStringLiteral("INDATTIVO"), QStringLiteral("S")}, {QStringLiteral("FLTIPOSOGG"), QString::fromLatin1(s.type)},
+                          {QStringLiteral("FLECONDIP"), QStringLiteral("E")}, {QStringLiteral("DENOMINAZIONE"), denomination},
+                          {QStringLiteral("INDIRIZZO"), QString::fromUtf8(s.address)},
+                          {QStringLiteral("CODCAP"), QString::fromLatin1(s.postcode)},
+                          {QStringLiteral("IDRCITTARES"), s.city}, {QStringLiteral("FLESTERO"), QStringLiteral("N")},
+                          {QStringLiteral("FLAVVPAG"), QStringLiteral("N")}};
+        if (natural) {
+            v.insert(QStringLiteral("COGNOME"), QString::fromUtf8(s.surname));
+            v.insert(QStringLiteral("NOME"), QString::fromUtf8(s.name));
+            v.insert(QStringLiteral("SESSO"), QString::fromLatin1(s.sex));
+            v.insert(QStringLiteral("DTANAS"), QString::fromLatin1(s.birth));
+            v.insert(QStringLiteral("IDRCITTANAS"), s.birthCity);
+        } else {
+            v.insert(QStringLiteral("RAGSOC"), QString::fromUtf8(s.company));
+        }
+        if (*s.fiscal) v.insert(QStringLiteral("CODFISC"), QString::fromLatin1(s.fiscal));
+        if (*s.vat) v.insert(QStringLiteral("PARTIVA"), QString::fromLatin1(s.vat));
+        d.insert(QStringLiteral("CFANAGRCREDDEB"), v);
+    }
+    // Payment methods: a bank transfer, a postal account, a transfer to a foreign bank.
+    const QString bban = DomesticBban(QString(ComputeCin(QStringLiteral("03069"), QStringLiteral("09606"), QStringLiteral("12345"))),
+                                      QStringLiteral("03069"), QStringLiteral("09606"), QStringLiteral("12345"));
+    d.insert(QStringLiteral("CFANAGRCREDTIPIPAG"),
+             {{QStringLiteral("IDCREDDEB"), 1}, {QStringLiteral("NUMPAG"), 1}, {QStringLiteral("FLDEFAULT"), QStringLiteral("S")},
+              {QStringLiteral("IDTIPOPAG"), 1}, {QStringLiteral("IDRAGENZIA"), 1}, {QStringLiteral("CIN"), bban.left(1)},
+              {QStringLiteral("CCBANC"), QStringLiteral("12345")}, {QStringLiteral("BBAN"), bban},
+              {QStringLiteral("CHECKDIGIT"), IbanCheckDigits(QStringLiteral("IT"), bban)},
+              {QStringLiteral("DESPAGAMENTO"), QStringLiteral("BONIFICO BANCARIO - IBAN IT%1%2 - BANCA INTESA SANPAOLO")
+                                                   .arg(IbanCheckDigits(QStringLiteral("IT"), bban), bban)}});
+    d.insert(QStringLiteral("CFANAGRCREDTIPIPAG"),
+             {{QStringLiteral("IDCREDDEB"), 2}, {QStringLiteral("NUMPAG"), 1}, {QStringLiteral("FLDEFAULT"), QStringLiteral("S")},
+              {QStringLiteral("IDTIPOPAG"), 2}, {QStringLiteral("CCPOST"), QStringLiteral("12345678")},
+              {QStringLiteral("DESPAGAMENTO"), QStringLiteral("VERSAMENTO SU C/C POSTALE - C/C postale n. 12345678")}});
+    const QString deBban = QStringLiteral("370400440532013000");
+    d.insert(QStringLiteral("CFANAGRCREDTIPIPAG"),
+             {{QStringLiteral("IDCREDDEB"), 3}, {QStringLiteral("NUMPAG"), 1}, {QStringLiteral("FLDEFAULT"), QStringLiteral("S")},
+              {QStringLiteral("IDTIPOPAG"), 1}, {QStringLiteral("IDRAGENZIA"), 2}, {QStringLiteral("BBAN"), deBban},
+              {QStringLiteral("CHECKDIGIT"), IbanCheckDigits(QStringLiteral("DE"), deBban)},
+              {QStringLiteral("DESPAGAMENTO"), QStringLiteral("BONIFICO BANCARIO - IBAN DE%1%2 - DEUTSCHE BANK AG")
+                                                   .arg(IbanCheckDigits(QStringLiteral("DE"), deBban), deBban)}});
+    RaiseSequence(sql, QStringLiteral("CPBANCA"), 2);
+    RaiseSequence(sql, QStringLiteral("CPAGENZIA"), 2);
+}
+
+} // namespace
+
+void DeclareDemo(Module& m) { m.demo(DemoRows); }
+
+} // namespace corvan::db::creditors

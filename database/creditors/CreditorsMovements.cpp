@@ -1,0 +1,224 @@
+// Movement tables and views that the register's history page and the order-detail dialogs read:
+// commitments, liquidations and payment orders, assessments and collection orders, their acts and
+// chapters, and the invoices linked to them. They belong to the expenditure, revenue, budget and
+// invoice subsystems, whose database folders do not exist yet; they are declared here with the
+// columns the register reads, for those folders to take over and widen.
+
+#include "database/creditors/CreditorsInternal.h"
+
+namespace corvan::db::creditors {
+
+namespace {
+
+// Columns from a compact list: "NAME:kind" with kind i (integer), a (amount), d (date), f (flag),
+// tN (text of N), mN (multi-language text of N); a leading "*" marks a key column.
+Table& Columns(Table& t, const QString& spec) {
+    QStringList key;
+    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString name = item.section(QLatin1Char(':'), 0, 0);
+        const QString kind = item.section(QLatin1Char(':'), 1);
+        const bool isKey = name.startsWith(QLatin1Char('*'));
+        if (isKey) {
+            name.remove(0, 1);
+            key << name;
+        }
+        const unsigned flags = isKey ? Required : NoFlags;
+        switch (kind.at(0).toLatin1()) {
+        case 'i': t.integer(name, flags); break;
+        case 'a': t.amount(name, flags); break;
+        case 'd': t.date(name, flags); break;
+        case 'f': t.flag(name, flags); break;
+        case 'm': t.text(name, kind.mid(1).toInt(), flags | MultiLang); break;
+        default: t.text(name, kind.mid(1).toInt(), flags); break;
+        }
+    }
+    t.primaryKey(key);
+    return t;
+}
+
+QString Ml(const QString& column, const QString& alias, const QString& as = QString()) {
+    return MlJoinSql(column, alias) + QStringLiteral(" AS ") + (as.isEmpty() ? column : as);
+}
+
+// The act as one line: "DETERMINA n. 12 del 2024-03-01".
+QString ActText(const QString& alias) {
+    return QStringLiteral("CASE WHEN %1.IDATTO IS NULL THEN NULL ELSE COALESCE(ta.DESTIPOATTO, '') || ' n. ' || "
+                          "COALESCE(%1.NUMATTO, '') || ' del ' || COALESCE(%1.DTAATTO, '') END")
+        .arg(alias);
+}
+
+} // namespace
+
+void DeclareMovements(Module& m) {
+    Columns(m.table(QStringLiteral("CFTIPIATTO")), QStringLiteral("*IDTIPOATTO:i DESTIPOATTO:m255")).lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFATTI")),
+            QStringLiteral("*IDATTO:i IDTIPOATTO:i NUMATTO:t20 DTAATTO:d OGGETTO:m1000"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFCAPITOLIPEG")),
+            QStringLiteral("*IDCAPITOLO:i ESER:i CAP:t10 ART:t10 UEB:t20 FLENTSPE:t1 DESANAGRCAP:m1000"))
+        .lockStamp(QStringLiteral("CODSES"));
+
+    // Expenditure: commitment, its details by creditor, liquidations, payment orders.
+    Columns(m.table(QStringLiteral("CFIMPEGNI")),
+            QStringLiteral("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFDETTIMPEGNI")),
+            QStringLiteral("*IDIMP:i *NUMDETTIMP:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFLIQUIDAZIONI")),
+            QStringLiteral("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 CODCDR:t10 NUMCDR:t10 "
+                           "CODRESP:t10 IMPINI:a IMPRES:a DTAANN:d"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFDETTLIQUIDAZIONI")),
+            QStringLiteral("*IDLIQ:i *NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i IDCREDDEB:i IMPINI:a"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFMANDATI")),
+            QStringLiteral("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
+                           "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFDETTMANDATI")),
+            QStringLiteral("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i IDCREDDEB:i NUMPAG:i "
+                           "IDTIPOPAG:i OGGETTO:m1000 IMPINI:a NOTE:t255"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFDETTMANDPAG")), QStringLiteral("*IDMAND:i *NUMDETTMAND:i DTAPAG:d"));
+
+    // Revenue: assessments, their details by debtor, collection orders.
+    Columns(m.table(QStringLiteral("CFACCERTAMENTI")),
+            QStringLiteral("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFDETTACCERTAMENTI")),
+            QStringLiteral("*IDACC:i *NUMDETTACC:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFREVERSALI")),
+            QStringLiteral("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
+                           "DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("CFDETTREVERSALI")),
+            QStringLiteral("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFDETTREVRISC")), QStringLiteral("*IDREV:i *NUMDETTREV:i DTARISC:d DTADISTINTA:d"));
+
+    // Invoices and their links to the movements.
+    Columns(m.table(QStringLiteral("CIFATTURE")),
+            QStringLiteral("*IDFATT:i IDSEZIVA:i IDTIPDOC:i ESER:i NUMPROT:i NUMPROTGEN:i DTAREG:d DTAPROTGEN:d IDCREDDEB:i "
+                           "NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d IMPFATT:a NUMCDR:t10 IMPRIT:a FLESIGIB:f NOTE:m1000 "
+                           "NUMREGDEF:i CODDIVISA:t3 IDFATTCRED:i FLPROTFATBOL:f NOTEPAG:t255 DTAANN:d MOTIVAZANN:t255 "
+                           "FLACQVEN:t1"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDCREDDEB")});
+    Columns(m.table(QStringLiteral("CFFATFIN")),
+            QStringLiteral("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
+                           "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i IMPFIN:a"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({QStringLiteral("IDFATT")});
+
+    const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
+    const QString actText = ActText(QStringLiteral("at"));
+
+    m.view(QStringLiteral("VWFRMCFCAPITOLIPEG"),
+           QStringLiteral("SELECT c.IDCAPITOLO AS ID, c.IDCAPITOLO, c.ESER, c.CAP, c.ART, c.UEB, c.FLENTSPE, ") +
+               Ml(QStringLiteral("DESANAGRCAP"), QStringLiteral("c")) + QStringLiteral(" FROM CFCAPITOLIPEG c"));
+
+    m.view(QStringLiteral("VWFRMIMPEGNIPERCRED"),
+           QStringLiteral("SELECT i.ESER, i.NUMIMP, d.NUMDETTIMP, i.DTAIMP, ") + actText + QStringLiteral(" AS DESESTESA, ") +
+               Ml(QStringLiteral("OGGETTO"), QStringLiteral("i")) +
+               QStringLiteral(", i.IMPINI, c.CAP, c.ART, c.UEB, i.IDIMP, d.IDCREDDEB, d.IMPINI AS IMPCRED "
+                              "FROM CFDETTIMPEGNI d JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP "
+                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
+               act.arg(QStringLiteral("i")));
+    m.view(QStringLiteral("VWFRMCFLIQESERCRED"),
+           QStringLiteral("SELECT l.ESER, i.ESER AS ESERIMP, i.NUMIMP, l.NUMLIQ, l.DTALIQ, ") + actText +
+               QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
+               QStringLiteral(", d.IMPINI, d.IDCREDDEB, l.IDLIQ, d.IDIMP, d.NUMDETTIMP, d.NUMDETTLIQ "
+                              "FROM CFDETTLIQUIDAZIONI d JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
+                              "LEFT JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP") +
+               act.arg(QStringLiteral("l")));
+    m.view(QStringLiteral("VWFRMCFMANDESERCRED"),
+           QStringLiteral("SELECT o.ESER, d.IDIMP, i.ESER AS ESERIMP, l.ESER AS ESERLIQ, i.NUMIMP, d.NUMDETTIMP, l.NUMLIQ, "
+                          "d.NUMDETTLIQ, o.NUMMAND, d.NUMDETTMAND, d.IMPINI AS IMPDETTMAND, o.DTAMAND, ") +
+               actText + QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
+               QStringLiteral(", o.IMPINI, d.IDCREDDEB, o.IDMAND, o.DTAANN, d.IDLIQ "
+                              "FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                              "LEFT JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ") +
+               act.arg(QStringLiteral("o")));
+    m.view(QStringLiteral("VWFRMCFMAND"),
+           QStringLiteral("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.NUMMAND, o.IDLIQ, o.IDIMP, o.DTAMAND, o.IDATTO, "
+                          "at.NUMATTO, at.DTAATTO, ") + actText + QStringLiteral(" AS DESESTESA, ") +
+               Ml(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
+               QStringLiteral(", o.MOTIVAZANN, o.NUMDISTINTA, o.DTADISTINTA, o.IDCAPITOLO, c.CAP, c.ART, c.UEB, o.DTASTAMPA, "
+                              "o.DTAANN, o.IMPINI, o.DTASCAD, o.TMSLOCK FROM CFMANDATI o "
+                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") +
+               act.arg(QStringLiteral("o")));
+    // One detail row of a payment order for its creditor, with the payment method it pays by; TOTMAND is
+    // what the orders not annulled hold on the same liquidation detail, DISPMAND what remains of it.
+    m.view(QStringLiteral("VWFRMCFDETTMAND"),
+           QStringLiteral("SELECT d.IDIMP, d.NUMDETTIMP, d.IDLIQ, d.NUMDETTLIQ, d.IDMAND, d.NUMDETTMAND, o.ESER, o.NUMMAND, "
+                          "o.DTAMAND AS DTAMOV, o.IDATTO, at.NUMATTO, o.DTAANN, at.DTAATTO, ") +
+               Ml(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
+               Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+               QStringLiteral(", l.NUMCDR, l.CODRESP, l.CODCDR, CAST(NULL AS VARCHAR(10)) AS CODCDC, d.IDCREDDEB, "
+                              "a.DENOMINAZIONE AS DENOMINAZ, CAST(NULL AS BIGINT) AS DISPMODIFIC, "
+                              "COALESCE(dl.IMPINI, d.IMPINI) AS IMPINI, "
+                              "(SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTMANDATI x JOIN CFMANDATI xo ON xo.IDMAND = x.IDMAND "
+                              "WHERE xo.DTAANN IS NULL AND x.IDLIQ = d.IDLIQ AND x.NUMDETTLIQ = d.NUMDETTLIQ) AS TOTMAND, "
+                              "COALESCE(dl.IMPINI, d.IMPINI) - (SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTMANDATI x "
+                              "JOIN CFMANDATI xo ON xo.IDMAND = x.IDMAND WHERE xo.DTAANN IS NULL AND x.IDLIQ = d.IDLIQ "
+                              "AND x.NUMDETTLIQ = d.NUMDETTLIQ) AS DISPMAND, "
+                              "p.CODABI, p.CODCAB, p.CCBANC, p.CCPOST, d.IDTIPOPAG, d.NOTE, ") +
+               Ml(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
+               QStringLiteral(", t.CODENTEPAG, d.CODSES, d.TMSLOCK, p.CODIBAN FROM CFDETTMANDATI d "
+                              "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                              "LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
+                              "LEFT JOIN CFDETTLIQUIDAZIONI dl ON dl.IDLIQ = d.IDLIQ AND dl.NUMDETTLIQ = d.NUMDETTLIQ "
+                              "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB "
+                              "LEFT JOIN CFTIPIPAGAMENTO t ON t.IDTIPOPAG = d.IDTIPOPAG "
+                              "LEFT JOIN VWFRMCFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG") +
+               act.arg(QStringLiteral("o")));
+
+    m.view(QStringLiteral("VWFRMACCERTPERDEB"),
+           QStringLiteral("SELECT e.ESER, e.NUMACC, e.DTAACC, c.CAP, c.ART, c.UEB, ") + actText + QStringLiteral(" AS DESESTESA, ") +
+               Ml(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
+               QStringLiteral(", e.IMPINI, d.IMPINI AS IMPCRED, e.IDACC, d.NUMDETTACC, d.IDCREDDEB "
+                              "FROM CFDETTACCERTAMENTI d JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC "
+                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = e.IDCAPITOLO") +
+               act.arg(QStringLiteral("e")));
+    m.view(QStringLiteral("VWFRMCFREVESERDEB"),
+           QStringLiteral("SELECT r.ESER, e.ESER AS ESERACC, e.NUMACC, r.NUMREV, r.DTAREV, ") + actText +
+               QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
+               QStringLiteral(", r.IMPINI, d.IDCREDDEB, r.DTAANN, d.IDACC, r.IDREV, d.NUMDETTACC, d.NUMDETTREV "
+                              "FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
+                              "LEFT JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC") +
+               act.arg(QStringLiteral("r")));
+    m.view(QStringLiteral("VWFRMCFREV"),
+           QStringLiteral("SELECT r.IDREV AS ID, r.IDREV, r.ESER, r.NUMREV, r.IDACC, r.DTAREV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
+               actText + QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
+               QStringLiteral(", r.MOTIVAZANN, r.NUMDISTINTA, r.DTADISTINTA, r.IDCAPITOLO, c.CAP, c.ART, c.UEB, r.DTASTAMPA, "
+                              "r.DTAANN, r.IMPINI, r.TMSLOCK FROM CFREVERSALI r "
+                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO") +
+               act.arg(QStringLiteral("r")));
+    m.view(QStringLiteral("VWFRMCFDETTREV"),
+           QStringLiteral("SELECT d.IDREV, d.NUMDETTREV, d.IDACC, d.NUMDETTACC, CAST(NULL AS BIGINT) AS IDMAND, "
+                          "CAST(NULL AS BIGINT) AS NUMDETTMAND, r.DTAREV AS DTAMOV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
+               Ml(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
+               Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+               QStringLiteral(", CAST(NULL AS VARCHAR(10)) AS CODCDR, CAST(NULL AS VARCHAR(10)) AS NUMCDR, "
+                              "CAST(NULL AS VARCHAR(10)) AS CODRESP, d.IDCREDDEB, CAST(NULL AS VARCHAR(10)) AS CODCDC, "
+                              "a.DENOMINAZIONE, COALESCE(da.IMPINI, d.IMPINI) AS IMPINI, "
+                              "(SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTREVERSALI x JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV "
+                              "WHERE xr.DTAANN IS NULL AND x.IDACC = d.IDACC AND x.NUMDETTACC = d.NUMDETTACC) AS TOTREV, "
+                              "CAST(NULL AS BIGINT) AS DISPMODIFIC, "
+                              "COALESCE(da.IMPINI, d.IMPINI) - (SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTREVERSALI x "
+                              "JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV WHERE xr.DTAANN IS NULL AND x.IDACC = d.IDACC "
+                              "AND x.NUMDETTACC = d.NUMDETTACC) AS DISPREV, d.CODSES, d.TMSLOCK "
+                              "FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
+                              "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = d.IDACC AND da.NUMDETTACC = d.NUMDETTACC "
+                              "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB") +
+               act.arg(QStringLiteral("r")));
+}
+
+} // namespace corvan::db::creditors

@@ -1,0 +1,63 @@
+#pragma once
+// A body's schema with the register and its reference data, two open sessions, and calls by name.
+
+#include "database/creditors/CreditorsDatabase.h"
+#include "testing/TestDatabase.h"
+
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace corvan::db::creditors::testing {
+
+// The session placeholder in call arguments: replaced by the calling session's code.
+inline const QString kSes = QStringLiteral("<SES>");
+
+class CreditorsDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCreditorsDatabase();
+        db = test.connection();
+        other = test.connection(QStringLiteral("other"));
+        CreateSchema(db, SchemaKind::Body);
+        RunInTransaction(db, [](SqlRunner& sql) { LoadReferenceData(sql); });
+        session = BeginSession(db, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1"));
+        otherSession = BeginSession(other, 2, QStringLiteral("VERDI"), QStringLiteral("PC2"));
+    }
+
+    CallResult callOn(QSqlDatabase conn, qint64 ses, const QString& package, const QString& fn, QStringList args) {
+        for (QString& a : args)
+            if (a == kSes) a = QString::number(ses);
+        return ExecuteCall(conn, test.schemaUser(), package, fn, args);
+    }
+    CallResult call(const QString& fn, const QStringList& args) {
+        return callOn(db, session, QStringLiteral("PkGestServ"), fn, args);
+    }
+    CallResult callOther(const QString& fn, const QStringList& args) {
+        return callOn(other, otherSession, QStringLiteral("PkGestServ"), fn, args);
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return SqlRunner(db).scalar(sql, values); }
+
+    // Inserts a subject through the stored function and returns its code.
+    QString insertSubject(const QString& kind, const QString& type, const QString& company, const QString& surname,
+                          const QString& name, const QString& fiscal, const QString& vat,
+                          const QString& foreign = QStringLiteral("N")) {
+        const CallResult r = call(QStringLiteral("fnCFAnagrCredDebIns"),
+                                  {kind, type, QStringLiteral("N"), company, surname, name, QString(), QString(), QString(),
+                                   QString(), type == QLatin1String("F") ? QStringLiteral("M") : QString(), QString(),
+                                   QString(), QString(), QStringLiteral("VIA ROMA 1"), QStringLiteral("21008"), fiscal, vat,
+                                   foreign, QString(), QString(), QStringLiteral("39100"), QString(), kSes, QString()});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(24);
+    }
+
+    corvan::testing::TestDatabase test;
+    QSqlDatabase db, other;
+    qint64 session = 0, otherSession = 0;
+};
+
+} // namespace corvan::db::creditors::testing

@@ -1,0 +1,141 @@
+#include "database/engine/Call.h"
+
+#include "database/engine/Session.h"
+#include <QHash>
+
+namespace corvan::db {
+
+namespace {
+// Transactions open per connection in this thread (Qt connections belong to one thread).
+thread_local QHash<QString, int> t_depth;
+
+class Transaction {
+public:
+    explicit Transaction(SqlRunner& sql)
+        : m_sql(sql)
+        , m_name(sql.database().connectionName())
+    {
+        m_level = t_depth.value(m_name);
+        if (m_level == 0)
+            m_sql.execDirect(m_sql.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            m_sql.execDirect(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
+        t_depth.insert(m_name, m_level + 1);
+    }
+
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+        }
+    }
+
+    void commit()
+    {
+        finish();
+        if (m_level == 0)
+            m_sql.execDirect(QStringLiteral("COMMIT"));
+        else
+            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+    }
+
+    void rollback()
+    {
+        finish();
+        if (m_level == 0) {
+            m_sql.execDirect(QStringLiteral("ROLLBACK"));
+        } else {
+            m_sql.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+        }
+    }
+
+private:
+    void finish()
+    {
+        m_done = true;
+        if (m_level == 0)
+            t_depth.remove(m_name);
+        else
+            t_depth.insert(m_name, m_level);
+    }
+
+    SqlRunner& m_sql;
+    QString m_name;
+    int m_level = 0;
+    bool m_done = false;
+};
+} // namespace
+
+void RunInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& work)
+{
+    SqlRunner sql(db);
+    Transaction tx(sql);
+    work(sql);
+    tx.commit();
+}
+
+CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args)
+{
+    if (args.size() > int(fn.params.size()))
+        throw DbError(QStringLiteral("%1 ha %2 parametri: ne sono stati passati %3")
+                          .arg(fn.qualifiedName())
+                          .arg(fn.params.size())
+                          .arg(args.size()));
+    SqlRunner sql(db);
+    CallResult out;
+    Transaction tx(sql);
+    std::vector<QVariant> values(fn.params.size());
+    std::unique_ptr<CallContext> ctx;
+    try {
+        for (size_t i = 0; i < fn.params.size(); ++i) {
+            if (fn.params[i].dir == ParamDir::In && int(i) < args.size())
+                values[i] = ConvertInput(fn.params[i], args[int(i)]);
+        }
+        ctx = std::make_unique<CallContext>(sql, fn, bodyUser, values);
+        const int si = fn.sessionIndex();
+        if (si >= 0) {
+            const QVariant code = values[size_t(si)];
+            if (code.isNull())
+                throw Refusal(QStringLiteral("Codice di sessione mancante: rientrare nel programma"));
+            const auto s = CheckSession(sql, code.toLongLong());
+            if (!s)
+                throw Refusal(QStringLiteral("La sessione %1 non è aperta: rientrare nel programma").arg(code.toLongLong()));
+            ctx->setSession(*s);
+        }
+        out.result = fn.impl(*ctx);
+        out.errDiag = ctx->errDiag();
+        out.warning = ctx->warning();
+        out.alert = ctx->alert();
+    } catch (const Refusal& r) {
+        out.result = 0;
+        out.errDiag = r.message();
+    }
+    // Exceptions other than a refusal leave here: the transaction's destructor rolls back.
+    if (out.result >= 1)
+        tx.commit();
+    else
+        tx.rollback();
+
+    for (size_t i = 0; i < fn.params.size(); ++i) {
+        if (fn.params[i].dir == ParamDir::Out)
+            out.values << (ctx ? ctx->output(int(i)) : QString());
+        else
+            out.values << (int(i) < args.size() ? args[int(i)] : QString());
+    }
+    return out;
+}
+
+CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const QString& package, const QString& function,
+    const QStringList& args)
+{
+    const StoredFunction* fn = FindFunction(package, function);
+    if (!fn)
+        throw UnknownFunction(QStringLiteral("La funzione %1.%2 non esiste nello schema").arg(package, function));
+    return ExecuteCall(db, bodyUser, *fn, args);
+}
+
+} // namespace corvan::db

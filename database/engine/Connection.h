@@ -1,0 +1,56 @@
+#pragma once
+// Where the databases are and how to reach them.
+// - SQLite (embedded default): the common schema in <data>/tirm.sqlite, each body's schema in
+//   <data>/<USERNAME>.sqlite; the data folder is CORVAN_DATA, else ~/.local/share/corvan.
+// - PostgreSQL 15: one database; the common schema "tirm" and one schema per body named after its
+//   user name in lower case, set as the connection's search_path.
+// The PostgreSQL password is never stored by the program: it comes from CORVAN_PG_PASSWORD, a
+// PostgreSQL service (CORVAN_PG_SERVICE) or the password file of libpq (~/.pgpass, PGPASSFILE).
+
+#include "database/engine/Sql.h"
+#include <QSqlDatabase>
+#include <QString>
+
+namespace corvan::db {
+
+inline const QString CommonSchemaName = QStringLiteral("tirm");
+
+struct ServerSettings {
+    EngineKind engine = EngineKind::SQLite;
+    QString dataFolder;
+    QString pgHost = QStringLiteral("127.0.0.1");
+    int pgPort = 5432;
+    QString pgDatabase = QStringLiteral("corvan");
+    QString pgUser;
+    QString pgService;
+
+    // CORVAN_ENGINE (sqlite | postgres), CORVAN_DATA, CORVAN_PG_HOST, CORVAN_PG_PORT, CORVAN_PG_DATABASE,
+    // CORVAN_PG_USER, CORVAN_PG_SERVICE.
+    static ServerSettings fromEnvironment();
+    static QString defaultDataFolder();
+};
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// The body's schema name in the engine: the user name, lower-cased on PostgreSQL. Refuses a name
+// that is not a plain identifier.
+QString BodySchemaName(const ServerSettings& s, const QString& bodyUser);
+// SQLite: the file that holds the schema.
+QString SqliteFile(const ServerSettings& s, const QString& schemaUser);
+
+// Opens a Qt connection of that name. Throws DbError when the server cannot be reached.
+// The SQLite files are in WAL mode with a busy timeout; the folder is created when missing.
+QSqlDatabase OpenBodyConnection(const ServerSettings& s, const QString& bodyUser, const QString& connectionName,
+    OpenMode mode = OpenMode::ReadWrite);
+QSqlDatabase OpenCommonConnection(const ServerSettings& s, const QString& connectionName,
+    OpenMode mode = OpenMode::ReadWrite);
+// A connection to the server itself (PostgreSQL: no search_path; SQLite: the common file).
+QSqlDatabase OpenServerConnection(const ServerSettings& s, const QString& connectionName);
+// Closes and removes a connection opened here.
+void CloseConnection(const QString& connectionName);
+
+// SQLite connection settings used everywhere: WAL, NORMAL synchronisation (WAL keeps the file
+// consistent; a power loss may drop the last commits), foreign keys.
+void ConfigureSqlite(QSqlDatabase& db);
+
+} // namespace corvan::db

@@ -1,0 +1,378 @@
+#include "database/engine/Entity.h"
+
+#include "database/engine/Session.h"
+#include <QHash>
+#include <deque>
+
+namespace corvan::db {
+
+namespace {
+std::deque<Entity>& entityList()
+{
+    static std::deque<Entity> list;
+    return list;
+}
+
+ParamType paramTypeOf(const Column& c)
+{
+    if (c.multiLang())
+        return ParamType::Text;
+    switch (c.type) {
+    case ColumnType::Integer:
+        return ParamType::Integer;
+    case ColumnType::Amount:
+        return ParamType::Amount;
+    case ColumnType::Date:
+        return ParamType::Date;
+    case ColumnType::Flag:
+        return ParamType::Flag;
+    case ColumnType::Rate:
+        return ParamType::Rate;
+    case ColumnType::Text:
+    case ColumnType::Timestamp:
+        return ParamType::Text;
+    }
+    return ParamType::Text;
+}
+
+bool isStampColumn(const Table& t, const QString& c) { return c == QLatin1String("TMSLOCK") || c == t.sessionColumn(); }
+
+// Physical (column, value) pairs of a write: multi-language values split into their versions, empty
+// texts as null, sizes and required columns checked.
+std::vector<std::pair<QString, QVariant>> physicalValues(const Table& t, const QStringList& columns, const QVariantHash& values)
+{
+    std::vector<std::pair<QString, QVariant>> out;
+    for (const QString& name : columns) {
+        const Column* c = t.find(name);
+        if (!c)
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(name, t.name()));
+        QVariant v = values.value(c->name);
+        if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+            v = QVariant();
+        if (c->multiLang()) {
+            QStringList versions = v.isNull() ? QStringList() : v.toString().split(LangSeparator);
+            if (versions.size() > 4)
+                throw Refusal(QStringLiteral("Troppe versioni linguistiche per %1: al massimo quattro").arg(c->name));
+            while (versions.size() < 4)
+                versions << QString();
+            if (c->required() && versions[0].trimmed().isEmpty())
+                throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
+            for (int i = 0; i < 4; ++i) {
+                const QString col = i == 0 ? c->name : QStringLiteral("%1__%2").arg(c->name).arg(i);
+                if (c->size > 0 && versions[i].size() > c->size)
+                    throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(col).arg(c->size));
+                out.emplace_back(col, versions[i].isEmpty() ? QVariant() : QVariant(versions[i]));
+            }
+            continue;
+        }
+        if (c->required() && v.isNull())
+            throw Refusal(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(c->name));
+        if (c->type == ColumnType::Text && c->size > 0 && !v.isNull() && v.toString().size() > c->size)
+            throw Refusal(QStringLiteral("Valore troppo lungo per %1: al massimo %2 caratteri").arg(c->name).arg(c->size));
+        out.emplace_back(c->name, v);
+    }
+    return out;
+}
+
+QString keyWhere(const QStringList& keys)
+{
+    QStringList parts;
+    for (const QString& k : keys)
+        parts << k + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString keyText(const QVariantList& keyValues)
+{
+    QStringList parts;
+    for (const QVariant& v : keyValues)
+        parts << v.toString();
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
+{
+    if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
+        values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+    QStringList columns;
+    for (const Column& c : table.columns())
+        if (values.contains(c.name))
+            columns << c.name;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!table.find(it.key()))
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
+    const auto phys = physicalValues(table, columns, values);
+    QStringList names, marks;
+    QVariantList binds;
+    for (const auto& [n, v] : phys) {
+        names << n;
+        marks << QStringLiteral("?");
+        binds << v;
+    }
+    sql.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        binds);
+}
+
+Entity::Entity(const QString& package, const QString& name, const Table& table)
+    : m_package(package)
+    , m_name(name)
+    , m_table(table)
+{
+    if (table.primaryKeyColumns().isEmpty())
+        throw DbError(QStringLiteral("L'entità %1 richiede la chiave primaria di %2").arg(name, table.name()));
+}
+
+Entity& Entity::generatedKey()
+{
+    m_generated = true;
+    registerFunctions();
+    return *this;
+}
+
+Entity& Entity::ins(const QStringList& columns)
+{
+    m_ins.clear();
+    for (const QString& c : columns) {
+        if (!m_table.find(c))
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(c, m_table.name()));
+        m_ins << c.toUpper();
+    }
+    m_insSet = true;
+    registerFunctions();
+    return *this;
+}
+
+Entity& Entity::upd(const QStringList& columns)
+{
+    m_upd.clear();
+    for (const QString& c : columns) {
+        if (!m_table.find(c))
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(c, m_table.name()));
+        m_upd << c.toUpper();
+    }
+    m_updSet = true;
+    registerFunctions();
+    return *this;
+}
+
+Entity& Entity::check(EntityCheck check)
+{
+    m_checks.push_back(std::move(check));
+    registerFunctions();
+    return *this;
+}
+
+QStringList Entity::insColumns() const
+{
+    if (m_insSet)
+        return m_ins;
+    QStringList cols;
+    const QString generated = m_generated ? keyColumns().constLast() : QString();
+    for (const Column& c : m_table.columns())
+        if (c.name != generated && !isStampColumn(m_table, c.name))
+            cols << c.name;
+    return cols;
+}
+
+QStringList Entity::updColumns() const
+{
+    if (m_updSet)
+        return m_upd;
+    QStringList cols;
+    const QStringList keys = keyColumns();
+    for (const QString& c : insColumns())
+        if (!keys.contains(c))
+            cols << c;
+    return cols;
+}
+
+void Entity::registerFunctions()
+{
+    const Table& t = m_table;
+    const QStringList keys = keyColumns();
+    const QString fn = QStringLiteral("fn") + m_name;
+    std::vector<Param> keyParams;
+    for (const QString& k : keys)
+        keyParams.push_back(In(k, paramTypeOf(*t.find(k))));
+    auto valueParams = [&](const QStringList& cols) {
+        std::vector<Param> ps;
+        for (const QString& c : cols)
+            ps.push_back(In(c, paramTypeOf(*t.find(c))));
+        return ps;
+    };
+    const std::vector<EntityCheck> checks = m_checks;
+    const Table* table = &t;
+    const bool generated = m_generated;
+
+    auto runChecks = [checks, table](CallContext& c, EntityOp op, QVariantHash& vals) {
+        EntityWrite w(c, *table, op, vals);
+        for (const EntityCheck& check : checks)
+            check(w);
+        vals = w.values();
+    };
+    auto readValues = [](CallContext& c, const QStringList& cols) {
+        QVariantHash vals;
+        for (const QString& col : cols)
+            vals.insert(col, c.value(col));
+        return vals;
+    };
+    auto stampValues = [table](CallContext& c, QVariantHash& vals) {
+        if (table->hasLockStamp())
+            vals.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+        if (!table->sessionColumn().isEmpty())
+            vals.insert(table->sessionColumn(), c.sessionCode());
+    };
+    auto requireRow = [table, keys](CallContext& c, const QVariantList& keyValues, const QString& missing) {
+        const auto row = c.sql().firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                                              .arg(table->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), table->name(),
+                                                  keyWhere(keys), c.sql().forUpdate()),
+            keyValues);
+        if (!row)
+            c.refuse(missing.arg(keyText(keyValues)));
+        return table->hasLockStamp() ? row->value(0).toString() : QString();
+    };
+
+    // Ins: values..., session code, "?" -> the new key.
+    {
+        const QStringList cols = insColumns();
+        std::vector<Param> ps = valueParams(cols);
+        ps.push_back(SessionParam());
+        ps.push_back(Out(QStringLiteral("CHIAVE")));
+        RegisterFunction(m_package, fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
+            QVariantHash vals = readValues(c, cols);
+            CheckNotHeldByOthers(c.sql(), table->name(), QStringLiteral("*"), c.sessionCode());
+            if (generated)
+                vals.insert(keys.constLast(), c.nextId(table->name()));
+            runChecks(c, EntityOp::Insert, vals);
+            QVariantList keyValues;
+            for (const QString& k : keys) {
+                if (vals.value(k).isNull())
+                    c.refuse(QStringLiteral("Campo obbligatorio non valorizzato: %1").arg(k));
+                keyValues << vals.value(k);
+            }
+            if ((!generated || keys.size() > 1)
+                && c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues))
+                c.refuse(QStringLiteral("Esiste già un record con la chiave %1 in %2").arg(keyText(keyValues), table->name()));
+            stampValues(c, vals);
+            InsertRow(c.sql(), *table, vals);
+            c.setOutput(QStringLiteral("CHIAVE"), keyValues.constLast().toString());
+            return 1;
+        });
+    }
+    // Upd: keys..., values..., session code.
+    {
+        const QStringList cols = updColumns();
+        std::vector<Param> ps = keyParams;
+        for (const Param& p : valueParams(cols))
+            ps.push_back(p);
+        ps.push_back(SessionParam());
+        RegisterFunction(m_package, fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
+            const QVariantList keyValues = c.values(keys);
+            requireRow(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
+            const QString lockKey = LockKey(keyValues);
+            CheckNotHeldByOthers(c.sql(), table->name(), lockKey, c.sessionCode());
+            QVariantHash vals = readValues(c, cols);
+            for (int i = 0; i < keys.size(); ++i)
+                vals.insert(keys[i], keyValues[i]);
+            runChecks(c, EntityOp::Update, vals);
+            stampValues(c, vals);
+            QStringList setCols = cols;
+            if (table->hasLockStamp())
+                setCols << QStringLiteral("TMSLOCK");
+            if (!table->sessionColumn().isEmpty())
+                setCols << table->sessionColumn();
+            QStringList assigns;
+            QVariantList binds;
+            for (const auto& [n, v] : physicalValues(*table, setCols, vals)) {
+                assigns << n + QStringLiteral(" = ?");
+                binds << v;
+            }
+            binds << keyValues;
+            c.sql().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), keyWhere(keys)), binds);
+            c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
+            return 1;
+        });
+    }
+    // Del: keys..., session code.
+    {
+        std::vector<Param> ps = keyParams;
+        ps.push_back(SessionParam());
+        RegisterFunction(m_package, fn + QStringLiteral("Del"), ps, [=](CallContext& c) {
+            const QVariantList keyValues = c.values(keys);
+            requireRow(c, keyValues, QStringLiteral("Il record da cancellare %1 non esiste più"));
+            const QString lockKey = LockKey(keyValues);
+            CheckNotHeldByOthers(c.sql(), table->name(), lockKey, c.sessionCode());
+            QVariantHash vals;
+            for (int i = 0; i < keys.size(); ++i)
+                vals.insert(keys[i], keyValues[i]);
+            runChecks(c, EntityOp::Delete, vals);
+            c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues);
+            c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
+            return 1;
+        });
+    }
+    // RLkDph: keys..., session code, TMSLOCK as read, "?" -> the stamp.
+    {
+        std::vector<Param> ps = keyParams;
+        ps.push_back(SessionParam());
+        ps.push_back(In(QStringLiteral("TMSLOCK")));
+        ps.push_back(Out(QStringLiteral("TMSLOCKATTUALE")));
+        RegisterFunction(m_package, fn + QStringLiteral("RLkDph"), ps, [=](CallContext& c) {
+            const QVariantList keyValues = c.values(keys);
+            const QString current = requireRow(c, keyValues, QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
+            if (table->hasLockStamp()) {
+                const QString read = c.text(QStringLiteral("TMSLOCK"));
+                if (read.isEmpty())
+                    return c.fail(QStringLiteral("Impossibile bloccare il record: manca il riferimento TMSLOCK letto dai dati"));
+                if (read != current)
+                    return c.fail(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
+            }
+            TakeLock(c.sql(), table->name(), LockKey(keyValues), c.sessionCode());
+            c.setOutput(QStringLiteral("TMSLOCKATTUALE"), current);
+            return 1;
+        });
+    }
+    // Rls: keys..., session code. Never releases a lock of another live session.
+    {
+        std::vector<Param> ps = keyParams;
+        ps.push_back(SessionParam());
+        RegisterFunction(m_package, fn + QStringLiteral("Rls"), ps, [=](CallContext& c) {
+            ReleaseLock(c.sql(), table->name(), LockKey(c.values(keys)), c.sessionCode());
+            return 1;
+        });
+    }
+}
+
+Entity& Module::entity(const QString& package, const QString& entityName, const QString& table)
+{
+    const Table* t = nullptr;
+    for (const Table& candidate : tables())
+        if (candidate.name() == table.toUpper())
+            t = &candidate;
+    if (!t)
+        throw DbError(QStringLiteral("Tabella %1 non dichiarata nel modulo %2").arg(table, name()));
+    entityList().emplace_back(package, entityName, *t);
+    Entity& e = entityList().back();
+    m_entities.push_back(&e);
+    e.registerFunctions();
+    return e;
+}
+
+const Entity* FindEntity(const QString& package, const QString& name)
+{
+    for (const Entity& e : entityList())
+        if (e.package().compare(package, Qt::CaseInsensitive) == 0 && e.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+std::vector<const Entity*> Entities()
+{
+    std::vector<const Entity*> out;
+    for (const Entity& e : entityList())
+        out.push_back(&e);
+    return out;
+}
+
+} // namespace corvan::db

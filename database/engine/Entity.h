@@ -1,0 +1,96 @@
+#pragma once
+// Declared entities: a table edited by the forms through the five generic functions
+//     fn<Entity>Ins    (values..., session code, "?" -> new key)
+//     fn<Entity>Upd    (keys..., values..., session code)
+//     fn<Entity>Del    (keys..., session code)
+//     fn<Entity>RLkDph (keys..., session code, TMSLOCK as read, "?" -> the stamp)
+//     fn<Entity>Rls    (keys..., session code)
+// registered in the entity's package. The key is the table's primary key; the values of Ins default
+// to the table's columns in declaration order (less a generated key and the stamp columns), those of
+// Upd to the same less the key.
+//
+//     m.entity("PkGestServ", "CPNazione", "CPNAZIONE")
+//         .generatedKey()                                   // IDRNAZIONE from the sequence
+//         .ins({"DESNAZIONE", "CODISTATNAZ", "INDATTIVO"})  // only where the order differs
+//         .check([](EntityWrite& w) {
+//             if (w.text("CODISTATNAZ").size() != 3)
+//                 w.refuse("Il codice ISTAT deve avere tre cifre");
+//         });
+//
+// Every write checks required columns and text sizes, splits multi-language values joined by "‡"
+// into X, X__1 .. X__3, writes the session code and a new TMSLOCK; Upd and Del refuse a row locked by
+// another live session and release this session's lock.
+
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+#include <QVariantHash>
+#include <functional>
+
+namespace corvan::db {
+
+enum class EntityOp { Insert, Update, Delete };
+
+// One write of an entity as its own checks see it: the converted values by column (multi-language
+// ones still joined), changeable before the write.
+class EntityWrite {
+public:
+    EntityWrite(CallContext& ctx, const Table& table, EntityOp op, QVariantHash values)
+        : m_ctx(ctx), m_table(table), m_op(op), m_values(std::move(values)) { }
+
+    CallContext& context() { return m_ctx; }
+    SqlRunner& sql() { return m_ctx.sql(); }
+    const Table& table() const { return m_table; }
+    EntityOp op() const { return m_op; }
+    QVariant value(const QString& column) const { return m_values.value(column.toUpper()); }
+    QString text(const QString& column) const { return value(column).toString(); }
+    void set(const QString& column, const QVariant& v) { m_values.insert(column.toUpper(), v); }
+    const QVariantHash& values() const { return m_values; }
+    [[noreturn]] void refuse(const QString& errDiag) { m_ctx.refuse(errDiag); }
+
+private:
+    CallContext& m_ctx;
+    const Table& m_table;
+    EntityOp m_op;
+    QVariantHash m_values;
+};
+
+using EntityCheck = std::function<void(EntityWrite&)>;
+
+class Entity {
+public:
+    Entity(const QString& package, const QString& name, const Table& table);
+
+    // The last key column takes its value from the sequence named after the table.
+    Entity& generatedKey();
+    Entity& ins(const QStringList& columns);
+    Entity& upd(const QStringList& columns);
+    Entity& check(EntityCheck check);
+
+    QString package() const { return m_package; }
+    QString name() const { return m_name; }
+    const Table& table() const { return m_table; }
+    QStringList keyColumns() const { return m_table.primaryKeyColumns(); }
+    bool keyGenerated() const { return m_generated; }
+    QStringList insColumns() const;
+    QStringList updColumns() const;
+
+    // (Re)registers the five functions; called by each builder method.
+    void registerFunctions();
+
+private:
+    QString m_package;
+    QString m_name;
+    const Table& m_table;
+    bool m_generated = false;
+    QStringList m_ins, m_upd;
+    bool m_insSet = false, m_updSet = false;
+    std::vector<EntityCheck> m_checks;
+};
+
+const Entity* FindEntity(const QString& package, const QString& name);
+std::vector<const Entity*> Entities();
+
+// Writes one row of a declared table from converted values (multi-language values split, stamp set).
+void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
+
+} // namespace corvan::db

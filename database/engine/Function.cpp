@@ -1,0 +1,245 @@
+#include "database/engine/Function.h"
+
+#include "core/base/Formats.h"
+#include "database/engine/Call.h"
+#include "database/engine/Session.h"
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <deque>
+
+namespace corvan::db {
+
+Param In(const QString& name, ParamType type) { return Param { name.toUpper(), type, ParamDir::In }; }
+Param Out(const QString& name, ParamType type) { return Param { name.toUpper(), type, ParamDir::Out }; }
+Param SessionParam(const QString& name) { return Param { name.toUpper(), ParamType::Session, ParamDir::In }; }
+
+int StoredFunction::indexOf(const QString& paramName) const
+{
+    const QString n = paramName.toUpper();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].name == n)
+            return int(i);
+    return -1;
+}
+
+int StoredFunction::sessionIndex() const
+{
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].type == ParamType::Session && params[i].dir == ParamDir::In)
+            return int(i);
+    return -1;
+}
+
+namespace {
+struct Registry {
+    QMutex mutex;
+    std::deque<StoredFunction> functions; // stable addresses; replaced entries are overwritten
+    QHash<QString, StoredFunction*> byName;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString keyOf(const QString& package, const QString& name) { return package.toUpper() + QLatin1Char('.') + name.toUpper(); }
+
+void ensureEngine() { RegisterEngineDatabase(); }
+} // namespace
+
+const StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
+    FunctionImpl impl)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const QString key = keyOf(package, name);
+    StoredFunction fn { package, name, std::move(params), std::move(impl) };
+    if (StoredFunction* existing = r.byName.value(key)) {
+        *existing = std::move(fn);
+        return *existing;
+    }
+    r.functions.push_back(std::move(fn));
+    r.byName.insert(key, &r.functions.back());
+    return r.functions.back();
+}
+
+const StoredFunction* FindFunction(const QString& package, const QString& name)
+{
+    ensureEngine();
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.byName.value(keyOf(package, name));
+}
+
+const StoredFunction* FindFunction(const QString& qualifiedName)
+{
+    const int dot = qualifiedName.indexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return nullptr;
+    return FindFunction(qualifiedName.left(dot), qualifiedName.mid(dot + 1));
+}
+
+QStringList RegisteredFunctionNames()
+{
+    ensureEngine();
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    QStringList names;
+    for (const StoredFunction& f : r.functions)
+        names << f.qualifiedName();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QVariant ConvertInput(const Param& p, const QString& text)
+{
+    if (text.isEmpty())
+        return QVariant();
+    switch (p.type) {
+    case ParamType::Text:
+        return text;
+    case ParamType::Integer:
+    case ParamType::Session: {
+        // Keys come from data sets whose numbers may carry a zero fraction ("12,0").
+        static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d{1,18})(?:[.,]0*)?\\s*$"));
+        const auto m = re.match(text);
+        if (!m.hasMatch()) {
+            if (p.type == ParamType::Session)
+                throw Refusal(QStringLiteral("Codice di sessione non valido: '%1'").arg(text));
+            throw Refusal(QStringLiteral("Numero non valido per %1: '%2'").arg(p.name, text));
+        }
+        return m.captured(1).toLongLong();
+    }
+    case ParamType::Amount: {
+        const auto a = Amount::parse(text);
+        if (!a)
+            throw Refusal(QStringLiteral("Importo non valido per %1: '%2'").arg(p.name, text));
+        return QVariant::fromValue<qint64>(a->cents());
+    }
+    case ParamType::Date: {
+        const auto d = ParseDate(text);
+        if (!d)
+            throw Refusal(QStringLiteral("Data non valida per %1: '%2'").arg(p.name, text));
+        return ToIsoDate(*d);
+    }
+    case ParamType::Flag:
+        if (text.size() != 1)
+            throw Refusal(QStringLiteral("Valore non valido per %1: '%2'").arg(p.name, text));
+        return text;
+    case ParamType::Rate: {
+        static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d{1,5})(?:[.,](\\d{1,4}))?\\s*$"));
+        const auto m = re.match(text);
+        if (!m.hasMatch())
+            throw Refusal(QStringLiteral("Percentuale non valida per %1: '%2'").arg(p.name, text));
+        QString s = m.captured(1) + m.captured(2);
+        if (!m.captured(3).isEmpty())
+            s += QLatin1Char('.') + m.captured(3);
+        return s;
+    }
+    }
+    return text;
+}
+
+CallContext::CallContext(SqlRunner& sql, const StoredFunction& fn, const QString& bodyUser, std::vector<QVariant> values)
+    : m_sql(sql)
+    , m_fn(fn)
+    , m_bodyUser(bodyUser)
+    , m_values(std::move(values))
+{
+    m_values.resize(fn.params.size());
+    for (size_t i = 0; i < fn.params.size(); ++i)
+        m_outputs << QString();
+}
+
+QVariant CallContext::value(int index) const
+{
+    if (index < 0 || index >= int(m_values.size()))
+        throw DbError(QStringLiteral("Parametro %1 inesistente in %2").arg(index + 1).arg(m_fn.qualifiedName()));
+    return m_values[size_t(index)];
+}
+
+QVariant CallContext::value(const QString& name) const
+{
+    const int i = m_fn.indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Parametro %1 inesistente in %2").arg(name, m_fn.qualifiedName()));
+    return m_values[size_t(i)];
+}
+
+std::optional<qint64> CallContext::integer(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<Amount> CallContext::amount(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return std::nullopt;
+    return Amount::fromCents(v.toLongLong());
+}
+
+std::optional<QDate> CallContext::date(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return std::nullopt;
+    return ParseIsoDate(v.toString());
+}
+
+QVariantList CallContext::values(const QStringList& names) const
+{
+    QVariantList list;
+    for (const QString& n : names)
+        list << value(n);
+    return list;
+}
+
+void CallContext::setOutput(int index, const QString& text)
+{
+    if (index < 0 || index >= m_outputs.size())
+        throw DbError(QStringLiteral("Parametro %1 inesistente in %2").arg(index + 1).arg(m_fn.qualifiedName()));
+    m_outputs[index] = text;
+}
+
+void CallContext::setOutput(const QString& name, const QString& text)
+{
+    const int i = m_fn.indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Parametro %1 inesistente in %2").arg(name, m_fn.qualifiedName()));
+    m_outputs[i] = text;
+}
+
+QString CallContext::output(int index) const { return m_outputs.value(index); }
+
+int CallContext::fail(const QString& errDiag)
+{
+    m_errDiag = errDiag;
+    return 0;
+}
+
+int CallContext::warn(const QString& warning)
+{
+    m_warning = warning;
+    return 500;
+}
+
+int CallContext::ask(const QString& alert)
+{
+    m_alert = alert;
+    return 600;
+}
+
+qint64 CallContext::nextId(const QString& sequence) { return NextId(m_sql, sequence); }
+
+CallResult CallContext::call(const QString& package, const QString& function, const QStringList& args)
+{
+    return ExecuteCall(m_sql.database(), m_bodyUser, package, function, args);
+}
+
+} // namespace corvan::db

@@ -1,0 +1,165 @@
+#pragma once
+// Stored functions: C++ functions registered by package and name (both without regard to case), each
+// with its declared parameter list. The program reaches them only through the stored-function call;
+// the engine runs each call in one transaction on the caller's connection, committed when the Result
+// is 1 or more and rolled back otherwise.
+//
+//     RegisterFunction("PkGestServ", "fnCalcolaTotale",
+//         { In("IDRNAZIONE", ParamType::Integer), In("DTARIF", ParamType::Date), SessionParam(),
+//           Out("TOTALE") },
+//         [](CallContext& c) {
+//             if (!c.date("DTARIF"))
+//                 return c.fail("Data di riferimento obbligatoria");
+//             const QVariant n = c.sql().scalar("SELECT SUM(IMPORTO) FROM CPMOV WHERE IDRNAZIONE = ? "
+//                                               "AND DTAMOV <= ?", { c.value("IDRNAZIONE"), c.value("DTARIF") });
+//             c.setOutput("TOTALE", Amount::fromCents(n.toLongLong()).toWireText());
+//             return 1;
+//         });
+//
+// Inputs arrive as text and are converted to their declared types before the function runs; a text
+// that does not convert is refused with an Italian diagnostic and the function is not called.
+
+#include "core/base/Amount.h"
+#include "database/engine/Sql.h"
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace corvan::db {
+
+enum class ParamType {
+    Text,
+    Integer, // "12"
+    Amount,  // "1234,56" -> integer cents
+    Date,    // "31/12/2024" -> "2024-12-31"
+    Flag,    // one character
+    Rate,    // "22,5" -> up to four decimals
+    Session, // the session code: checked to be an open session of this schema
+};
+
+enum class ParamDir { In, Out };
+
+struct Param {
+    QString name; // upper case
+    ParamType type = ParamType::Text;
+    ParamDir dir = ParamDir::In;
+};
+
+Param In(const QString& name, ParamType type = ParamType::Text);
+Param Out(const QString& name, ParamType type = ParamType::Text);
+Param SessionParam(const QString& name = QStringLiteral("CODSESSIONE"));
+
+class CallContext;
+struct CallResult;
+using FunctionImpl = std::function<int(CallContext&)>;
+
+struct StoredFunction {
+    QString package;
+    QString name;
+    std::vector<Param> params;
+    FunctionImpl impl;
+
+    QString qualifiedName() const { return package + QLatin1Char('.') + name; }
+    // As the data-access layer reports it: Result, the positional parameters and the one parameter
+    // beyond them.
+    int parameterCount() const { return int(params.size()) + 2; }
+    int indexOf(const QString& paramName) const; // -1 when not declared
+    int sessionIndex() const;                    // -1 when the function takes no session
+};
+
+// Refuses the call: Result 0 with the text as ERRDIAG; everything the call wrote is rolled back.
+class Refusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
+class UnknownFunction : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Registers a function; a second registration of the same package and name replaces the first.
+const StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
+    FunctionImpl impl);
+const StoredFunction* FindFunction(const QString& package, const QString& name);
+// "PACKAGE.FUNCTION"
+const StoredFunction* FindFunction(const QString& qualifiedName);
+QStringList RegisteredFunctionNames();
+
+struct SessionInfo {
+    qint64 code = 0;
+    qint64 userId = 0;
+    QString userName;
+    QString computer;
+};
+
+class CallContext {
+public:
+    CallContext(SqlRunner& sql, const StoredFunction& fn, const QString& bodyUser, std::vector<QVariant> values);
+
+    const StoredFunction& function() const { return m_fn; }
+    SqlRunner& sql() { return m_sql; }
+    // The body's user name ("CORVAN021008"); characters 7 to 12 are the ISTAT code.
+    QString bodyUser() const { return m_bodyUser; }
+    QString istatCode() const { return m_bodyUser.mid(6, 6); }
+
+    // Converted inputs, by position (0 = first positional parameter) or by declared name. Null when
+    // the caller sent an empty text.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    QString text(const QString& name) const { return value(name).toString(); }
+    std::optional<qint64> integer(const QString& name) const;
+    std::optional<Amount> amount(const QString& name) const;
+    std::optional<QDate> date(const QString& name) const;
+    QVariantList values(const QStringList& names) const;
+
+    void setOutput(int index, const QString& text);
+    void setOutput(const QString& name, const QString& text);
+    QString output(int index) const;
+
+    // Diagnostics: fail() returns 0, warn() 500, ask() 600, for `return c.fail("...")`.
+    int fail(const QString& errDiag);
+    int warn(const QString& warning);
+    int ask(const QString& alert);
+    [[noreturn]] void refuse(const QString& errDiag) { throw Refusal(errDiag); }
+    QString errDiag() const { return m_errDiag; }
+    QString warning() const { return m_warning; }
+    QString alert() const { return m_alert; }
+
+    // The session of the call (the parameter of type Session): checked open before the function runs.
+    bool hasSession() const { return m_session.code != 0; }
+    const SessionInfo& session() const { return m_session; }
+    qint64 sessionCode() const { return m_session.code; }
+    void setSession(const SessionInfo& s) { m_session = s; }
+
+    qint64 nextId(const QString& sequence);
+    // A view for this session only: `selectSql` may name the session as :CODSESSIONE. The view is
+    // called baseName_<session code>, replaced when it exists, and dropped by fnDropVw or log-out.
+    QString createSessionView(const QString& baseName, const QString& selectSql);
+    // Work rows of `table` keyed by the session column are deleted by fnDropVw and log-out.
+    void registerWorkTable(const QString& table);
+
+    // Another registered function inside this call's transaction (a savepoint of its own).
+    CallResult call(const QString& package, const QString& function, const QStringList& args);
+
+private:
+    SqlRunner& m_sql;
+    const StoredFunction& m_fn;
+    QString m_bodyUser;
+    std::vector<QVariant> m_values;
+    QStringList m_outputs;
+    QString m_errDiag, m_warning, m_alert;
+    SessionInfo m_session;
+};
+
+// Converts one input text to its declared type: empty gives null; a text that does not convert throws
+// Refusal with the Italian diagnostic ("Importo non valido per IMPORTO: 'abc'").
+QVariant ConvertInput(const Param& p, const QString& text);
+
+} // namespace corvan::db

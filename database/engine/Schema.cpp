@@ -1,0 +1,398 @@
+#include "database/engine/Schema.h"
+
+#include "core/base/Formats.h"
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Session.h"
+#include <QDate>
+#include <QRegularExpression>
+#include <algorithm>
+
+#ifndef CORVAN_VERSION
+#define CORVAN_VERSION "1.0.0"
+#endif
+
+namespace corvan::db {
+
+Table::Table(const QString& name)
+    : m_name(CheckIdentifier(name.toUpper(), QStringLiteral("tabella")))
+{
+}
+
+Table& Table::column(const Column& c)
+{
+    Column col = c;
+    col.name = CheckIdentifier(c.name.toUpper(), QStringLiteral("colonna"));
+    if (find(col.name))
+        throw DbError(QStringLiteral("Colonna %1 dichiarata due volte in %2").arg(col.name, m_name));
+    m_columns.push_back(col);
+    return *this;
+}
+
+Table& Table::text(const QString& name, int size, unsigned flags) { return column({ name, ColumnType::Text, size, flags }); }
+Table& Table::integer(const QString& name, unsigned flags) { return column({ name, ColumnType::Integer, 0, flags }); }
+Table& Table::amount(const QString& name, unsigned flags) { return column({ name, ColumnType::Amount, 0, flags }); }
+Table& Table::date(const QString& name, unsigned flags) { return column({ name, ColumnType::Date, 10, flags }); }
+Table& Table::timestamp(const QString& name, unsigned flags) { return column({ name, ColumnType::Timestamp, 19, flags }); }
+Table& Table::flag(const QString& name, unsigned flags) { return column({ name, ColumnType::Flag, 1, flags }); }
+Table& Table::rate(const QString& name, unsigned flags) { return column({ name, ColumnType::Rate, 0, flags }); }
+
+Table& Table::primaryKey(const QStringList& columns)
+{
+    m_key.clear();
+    for (const QString& c : columns) {
+        if (!find(c))
+            throw DbError(QStringLiteral("Colonna chiave %1 non dichiarata in %2").arg(c, m_name));
+        m_key << c.toUpper();
+    }
+    return *this;
+}
+
+Table& Table::lockStamp(const QString& sessionColumn)
+{
+    if (!sessionColumn.isEmpty()) {
+        integer(sessionColumn);
+        m_sessionColumn = sessionColumn.toUpper();
+    }
+    return text(QStringLiteral("TMSLOCK"), 25);
+}
+
+Table& Table::index(const QStringList& columns, bool unique)
+{
+    QStringList cols;
+    for (const QString& c : columns) {
+        if (!find(c))
+            throw DbError(QStringLiteral("Colonna %1 dell'indice non dichiarata in %2").arg(c, m_name));
+        cols << c.toUpper();
+    }
+    m_indexes.emplace_back(cols, unique);
+    return *this;
+}
+
+QString Table::sessionColumn() const
+{
+    if (!m_sessionColumn.isEmpty())
+        return m_sessionColumn;
+    for (const char* n : { "CODSESSIONE", "CODSES" })
+        if (find(QLatin1String(n)))
+            return QLatin1String(n);
+    return QString();
+}
+
+const Column* Table::find(const QString& column) const
+{
+    const QString n = column.toUpper();
+    for (const Column& c : m_columns)
+        if (c.name == n)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+QString sqlType(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Text:
+        return c.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.size) : QStringLiteral("TEXT");
+    case ColumnType::Integer:
+    case ColumnType::Amount:
+        return QStringLiteral("BIGINT");
+    case ColumnType::Date:
+        return QStringLiteral("VARCHAR(10)");
+    case ColumnType::Timestamp:
+        return QStringLiteral("VARCHAR(19)");
+    case ColumnType::Flag:
+        return QStringLiteral("VARCHAR(1)");
+    case ColumnType::Rate:
+        return QStringLiteral("NUMERIC(9,4)");
+    }
+    return QStringLiteral("TEXT");
+}
+} // namespace
+
+std::vector<std::pair<QString, QString>> Table::physicalColumns(EngineKind) const
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const Column& c : m_columns) {
+        const QString type = sqlType(c);
+        out.emplace_back(c.name, type + (c.required() ? QStringLiteral(" NOT NULL") : QString()));
+        if (c.multiLang())
+            for (int i = 1; i <= 3; ++i)
+                out.emplace_back(QStringLiteral("%1__%2").arg(c.name).arg(i), type);
+    }
+    return out;
+}
+
+QString Table::createSql(EngineKind engine) const
+{
+    QStringList defs;
+    for (const auto& [name, def] : physicalColumns(engine))
+        defs << name + QLatin1Char(' ') + def;
+    if (!m_key.isEmpty())
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(m_key.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name, defs.join(QStringLiteral(", ")));
+}
+
+QStringList Table::indexSql() const
+{
+    QStringList out;
+    int n = 0;
+    for (const auto& [cols, unique] : m_indexes) {
+        const QString name = QStringLiteral("IX_%1_%2").arg(m_name.left(55)).arg(++n);
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, m_name, cols.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+DemoContext::DemoContext(SqlRunner& sql, const DemoOptions& options)
+    : m_sql(sql)
+    , m_options(options)
+{
+}
+
+void DemoContext::insert(const QString& table, const QVariantHash& values)
+{
+    const Table* t = FindTable(table, SchemaKind::Body);
+    if (!t)
+        t = FindTable(table, SchemaKind::Common);
+    if (!t)
+        throw DbError(QStringLiteral("Tabella non dichiarata: %1").arg(table));
+    QVariantHash converted;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const Column* c = t->find(it.key());
+        if (!c)
+            throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), t->name()));
+        QVariant v = it.value();
+        if (c->type == ColumnType::Date && v.typeId() == QMetaType::QString) {
+            if (const auto iso = DisplayDateToIso(v.toString()))
+                v = iso->isEmpty() ? QVariant() : QVariant(*iso);
+        } else if (c->type == ColumnType::Amount && v.typeId() == QMetaType::QString) {
+            const auto a = Amount::parse(v.toString());
+            if (!a)
+                throw DbError(QStringLiteral("Importo non valido per %1: '%2'").arg(c->name, v.toString()));
+            v = QVariant::fromValue<qint64>(a->cents());
+        }
+        converted.insert(c->name, v);
+    }
+    InsertRow(m_sql, *t, converted);
+}
+
+qint64 DemoContext::nextId(const QString& sequence) { return NextId(m_sql, sequence); }
+
+Module::Module(const QString& name, int version, SchemaKind kind)
+    : m_name(name)
+    , m_version(version)
+    , m_kind(kind)
+{
+}
+
+Table& Module::table(const QString& name)
+{
+    if (FindTable(name, m_kind))
+        throw DbError(QStringLiteral("Tabella %1 dichiarata due volte").arg(name));
+    m_tables.emplace_back(name);
+    return m_tables.back();
+}
+
+Module& Module::view(const QString& name, const QString& sql)
+{
+    return view(name, [sql](EngineKind) { return sql; });
+}
+
+Module& Module::view(const QString& name, std::function<QString(EngineKind)> sql)
+{
+    m_views.push_back(View { CheckIdentifier(name.toUpper(), QStringLiteral("vista")), std::move(sql) });
+    return *this;
+}
+
+Module& Module::demo(std::function<void(DemoContext&)> rows)
+{
+    m_demo.push_back(std::move(rows));
+    return *this;
+}
+
+Module& Module::upgradeStep(int version, std::function<void(SqlRunner&)> step)
+{
+    m_steps.emplace_back(version, std::move(step));
+    return *this;
+}
+
+namespace {
+std::deque<Module>& moduleList()
+{
+    static std::deque<Module> modules;
+    return modules;
+}
+} // namespace
+
+Module& DeclareModule(const QString& name, int version, SchemaKind kind)
+{
+    RegisterEngineDatabase();
+    for (Module& m : moduleList())
+        if (m.name().compare(name, Qt::CaseInsensitive) == 0)
+            return m;
+    moduleList().emplace_back(name, version, kind);
+    return moduleList().back();
+}
+
+std::vector<Module*> Modules(SchemaKind kind)
+{
+    RegisterEngineDatabase();
+    std::vector<Module*> out;
+    for (Module& m : moduleList())
+        if (m.kind() == kind)
+            out.push_back(&m);
+    return out;
+}
+
+const Table* FindTable(const QString& name, SchemaKind kind)
+{
+    const QString n = name.toUpper();
+    for (const Module& m : moduleList())
+        if (m.kind() == kind)
+            for (const Table& t : m.tables())
+                if (t.name() == n)
+                    return &t;
+    return nullptr;
+}
+
+QString SchemaVersionDigits()
+{
+    QStringList parts = QString::fromLatin1(CORVAN_VERSION).split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    return parts.mid(0, 4).join(QString());
+}
+
+bool SchemaExists(QSqlDatabase db)
+{
+    SqlRunner sql(db);
+    if (!sql.tableExists(QStringLiteral("CFVERSIONI")))
+        return false;
+    return sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFVERSIONI")).toLongLong() > 0;
+}
+
+namespace {
+void dropView(SqlRunner& sql, const QString& name)
+{
+    sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(name, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
+}
+
+// Tables of the current schema with their columns (upper case), read in one go.
+QHash<QString, QStringList> existingTables(SqlRunner& sql)
+{
+    QHash<QString, QStringList> out;
+    if (sql.isPostgres()) {
+        QSqlQuery q = sql.query(QStringLiteral(
+            "SELECT c.table_name, c.column_name FROM information_schema.columns c "
+            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+            "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE' ORDER BY c.ordinal_position"));
+        while (q.next())
+            out[q.value(0).toString().toUpper()] << q.value(1).toString().toUpper();
+    } else {
+        QSqlQuery q = sql.query(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                               "WHERE m.type = 'table'"));
+        while (q.next())
+            out[q.value(0).toString().toUpper()] << q.value(1).toString().toUpper();
+    }
+    return out;
+}
+
+void upgrade(SqlRunner& sql, SchemaKind kind)
+{
+    if (sql.isPostgres())
+        sql.execDirect(QStringLiteral("SET LOCAL client_min_messages TO WARNING"));
+    const std::vector<Module*> mods = Modules(kind);
+    for (auto m = mods.rbegin(); m != mods.rend(); ++m)
+        for (auto v = (*m)->views().rbegin(); v != (*m)->views().rend(); ++v)
+            dropView(sql, v->name);
+
+    const QHash<QString, QStringList> existing = existingTables(sql);
+    for (Module* m : mods) {
+        for (const Table& t : m->tables()) {
+            const auto found = existing.constFind(t.name());
+            if (found == existing.constEnd()) {
+                sql.execDirect(t.createSql(sql.engine()));
+            } else {
+                for (const auto& [name, def] : t.physicalColumns(sql.engine())) {
+                    if (found->contains(name))
+                        continue;
+                    // A column added later cannot be NOT NULL over rows that already exist.
+                    QString d = def;
+                    d.remove(QStringLiteral(" NOT NULL"));
+                    sql.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name(), name, d));
+                }
+            }
+            for (const QString& ix : t.indexSql())
+                sql.execDirect(ix);
+        }
+    }
+
+    QHash<QString, int> stored;
+    {
+        QSqlQuery q = sql.query(QStringLiteral("SELECT MODULO, VERSIONE FROM CFVERSIONIMODULI"));
+        while (q.next())
+            stored.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    }
+    for (Module* m : mods) {
+        const int from = stored.value(m->name().toUpper(), 0);
+        if (from > 0) {
+            auto steps = m->steps();
+            std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [version, step] : steps)
+                if (version > from && version <= m->version())
+                    step(sql);
+        }
+    }
+
+    for (Module* m : mods)
+        for (const View& v : m->views())
+            sql.execDirect(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, v.sql(sql.engine())));
+
+    QStringList note;
+    for (Module* m : mods) {
+        note << QStringLiteral("%1 %2").arg(m->name()).arg(m->version());
+        sql.exec(QStringLiteral("INSERT INTO CFVERSIONIMODULI (MODULO, VERSIONE) VALUES (?, ?) ON CONFLICT (MODULO) "
+                                "DO UPDATE SET VERSIONE = excluded.VERSIONE"),
+            { m->name().toUpper(), m->version() });
+    }
+    const qint64 id = NextId(sql, QStringLiteral("CFVERSIONI"));
+    sql.exec(QStringLiteral("INSERT INTO CFVERSIONI (IDVERSIONE, NUMVERFE, NUMVERAD, DTAVERSIONE, NOTE) VALUES (?, ?, ?, ?, ?)"),
+        { id, SchemaVersionDigits(), SchemaVersionDigits(), ToIsoDate(QDate::currentDate()), note.join(QStringLiteral(", ")) });
+}
+} // namespace
+
+void CreateSchema(QSqlDatabase db, SchemaKind kind)
+{
+    if (SchemaExists(db))
+        throw DbError(QStringLiteral("Lo schema esiste già: per aggiornarlo usare upgrade"));
+    RunInTransaction(db, [&](SqlRunner& sql) { upgrade(sql, kind); });
+}
+
+void UpgradeSchema(QSqlDatabase db, SchemaKind kind)
+{
+    RunInTransaction(db, [&](SqlRunner& sql) { upgrade(sql, kind); });
+}
+
+void LoadDemoRows(QSqlDatabase db, SchemaKind kind, const DemoOptions& options)
+{
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        DemoContext ctx(sql, options);
+        for (Module* m : Modules(kind))
+            for (const auto& rows : m->demoRows())
+                rows(ctx);
+        // Rows written with explicit keys: the sequences of generated keys start after them.
+        for (Module* m : Modules(kind))
+            for (const Entity* e : m->entities()) {
+                if (!e->keyGenerated())
+                    continue;
+                const QString key = e->keyColumns().constLast();
+                const qint64 max = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, e->table().name())).toLongLong();
+                if (max > 0)
+                    RaiseSequence(sql, e->table().name(), max);
+            }
+    });
+}
+
+} // namespace corvan::db

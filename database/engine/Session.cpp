@@ -1,0 +1,364 @@
+#include "database/engine/Session.h"
+
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include <QRegularExpression>
+#include <atomic>
+#include <mutex>
+
+namespace corvan::db {
+
+namespace {
+const QString kWholeTable = QStringLiteral("*");
+// A session is marked as seen at most this often, so that a burst of calls does not rewrite its row.
+constexpr qint64 kTouchSeconds = 30;
+
+std::function<int(SqlRunner&)>& timeoutReader()
+{
+    static std::function<int(SqlRunner&)> reader;
+    return reader;
+}
+
+QString aliveThreshold(SqlRunner& sql) { return UtcTimestamp(-qint64(SessionTimeoutMinutes(sql)) * 60); }
+
+// Serialises the lock checks of one table between PostgreSQL connections until the transaction ends;
+// on SQLite the write transaction already does.
+void serialiseTable(SqlRunner& sql, const QString& table)
+{
+    if (sql.isPostgres())
+        sql.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), { QStringLiteral("CFLOCKS.") + table });
+}
+
+QString holderText(const LockHolder& h)
+{
+    QString s = QStringLiteral("dall'utente %1").arg(h.userName.isEmpty() ? QString::number(h.session) : h.userName);
+    if (!h.computer.isEmpty())
+        s += QStringLiteral(" sulla postazione %1").arg(h.computer);
+    return s;
+}
+
+LockHolder holderFrom(const QVariantList& row, const QString& threshold)
+{
+    LockHolder h;
+    h.session = row.value(0).toLongLong();
+    h.userName = row.value(1).toString();
+    h.computer = row.value(2).toString();
+    const bool known = !row.value(3).isNull();
+    h.alive = known && row.value(4).isNull() && row.value(3).toString() >= threshold;
+    return h;
+}
+
+LockHolder holderFrom(QSqlQuery& q, const QString& threshold)
+{
+    QVariantList row;
+    for (int i = 0; i < 5; ++i)
+        row << q.value(i);
+    return holderFrom(row, threshold);
+}
+
+const QString kLockSelect = QStringLiteral(
+    "SELECT l.CODSESSIONE, s.DESUTENTE, s.DESCOMPUTER, s.DTAULTIMO, s.DTAFINE FROM CFLOCKS l "
+    "LEFT JOIN CFSESSIONI s ON s.CODSESSIONE = l.CODSESSIONE ");
+
+void dropSessionObjects(SqlRunner& sql, qint64 code)
+{
+    QSqlQuery q = sql.query(QStringLiteral("SELECT TIPOOGGETTO, NOMEOGGETTO FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"),
+        { code });
+    std::vector<std::pair<QString, QString>> objects;
+    while (q.next())
+        objects.emplace_back(q.value(0).toString(), q.value(1).toString());
+    for (const auto& [kind, name] : objects) {
+        if (!IsValidIdentifier(name))
+            continue;
+        if (kind == QLatin1String("V")) {
+            sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(name, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
+        } else if (const Table* t = FindTable(name); t && !t->sessionColumn().isEmpty()) {
+            sql.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t->name(), t->sessionColumn()), { code });
+        }
+    }
+    sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"), { code });
+}
+
+void declareEngine()
+{
+    for (SchemaKind kind : { SchemaKind::Body, SchemaKind::Common }) {
+        Module& m = DeclareModule(kind == SchemaKind::Body ? QStringLiteral("engine") : QStringLiteral("engine_common"), 1, kind);
+        m.table(QStringLiteral("CFVERSIONI"))
+            .integer(QStringLiteral("IDVERSIONE"), Required)
+            .text(QStringLiteral("NUMVERFE"), 20)
+            .text(QStringLiteral("NUMVERAD"), 20)
+            .date(QStringLiteral("DTAVERSIONE"))
+            .text(QStringLiteral("NOTE"), 2000)
+            .primaryKey({ QStringLiteral("IDVERSIONE") });
+        m.table(QStringLiteral("CFVERSIONIMODULI"))
+            .text(QStringLiteral("MODULO"), 30, Required)
+            .integer(QStringLiteral("VERSIONE"), Required)
+            .primaryKey({ QStringLiteral("MODULO") });
+        m.table(QStringLiteral("CFSEQUENZE"))
+            .text(QStringLiteral("NOMESEQ"), 63, Required)
+            .integer(QStringLiteral("VALORE"), Required)
+            .primaryKey({ QStringLiteral("NOMESEQ") });
+        if (kind == SchemaKind::Common)
+            continue;
+        m.table(QStringLiteral("CFSESSIONI"))
+            .integer(QStringLiteral("CODSESSIONE"), Required)
+            .integer(QStringLiteral("IDRUTENTE"))
+            .text(QStringLiteral("DESUTENTE"), 35)
+            .text(QStringLiteral("DESCOMPUTER"), 100)
+            .timestamp(QStringLiteral("DTAINIZIO"))
+            .timestamp(QStringLiteral("DTAULTIMO"))
+            .timestamp(QStringLiteral("DTAFINE"))
+            .primaryKey({ QStringLiteral("CODSESSIONE") });
+        m.table(QStringLiteral("CFLOCKS"))
+            .text(QStringLiteral("TABELLA"), 63, Required)
+            .text(QStringLiteral("CHIAVE"), 500, Required)
+            .integer(QStringLiteral("CODSESSIONE"), Required)
+            .timestamp(QStringLiteral("DTALOCK"))
+            .primaryKey({ QStringLiteral("TABELLA"), QStringLiteral("CHIAVE") })
+            .index({ QStringLiteral("CODSESSIONE") });
+        m.table(QStringLiteral("CFOGGETTISESSIONE"))
+            .integer(QStringLiteral("CODSESSIONE"), Required)
+            .flag(QStringLiteral("TIPOOGGETTO"), Required) // V view, R work rows of a table
+            .text(QStringLiteral("NOMEOGGETTO"), 63, Required)
+            .primaryKey({ QStringLiteral("CODSESSIONE"), QStringLiteral("TIPOOGGETTO"), QStringLiteral("NOMEOGGETTO") });
+        m.view(QStringLiteral("VWSELSEPARAT"), QStringLiteral("SELECT '") + LangSeparator + QStringLiteral("' AS SEPARAT"));
+    }
+
+    const QString pk = QStringLiteral("pkUtilityCont");
+    RegisterFunction(pk, QStringLiteral("fnRLkTab"), { In(QStringLiteral("NOMETABELLA")), SessionParam() },
+        [](CallContext& c) {
+            const QString table = c.text(QStringLiteral("NOMETABELLA")).toUpper();
+            if (!FindTable(table))
+                return c.fail(QStringLiteral("Tabella sconosciuta: '%1'").arg(c.text(QStringLiteral("NOMETABELLA"))));
+            SqlRunner& sql = c.sql();
+            serialiseTable(sql, table);
+            const QString threshold = aliveThreshold(sql);
+            QSqlQuery q = sql.query(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CODSESSIONE <> ?"),
+                { table, c.sessionCode() });
+            while (q.next()) {
+                const LockHolder h = holderFrom(q, threshold);
+                if (!h.alive)
+                    continue;
+                return c.fail(QStringLiteral("La tabella %1 è in uso %2").arg(table, holderText(h)));
+            }
+            TakeLock(sql, table, kWholeTable, c.sessionCode());
+            return 1;
+        });
+    RegisterFunction(pk, QStringLiteral("fnRlsTab"), { In(QStringLiteral("NOMETABELLA")), SessionParam() },
+        [](CallContext& c) {
+            ReleaseLock(c.sql(), c.text(QStringLiteral("NOMETABELLA")).toUpper(), kWholeTable, c.sessionCode());
+            return 1;
+        });
+    // Drops the per-session views and work rows: all of a session when given its code, else the one
+    // view of that name (only views made by a session; a declared view is never touched).
+    RegisterFunction(pk, QStringLiteral("fnDropVw"), { In(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
+        const QString arg = c.text(QStringLiteral("NOMEVISTA")).trimmed();
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
+        SqlRunner& sql = c.sql();
+        if (digits.match(arg).hasMatch()) {
+            dropSessionObjects(sql, arg.toLongLong());
+            return 1;
+        }
+        const QString view = arg.toUpper();
+        QSqlQuery q = sql.query(QStringLiteral("SELECT CODSESSIONE FROM CFOGGETTISESSIONE WHERE TIPOOGGETTO = 'V' "
+                                               "AND NOMEOGGETTO = ?"),
+            { view });
+        if (q.next() && IsValidIdentifier(view)) {
+            const qint64 owner = q.value(0).toLongLong();
+            q.finish();
+            sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(view, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
+            sql.exec(QStringLiteral("DELETE FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND TIPOOGGETTO = 'V' "
+                                    "AND NOMEOGGETTO = ?"),
+                { owner, view });
+        }
+        return 1;
+    });
+    // Budget operations ask whether they may run; the checks of each operation belong to the budget
+    // modules, which register their own version of this function. The level goes in the last slot.
+    RegisterFunction(pk, QStringLiteral("fnValidOper"),
+        { In(QStringLiteral("CODOPER")), In(QStringLiteral("ESER"), ParamType::Integer), In(QStringLiteral("VALORE1")),
+            In(QStringLiteral("VALORE2")), In(QStringLiteral("VALORE3")), In(QStringLiteral("VALORE4")),
+            In(QStringLiteral("VALORE5")), SessionParam(), Out(QStringLiteral("LIVELLO")) },
+        [](CallContext& c) {
+            c.setOutput(QStringLiteral("LIVELLO"), QStringLiteral("1"));
+            return 1;
+        });
+}
+
+std::atomic<bool> g_engineDeclared { false };
+std::recursive_mutex g_engineMutex;
+} // namespace
+
+void RegisterEngineDatabase()
+{
+    if (g_engineDeclared.load())
+        return;
+    std::lock_guard lock(g_engineMutex);
+    if (g_engineDeclared.load())
+        return;
+    g_engineDeclared.store(true);
+    declareEngine();
+}
+
+qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, const QString& computer)
+{
+    qint64 code = 0;
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        code = NextId(sql, QStringLiteral("CFSESSIONI"));
+        const QString now = UtcTimestamp();
+        sql.exec(QStringLiteral("INSERT INTO CFSESSIONI (CODSESSIONE, IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAINIZIO, "
+                                "DTAULTIMO) VALUES (?, ?, ?, ?, ?, ?)"),
+            { code, userId, userName.left(35), computer.left(100), now, now });
+    });
+    return code;
+}
+
+void EndSession(SqlRunner& sql, qint64 code)
+{
+    dropSessionObjects(sql, code);
+    sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE CODSESSIONE = ?"), { code });
+    sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAFINE = ? WHERE CODSESSIONE = ? AND DTAFINE IS NULL"),
+        { UtcTimestamp(), code });
+}
+
+void EndSession(QSqlDatabase db, qint64 code)
+{
+    RunInTransaction(db, [&](SqlRunner& sql) { EndSession(sql, code); });
+}
+
+std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code)
+{
+    const auto row = sql.firstRow(QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE FROM CFSESSIONI "
+                                                 "WHERE CODSESSIONE = ?"),
+        { code });
+    if (!row || !row->value(4).isNull())
+        return std::nullopt;
+    SessionInfo s;
+    s.code = code;
+    s.userId = row->value(0).toLongLong();
+    s.userName = row->value(1).toString();
+    s.computer = row->value(2).toString();
+    const QString seen = row->value(3).toString();
+    if (seen < UtcTimestamp(-kTouchSeconds))
+        sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(), code });
+    return s;
+}
+
+void SetSessionTimeoutReader(std::function<int(SqlRunner&)> reader) { timeoutReader() = std::move(reader); }
+
+int SessionTimeoutMinutes(SqlRunner& sql)
+{
+    if (timeoutReader()) {
+        const int m = timeoutReader()(sql);
+        if (m > 0)
+            return m;
+    }
+    return DefaultSessionTimeoutMinutes;
+}
+
+qint64 NextId(SqlRunner& sql, const QString& sequence)
+{
+    const QString name = sequence.toUpper();
+    if (sql.isPostgres()) {
+        // The upsert locks the sequence row until the transaction ends.
+        const QVariant v = sql.scalar(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1) "
+                                                     "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + 1 "
+                                                     "RETURNING VALORE"),
+            { name });
+        if (v.isNull())
+            throw DbError(QStringLiteral("Sequenza %1 non disponibile").arg(sequence));
+        return v.toLongLong();
+    }
+    // SQLite: the write transaction holds the file. A plain update is far cheaper here than an upsert
+    // with RETURNING, which makes SQLite build and free a statement journal on every call.
+    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = VALORE + 1 WHERE NOMESEQ = ?"), { name }) == 0) {
+        sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1)"), { name });
+        return 1;
+    }
+    return sql.scalar(QStringLiteral("SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?"), { name }).toLongLong();
+}
+
+void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value)
+{
+    sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, ?) ON CONFLICT (NOMESEQ) DO UPDATE "
+                            "SET VALORE = CASE WHEN CFSEQUENZE.VALORE < excluded.VALORE THEN excluded.VALORE "
+                            "ELSE CFSEQUENZE.VALORE END"),
+        { sequence.toUpper(), value });
+}
+
+QString LockKey(const QVariantList& keyValues)
+{
+    QStringList parts;
+    for (const QVariant& v : keyValues)
+        parts << v.toString();
+    return parts.join(QChar(0x1F));
+}
+
+std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const QString& key)
+{
+    const auto row = sql.firstRow(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key });
+    if (!row)
+        return std::nullopt;
+    return holderFrom(*row, aliveThreshold(sql));
+}
+
+void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
+{
+    serialiseTable(sql, table);
+    if (const auto whole = FindLock(sql, table, kWholeTable); whole && whole->alive && whole->session != session)
+        throw Refusal(QStringLiteral("La tabella %1 è in uso %2").arg(table, holderText(*whole)));
+    if (key == kWholeTable)
+        return;
+    if (const auto row = FindLock(sql, table, key); row && row->alive && row->session != session)
+        throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
+}
+
+void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
+{
+    CheckNotHeldByOthers(sql, table, key, session);
+    const QString now = UtcTimestamp();
+    const int changed = sql.exec(QStringLiteral("UPDATE CFLOCKS SET CODSESSIONE = ?, DTALOCK = ? WHERE TABELLA = ? AND CHIAVE = ?"),
+        { session, now, table, key });
+    if (changed == 0)
+        sql.exec(QStringLiteral("INSERT INTO CFLOCKS (TABELLA, CHIAVE, CODSESSIONE, DTALOCK) VALUES (?, ?, ?, ?)"),
+            { table, key, session, now });
+}
+
+void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
+{
+    const auto holder = FindLock(sql, table, key);
+    if (!holder || (holder->alive && holder->session != session))
+        return;
+    sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
+}
+
+QString CallContext::createSessionView(const QString& baseName, const QString& selectSql)
+{
+    if (!hasSession())
+        throw DbError(QStringLiteral("%1 non ha una sessione").arg(m_fn.qualifiedName()));
+    const QString name = CheckIdentifier(QStringLiteral("%1_%2").arg(baseName.toUpper()).arg(sessionCode()), QStringLiteral("vista"));
+    QString body = selectSql;
+    body.replace(QStringLiteral(":CODSESSIONE"), QString::number(sessionCode()), Qt::CaseInsensitive);
+    if (m_sql.viewExists(name))
+        m_sql.execDirect(QStringLiteral("DROP VIEW %1").arg(name));
+    m_sql.execDirect(QStringLiteral("CREATE VIEW %1 AS %2").arg(name, body));
+    m_sql.exec(QStringLiteral("INSERT INTO CFOGGETTISESSIONE (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) VALUES (?, 'V', ?) "
+                              "ON CONFLICT (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) DO NOTHING"),
+        { sessionCode(), name });
+    return name;
+}
+
+void CallContext::registerWorkTable(const QString& table)
+{
+    if (!hasSession())
+        throw DbError(QStringLiteral("%1 non ha una sessione").arg(m_fn.qualifiedName()));
+    const Table* t = FindTable(table);
+    if (!t || t->sessionColumn().isEmpty())
+        throw DbError(QStringLiteral("La tabella %1 non ha la colonna di sessione").arg(table));
+    m_sql.exec(QStringLiteral("INSERT INTO CFOGGETTISESSIONE (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) VALUES (?, 'R', ?) "
+                              "ON CONFLICT (CODSESSIONE, TIPOOGGETTO, NOMEOGGETTO) DO NOTHING"),
+        { sessionCode(), t->name() });
+}
+
+} // namespace corvan::db

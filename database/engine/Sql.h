@@ -1,0 +1,105 @@
+#pragma once
+// Plain SQL on a Qt connection, the same text for SQLite and PostgreSQL. Every value is bound; every
+// identifier that does not come from a declaration is checked with CheckIdentifier first.
+//
+//     SqlRunner sql(db);
+//     sql.exec("UPDATE CPNAZIONE SET INDATTIVO = ? WHERE IDRNAZIONE = ?", {"N", id});
+//     QSqlQuery q = sql.query("SELECT DESNAZIONE FROM CPNAZIONE WHERE CODISTATNAZ = ?", {code});
+//     QVariant n = sql.scalar("SELECT COUNT(*) FROM CPNAZIONE");
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+#include <stdexcept>
+
+namespace corvan::db {
+
+enum class EngineKind { SQLite, PostgreSQL };
+
+EngineKind EngineOf(const QSqlDatabase& db);
+
+// Every failure of the database layer. what() is UTF-8; message() the text for the user.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class SqlError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// [A-Za-z_][A-Za-z0-9_]*, at most 63 characters (PostgreSQL's limit).
+bool IsValidIdentifier(const QString& name);
+// Returns the name, or throws DbError naming what it is for.
+QString CheckIdentifier(const QString& name, const QString& what = QStringLiteral("identificatore"));
+
+// The separator of the language versions of one value (byte 0x87 of Windows-1252).
+inline constexpr QChar LangSeparator = QChar(0x2021);
+
+// SQL that joins a multi-language column X and its versions X__1 .. X__3 into one value, each version
+// COALESCEd to '' and the separator between them; `alias` prefixes the columns ("t." ...).
+//     "SELECT " + MlJoinSql("DESNAZIONE", "n") + " AS DESNAZIONE FROM CPNAZIONE n"
+QString MlJoinSql(const QString& column, const QString& alias = QString());
+
+// SQL for the whole days from today to an ISO date expression (negative when past; null for null).
+QString DaysFromTodaySql(EngineKind engine, const QString& isoDateExpr);
+
+class SqlRunner {
+public:
+    explicit SqlRunner(QSqlDatabase db);
+
+    QSqlDatabase database() const { return m_db; }
+    EngineKind engine() const { return m_engine; }
+    bool isPostgres() const { return m_engine == EngineKind::PostgreSQL; }
+
+    // Runs a statement with `?` placeholders and returns the active query (positioned before the
+    // first row). Throws SqlError with the driver's text.
+    QSqlQuery query(const QString& sql, const QVariantList& values = {}) const;
+    // Runs a statement and returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& values = {}) const;
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+    // The first row, or nothing.
+    std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& values = {}) const;
+    bool exists(const QString& sql, const QVariantList& values = {}) const;
+    // A statement without values and without preparing it (DDL, BEGIN, COMMIT).
+    void execDirect(const QString& sql) const;
+
+    // " FOR UPDATE" on PostgreSQL, nothing on SQLite (where the write transaction already holds the file).
+    QString forUpdate() const;
+
+    bool tableExists(const QString& table) const;
+    bool viewExists(const QString& view) const;
+    QStringList columnsOf(const QString& table) const; // upper-case names
+
+private:
+    QSqlQuery* cached(const QString& sql) const;
+    QSqlQuery* run(const QString& sql, const QVariantList& values, QSqlQuery& local) const;
+
+    QSqlDatabase m_db;
+    EngineKind m_engine;
+    void* m_cache = nullptr;
+};
+
+// Prepared statements of exec(), scalar(), firstRow() and exists() are kept per connection once the
+// cache is enabled for it (the engine's own connections are), and prepared only once. Release the
+// cache before the connection is closed or removed (CloseConnection does).
+void EnableStatementCache(const QSqlDatabase& db);
+void ReleaseStatementCache(const QString& connectionName);
+
+// A null value of the given type for binding.
+QVariant NullValue();
+
+// UTC timestamp text "YYYY-MM-DD HH:MM:SS" (sessions and locks) and a new lock stamp for TMSLOCK.
+QString UtcTimestamp(qint64 secondsFromNow = 0);
+QString NewLockStamp();
+
+} // namespace corvan::db

@@ -1,0 +1,561 @@
+#include "database/engine/Connection.h"
+#include "database/engine/Database.h"
+#include "testing/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <barrier>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace corvan;
+using namespace corvan::db;
+using corvan::testing::TestDatabase;
+
+namespace {
+
+const QString Pkg = QStringLiteral("pkTest");
+
+void RegisterTestModule()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    Module& m = DeclareModule(QStringLiteral("enginetest"), 1);
+    m.table(QStringLiteral("TTVOCI"))
+        .integer(QStringLiteral("IDVOCE"), Required)
+        .text(QStringLiteral("DESVOCE"), 40, Required | MultiLang)
+        .amount(QStringLiteral("IMPORTO"))
+        .date(QStringLiteral("DTAINIZIO"))
+        .flag(QStringLiteral("INDATTIVO"))
+        .text(QStringLiteral("CODICE"), 10)
+        .primaryKey({ QStringLiteral("IDVOCE") })
+        .lockStamp();
+    m.entity(Pkg, QStringLiteral("TTVoce"), QStringLiteral("TTVOCI")).generatedKey();
+
+    m.table(QStringLiteral("TTCODICI"))
+        .text(QStringLiteral("CODICE"), 5, Required)
+        .text(QStringLiteral("DESCODICE"), 30)
+        .primaryKey({ QStringLiteral("CODICE") })
+        .lockStamp(QStringLiteral("CODSES"));
+    m.entity(Pkg, QStringLiteral("TTCodice"), QStringLiteral("TTCODICI")).check([](EntityWrite& w) {
+        if (w.op() != EntityOp::Delete)
+            w.set(QStringLiteral("CODICE"), w.text(QStringLiteral("CODICE")).toUpper());
+        if (w.text(QStringLiteral("DESCODICE")) == QLatin1String("VIETATO"))
+            w.refuse(QStringLiteral("Descrizione non ammessa"));
+    });
+
+    m.table(QStringLiteral("TTLOG")).integer(QStringLiteral("IDLOG"), Required).text(QStringLiteral("TESTO"), 100);
+    m.table(QStringLiteral("TTLAVORO"))
+        .integer(QStringLiteral("CODSESSIONE"), Required)
+        .text(QStringLiteral("TESTO"), 100);
+    m.view(QStringLiteral("VWTTVOCI"),
+        QStringLiteral("SELECT IDVOCE, ") + MlJoinSql(QStringLiteral("DESVOCE"), QStringLiteral("v")) + QStringLiteral(" AS DESVOCE FROM TTVOCI v"));
+
+    auto log = [](CallContext& c, const QString& text) {
+        c.sql().exec(QStringLiteral("INSERT INTO TTLOG (IDLOG, TESTO) VALUES (?, ?)"), { c.nextId(QStringLiteral("TTLOG")), text });
+    };
+    // Writes a row, then answers with the Result it was given and the three diagnostics.
+    RegisterFunction(Pkg, QStringLiteral("fnEsito"),
+        { In(QStringLiteral("RISULTATO"), ParamType::Integer), In(QStringLiteral("TESTO")), Out(QStringLiteral("ECO")) },
+        [log](CallContext& c) {
+            log(c, c.text(QStringLiteral("TESTO")));
+            c.setOutput(QStringLiteral("ECO"), QStringLiteral("eco:") + c.text(QStringLiteral("TESTO")));
+            c.fail(QStringLiteral("diagnostica"));
+            c.warn(QStringLiteral("avviso"));
+            c.ask(QStringLiteral("domanda"));
+            return int(c.integer(QStringLiteral("RISULTATO")).value_or(0));
+        });
+    RegisterFunction(Pkg, QStringLiteral("fnEccezione"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) -> int {
+        log(c, c.text(QStringLiteral("TESTO")));
+        throw std::runtime_error("guasto");
+    });
+    RegisterFunction(Pkg, QStringLiteral("fnErroreSql"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
+        log(c, c.text(QStringLiteral("TESTO")));
+        c.sql().exec(QStringLiteral("INSERT INTO TABELLA_INESISTENTE (X) VALUES (?)"), { 1 });
+        return 1;
+    });
+    // The outer row stays, the inner call's row goes with its savepoint.
+    RegisterFunction(Pkg, QStringLiteral("fnAnnidata"), {}, [log](CallContext& c) {
+        log(c, QStringLiteral("esterna"));
+        const CallResult inner = c.call(Pkg, QStringLiteral("fnEsito"), { QStringLiteral("0"), QStringLiteral("interna") });
+        return inner.result == 0 ? 1 : 0;
+    });
+    RegisterFunction(Pkg, QStringLiteral("fnVistaSessione"), { SessionParam(), Out(QStringLiteral("VISTA")) }, [](CallContext& c) {
+        c.sql().exec(QStringLiteral("INSERT INTO TTLAVORO (CODSESSIONE, TESTO) VALUES (?, ?)"), { c.sessionCode(), QStringLiteral("riga") });
+        c.registerWorkTable(QStringLiteral("TTLAVORO"));
+        c.setOutput(QStringLiteral("VISTA"),
+            c.createSessionView(QStringLiteral("VWTTLAVORO"), QStringLiteral("SELECT TESTO FROM TTLAVORO WHERE CODSESSIONE = :CODSESSIONE")));
+        return 1;
+    });
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestModule();
+        db = tdb.connection();
+        EnableStatementCache(db); // as the program's own connections have it
+        CreateSchema(db, SchemaKind::Body);
+        mario = BeginSession(db, 1, QStringLiteral("MARIO"), QStringLiteral("PC01"));
+        luigi = BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02"));
+    }
+
+    void TearDown() override { ReleaseStatementCache(db.connectionName()); }
+
+    CallResult call(const QString& fn, const QStringList& args) { return ExecuteCall(db, tdb.schemaUser(), Pkg, fn, args); }
+    QString s(qint64 session) const { return QString::number(session); }
+
+    // A new voce: the "?" slot comes back with its key.
+    QString insVoce(const QString& des = QStringLiteral("Voce‡Posten"), const QString& importo = QStringLiteral("10,00"))
+    {
+        const CallResult r = call(QStringLiteral("fnTTVoceIns"),
+            { des, importo, QStringLiteral("01/01/2024"), QStringLiteral("S"), QString(), s(mario), QString() });
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return r.values.value(6);
+    }
+    QString stampOf(const QString& id)
+    {
+        return SqlRunner(db).scalar(QStringLiteral("SELECT TMSLOCK FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
+    }
+    qint64 count(const QString& table) { return SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(); }
+    CallResult lock(const QString& id, qint64 session, const QString& stamp)
+    {
+        return call(QStringLiteral("fnTTVoceRLkDph"), { id, s(session), stamp, QString() });
+    }
+    CallResult upd(const QString& id, qint64 session, const QString& des = QStringLiteral("Nuova"), const QString& importo = QStringLiteral("5,00"))
+    {
+        return call(QStringLiteral("fnTTVoceUpd"), { id, des, importo, QStringLiteral("02/02/2024"), QStringLiteral("N"), QString(), s(session) });
+    }
+
+    TestDatabase tdb;
+    QSqlDatabase db;
+    qint64 mario = 0, luigi = 0;
+};
+
+TEST(ConvertInputTest, TextsConvertToTheirTypesOrAreRefusedInItalian)
+{
+    struct Case {
+        ParamType type;
+        const char* text;
+        QVariant expected; // null QVariant with `error` set: refused
+        const char* error;
+    };
+    const Case cases[] = {
+        { ParamType::Amount, "1234,56", QVariant::fromValue<qint64>(123456), nullptr },
+        { ParamType::Amount, "-0,50", QVariant::fromValue<qint64>(-50), nullptr },
+        { ParamType::Amount, "abc", {}, "Importo non valido per X: 'abc'" },
+        { ParamType::Amount, "12,345", {}, "Importo non valido per X: '12,345'" },
+        { ParamType::Date, "31/12/2024", QStringLiteral("2024-12-31"), nullptr },
+        { ParamType::Date, "29/02/2024", QStringLiteral("2024-02-29"), nullptr },
+        { ParamType::Date, "31/02/2024", {}, "Data non valida per X: '31/02/2024'" },
+        { ParamType::Date, "2024-12-31", {}, "Data non valida per X: '2024-12-31'" },
+        { ParamType::Integer, "12", QVariant::fromValue<qint64>(12), nullptr },
+        { ParamType::Integer, "12,0", QVariant::fromValue<qint64>(12), nullptr },
+        { ParamType::Integer, "12,5", {}, "Numero non valido per X: '12,5'" },
+        { ParamType::Integer, "1e3", {}, "Numero non valido per X: '1e3'" },
+        { ParamType::Flag, "S", QStringLiteral("S"), nullptr },
+        { ParamType::Flag, "SI", {}, "Valore non valido per X: 'SI'" },
+        { ParamType::Rate, "22,5", QStringLiteral("22.5"), nullptr },
+        { ParamType::Rate, "22,12345", {}, "Percentuale non valida per X: '22,12345'" },
+        { ParamType::Text, "O'Brien", QStringLiteral("O'Brien"), nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Param p = In(QStringLiteral("X"), c.type);
+        if (c.error) {
+            try {
+                ConvertInput(p, QString::fromUtf8(c.text));
+                ADD_FAILURE() << "accepted";
+            } catch (const Refusal& r) {
+                EXPECT_EQ(r.message(), QString::fromUtf8(c.error));
+            }
+        } else {
+            EXPECT_EQ(ConvertInput(p, QString::fromUtf8(c.text)).toString(), c.expected.toString());
+        }
+    }
+    EXPECT_TRUE(ConvertInput(In(QStringLiteral("X"), ParamType::Amount), QString()).isNull());
+}
+
+TEST_F(EngineTest, InsReturnsTheNewKeyAndSplitsTheLanguageVersions)
+{
+    EXPECT_EQ(insVoce(), QStringLiteral("1"));
+    EXPECT_EQ(insVoce(QStringLiteral("Altra")), QStringLiteral("2"));
+
+    QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT DESVOCE, DESVOCE__1, DESVOCE__2, IMPORTO, DTAINIZIO, "
+                                                     "CODICE, CODSESSIONE, TMSLOCK FROM TTVOCI WHERE IDVOCE = 1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Voce"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Posten"));
+    EXPECT_TRUE(q.value(2).isNull());
+    EXPECT_EQ(q.value(3).toLongLong(), 1000);
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("2024-01-01"));
+    EXPECT_TRUE(q.value(5).isNull()) << "an empty text is stored as null";
+    EXPECT_EQ(q.value(6).toLongLong(), mario);
+    EXPECT_EQ(q.value(7).toString().size(), 25);
+
+    // Views join the versions back, always four of them.
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM VWTTVOCI WHERE IDVOCE = 1")).toString(),
+        QStringLiteral("Voce‡Posten‡‡"));
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT SEPARAT FROM VWSELSEPARAT")).toString(), QStringLiteral("‡"));
+}
+
+TEST_F(EngineTest, BoundValuesStoreAndFindOBrien)
+{
+    const QString id = insVoce(QStringLiteral("O'Brien; DROP TABLE TTVOCI"));
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT IDVOCE FROM TTVOCI WHERE DESVOCE = ?"), { QStringLiteral("O'Brien; DROP TABLE TTVOCI") }).toString(), id);
+}
+
+TEST_F(EngineTest, MalformedInputIsRefusedInItalianAndWritesNothing)
+{
+    const QString id = insVoce();
+    const QString before = stampOf(id);
+    struct Case {
+        const char* fn;
+        QStringList args;
+        QString diag;
+    };
+    const QString sm = s(mario);
+    const QString long41(41, QLatin1Char('x'));
+    const Case cases[] = {
+        { "fnTTVoceIns", { "V", "abc", "", "", "", sm, "" }, "Importo non valido per IMPORTO: 'abc'" },
+        { "fnTTVoceIns", { "V", "1,00", "31/02/2024", "", "", sm, "" }, "Data non valida per DTAINIZIO: '31/02/2024'" },
+        { "fnTTVoceIns", { "V", "1,00", "", "SI", "", sm, "" }, "Valore non valido per INDATTIVO: 'SI'" },
+        { "fnTTVoceIns", { "", "1,00", "", "", "", sm, "" }, "Campo obbligatorio non valorizzato: DESVOCE" },
+        { "fnTTVoceIns", { long41, "1,00", "", "", "", sm, "" }, "Valore troppo lungo per DESVOCE: al massimo 40 caratteri" },
+        { "fnTTVoceIns", { "a‡b‡c‡d‡e", "1,00", "", "", "", sm, "" }, "Troppe versioni linguistiche per DESVOCE: al massimo quattro" },
+        { "fnTTVoceIns", { "V", "1,00", "", "", "", "abc", "" }, "Codice di sessione non valido: 'abc'" },
+        { "fnTTVoceIns", { "V", "1,00", "", "", "", "", "" }, "Codice di sessione mancante: rientrare nel programma" },
+        { "fnTTVoceUpd", { "x1", "V", "1,00", "", "", "", sm }, "Numero non valido per IDVOCE: 'x1'" },
+        { "fnTTVoceUpd", { id, "V", "1.2.3", "", "", "", sm }, "Importo non valido per IMPORTO: '1.2.3'" },
+        { "fnTTVoceDel", { "1;2", sm }, "Numero non valido per IDVOCE: '1;2'" },
+        { "fnTTVoceUpd", { "999", "V", "1,00", "", "", "", sm }, "Il record da modificare 999 non esiste più" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diag.toStdString());
+        const CallResult r = call(QString::fromLatin1(c.fn), c.args);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, c.diag);
+    }
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), 1);
+    EXPECT_EQ(stampOf(id), before);
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI")).toString(), QStringLiteral("Voce"));
+}
+
+TEST_F(EngineTest, UpdAfterLockWritesANewStampAndReleases)
+{
+    const QString id = insVoce();
+    const QString stamp = stampOf(id);
+    const CallResult l = lock(id, mario, stamp);
+    ASSERT_EQ(l.result, 1) << l.errDiag.toStdString();
+    EXPECT_EQ(l.values.value(3), stamp);
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 1);
+    EXPECT_EQ(lock(id, mario, stamp).result, 1) << "the holder may ask again";
+
+    const CallResult u = upd(id, mario, QStringLiteral("Nuova‡Neu"));
+    ASSERT_EQ(u.result, 1) << u.errDiag.toStdString();
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+    EXPECT_NE(stampOf(id), stamp);
+    QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT DESVOCE, DESVOCE__1, IMPORTO, DTAINIZIO, INDATTIVO FROM TTVOCI"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Nuova"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(q.value(2).toLongLong(), 500);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("2024-02-02"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("N"));
+}
+
+TEST_F(EngineTest, LockWithAStaleOrEmptyStampIsRefused)
+{
+    const QString id = insVoce();
+    const QString old = stampOf(id);
+    ASSERT_EQ(upd(id, luigi).result, 1);
+
+    CallResult r = lock(id, mario, old);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
+    r = lock(id, mario, QString());
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(QStringLiteral("TMSLOCK")));
+    r = lock(QStringLiteral("77"), mario, old);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(QStringLiteral("non esiste")));
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+}
+
+TEST_F(EngineTest, ARowHeldByAnotherSessionIsRefusedNamingItsUserUntilThatSessionEnds)
+{
+    const QString id = insVoce();
+    const QString stamp = stampOf(id);
+    ASSERT_EQ(lock(id, mario, stamp).result, 1);
+
+    const QString held = QStringLiteral("Record in uso dall'utente MARIO sulla postazione PC01");
+    CallResult r = lock(id, luigi, stamp);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, held);
+    r = upd(id, luigi);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, held);
+    r = call(QStringLiteral("fnTTVoceDel"), { id, s(luigi) });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, held);
+    EXPECT_EQ(call(QStringLiteral("fnTTVoceRls"), { id, s(luigi) }).result, 1);
+    EXPECT_EQ(lock(id, luigi, stamp).result, 0) << "a release by another session leaves the lock where it is";
+    EXPECT_EQ(stampOf(id), stamp);
+
+    EndSession(db, mario);
+    r = lock(id, luigi, stamp);
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    r = call(QStringLiteral("fnTTVoceIns"), { QStringLiteral("V"), QString(), QString(), QString(), QString(), s(mario), QString() });
+    EXPECT_EQ(r.result, 0) << "an ended session cannot call any more";
+    EXPECT_TRUE(r.errDiag.contains(QStringLiteral("non è aperta")));
+}
+
+TEST_F(EngineTest, ALockOfASessionNotSeenForTheTimeoutCountsAsFree)
+{
+    const QString id = insVoce();
+    const QString stamp = stampOf(id);
+    ASSERT_EQ(lock(id, mario, stamp).result, 1);
+    SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(-10 * 60), mario });
+
+    SetSessionTimeoutReader([](SqlRunner&) { return 60; });
+    EXPECT_EQ(lock(id, luigi, stamp).result, 0) << "ten minutes is within a one-hour timeout";
+    SetSessionTimeoutReader({});
+    const CallResult r = lock(id, luigi, stamp);
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT CODSESSIONE FROM CFLOCKS")).toLongLong(), luigi);
+}
+
+TEST_F(EngineTest, DelRemovesTheRowAndItsLock)
+{
+    const QString id = insVoce();
+    ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+    const CallResult r = call(QStringLiteral("fnTTVoceDel"), { id, s(mario) });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), 0);
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+}
+
+TEST_F(EngineTest, TypedKeysAreCheckedForDuplicatesAndRunTheEntityChecks)
+{
+    CallResult r = call(QStringLiteral("fnTTCodiceIns"), { QStringLiteral("ab"), QStringLiteral("Prima"), s(mario), QString() });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(3), QStringLiteral("AB"));
+    r = call(QStringLiteral("fnTTCodiceIns"), { QStringLiteral("AB"), QStringLiteral("Seconda"), s(mario), QString() });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, QStringLiteral("Esiste già un record con la chiave AB in TTCODICI"));
+    r = call(QStringLiteral("fnTTCodiceUpd"), { QStringLiteral("AB"), QStringLiteral("VIETATO"), s(luigi) });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, QStringLiteral("Descrizione non ammessa"));
+    r = call(QStringLiteral("fnTTCodiceUpd"), { QStringLiteral("AB"), QStringLiteral("Cambiata"), s(luigi) });
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    QSqlQuery q = SqlRunner(db).query(QStringLiteral("SELECT DESCODICE, CODSES FROM TTCODICI"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Cambiata"));
+    EXPECT_EQ(q.value(1).toLongLong(), luigi);
+}
+
+TEST_F(EngineTest, OnlyAResultOfOneOrMoreCommits)
+{
+    struct Case {
+        int result;
+        bool committed;
+    };
+    const Case cases[] = { { -1, false }, { 0, false }, { 1, true }, { 2, true }, { 499, true }, { 500, true }, { 501, true }, { 600, true } };
+    qint64 rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        const CallResult r = call(QStringLiteral("fnEsito"), { QString::number(c.result), QStringLiteral("t") });
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.errDiag, QStringLiteral("diagnostica"));
+        EXPECT_EQ(r.warning, QStringLiteral("avviso"));
+        EXPECT_EQ(r.alert, QStringLiteral("domanda"));
+        EXPECT_EQ(r.values.value(2), QStringLiteral("eco:t"));
+        EXPECT_EQ(r.values.value(0), QString::number(c.result)) << "inputs come back as sent";
+        rows += c.committed;
+        EXPECT_EQ(count(QStringLiteral("TTLOG")), rows);
+    }
+}
+
+TEST_F(EngineTest, AFailureLeavesNoPartialWrite)
+{
+    EXPECT_THROW(call(QStringLiteral("fnEccezione"), { QStringLiteral("x") }), std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("TTLOG")), 0);
+    try {
+        call(QStringLiteral("fnErroreSql"), { QStringLiteral("x") });
+        ADD_FAILURE() << "no SqlError";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TABELLA_INESISTENTE"), Qt::CaseInsensitive)) << e.what();
+    }
+    EXPECT_EQ(count(QStringLiteral("TTLOG")), 0);
+    // The connection works on after the failures (PostgreSQL's aborted transaction is gone).
+    EXPECT_EQ(call(QStringLiteral("fnEsito"), { QStringLiteral("1"), QStringLiteral("ok") }).result, 1);
+    EXPECT_EQ(count(QStringLiteral("TTLOG")), 1);
+
+    const CallResult nested = call(QStringLiteral("fnAnnidata"), {});
+    EXPECT_EQ(nested.result, 1);
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM TTLOG WHERE TESTO = 'interna'")).toInt(), 0);
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM TTLOG WHERE TESTO = 'esterna'")).toInt(), 1);
+}
+
+TEST_F(EngineTest, UnknownFunctionsAndSurplusArgumentsThrow)
+{
+    EXPECT_THROW(call(QStringLiteral("fnNonEsiste"), {}), UnknownFunction);
+    EXPECT_THROW(call(QStringLiteral("fnEsito"), { QStringLiteral("1"), QStringLiteral("a"), QString(), QStringLiteral("extra") }), DbError);
+    ASSERT_NE(FindFunction(QStringLiteral("PKTEST"), QStringLiteral("FNTTVOCEINS")), nullptr) << "names ignore case";
+    EXPECT_EQ(FindFunction(QStringLiteral("pkTest.fnTTVoceIns"))->parameterCount(), 9);
+    EXPECT_EQ(count(QStringLiteral("TTLOG")), 0);
+}
+
+TEST_F(EngineTest, WholeTableLocksBelongToOneSession)
+{
+    const QString id = insVoce();
+    const QString stamp = stampOf(id);
+    auto tab = [&](const char* fn, const QString& table, qint64 session) {
+        return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("pkUtilityCont"), QString::fromLatin1(fn), { table, s(session) });
+    };
+    ASSERT_EQ(tab("fnRLkTab", QStringLiteral("ttvoci"), mario).result, 1);
+    CallResult r = tab("fnRLkTab", QStringLiteral("TTVOCI"), luigi);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(QStringLiteral("MARIO"))) << r.errDiag.toStdString();
+    r = lock(id, luigi, stamp);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.startsWith(QStringLiteral("La tabella TTVOCI è in uso dall'utente MARIO")));
+    EXPECT_EQ(lock(id, mario, stamp).result, 1) << "the holder of the table may lock its rows";
+    EXPECT_EQ(tab("fnRlsTab", QStringLiteral("TTVOCI"), luigi).result, 1);
+    EXPECT_EQ(tab("fnRLkTab", QStringLiteral("TTVOCI"), luigi).result, 0) << "only the holder releases";
+    EXPECT_EQ(tab("fnRlsTab", QStringLiteral("TTVOCI"), mario).result, 1);
+    r = tab("fnRLkTab", QStringLiteral("TTVOCI"), luigi);
+    EXPECT_EQ(r.result, 0) << "a row of it is still held by MARIO";
+    EXPECT_TRUE(r.errDiag.contains(QStringLiteral("MARIO")));
+    EXPECT_EQ(tab("fnRLkTab", QStringLiteral("NONESISTE"), luigi).result, 0);
+}
+
+TEST_F(EngineTest, SessionViewsAndWorkRowsAreDroppedForTheirSessionOnly)
+{
+    const CallResult a = call(QStringLiteral("fnVistaSessione"), { s(mario), QString() });
+    const CallResult b = call(QStringLiteral("fnVistaSessione"), { s(luigi), QString() });
+    ASSERT_EQ(a.result, 1) << a.errDiag.toStdString();
+    ASSERT_EQ(b.result, 1);
+    const QString va = a.values.value(1), vb = b.values.value(1);
+    EXPECT_EQ(va, QStringLiteral("VWTTLAVORO_%1").arg(mario));
+    SqlRunner sql(db);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + va).toInt(), 1);
+    EXPECT_EQ(call(QStringLiteral("fnVistaSessione"), { s(mario), QString() }).result, 1) << "made again over the old one";
+
+    auto drop = [&](const QString& arg) {
+        return ExecuteCall(db, tdb.schemaUser(), QStringLiteral("PkUtilityCont"), QStringLiteral("fnDropVw"), { arg });
+    };
+    EXPECT_EQ(drop(s(mario)).result, 1);
+    EXPECT_FALSE(sql.viewExists(va));
+    EXPECT_TRUE(sql.viewExists(vb));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTLAVORO")).toInt(), 1);
+    EXPECT_EQ(drop(QStringLiteral("VWSELSEPARAT")).result, 1);
+    EXPECT_TRUE(sql.viewExists(QStringLiteral("VWSELSEPARAT"))) << "a declared view is never dropped";
+    EXPECT_EQ(drop(vb).result, 1);
+    EXPECT_FALSE(sql.viewExists(vb));
+
+    ASSERT_EQ(call(QStringLiteral("fnVistaSessione"), { s(luigi), QString() }).result, 1);
+    EndSession(db, luigi);
+    EXPECT_FALSE(sql.viewExists(vb));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTLAVORO")).toInt(), 0);
+}
+
+TEST_F(EngineTest, ValidOperLetsTheOperationGoOnByDefault)
+{
+    const CallResult r = ExecuteCall(db, tdb.schemaUser(), QStringLiteral("PkUtilityCont"), QStringLiteral("fnValidOper"),
+        { QStringLiteral("1"), QStringLiteral("2024"), QString(), QString(), QString(), QString(), QString(), s(mario), QString() });
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.values.value(8), QStringLiteral("1"));
+}
+
+TEST_F(EngineTest, UpgradeRestoresWhatTheDeclarationsSay)
+{
+    EXPECT_THROW(CreateSchema(db, SchemaKind::Body), DbError);
+    SqlRunner sql(db);
+    sql.execDirect(QStringLiteral("DROP VIEW VWTTVOCI"));
+    sql.execDirect(QStringLiteral("ALTER TABLE TTCODICI DROP COLUMN DESCODICE"));
+    sql.execDirect(QStringLiteral("DROP TABLE TTLOG"));
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_TRUE(sql.viewExists(QStringLiteral("VWTTVOCI")));
+    EXPECT_TRUE(sql.columnsOf(QStringLiteral("TTCODICI")).contains(QStringLiteral("DESCODICE")));
+    EXPECT_TRUE(sql.tableExists(QStringLiteral("TTLOG")));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFVERSIONI")).toInt(), 2);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT NUMVERAD FROM CFVERSIONI ORDER BY IDVERSIONE DESC")).toString(), SchemaVersionDigits());
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT VERSIONE FROM CFVERSIONIMODULI WHERE MODULO = 'ENGINETEST'")).toInt(), 1);
+}
+
+// Two connections, each with its own session, ask for the same row at the same moment, many times:
+// exactly one holds it each time and the other is told who; then both keep incrementing one amount
+// through lock and update, and no increment is lost.
+TEST_F(EngineTest, TwoConnectionsContendForOneRow)
+{
+    const QString id = insVoce(QStringLiteral("Contatore"), QStringLiteral("0,00"));
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = tdb.dataFolder();
+    const QString user = tdb.schemaName();
+    const qint64 sessions[2] = { mario, luigi };
+    const QString names[2] = { QStringLiteral("MARIO"), QStringLiteral("LUIGI") };
+    constexpr int Rounds = 15;
+    constexpr int Increments = 20;
+
+    std::barrier sync(2);
+    std::atomic<int> winners[Rounds] = {};
+    std::atomic<int> failures { 0 };
+    std::atomic<int> lost { 0 };
+
+    auto worker = [&](int me) {
+        const QString conn = QStringLiteral("contend_%1_%2").arg(me).arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+            SqlRunner sql(c);
+            auto exec = [&](const QString& fn, const QStringList& args) { return ExecuteCall(c, user, Pkg, fn, args); };
+            auto stamp = [&] { return sql.scalar(QStringLiteral("SELECT TMSLOCK FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString(); };
+            for (int round = 0; round < Rounds; ++round) {
+                const QString st = stamp();
+                sync.arrive_and_wait();
+                const CallResult r = exec(QStringLiteral("fnTTVoceRLkDph"), { id, QString::number(sessions[me]), st, QString() });
+                if (r.result == 1)
+                    ++winners[round];
+                else if (r.errDiag != QStringLiteral("Record in uso dall'utente %1 sulla postazione PC0%2").arg(names[1 - me]).arg(2 - me))
+                    ++failures;
+                sync.arrive_and_wait();
+                if (r.result == 1)
+                    exec(QStringLiteral("fnTTVoceRls"), { id, QString::number(sessions[me]) });
+                sync.arrive_and_wait();
+            }
+            for (int i = 0; i < Increments; ++i) {
+                for (int attempt = 0;; ++attempt) {
+                    if (attempt > 2000) {
+                        ++lost;
+                        break;
+                    }
+                    const QString st = stamp();
+                    if (exec(QStringLiteral("fnTTVoceRLkDph"), { id, QString::number(sessions[me]), st, QString() }).result != 1)
+                        continue;
+                    const qint64 cents = sql.scalar(QStringLiteral("SELECT IMPORTO FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toLongLong();
+                    const CallResult u = exec(QStringLiteral("fnTTVoceUpd"),
+                        { id, QStringLiteral("Contatore"), Amount::fromCents(cents + 1).toWireText(), QString(), QString(), QString(), QString::number(sessions[me]) });
+                    if (u.result != 1)
+                        ++failures;
+                    break;
+                }
+            }
+        }
+        CloseConnection(conn);
+    };
+    std::thread a(worker, 0), b(worker, 1);
+    a.join();
+    b.join();
+    for (int round = 0; round < Rounds; ++round)
+        EXPECT_EQ(winners[round].load(), 1) << "round " << round;
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(lost.load(), 0);
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT IMPORTO FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toLongLong(), 2 * Increments);
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+}
+
+} // namespace

@@ -1,0 +1,434 @@
+#include "database/tool/CorvanDbTool.h"
+
+#include "database/core/CoreDatabase.h"
+#include "database/engine/Connection.h"
+#include "database/engine/Database.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace corvan::db {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "uso: corvan-db [opzioni] COMANDO ...\n"
+    "  create [--common]                     crea lo schema dell'ente (o lo schema comune)\n"
+    "  upgrade [--common]                    aggiorna lo schema alle dichiarazioni del programma\n"
+    "  demo [--force]                        crea il database dimostrativo\n"
+    "  sql [--common] [--csv] \"SELECT ...\"   esegue una interrogazione in sola lettura\n"
+    "  call [--user UTENTE] PACKAGE.FUNZIONE [ARG ...]\n"
+    "                                        esegue una funzione; \"?\" indica un parametro di uscita,\n"
+    "                                        \"@\" (o l'argomento omesso) il codice di sessione\n"
+    "opzioni: --engine sqlite|postgres --data CARTELLA --schema UTENTE\n"
+    "         --pg-host HOST --pg-port PORTA --pg-database DB --pg-user UTENTE --pg-service SERVIZIO\n");
+
+struct Usage {
+    QString message;
+};
+
+struct Options {
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    QString schema = DemoBodyUser;
+    QString user = QStringLiteral("ADMIN");
+    bool common = false;
+    bool csv = false;
+    bool force = false;
+    QString command;
+    QStringList positional;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    if (qEnvironmentVariableIsSet("CORVAN_SCHEMA"))
+        o.schema = QString::fromLocal8Bit(qgetenv("CORVAN_SCHEMA"));
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        // After the function of a call every word is one of its arguments.
+        const bool callArgs = o.command == QLatin1String("call") && !o.positional.isEmpty();
+        if (optionsEnded || callArgs || !a.startsWith(QLatin1String("--"))) {
+            if (o.command.isEmpty())
+                o.command = a;
+            else
+                o.positional << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString value;
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        }
+        auto next = [&]() -> QString {
+            if (eq > 0)
+                return value;
+            if (i + 1 >= args.size())
+                throw Usage { QStringLiteral("manca il valore di %1").arg(a) };
+            return args[++i];
+        };
+        if (a == QLatin1String("--common"))
+            o.common = true;
+        else if (a == QLatin1String("--csv"))
+            o.csv = true;
+        else if (a == QLatin1String("--force"))
+            o.force = true;
+        else if (a == QLatin1String("--engine")) {
+            const QString e = next().toLower();
+            if (e == QLatin1String("sqlite"))
+                o.settings.engine = EngineKind::SQLite;
+            else if (e == QLatin1String("postgres") || e == QLatin1String("postgresql"))
+                o.settings.engine = EngineKind::PostgreSQL;
+            else
+                throw Usage { QStringLiteral("motore sconosciuto: %1").arg(e) };
+        } else if (a == QLatin1String("--data"))
+            o.settings.dataFolder = next();
+        else if (a == QLatin1String("--schema"))
+            o.schema = next();
+        else if (a == QLatin1String("--user"))
+            o.user = next();
+        else if (a == QLatin1String("--pg-host"))
+            o.settings.pgHost = next();
+        else if (a == QLatin1String("--pg-port")) {
+            bool ok = false;
+            o.settings.pgPort = next().toInt(&ok);
+            if (!ok)
+                throw Usage { QStringLiteral("porta non valida") };
+        } else if (a == QLatin1String("--pg-database"))
+            o.settings.pgDatabase = next();
+        else if (a == QLatin1String("--pg-user"))
+            o.settings.pgUser = next();
+        else if (a == QLatin1String("--pg-service"))
+            o.settings.pgService = next();
+        else
+            throw Usage { QStringLiteral("opzione sconosciuta: %1").arg(a) };
+    }
+    if (!IsValidIdentifier(o.schema))
+        throw Usage { QStringLiteral("nome di schema non valido: %1").arg(o.schema) };
+    return o;
+}
+
+// One connection name per use; removed at the end of the command.
+class Connection {
+public:
+    Connection(const Options& o, bool common, OpenMode mode)
+        : m_name(QStringLiteral("corvan-db-%1").arg(++s_counter))
+    {
+        m_db = common ? OpenCommonConnection(o.settings, m_name, mode) : OpenBodyConnection(o.settings, o.schema, m_name, mode);
+    }
+    ~Connection()
+    {
+        m_db = QSqlDatabase();
+        CloseConnection(m_name);
+    }
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    static inline int s_counter = 0;
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// PostgreSQL: the schemas must exist before a connection can make them its search_path.
+bool pgSchemaExists(const Options& o, const QString& schema)
+{
+    const QString name = QStringLiteral("corvan-db-server");
+    bool found = false;
+    {
+        QSqlDatabase db = OpenServerConnection(o.settings, name);
+        found = SqlRunner(db).exists(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = ?"), { schema });
+    }
+    CloseConnection(name);
+    return found;
+}
+
+void pgServerSql(const Options& o, const QString& sql)
+{
+    const QString name = QStringLiteral("corvan-db-server");
+    {
+        QSqlDatabase db = OpenServerConnection(o.settings, name);
+        SqlRunner(db).execDirect(sql);
+    }
+    CloseConnection(name);
+}
+
+QString schemaOf(const Options& o, bool common)
+{
+    return common ? CommonSchemaName : BodySchemaName(o.settings, o.schema);
+}
+
+bool schemaPresent(const Options& o, bool common)
+{
+    if (o.settings.engine == EngineKind::PostgreSQL)
+        return pgSchemaExists(o, schemaOf(o, common));
+    return QFileInfo::exists(SqliteFile(o.settings, common ? CommonSchemaName : o.schema));
+}
+
+void ensureSchema(const Options& o, bool common)
+{
+    if (o.settings.engine == EngineKind::PostgreSQL)
+        pgServerSql(o, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CheckIdentifier(schemaOf(o, common))));
+}
+
+void dropSchema(const Options& o, bool common)
+{
+    if (o.settings.engine == EngineKind::PostgreSQL) {
+        pgServerSql(o, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(CheckIdentifier(schemaOf(o, common))));
+        return;
+    }
+    const QString file = SqliteFile(o.settings, common ? CommonSchemaName : o.schema);
+    for (const char* suffix : { "", "-wal", "-shm" })
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+QString readPassword(QTextStream& err)
+{
+    const QString env = QString::fromLocal8Bit(qgetenv("CORVAN_ADMIN_PASSWORD"));
+    if (!env.isEmpty())
+        return env;
+    const bool tty = isatty(STDIN_FILENO);
+    auto readLine = [&](const QString& prompt) {
+        err << prompt;
+        err.flush();
+        termios old {};
+        if (tty) {
+            tcgetattr(STDIN_FILENO, &old);
+            termios quiet = old;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        }
+        char buf[512];
+        const char* got = std::fgets(buf, sizeof buf, stdin);
+        if (tty) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &old);
+            err << "\n";
+            err.flush();
+        }
+        QString s = got ? QString::fromLocal8Bit(got) : QString();
+        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+            s.chop(1);
+        return s;
+    };
+    const QString first = readLine(QStringLiteral("Password dell'amministratore ADMIN: "));
+    if (tty && readLine(QStringLiteral("Ripetere la password: ")) != first)
+        throw DbError(QStringLiteral("Le due password non coincidono"));
+    return first;
+}
+
+int create(const Options& o, bool upgrade, QTextStream& out)
+{
+    if (!o.positional.isEmpty())
+        throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
+    ensureSchema(o, o.common);
+    Connection c(o, o.common, OpenMode::ReadWrite);
+    const SchemaKind kind = o.common ? SchemaKind::Common : SchemaKind::Body;
+    if (upgrade)
+        UpgradeSchema(c.db(), kind);
+    else
+        CreateSchema(c.db(), kind);
+    out << (upgrade ? "Aggiornato" : "Creato") << " lo schema " << schemaOf(o, o.common) << " (versione " << SchemaVersionDigits() << ")\n";
+    return 0;
+}
+
+int demo(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (!o.positional.isEmpty())
+        throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
+    for (bool common : { true, false }) {
+        if (schemaPresent(o, common) && !o.force) {
+            err << "Lo schema " << schemaOf(o, common) << " esiste già: per ricrearlo usare demo --force\n";
+            return 1;
+        }
+    }
+    DemoOptions demo;
+    demo.bodyUser = o.schema;
+    demo.adminPassword = readPassword(err);
+    if (demo.adminPassword.isEmpty()) {
+        err << "La password dell'amministratore non può essere vuota\n";
+        return 1;
+    }
+    for (bool common : { true, false }) {
+        dropSchema(o, common);
+        ensureSchema(o, common);
+        Connection c(o, common, OpenMode::ReadWrite);
+        const SchemaKind kind = common ? SchemaKind::Common : SchemaKind::Body;
+        CreateSchema(c.db(), kind);
+        LoadDemoRows(c.db(), kind, demo);
+    }
+    out << "Creato l'ente dimostrativo " << o.schema << " (utente ADMIN)";
+    if (o.settings.engine == EngineKind::SQLite)
+        out << " in " << QDir::toNativeSeparators(o.settings.dataFolder);
+    out << "\n";
+    return 0;
+}
+
+QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString csvField(const QString& s)
+{
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+int sql(const Options& o, QTextStream& out)
+{
+    if (o.positional.size() != 1)
+        throw Usage { QStringLiteral("sql vuole una sola interrogazione tra virgolette") };
+    Connection c(o, o.common, OpenMode::ReadOnly);
+    SqlRunner runner(c.db());
+    if (runner.isPostgres())
+        runner.execDirect(QStringLiteral("BEGIN READ ONLY"));
+    QStringList headers;
+    std::vector<QStringList> rows;
+    {
+        // Prepared, so that only one statement runs.
+        QSqlQuery q = runner.query(o.positional.first());
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            headers << rec.fieldName(i).toUpper();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < rec.count(); ++i)
+                row << cellText(q.value(i));
+            rows.push_back(row);
+        }
+    }
+    if (runner.isPostgres())
+        runner.execDirect(QStringLiteral("ROLLBACK"));
+    if (o.csv) {
+        QStringList h;
+        for (const QString& s : headers)
+            h << csvField(s);
+        out << h.join(QLatin1Char(',')) << "\n";
+        for (const QStringList& r : rows) {
+            QStringList f;
+            for (const QString& s : r)
+                f << csvField(s);
+            out << f.join(QLatin1Char(',')) << "\n";
+        }
+        return 0;
+    }
+    std::vector<qsizetype> widths;
+    for (const QString& h : headers)
+        widths.push_back(h.size());
+    for (const QStringList& r : rows)
+        for (qsizetype i = 0; i < r.size(); ++i)
+            widths[size_t(i)] = std::max(widths[size_t(i)], r[i].size());
+    auto line = [&](const QStringList& cells) {
+        QStringList padded;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            padded << cells[i].leftJustified(widths[size_t(i)]);
+        out << padded.join(QStringLiteral(" | ")).trimmed() << "\n";
+    };
+    line(headers);
+    QStringList rule;
+    for (qsizetype w : widths)
+        rule << QString(w, QLatin1Char('-'));
+    out << rule.join(QStringLiteral("-+-")) << "\n";
+    for (const QStringList& r : rows)
+        line(r);
+    out << "(" << rows.size() << (rows.size() == 1 ? " riga)\n" : " righe)\n");
+    return 0;
+}
+
+int call(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (o.positional.isEmpty())
+        throw Usage { QStringLiteral("call vuole PACKAGE.FUNZIONE") };
+    const QString name = o.positional.first();
+    QStringList args = o.positional.mid(1);
+    const StoredFunction* fn = FindFunction(name);
+    if (!fn) {
+        err << "Funzione sconosciuta: " << name << "\n";
+        return 2;
+    }
+    const int declared = int(fn->params.size());
+    const int si = fn->sessionIndex();
+    if (si >= 0 && args.size() == declared - 1)
+        args.insert(si, QStringLiteral("@"));
+    if (args.size() != declared) {
+        QStringList names;
+        for (const Param& p : fn->params)
+            names << (p.dir == ParamDir::Out ? p.name + QStringLiteral(" (uscita)") : p.name);
+        err << fn->qualifiedName() << " vuole " << declared << " argomenti (" << names.join(QStringLiteral(", ")) << "): ne sono stati dati "
+            << args.size() << "\n";
+        return 2;
+    }
+    Connection c(o, false, OpenMode::ReadWrite);
+    const qint64 session = OpenUserSession(c.db(), o.user, QStringLiteral("corvan-db"));
+    QStringList inputs;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("?"))
+            inputs << QString();
+        else if (args[i] == QLatin1String("@") && i == si)
+            inputs << QString::number(session);
+        else
+            inputs << args[i];
+    }
+    CallResult r;
+    try {
+        r = ExecuteCall(c.db(), o.schema, *fn, inputs);
+    } catch (...) {
+        CloseUserSession(c.db(), session);
+        throw;
+    }
+    CloseUserSession(c.db(), session);
+    out << "Result: " << r.result << "\n";
+    out << "ERRDIAG: " << r.errDiag << "\n";
+    out << "LWARNING: " << r.warning << "\n";
+    out << "LALERT: " << r.alert << "\n";
+    for (int i = 0; i < declared; ++i) {
+        const Param& p = fn->params[size_t(i)];
+        out << (i + 1) << " " << p.name << (p.dir == ParamDir::Out || args[i] == QLatin1String("?") ? " [uscita]" : "") << " = "
+            << r.values.value(i) << "\n";
+    }
+    return r.result >= 1 ? 0 : 1;
+}
+
+} // namespace
+
+int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    try {
+        const Options o = parse(args);
+        if (o.command.isEmpty() || o.command == QLatin1String("help")) {
+            (o.command.isEmpty() ? err : out) << kUsage;
+            return o.command.isEmpty() ? 2 : 0;
+        }
+        if (o.command == QLatin1String("create"))
+            return create(o, false, out);
+        if (o.command == QLatin1String("upgrade"))
+            return create(o, true, out);
+        if (o.command == QLatin1String("demo"))
+            return demo(o, out, err);
+        if (o.command == QLatin1String("sql"))
+            return sql(o, out);
+        if (o.command == QLatin1String("call"))
+            return call(o, out, err);
+        throw Usage { QStringLiteral("comando sconosciuto: %1").arg(o.command) };
+    } catch (const Usage& u) {
+        err << "corvan-db: " << u.message << "\n" << kUsage;
+        return 2;
+    } catch (const DbError& e) {
+        err << "corvan-db: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "corvan-db: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}
+
+} // namespace corvan::db

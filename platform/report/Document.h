@@ -1,0 +1,77 @@
+#pragma once
+// A laid-out report: pages of drawing items in millimetres from the sheet's top left corner.
+// The layout pass builds it once; every output (preview, printer, PDF, images, HTML, RTF, XLSX)
+// draws or converts the same pages, so they all agree.
+
+#include "platform/report/ReportModel.h"
+#include "platform/report/Value.h"
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace corvan::report {
+
+struct BarcodeShape {
+    double width = 0, height = 0;    // symbol units
+    std::vector<QRectF> bars;
+    struct Text { QPointF at; double size; QString text; };
+    std::vector<Text> texts;
+};
+
+struct ChartData {
+    QString kind, title;
+    bool threeD = false;
+    struct Point { QString label; double x = 0, y = 0; bool hasX = false; };
+    struct Series { QString name; std::vector<Point> points; };
+    std::vector<Series> series;
+};
+
+enum class BandRole { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+
+struct DrawItem {
+    enum Kind { Text, Line, Rect, RoundRect, Ellipse, Image, Barcode, Check, Chart } kind = Text;
+    QRectF rect;                 // mm on the sheet
+    QString text;
+    int font = 0;                // index into Document::fonts
+    double fontScale = 1;        // < 1 when a long line was shrunk to fit
+    Qt::Alignment align = Qt::AlignLeft;
+    QRgb color = 0xff000000;
+    QRgb fill = 0;               // 0: no fill
+    double pen = 0.25;           // mm; 0: no pen
+    bool pageTokens = false;     // text holds {page} / {pages}
+    bool checked = false;
+    Value value;                 // the raw value of a data text (exports keep numbers as numbers)
+    QString format;
+    int band = 0;                // sequence number of the printed band, for exports
+    BandRole role = BandRole::Detail;
+    std::shared_ptr<const QImage> image;
+    std::shared_ptr<const BarcodeShape> barcode;
+    std::shared_ptr<const ChartData> chart;
+};
+
+struct Page {
+    std::vector<DrawItem> items;
+    int number = 1;              // page number shown ({page})
+    int scope = 0;               // numbering scope; Document::scopePages[scope] is its {pages}
+};
+
+struct Document {
+    QString title;
+    QString templateName;
+    double width = 210, height = 297; // mm, as printed (landscape already turned)
+    bool isChart = false;
+    std::vector<FontSpec> fonts;
+    std::vector<Page> pages;
+    std::vector<int> scopePages;
+
+    int pageCount() const { return int(pages.size()); }
+    // The text of an item as printed on its page ({page} and {pages} replaced).
+    QString textOf(const Page& p, const DrawItem& it) const;
+    // Every text of the document, page by page, in reading order; for tests and search.
+    QString plainText() const;
+};
+
+} // namespace corvan::report

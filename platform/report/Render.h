@@ -1,0 +1,38 @@
+#pragma once
+// Drawing laid-out pages through QPainter, and the outputs that are pictures of the pages:
+// PDF (fonts embedded), PNG and TIFF images, the printer.
+
+#include "platform/report/Document.h"
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace corvan::report {
+
+// Draws one page with its top left corner at the painter's origin, pxPerMm device pixels per mm.
+void renderPage(QPainter& p, const Document& doc, int page, double pxPerMm);
+QImage renderPageImage(const Document& doc, int page, double dpi = 150);
+
+bool exportPdf(const Document& doc, const QString& path, QString* error = nullptr);
+// PNG: one file per page; path "x.png" gives "x.png" for one page, "x-1.png", "x-2.png" ... for more.
+bool exportPng(const Document& doc, const QString& path, double dpi = 150, QString* error = nullptr, QStringList* files = nullptr);
+// TIFF: all pages in one file (deflate compressed, RGB).
+bool exportTiff(const Document& doc, const QString& path, double dpi = 150, QString* error = nullptr);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// The printer dialog: true when confirmed. Tests and unattended runs install their own.
+using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)>;
+void setPrintDialogHook(PrintDialogHook hook); // empty restores the standard dialog
+
+// Shows the printer dialog (unless askDialog is false) and prints. Cancelled prints nothing: callers
+// mark a document "printed" only on Printed. beforePrinting runs once the dialog is confirmed (a cover
+// page goes to the same printer there, printed with printDocument(cover, parent, false, ..., &printer)).
+PrintOutcome printDocument(const Document& doc, QWidget* parent = nullptr, bool askDialog = true, QString* error = nullptr,
+                           QPrinter* printer = nullptr, const std::function<void(QPrinter&)>& beforePrinting = {});
+
+} // namespace corvan::report

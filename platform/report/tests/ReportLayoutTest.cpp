@@ -1,0 +1,250 @@
+// Templates that are refused, formats, expressions and the layout rules of the bands.
+
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/Expression.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/TemplateReader.h"
+#include "core/data/DataSet.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using namespace corvan::report;
+
+namespace {
+
+std::unique_ptr<MemoryPipeline> rows(int n, int perGroup = 10)
+{
+    auto p = std::make_unique<MemoryPipeline>(QStringLiteral("main"),
+        std::vector<MemoryPipeline::Field>{{QStringLiteral("GRP"), ValueType::Integer}, {QStringLiteral("NUM"), ValueType::Integer},
+                                           {QStringLiteral("DES"), ValueType::Text}, {QStringLiteral("IMP"), ValueType::Amount}});
+    for (int i = 1; i <= n; ++i)
+        p->addRow({Value(1 + (i - 1) / perGroup), Value(i), Value(QStringLiteral("riga %1").arg(i)), Value(Amount::fromCents(i * 100))});
+    return p;
+}
+
+RunResult runText(const QString& text, DataPipeline* p, const QString& name = QStringLiteral("RptProva.rtm"))
+{
+    auto t = parseTemplate(text, name);
+    if (!t) { RunResult r; r.error = t.error; return r; }
+    ReportRunner runner(t.report);
+    runner.setPipeline(p);
+    return runner.run();
+}
+
+struct RefusalCase {
+    const char* what;
+    const char* tmpl;
+    std::vector<const char*> mustName;
+};
+
+TEST(ReportRefusal, TemplateIsRefusedWithTemplateBandAndComponentNamed)
+{
+    const RefusalCase cases[] = {
+        {"unknown component", "band detail height=5\n  barchart Grafico1 x=0 y=0\n", {"RptProva.rtm", "detail", "Grafico1", "unknown component"}},
+        {"field missing from the data set", "band detail height=5\n  field FldImporto field=IMPORTOX\n", {"RptProva.rtm", "detail", "FldImporto", "IMPORTOX", "main"}},
+        {"field missing in an expression", "group G1 break=GRP\n  band footer height=5\n    field Tot expr=\"'x' & NOPE\"\n",
+         {"RptProva.rtm", "group G1 footer", "Tot", "NOPE"}},
+        {"field missing in a visibility", "band summary height=5\n  label L1 text=x visible=\"MISSING > 0\"\n", {"summary", "L1", "MISSING"}},
+        {"calc reset by an unknown group", "band summary height=5\n  calc C1 field=IMP reset=GrpX\n", {"summary", "C1", "GrpX"}},
+        {"unknown band", "band middle height=5\n", {"RptProva.rtm", "middle"}},
+        {"unknown attribute", "band detail height=5\n  label L2 txt=ciao\n", {"detail", "L2", "txt"}},
+        {"bad expression", "band detail height=5\n  field F1 expr=\"(NUM +\"\n", {"detail", "F1", "not valid"}},
+        {"sub-report over a missing pipeline", "band detail height=5\n  subreport Sub1 pipeline=righe\n    band detail height=4\n",
+         {"Sub1", "righe"}},
+        {"unnamed unknown component", "band pageFooter height=5\n  dial x=0\n", {"pageFooter", "dial at line 2"}},
+    };
+    for (const RefusalCase& c : cases) {
+        auto p = rows(3);
+        const RunResult r = runText(QString::fromUtf8(c.tmpl), p.get());
+        EXPECT_FALSE(r) << c.what;
+        for (const char* n : c.mustName)
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(n))) << c.what << ": " << r.error.toStdString() << " lacks " << n;
+    }
+}
+
+TEST(ReportFormats, ItalianDisplayFormats)
+{
+    struct Case { Value v; const char* format; const char* expected; };
+    const Case cases[] = {
+        {Value(Amount::fromCents(123456)), "currency", "\u20ac 1.234,56"},
+        {Value(Amount::fromCents(-50)), "currency", "\u20ac -0,50"},
+        {Value(Amount::fromCents(123456)), "#,0.00", "1.234,56"},
+        {Value(Amount::fromCents(123456)), "$#,0.00;-$#,0.00", "\u20ac1.234,56"},
+        {Value(Amount::fromCents(-123456)), "$#,0.00;-$#,0.00", "-\u20ac1.234,56"},
+        {Value(Amount::fromCents(123456)), "#,0", "1.235"},
+        {Value(Amount::fromCents(123449)), "#0", "1234"},
+        {Value(Amount::fromCents(100000005)), "\u20ac #.0,0", "\u20ac 1.000.000,05"},
+        {Value(42), "0000", "0042"},
+        {Value(1234567), "integer", "1.234.567"},
+        {Value(2.5), "#,0.00", "2,50"},
+        {Value(QDate(2024, 12, 31)), "dd/mm/yyyy", "31/12/2024"},
+        {Value(QStringLiteral("2024-02-05")), "dd/mm/yyyy", "05/02/2024"},
+        {Value(QDate(2024, 3, 1)), "dd mmmm yyyy", "01 marzo 2024"},
+        {Value(), "currency", ""},
+        {Value(QStringLiteral("S")), "S/N", "S"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatValue(c.v, QString::fromUtf8(c.format)).toStdString(), std::string(c.expected)) << c.format;
+}
+
+class MapContext : public ExpressionContext {
+public:
+    QHash<QString, Value> values;
+    Value lookup(const QString& n) const override { return values.value(n.toUpper()); }
+};
+
+TEST(ReportExpressions, BuiltInLanguage)
+{
+    MapContext ctx;
+    ctx.values.insert(QStringLiteral("IMP"), Value(Amount::fromCents(1050)));
+    ctx.values.insert(QStringLiteral("N"), Value(3));
+    ctx.values.insert(QStringLiteral("DES"), Value(QStringLiteral(" Mario ")));
+    ctx.values.insert(QStringLiteral("VUOTO"), Value(QString()));
+    struct Case { const char* expr; const char* expected; };
+    const Case cases[] = {
+        {"IMP * N", "31,50"},
+        {"IMP + 1", "11,50"},
+        {"if(N > 2, 'molti', 'pochi')", "molti"},
+        {"trim(DES) & '!'", "Mario!"},
+        {"upper(substr(trim(DES), 1, 3))", "MAR"},
+        {"empty(VUOTO) and not empty(DES)", "S"},
+        {"N = 3 or 1 / 0 = 1", "S"},
+        {"'l''una'", "l'una"},
+        {"format(IMP, 'currency')", "\u20ac 10,50"},
+        {"(N + 2) * 2 - 1", "9"},
+        {"coalesce(VUOTO, 'niente')", "niente"},
+    };
+    BasicEvaluator ev;
+    for (const Case& c : cases) {
+        QString err;
+        auto e = ev.compile(QString::fromUtf8(c.expr), &err);
+        ASSERT_TRUE(e) << c.expr << ": " << err.toStdString();
+        EXPECT_EQ(e->evaluate(ctx).toText().toStdString(), std::string(c.expected)) << c.expr;
+    }
+    QString err;
+    EXPECT_FALSE(ev.compile(QStringLiteral("N +"), &err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+// page counts of a list of n rows with the given template body
+int countPages(const Document& d) { return d.pageCount(); }
+
+TEST(ReportLayout, GroupsRestartPageNumbersAndKeepTogether)
+{
+    // 3 groups of 10 rows; each 8 mm row, a page holds 30 mm of body: groups break across pages
+    const QString base = QStringLiteral(
+        "page size=custom width=100 height=60 margins=5\n"
+        "group G break=GRP %1\n"
+        "  band header height=6\n"
+        "    field x=0 y=0 w=80 h=6 expr=\"'Gruppo ' & GRP\"\n"
+        "band detail height=8\n"
+        "  field x=0 y=0 w=40 h=8 field=DES\n"
+        "band pageFooter height=10\n"
+        "  pagenumber P x=0 y=2 w=90 h=6\n");
+    {
+        auto p = rows(30);
+        RunResult r = runText(base.arg(QStringLiteral("resetPageNumbers=yes")), p.get());
+        ASSERT_TRUE(r) << r.error.toStdString();
+        const QString text = r.document->plainText();
+        EXPECT_EQ(text.count(QStringLiteral("Pagina 1 di ")), 3);
+        const int perGroup = int(r.document->scopePages.at(0));
+        EXPECT_EQ(r.document->scopePages.size(), 3u);
+        EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 di %1").arg(perGroup)));
+        // every group starts on a new page, headed by its caption
+        for (const Page& pg : r.document->pages) {
+            if (pg.number == 1) { EXPECT_TRUE(r.document->textOf(pg, pg.items.front()).startsWith(QStringLiteral("Gruppo"))); }
+        }
+    }
+    {
+        // small groups that fit a page are moved whole instead of being split
+        auto p = rows(9, 3);
+        RunResult r = runText(base.arg(QStringLiteral("keepTogether=yes")), p.get());
+        ASSERT_TRUE(r) << r.error.toStdString();
+        for (const Page& pg : r.document->pages) {
+            QStringList groups;
+            int rowsOnPage = 0;
+            for (const DrawItem& it : pg.items) {
+                if (it.text.startsWith(QStringLiteral("Gruppo"))) groups << it.text;
+                if (it.text.startsWith(QStringLiteral("riga"))) ++rowsOnPage;
+            }
+            EXPECT_EQ(rowsOnPage, groups.size() * 3) << "a group was split";
+        }
+        EXPECT_EQ(countPages(*r.document), 3);
+    }
+}
+
+TEST(ReportLayout, StretchingMemoPushesWhatFollowsAndTotalsReset)
+{
+    auto p = std::make_unique<MemoryPipeline>(QStringLiteral("main"),
+        std::vector<MemoryPipeline::Field>{{QStringLiteral("GRP"), ValueType::Integer}, {QStringLiteral("NOTE"), ValueType::Text},
+                                           {QStringLiteral("IMP"), ValueType::Amount}});
+    const QString longText = QStringLiteral("Liquidazione della fattura per la fornitura di materiale di cancelleria agli uffici comunali "
+                                            "come da determinazione dirigenziale del servizio economato");
+    p->addRow({Value(1), Value(longText), Value(Amount::fromCents(1000))});
+    p->addRow({Value(1), Value(QStringLiteral("breve")), Value(Amount::fromCents(250))});
+    p->addRow({Value(2), Value(QStringLiteral("altro")), Value(Amount::fromCents(5))});
+    const QString t = QStringLiteral(
+        "group G break=GRP\n"
+        "  band footer height=5\n"
+        "    calc TotG x=0 y=0 w=30 h=5 field=IMP reset=G format=currency\n"
+        "    calc Run x=40 y=0 w=30 h=5 field=IMP format=currency\n"
+        "band detail height=5\n"
+        "  memo M x=0 y=0 w=40 h=5 field=NOTE stretch\n"
+        "  field Below x=0 y=5 w=40 h=4 expr=\"'sotto'\"\n");
+    RunResult r = runText(t, p.get());
+    ASSERT_TRUE(r) << r.error.toStdString();
+    const Page& pg = r.document->pages.front();
+    double lastMemoLine = 0, firstBelow = -1;
+    int memoLines = 0;
+    QStringList totals;
+    for (const DrawItem& it : pg.items) {
+        if (it.text == QLatin1String("sotto") && firstBelow < 0) firstBelow = it.rect.top();
+        if (longText.contains(it.text) && it.text.size() > 3) { ++memoLines; lastMemoLine = std::max(lastMemoLine, it.rect.bottom()); }
+        if (it.text.startsWith(QChar(0x20AC))) totals << it.text;
+    }
+    EXPECT_GT(memoLines, 2);
+    EXPECT_GE(firstBelow, lastMemoLine - 0.01);
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 12,50"), QStringLiteral("\u20ac 0,05"), QStringLiteral("\u20ac 12,55")}));
+}
+
+TEST(ReportLayout, EmptyDataSetIsReportedAndLongTextsAreNotCut)
+{
+    auto p = rows(0);
+    RunResult r = runText(QStringLiteral("band detail height=5\n  field x=0 y=0 w=20 h=5 field=DES\n"), p.get());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r.empty);
+
+    auto q = std::make_unique<MemoryPipeline>(QStringLiteral("main"), std::vector<MemoryPipeline::Field>{{QStringLiteral("DES"), ValueType::Text}});
+    q->addRow({Value(QStringLiteral("Consorzio intercomunale per la gestione dei servizi sociali della valle"))});
+    RunResult s = runText(QStringLiteral("band detail height=5\n  field x=0 y=0 w=40 h=5 field=DES\n"), q.get());
+    ASSERT_TRUE(s);
+    const DrawItem& it = s.document->pages.front().items.front();
+    EXPECT_LT(it.fontScale, 1.0);
+    EXPECT_TRUE(it.text.endsWith(QChar(0x2026))); // too long even at 70 %: it ends with an ellipsis, visibly
+}
+
+TEST(ReportPipelines, ClientDataSetFeedsTheReport)
+{
+    TDataSet ds;
+    ds.addField(QStringLiteral("DES"), FieldType::Text, 40);
+    ds.addField(QStringLiteral("IMP"), FieldType::Amount);
+    ds.addField(QStringLiteral("DTA"), FieldType::Date);
+    ds.open();
+    for (int i = 1; i <= 3; ++i) {
+        ds.insert();
+        ds.fieldByName(QStringLiteral("DES"))->setAsString(QStringLiteral("voce %1").arg(i));
+        ds.fieldByName(QStringLiteral("IMP"))->setAsAmount(Amount::fromCents(i * 1001));
+        ds.fieldByName(QStringLiteral("DTA"))->setAsDate(QDate(2024, 12, 31));
+        ds.post();
+    }
+    DataSetPipeline pipe(QStringLiteral("main"), &ds);
+    RunResult r = runText(QStringLiteral("band detail height=5\n  field x=0 y=0 w=20 h=5 field=DES\n  field x=20 y=0 w=20 h=5 field=DTA format=dd/mm/yyyy\n"
+                                         "band summary height=5\n  calc x=0 y=0 w=30 h=5 field=imp format=currency\n"), &pipe);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    const QString text = r.document->plainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("voce 3 31/12/2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\u20ac 60,06")));
+}
+
+} // namespace

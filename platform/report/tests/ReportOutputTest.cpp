@@ -1,0 +1,263 @@
+// The list of payment orders from 5,000 rows of a database table, to every output.
+
+#include "ReportFixture.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/Export.h"
+#include "platform/report/Render.h"
+#include "core/base/Formats.h"
+#include "testing/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using namespace corvan::report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString sectionName(int s)
+{
+    static const char* names[] = {"Spese correnti", "Spese in conto capitale", "Rimborso prestiti", "Servizi per conto terzi"};
+    return QString::fromLatin1(names[(s - 1) % 4]);
+}
+
+class OrdersReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSqlDatabase db = m_db.connection();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TMANDATI (IDMAND INTEGER PRIMARY KEY, SEZ INTEGER, DESSEZ VARCHAR(40), "
+                                          "CAP INTEGER, DESCAP VARCHAR(60), NUM INTEGER, DATA VARCHAR(10), BENEF VARCHAR(80), IMPORTO BIGINT)")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TQUOTE (IDQUOTA INTEGER PRIMARY KEY, IDMAND INTEGER, NUMQUOTA INTEGER, "
+                                          "SCADENZA VARCHAR(10), IMPQUOTA BIGINT)")));
+        db.transaction();
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO TMANDATI VALUES (?,?,?,?,?,?,?,?,?)"));
+        QSqlQuery insq(db);
+        insq.prepare(QStringLiteral("INSERT INTO TQUOTE VALUES (?,?,?,?,?)"));
+        static const char* names[] = {"Rossi Mario", "Impresa Edile Bianchi S.r.l.", "Cooperativa Sociale Il Ponte",
+                                      "Ferraris & Figli S.n.c.", "Studio Tecnico Associato Verdi Moretti e Colombo", "Enel Energia S.p.A."};
+        int idq = 0;
+        for (int i = 1; i <= Rows; ++i) {
+            const int sez = 1 + (i - 1) * 4 / Rows;
+            const int cap = 1000 * sez + ((i - 1) / 60) % 100;
+            const qint64 cents = (qint64(i) * 7919 % 2500000) + 1;
+            ins.addBindValue(i);
+            ins.addBindValue(sez);
+            ins.addBindValue(sectionName(sez));
+            ins.addBindValue(cap);
+            ins.addBindValue(QStringLiteral("Prestazioni di servizi - articolo %1").arg(cap % 100));
+            ins.addBindValue(i);
+            ins.addBindValue(QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate));
+            ins.addBindValue(QString::fromLatin1(names[i % 6]));
+            ins.addBindValue(cents);
+            ASSERT_TRUE(ins.exec()) << ins.lastError().text().toStdString();
+            if (i % 50 == 0)
+                for (int k = 1; k <= 2; ++k) {
+                    insq.addBindValue(++idq);
+                    insq.addBindValue(i);
+                    insq.addBindValue(k);
+                    insq.addBindValue(QDate(2024, 6, 30).addMonths(k).toString(Qt::ISODate));
+                    insq.addBindValue(cents / 2 + (k == 2 ? cents % 2 : 0));
+                    ASSERT_TRUE(insq.exec());
+                }
+        }
+        db.commit();
+        QSqlQuery m(db);
+        ASSERT_TRUE(m.exec(QStringLiteral("SELECT IDMAND, SEZ, DESSEZ, CAP, DESCAP, NUM, DATA, BENEF, IMPORTO FROM TMANDATI ORDER BY SEZ, CAP, NUM")));
+        m_orders = pipelineFromQuery(QStringLiteral("mandati"), m, {QStringLiteral("IMPORTO")}, {QStringLiteral("DATA")});
+        QSqlQuery d(db);
+        ASSERT_TRUE(d.exec(QStringLiteral("SELECT IDMAND, NUMQUOTA, SCADENZA, IMPQUOTA FROM TQUOTE ORDER BY IDMAND, NUMQUOTA")));
+        m_instalments = pipelineFromQuery(QStringLiteral("quote"), d, {QStringLiteral("IMPQUOTA")}, {QStringLiteral("SCADENZA")});
+
+        QSqlQuery s(db);
+        ASSERT_TRUE(s.exec(QStringLiteral("SELECT SUM(IMPORTO) FROM TMANDATI")) && s.next());
+        m_grandTotal = Amount::fromCents(s.value(0).toLongLong());
+        ASSERT_TRUE(s.exec(QStringLiteral("SELECT SEZ, SUM(IMPORTO) FROM TMANDATI GROUP BY SEZ ORDER BY SEZ")));
+        while (s.next()) m_sectionTotals.push_back(Amount::fromCents(s.value(1).toLongLong()));
+        ASSERT_TRUE(s.exec(QStringLiteral("SELECT CAP, SUM(IMPORTO) FROM TMANDATI WHERE CAP = 2025 GROUP BY CAP")) && s.next());
+        m_chapter2025 = Amount::fromCents(s.value(1).toLongLong());
+
+        auto t = parseTemplate(QString::fromUtf8(testdata::OrdersTemplate), QStringLiteral("RptElencoMandati.rtm"));
+        ASSERT_TRUE(t) << t.error.toStdString();
+        t.report->component(QStringLiteral("LabelComune"))->text = QStringLiteral("Comune di Valdoria");
+        t.report->component(QStringLiteral("StemmaComune"))->image = testdata::coatOfArms();
+        ReportRunner runner(t.report);
+        runner.setPipeline(m_orders.get());
+        runner.setPipeline(m_instalments.get());
+        runner.setParameter(QStringLiteral("ESERCIZIO"), Value(2024));
+        RunResult r = runner.run();
+        ASSERT_TRUE(r) << r.error.toStdString();
+        ASSERT_FALSE(r.empty);
+        m_doc = r.document;
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Keeps the outputs for a look when CORVAN_REPORT_KEEP names a folder.
+    void keep(const QString& file) const
+    {
+        const QString to = qEnvironmentVariable("CORVAN_REPORT_KEEP");
+        if (to.isEmpty()) return;
+        QDir().mkpath(to);
+        QFile::remove(QDir(to).filePath(QFileInfo(file).fileName()));
+        QFile::copy(file, QDir(to).filePath(QFileInfo(file).fileName()));
+    }
+
+    static constexpr int Rows = 5000;
+    corvan::testing::TestDatabase m_db;
+    std::unique_ptr<MemoryPipeline> m_orders, m_instalments;
+    Amount m_grandTotal;
+    std::vector<Amount> m_sectionTotals;
+    Amount m_chapter2025;
+    std::shared_ptr<Document> m_doc;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(OrdersReport, PdfShowsHeadingsGroupTotalsAndAGrandTotalEqualToTheSqlSum)
+{
+    const QString pdf = path(QStringLiteral("mandati.pdf"));
+    QString err;
+    ASSERT_TRUE(exportPdf(*m_doc, pdf, &err)) << err.toStdString();
+    keep(pdf);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    const int pages = m_doc->pageCount();
+    EXPECT_GT(pages, 50);
+    EXPECT_EQ(text.count(QStringLiteral("Comune di Valdoria")), pages);
+    EXPECT_EQ(text.count(QStringLiteral("Elenco dei mandati di pagamento")), pages);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 di %1").arg(pages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pagina %1 di %1").arg(pages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sezione 2 - Spese in conto capitale")));
+
+    static const QRegularExpression ws(QStringLiteral("\\s+"));
+    const QString flat = QString(text).replace(ws, QStringLiteral(" "));
+    for (size_t s = 0; s < m_sectionTotals.size(); ++s)
+        EXPECT_TRUE(flat.contains(QStringLiteral("Totale sezione %1 %2").arg(s + 1).arg(FormatCurrency(m_sectionTotals[s]))))
+            << "section " << s + 1 << " " << FormatCurrency(m_sectionTotals[s]).toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Totale capitolo 2025 %1").arg(FormatCurrency(m_chapter2025))));
+    Amount sum;
+    for (Amount a : m_sectionTotals) sum += a;
+    EXPECT_EQ(sum, m_grandTotal);
+    EXPECT_TRUE(flat.contains(QStringLiteral("TOTALE GENERALE %1").arg(FormatCurrency(m_grandTotal)))) << FormatCurrency(m_grandTotal).toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Numero dei mandati 5000")));
+    // the linked instalments print under their order, and only there
+    EXPECT_EQ(text.count(QStringLiteral("quota n. 1 scad. 30/07/2024")), Rows / 50);
+
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    // every font is embedded
+    const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes")))) << row.toStdString();
+}
+
+TEST_F(OrdersReport, SameReportGoesToHtmlRtfXlsxPngAndTiff)
+{
+    QString err;
+    const QString html = path(QStringLiteral("mandati.html"));
+    ASSERT_TRUE(exportHtml(*m_doc, html, &err)) << err.toStdString();
+    QFile hf(html);
+    ASSERT_TRUE(hf.open(QIODevice::ReadOnly));
+    const QString h = QString::fromUtf8(hf.readAll());
+    EXPECT_TRUE(h.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_TRUE(h.contains(FormatCurrency(m_grandTotal).toHtmlEscaped()));
+    QTextDocument td;
+    td.setHtml(h);
+    EXPECT_TRUE(td.toPlainText().contains(QStringLiteral("TOTALE GENERALE")));
+    EXPECT_EQ(h.count(QStringLiteral("class=\"p\"")), m_doc->pageCount());
+
+    const QString rtf = path(QStringLiteral("mandati.rtf"));
+    ASSERT_TRUE(exportRtf(*m_doc, rtf, &err)) << err.toStdString();
+    QFile rf(rtf);
+    ASSERT_TRUE(rf.open(QIODevice::ReadOnly));
+    const QByteArray r = rf.readAll();
+    EXPECT_TRUE(r.startsWith("{\\rtf1"));
+    int depth = 0, minDepth = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        if (r[i] == '\\') { ++i; continue; }
+        if (r[i] == '{') ++depth;
+        if (r[i] == '}') { --depth; if (i < r.size() - 2) minDepth = std::min(minDepth, depth); }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(minDepth, 0);
+    EXPECT_TRUE(r.contains("TOTALE GENERALE"));
+    EXPECT_EQ(r.count("\\page\n"), m_doc->pageCount() - 1);
+
+    const QString xlsx = path(QStringLiteral("mandati.xlsx"));
+    ASSERT_TRUE(exportXlsx(*m_doc, xlsx, &err)) << err.toStdString();
+    keep(xlsx);
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(sheet.contains(QStringLiteral("<sheetData>")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("TOTALE GENERALE")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Impresa Edile Bianchi S.r.l.")));
+    // amounts are numbers in euros, not texts
+    const QString euros = QString::number(double(m_grandTotal.cents()) / 100.0, 'g', 15);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>%1</v>").arg(euros))) << euros.toStdString();
+    EXPECT_EQ(strings.count(QStringLiteral("Comune di Valdoria")), 1); // the page heading once
+
+    QStringList pngs;
+    ASSERT_TRUE(exportPng(*m_doc, path(QStringLiteral("mandati.png")), 100, &err, &pngs)) << err.toStdString();
+    ASSERT_EQ(pngs.size(), m_doc->pageCount());
+    for (const QString& f : {pngs.first(), pngs.last()}) {
+        QImage img(f);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_NEAR(img.width(), int(210 / 25.4 * 100), 2);
+        int dark = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                if (qGray(img.pixel(x, y)) < 128) ++dark;
+        EXPECT_GT(dark, 200) << f.toStdString();
+    }
+    keep(pngs.first());
+
+    const QString tif = path(QStringLiteral("mandati.tif"));
+    Document firstTwo = *m_doc;
+    firstTwo.pages.resize(2);
+    ASSERT_TRUE(exportTiff(firstTwo, tif, 72, &err)) << err.toStdString();
+    QFile tf(tif);
+    ASSERT_TRUE(tf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(tf.read(4) == QByteArray("II*\0", 4));
+}
+
+TEST_F(OrdersReport, CancelledPrinterDialogPrintsNothingAndSaysSo)
+{
+    int asked = 0;
+    setPrintDialogHook([&](QPrinter&, QWidget*, int pages) { ++asked; EXPECT_EQ(pages, m_doc->pageCount()); return false; });
+    EXPECT_EQ(printDocument(*m_doc), PrintOutcome::Cancelled);
+    EXPECT_EQ(asked, 1);
+
+    const QString out = path(QStringLiteral("printed.pdf"));
+    setPrintDialogHook([&](QPrinter& p, QWidget*, int) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out);
+        p.setFromTo(2, 3);
+        return true;
+    });
+    EXPECT_EQ(printDocument(*m_doc), PrintOutcome::Printed);
+    setPrintDialogHook({});
+    const QString info = run(QStringLiteral("pdfinfo"), {out});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
+}
+
+} // namespace

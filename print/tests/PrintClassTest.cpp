@@ -1,0 +1,148 @@
+// Template folders by language and variant, custom twins found regardless of case, the body's heading.
+
+#include "print/PrintClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using namespace corvan::print;
+
+namespace {
+
+class MapOptions : public OptionSource {
+public:
+    QHash<QString, QStringList> rows; // name -> OPZIONE, __1, __2, __3
+    std::optional<QString> option(const QString& name, QChar lang) const override
+    {
+        auto it = rows.constFind(name.toUpper());
+        if (it == rows.constEnd()) return std::nullopt;
+        return it->value(lang.digitValue());
+    }
+};
+
+MapOptions body(const QString& order, const QString& sub = {})
+{
+    MapOptions o;
+    o.rows.insert(QStringLiteral("TIPENTE"), {QStringLiteral("Comune di"), QStringLiteral("Gemeinde")});
+    o.rows.insert(QStringLiteral("NOMENTE"), {QStringLiteral("Valdoria"), QStringLiteral("Waldorf")});
+    if (!order.isNull()) o.rows.insert(QStringLiteral("ORDCOLLANG"), {order});
+    if (!sub.isNull()) o.rows.insert(QStringLiteral("CARTELLAPERS"), {sub});
+    return o;
+}
+
+LanguageMenu menuOn(int index)
+{
+    LanguageMenu m = LanguageMenu::standard();
+    for (auto& it : m.items) it.checked = it.imageIndex == index;
+    return m;
+}
+
+TEST(PrintFolders, FolderByInstallationLanguageAndVariant)
+{
+    const LanguageMenu german = menuOn(1);
+    LanguageMenu none = menuOn(7);
+    struct Case { const char* what; QString order; QString sub; const LanguageMenu* menu; bool bilingual, custom; const char* folder; };
+    const Case cases[] = {
+        {"one language, order missing", QString(), QString(), &german, false, false, "Report/"},
+        {"one language, order blank", QString(""), QString(), &german, true, false, "Report/"},
+        {"one language marked --------", QStringLiteral("--------"), QString(), &german, false, true, "Report Pers/"},
+        {"one language custom in a sub-folder", QStringLiteral("--------"), QStringLiteral("Valdoria"), nullptr, false, true, "Report Pers/Valdoria/"},
+        {"bilingual print", QStringLiteral("0S1S----0"), QString(), &german, true, false, "Report Bilingue/"},
+        {"bilingual print custom", QStringLiteral("0S1S----0"), QStringLiteral("X"), &german, true, true, "Report Bilingue Pers/X/"},
+        {"by language digit", QStringLiteral("0S1S----0"), QStringLiteral("Valdoria"), &german, false, false, "Report__1/"},
+        {"custom twin of a language", QStringLiteral("0S1S----0"), QStringLiteral("Valdoria"), &german, false, true, "Report__1 Pers/Valdoria/"},
+        {"custom twin, no sub-folder", QStringLiteral("0S1S----0"), QString(""), &german, false, true, "Report__1 Pers/"},
+        {"no item checked", QStringLiteral("0S1S----0"), QString(), &none, false, false, "Report__0/"},
+        {"no menu", QStringLiteral("0S1S----0"), QString(), nullptr, false, false, "Report__0/"},
+    };
+    for (const Case& c : cases) {
+        const MapOptions o = body(c.order, c.sub);
+        EXPECT_EQ(GetCartellaReportPers(o, c.menu, c.bilingual, c.custom).toStdString(), std::string(c.folder)) << c.what;
+    }
+    LanguageMenu both = menuOn(0);
+    both.items[1].checked = true;
+    EXPECT_EQ(GetLinguaMenu(&both), QLatin1Char('1')); // the last checked item counts
+}
+
+TEST(PrintFolders, CustomTwinIsFoundRegardlessOfCase)
+{
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("REPORT__1 PERS/valdoria"));
+    QDir(dir.path()).mkpath(QStringLiteral("report__1"));
+    QFile f(dir.filePath(QStringLiteral("REPORT__1 PERS/valdoria/rptmandato.RTM")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QFile g(dir.filePath(QStringLiteral("report__1/RptMandato.rtm")));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.close();
+    const MapOptions o = body(QStringLiteral("0S1S----0"), QStringLiteral("Valdoria"));
+    const LanguageMenu german = menuOn(1);
+    EXPECT_TRUE(EsisteReportPers(o, QStringLiteral("RptMandato.rtm"), &german, false));
+    EXPECT_FALSE(EsisteReportPers(o, QStringLiteral("RptReversale.rtm"), &german, false));
+    EXPECT_TRUE(TemplatePath(o, QStringLiteral("RptMandato.rtm"), &german, false, true).endsWith(QStringLiteral("REPORT__1 PERS/valdoria/rptmandato.RTM")));
+    EXPECT_TRUE(TemplatePath(o, QStringLiteral("RptMandato.rtm"), &german, false, false).endsWith(QStringLiteral("report__1/RptMandato.rtm")));
+    const LanguageMenu italian = menuOn(0);
+    EXPECT_FALSE(EsisteReportPers(o, QStringLiteral("RptMandato.rtm"), &italian, false)); // no "Report__0 Pers" folder
+    EXPECT_TRUE(FindProgramFile(QStringLiteral("../etc/passwd")).isEmpty());
+    setProgramFolder({});
+}
+
+TEST(PrintHeading, OneLanguageAndBilingualHeadings)
+{
+    const MapOptions one = body(QStringLiteral("--------"));
+    const LanguageMenu italian = menuOn(0), german = menuOn(1);
+    EXPECT_EQ(GetIntestazioneEnteLingue(one, false, &italian), QStringList{QStringLiteral("Comune di  Valdoria")});
+    EXPECT_EQ(GetIntestazioneEnteLingue(one, false, &german), QStringList{QStringLiteral("Gemeinde Waldorf")});
+    const MapOptions two = body(QStringLiteral("0S1S----0"));
+    EXPECT_EQ(GetIntestazioneEnteLingue(two, true, nullptr), (QStringList{QStringLiteral("Comune di  Valdoria"), QStringLiteral("Gemeinde  Waldorf")}));
+    EXPECT_EQ(GetNomeEnte(one), QStringLiteral("Comune di Valdoria"));
+    MapOptions missing;
+    EXPECT_EQ(GetIndStatSpeciale(missing), QStringLiteral("0"));
+    EXPECT_EQ(GetNomeEnteLingue(missing, true, nullptr), (QStringList{QString(), QString()}));
+}
+
+TEST(PrintFormats, CurrencyFormatAndBilingualLayout)
+{
+    report::ReportDefinition r;
+    report::Band& d = r.band(report::BandKind::Detail);
+    report::Component a; a.kind = report::ComponentKind::Field; a.name = QStringLiteral("A"); a.format = QStringLiteral("#,0");
+    report::Component b = a; b.name = QStringLiteral("B"); b.format = QStringLiteral("#,0.00");
+    report::Component des; des.kind = report::ComponentKind::Field; des.name = QStringLiteral("DesITA"); des.field = QStringLiteral("DESCR__0");
+    des.rect = QRectF(10, 0, 50, 5);
+    report::Component deu = des; deu.name = QStringLiteral("DesDEU"); deu.field = QStringLiteral("DESCR"); deu.rect = QRectF(70, 0, 50, 5);
+    d.components = {a, b, des, deu};
+    ApplicaFormatoValuta(r);
+    EXPECT_EQ(r.component(QStringLiteral("A"))->format, QStringLiteral("$#,0.00;-$#,0.00"));
+    EXPECT_EQ(r.component(QStringLiteral("B"))->format, QStringLiteral("#,0.00"));
+    const MapOptions o = body(QStringLiteral("1S0S----1"));
+    AdattaReportBilingue(o, r, QLatin1Char('0'));
+    EXPECT_EQ(r.component(QStringLiteral("DesITA"))->field, QStringLiteral("DESCR__1"));
+    EXPECT_DOUBLE_EQ(r.component(QStringLiteral("DesITA"))->rect.x(), 70); // Italian second: the twins trade places
+    EXPECT_DOUBLE_EQ(r.component(QStringLiteral("DesDEU"))->rect.x(), 10);
+}
+
+TEST(PrintImages, StampIsShownOnlyWhenItsFileExists)
+{
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("immagini"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(dir.filePath(QStringLiteral("immagini/stemma.png"))));
+    MapOptions o;
+    o.rows.insert(QStringLiteral("STEMMA"), {QStringLiteral("Stemma.PNG")});
+    o.rows.insert(QStringLiteral("BOLLO"), {QStringLiteral("bollo.png")});
+    report::Component stemma, bollo;
+    CaricaStemma(o, stemma);
+    CaricaBollo(o, bollo);
+    EXPECT_FALSE(stemma.image.isNull());
+    EXPECT_FALSE(bollo.visible);
+    setProgramFolder({});
+}
+
+} // namespace
