@@ -1,0 +1,45 @@
+#pragma once
+// Free routines that the forms use on their data sets and grids: joining conditions, refreshing
+// without losing the current row, ordering by a column, and exporting a grid to a file that the
+// desktop then opens.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTableView;
+
+namespace corvan {
+class TDataSet;
+}
+
+namespace corvan::table {
+
+// a " and " b; b alone when a is blank; a alone when b is blank.
+QString AppendAndCondition(const QString& a, const QString& b);
+
+// Re-reads an open data set and returns to the same row: by its key fields, else by its "ID", else by
+// record number. Nothing when the data set is closed.
+void RefreshKeepingPosition(TDataSet* dataSet);
+
+// Orders a query by the columns (";" or "," separated; each optionally followed by DESC) and re-opens
+// it, or sets a table's order fields; the grid is not redrawn in between.
+void SortDataSetBy(TDataSet* dataSet, const QString& columns);
+
+enum class GridExportKind { Html, Slk, Text };
+
+// Writes the grid's rows (every row of its model, also those not fetched yet) and visible columns to
+// fileName in the temporary folder, replacing an existing file, and opens it with the desktop's
+// program. Returns the full path, or an empty text after showing why the file could not be written.
+QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kind);
+QString ExportGridToHtml(QTableView* grid, const QString& fileName);
+// The file named after the grid with the extension of its kind (".html", ".slk", ".txt").
+QString ExportGridNamed(QTableView* grid, GridExportKind kind);
+
+// Opens a written file with the desktop's program. Tests install their own opener (or an empty one to
+// open nothing); on the offscreen platform the default opens nothing.
+using DocumentOpener = std::function<void(const QString& path)>;
+DocumentOpener SetDocumentOpener(DocumentOpener opener);
+void OpenDocument(const QString& path);
+
+} // namespace corvan::table

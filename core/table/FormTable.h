@@ -1,0 +1,167 @@
+#pragma once
+// TFormTable: the base of every form that keeps a table. It carries the modes ("RICERCA",
+// "INSERIMENTO", "MODIFICA") and the rights that accept them, the enabling of edits and buttons, the
+// three status panels, the record lock around "MODIFICA", Trova / Inserimento / Modifica / Conferma /
+// Abbandona / Cancella through the entity's stored functions, and the mandatory check. A concrete form
+// declares its fields (control <-> column, in the order of the entity's arguments), its data set,
+// package and entity, and its own checks.
+//
+// A refused or failed write keeps what the user typed and the mode; the lock of "MODIFICA" is released
+// whenever the form leaves that mode or closes, is never asked with an empty stamp, and only a row
+// this form locked is ever released.
+
+#include "core/table/Permissions.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvan {
+class TCVStoredProc;
+class TDataSet;
+class TDataSource;
+namespace controls {
+class TCVStatusBar;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::table {
+
+inline const QString ModeRicerca = QStringLiteral("RICERCA");
+inline const QString ModeInserimento = QStringLiteral("INSERIMENTO");
+inline const QString ModeModifica = QStringLiteral("MODIFICA");
+
+// true when every visible (with all its containers), enabled, mandatory TCVEdit of the form has a
+// non-blank, valid value; otherwise shows "Campi obbligatori non inseriti o errati" and returns false.
+bool CheckMandatoryEdits(QWidget* form);
+
+enum TableFieldFlag : unsigned {
+    FieldIns = 1,    // an argument of Ins, in declaration order
+    FieldUpd = 2,    // an argument of Upd, after the keys
+    FieldSearch = 4, // an entry of the look-up
+    FieldKeyEdit = 8, // a key typed by the user: enabled with read right outside "MODIFICA", IsInsert while inserting
+    FieldData = FieldIns | FieldUpd | FieldSearch,
+};
+
+struct TTableField {
+    QPointer<QWidget> control;
+    QString column;
+    unsigned flags = FieldData;
+    QString direction = QStringLiteral("INOUT"); // of its look-up entry
+};
+
+class TFormTable : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormTable(QWidget* parent = nullptr);
+    ~TFormTable() override;
+
+    // --- what the open procedure sets
+    // Caption, user and rights: the status panels, mode "RICERCA".
+    void Setup(const QString& caption, const QString& user, const QString& rights);
+    void SetStoredProc(TCVStoredProc* proc) { m_proc = proc; }
+    TCVStoredProc* StoredProc() const { return m_proc; }
+
+    // --- what a concrete form declares
+    void SetEntity(const QString& package, const QString& entity);
+    // The data set behind the grid; the form does not own it.
+    void SetMainDataSet(TDataSet* dataSet);
+    TTableField& AddField(QWidget* control, const QString& column, unsigned flags = FieldData);
+    // The key columns of the current row, in key order (default: the data set's key fields).
+    void SetKeyColumns(const QStringList& columns) { m_keyColumns = columns; }
+    // Edits enabled only while inserting or modifying, loaded from each row the grid moves to.
+    void SetEditsOnlyWhileEditing(bool on) { m_editsOnlyWhileEditing = on; }
+    // Whether the form has a print button that the print right enables.
+    void SetHasPrint(bool on);
+
+    // --- state
+    const QString& Mode() const { return m_mode; }
+    const TRights& Rights() const { return m_rights; }
+    const QString& Caption() const { return m_caption; }
+    const QString& UserName() const { return m_user; }
+    TDataSet* MainDataSet() const { return m_dataSet; }
+    TDataSource* MainDataSource() const { return m_source; }
+    const QList<TTableField>& Fields() const { return m_fields; }
+    // The key of the row this form holds locked (empty when none).
+    const QStringList& LockedKey() const { return m_lockedKey; }
+
+    // Every change of mode goes here; false when the request is refused (the mode stays) or the lock is
+    // refused (the mode becomes "RICERCA").
+    bool SetMode(const QString& mode);
+
+    // --- commands (buttons, menu items, grid double click)
+    bool Trova();
+    void Inserimento();
+    bool Modifica();
+    bool Conferma();
+    void Abbandona();
+    bool Cancella();
+    // Releases the lock and closes; stays open when the release fails.
+    bool Esci();
+
+    void LoadRecord();
+    void ClearEdits();
+
+    // --- widgets
+    QWidget* EditPanel = nullptr;
+    controls::TCVwwDBGrid* DBGrid = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+    QPushButton* BtnLookUp = nullptr;
+    QPushButton* BtnInserimento = nullptr;
+    QPushButton* BtnModifica = nullptr;
+    QPushButton* BtnCancella = nullptr;
+    QPushButton* BtnAnnulla = nullptr;
+    QPushButton* BtnConferma = nullptr;
+    QToolButton* btnStampa = nullptr;
+
+protected:
+    // The form's own checks before the mandatory one (they show their own message).
+    virtual bool OwnChecks() { return true; }
+    // Argument arrays; the defaults follow the declared fields.
+    virtual QStringList KeyValues() const;
+    virtual QStringList InsArgs() const;
+    virtual QStringList UpdArgs() const;
+    virtual QStringList DelArgs() const;
+    // After a successful insert, with the arguments (the new key in the last output slot).
+    virtual void AfterInsert(const QStringList& args);
+    virtual void UpdateControls();
+
+    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    bool lockCurrent();
+    bool releaseLock();
+    bool isSingleRecord();
+    QString fieldText(const QString& column) const;
+    void setControlText(QWidget* control, const QString& text);
+    QString controlText(QWidget* control) const;
+
+    QString m_caption;
+    QString m_user;
+    QString m_rightsText;
+    TRights m_rights;
+    QString m_mode = ModeRicerca;
+    QString m_package;
+    QString m_entity;
+    TCVStoredProc* m_proc = nullptr;
+    TDataSet* m_dataSet = nullptr;
+    TDataSource* m_source = nullptr;
+    QList<TTableField> m_fields;
+    QStringList m_keyColumns;
+    QStringList m_lockedKey;
+    bool m_editsOnlyWhileEditing = false;
+    bool m_hasPrint = false;
+    QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
+};
+
+} // namespace corvan::table

@@ -1,0 +1,858 @@
+#include "core/table/FrmLookUp.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/DataSet.h"
+#include "core/table/DataSetHelpers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvan::table {
+
+using controls::TCVDBDateTime;
+using controls::TCVDBLookupCombo;
+using controls::TCVEdit;
+using controls::TCVRadioGroup;
+using controls::TCVwwDBGrid;
+
+// --- TPar --------------------------------------------------------------------------------------
+
+void TPar::AddParam(const QString& controlName, const QString& fieldName, const QString& value,
+    const QString& direction, bool fixed)
+{
+    TParEntry e;
+    e.controlName = controlName;
+    e.fieldName = fieldName;
+    if (!value.isEmpty()) {
+        e.value = value;
+        e.direction = direction.trimmed().toUpper();
+        e.fixed = fixed;
+    }
+    m_entries.append(e);
+}
+
+// --- TFilter -----------------------------------------------------------------------------------
+
+namespace {
+
+QString& iniPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool isEmptyValue(const QString& v)
+{
+    const QString t = v.trimmed();
+    if (t.isEmpty())
+        return true;
+    QString compact = t;
+    compact.remove(QLatin1Char(' '));
+    return compact == QLatin1String("//");
+}
+
+QVariant typedValue(const TField& field, const QString& value)
+{
+    const QString v = value.trimmed();
+    bool ok = false;
+    switch (field.dataType()) {
+    case FieldType::Integer: {
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("Valore non numerico per %1").arg(field.fieldName()));
+        return n;
+    }
+    case FieldType::Amount: {
+        const auto a = Amount::parse(v);
+        if (!a)
+            throw EDatabaseError(QStringLiteral("Importo non valido per %1").arg(field.fieldName()));
+        return qlonglong(a->cents());
+    }
+    case FieldType::Number: {
+        const double d = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("Valore non numerico per %1").arg(field.fieldName()));
+        return d;
+    }
+    case FieldType::Date: {
+        QDate d = QDate::fromString(v, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(v, Qt::ISODate);
+        if (!d.isValid())
+            throw EDatabaseError(QStringLiteral("Data non valida per %1").arg(field.fieldName()));
+        return d.toString(Qt::ISODate);
+    }
+    default:
+        return {};
+    }
+}
+
+bool isTextual(FieldType t)
+{
+    return t == FieldType::Text || t == FieldType::Flag || t == FieldType::Unknown;
+}
+
+QString likePattern(const QString& value, int mode)
+{
+    QString p = value.trimmed();
+    if (mode == ModePart)
+        p.prepend(QLatin1Char('%'));
+    if (mode == ModePart || mode == ModeStart)
+        p.append(QLatin1Char('%'));
+    return p;
+}
+
+} // namespace
+
+TFilter::TFilter(const QString& prefix) : m_prefix(prefix) {}
+
+QString TFilter::IniPath()
+{
+    if (!iniPathOverride().isEmpty())
+        return iniPathOverride();
+    return QDir::current().filePath(QStringLiteral("Filter.ini"));
+}
+
+void TFilter::SetIniPath(const QString& path) { iniPathOverride() = path; }
+
+const TFilterField* TFilter::Find(const QString& fieldName) const
+{
+    for (const TFilterField& f : m_fields)
+        if (f.FieldName == fieldName)
+            return &f;
+    return nullptr;
+}
+
+void TFilter::Set(const QString& fieldName, const QString& value, int mode, bool fixed)
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        TFilterField& f = m_fields[i];
+        if (f.FieldName != fieldName)
+            continue;
+        if (f.Fixed)
+            return;
+        if (value.isEmpty()) {
+            m_fields.removeAt(i);
+            return;
+        }
+        f.Value = value;
+        f.Mode = mode;
+        f.Fixed = fixed;
+        return;
+    }
+    if (value.isEmpty() || fieldName.isEmpty())
+        return;
+    m_fields.append({fieldName, value, mode, fixed});
+}
+
+void TFilter::DropUnfixed()
+{
+    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(), [](const TFilterField& f) { return !f.Fixed; }),
+        m_fields.end());
+}
+
+TFilterSql TFilter::Sql(const TDataSet& dataSet, const QString& paramPrefix) const
+{
+    TFilterSql out;
+    QStringList clauses;
+    for (const TFilterField& c : m_fields) {
+        if (isEmptyValue(c.Value))
+            continue;
+        const TField* field = dataSet.findField(c.FieldName);
+        if (!field || field->isCalculated() || !IsSqlIdentifier(field->fieldName()))
+            throw EDatabaseError(QStringLiteral("Campo non ricercabile: %1").arg(c.FieldName));
+        const QString param = paramPrefix + QString::number(out.params.size());
+        if (isTextual(field->dataType())) {
+            clauses.append(QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(field->fieldName(), param));
+            out.params.append({param, likePattern(c.Value, c.Mode)});
+        } else {
+            clauses.append(QStringLiteral("%1 = :%2").arg(field->fieldName(), param));
+            out.params.append({param, typedValue(*field, c.Value)});
+        }
+    }
+    out.text = clauses.join(QStringLiteral(" and "));
+    return out;
+}
+
+QString TFilter::DisplayText() const
+{
+    QStringList clauses;
+    for (const TFilterField& c : m_fields) {
+        if (isEmptyValue(c.Value))
+            continue;
+        clauses.append(QStringLiteral("UPPER(%1) like UPPER('%2')").arg(c.FieldName, QuoteSqlText(likePattern(c.Value, c.Mode))));
+    }
+    return clauses.join(QStringLiteral(" and "));
+}
+
+QStringList TFilter::SavedNames() const
+{
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    QStringList names;
+    for (const QString& section : ini.childGroups()) {
+        if (!section.startsWith(m_prefix))
+            continue;
+        const QString name = ini.value(section + QStringLiteral("/FilterName")).toString();
+        // The section is exactly prefix + name: a user whose name starts another's sees only his own.
+        if (!name.isEmpty() && section == m_prefix + name)
+            names.append(name);
+    }
+    return names;
+}
+
+bool TFilter::Exists(const QString& name) const
+{
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    return ini.childGroups().contains(m_prefix + name);
+}
+
+bool TFilter::Save(const QString& name) const
+{
+    if (name.trimmed().isEmpty() || Exists(name))
+        return false;
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    ini.beginGroup(m_prefix + name);
+    ini.setValue(QStringLiteral("FilterName"), name);
+    int n = 0;
+    for (const TFilterField& f : m_fields) {
+        ini.setValue(QStringLiteral("FieldName%1").arg(n), f.FieldName);
+        ini.setValue(QStringLiteral("Value%1").arg(n), f.Value);
+        ini.setValue(QStringLiteral("Mode%1").arg(n), f.Mode);
+        ++n;
+    }
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+bool TFilter::Load(const QString& name)
+{
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    if (!ini.childGroups().contains(m_prefix + name))
+        return false;
+    ini.beginGroup(m_prefix + name);
+    m_fields.clear();
+    for (int n = 0;; ++n) {
+        const QString key = QStringLiteral("FieldName%1").arg(n);
+        if (!ini.contains(key))
+            break;
+        TFilterField f;
+        f.FieldName = ini.value(key).toString();
+        f.Value = ini.value(QStringLiteral("Value%1").arg(n)).toString();
+        f.Mode = ini.value(QStringLiteral("Mode%1").arg(n)).toInt();
+        if (f.Mode < ModeExact || f.Mode > ModeStart)
+            f.Mode = ModeExact;
+        m_fields.append(f);
+    }
+    return true;
+}
+
+void TFilter::Remove(const QString& name) const
+{
+    if (name.isEmpty())
+        return;
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    ini.remove(m_prefix + name);
+    ini.sync();
+}
+
+// --- writing into the caller's controls ------------------------------------------------------------
+
+namespace {
+
+QWidget* findControl(QWidget* form, const QString& name)
+{
+    if (!form || name.isEmpty())
+        return nullptr;
+    if (form->objectName().compare(name, Qt::CaseInsensitive) == 0)
+        return form;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+bool WriteControlValue(QWidget* form, const QString& controlName, const QString& value)
+{
+    QWidget* w = findControl(form, controlName);
+    if (!w)
+        return false;
+    if (auto* e = qobject_cast<TCVEdit*>(w))
+        e->SetText(value);
+    else if (auto* d = qobject_cast<TCVDBDateTime*>(w))
+        d->SetText(value);
+    else if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
+        c->SetLookupValue(value);
+    else if (auto* r = qobject_cast<TCVRadioGroup*>(w))
+        r->SetValue(value);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(value);
+    else if (auto* le = qobject_cast<QLineEdit*>(w))
+        le->setText(value);
+    else if (auto* cb = qobject_cast<QComboBox*>(w))
+        cb->setCurrentText(value);
+    else
+        return false;
+    return true;
+}
+
+QString ReadControlValue(QWidget* form, const QString& controlName)
+{
+    QWidget* w = findControl(form, controlName);
+    if (auto* e = qobject_cast<TCVEdit*>(w))
+        return e->GetText();
+    if (auto* d = qobject_cast<TCVDBDateTime*>(w))
+        return d->GetText();
+    if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
+        return c->LookupValue();
+    if (auto* r = qobject_cast<TCVRadioGroup*>(w))
+        return r->GetValue();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(w))
+        return cb->currentText();
+    return {};
+}
+
+// --- the form ----------------------------------------------------------------------------------
+
+namespace {
+
+TFrmLookUp::NamePrompt& namePrompt()
+{
+    static TFrmLookUp::NamePrompt p = [](QWidget* parent, QString& name) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, QStringLiteral("Inserire il Nome del Filtro"),
+            QStringLiteral("Nome del Filtro"), QLineEdit::Normal, name, &ok);
+        if (ok)
+            name = typed;
+        return ok;
+    };
+    return p;
+}
+
+LookUpDriver& driver()
+{
+    static LookUpDriver d;
+    return d;
+}
+
+QString& lastCaption()
+{
+    static QString s;
+    return s;
+}
+
+QString& lastUser()
+{
+    static QString s;
+    return s;
+}
+
+const QString Incongruo = QStringLiteral("Valore incongruo");
+const QString LookUpCaption = QStringLiteral("LookUp");
+
+} // namespace
+
+void TFrmLookUp::SetNamePrompt(NamePrompt prompt) { namePrompt() = std::move(prompt); }
+
+LookUpDriver SetLookUpDriver(LookUpDriver d)
+{
+    LookUpDriver previous = std::move(driver());
+    driver() = std::move(d);
+    return previous;
+}
+
+QString LastLookUpCaption() { return lastCaption(); }
+QString LastLookUpUser() { return lastUser(); }
+
+TFrmLookUp::TFrmLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, const QString& caption,
+    const QString& user, QWidget* parent)
+    : QDialog(parent ? parent : callingForm)
+    , m_caller(callingForm)
+    , m_params(params)
+    , m_source(source)
+    , m_filter((callingForm ? callingForm->objectName() : QString()) + user)
+{
+    setObjectName(QStringLiteral("FrmLookUp"));
+    setWindowTitle(QStringLiteral("Trova e Filtra"));
+    m_dataSet = source ? source->dataSet() : nullptr;
+    m_oraDataSet = qobject_cast<TCVOraDataSet*>(m_dataSet);
+    if (m_dataSet && !m_dataSet->active())
+        m_dataSet->open();
+    if (m_oraDataSet)
+        m_ownCondition = m_oraDataSet->filterSql();
+    if (m_dataSet)
+        m_ownFiltered = m_dataSet->filtered();
+    buildUi();
+}
+
+TFrmLookUp::~TFrmLookUp() = default;
+
+void TFrmLookUp::buildUi()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    QMenu* file = menu->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Esci"), this, &QDialog::reject);
+    QMenu* view = menu->addMenu(QStringLiteral("&Visualizza"));
+    QMenu* fields = view->addMenu(QStringLiteral("Campi"));
+    QMenu* filters = menu->addMenu(QStringLiteral("F&iltri"));
+    filters->addAction(QStringLiteral("Nuovo"), this, &TFrmLookUp::NewFilter);
+    filters->addAction(QStringLiteral("Salva"), this, &TFrmLookUp::SaveFilter);
+    QAction* del = filters->addAction(QStringLiteral("Cancella"), this, &TFrmLookUp::DeleteSavedFilter);
+    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QMenu* options = menu->addMenu(QStringLiteral("&Opzioni"));
+    options->addAction(QStringLiteral("&Salva Impostazioni"), this, [this] {
+        ShowMsgDlg(LookUpCaption,
+            QStringLiteral("DataSet : ") + (m_oraDataSet ? m_oraDataSet->filterSql() : QString())
+                + QStringLiteral(" Componente Lookup : ") + m_filter.DisplayText(),
+            IconInfo, BtnOk);
+    });
+    root->setMenuBar(menu);
+
+    // Tool bar: exit, navigation, saved filters.
+    auto* bar = new QHBoxLayout;
+    auto tool = [&](const QString& name, const QString& text, auto slot) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        connect(b, &QToolButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    tool(QStringLiteral("btnExit"), QStringLiteral("Esci"), [this] { reject(); });
+    tool(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { if (m_dataSet) m_dataSet->first(); });
+    tool(QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { if (m_dataSet) m_dataSet->prior(); });
+    tool(QStringLiteral("btnNext"), QStringLiteral(">"), [this] { if (m_dataSet) m_dataSet->next(); });
+    tool(QStringLiteral("btnLast"), QStringLiteral(">|"), [this] { if (m_dataSet) m_dataSet->last(); });
+    tool(QStringLiteral("btnRefresh"), QStringLiteral("Aggiorna Dati"), [this] { RefreshKeepingPosition(m_dataSet); });
+    bar->addWidget(new QLabel(QStringLiteral("Filtri Salvati : "), this));
+    CBFilter = new QComboBox(this);
+    CBFilter->setObjectName(QStringLiteral("CBFilter"));
+    CBFilter->setMinimumWidth(150);
+    bar->addWidget(CBFilter);
+    tool(QStringLiteral("btnNewFilter"), QStringLiteral("Nuovo"), [this] { NewFilter(); });
+    tool(QStringLiteral("btnSaveFilter"), QStringLiteral("Salva"), [this] { SaveFilter(); });
+    bar->addStretch();
+    root->addLayout(bar);
+
+    root->addWidget(new QLabel(QStringLiteral("Impostazione dei criteri di ricerca"), this));
+    auto* criteria = new QHBoxLayout;
+    auto* fieldBox = new QGroupBox(QStringLiteral(" &Campo su cui ricercare "), this);
+    auto* fl = new QVBoxLayout(fieldBox);
+    CBField = new QComboBox(fieldBox);
+    CBField->setObjectName(QStringLiteral("CBField"));
+    fl->addWidget(CBField);
+    criteria->addWidget(fieldBox);
+    auto* valueBox = new QGroupBox(QStringLiteral(" &Valore da ricercare "), this);
+    auto* vl = new QVBoxLayout(valueBox);
+    EdtSearch = new QLineEdit(valueBox);
+    EdtSearch->setObjectName(QStringLiteral("EdtSearch"));
+    vl->addWidget(EdtSearch);
+    criteria->addWidget(valueBox);
+    BtnEsegui = new QPushButton(QStringLiteral("Esegui ricerca"), this);
+    BtnEsegui->setObjectName(QStringLiteral("BtnEsegui"));
+    BtnApplica = new QPushButton(QStringLiteral("Applica"), this);
+    BtnApplica->setObjectName(QStringLiteral("BtnApplica"));
+    BtnNuovaRicerca = new QPushButton(QStringLiteral("Nuova Ricerca"), this);
+    BtnNuovaRicerca->setObjectName(QStringLiteral("BtnNuovaRicerca"));
+    criteria->addWidget(BtnEsegui);
+    criteria->addWidget(BtnApplica);
+    criteria->addWidget(BtnNuovaRicerca);
+    root->addLayout(criteria);
+
+    CBType = new TCVRadioGroup(this);
+    CBType->setObjectName(QStringLiteral("CBType"));
+    CBType->setTitle(QStringLiteral(" &Tipo di ricerca  "));
+    CBType->SetColumns(3);
+    CBType->SetItems({QStringLiteral("Valore Esatto"), QStringLiteral("Parte del campo"), QStringLiteral("Inizio del campo")});
+    CBType->Values = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    CBType->SetItemIndex(ModePart);
+    root->addWidget(CBType);
+
+    root->addWidget(new QLabel(QStringLiteral("Risultato della Ricerca"), this));
+    DBGrid = new TCVwwDBGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setToolTip(QStringLiteral("Risultati della ricerca"));
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* applyAct = new QAction(QStringLiteral("Applica"), DBGrid);
+    connect(applyAct, &QAction::triggered, this, &TFrmLookUp::Apply);
+    auto* exitAct = new QAction(QStringLiteral("Esci"), DBGrid);
+    connect(exitAct, &QAction::triggered, this, &QDialog::reject);
+    DBGrid->addAction(applyAct);
+    DBGrid->addAction(exitAct);
+    if (m_source)
+        DBGrid->SetDataSource(m_source);
+    root->addWidget(DBGrid, 1);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmLookUp::Apply);
+
+    // Fields that may be shown or hidden.
+    if (m_dataSet) {
+        for (int i = 0; i < m_dataSet->fieldCount(); ++i) {
+            TField* f = m_dataSet->fieldAt(i);
+            const QString n = f->fieldName().toUpper();
+            if (n == QLatin1String("ID") || n == QLatin1String("CODSES") || n == QLatin1String("TMSLOCK"))
+                continue;
+            QAction* a = fields->addAction(f->displayLabel());
+            a->setCheckable(true);
+            a->setChecked(f->visible());
+            const QString name = f->fieldName();
+            connect(a, &QAction::toggled, this, [this, name](bool on) {
+                if (TField* field = m_dataSet->findField(name))
+                    field->setVisible(on);
+                fillFieldChooser();
+            });
+        }
+    }
+    fillFieldChooser();
+
+    connect(CBField, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_updating)
+            fieldChanged();
+    });
+    connect(EdtSearch, &QLineEdit::textEdited, this, [this] { valueEdited(); });
+    connect(CBType, &TCVRadioGroup::OnChange, this, [this] {
+        if (!m_updating)
+            valueEdited();
+    });
+    connect(BtnEsegui, &QPushButton::clicked, this, [this] { ExecuteSearch(); });
+    connect(BtnApplica, &QPushButton::clicked, this, &TFrmLookUp::Apply);
+    connect(BtnNuovaRicerca, &QPushButton::clicked, this, [this] { NewSearch(); });
+    connect(CBFilter, &QComboBox::activated, this, [this](int index) {
+        if (index <= 0)
+            return;
+        SelectSavedFilter(CBFilter->itemText(index));
+    });
+}
+
+void TFrmLookUp::fillFieldChooser()
+{
+    m_updating = true;
+    const QString current = CBField->currentText();
+    CBField->clear();
+    QStringList labels;
+    if (m_dataSet)
+        for (int i = 0; i < m_dataSet->fieldCount(); ++i)
+            if (m_dataSet->fieldAt(i)->visible())
+                labels.append(m_dataSet->fieldAt(i)->displayLabel());
+    labels.sort(Qt::CaseInsensitive);
+    CBField->addItems(labels);
+    const int keep = CBField->findText(current);
+    CBField->setCurrentIndex(keep >= 0 ? keep : (labels.isEmpty() ? -1 : 0));
+    m_updating = false;
+}
+
+QString TFrmLookUp::fieldNameOfLabel(const QString& label) const
+{
+    if (!m_dataSet || label.isEmpty())
+        return {};
+    for (int i = 0; i < m_dataSet->fieldCount(); ++i)
+        if (m_dataSet->fieldAt(i)->displayLabel() == label)
+            return m_dataSet->fieldAt(i)->fieldName();
+    return {};
+}
+
+void TFrmLookUp::leaveSavedFilter()
+{
+    if (CBFilter->currentIndex() > 0) {
+        CBFilter->setCurrentIndex(0);
+        m_filter.DropUnfixed();
+    }
+}
+
+void TFrmLookUp::fieldChanged()
+{
+    m_updating = true;
+    EdtSearch->clear();
+    leaveSavedFilter();
+    const QString name = fieldNameOfLabel(CBField->currentText());
+    const TField* field = m_dataSet && !name.isEmpty() ? m_dataSet->findField(name) : nullptr;
+    const bool exactOnly = field && !isTextual(field->dataType());
+    if (const TFilterField* c = m_filter.Find(name)) {
+        EdtSearch->setText(c->Value);
+        EdtSearch->setEnabled(!c->Fixed);
+        CBType->SetItemIndex(c->Mode);
+    } else {
+        EdtSearch->setEnabled(true);
+        CBType->SetItemIndex(ModeExact);
+    }
+    if (exactOnly)
+        CBType->SetItemIndex(ModeExact);
+    CBType->setEnabled(!exactOnly);
+    if (EdtSearch->isEnabled())
+        EdtSearch->setFocus();
+    m_updating = false;
+}
+
+void TFrmLookUp::storeCurrentValue()
+{
+    const QString name = fieldNameOfLabel(CBField->currentText());
+    if (name.isEmpty())
+        return;
+    const int mode = std::max(0, CBType->ItemIndex());
+    m_filter.Set(name, EdtSearch->text().trimmed(), mode);
+}
+
+void TFrmLookUp::valueEdited()
+{
+    if (m_updating)
+        return;
+    leaveSavedFilter();
+    storeCurrentValue();
+}
+
+void TFrmLookUp::ChooseField(const QString& displayLabel)
+{
+    const int i = CBField->findText(displayLabel);
+    if (i < 0)
+        return;
+    if (i == CBField->currentIndex())
+        fieldChanged();
+    else
+        CBField->setCurrentIndex(i);
+}
+
+void TFrmLookUp::SetSearchValue(const QString& value)
+{
+    if (!EdtSearch->isEnabled())
+        return;
+    EdtSearch->setText(value);
+    valueEdited();
+}
+
+void TFrmLookUp::SetSearchMode(int mode)
+{
+    if (!CBType->isEnabled())
+        return;
+    CBType->SetItemIndex(mode);
+    valueEdited();
+}
+
+bool TFrmLookUp::setDataSetCondition(const TFilterSql& sql)
+{
+    if (!m_dataSet)
+        return false;
+    if (!m_oraDataSet) {
+        // A memory data set: no server, the rows are filtered here.
+        return false;
+    }
+    const QString previous = m_oraDataSet->filterSql();
+    QList<QPair<QString, QVariant>> previousParams;
+    for (const QString& p : m_oraDataSet->paramNames())
+        previousParams.append({p, m_oraDataSet->paramByName(p).value()});
+    try {
+        m_oraDataSet->disableControls();
+        m_oraDataSet->close();
+        m_oraDataSet->setFilterSql(sql.text);
+        for (const auto& p : sql.params)
+            m_oraDataSet->paramByName(p.first).setValue(p.second);
+        m_oraDataSet->open();
+        m_oraDataSet->enableControls();
+        return true;
+    } catch (const EDatabaseError&) {
+        m_oraDataSet->close();
+        m_oraDataSet->setFilterSql(previous);
+        for (const auto& p : previousParams)
+            if (TParam* param = m_oraDataSet->findParam(p.first))
+                param->setValue(p.second);
+        try {
+            m_oraDataSet->open();
+        } catch (const EDatabaseError&) {
+        }
+        m_oraDataSet->enableControls();
+        return false;
+    }
+}
+
+bool TFrmLookUp::applyConditions(bool withOwn)
+{
+    bool ok = false;
+    try {
+        TFilterSql sql = m_filter.Sql(*m_dataSet);
+        // The caller's own condition always stays: a look-up never widens what the form may show.
+        if (withOwn && !m_ownCondition.trimmed().isEmpty())
+            sql.text = sql.text.trimmed().isEmpty() ? m_ownCondition
+                                                    : QStringLiteral("(") + m_ownCondition + QStringLiteral(") and (") + sql.text + QLatin1Char(')');
+        ok = setDataSetCondition(sql);
+    } catch (const EDatabaseError&) {
+        ok = false;
+    }
+    if (!ok)
+        ShowMsgDlg(LookUpCaption, Incongruo, IconWarning, BtnOk);
+    return ok;
+}
+
+bool TFrmLookUp::ExecuteSearch()
+{
+    storeCurrentValue();
+    return applyConditions(true);
+}
+
+bool TFrmLookUp::NewSearch()
+{
+    m_updating = true;
+    CBField->setCurrentIndex(-1);
+    m_updating = false;
+    m_filter.DropUnfixed();
+    const bool ok = applyConditions(true);
+    if (EdtSearch->isEnabled())
+        EdtSearch->clear();
+    return ok;
+}
+
+void TFrmLookUp::NewFilter()
+{
+    m_updating = true;
+    CBField->setCurrentIndex(-1);
+    m_updating = false;
+    m_filter.DropUnfixed();
+}
+
+QStringList TFrmLookUp::SavedFilterNames() const { return m_filter.SavedNames(); }
+
+void TFrmLookUp::SaveFilter()
+{
+    QString name = CBFilter->currentIndex() > 0 ? CBFilter->currentText() : QStringLiteral("Filtro001");
+    if (!namePrompt()(this, name))
+        return;
+    SaveFilterAs(name);
+}
+
+bool TFrmLookUp::SaveFilterAs(const QString& name)
+{
+    const bool saved = m_filter.Save(name.trimmed());
+    const QString keep = CBFilter->currentText();
+    CBFilter->clear();
+    CBFilter->addItem(QString());
+    CBFilter->addItems(m_filter.SavedNames());
+    const int i = CBFilter->findText(keep);
+    CBFilter->setCurrentIndex(i > 0 ? i : 0);
+    return saved;
+}
+
+bool TFrmLookUp::SelectSavedFilter(const QString& name)
+{
+    const int i = CBFilter->findText(name);
+    if (i <= 0)
+        return false;
+    CBFilter->setCurrentIndex(i);
+    const QList<TFilterField> before = m_filter.Fields();
+    if (!m_filter.Load(name))
+        return false;
+    if (!applyConditions(true)) {
+        m_filter.Clear();
+        for (const TFilterField& f : before)
+            m_filter.Set(f.FieldName, f.Value, f.Mode, f.Fixed);
+        return false;
+    }
+    return true;
+}
+
+void TFrmLookUp::DeleteSavedFilter()
+{
+    if (CBFilter->currentIndex() <= 0)
+        return;
+    m_filter.Remove(CBFilter->currentText());
+    CBFilter->clear();
+    CBFilter->addItem(QString());
+    CBFilter->addItems(m_filter.SavedNames());
+}
+
+// --- ShowLookUp --------------------------------------------------------------------------------
+
+bool ShowLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, const QString& caption,
+    const QString& user)
+{
+    lastCaption() = caption;
+    lastUser() = user;
+    if (!source || !source->dataSet())
+        return false;
+    TDataSet* ds = source->dataSet();
+    if (!ds->active())
+        ds->open();
+    auto* ora = qobject_cast<TCVOraDataSet*>(ds);
+    const QString own = ora ? ora->filterSql() : QString();
+    const bool ownFiltered = ds->filtered();
+    TField* idField = ds->findField(QStringLiteral("ID"));
+    const QVariant startId = idField && !ds->isEmpty() ? idField->value() : QVariant();
+    const int startRec = ds->recNo();
+
+    std::unique_ptr<TFrmLookUp> form(new TFrmLookUp(callingForm, params, source, caption, user));
+    if (!caption.isEmpty())
+        form->setWindowTitle(QStringLiteral("Trova e Filtra"));
+
+    for (const TParEntry& e : params.Entries())
+        if (e.filters() && ds->findField(e.fieldName))
+            form->m_filter.Set(ds->findField(e.fieldName)->fieldName(), e.value.trimmed(), ModeExact, e.fixed);
+    if (!form->m_filter.Fields().isEmpty())
+        form->applyConditions(true);
+    form->fieldChanged();
+    form->CBFilter->addItem(QString());
+    form->CBFilter->addItems(form->m_filter.SavedNames());
+
+    const int result = driver() ? driver()(*form) : form->exec();
+
+    auto restoreCondition = [&] {
+        if (ora && ora->filterSql() != own) {
+            ora->disableControls();
+            ora->close();
+            ora->setFilterSql(own);
+            try {
+                ora->open();
+            } catch (const EDatabaseError&) {
+            }
+            ora->enableControls();
+        }
+        if (ds->filtered() != ownFiltered)
+            ds->setFiltered(ownFiltered);
+    };
+
+    TField* id = ds->findField(QStringLiteral("ID"));
+    const QString chosen = (result == QDialog::Accepted && id && !ds->isEmpty()) ? id->asString() : QString();
+    const QVariant chosenValue = chosen.isEmpty() ? QVariant() : id->value();
+    if (!chosen.isEmpty()) {
+        QList<QPair<QString, QString>> noted;
+        for (const TParEntry& e : params.Entries())
+            if (TField* f = ds->findField(e.fieldName))
+                noted.append({e.controlName, f->asString()});
+        restoreCondition();
+        ds->locate(QStringLiteral("ID"), chosenValue, LocateCaseInsensitive);
+        for (const auto& n : noted)
+            WriteControlValue(callingForm, n.first, n.second);
+        return true;
+    }
+    restoreCondition();
+    // Back to the row the caller stood on.
+    if (!(startId.isValid() && ds->locate(QStringLiteral("ID"), startId)) && startRec > 0)
+        ds->setRecNo(startRec);
+    return false;
+}
+
+} // namespace corvan::table

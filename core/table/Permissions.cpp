@@ -1,0 +1,50 @@
+#include "core/table/Permissions.h"
+
+namespace corvan::table {
+
+TRights TRights::FromText(const QString& rights)
+{
+    TRights r;
+    const QString s = rights.left(5);
+    auto at = [&](int i) { return i < s.size() && s.at(i) == QLatin1Char('1'); };
+    if (!at(0))
+        return r;
+    r.read = true;
+    r.insert = at(1);
+    r.modify = at(2);
+    r.del = at(3);
+    r.print = at(4);
+    return r;
+}
+
+TPermissionsText PermissionsToText(const QString& rights)
+{
+    const QString s = rights.left(5);
+    if (s.isEmpty() || s.at(0) != QLatin1Char('1'))
+        return {};
+    if (s == QLatin1String("11111"))
+        return {QStringLiteral("Controllo Completo"), QStringLiteral("$00BBCFA7")};
+    static const char* const names[5] = {"Lettura", "Inserimento", "Modifica", "Cancellazione", "Stampa"};
+    QStringList granted;
+    for (int i = 0; i < s.size(); ++i)
+        if (s.at(i) == QLatin1Char('1'))
+            granted.append(QString::fromLatin1(names[i]));
+    TPermissionsText out;
+    out.text = granted.size() == 1 ? QStringLiteral("Solo ") + granted.first() : granted.join(QStringLiteral(", "));
+    const TRights r = TRights::FromText(s);
+    out.colour = (r.insert || r.modify || r.del) ? QStringLiteral("$00D5F9F8") : QStringLiteral("$00B5DBF4");
+    return out;
+}
+
+QColor ColourFromText(const QString& colour)
+{
+    if (colour.size() != 9 || !colour.startsWith(QLatin1Char('$')))
+        return {};
+    bool ok = false;
+    const uint bgr = colour.mid(3).toUInt(&ok, 16);
+    if (!ok)
+        return {};
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+} // namespace corvan::table

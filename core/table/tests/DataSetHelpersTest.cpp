@@ -1,0 +1,110 @@
+#include "core/table/DataSetHelpers.h"
+
+#include "TableTestSupport.h"
+#include "core/controls/CVwwDBGrid.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace corvan;
+using namespace corvan::table;
+using namespace corvan::table::testsupport;
+
+namespace {
+
+TEST(AppendAndConditionTest, JoinsOnlyNonBlankConditions)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* joined;
+    } cases[] = {
+        {"", "", ""},
+        {"  ", "", "  "},
+        {"A = 1", "", "A = 1"},
+        {"", "B = 2", "B = 2"},
+        {"A = 1", "  ", "A = 1"},
+        {"A = 1", "B = 2", "A = 1 and B = 2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppendAndCondition(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), QString::fromLatin1(c.joined)) << c.a << "|" << c.b;
+}
+
+class HelpersDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = tdb.connection();
+        CreateNations(db, {"ITALIA", "FRANCIA", "GERMANIA; EST", "<SPAGNA>"});
+        session.setConnectionName(db.connectionName());
+        session.setConnected(true);
+        query = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT IDRNAZIONE AS ID, DESNAZIONE FROM TSTNAZIONI ORDER BY IDRNAZIONE"));
+        query->setColumnType(QStringLiteral("ID"), FieldType::Integer);
+        previous = SetDocumentOpener([this](const QString& path) { opened.append(path); });
+    }
+    void TearDown() override { SetDocumentOpener(previous); }
+
+    corvan::testing::TestDatabase tdb;
+    QSqlDatabase db;
+    TCVOraSession session;
+    std::unique_ptr<TCVOraQuery> query;
+    QStringList opened;
+    DocumentOpener previous;
+};
+
+TEST_F(HelpersDbTest, RefreshKeepsTheRowByIdAndIgnoresAClosedDataSet)
+{
+    RefreshKeepingPosition(query.get()); // closed: nothing
+    EXPECT_FALSE(query->active());
+    query->open();
+    query->locate(QStringLiteral("ID"), 3);
+    // A row before it appears: the position follows the row, not the number.
+    Exec(db, QStringLiteral("UPDATE TSTNAZIONI SET IDRNAZIONE = 0 WHERE IDRNAZIONE = 4"));
+    RefreshKeepingPosition(query.get());
+    EXPECT_EQ(query->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), QStringLiteral("GERMANIA; EST"));
+    Exec(db, QStringLiteral("DELETE FROM TSTNAZIONI"));
+    RefreshKeepingPosition(query.get());
+    EXPECT_TRUE(query->isEmpty());
+}
+
+TEST_F(HelpersDbTest, ExportsWriteEveryRowAndReplaceTheFile)
+{
+    query->setFetchRows(2); // the grid has not read every row yet
+    query->open();
+    TDataSource source(query.get());
+    controls::TCVwwDBGrid grid;
+    grid.setObjectName(QStringLiteral("DBGridNazioni"));
+    grid.SetDataSource(&source);
+
+    struct Case {
+        GridExportKind kind;
+        const char* ext;
+        const char* expected;
+    } cases[] = {
+        {GridExportKind::Html, ".html", "<td>&lt;SPAGNA&gt;</td>"},
+        {GridExportKind::Slk, ".slk", "C;Y4;X2;K\"GERMANIA;; EST\""},
+        {GridExportKind::Text, ".txt", "4\t<SPAGNA>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString path = ExportGridNamed(&grid, c.kind);
+        EXPECT_EQ(path, QDir(QDir::tempPath()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(c.ext)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.expected))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ITALIA")));
+        EXPECT_EQ(opened.last(), path);
+    }
+    // The same name again replaces the file.
+    Exec(db, QStringLiteral("DELETE FROM TSTNAZIONI WHERE IDRNAZIONE = 1"));
+    query->refresh();
+    const QString path = ExportGridToHtml(&grid, QStringLiteral("DBGridNazioni.html"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("ITALIA")));
+    for (const char* ext : {".html", ".slk", ".txt"})
+        QFile::remove(QDir(QDir::tempPath()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(ext)));
+}
+
+} // namespace

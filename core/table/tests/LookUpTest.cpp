@@ -1,0 +1,287 @@
+#include "core/table/FrmLookUp.h"
+
+#include "TableTestSupport.h"
+#include "core/controls/CVEdit.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+
+using namespace corvan;
+using namespace corvan::table;
+using namespace corvan::table::testsupport;
+
+namespace {
+
+class LookUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = tdb.connection();
+        CreateNations(db, {"ITALIA", "FRANCIA", "O'BRIEN LAND", "IRLANDA", "O BRIEN"});
+        session.setConnectionName(db.connectionName());
+        session.setConnected(true);
+        query = new TCVOraQuery(&session, QStringLiteral("SELECT IDRNAZIONE AS ID, DESNAZIONE, CODISTATNAZ, "
+                                                         "IDRNAZIONE FROM TSTNAZIONI ORDER BY DESNAZIONE"),
+            &caller);
+        query->setColumnType(QStringLiteral("ID"), FieldType::Integer);
+        query->setColumnType(QStringLiteral("IDRNAZIONE"), FieldType::Integer);
+        query->open();
+        source = new TDataSource(query, &caller);
+        caller.setObjectName(QStringLiteral("FormNazioni"));
+        edtDes = new controls::TCVEdit(&caller);
+        edtDes->setObjectName(QStringLiteral("EdtDesNazione"));
+        edtCod = new QLineEdit(&caller);
+        edtCod->setObjectName(QStringLiteral("EdtCodIstat"));
+        TFilter::SetIniPath(dir.filePath(QStringLiteral("Filter.ini")));
+    }
+    void TearDown() override
+    {
+        SetLookUpDriver({});
+        TFilter::SetIniPath({});
+    }
+
+    QStringList shownNames()
+    {
+        QStringList out;
+        query->fetchAll();
+        for (query->first(); !query->eof(); query->next())
+            out.append(query->fieldByName(QStringLiteral("DESNAZIONE"))->asString());
+        return out;
+    }
+
+    corvan::testing::TestDatabase tdb;
+    QSqlDatabase db;
+    QTemporaryDir dir;
+    TCVOraSession session;
+    QWidget caller;
+    TCVOraQuery* query = nullptr;
+    TDataSource* source = nullptr;
+    controls::TCVEdit* edtDes = nullptr;
+    QLineEdit* edtCod = nullptr;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+TEST(TFilterSql, ClausesBindTheValueByMode)
+{
+    TDataSet ds;
+    ds.addField(QStringLiteral("DESNAZIONE"), FieldType::Text, 60);
+    ds.addField(QStringLiteral("IDRNAZIONE"), FieldType::Integer);
+    ds.addField(QStringLiteral("DTAINIZIO"), FieldType::Date);
+    ds.open();
+    struct Case {
+        int mode;
+        QString value;
+        QString pattern;
+    } cases[] = {
+        {ModeExact, QStringLiteral("ROMA"), QStringLiteral("ROMA")},
+        {ModePart, QStringLiteral(" O'BRIEN "), QStringLiteral("%O'BRIEN%")},
+        {ModeStart, QStringLiteral("x') OR ('1'='1"), QStringLiteral("x') OR ('1'='1%")},
+    };
+    for (const Case& c : cases) {
+        TFilter f(QStringLiteral("FormROSSI"));
+        f.Set(QStringLiteral("DESNAZIONE"), c.value, c.mode);
+        const TFilterSql sql = f.Sql(ds);
+        EXPECT_EQ(sql.text, QStringLiteral("UPPER(DESNAZIONE) LIKE UPPER(:LKPV0)"));
+        ASSERT_EQ(sql.params.size(), 1);
+        EXPECT_EQ(sql.params[0].second.toString(), c.pattern);
+    }
+    TFilter f(QStringLiteral("FormROSSI"));
+    f.Set(QStringLiteral("DESNAZIONE"), QStringLiteral("A"), ModePart);
+    f.Set(QStringLiteral("IDRNAZIONE"), QStringLiteral("12"), ModeExact);
+    f.Set(QStringLiteral("DTAINIZIO"), QStringLiteral("  /  /    "), ModeExact); // an empty date never filters
+    const TFilterSql sql = f.Sql(ds);
+    EXPECT_EQ(sql.text, QStringLiteral("UPPER(DESNAZIONE) LIKE UPPER(:LKPV0) and IDRNAZIONE = :LKPV1"));
+    EXPECT_EQ(sql.params[1].second.toLongLong(), 12);
+
+    TFilter bad(QStringLiteral("FormROSSI"));
+    bad.Set(QStringLiteral("IDRNAZIONE"), QStringLiteral("abc"), ModeExact);
+    EXPECT_THROW(bad.Sql(ds), EDatabaseError);
+}
+
+TEST(TFilterFields, FixedConditionsStayAndEmptyValuesRemove)
+{
+    TFilter f(QStringLiteral("P"));
+    f.Set(QStringLiteral("A"), QStringLiteral("1"), ModeExact, true);
+    f.Set(QStringLiteral("B"), QStringLiteral("2"), ModePart);
+    f.Set(QStringLiteral("A"), QStringLiteral("changed"), ModePart); // fixed: never changed
+    EXPECT_EQ(f.Find(QStringLiteral("A"))->Value, QStringLiteral("1"));
+    f.Set(QStringLiteral("B"), QString(), ModePart);
+    EXPECT_EQ(f.Find(QStringLiteral("B")), nullptr);
+    f.Set(QStringLiteral("B"), QStringLiteral("3"), ModeStart);
+    f.DropUnfixed();
+    ASSERT_EQ(f.Fields().size(), 1);
+    EXPECT_EQ(f.Fields()[0].FieldName, QStringLiteral("A"));
+}
+
+TEST(TParEntries, EmptyValueKeepsOnlyNamesAndOutNeverFilters)
+{
+    TPar p;
+    p.AddParam(QStringLiteral("E1"), QStringLiteral("F1"), QString(), QStringLiteral("IN"), true);
+    p.AddParam(QStringLiteral("E2"), QStringLiteral("F2"), QStringLiteral("x"), QStringLiteral("OUT"));
+    p.AddParam(QStringLiteral("E3"), QStringLiteral("F3"), QStringLiteral("  "), QStringLiteral("INOUT"));
+    p.AddParam(QStringLiteral("E4"), QStringLiteral("F4"), QStringLiteral("it's"), QStringLiteral("in"));
+    EXPECT_TRUE(p.At(0).direction.isEmpty());
+    EXPECT_FALSE(p.At(0).fixed);
+    EXPECT_FALSE(p.At(0).filters());
+    EXPECT_FALSE(p.At(1).filters());
+    EXPECT_FALSE(p.At(2).filters());
+    EXPECT_TRUE(p.At(3).filters());
+    EXPECT_EQ(p.At(3).value, QStringLiteral("it's"));
+}
+
+TEST_F(LookUpTest, PartOfFieldFindsAQuotedNameAndAQuoteCannotChangeTheQuery)
+{
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        form.ChooseField(QStringLiteral("DESNAZIONE"));
+        form.SetSearchMode(ModePart);
+        form.SetSearchValue(QStringLiteral("%O'BRIEN%"));
+        EXPECT_TRUE(form.ExecuteSearch());
+        EXPECT_EQ(shownNames(), QStringList{QStringLiteral("O'BRIEN LAND")});
+
+        form.SetSearchValue(QStringLiteral("x' OR '1'='1"));
+        EXPECT_TRUE(form.ExecuteSearch());
+        EXPECT_TRUE(shownNames().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    TPar p;
+    EXPECT_FALSE(ShowLookUp(&caller, p, source, QStringLiteral("Nazioni"), QStringLiteral("ROSSI")));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TSTNAZIONI")), 5);
+    // Cancelled: the caller's data set has its own selection back.
+    EXPECT_TRUE(query->filterSql().isEmpty());
+    EXPECT_EQ(shownNames().size(), 5);
+}
+
+TEST_F(LookUpTest, ChosenRowGoesBackToTheCallerAndItsConditionIsRestored)
+{
+    query->setFilterSql(QStringLiteral("IDRNAZIONE <> 2"));
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        // The IN entry filtered the search at once (exact value, ignoring case).
+        EXPECT_EQ(shownNames(), QStringList{QStringLiteral("IRLANDA")});
+        query->first();
+        return int(QDialog::Accepted);
+    });
+    TPar p;
+    p.AddParam(QStringLiteral("EdtDesNazione"), QStringLiteral("DESNAZIONE"), QStringLiteral("irlanda"), QStringLiteral("INOUT"));
+    p.AddParam(QStringLiteral("edtcodistat"), QStringLiteral("CODISTATNAZ"), QString(), QStringLiteral("OUT"));
+    p.AddParam(QStringLiteral("NoSuchControl"), QStringLiteral("CODISTATNAZ"), QString(), QStringLiteral("OUT"));
+    p.AddParam(QStringLiteral("EdtCodIstat"), QStringLiteral("NOSUCHFIELD"), QString(), QStringLiteral("OUT"));
+    ASSERT_TRUE(ShowLookUp(&caller, p, source, QStringLiteral("Nazioni"), QStringLiteral("ROSSI")));
+    EXPECT_EQ(edtDes->GetText(), QStringLiteral("IRLANDA"));
+    EXPECT_EQ(edtCod->text(), QStringLiteral("104"));
+    EXPECT_EQ(query->filterSql(), QStringLiteral("IDRNAZIONE <> 2"));
+    EXPECT_EQ(query->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), QStringLiteral("IRLANDA"));
+    query->fetchAll();
+    EXPECT_EQ(query->recordCount(), 4);
+    EXPECT_EQ(LastLookUpCaption(), QStringLiteral("Nazioni"));
+}
+
+TEST_F(LookUpTest, TheFormsOwnConditionIsNeverWidened)
+{
+    query->setFilterSql(QStringLiteral("IDRNAZIONE <> 3"));
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        form.ChooseField(QStringLiteral("DESNAZIONE"));
+        form.SetSearchMode(ModeStart);
+        form.SetSearchValue(QStringLiteral("o"));
+        EXPECT_TRUE(form.ExecuteSearch());
+        EXPECT_EQ(shownNames(), QStringList{QStringLiteral("O BRIEN")});
+        return int(QDialog::Rejected);
+    });
+    ShowLookUp(&caller, TPar(), source, QString(), QStringLiteral("ROSSI"));
+}
+
+TEST_F(LookUpTest, ARefusedValueShowsValoreIncongruoAndKeepsThePreviousCondition)
+{
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        form.ChooseField(QStringLiteral("DESNAZIONE"));
+        form.SetSearchMode(ModeStart);
+        form.SetSearchValue(QStringLiteral("I"));
+        EXPECT_TRUE(form.ExecuteSearch());
+        const QString before = query->filterSql();
+        form.ChooseField(QStringLiteral("IDRNAZIONE"));
+        form.SetSearchValue(QStringLiteral("not a number"));
+        EXPECT_FALSE(form.ExecuteSearch());
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Valore incongruo"));
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("LookUp"));
+        EXPECT_EQ(query->filterSql(), before);
+        EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("IRLANDA"), QStringLiteral("ITALIA")}));
+        return int(QDialog::Rejected);
+    });
+    ShowLookUp(&caller, TPar(), source, QString(), QStringLiteral("ROSSI"));
+}
+
+TEST_F(LookUpTest, SavedFilterIsASectionOfFormAndUserAndReloads)
+{
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        form.ChooseField(QStringLiteral("DESNAZIONE"));
+        form.SetSearchMode(ModePart);
+        form.SetSearchValue(QStringLiteral("AN"));
+        TFrmLookUp::SetNamePrompt([](QWidget*, QString& name) {
+            EXPECT_EQ(name, QStringLiteral("Filtro001"));
+            return true;
+        });
+        form.SaveFilter();
+        TFrmLookUp::SetNamePrompt({});
+        EXPECT_EQ(form.SavedFilterNames(), QStringList{QStringLiteral("Filtro001")});
+        // An existing filter is never overwritten.
+        form.SetSearchValue(QStringLiteral("ZZ"));
+        EXPECT_FALSE(form.SaveFilterAs(QStringLiteral("Filtro001")));
+        EXPECT_FALSE(form.SaveFilterAs(QStringLiteral("  ")));
+        return int(QDialog::Rejected);
+    });
+    ShowLookUp(&caller, TPar(), source, QString(), QStringLiteral("ROSSI"));
+
+    {
+        QSettings ini(TFilter::IniPath(), QSettings::IniFormat);
+        EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("FormNazioniROSSIFiltro001")));
+        ini.beginGroup(QStringLiteral("FormNazioniROSSIFiltro001"));
+        EXPECT_EQ(ini.value(QStringLiteral("FilterName")).toString(), QStringLiteral("Filtro001"));
+        EXPECT_EQ(ini.value(QStringLiteral("FieldName0")).toString(), QStringLiteral("DESNAZIONE"));
+        EXPECT_EQ(ini.value(QStringLiteral("Value0")).toString(), QStringLiteral("AN"));
+        EXPECT_EQ(ini.value(QStringLiteral("Mode0")).toInt(), 1);
+        EXPECT_FALSE(ini.contains(QStringLiteral("FieldName1")));
+    }
+
+    // Another user sees none of ROSSI's filters, not even when his name starts ROSSI's.
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        EXPECT_TRUE(form.SavedFilterNames().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ShowLookUp(&caller, TPar(), source, QString(), QStringLiteral("ROSS"));
+
+    // A fixed condition is replaced by the loaded filter.
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        EXPECT_EQ(shownNames(), QStringList{QStringLiteral("ITALIA")});
+        EXPECT_TRUE(form.SelectSavedFilter(QStringLiteral("Filtro001")));
+        EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("FRANCIA"), QStringLiteral("IRLANDA"), QStringLiteral("O'BRIEN LAND")}));
+        return int(QDialog::Rejected);
+    });
+    TPar fixed;
+    fixed.AddParam(QStringLiteral("EdtDesNazione"), QStringLiteral("DESNAZIONE"), QStringLiteral("ITALIA"), QStringLiteral("IN"), true);
+    ShowLookUp(&caller, fixed, source, QString(), QStringLiteral("ROSSI"));
+}
+
+TEST_F(LookUpTest, FixedConditionSurvivesNewSearchAndFieldChanges)
+{
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        form.ChooseField(QStringLiteral("DESNAZIONE"));
+        EXPECT_FALSE(form.EdtSearch->isEnabled());
+        EXPECT_EQ(form.EdtSearch->text(), QStringLiteral("ITALIA"));
+        form.ChooseField(QStringLiteral("CODISTATNAZ"));
+        form.SetSearchValue(QStringLiteral("999"));
+        EXPECT_TRUE(form.NewSearch());
+        EXPECT_EQ(form.Filter().Fields().size(), 1);
+        EXPECT_EQ(shownNames(), QStringList{QStringLiteral("ITALIA")});
+        form.NewFilter();
+        EXPECT_EQ(form.Filter().Fields().size(), 1);
+        return int(QDialog::Accepted);
+    });
+    TPar fixed;
+    fixed.AddParam(QStringLiteral("EdtDesNazione"), QStringLiteral("DESNAZIONE"), QStringLiteral("ITALIA"), QStringLiteral("IN"), true);
+    EXPECT_TRUE(ShowLookUp(&caller, fixed, source, QString(), QStringLiteral("ROSSI")));
+}
+
+} // namespace
