@@ -96,13 +96,13 @@ void BM_EntityInsPostgres(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST"))
-        benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

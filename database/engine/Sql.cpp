@@ -57,14 +57,15 @@ QString DaysFromTodaySql(EngineKind engine, const QString& isoDateExpr)
 }
 
 namespace {
-[[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql)
+[[noreturn]] void throwSqlError(const QSqlError& e, const QString& sql)
 {
-    const QSqlError e = q.lastError();
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
     throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
 }
+
+[[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql) { throwSqlError(q.lastError(), sql); }
 } // namespace
 
 namespace {
@@ -145,9 +146,9 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
         return &local;
     }
     if (!q->exec()) {
-        const QSqlQuery failed = *q;
+        const QSqlError e = q->lastError();
         q->finish();
-        throwSql(failed, sql);
+        throwSqlError(e, sql);
     }
     return q;
 }
