@@ -1,0 +1,344 @@
+#include "core/admin/FrmDlgNuovoUtente.h"
+
+#include "core/admin/AdminSupport.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/Password.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace corvan {
+
+namespace {
+const QString DateFmt = QStringLiteral("dd/MM/yyyy");
+
+QLineEdit* edit(QWidget* parent, const char* name, bool upper = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (upper)
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+    return e;
+}
+} // namespace
+
+TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormDlgNuovoUtente"));
+    setWindowTitle(tr("Crea Nuovo Utente"));
+    auto* lay = new QVBoxLayout(this);
+    m_pages = new QStackedWidget(this);
+    lay->addWidget(m_pages);
+
+    auto* p1 = new QWidget;
+    auto* f1 = new QFormLayout(p1);
+    m_nome = edit(p1, "EdtNome", true);
+    m_descr = edit(p1, "EdtDescrizione", true);
+    m_email = edit(p1, "EdtEmail");
+    f1->addRow(tr("Nome Utente"), m_nome);
+    f1->addRow(tr("Descrizione Utente"), m_descr);
+    f1->addRow(tr("Indirizzo E-Mail"), m_email);
+    m_pages->addWidget(p1);
+
+    auto* p2 = new QWidget;
+    auto* f2 = new QFormLayout(p2);
+    m_gruppo = new QComboBox(p2);
+    m_gruppo->setObjectName(QStringLiteral("CmbGruppo"));
+    m_tipo = new QComboBox(p2);
+    m_tipo->setObjectName(QStringLiteral("CmbTipo"));
+    f2->addRow(tr("Seleziona il gruppo di appartenenza"), m_gruppo);
+    f2->addRow(tr("Tipologia Utente"), m_tipo);
+    m_pages->addWidget(p2);
+
+    auto* p3 = new QWidget;
+    auto* f3 = new QFormLayout(p3);
+    m_pwd = edit(p3, "EdtPassword");
+    m_pwd->setEchoMode(QLineEdit::Password);
+    m_conf = edit(p3, "EdtConferma");
+    m_conf->setEchoMode(QLineEdit::Password);
+    f3->addRow(tr("Inserisci la Password "), m_pwd);
+    f3->addRow(tr("Conferma Password "), m_conf);
+    m_scadUtente = new QCheckBox(tr("Scadenza Utente"), p3);
+    m_scadUtente->setObjectName(QStringLiteral("ChkScadUtente"));
+    m_utCreaz = edit(p3, "EdtUtCreazione");
+    m_utScad = edit(p3, "EdtUtScadenza");
+    m_utScad->setReadOnly(true);
+    f3->addRow(m_scadUtente);
+    f3->addRow(tr("Data Creazione"), m_utCreaz);
+    f3->addRow(tr("Scadenza"), m_utScad);
+    m_scadPwd = new QCheckBox(tr("Scadenza Password"), p3);
+    m_scadPwd->setObjectName(QStringLiteral("ChkScadPwd"));
+    m_mesi = new QComboBox(p3);
+    m_mesi->setObjectName(QStringLiteral("CmbMesi"));
+    m_mesi->addItems({ QStringLiteral("3"), QStringLiteral("6") });
+    m_pwdCreaz = edit(p3, "EdtPwdCreazione");
+    m_pwdScad = edit(p3, "EdtPwdScadenza");
+    m_pwdScad->setReadOnly(true);
+    m_richiedi = new QCheckBox(tr("Richiedi Modifica Password"), p3);
+    m_richiedi->setObjectName(QStringLiteral("ChkRichiediModifica"));
+    f3->addRow(m_scadPwd);
+    f3->addRow(tr("Durata in mesi"), m_mesi);
+    f3->addRow(tr("Data Creazione"), m_pwdCreaz);
+    f3->addRow(tr("Scadenza"), m_pwdScad);
+    f3->addRow(m_richiedi);
+    m_pages->addWidget(p3);
+
+    auto* p4 = new QWidget;
+    auto* v4 = new QVBoxLayout(p4);
+    v4->addWidget(new QLabel(tr(" CONTROLLO DATI INSERITI "), p4));
+    m_riepilogo = new QLabel(p4);
+    m_riepilogo->setObjectName(QStringLiteral("LblRiepilogo"));
+    v4->addWidget(m_riepilogo);
+    m_pages->addWidget(p4);
+
+    auto* buttons = new QHBoxLayout;
+    m_indietro = new QPushButton(tr("<< Indietro"), this);
+    m_indietro->setObjectName(QStringLiteral("BtnIndietro"));
+    m_avanti = new QPushButton(tr("Avanti >>"), this);
+    m_avanti->setObjectName(QStringLiteral("BtnAvanti"));
+    m_annulla = new QPushButton(tr("Annulla"), this);
+    m_annulla->setObjectName(QStringLiteral("BtnAnnulla"));
+    buttons->addWidget(m_indietro);
+    buttons->addWidget(m_avanti);
+    buttons->addWidget(m_annulla);
+    lay->addLayout(buttons);
+    connect(m_avanti, &QPushButton::clicked, this, &TFormDlgNuovoUtente::Avanti);
+    connect(m_indietro, &QPushButton::clicked, this, &TFormDlgNuovoUtente::Indietro);
+    connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Groups offered: every group to an administrator; a group leader only its own.
+    const AdminUser logged = CurrentAdminUser();
+    const bool admin = IsAdministratorType(logged.type);
+    if (TCVStoredProc* proc = AdminStoredProc()) {
+        QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
+        q.exec(QStringLiteral("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ORDER BY IDRGRUTENTI"));
+        while (q.next())
+            if (admin || q.value(0).toLongLong() == logged.group)
+                m_gruppo->addItem(q.value(1).toString(), q.value(0).toLongLong());
+    }
+    m_group = admin ? 0 : logged.group;
+    m_gruppo->setCurrentIndex(m_gruppo->findData(m_group));
+    m_gruppo->setEnabled(admin);
+    m_tipo->setEnabled(admin);
+    fillTypes();
+    m_tipo->setCurrentIndex(m_tipo->count() - 1);
+    connect(m_gruppo, &QComboBox::activated, this, [this](int i) { selectGroup(m_gruppo->itemData(i).toLongLong()); });
+
+    m_utCreaz->setEnabled(false);
+    m_pwdCreaz->setEnabled(false);
+    m_mesi->setEnabled(false);
+    m_richiedi->setEnabled(false);
+    connect(m_scadUtente, &QCheckBox::toggled, this, [this](bool on) {
+        m_utCreaz->setEnabled(on);
+        m_utCreaz->setText(on ? AdminWorkDate().toString(DateFmt) : QString());
+        updateUserExpiry();
+    });
+    connect(m_utCreaz, &QLineEdit::textChanged, this, [this] { updateUserExpiry(); });
+    connect(m_scadPwd, &QCheckBox::toggled, this, [this](bool on) {
+        m_pwdCreaz->setEnabled(on);
+        m_mesi->setEnabled(on);
+        m_richiedi->setEnabled(on);
+        if (!on)
+            m_richiedi->setChecked(false);
+        m_pwdCreaz->setText(on ? AdminWorkDate().toString(DateFmt) : QString());
+        updatePwdExpiry();
+    });
+    connect(m_pwdCreaz, &QLineEdit::textChanged, this, [this] { updatePwdExpiry(); });
+    connect(m_mesi, &QComboBox::currentIndexChanged, this, [this] { updatePwdExpiry(); });
+
+    m_pages->setCurrentIndex(0);
+    m_indietro->setEnabled(false);
+}
+
+void TFormDlgNuovoUtente::fillTypes()
+{
+    m_typeStart = UserTypeStartIndex(m_group);
+    m_tipo->clear();
+    for (int i = m_typeStart; i < 4; ++i)
+        m_tipo->addItem(UserTypeLabels().at(i), UserTypeCodes().at(i));
+}
+
+void TFormDlgNuovoUtente::selectGroup(qint64 group)
+{
+    m_group = group;
+    m_gruppo->setCurrentIndex(m_gruppo->findData(group));
+    fillTypes();
+    m_tipo->setEnabled(group != 1);
+    m_tipo->setCurrentIndex(group > 1 ? m_tipo->count() - 1 : 0);
+}
+
+void TFormDlgNuovoUtente::updateUserExpiry()
+{
+    const QDate d = QDate::fromString(m_utCreaz->text(), DateFmt);
+    m_utScad->setText(d.isValid() ? ExpiryPreview(d, 6).toString(DateFmt) : QString());
+}
+
+void TFormDlgNuovoUtente::updatePwdExpiry()
+{
+    const QDate d = QDate::fromString(m_pwdCreaz->text(), DateFmt);
+    m_pwdScad->setText(d.isValid() ? ExpiryPreview(d, m_mesi->currentText().toInt()).toString(DateFmt) : QString());
+}
+
+void TFormDlgNuovoUtente::Avanti()
+{
+    switch (m_step) {
+    case 0:
+        if (m_nome->text().trimmed().isEmpty()) {
+            ShowMsgDlg(windowTitle(), tr("Inserisci il  nome utente!"), IconInfo, BtnOk);
+            m_nome->setFocus();
+            return;
+        }
+        break;
+    case 1:
+        break;
+    case 2: {
+        if (m_pwd->text().trimmed().isEmpty()) {
+            ShowMsgDlg(windowTitle(), tr("Password Obbligatoria! "), IconInfo, BtnOk);
+            m_pwd->setFocus();
+            return;
+        }
+        if (m_pwd->text().trimmed().size() < 8
+            && ShowMsgDlg(windowTitle(), tr("La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?"),
+                   IconWarning, BtnSi | BtnNo)
+                != ResultYes)
+            return;
+        if (m_pwd->text() != m_conf->text()) {
+            ShowMsgDlg(windowTitle(), tr("La PASSWORD non è stata confermata correttamente!"), IconError, BtnOk);
+            m_pwd->clear();
+            m_conf->clear();
+            m_pwd->setFocus();
+            return;
+        }
+        m_riepilogo->setText(tr("UTENTE : ") + m_nome->text() + QLatin1Char('\n') + tr("DESCRIZIONE UTENTE : ") + m_descr->text()
+            + QLatin1Char('\n') + tr("E-MAIL : ") + m_email->text() + QLatin1Char('\n') + tr("GRUPPO D'APPARTENENZA : ")
+            + m_gruppo->currentText());
+        m_avanti->setText(tr("Aggiungi"));
+        break;
+    }
+    case 3: {
+        TCVStoredProc* proc = AdminStoredProc();
+        if (!proc)
+            return;
+        QString coded;
+        try {
+            coded = EncodePassword(m_conf->text());
+        } catch (const std::exception&) {
+            ShowMsgDlg(windowTitle(), tr("La password contiene caratteri non ammessi"), IconError, BtnOk);
+            return;
+        }
+        const int typeIndex = m_tipo->currentIndex() < 0 ? 3 : m_typeStart + m_tipo->currentIndex();
+        QStringList args { QString::number(m_group), m_nome->text(), m_descr->text(), m_email->text(),
+            m_scadPwd->isChecked() ? m_pwdCreaz->text() : QString(), m_mesi->currentText(),
+            m_richiedi->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_scadUtente->isChecked() ? m_utCreaz->text() : QString(),
+            UserTypeCodes().at(typeIndex), coded, QString(), QStringLiteral("N"), GetSessionCode(), QStringLiteral("?") };
+        if (CallStoredIns(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args)) {
+            m_newId = args.at(13);
+            ShowMsgDlg(windowTitle(), tr("Utente aggiunto correttamente"), IconNone, BtnOk);
+            accept();
+        } else {
+            m_annulla->setText(tr("Fine"));
+        }
+        return;
+    }
+    }
+    ++m_step;
+    m_pages->setCurrentIndex(m_step);
+    m_indietro->setEnabled(true);
+}
+
+void TFormDlgNuovoUtente::Indietro()
+{
+    if (m_step == 0)
+        return;
+    if (m_step == 3) {
+        m_pwd->clear();
+        m_conf->clear();
+        m_annulla->setText(tr("Annulla"));
+        m_avanti->setText(tr("Avanti >>"));
+    }
+    --m_step;
+    m_pages->setCurrentIndex(m_step);
+    m_indietro->setEnabled(m_step > 0);
+}
+
+TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormNuovoGruppo"));
+    auto* f = new QFormLayout(this);
+    m_nome = edit(this, "EdtNomeGruppo", true);
+    m_descr = edit(this, "EdtDescrizioneGruppo");
+    f->addRow(tr("Nome Gruppo"), m_nome);
+    f->addRow(tr("Descrizione "), m_descr);
+    auto* aggiorna = new QPushButton(tr("Aggiorna"), this);
+    aggiorna->setObjectName(QStringLiteral("BtnAggiorna"));
+    aggiorna->setDefault(true);
+    auto* esci = new QPushButton(tr("Esci"), this);
+    f->addRow(aggiorna, esci);
+    connect(aggiorna, &QPushButton::clicked, this, &TFormNuovoGruppo::Aggiorna);
+    connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormNuovoGruppo::Nuovo()
+{
+    setWindowTitle(tr("Nuovo Gruppo"));
+    m_group = -1;
+    m_nome->setEnabled(true);
+    m_nome->clear();
+    m_descr->clear();
+}
+
+void TFormNuovoGruppo::Proprieta(qint64 group)
+{
+    setWindowTitle(tr("Proprietà Gruppo"));
+    m_group = group;
+    if (TCVStoredProc* proc = AdminStoredProc()) {
+        QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
+        q.prepare(QStringLiteral("SELECT DESGRUTENTI, DESESTESA FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"));
+        q.addBindValue(group);
+        if (q.exec() && q.next()) {
+            m_nome->setText(q.value(0).toString());
+            m_descr->setText(q.value(1).toString());
+        }
+    }
+    m_nome->setEnabled(false);
+}
+
+void TFormNuovoGruppo::Aggiorna()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!proc)
+        return;
+    if (isNew()) {
+        if (m_nome->text().trimmed().isEmpty()) {
+            ShowMsgDlg(windowTitle(), tr("Inserisci il Nome del Gruppo"), IconInfo, BtnOk);
+            m_nome->setFocus();
+            return;
+        }
+        QStringList args { m_nome->text(), m_descr->text(), GetSessionCode(), QStringLiteral("?") };
+        if (CallStoredIns(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args)) {
+            // Stays open on the new group, ready for its members and profile.
+            Proprieta(args.at(3).toLongLong());
+        }
+        return;
+    }
+    QStringList args { QString::number(m_group), m_nome->text(), m_descr->text(), GetSessionCode() };
+    if (CallStoredUpd(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args))
+        accept();
+}
+
+} // namespace corvan

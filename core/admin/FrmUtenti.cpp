@@ -1,0 +1,254 @@
+#include "core/admin/FrmUtenti.h"
+
+#include "core/admin/FrmDlgDettUtenti.h"
+#include "core/admin/FrmDlgNuovoUtente.h"
+#include "core/base/MsgDlg.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvan {
+
+namespace {
+constexpr int GroupRole = Qt::UserRole;
+constexpr int UserRole = Qt::UserRole + 1;
+} // namespace
+
+TFormUtenti::TFormUtenti(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormUtenti"));
+    setWindowTitle(tr("Gestione Utenti"));
+    auto* lay = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    m_crea = bar->addAction(tr("Crea Nuovo Utente"), this, &TFormUtenti::Crea);
+    m_crea->setObjectName(QStringLiteral("Crea"));
+    m_creaGr = bar->addAction(tr("C&rea Nuovo Gruppo"), this, &TFormUtenti::CreaGr);
+    m_creaGr->setObjectName(QStringLiteral("CreaGr"));
+    m_proprieta = bar->addAction(tr("&Proprietà"), this, &TFormUtenti::Proprieta);
+    m_proprieta->setObjectName(QStringLiteral("Proprieta"));
+    m_elimina = bar->addAction(tr("Elimina &Utente"), this, &TFormUtenti::Elimina);
+    m_elimina->setObjectName(QStringLiteral("Elimina"));
+    m_escludi = bar->addAction(tr("&Escludi dal Gruppo"), this, &TFormUtenti::Escludi);
+    m_escludi->setObjectName(QStringLiteral("Escludi"));
+    m_abilita = bar->addAction(tr("Abilita"), this, &TFormUtenti::Abilita);
+    m_abilita->setObjectName(QStringLiteral("Abilita"));
+    m_disabilita = bar->addAction(tr("Disabilita"), this, &TFormUtenti::Disabilita);
+    m_disabilita->setObjectName(QStringLiteral("Disabilita"));
+    QAction* refresh = bar->addAction(tr("Aggiorna"), this, &TFormUtenti::Aggiorna);
+    refresh->setToolTip(tr("Aggiorna"));
+    lay->addWidget(bar);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusUtente"));
+    lay->addWidget(m_status);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("TreeUtenti"));
+    m_tree->header()->hide();
+    lay->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { recompute(); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
+        if (it && it->parent())
+            Proprieta();
+    });
+    Aggiorna();
+}
+
+QString TFormUtenti::RefusedText() { return tr("Gestione utenti riservata agli amministratori e ai capi gruppo"); }
+
+void TFormUtenti::ShowForm(const QString&, const QString&, const QString&)
+{
+    const AdminUser logged = CurrentAdminUser();
+    if (!logged.found || logged.type == QLatin1String("U")) {
+        ShowMsgDlg(tr("Gestione Utenti"), RefusedText(), IconWarning, BtnOk);
+        return;
+    }
+    TFormUtenti form;
+    form.exec();
+}
+
+void TFormUtenti::Aggiorna()
+{
+    qint64 keepGroup = -1, keepUser = -1;
+    if (QTreeWidgetItem* it = m_tree->currentItem()) {
+        keepGroup = it->data(0, GroupRole).toLongLong();
+        keepUser = it->parent() ? it->data(0, UserRole).toLongLong() : -1;
+    }
+    m_logged = CurrentAdminUser();
+    m_tree->clear();
+    if (TCVStoredProc* proc = AdminStoredProc()) {
+        QSqlDatabase db = QSqlDatabase::database(proc->connectionName(), false);
+        QSqlQuery g(db);
+        g.exec(QStringLiteral("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ORDER BY IDRGRUTENTI"));
+        QHash<qint64, QTreeWidgetItem*> groups;
+        while (g.next()) {
+            auto* item = new QTreeWidgetItem(m_tree, { g.value(1).toString() });
+            item->setData(0, GroupRole, g.value(0).toLongLong());
+            groups.insert(g.value(0).toLongLong(), item);
+        }
+        QSqlQuery u(db);
+        u.exec(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, DESUTENTE FROM CFUTENTI ORDER BY DESUTENTE"));
+        while (u.next()) {
+            QTreeWidgetItem* parent = groups.value(u.value(1).toLongLong());
+            if (!parent)
+                continue;
+            auto* item = new QTreeWidgetItem(parent, { u.value(2).toString() });
+            item->setData(0, GroupRole, u.value(1).toLongLong());
+            item->setData(0, UserRole, u.value(0).toLongLong());
+        }
+    }
+    m_tree->expandAll();
+    m_status->setText(tr("Utente: ") + m_logged.name);
+    if (!selectNode(keepGroup, keepUser) && m_tree->topLevelItemCount())
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    recompute();
+}
+
+bool TFormUtenti::selectNode(qint64 group, qint64 user)
+{
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* g = m_tree->topLevelItem(i);
+        if (g->data(0, GroupRole).toLongLong() != group)
+            continue;
+        if (user < 0) {
+            m_tree->setCurrentItem(g);
+            return true;
+        }
+        for (int j = 0; j < g->childCount(); ++j)
+            if (g->child(j)->data(0, UserRole).toLongLong() == user) {
+                m_tree->setCurrentItem(g->child(j));
+                return true;
+            }
+    }
+    return false;
+}
+
+bool TFormUtenti::selectedUser(AdminUser& out, qint64& group) const
+{
+    QTreeWidgetItem* it = m_tree->currentItem();
+    group = it ? it->data(0, GroupRole).toLongLong() : -1;
+    if (!it || !it->parent())
+        return false;
+    out = ReadAdminUser(it->data(0, UserRole).toLongLong());
+    return out.found;
+}
+
+void TFormUtenti::recompute()
+{
+    AdminUser sel;
+    qint64 group = -1;
+    const bool onUser = selectedUser(sel, group);
+    m_actions = ComputeUsersActions(m_logged, onUser ? &sel : nullptr, group);
+    m_crea->setEnabled(m_actions.crea);
+    m_creaGr->setEnabled(m_actions.creaGr);
+    m_elimina->setEnabled(m_actions.elimina);
+    m_elimina->setText(onUser ? tr("Elimina &Utente") : tr("Cancella Gruppo"));
+    m_escludi->setVisible(m_actions.escludi);
+    m_abilita->setVisible(m_actions.abilita);
+    m_disabilita->setVisible(m_actions.disabilitaVisible);
+    m_disabilita->setEnabled(m_actions.disabilitaEnabled);
+}
+
+void TFormUtenti::Crea()
+{
+    if (!m_actions.crea)
+        return;
+    TFormDlgNuovoUtente dlg(this);
+    dlg.exec();
+    Aggiorna();
+}
+
+void TFormUtenti::CreaGr()
+{
+    if (!m_actions.creaGr)
+        return;
+    TFormNuovoGruppo dlg(this);
+    dlg.Nuovo();
+    dlg.exec();
+    Aggiorna();
+}
+
+void TFormUtenti::Elimina()
+{
+    if (!m_actions.elimina || !AdminStoredProc())
+        return;
+    AdminUser sel;
+    qint64 group = -1;
+    if (selectedUser(sel, group)) {
+        if (ShowMsgDlg(windowTitle(), tr("Confermi Cancellazione dell' Utente ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+            return;
+        QStringList args { QString::number(sel.id), GetSessionCode() };
+        if (CallStoredDel(*AdminStoredProc(), QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args))
+            Aggiorna();
+        return;
+    }
+    if (ShowMsgDlg(windowTitle(), tr("Confermi eliminazione del Gruppo ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+        return;
+    QStringList args { QString::number(group), GetSessionCode() };
+    if (CallStoredDel(*AdminStoredProc(), QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args))
+        Aggiorna();
+}
+
+bool TFormUtenti::userUpdate(qint64 userId, const QString& newGroup)
+{
+    return UpdateUserGroup(userId, newGroup);
+}
+
+void TFormUtenti::Escludi()
+{
+    AdminUser sel;
+    qint64 group = -1;
+    if (!m_actions.escludi || !selectedUser(sel, group))
+        return;
+    if (ShowMsgDlg(windowTitle(), tr("Confermi l'esclusione dal gruppo ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return;
+    if (userUpdate(sel.id, QStringLiteral("0")))
+        Aggiorna();
+    m_tree->setFocus();
+}
+
+void TFormUtenti::Abilita()
+{
+    AdminUser sel;
+    qint64 group = -1;
+    if (!m_actions.abilita || !selectedUser(sel, group) || !AdminStoredProc())
+        return;
+    QStringList args { QString::number(sel.id), QStringLiteral("A"), GetSessionCode() };
+    if (CallStoredFunction(*AdminStoredProc(), QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiAbilDisab"), args))
+        Aggiorna();
+}
+
+void TFormUtenti::Disabilita()
+{
+    AdminUser sel;
+    qint64 group = -1;
+    if (!m_actions.disabilitaEnabled || !selectedUser(sel, group) || !AdminStoredProc())
+        return;
+    if (ShowMsgDlg(windowTitle(), tr("Confermi disabilitazione dell' Utente ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return;
+    QStringList args { QString::number(sel.id), QStringLiteral("D"), GetSessionCode() };
+    if (CallStoredFunction(*AdminStoredProc(), QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiAbilDisab"), args))
+        Aggiorna();
+}
+
+void TFormUtenti::Proprieta()
+{
+    AdminUser sel;
+    qint64 group = -1;
+    if (selectedUser(sel, group)) {
+        TFormDlgDettUtenti dlg(sel.id, this);
+        dlg.exec();
+    } else if (IsAdministratorType(m_logged.type) && group > 1) {
+        TFormNuovoGruppo dlg(this);
+        dlg.Proprieta(group);
+        dlg.exec();
+    }
+    Aggiorna();
+}
+
+} // namespace corvan

@@ -1,0 +1,50 @@
+#pragma once
+// "Gestione Utenti": the groups and their users as a tree, with the commands on them.
+
+#include "core/admin/AdminSupport.h"
+#include <QDialog>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QAction;
+class QLabel;
+
+namespace corvan {
+
+class TFormUtenti : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormUtenti(QWidget* parent = nullptr);
+
+    // The open procedure of UTENTI. A user who manages nobody (type U) is refused before anything opens.
+    static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    // The text of that refusal.
+    static QString RefusedText();
+
+    void Aggiorna();
+    const UsersActions& actions() const { return m_actions; }
+    // Selects the node of a group (user < 0) or of a user.
+    bool selectNode(qint64 group, qint64 user = -1);
+
+    void Crea();
+    void CreaGr();
+    void Elimina();
+    void Escludi();
+    void Abilita();
+    void Disabilita();
+    void Proprieta();
+
+private:
+    void recompute();
+    bool selectedUser(AdminUser& out, qint64& group) const;
+    bool userUpdate(qint64 userId, const QString& newGroup);
+
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_status = nullptr;
+    AdminUser m_logged;
+    UsersActions m_actions;
+    QAction *m_crea = nullptr, *m_creaGr = nullptr, *m_elimina = nullptr, *m_escludi = nullptr, *m_abilita = nullptr,
+            *m_disabilita = nullptr, *m_proprieta = nullptr;
+};
+
+} // namespace corvan

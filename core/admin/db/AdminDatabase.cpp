@@ -1,0 +1,422 @@
+#include "core/admin/db/AdminDatabase.h"
+
+#include "core/base/Errors.h"
+#include "core/base/Password.h"
+#include "database/core/CoreDatabase.h"
+#include "database/core/PasswordHash.h"
+#include "database/engine/Database.h"
+#include "database/menu/MenuDatabase.h"
+
+#include <QRegularExpression>
+
+namespace corvan::db {
+
+namespace {
+
+const QString Person = QStringLiteral("pkContPerson");
+const QString Security = QStringLiteral("pkContSecurity");
+
+struct UserRow {
+    qint64 id = 0;
+    qint64 group = 0;
+    QString type;
+    QString name;
+    bool found = false;
+};
+
+UserRow readUser(SqlRunner& sql, qint64 id)
+{
+    UserRow u;
+    const auto row = sql.firstRow(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, COALESCE(TIPUTENTE, 'U'), DESUTENTE "
+                                                 "FROM CFUTENTI WHERE IDRUTENTE = ?"),
+        { id });
+    if (!row)
+        return u;
+    u.id = row->at(0).toLongLong();
+    u.group = row->at(1).toLongLong();
+    u.type = row->at(2).toString();
+    u.name = row->at(3).toString();
+    u.found = true;
+    return u;
+}
+
+UserRow actor(CallContext& c)
+{
+    UserRow a = readUser(c.sql(), c.session().userId);
+    if (!a.found)
+        c.refuse(QStringLiteral("Utente della sessione sconosciuto"));
+    return a;
+}
+
+bool isAdmin(const UserRow& a) { return a.type == QLatin1String("A") || a.type == QLatin1String("M"); }
+
+void requireAdmin(CallContext& c)
+{
+    if (!isAdmin(actor(c)))
+        c.refuse(QStringLiteral("Operazione riservata agli amministratori"));
+}
+
+// Administrator, or leader of the target's group over a plain user; never over user 1 unless type M.
+bool mayManage(const UserRow& a, const UserRow& target)
+{
+    if (a.type == QLatin1String("M"))
+        return true;
+    if (target.id == 1)
+        return false;
+    if (a.type == QLatin1String("A"))
+        return true;
+    return a.type == QLatin1String("C") && a.group == target.group && target.type == QLatin1String("U");
+}
+
+UserRow requireManaged(CallContext& c, qint64 targetId, bool allowSelf = false)
+{
+    const UserRow a = actor(c);
+    const UserRow t = readUser(c.sql(), targetId);
+    if (!t.found)
+        c.refuse(QStringLiteral("Utente inesistente"));
+    if (t.id == a.id && !allowSelf && a.type != QLatin1String("M"))
+        c.refuse(QStringLiteral("Non è possibile modificare i propri diritti"));
+    if (t.id != a.id && !mayManage(a, t))
+        c.refuse(QStringLiteral("Diritti insufficienti per gestire l'utente %1").arg(t.name));
+    return t;
+}
+
+QVariantList splitLang(const QVariant& v)
+{
+    QStringList parts = v.isNull() ? QStringList() : v.toString().split(LangSeparator);
+    QVariantList out;
+    for (int i = 0; i < 4; ++i)
+        out << (i < parts.size() && !parts[i].isEmpty() ? QVariant(parts[i]) : QVariant());
+    return out;
+}
+
+QVariant plusMonths(const std::optional<QDate>& d, int months)
+{
+    if (!d || months <= 0)
+        return {};
+    return d->addMonths(months).toString(Qt::ISODate);
+}
+
+QVariant iso(const std::optional<QDate>& d) { return d ? QVariant(d->toString(Qt::ISODate)) : QVariant(); }
+
+void checkType(CallContext& c, const UserRow& a, const QString& type, qint64 group)
+{
+    static const QStringList types { QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("U"), QStringLiteral("M") };
+    if (!types.contains(type))
+        c.refuse(QStringLiteral("Tipologia utente non valida: '%1'").arg(type));
+    if (type == QLatin1String("M") && a.type != QLatin1String("M"))
+        c.refuse(QStringLiteral("Tipologia utente non consentita"));
+    if (!isAdmin(a) && (type != QLatin1String("U") || group != a.group))
+        c.refuse(QStringLiteral("Un capo gruppo può creare solo utenti del proprio gruppo"));
+    if (group == 0 && type == QLatin1String("C"))
+        c.refuse(QStringLiteral("Un capo gruppo deve appartenere a un gruppo"));
+    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"), { group }))
+        c.refuse(QStringLiteral("Gruppo inesistente"));
+}
+
+void checkUniqueName(CallContext& c, const QString& name, qint64 exceptId)
+{
+    if (name.isEmpty())
+        c.refuse(QStringLiteral("Nome utente obbligatorio"));
+    if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFUTENTI WHERE UPPER(DESUTENTE) = ? AND IDRUTENTE <> ?"), { name, exceptId }))
+        c.refuse(QStringLiteral("Esiste già un utente di nome %1").arg(name));
+}
+
+int periodOf(CallContext& c, const QString& param)
+{
+    const auto p = c.integer(param);
+    if (!p)
+        return 0;
+    if (*p != 3 && *p != 6)
+        c.refuse(QStringLiteral("Durata della password non valida: %1 mesi").arg(*p));
+    return int(*p);
+}
+
+void registerGroups()
+{
+    RegisterFunction(Person, QStringLiteral("fnCFGRUTENTIIns"),
+        { In(QStringLiteral("DESGRUTENTI")), In(QStringLiteral("DESESTESA")), SessionParam(), Out(QStringLiteral("IDRGRUTENTI")) },
+        [](CallContext& c) {
+            requireAdmin(c);
+            const QString name = c.text(QStringLiteral("DESGRUTENTI")).trimmed().toUpper();
+            if (name.isEmpty())
+                return c.fail(QStringLiteral("Nome del gruppo obbligatorio"));
+            if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFGRUTENTI WHERE UPPER(DESGRUTENTI) = ?"), { name }))
+                return c.fail(QStringLiteral("Esiste già un gruppo di nome %1").arg(name));
+            const qint64 id = c.nextId(QStringLiteral("CFGRUTENTI"));
+            QVariantList v { id, name };
+            v << splitLang(c.value(QStringLiteral("DESESTESA"))) << QStringLiteral("N") << c.sessionCode();
+            c.sql().exec(QStringLiteral("INSERT INTO CFGRUTENTI (IDRGRUTENTI, DESGRUTENTI, DESESTESA, DESESTESA__1, DESESTESA__2, "
+                                        "DESESTESA__3, INDADMIN, CODSESSIONE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                v);
+            c.setOutput(QStringLiteral("IDRGRUTENTI"), QString::number(id));
+            return 1;
+        });
+    RegisterFunction(Person, QStringLiteral("fnCFGRUTENTIUpd"),
+        { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), In(QStringLiteral("DESGRUTENTI")), In(QStringLiteral("DESESTESA")),
+            SessionParam() },
+        [](CallContext& c) {
+            requireAdmin(c);
+            const qint64 id = c.integer(QStringLiteral("IDRGRUTENTI")).value_or(-1);
+            const QString name = c.text(QStringLiteral("DESGRUTENTI")).trimmed().toUpper();
+            if (name.isEmpty())
+                return c.fail(QStringLiteral("Nome del gruppo obbligatorio"));
+            if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFGRUTENTI WHERE UPPER(DESGRUTENTI) = ? AND IDRGRUTENTI <> ?"), { name, id }))
+                return c.fail(QStringLiteral("Esiste già un gruppo di nome %1").arg(name));
+            // The two fixed groups keep their names: the dialogs recognise them by it.
+            const bool fixed = id == 0 || id == 1;
+            QVariantList v;
+            v << splitLang(c.value(QStringLiteral("DESESTESA"))) << c.sessionCode() << id;
+            const int n = c.sql().exec(QStringLiteral("UPDATE CFGRUTENTI SET DESESTESA = ?, DESESTESA__1 = ?, DESESTESA__2 = ?, "
+                                                      "DESESTESA__3 = ?, CODSESSIONE = ? WHERE IDRGRUTENTI = ?"),
+                v);
+            if (n == 0)
+                return c.fail(QStringLiteral("Gruppo inesistente"));
+            if (!fixed)
+                c.sql().exec(QStringLiteral("UPDATE CFGRUTENTI SET DESGRUTENTI = ? WHERE IDRGRUTENTI = ?"), { name, id });
+            return 1;
+        });
+    RegisterFunction(Person, QStringLiteral("fnCFGRUTENTIDel"), { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), SessionParam() },
+        [](CallContext& c) {
+            requireAdmin(c);
+            const qint64 id = c.integer(QStringLiteral("IDRGRUTENTI")).value_or(-1);
+            if (id == 0 || id == 1)
+                return c.fail(QStringLiteral("Il gruppo non può essere eliminato"));
+            if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFUTENTI WHERE IDRGRUTENTI = ?"), { id }))
+                return c.fail(QStringLiteral("Il gruppo ha ancora degli utenti: escluderli prima di eliminarlo"));
+            c.sql().exec(QStringLiteral("DELETE FROM CFPROFILINODI WHERE IDRGRUTENTI = ?"), { id });
+            c.sql().exec(QStringLiteral("DELETE FROM CFPROFILIFOGLIE WHERE IDRGRUTENTI = ?"), { id });
+            if (c.sql().exec(QStringLiteral("DELETE FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"), { id }) == 0)
+                return c.fail(QStringLiteral("Gruppo inesistente"));
+            return 1;
+        });
+}
+
+void registerUsers()
+{
+    RegisterFunction(Person, QStringLiteral("fnCFUTENTIIns"),
+        { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), In(QStringLiteral("DESUTENTE")), In(QStringLiteral("DESESTESA")),
+            In(QStringLiteral("DESEMAIL")), In(QStringLiteral("DTARINNOVOPWD"), ParamType::Date),
+            In(QStringLiteral("PERIODSCDPWD"), ParamType::Integer), In(QStringLiteral("FLMODPWD"), ParamType::Flag),
+            In(QStringLiteral("DTAACCESUSER"), ParamType::Date), In(QStringLiteral("TIPUTENTE"), ParamType::Flag),
+            In(QStringLiteral("CODPWD")), In(QStringLiteral("DOMINIO")), In(QStringLiteral("FLINSAUT"), ParamType::Flag), SessionParam(),
+            Out(QStringLiteral("IDRUTENTE")) },
+        [](CallContext& c) {
+            const UserRow a = actor(c);
+            if (a.type == QLatin1String("U"))
+                return c.fail(QStringLiteral("Operazione non consentita"));
+            const QString type = c.text(QStringLiteral("TIPUTENTE")).toUpper();
+            const qint64 group = type == QLatin1String("A") ? 1 : c.integer(QStringLiteral("IDRGRUTENTI")).value_or(0);
+            checkType(c, a, type, group);
+            const QString name = c.text(QStringLiteral("DESUTENTE")).trimmed().toUpper();
+            checkUniqueName(c, name, -1);
+            QString plain;
+            try {
+                plain = DecodePassword(c.text(QStringLiteral("CODPWD")));
+            } catch (const ConversionError&) {
+                return c.fail(QStringLiteral("Password non valida"));
+            }
+            if (plain.isEmpty())
+                return c.fail(QStringLiteral("Password obbligatoria"));
+            const int period = periodOf(c, QStringLiteral("PERIODSCDPWD"));
+            const auto renewal = c.date(QStringLiteral("DTARINNOVOPWD"));
+            const auto access = c.date(QStringLiteral("DTAACCESUSER"));
+            const qint64 id = c.nextId(QStringLiteral("CFUTENTI"));
+            QVariantList v { id, group, name, HashPassword(plain), QStringLiteral("S"), iso(access), plusMonths(access, 6) };
+            v << splitLang(c.value(QStringLiteral("DESESTESA")));
+            v << type << c.value(QStringLiteral("DESEMAIL")) << iso(renewal) << (renewal ? QVariant(period ? period : 3) : QVariant())
+              << (c.text(QStringLiteral("FLMODPWD")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"))
+              << plusMonths(renewal, period ? period : 3) << 0
+              << (c.text(QStringLiteral("FLINSAUT")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"))
+              << (c.isNull(QStringLiteral("DOMINIO")) ? QVariant() : QVariant(c.text(QStringLiteral("DOMINIO")).toUpper()))
+              << c.sessionCode();
+            c.sql().exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, DTAACCESUSER, "
+                                        "DTASCADUSER, DESESTESA, DESESTESA__1, DESESTESA__2, DESESTESA__3, TIPUTENTE, DESEMAIL, "
+                                        "DTARINNOVOPWD, PERIODSCDPWD, FLMODPWD, DTASCADPWD, NUMTENTFALLITI, FLINSAUT, DOMINIO, "
+                                        "CODSESSIONE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                v);
+            c.setOutput(QStringLiteral("IDRUTENTE"), QString::number(id));
+            return 1;
+        });
+
+    RegisterFunction(Person, QStringLiteral("fnCFUTENTIUpd"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer),
+            In(QStringLiteral("DESUTENTE")), In(QStringLiteral("DESESTESA")), In(QStringLiteral("DESEMAIL")),
+            In(QStringLiteral("DTARINNOVOPWD"), ParamType::Date), In(QStringLiteral("PERIODSCDPWD"), ParamType::Integer),
+            In(QStringLiteral("FLMODPWD"), ParamType::Flag), In(QStringLiteral("DTAACCESUSER"), ParamType::Date),
+            In(QStringLiteral("TIPUTENTE"), ParamType::Flag), In(QStringLiteral("DOMINIO")), In(QStringLiteral("FLINSAUT"), ParamType::Flag),
+            In(QStringLiteral("USERIDEMAIL")), In(QStringLiteral("PSWIDEMAIL")), SessionParam() },
+        [](CallContext& c) {
+            const UserRow a = actor(c);
+            const qint64 id = c.integer(QStringLiteral("IDRUTENTE")).value_or(-1);
+            const UserRow t = requireManaged(c, id, true);
+            CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
+            const QString name = c.text(QStringLiteral("DESUTENTE")).trimmed().toUpper();
+            checkUniqueName(c, name, id);
+            QVariantList v { name };
+            v << splitLang(c.value(QStringLiteral("DESESTESA"))) << c.value(QStringLiteral("DESEMAIL"))
+              << c.value(QStringLiteral("USERIDEMAIL")) << c.value(QStringLiteral("PSWIDEMAIL")) << c.sessionCode() << id;
+            c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET DESUTENTE = ?, DESESTESA = ?, DESESTESA__1 = ?, DESESTESA__2 = ?, "
+                                        "DESESTESA__3 = ?, DESEMAIL = ?, USERIDEMAIL = ?, PSWIDEMAIL = ?, CODSESSIONE = ? "
+                                        "WHERE IDRUTENTE = ?"),
+                v);
+            const bool manages = t.id != a.id || a.type == QLatin1String("M");
+            if (manages) {
+                // Group, type and validity periods: only by who manages the user, never by the user itself.
+                QString type = c.text(QStringLiteral("TIPUTENTE")).toUpper();
+                if (type.isEmpty())
+                    type = t.type;
+                qint64 group = type == QLatin1String("A") ? 1 : c.integer(QStringLiteral("IDRGRUTENTI")).value_or(t.group);
+                if (type != t.type || group != t.group) {
+                    if (!isAdmin(a) && !(group == 0 && type == t.type))
+                        c.refuse(QStringLiteral("Solo un amministratore può cambiare tipologia e gruppo"));
+                    if (isAdmin(a))
+                        checkType(c, a, type, group);
+                }
+                const int period = periodOf(c, QStringLiteral("PERIODSCDPWD"));
+                const auto renewal = c.date(QStringLiteral("DTARINNOVOPWD"));
+                const auto access = c.date(QStringLiteral("DTAACCESUSER"));
+                const int months = period ? period : 3;
+                c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET IDRGRUTENTI = ?, TIPUTENTE = ?, DTARINNOVOPWD = ?, PERIODSCDPWD = ?, "
+                                            "DTASCADPWD = ?, FLMODPWD = ?, DTAACCESUSER = ?, DTASCADUSER = ? WHERE IDRUTENTE = ?"),
+                    { group, type, iso(renewal), renewal ? QVariant(months) : QVariant(), plusMonths(renewal, months),
+                        c.text(QStringLiteral("FLMODPWD")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"), iso(access),
+                        plusMonths(access, 6), id });
+                if (isAdmin(a))
+                    c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET DOMINIO = ?, FLINSAUT = ? WHERE IDRUTENTE = ?"),
+                        { c.isNull(QStringLiteral("DOMINIO")) ? QVariant() : QVariant(c.text(QStringLiteral("DOMINIO")).toUpper()),
+                            c.text(QStringLiteral("FLINSAUT")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"), id });
+            }
+            ReleaseLock(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
+            return 1;
+        });
+
+    RegisterFunction(Person, QStringLiteral("fnCFUTENTIDel"), { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam() },
+        [](CallContext& c) {
+            const qint64 id = c.integer(QStringLiteral("IDRUTENTE")).value_or(-1);
+            requireManaged(c, id);
+            if (id == 1)
+                return c.fail(QStringLiteral("L'utente non può essere eliminato"));
+            if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFSESSIONI WHERE IDRUTENTE = ? AND DTAFINE IS NULL"), { id }))
+                return c.fail(QStringLiteral("L'utente è collegato: non può essere eliminato"));
+            CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
+            for (const char* t : { "CFPERMESSINODI", "CFPERMESSIFOGLIE", "CFOPZIONIUTENTI" })
+                c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE IDRUTENTE = ?").arg(QLatin1String(t)), { id });
+            c.sql().exec(QStringLiteral("DELETE FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
+            return 1;
+        });
+
+    RegisterFunction(Person, QStringLiteral("fnCFUtentiAbilDisab"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("AZIONE"), ParamType::Flag), SessionParam() },
+        [](CallContext& c) {
+            const qint64 id = c.integer(QStringLiteral("IDRUTENTE")).value_or(-1);
+            const UserRow t = requireManaged(c, id);
+            const QString action = c.text(QStringLiteral("AZIONE")).toUpper();
+            if (action != QLatin1String("A") && action != QLatin1String("D"))
+                return c.fail(QStringLiteral("Azione non valida: '%1'").arg(action));
+            if (action == QLatin1String("D") && (t.group == 0 || t.group == 1))
+                return c.fail(QStringLiteral("Gli utenti di questo gruppo non possono essere disabilitati"));
+            c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET INDATTIVO = ?, NUMTENTFALLITI = 0 WHERE IDRUTENTE = ?"),
+                { action == QLatin1String("A") ? QStringLiteral("S") : QStringLiteral("N"), id });
+            return 1;
+        });
+
+    // The reset never sets a password anybody could guess: a random one-time password, shown once to
+    // who reset it, that the user must change at the next log-in.
+    RegisterFunction(Person, QStringLiteral("fnRipristinaPWD"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODPWD")), SessionParam(), Out(QStringLiteral("NUOVAPWD")) },
+        [](CallContext& c) {
+            const qint64 id = c.integer(QStringLiteral("IDRUTENTE")).value_or(-1);
+            requireManaged(c, id);
+            const QString once = RandomPassword(12);
+            c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET CODPWD = ?, FLMODPWD = 'S', NUMTENTFALLITI = 0 WHERE IDRUTENTE = ?"),
+                { HashPassword(once), id });
+            c.setOutput(QStringLiteral("NUOVAPWD"), once);
+            return 1;
+        });
+}
+
+const QRegularExpression& rightsPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[01]{1,20}$"));
+    return re;
+}
+
+// Writes one rights row: UPDATE, and INSERT when there was none.
+void upsertRights(SqlRunner& sql, const QString& table, const QString& ownerColumn, qint64 owner, const QString& itemColumn,
+    qint64 item, const QString& rights)
+{
+    const QString padded = rights.leftJustified(20, QLatin1Char('0'));
+    if (sql.exec(QStringLiteral("UPDATE %1 SET PERMESSI = ? WHERE %2 = ? AND %3 = ?").arg(table, ownerColumn, itemColumn),
+            { padded, owner, item })
+        == 0)
+        sql.exec(QStringLiteral("INSERT INTO %1 (%2, %3, PERMESSI) VALUES (?, ?, ?)").arg(table, ownerColumn, itemColumn),
+            { owner, item, padded });
+}
+
+void registerRights()
+{
+    RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiPer"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
+            requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1));
+            c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
+            return 1;
+        });
+    RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiProf"),
+        { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
+            requireAdmin(c);
+            c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPROF"));
+            return 1;
+        });
+
+    struct Writer {
+        const char* name;
+        bool group;
+        bool leaf;
+    };
+    for (const Writer w : { Writer { "fnCFPermessiUpdFwTree", false, false }, Writer { "fnCFPermessiUpdRwTree", false, true },
+             Writer { "fnCFProfiliUpdFwTree", true, false }, Writer { "fnCFProfiliUpdRwTree", true, true } }) {
+        const QString owner = w.group ? QStringLiteral("IDRGRUTENTI") : QStringLiteral("IDRUTENTE");
+        const QString item = w.leaf ? QStringLiteral("IDMENUFOGLIA") : QStringLiteral("IDMENU");
+        const QString table = w.group ? (w.leaf ? QStringLiteral("CFPROFILIFOGLIE") : QStringLiteral("CFPROFILINODI"))
+                                      : (w.leaf ? QStringLiteral("CFPERMESSIFOGLIE") : QStringLiteral("CFPERMESSINODI"));
+        const QString menuTable = w.leaf ? QStringLiteral("CFMENUFOGLIE") : QStringLiteral("CFMENUNODI");
+        const bool group = w.group;
+        RegisterFunction(Security, QString::fromLatin1(w.name),
+            { In(owner, ParamType::Integer), In(item, ParamType::Integer), In(QStringLiteral("PERMESSI")), SessionParam() },
+            [=](CallContext& c) {
+                const qint64 o = c.integer(owner).value_or(-1);
+                if (group) {
+                    requireAdmin(c);
+                    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"), { o }))
+                        return c.fail(QStringLiteral("Gruppo inesistente"));
+                } else {
+                    requireManaged(c, o);
+                }
+                const qint64 i = c.integer(item).value_or(-1);
+                if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(menuTable, item), { i }))
+                    return c.fail(QStringLiteral("Voce di menu inesistente: %1").arg(i));
+                const QString rights = c.text(QStringLiteral("PERMESSI"));
+                if (!rightsPattern().match(rights).hasMatch())
+                    return c.fail(QStringLiteral("Permessi non validi: '%1'").arg(rights));
+                upsertRights(c.sql(), table, owner, o, item, i, rights);
+                return 1;
+            });
+    }
+}
+
+} // namespace
+
+void RegisterAdminDatabase()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    RegisterCoreDatabase();
+    RegisterMenuDatabase();
+    registerGroups();
+    registerUsers();
+    registerRights();
+}
+
+} // namespace corvan::db

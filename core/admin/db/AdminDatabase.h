@@ -1,0 +1,16 @@
+#pragma once
+// The stored functions of the users-and-rights administration: users and groups of "pkContPerson",
+// the rights of users and of groups' profiles of "pkContSecurity". Every write takes the session
+// code and is refused unless the session's user may manage what it writes:
+//   - administrators (type A or M) manage every user and group; only type M manages the user with id 1;
+//   - a group leader (type C) manages the plain users (type U) of its own group;
+//   - a user may change its own name, description and mail data, never its own rights or type.
+// A password reset gives a new one-time password (answered once in the output slot) that the user
+// must change at the next log-in.
+
+namespace corvan::db {
+
+// Registers the functions (after the core and menu modules). Idempotent.
+void RegisterAdminDatabase();
+
+} // namespace corvan::db

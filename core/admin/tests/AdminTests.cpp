@@ -1,0 +1,244 @@
+#include "core/admin/AdminSupport.h"
+#include "core/admin/FrmDlgDettUtenti.h"
+#include "core/admin/FrmDlgNuovoUtente.h"
+#include "core/admin/FrmDlgPermessi.h"
+#include "core/admin/FrmUtenti.h"
+#include "core/admin/db/AdminDatabase.h"
+#include "database/core/CoreDatabase.h"
+#include "database/core/PasswordHash.h"
+#include "core/base/Password.h"
+#include "database/engine/Database.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using corvan::testing::BodyFixture;
+using corvan::testing::ScriptedResponder;
+
+TEST(AdminRules, MenuIdsTravelWithEvenLength)
+{
+    const struct {
+        const char* id;
+        const char* sent;
+    } cases[] = { { "7", "07" }, { "123", "0123" }, { "42", "42" }, { "1001", "1001" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuIdForCall(QString::fromLatin1(c.id)), QString::fromLatin1(c.sent)) << c.id;
+}
+
+TEST(AdminRules, ExpiryKeepsTheDayBoundedByTheMonth)
+{
+    const struct {
+        QDate from;
+        int months;
+        QDate expiry;
+    } cases[] = { { QDate(2024, 1, 31), 3, QDate(2024, 4, 30) }, { QDate(2024, 1, 31), 6, QDate(2024, 7, 31) },
+        { QDate(2023, 11, 30), 3, QDate(2024, 2, 29) } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpiryPreview(c.from, c.months), c.expiry) << c.from.toString().toStdString();
+}
+
+TEST(AdminRules, LeaderManagesOnlyPlainUsersOfItsGroup)
+{
+    AdminUser leader { 5, 7, QStringLiteral("C"), QStringLiteral("CAPO"), QStringLiteral("S"), true };
+    AdminUser plain { 6, 7, QStringLiteral("U"), QStringLiteral("UNO"), QStringLiteral("S"), true };
+    AdminUser other { 8, 9, QStringLiteral("U"), QStringLiteral("DUE"), QStringLiteral("S"), true };
+    AdminUser leader2 { 9, 7, QStringLiteral("C"), QStringLiteral("CAPO2"), QStringLiteral("S"), true };
+    UsersActions a = ComputeUsersActions(leader, &plain, 7);
+    EXPECT_TRUE(a.crea);
+    EXPECT_FALSE(a.creaGr);
+    EXPECT_TRUE(a.elimina && a.escludi && a.disabilitaEnabled);
+    for (const AdminUser* u : { &other, &leader2 }) {
+        a = ComputeUsersActions(leader, u, u->group);
+        EXPECT_FALSE(a.elimina || a.escludi || a.abilita || a.disabilitaVisible) << u->name.toStdString();
+    }
+    AdminUser admin { 1, 1, QStringLiteral("A"), QStringLiteral("ADMIN"), QStringLiteral("S"), true };
+    for (qint64 g : { 0, 1 }) {
+        AdminUser inFixed = plain;
+        inFixed.group = g;
+        a = ComputeUsersActions(admin, &inFixed, g);
+        EXPECT_FALSE(a.disabilitaEnabled) << g;
+        EXPECT_EQ(a.escludi, g != 0);
+    }
+}
+
+namespace {
+
+class AdminSuite : public ::testing::Test {
+protected:
+    static BodyFixture* makeBody()
+    {
+        db::RegisterAdminDatabase();
+        return new BodyFixture();
+    }
+    AdminSuite()
+        : body(makeBody())
+        , proc(body->connectionName(), body->bodyUser())
+    {
+        SetAdminStoredProc(&proc);
+        SetSessionCode(body->sessionText());
+    }
+    ~AdminSuite() override
+    {
+        SetAdminStoredProc(nullptr);
+        SetSessionCode(QString());
+    }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return db::SqlRunner(body->connection()).scalar(sql, v); }
+    db::CallResult call(const QString& pkg, const QString& fn, const QStringList& args)
+    {
+        return db::ExecuteCall(body->connection(), body->bodyUser(), pkg, fn, args);
+    }
+    // Creates a group through its dialog; answers its id.
+    qint64 createGroup(const QString& name)
+    {
+        TFormNuovoGruppo dlg;
+        dlg.Nuovo();
+        dlg.findChild<QLineEdit*>(QStringLiteral("EdtNomeGruppo"))->setText(name);
+        dlg.Aggiorna();
+        EXPECT_FALSE(dlg.isNew());
+        return dlg.groupId();
+    }
+    // Creates a user through the wizard; answers its id.
+    qint64 createUser(const QString& name, qint64 group, const QString& password)
+    {
+        TFormDlgNuovoUtente w;
+        w.findChild<QLineEdit*>(QStringLiteral("EdtNome"))->setText(name);
+        w.Avanti();
+        w.selectGroup(group);
+        w.Avanti();
+        w.findChild<QLineEdit*>(QStringLiteral("EdtPassword"))->setText(password);
+        w.findChild<QLineEdit*>(QStringLiteral("EdtConferma"))->setText(password);
+        w.Avanti();
+        EXPECT_EQ(w.step(), 3);
+        w.Avanti();
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        return w.newUserId().toLongLong();
+    }
+
+    std::unique_ptr<BodyFixture> body;
+    TCVStoredProc proc;
+};
+
+} // namespace
+
+TEST_F(AdminSuite, AdministratorCreatesGroupUserAndReadOnlyRights)
+{
+    ScriptedResponder responder;
+    const qint64 group = createGroup(QStringLiteral("ragioneria"));
+    ASSERT_GT(group, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESGRUTENTI FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"), { group }).toString(),
+        QStringLiteral("RAGIONERIA"));
+    const qint64 user = createUser(QStringLiteral("rossi"), group, QStringLiteral("Segreta-123"));
+    ASSERT_GT(user, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TIPUTENTE FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("U"));
+    EXPECT_TRUE(db::VerifyPassword(scalar(QStringLiteral("SELECT CODPWD FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(),
+        QStringLiteral("Segreta-123")));
+
+    TFormDlgPermessi perm(TFormDlgPermessi::Mode::User, user);
+    ASSERT_TRUE(perm.AggiornaMenu());
+    const QString readOnly = QStringLiteral("11000000000000000000");
+    ASSERT_TRUE(perm.Applica({ { QStringLiteral("10"), readOnly, false } }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PERMESSI FROM VWCFMENUNODI WHERE IDRUTENTE = ? AND IDMENU = 10"), { user }).toString(),
+        readOnly);
+    // Changing them again replaces the row.
+    ASSERT_TRUE(perm.Applica({ { QStringLiteral("10"), QStringLiteral("1"), false } }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PERMESSI FROM VWCFMENUNODI WHERE IDRUTENTE = ? AND IDMENU = 10"), { user }).toString(),
+        QStringLiteral("1").leftJustified(20, QLatin1Char('0')));
+}
+
+TEST_F(AdminSuite, PasswordResetGivesOneTimePasswordToChange)
+{
+    ScriptedResponder responder;
+    const qint64 user = createUser(QStringLiteral("bianchi"), 0, QStringLiteral("Segreta-123"));
+    TFormDlgDettUtenti dlg(user);
+    responder.push(ResultYes);
+    const QString once = dlg.RipristinaPassword();
+    ASSERT_GE(once.size(), 8);
+    EXPECT_TRUE(responder.last().text.contains(once)); // shown once to the administrator
+    const QString hash = scalar(QStringLiteral("SELECT CODPWD FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString();
+    EXPECT_TRUE(db::VerifyPassword(hash, once));
+    EXPECT_FALSE(db::VerifyPassword(hash, QStringLiteral("BIANCHI")));
+    EXPECT_FALSE(db::VerifyPassword(hash, QStringLiteral("Segreta-123")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FLMODPWD FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("S"));
+}
+
+TEST_F(AdminSuite, PasswordPeriodPreviewFromWorkingDate)
+{
+    ScriptedResponder responder;
+    const qint64 user = createUser(QStringLiteral("verdi"), 0, QStringLiteral("Segreta-123"));
+    SetAdminWorkDate(QDate(2024, 1, 31));
+    TFormDlgDettUtenti dlg(user);
+    dlg.findChild<QCheckBox*>(QStringLiteral("ChkScadPwd"))->setChecked(true);
+    EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("EdtRinnovo"))->text(), QStringLiteral("31/01/2024"));
+    EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("EdtScadenzaPwd"))->text(), QStringLiteral("30/04/2024"));
+    dlg.findChild<QComboBox*>(QStringLiteral("CmbMesi"))->setCurrentIndex(1);
+    EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("EdtScadenzaPwd"))->text(), QStringLiteral("31/07/2024"));
+    // The server stores the period it was sent.
+    dlg.Aggiorna();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DTASCADPWD FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("2024-07-31"));
+    SetAdminWorkDate(QDate());
+}
+
+TEST_F(AdminSuite, PlainUserIsRefusedFormAndWrites)
+{
+    ScriptedResponder responder;
+    const qint64 user = createUser(QStringLiteral("neri"), 0, QStringLiteral("Segreta-123"));
+    const qint64 session = body->openSession(QStringLiteral("NERI"));
+    SetSessionCode(QString::number(session));
+    responder.clear();
+    TFormUtenti::ShowForm(QString(), QString(), QString());
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().text, TFormUtenti::RefusedText());
+
+    // The stored functions refuse the writes themselves, whatever the client shows.
+    const QString s = QString::number(session);
+    const struct {
+        const char* pkg;
+        const char* fn;
+        QStringList args;
+    } writes[] = {
+        { "pkContSecurity", "fnCFPermessiUpdFwTree", { QString::number(user), QStringLiteral("10"), QStringLiteral("1"), s } },
+        { "pkContSecurity", "fnCFProfiliUpdFwTree", { QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("1"), s } },
+        { "pkContPerson", "fnCFGRUTENTIIns", { QStringLiteral("INTRUSI"), QString(), s, QStringLiteral("?") } },
+        { "pkContPerson", "fnRipristinaPWD", { QStringLiteral("1"), QString(), s, QStringLiteral("?") } },
+        { "pkContPerson", "fnCFUtentiAbilDisab", { QStringLiteral("1"), QStringLiteral("D"), s } },
+    };
+    for (const auto& w : writes) {
+        const db::CallResult r = call(QString::fromLatin1(w.pkg), QString::fromLatin1(w.fn), w.args);
+        EXPECT_EQ(r.result, 0) << w.fn;
+        EXPECT_FALSE(r.errDiag.isEmpty()) << w.fn;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFPERMESSINODI")).toInt(), 0);
+    // Rights writes without a session are refused too.
+    EXPECT_EQ(call(QStringLiteral("pkContSecurity"), QStringLiteral("fnCFPermessiUpdFwTree"),
+                  { QString::number(user), QStringLiteral("10"), QStringLiteral("1"), QString() })
+                  .result,
+        0);
+}
+
+TEST_F(AdminSuite, LeaderCreatesOnlyPlainUsersOfItsGroup)
+{
+    ScriptedResponder responder;
+    const qint64 group = createGroup(QStringLiteral("tributi"));
+    const qint64 leader = createUser(QStringLiteral("capo"), group, QStringLiteral("Segreta-123"));
+    ASSERT_TRUE(call(QStringLiteral("pkContPerson"), QStringLiteral("fnCFUTENTIUpd"),
+        { QString::number(leader), QString::number(group), QStringLiteral("CAPO"), QString(), QString(), QString(), QString(),
+            QStringLiteral("N"), QString(), QStringLiteral("C"), QString(), QStringLiteral("N"), QString(), QString(), body->sessionText() })
+                    .result
+        >= 1);
+    const QString s = QString::number(body->openSession(QStringLiteral("CAPO")));
+    auto ins = [&](const QString& name, const QString& type, qint64 g) {
+        return call(QStringLiteral("pkContPerson"), QStringLiteral("fnCFUTENTIIns"),
+            { QString::number(g), name, QString(), QString(), QString(), QStringLiteral("3"), QStringLiteral("N"), QString(), type,
+                EncodePassword(QStringLiteral("Segreta-123")), QString(), QStringLiteral("N"), s, QStringLiteral("?") })
+            .result;
+    };
+    EXPECT_GE(ins(QStringLiteral("GIALLI"), QStringLiteral("U"), group), 1);
+    EXPECT_EQ(ins(QStringLiteral("CAPO2"), QStringLiteral("A"), 1), 0);
+    EXPECT_EQ(ins(QStringLiteral("ALTRO"), QStringLiteral("U"), 0), 0);
+}
