@@ -1,0 +1,96 @@
+// The signatures' entity functions and the view the prints read.
+
+#include "database/print/FirmeDatabase.h"
+
+#include "database/engine/Call.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "testing/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvan::db;
+
+namespace {
+
+class FirmeDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPrintDatabase();
+        db = test.connection();
+        CreateSchema(db, SchemaKind::Body);
+        LoadFirmeKinds(db);
+        ses = QString::number(BeginSession(db, 1, QStringLiteral("ROSSI"), QStringLiteral("PC1")));
+    }
+    CallResult call(const QString& fn, QStringList args)
+    {
+        args << ses;
+        if (fn.endsWith(QLatin1String("Ins")))
+            args << QStringLiteral("?");
+        return ExecuteCall(db, test.schemaUser(), QStringLiteral("PkGestServ"), fn, args);
+    }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return SqlRunner(db).scalar(sql, v); }
+
+    corvan::testing::TestDatabase test;
+    QSqlDatabase db;
+    QString ses;
+};
+
+TEST_F(FirmeDb, SignatureWithItsDocumentsReachesTheView)
+{
+    auto r = call(QStringLiteral("fnCFFirmeIns"), {QStringLiteral("Il Sindaco\u2021Der B\u00fcrgermeister"), QStringLiteral("Mario"),
+                                                   QStringLiteral("Rossi"), QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"),
+                                                   QStringLiteral("Mario Rossi"), QStringLiteral("1")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString id = r.values.value(8);
+    ASSERT_FALSE(id.isEmpty());
+    const QString kind = scalar(QStringLiteral("SELECT IDDESCRATTO FROM CFDESCRATTI WHERE DESCRATTO = 'MANDATI'")).toString();
+    auto a = call(QStringLiteral("fnCFFirmeAttiIns"), {id, kind});
+    ASSERT_EQ(a.result, 1) << a.errDiag.toStdString();
+    // the same kind twice on one signature is refused
+    EXPECT_EQ(call(QStringLiteral("fnCFFirmeAttiIns"), {id, kind}).result, 0);
+
+    auto row = SqlRunner(db).firstRow(QStringLiteral("SELECT DESCRATTO, DATAINIZIO, DATAFINE, RUOLO, FIRMA, TITOLO__0, TITOLO__1 FROM VWFIRME"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[0].toString(), QStringLiteral("MANDATI"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("2024-01-01"));
+    EXPECT_EQ((*row)[2].toString(), QStringLiteral("2024-12-31"));
+    EXPECT_EQ((*row)[3].toInt(), 1);
+    EXPECT_EQ((*row)[4].toString(), QStringLiteral("Mario Rossi"));
+    EXPECT_EQ((*row)[5].toString(), QStringLiteral("Il Sindaco"));
+    EXPECT_EQ((*row)[6].toString(), QStringLiteral("Der B\u00fcrgermeister"));
+
+    // deleting the signature takes its links along
+    EXPECT_EQ(call(QStringLiteral("fnCFFirmeDel"), {id}).result, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFFIRMEATTI")).toInt(), 0);
+}
+
+TEST_F(FirmeDb, RefusedSignatures)
+{
+    struct Case { const char* what; QString start, end, role; };
+    const Case cases[] = {
+        {"role other than left or right", QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), QStringLiteral("3")},
+        {"start after end", QStringLiteral("01/01/2025"), QStringLiteral("31/12/2024"), QStringLiteral("1")},
+        {"no end date", QStringLiteral("01/01/2024"), QString(), QStringLiteral("1")},
+        {"not a date", QStringLiteral("32/01/2024"), QStringLiteral("31/12/2024"), QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        auto r = call(QStringLiteral("fnCFFirmeIns"), {QStringLiteral("Titolo"), QStringLiteral("A"), QStringLiteral("B"), c.start, c.end,
+                                                       QStringLiteral("A B"), c.role});
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_FALSE(r.errDiag.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFFIRME")).toInt(), 0);
+}
+
+TEST_F(FirmeDb, LinkToAMissingSignatureOrKindIsRefused)
+{
+    EXPECT_EQ(call(QStringLiteral("fnCFFirmeAttiIns"), {QStringLiteral("999"), QStringLiteral("1")}).result, 0);
+    auto r = call(QStringLiteral("fnCFFirmeIns"), {QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("01/01/2024"),
+                                                   QStringLiteral("31/12/2024"), QStringLiteral("A B"), QStringLiteral("2")});
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(call(QStringLiteral("fnCFFirmeAttiIns"), {r.values.value(8), QStringLiteral("99")}).result, 0);
+}
+
+} // namespace
