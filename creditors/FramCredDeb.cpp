@@ -1,0 +1,318 @@
+#include "creditors/FramCredDeb.h"
+
+#include "creditors/FrmDMServizi.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSetModel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvan::creditors {
+
+using controls::TCVEdit;
+
+TFormGridCredDeb::TFormGridCredDeb(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormGridCredDeb"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    CfAnagrCredDeb = new TCVOraQuery(TDMServizi::Session(), QString(), this);
+    CfAnagrCredDeb->setObjectName(QStringLiteral("CfAnagrCredDeb"));
+    CfAnagrCredDeb->setMultiLanguageFields({QStringLiteral("NOTE")});
+    DSAnagrCredDeb = new TDataSource(CfAnagrCredDeb, this);
+    DBGrid = new controls::TCVwwDBGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->SetDataSource(DSAnagrCredDeb);
+    DBGrid->SetColumns({QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"),
+                        QStringLiteral("RESIDENZA"), QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")});
+    lay->addWidget(DBGrid);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { hide(); });
+}
+
+TFormGridCredDeb::~TFormGridCredDeb() { delete DBGrid; }
+
+void TFormGridCredDeb::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit chosen();
+}
+
+TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FramCredDeb"));
+    auto* lay = new QGridLayout(this);
+    LCredDeb = new QLabel(QStringLiteral("CredDeb"), this);
+    LCredDeb->setObjectName(QStringLiteral("LCredDeb"));
+    LCredDeb->setCursor(Qt::PointingHandCursor);
+    EdtIdCredDeb = new TCVEdit(this);
+    EdtIdCredDeb->setObjectName(QStringLiteral("EdtIdCredDeb"));
+    EdtIdCredDeb->setMaxLength(9);
+    EdtIdCredDeb->SetMandatory(true);
+    EdtDenominazione = new TCVEdit(this);
+    EdtDenominazione->setObjectName(QStringLiteral("EdtDenominazione"));
+    EdtDenominazione->setToolTip(QStringLiteral("Premere invio per effettuare la ricerca"));
+    EdtDenominazione->installEventFilter(this);
+    EdtDesPag = new QComboBox(this);
+    EdtDesPag->setObjectName(QStringLiteral("EdtDesPag"));
+    lay->addWidget(LCredDeb, 0, 0);
+    lay->addWidget(EdtIdCredDeb, 0, 1);
+    lay->addWidget(EdtDenominazione, 0, 2);
+    lay->addWidget(new QLabel(QStringLiteral("Modalità di Pagamento"), this), 1, 0);
+    lay->addWidget(EdtDesPag, 1, 1, 1, 2);
+    connect(EdtIdCredDeb, &TCVEdit::OnExit, this, [this] { EdtIdCredDebChange(); });
+    connect(EdtDenominazione, &QLineEdit::textEdited, this, [this] { EdtDenominazioneChange(); });
+    connect(EdtDenominazione, &TCVEdit::OnExit, this, [this] { if (GridShown()) HideGrid(); });
+    m_payments = new TCVOraQuery(TDMServizi::Session(),
+                                 QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = :IDCREDDEB "
+                                                "ORDER BY FLDEFAULT DESC, NUMPAG"),
+                                 this);
+    m_payments->setObjectName(QStringLiteral("CFModPagamenti"));
+    m_payments->setMultiLanguageFields({QStringLiteral("DESTIPOPAG"), QStringLiteral("NOTE")});
+}
+
+TFramCredDeb::~TFramCredDeb() = default;
+
+void TFramCredDeb::Inizializza(const QString& kind)
+{
+    if (!m_grid) {
+        m_grid = new TFormGridCredDeb(this);
+        connect(m_grid, &TFormGridCredDeb::chosen, this, [this] { choose(); });
+    }
+    m_baseSql = QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDDEB");
+    if (kind == QLatin1String("C")) {
+        m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'E' ))");
+        LCredDeb->setText(QStringLiteral("Creditore"));
+    } else if (kind == QLatin1String("D")) {
+        m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))");
+        LCredDeb->setText(QStringLiteral("Debitore"));
+    } else if (kind == QLatin1String("T")) {
+        m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))");
+        LCredDeb->setText(QStringLiteral("Soggetto"));
+    }
+    if (m_grid->CfAnagrCredDeb->session() != TDMServizi::Session())
+        m_grid->CfAnagrCredDeb->setSession(TDMServizi::Session());
+    if (m_payments->session() != TDMServizi::Session())
+        m_payments->setSession(TDMServizi::Session());
+    resetSql();
+    m_grid->CfAnagrCredDeb->paramByName(QStringLiteral("PNOME")).setValue(QStringLiteral("%"));
+    m_grid->CfAnagrCredDeb->open();
+}
+
+void TFramCredDeb::ImpostaFiltro(const QString& condition)
+{
+    if (!m_grid)
+        return;
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    const bool wasOpen = q->active();
+    q->close();
+    q->setFilterSql(condition);
+    if (wasOpen)
+        q->open();
+}
+
+void TFramCredDeb::Chiudi()
+{
+    if (!m_grid)
+        return;
+    if (GridShown())
+        HideGrid();
+    m_grid->CfAnagrCredDeb->close();
+    m_payments->close();
+    delete m_grid;
+    m_grid = nullptr;
+}
+
+bool TFramCredDeb::GridShown() const { return m_grid && m_grid->isVisible(); }
+
+void TFramCredDeb::resetSql()
+{
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    q->close();
+    // The name goes in as a bound value; an identifier search binds it the same way.
+    const QString joiner = m_baseSql.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+    q->setSql(m_baseSql + joiner + QStringLiteral("UPPER(DENOMINAZIONE) LIKE :PNOME ESCAPE '!' ORDER BY DENOMINAZIONE"));
+}
+
+void TFramCredDeb::SearchByName()
+{
+    if (!m_grid)
+        return;
+    const QString name = EdtDenominazione->GetText().trimmed();
+    if (name.isEmpty()) {
+        HideGrid(true);
+        return;
+    }
+    QString escaped;
+    for (QChar c : name.toUpper()) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    resetSql();
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    q->paramByName(QStringLiteral("PNOME")).setValue(escaped + QLatin1Char('%'));
+    q->open();
+    if (q->isEmpty())
+        return;
+    if (!GridShown()) {
+        const QPoint at = EdtDenominazione->mapToGlobal(QPoint(0, EdtDenominazione->height()));
+        m_grid->setGeometry(at.x(), at.y(), EdtDenominazione->width(),
+                            qMin(85, q->recordCount() * EdtDenominazione->height() + 19));
+        m_grid->show();
+        m_suspended = true;
+        EdtIdCredDeb->SetText(QString());
+        m_suspended = false;
+        setStruck(false);
+    }
+}
+
+void TFramCredDeb::EdtDenominazioneChange()
+{
+    if (m_suspended)
+        return;
+    if (!GridShown())
+        return;
+    if (EdtDenominazione->GetText().trimmed().isEmpty()) {
+        HideGrid();
+        return;
+    }
+    SearchByName();
+}
+
+void TFramCredDeb::HideGrid(bool cancel)
+{
+    if (!GridShown())
+        return;
+    m_cancelChoice = cancel;
+    m_grid->hide();
+    m_cancelChoice = false;
+}
+
+void TFramCredDeb::choose()
+{
+    if (m_cancelChoice || !m_grid)
+        return;
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    if (!q->active() || q->isEmpty())
+        return;
+    m_suspended = true;
+    setStruck(q->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N"));
+    EdtDenominazione->SetText(q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString());
+    const QString code = q->fieldByName(QStringLiteral("IDCREDDEB"))->asString();
+    EdtIdCredDeb->SetText(code);
+    loadPayments(code);
+    m_suspended = false;
+    emit creditorChanged();
+}
+
+void TFramCredDeb::EdtIdCredDebChange()
+{
+    if (m_suspended || !m_grid)
+        return;
+    m_suspended = true;
+    const QString text = EdtIdCredDeb->GetText().trimmed();
+    bool ok = false;
+    const qlonglong id = text.toLongLong(&ok);
+    if (text.isEmpty() || GridShown() || !ok) {
+        EdtDesPag->clear();
+        m_suspended = false;
+        return;
+    }
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    q->close();
+    const QString joiner = m_baseSql.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+    q->setSql(m_baseSql + joiner + QStringLiteral("IDCREDDEB = :PID"));
+    q->paramByName(QStringLiteral("PID")).setValue(id);
+    q->open();
+    if (q->isEmpty()) {
+        EdtDenominazione->SetText(QString());
+        setStruck(false);
+        CodFisc.clear();
+        PartIva.clear();
+        EdtDesPag->clear();
+        EdtIdCredDeb->Valid = false;
+    } else {
+        EdtDenominazione->SetText(q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString());
+        setStruck(q->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N"));
+        CodFisc = q->fieldByName(QStringLiteral("CODFISC"))->asString();
+        PartIva = q->fieldByName(QStringLiteral("PARTIVA"))->asString();
+        loadPayments(text);
+        EdtIdCredDeb->Valid = true;
+    }
+    m_suspended = false;
+    emit creditorChanged();
+}
+
+void TFramCredDeb::loadPayments(const QString& code)
+{
+    EdtDesPag->clear();
+    m_payments->close();
+    m_payments->paramByName(QStringLiteral("IDCREDDEB")).setValue(code.toLongLong());
+    if (!m_payments->session())
+        return;
+    m_payments->open();
+    for (m_payments->first(); !m_payments->eof(); m_payments->next())
+        EdtDesPag->addItem(m_payments->fieldByName(QStringLiteral("DESPAGAMENTO"))->asString(),
+                           m_payments->fieldByName(QStringLiteral("NUMPAG"))->asString());
+    EdtDesPag->setCurrentIndex(EdtDesPag->count() > 0 ? 0 : -1);
+}
+
+QString TFramCredDeb::NumPag() const { return EdtDesPag->currentData().toString(); }
+
+void TFramCredDeb::setStruck(bool on)
+{
+    for (TCVEdit* e : {EdtIdCredDeb, EdtDenominazione}) {
+        QFont f = e->font();
+        f.setStrikeOut(on);
+        e->setFont(f);
+    }
+}
+
+bool TFramCredDeb::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EdtDenominazione && event->type() == QEvent::KeyPress && m_grid) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (GridShown())
+                HideGrid();
+            else
+                SearchByName();
+            return true;
+        case Qt::Key_Down:
+            if (GridShown() && !q->eof())
+                q->next();
+            return GridShown();
+        case Qt::Key_Up:
+            if (GridShown() && q->recNo() > 1)
+                q->prior();
+            return GridShown();
+        case Qt::Key_Escape:
+        case Qt::Key_Backspace:
+            if (GridShown()) {
+                HideGrid(true);
+                EdtIdCredDeb->SetText(QString());
+                setStruck(false);
+                if (k->key() == Qt::Key_Escape)
+                    return true;
+            } else if (k->key() == Qt::Key_Backspace && !EdtIdCredDeb->GetText().isEmpty()) {
+                EdtIdCredDeb->SetText(QString());
+                setStruck(false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace corvan::creditors

@@ -1,0 +1,92 @@
+#pragma once
+// TFramCredDeb: the frame through which movement forms choose a creditor or debtor: its identifier,
+// its name with an incremental search that drops down a grid of matching subjects, and its payment
+// methods. Hosts call Inizializza when they open and Chiudi when they close.
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+namespace controls {
+class TCVEdit;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::creditors {
+
+// The borderless drop-down grid of the frame.
+class TFormGridCredDeb : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormGridCredDeb(QWidget* parent = nullptr);
+    ~TFormGridCredDeb() override;
+    TCVOraQuery* CfAnagrCredDeb = nullptr;
+    TDataSource* DSAnagrCredDeb = nullptr;
+    controls::TCVwwDBGrid* DBGrid = nullptr;
+
+signals:
+    void chosen();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+};
+
+class TFramCredDeb : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFramCredDeb(QWidget* parent = nullptr);
+    ~TFramCredDeb() override;
+
+    // "C" creditors, "D" debtors, "T" every subject; any other kind adds no condition.
+    void Inizializza(const QString& kind);
+    // An extra condition of the host (fixed text of the program, never what a user typed).
+    void ImpostaFiltro(const QString& condition);
+    void Chiudi();
+
+    // Loads the subject of the identifier typed or set by the host.
+    void EdtIdCredDebChange();
+    // Enter in the name edit: shows the subjects whose name starts with the text, or chooses.
+    void SearchByName();
+    void EdtDenominazioneChange();
+    // Hides the grid, without a choice when cancel is true.
+    void HideGrid(bool cancel = false);
+    bool GridShown() const;
+
+    // The chosen payment method number (empty when none).
+    QString NumPag() const;
+    QString CodFisc;
+    QString PartIva;
+
+    QLabel* LCredDeb = nullptr;
+    controls::TCVEdit* EdtIdCredDeb = nullptr;
+    controls::TCVEdit* EdtDenominazione = nullptr;
+    QComboBox* EdtDesPag = nullptr;
+    TFormGridCredDeb* Grid() const { return m_grid; }
+
+signals:
+    // A subject was chosen from the grid or loaded by identifier.
+    void creditorChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resetSql();
+    void loadPayments(const QString& code);
+    void setStruck(bool on);
+    void choose();
+
+    TFormGridCredDeb* m_grid = nullptr;
+    TCVOraQuery* m_payments = nullptr;
+    QString m_baseSql;
+    bool m_suspended = false;
+    bool m_cancelChoice = false;
+};
+
+} // namespace corvan::creditors

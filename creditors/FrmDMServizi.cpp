@@ -1,0 +1,74 @@
+#include "creditors/FrmDMServizi.h"
+
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+
+namespace corvan::creditors {
+
+namespace {
+QPointer<TCVOraSession> g_session;
+TCVStoredProc* g_proc = nullptr;
+TDMServizi* g_instance = nullptr;
+int g_refs = 0;
+} // namespace
+
+void TDMServizi::SetConnection(TCVOraSession* session, TCVStoredProc* proc)
+{
+    g_session = session;
+    g_proc = proc;
+}
+
+TCVOraSession* TDMServizi::Session() { return g_session; }
+TCVStoredProc* TDMServizi::Proc() { return g_proc; }
+TDMServizi* TDMServizi::Instance() { return g_instance; }
+int TDMServizi::References() { return g_refs; }
+
+TDMServizi* TDMServizi::Acquire()
+{
+    if (!g_instance)
+        g_instance = new TDMServizi();
+    ++g_refs;
+    return g_instance;
+}
+
+void TDMServizi::Release()
+{
+    if (g_refs > 0 && --g_refs == 0) {
+        delete g_instance;
+        g_instance = nullptr;
+    }
+}
+
+TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
+{
+    TCVOraSession* s = g_session;
+    CFAnagrCredDeb = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDDEB ORDER BY DENOMINAZIONE, IDCREDDEB"), this);
+    CFAnagrCredDeb->setObjectName(QStringLiteral("CFAnagrCredDeb"));
+    CFAnagrCredDeb->setKeyFields(QStringLiteral("IDCREDDEB"));
+    CFAnagrCredDeb->setMultiLanguageFields({QStringLiteral("NOTE")});
+    CFDesAnCredDeb = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCFDESANCREDDEB ORDER BY DENOMINAZIONE, IDCREDDEB"), this);
+    CFDesAnCredDeb->setObjectName(QStringLiteral("CFDesAnCredDeb"));
+    CFDesAnCredDeb->setKeyFields(QStringLiteral("IDCREDDEB"));
+    CFComuni = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPCITTA ORDER BY DESCITTA"), this);
+    CFComuni->setObjectName(QStringLiteral("CFComuni"));
+    CFComuni->setKeyFields(QStringLiteral("IDRCITTA"));
+    CFComuni->setMultiLanguageFields({QStringLiteral("DESCITTA"), QStringLiteral("DESNAZIONE")});
+    CPNazioni = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPNAZIONE ORDER BY DESNAZIONE"), this);
+    CPNazioni->setObjectName(QStringLiteral("CPNazioni"));
+    CPNazioni->setKeyFields(QStringLiteral("IDRNAZIONE"));
+    CPNazioni->setMultiLanguageFields({QStringLiteral("DESNAZIONE"), QStringLiteral("DESCITTADIN")});
+    CIUfficiIPA = new TCVOraQuery(s, QStringLiteral("SELECT IDCREDDEB, NUMUFFIPA, CODUFFIPA, NOME, SEDE, TMSLOCK FROM CIUFFICIIPA "
+                                                    "ORDER BY IDCREDDEB, NUMUFFIPA"), this);
+    CIUfficiIPA->setObjectName(QStringLiteral("CIUfficiIPA"));
+    CIUfficiIPA->setKeyFields(QStringLiteral("IDCREDDEB;NUMUFFIPA"));
+    DSAnagrCredDeb = new TDataSource(CFAnagrCredDeb, this);
+    DSDesAnCredDeb = new TDataSource(CFDesAnCredDeb, this);
+    DSComuni = new TDataSource(CFComuni, this);
+    DSNazioni = new TDataSource(CPNazioni, this);
+    DSUfficiIPA = new TDataSource(CIUfficiIPA, this);
+}
+
+TDMServizi::~TDMServizi() = default;
+
+} // namespace corvan::creditors

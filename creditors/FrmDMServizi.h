@@ -1,0 +1,50 @@
+#pragma once
+// TDMServizi: the register's data module. One instance at a time, shared by every form that needs the
+// subjects and the places; a form that finds none creates it and holds a reference, and the module is
+// freed when the last holder lets it go (so a caller that used it before the register opened keeps it).
+
+#include <QObject>
+#include <QPointer>
+
+namespace corvan {
+class TCVOraSession;
+class TCVOraQuery;
+class TCVStoredProc;
+class TDataSource;
+}
+
+namespace corvan::creditors {
+
+class TDMServizi : public QObject {
+    Q_OBJECT
+public:
+    // The body's session and the stored-call object that every instance works on (set after log-in).
+    static void SetConnection(TCVOraSession* session, TCVStoredProc* proc);
+    static TCVOraSession* Session();
+    static TCVStoredProc* Proc();
+
+    // The current instance (nullptr when none).
+    static TDMServizi* Instance();
+    // Takes a reference, creating the instance when none exists.
+    static TDMServizi* Acquire();
+    // Drops a reference; the last one frees the instance.
+    static void Release();
+    static int References();
+
+    TCVOraQuery* CFAnagrCredDeb = nullptr;  // the subjects, full record
+    TCVOraQuery* CFDesAnCredDeb = nullptr;  // the subjects' list (code, name, codes, flags)
+    TCVOraQuery* CFComuni = nullptr;        // municipalities with province and nation
+    TCVOraQuery* CPNazioni = nullptr;       // nations
+    TCVOraQuery* CIUfficiIPA = nullptr;     // public-administration offices of the current subject
+    TDataSource* DSAnagrCredDeb = nullptr;
+    TDataSource* DSDesAnCredDeb = nullptr;
+    TDataSource* DSComuni = nullptr;
+    TDataSource* DSNazioni = nullptr;
+    TDataSource* DSUfficiIPA = nullptr;
+
+private:
+    explicit TDMServizi(QObject* parent = nullptr);
+    ~TDMServizi() override;
+};
+
+} // namespace corvan::creditors

@@ -1,0 +1,1359 @@
+#include "creditors/FrmDebCred.h"
+
+#include "creditors/FramUfficiIPA.h"
+#include "creditors/FrmDMServizi.h"
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/DataSetModel.h"
+#include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/Permissions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace corvan::creditors {
+
+using controls::TCVEdit;
+
+namespace {
+
+const QString kPk = QStringLiteral("PkGestServ");
+QPointer<TFormDebCred> g_open;
+
+// The list model draws disabled subjects struck out.
+class StrikeDelegate : public QStyledItemDelegate {
+public:
+    StrikeDelegate(const TFormDebCred* form, QObject* parent) : QStyledItemDelegate(parent), m_form(form) { }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const qint64 code = index.sibling(index.row(), 0).data(DataSetModel::ValueRole).toLongLong();
+        if (m_form->IsStruckOut(code))
+            option->font.setStrikeOut(true);
+    }
+
+private:
+    const TFormDebCred* m_form;
+};
+
+TCVEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* e = new TCVEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QString Escaped(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+            out += QLatin1Char('!');
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QString& rights, QWidget* parent)
+    : QDialog(parent), m_caption(caption), m_user(user), m_rights(rights)
+{
+    setObjectName(QStringLiteral("FormDebCred"));
+    setWindowTitle(caption);
+    m_disabled = new QSet<qint64>();
+    m_dm = TDMServizi::Acquire();
+    buildUi();
+    const table::TPermissionsText pt = table::PermissionsToText(rights.left(5));
+    StatusBar->Panel(0)->setText(pt.text);
+    const QColor colour = table::ColourFromText(pt.colour);
+    if (colour.isValid())
+        StatusBar->Panel(0)->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE :  ") + user);
+    openData();
+    PgcRecord->setCurrentIndex(0);
+    SetMainMode(ModeViste);
+}
+
+TFormDebCred::~TFormDebCred()
+{
+    if (!m_closing) {
+        releaseLock();
+        closeData();
+    }
+    // The grids keep their layout on destruction: they go before the module's data sets.
+    delete GrdLista;
+    GrdLista = nullptr;
+    delete FramUffici;
+    FramUffici = nullptr;
+    delete m_disabled;
+    TDMServizi::Release();
+}
+
+TFormDebCred* TFormDebCred::OpenInstance() { return g_open; }
+
+void TFormDebCred::ShowForm(const QString& caption, const QString& user, const QString& rights)
+{
+    if (g_open)
+        return;
+    TFormDebCred form(caption, user, rights);
+    g_open = &form;
+    form.setWindowState(Qt::WindowMaximized);
+    form.exec();
+}
+
+void TFormDebCred::closeEvent(QCloseEvent* event)
+{
+    if (m_mode == ModeModificaReg && !releaseLock()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    closeData();
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- layout
+
+void TFormDebCred::buildUi()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout();
+    auto btn = [&](QPushButton*& b, const char* name, const QString& caption, auto slot) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    btn(BtnVisualizza, "BtnVisualizza", QStringLiteral("Visualizza"), [this] { Visualizza(); });
+    btn(BtnInserimento, "BtnInserimento", QStringLiteral("Inserimento"), [this] { Inserimento(); });
+    btn(BtnModifica, "BtnModifica", QStringLiteral("Modifica"), [this] { Modifica(); });
+    btn(BtnCancella, "BtnCancella", QStringLiteral("Cancella"), [this] { Cancella(); });
+    btn(BtnAbbandona, "BtnAbbandona", QStringLiteral("Abbandona"), [this] { Abbandona(); });
+    btn(BtnConferma, "BtnConferma", QStringLiteral("Conferma"), [this] { Conferma(); });
+    btn(BtnComuni, "BtnComuni", QStringLiteral("Comuni"), [] { });
+    btn(BtnBanche, "BtnBanche", QStringLiteral("Banche"), [] { });
+    btn(BtnAbilita, "BtnAbilita", QStringLiteral("Abilita/Disabilita"), [this] { AbilitaDisabilita(); });
+    btn(BtnRuoli, "BtnRuoli", QStringLiteral("Ruoli"), [this] { Ruoli(); });
+    btn(BtnStampa, "BtnStampa", QStringLiteral("Stampa"), [this] { Stampa(); });
+    btn(BtnAggiorna, "BtnAggiorna", QStringLiteral("Aggiorna"), [this] { Aggiorna(); });
+    btn(BtnPrimo, "BtnPrimo", QStringLiteral("|<"), [this] { navigate(0); });
+    btn(BtnPrecedente, "BtnPrecedente", QStringLiteral("<"), [this] { navigate(1); });
+    btn(BtnSuccessivo, "BtnSuccessivo", QStringLiteral(">"), [this] { navigate(2); });
+    btn(BtnUltimo, "BtnUltimo", QStringLiteral(">|"), [this] { navigate(3); });
+    btn(BtnEsci, "BtnEsci", QStringLiteral("Esci"), [this] { Esci(); });
+    root->addLayout(bar);
+
+    PgcMain = new QStackedWidget(this);
+    PgcMain->setObjectName(QStringLiteral("PgcMain"));
+    root->addWidget(PgcMain, 1);
+
+    // --- list page
+    auto* list = new QWidget(PgcMain);
+    list->setObjectName(QStringLiteral("TabLista"));
+    auto* ll = new QVBoxLayout(list);
+    auto* crit = new QGroupBox(QStringLiteral(" Criteri di Ricerca "), list);
+    auto* cl = new QGridLayout(crit);
+    auto chk = [&](QCheckBox*& c, const char* name, const QString& caption, int row, int col) {
+        c = new QCheckBox(caption, crit);
+        c->setObjectName(QString::fromLatin1(name));
+        cl->addWidget(c, row, col);
+        connect(c, &QCheckBox::toggled, this, [this] { ApplySearch(); });
+    };
+    chk(ChkEntrambi, "ChkEntrambi", QStringLiteral("Entrambi"), 0, 0);
+    chk(ChkCreditori, "ChkCreditori", QStringLiteral("Creditori"), 0, 1);
+    chk(ChkDebitori, "ChkDebitori", QStringLiteral("Debitori"), 0, 2);
+    chk(ChkTutti, "ChkTutti", QStringLiteral("Tutti"), 0, 3);
+    chk(ChkDipendenti, "ChkDipendenti", QStringLiteral("Dipendenti"), 1, 0);
+    chk(ChkEconomo, "ChkEconomo", QStringLiteral("Economo"), 1, 1);
+    chk(ChkConsegnatario, "ChkConsegnatario", QStringLiteral("Consegnatario"), 1, 2);
+    chk(ChkConcessionario, "ChkConcessionario", QStringLiteral("Concessionario"), 1, 3);
+    chk(ChkFunzionario, "ChkFunzionario", QStringLiteral("Funzionario"), 1, 4);
+    ChkTutti->blockSignals(true);
+    ChkTutti->setChecked(true);
+    ChkTutti->blockSignals(false);
+    for (QCheckBox* c : {ChkEntrambi, ChkCreditori, ChkDebitori})
+        c->setEnabled(false);
+    connect(ChkTutti, &QCheckBox::toggled, this, [this](bool on) {
+        for (QCheckBox* c : {ChkEntrambi, ChkCreditori, ChkDebitori}) {
+            c->setEnabled(!on);
+            if (on) {
+                c->blockSignals(true);
+                c->setChecked(false);
+                c->blockSignals(false);
+            }
+        }
+    });
+    auto radios = [&](QButtonGroup*& g, const char* name, const QStringList& captions, int row) {
+        g = new QButtonGroup(crit);
+        g->setObjectName(QString::fromLatin1(name));
+        auto* box = new QHBoxLayout();
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* r = new QRadioButton(captions[i], crit);
+            r->setObjectName(QString::fromLatin1(name) + QString::number(i));
+            g->addButton(r, i);
+            box->addWidget(r);
+        }
+        g->button(0)->setChecked(true);
+        cl->addLayout(box, row, 0, 1, 5);
+        connect(g, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) ApplySearch(); });
+    };
+    radios(RgTipoRic, "RgTipoRic", {QStringLiteral("Tutti"), QStringLiteral("Fisica"), QStringLiteral("Giuridica"),
+                                    QStringLiteral("Diversi")}, 2);
+    radios(RgAttivoRic, "RgAttivoRic", {QStringLiteral("Tutti"), QStringLiteral("Abilitati"), QStringLiteral("Disabilitati")}, 3);
+    EdtCodiceRic = Edit(crit, "EdtCodiceRic", 9);
+    EdtDenominazioneRic = Edit(crit, "EdtDenominazioneRic");
+    EdtCodFiscRic = Edit(crit, "EdtCodFiscRic");
+    EdtPartIvaRic = Edit(crit, "EdtPartIvaRic");
+    cl->addWidget(new QLabel(QStringLiteral("Cred./Deb."), crit), 4, 0);
+    cl->addWidget(EdtCodiceRic, 4, 1);
+    cl->addWidget(EdtDenominazioneRic, 4, 2, 1, 3);
+    cl->addWidget(new QLabel(QStringLiteral("Cod. Fiscale"), crit), 5, 0);
+    cl->addWidget(EdtCodFiscRic, 5, 1);
+    cl->addWidget(new QLabel(QStringLiteral("Part. IVA"), crit), 5, 2);
+    cl->addWidget(EdtPartIvaRic, 5, 3);
+    connect(EdtCodiceRic, &TCVEdit::OnExit, this, [this] { CodeSearchExit(); });
+    for (TCVEdit* e : {EdtDenominazioneRic, EdtCodFiscRic, EdtPartIvaRic})
+        connect(e, &TCVEdit::OnExit, this, [this] { ApplySearch(); });
+    ll->addWidget(crit);
+    GrdLista = new controls::TCVwwDBGrid(list);
+    GrdLista->setObjectName(QStringLiteral("GrdLista"));
+    GrdLista->SetDataSource(m_dm->DSDesAnCredDeb);
+    GrdLista->SetColumns({QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("FLCREDDEB"),
+                          QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")});
+    GrdLista->setItemDelegate(new StrikeDelegate(this, GrdLista));
+    connect(GrdLista, &QAbstractItemView::doubleClicked, this, [this] { if (m_mode == ModeViste) Visualizza(); });
+    ll->addWidget(GrdLista, 1);
+    PgcMain->addWidget(list);
+
+    // --- record page
+    auto* rec = new QWidget(PgcMain);
+    rec->setObjectName(QStringLiteral("TabRecord"));
+    auto* rl = new QVBoxLayout(rec);
+    PgcRecord = new QTabWidget(rec);
+    PgcRecord->setObjectName(QStringLiteral("PgcRecord"));
+    rl->addWidget(PgcRecord);
+    PgcMain->addWidget(rec);
+
+    auto* subj = new QWidget(PgcRecord);
+    subj->setObjectName(QStringLiteral("TabAnagrafica"));
+    auto* sl = new QVBoxLayout(subj);
+    auto* head = new QHBoxLayout();
+    LblCodice = new QLabel(subj);
+    LblCodice->setObjectName(QStringLiteral("LblCodice"));
+    LblDisabilitato = new QLabel(QStringLiteral("Disabilitato"), subj);
+    LblDisabilitato->setObjectName(QStringLiteral("LblDisabilitato"));
+    LblDisabilitato->setStyleSheet(QStringLiteral("color: red"));
+    head->addWidget(LblCodice);
+    head->addWidget(LblDisabilitato);
+    auto* gTipo = new QGroupBox(QStringLiteral(" Tipo "), subj);
+    auto* tl = new QHBoxLayout(gTipo);
+    RbFisica = Radio(gTipo, "RbFisica", QStringLiteral("Fisica"));
+    RbGiuridica = Radio(gTipo, "RbGiuridica", QStringLiteral("Giuridica"));
+    RbDiversi = Radio(gTipo, "RbDiversi", QStringLiteral("Diversi"));
+    for (auto* r : {RbFisica, RbGiuridica, RbDiversi}) {
+        tl->addWidget(r);
+        connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on && !m_loading) typeChanged(); });
+    }
+    auto* gSogg = new QGroupBox(QStringLiteral(" Soggetto "), subj);
+    auto* kl = new QHBoxLayout(gSogg);
+    RbCreditore = Radio(gSogg, "RbCreditore", QStringLiteral("Creditore"));
+    RbDebitore = Radio(gSogg, "RbDebitore", QStringLiteral("Debitore"));
+    RbEntrambi = Radio(gSogg, "RbEntrambi", QStringLiteral("Entrambi"));
+    for (auto* r : {RbCreditore, RbDebitore, RbEntrambi})
+        kl->addWidget(r);
+    ChkAvviso = new QCheckBox(QStringLiteral("Invio avviso di pagamento"), subj);
+    ChkAvviso->setObjectName(QStringLiteral("ChkAvviso"));
+    head->addWidget(gTipo);
+    head->addWidget(gSogg);
+    head->addWidget(ChkAvviso);
+    sl->addLayout(head);
+
+    auto* gId = new QGroupBox(QStringLiteral(" Dati Identificativi "), subj);
+    auto* il = new QGridLayout(gId);
+    LblCognome = new QLabel(QStringLiteral("Cognome"), gId);
+    EdtCognome = Edit(gId, "EdtCognome", 45);
+    EdtRagSoc = Edit(gId, "EdtRagSoc", 255);
+    EdtNome = Edit(gId, "EdtNome", 45);
+    EdtTelefono = Edit(gId, "EdtTelefono", 20);
+    EdtCellulare = Edit(gId, "EdtCellulare", 20);
+    EdtFax = Edit(gId, "EdtFax", 20);
+    EdtEmail = Edit(gId, "EdtEmail", 50);
+    il->addWidget(LblCognome, 0, 0);
+    il->addWidget(EdtCognome, 0, 1);
+    il->addWidget(EdtRagSoc, 0, 2);
+    il->addWidget(new QLabel(QStringLiteral("Nome"), gId), 0, 3);
+    il->addWidget(EdtNome, 0, 4);
+    il->addWidget(new QLabel(QStringLiteral("Telefono"), gId), 1, 0);
+    il->addWidget(EdtTelefono, 1, 1);
+    il->addWidget(new QLabel(QStringLiteral("Cellulare"), gId), 1, 2);
+    il->addWidget(EdtCellulare, 1, 3);
+    il->addWidget(new QLabel(QStringLiteral("Fax"), gId), 2, 0);
+    il->addWidget(EdtFax, 2, 1);
+    il->addWidget(new QLabel(QStringLiteral("e-mail"), gId), 2, 2);
+    il->addWidget(EdtEmail, 2, 3);
+    sl->addWidget(gId);
+
+    GrpPersonaFisica = new QGroupBox(QStringLiteral(" Dati Persona Fisica "), subj);
+    GrpPersonaFisica->setObjectName(QStringLiteral("GrpPersonaFisica"));
+    auto* pl = new QGridLayout(GrpPersonaFisica);
+    EdtDataNascita = Edit(GrpPersonaFisica, "EdtDataNascita", 10);
+    EdtDataNascita->SetEditMask(QStringLiteral("99/99/9999"));
+    RbMaschio = Radio(GrpPersonaFisica, "RbMaschio", QStringLiteral("Maschio"));
+    RbFemmina = Radio(GrpPersonaFisica, "RbFemmina", QStringLiteral("Femmina"));
+    auto* sexGroup = new QButtonGroup(GrpPersonaFisica);
+    sexGroup->addButton(RbMaschio);
+    sexGroup->addButton(RbFemmina);
+    RbNascItaliana = Radio(GrpPersonaFisica, "RbNascItaliana", QStringLiteral("Italiana"));
+    RbNascEstera = Radio(GrpPersonaFisica, "RbNascEstera", QStringLiteral("Estera"));
+    auto* birthGroup = new QButtonGroup(GrpPersonaFisica);
+    birthGroup->addButton(RbNascItaliana);
+    birthGroup->addButton(RbNascEstera);
+    connect(RbNascEstera, &QRadioButton::toggled, this, [this] { if (!m_loading) birthLocationChanged(); });
+    EdtCapNascita = Edit(GrpPersonaFisica, "EdtCapNascita", 10);
+    EdtComuneNascita = Edit(GrpPersonaFisica, "EdtComuneNascita");
+    EdtProvNascita = Edit(GrpPersonaFisica, "EdtProvNascita", 2);
+    CmbStatoNascita = new QComboBox(GrpPersonaFisica);
+    CmbStatoNascita->setObjectName(QStringLiteral("CmbStatoNascita"));
+    pl->addWidget(new QLabel(QStringLiteral("Data di Nascita"), GrpPersonaFisica), 0, 0);
+    pl->addWidget(EdtDataNascita, 0, 1);
+    pl->addWidget(RbMaschio, 0, 2);
+    pl->addWidget(RbFemmina, 0, 3);
+    pl->addWidget(new QLabel(QStringLiteral(" Località di nascita "), GrpPersonaFisica), 1, 0);
+    pl->addWidget(RbNascItaliana, 1, 1);
+    pl->addWidget(RbNascEstera, 1, 2);
+    pl->addWidget(new QLabel(QStringLiteral("Comune di Nascita"), GrpPersonaFisica), 2, 0);
+    pl->addWidget(EdtCapNascita, 2, 1);
+    pl->addWidget(EdtComuneNascita, 2, 2);
+    pl->addWidget(EdtProvNascita, 2, 3);
+    pl->addWidget(new QLabel(QStringLiteral("Stato Estero"), GrpPersonaFisica), 3, 0);
+    pl->addWidget(CmbStatoNascita, 3, 1, 1, 3);
+    for (TCVEdit* e : {EdtCapNascita, EdtComuneNascita, EdtProvNascita})
+        connect(e, &TCVEdit::OnExit, this, [this, e] { BirthPlaceExit(e); });
+    sl->addWidget(GrpPersonaFisica);
+
+    GrpFiscali = new QGroupBox(QStringLiteral(" Dati Fiscali "), subj);
+    GrpFiscali->setObjectName(QStringLiteral("GrpFiscali"));
+    auto* fl = new QGridLayout(GrpFiscali);
+    EdtCodFisc = Edit(GrpFiscali, "EdtCodFisc", 30);
+    EdtPartIva = Edit(GrpFiscali, "EdtPartIva", 30);
+    RbNazItaliana = Radio(GrpFiscali, "RbNazItaliana", QStringLiteral("Italiana"));
+    RbNazEstera = Radio(GrpFiscali, "RbNazEstera", QStringLiteral("Estera"));
+    auto* natGroup = new QButtonGroup(GrpFiscali);
+    natGroup->addButton(RbNazItaliana);
+    natGroup->addButton(RbNazEstera);
+    connect(RbNazEstera, &QRadioButton::toggled, this, [this] { if (!m_loading) nationalityChanged(); });
+    CmbNazioneFisc = new QComboBox(GrpFiscali);
+    CmbNazioneFisc->setObjectName(QStringLiteral("CmbNazioneFisc"));
+    EdtCodPaese = Edit(GrpFiscali, "EdtCodPaese", 2);
+    EdtCodPaese->setReadOnly(true);
+    connect(CmbNazioneFisc, &QComboBox::currentIndexChanged, this, [this] {
+        EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
+    });
+    BtnCalcolaCF = new QPushButton(QStringLiteral("Calcola codice fiscale"), GrpFiscali);
+    BtnCalcolaCF->setObjectName(QStringLiteral("BtnCalcolaCF"));
+    BtnOmocodice = new QPushButton(QStringLiteral("Omocodice"), GrpFiscali);
+    BtnOmocodice->setObjectName(QStringLiteral("BtnOmocodice"));
+    BtnControllaPIva = new QPushButton(QStringLiteral("Controlla la correttezza della Partita IVA"), GrpFiscali);
+    BtnControllaPIva->setObjectName(QStringLiteral("BtnControllaPIva"));
+    connect(BtnCalcolaCF, &QPushButton::clicked, this, [this] { CalcolaCodiceFiscale(); });
+    connect(BtnOmocodice, &QPushButton::clicked, this, [this] { Omocodice(); });
+    connect(BtnControllaPIva, &QPushButton::clicked, this, [this] { ControllaPartitaIva(); });
+    fl->addWidget(new QLabel(QStringLiteral("Cod. Fiscale"), GrpFiscali), 0, 0);
+    fl->addWidget(EdtCodFisc, 0, 1);
+    fl->addWidget(BtnCalcolaCF, 0, 2);
+    fl->addWidget(BtnOmocodice, 0, 3);
+    fl->addWidget(new QLabel(QStringLiteral("Part. IVA"), GrpFiscali), 1, 0);
+    fl->addWidget(EdtPartIva, 1, 1);
+    fl->addWidget(BtnControllaPIva, 1, 2, 1, 2);
+    fl->addWidget(new QLabel(QStringLiteral(" Nazionalità "), GrpFiscali), 2, 0);
+    fl->addWidget(RbNazItaliana, 2, 1);
+    fl->addWidget(RbNazEstera, 2, 2);
+    fl->addWidget(new QLabel(QStringLiteral("Nazione"), GrpFiscali), 3, 0);
+    fl->addWidget(CmbNazioneFisc, 3, 1, 1, 2);
+    fl->addWidget(EdtCodPaese, 3, 3);
+    sl->addWidget(GrpFiscali);
+
+    GrpResidenza = new QGroupBox(QStringLiteral(" Residenza "), subj);
+    GrpResidenza->setObjectName(QStringLiteral("GrpResidenza"));
+    auto* al = new QGridLayout(GrpResidenza);
+    EdtIndirizzo = Edit(GrpResidenza, "EdtIndirizzo", 85);
+    EdtCapRes = Edit(GrpResidenza, "EdtCapRes", 10);
+    EdtComuneRes = Edit(GrpResidenza, "EdtComuneRes");
+    EdtProvRes = Edit(GrpResidenza, "EdtProvRes", 2);
+    al->addWidget(new QLabel(QStringLiteral("Indirizzo"), GrpResidenza), 0, 0);
+    al->addWidget(EdtIndirizzo, 0, 1, 1, 3);
+    al->addWidget(new QLabel(QStringLiteral("Comune"), GrpResidenza), 1, 0);
+    al->addWidget(EdtCapRes, 1, 1);
+    al->addWidget(EdtComuneRes, 1, 2);
+    al->addWidget(EdtProvRes, 1, 3);
+    for (TCVEdit* e : {EdtCapRes, EdtComuneRes, EdtProvRes})
+        connect(e, &TCVEdit::OnExit, this, [this, e] { ResidencePlaceExit(e); });
+    sl->addWidget(GrpResidenza);
+
+    auto* gNote = new QGroupBox(QStringLiteral(" Annotazioni "), subj);
+    auto* nl = new QVBoxLayout(gNote);
+    EdtNote = Edit(gNote, "EdtNote", 1023);
+    nl->addWidget(EdtNote);
+    sl->addWidget(gNote);
+    sl->addStretch(1);
+    PgcRecord->addTab(subj, QStringLiteral("Anagrafica Creditore/Debitore"));
+
+    // Slots of the payments and history frames.
+    m_paymentsSlot = new QWidget(PgcRecord);
+    m_paymentsSlot->setObjectName(QStringLiteral("TabPagamenti"));
+    new QVBoxLayout(m_paymentsSlot);
+    PgcRecord->addTab(m_paymentsSlot, QStringLiteral("Dati Pagamenti"));
+    m_historySlot = new QWidget(PgcRecord);
+    m_historySlot->setObjectName(QStringLiteral("TabStorico"));
+    new QVBoxLayout(m_historySlot);
+    PgcRecord->addTab(m_historySlot, QStringLiteral("Situazione Contabile"));
+    auto* ipa = new QWidget(PgcRecord);
+    ipa->setObjectName(QStringLiteral("TabUfficiIPA"));
+    auto* ipl = new QVBoxLayout(ipa);
+    FramUffici = new TFramUfficiIPA(ipa);
+    ipl->addWidget(FramUffici);
+    PgcRecord->addTab(ipa, QStringLiteral("Uffici IPA"));
+    connect(PgcRecord, &QTabWidget::currentChanged, this, [this] { updateCommands(); });
+
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->AddPanel(QString(), 160);
+    StatusBar->AddPanel(QString(), 200);
+    StatusBar->AddPanel();
+    root->addWidget(StatusBar);
+}
+
+void TFormDebCred::SetPaymentsFrame(QWidget* frame)
+{
+    frame->setParent(m_paymentsSlot);
+    m_paymentsSlot->layout()->addWidget(frame);
+}
+
+void TFormDebCred::SetHistoryFrame(QWidget* frame)
+{
+    frame->setParent(m_historySlot);
+    m_historySlot->layout()->addWidget(frame);
+}
+
+// ---------------------------------------------------------------- data
+
+void TFormDebCred::openData()
+{
+    m_dm->CFDesAnCredDeb->close();
+    m_dm->CFDesAnCredDeb->setFilterSql(QString());
+    m_dm->CFDesAnCredDeb->open();
+    m_dm->CFAnagrCredDeb->close();
+    m_dm->CFAnagrCredDeb->setFilterSql(QString());
+    m_dm->CFAnagrCredDeb->open();
+    m_dm->CPNazioni->close();
+    m_dm->CPNazioni->setFilterSql(QStringLiteral(" IDRNAZIONE <> 1 "));
+    m_dm->CPNazioni->open();
+    fillNations(CmbStatoNascita);
+    fillNations(CmbNazioneFisc);
+    m_dm->CIUfficiIPA->open();
+    loadDisabled();
+}
+
+void TFormDebCred::closeData()
+{
+    if (!m_dm)
+        return;
+    m_dm->CFDesAnCredDeb->close();
+    m_dm->CFAnagrCredDeb->close();
+    m_dm->CPNazioni->close();
+    m_dm->CPNazioni->setFilterSql(QString());
+    m_dm->CIUfficiIPA->close();
+}
+
+void TFormDebCred::fillNations(QComboBox* box)
+{
+    box->clear();
+    box->addItem(QString(), QString());
+    TCVOraQuery* n = m_dm->CPNazioni;
+    for (n->first(); !n->eof(); n->next()) {
+        box->addItem(n->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
+        box->setItemData(box->count() - 1, n->fieldByName(QStringLiteral("CODPAESE"))->asString(), Qt::UserRole + 1);
+    }
+}
+
+void TFormDebCred::loadDisabled()
+{
+    m_disabled->clear();
+    TCVOraSession* s = TDMServizi::Session();
+    if (!s)
+        return;
+    QSqlQuery q(s->database());
+    if (q.exec(QStringLiteral("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE INDATTIVO = 'N'")))
+        while (q.next())
+            m_disabled->insert(q.value(0).toLongLong());
+    if (GrdLista)
+        GrdLista->viewport()->update();
+}
+
+bool TFormDebCred::IsStruckOut(qint64 code) const { return m_disabled->contains(code); }
+
+QString TFormDebCred::field(const QString& name) const
+{
+    TCVOraQuery* q = m_dm->CFAnagrCredDeb;
+    if (!q->active() || q->isEmpty())
+        return {};
+    TField* f = q->findField(name);
+    return f ? f->asString() : QString();
+}
+
+QString TFormDebCred::CurrentCode() const
+{
+    if (m_mode == ModeInserimentoReg)
+        return m_newCode;
+    return field(QStringLiteral("IDCREDDEB"));
+}
+
+bool TFormDebCred::locateRecord(const QString& code)
+{
+    if (code.isEmpty())
+        return false;
+    return m_dm->CFAnagrCredDeb->locate(QStringLiteral("IDCREDDEB"), code.toLongLong());
+}
+
+// ---------------------------------------------------------------- modes
+
+bool TFormDebCred::SetMainMode(const QString& mode)
+{
+    bool accepted = mode == ModeRicercaReg || mode == ModeViste;
+    if (mode == ModeInserimentoReg)
+        accepted = right(2);
+    if (mode == ModeModificaReg)
+        accepted = (right(3) || right(4)) && (m_mode == ModeModificaReg || lockCurrent());
+    if (accepted) {
+        if (m_mode == ModeModificaReg && mode != ModeModificaReg)
+            releaseLock();
+        m_mode = mode;
+    }
+    PgcMain->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
+    for (int i = 0; i < PgcRecord->count(); ++i) {
+        bool visible = true;
+        if (m_mode == ModeViste)
+            visible = i == 0;
+        else if (editing())
+            visible = i == PgcRecord->currentIndex();
+        PgcRecord->setTabVisible(i, visible);
+    }
+    applyFieldsByMode();
+    StatusBar->Panel(2)->setText(m_mode);
+    updateCommands();
+    return accepted;
+}
+
+void TFormDebCred::updateCommands()
+{
+    const bool ed = editing();
+    const int page = PgcRecord->currentIndex();
+    BtnVisualizza->setEnabled(right(1) && !ed);
+    BtnVisualizza->setText(m_mode == ModeViste ? QStringLiteral("Visualizza") : QStringLiteral("Ricerche"));
+    BtnInserimento->setEnabled(right(2) && !ed);
+    BtnModifica->setEnabled(right(3) && !ed && page != 2);
+    BtnCancella->setEnabled(right(4) && m_mode == ModeModificaReg && page == 0);
+    BtnAbbandona->setEnabled(ed);
+    BtnConferma->setEnabled(ed);
+    BtnStampa->setEnabled(right(5) && !ed);
+    BtnComuni->setEnabled(right(6) && !ed);
+    BtnBanche->setEnabled(right(6) && !ed);
+    BtnAbilita->setEnabled(right(6) && m_mode == ModeRicercaReg && page == 0);
+    BtnRuoli->setEnabled(right(6) && m_mode == ModeRicercaReg);
+    const bool fisica = RbFisica->isChecked();
+    BtnOmocodice->setEnabled(fisica && ed);
+    BtnCalcolaCF->setEnabled(fisica && RbNazItaliana->isChecked() && ed);
+    BtnControllaPIva->setEnabled(ed);
+    updateNavigation();
+}
+
+void TFormDebCred::updateNavigation()
+{
+    const bool on = m_mode == ModeViste || m_mode == ModeRicercaReg;
+    TCVOraQuery* l = m_dm->CFDesAnCredDeb;
+    const int rec = l->active() ? l->recNo() : 0;
+    const int count = l->active() ? l->recordCount() : 0;
+    BtnPrimo->setEnabled(on && rec > 1);
+    BtnPrecedente->setEnabled(on && rec > 1);
+    BtnSuccessivo->setEnabled(on && rec < count);
+    BtnUltimo->setEnabled(on && rec < count);
+}
+
+void TFormDebCred::navigate(int how)
+{
+    if (m_mode != ModeViste && m_mode != ModeRicercaReg)
+        return;
+    TCVOraQuery* l = m_dm->CFDesAnCredDeb;
+    switch (how) {
+    case 0: l->first(); break;
+    case 1: l->prior(); break;
+    case 2: l->next(); break;
+    default: l->last(); break;
+    }
+    if (m_mode == ModeRicercaReg)
+        LoadRecord();
+    updateNavigation();
+}
+
+void TFormDebCred::applyFieldsByMode()
+{
+    const bool ed = editing();
+    for (QRadioButton* r : {RbFisica, RbGiuridica, RbDiversi, RbMaschio, RbFemmina, RbNascItaliana, RbNascEstera,
+                            RbNazItaliana, RbNazEstera})
+        r->setEnabled(ed);
+    ChkAvviso->setEnabled(ed);
+    for (TCVEdit* e : {EdtCognome, EdtRagSoc, EdtNome, EdtTelefono, EdtCellulare, EdtFax, EdtEmail, EdtDataNascita,
+                       EdtCodFisc, EdtPartIva, EdtIndirizzo, EdtCapRes, EdtComuneRes, EdtProvRes})
+        e->setEnabled(ed);
+    EdtNote->setReadOnly(!ed);
+    const bool foreignBirth = RbNascEstera->isChecked();
+    for (TCVEdit* e : {EdtCapNascita, EdtComuneNascita, EdtProvNascita})
+        e->setEnabled(ed && !foreignBirth);
+    CmbStatoNascita->setEnabled(ed && foreignBirth);
+    CmbNazioneFisc->setEnabled(ed && RbNazEstera->isChecked());
+    EdtCodPaese->setEnabled(ed && RbNazEstera->isChecked());
+    // A creditor or a debtor may only become a subject of both kinds.
+    if (m_mode == ModeInserimentoReg) {
+        for (QRadioButton* r : {RbCreditore, RbDebitore, RbEntrambi})
+            r->setEnabled(true);
+    } else if (m_mode == ModeModificaReg) {
+        RbCreditore->setEnabled(RbCreditore->isChecked());
+        RbDebitore->setEnabled(RbDebitore->isChecked());
+        RbEntrambi->setEnabled(true);
+    } else {
+        for (QRadioButton* r : {RbCreditore, RbDebitore, RbEntrambi})
+            r->setEnabled(false);
+    }
+}
+
+void TFormDebCred::typeChanged()
+{
+    const QString t = type();
+    LblCognome->setText(t == QLatin1String("F") ? QStringLiteral("Cognome")
+                        : t == QLatin1String("G") ? QStringLiteral("Ragione Sociale") : QStringLiteral("Diversi"));
+    EdtCodFisc->SetText(QString());
+    GrpResidenza->setTitle(t == QLatin1String("F") ? QStringLiteral(" Residenza ") : QStringLiteral(" Domicilio Fiscale "));
+    const bool fisica = t == QLatin1String("F");
+    EdtCognome->setVisible(fisica);
+    EdtNome->setVisible(fisica);
+    EdtRagSoc->setVisible(!fisica);
+    EdtCognome->SetMandatory(fisica);
+    EdtNome->SetMandatory(fisica);
+    EdtRagSoc->SetMandatory(!fisica);
+    const bool legal = t == QLatin1String("G");
+    EdtIndirizzo->SetMandatory(legal);
+    EdtCapRes->SetMandatory(legal);
+    EdtComuneRes->SetMandatory(legal);
+    EdtCodFisc->SetMandatory(fisica);
+    GrpPersonaFisica->setVisible(fisica);
+    GrpFiscali->setVisible(t != QLatin1String("D"));
+    updateCommands();
+}
+
+void TFormDebCred::nationalityChanged()
+{
+    EdtCodFisc->SetText(QString());
+    if (RbNazItaliana->isChecked()) {
+        CmbNazioneFisc->setCurrentIndex(0);
+        EdtCodPaese->SetText(QString());
+        EdtPartIva->setMaxLength(11);
+        EdtCodFisc->setMaxLength(16);
+    } else {
+        EdtPartIva->setMaxLength(30);
+        EdtCodFisc->setMaxLength(30);
+    }
+    applyFieldsByMode();
+    updateCommands();
+}
+
+void TFormDebCred::birthLocationChanged()
+{
+    if (RbNascEstera->isChecked()) {
+        for (TCVEdit* e : {EdtCapNascita, EdtComuneNascita, EdtProvNascita})
+            e->SetText(QString());
+        m_idCittaNas.clear();
+    } else {
+        CmbStatoNascita->setCurrentIndex(0);
+    }
+    applyFieldsByMode();
+}
+
+QString TFormDebCred::type() const
+{
+    return RbGiuridica->isChecked() ? QStringLiteral("G") : RbDiversi->isChecked() ? QStringLiteral("D") : QStringLiteral("F");
+}
+
+QString TFormDebCred::kind() const
+{
+    return RbCreditore->isChecked() ? QStringLiteral("C")
+           : RbDebitore->isChecked() ? QStringLiteral("D")
+           : RbEntrambi->isChecked() ? QStringLiteral("E") : QString();
+}
+
+// ---------------------------------------------------------------- record
+
+void TFormDebCred::LoadRecord()
+{
+    TCVOraQuery* l = m_dm->CFDesAnCredDeb;
+    if (!l->active() || l->isEmpty())
+        return;
+    const QString code = l->fieldByName(QStringLiteral("IDCREDDEB"))->asString();
+    if (!locateRecord(code)) {
+        table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+        if (!locateRecord(code))
+            return;
+    }
+    m_loading = true;
+    const QString t = field(QStringLiteral("FLTIPOSOGG"));
+    (t == QLatin1String("G") ? RbGiuridica : t == QLatin1String("D") ? RbDiversi : RbFisica)->setChecked(true);
+    m_loading = false;
+    typeChanged();
+    m_loading = true;
+    LblDisabilitato->setVisible(field(QStringLiteral("INDATTIVO")) != QLatin1String("S"));
+    LblCodice->setText(code);
+    ChkAvviso->setChecked(field(QStringLiteral("FLAVVPAG")) == QLatin1String("S"));
+    const QString k = field(QStringLiteral("FLCREDDEB"));
+    (k == QLatin1String("D") ? RbDebitore : k == QLatin1String("E") ? RbEntrambi : RbCreditore)->setChecked(true);
+    (field(QStringLiteral("FLESTERO")) == QLatin1String("S") ? RbNazEstera : RbNazItaliana)->setChecked(true);
+    CmbNazioneFisc->setCurrentIndex(qMax(0, CmbNazioneFisc->findData(field(QStringLiteral("IDRNAZIONEFISC")))));
+    EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
+    EdtTelefono->SetText(field(QStringLiteral("TELEFONO")));
+    EdtCellulare->SetText(field(QStringLiteral("CELLULARE")));
+    EdtFax->SetText(field(QStringLiteral("FAX")));
+    EdtEmail->SetText(field(QStringLiteral("EMAIL")));
+    EdtCodFisc->SetText(field(QStringLiteral("CODFISC")));
+    EdtPartIva->SetText(field(QStringLiteral("PARTIVA")));
+    EdtNote->SetText(field(QStringLiteral("NOTE")));
+    EdtRagSoc->SetText(field(QStringLiteral("RAGSOC")));
+    EdtCognome->SetText(field(QStringLiteral("COGNOME")));
+    EdtNome->SetText(field(QStringLiteral("NOME")));
+    EdtDataNascita->SetText(IsoDateToDisplay(field(QStringLiteral("DTANAS"))));
+    (field(QStringLiteral("SESSO")) == QLatin1String("F") ? RbFemmina : RbMaschio)->setChecked(true);
+    m_idCittaNas = field(QStringLiteral("IDRCITTANAS"));
+    const QString nation = field(QStringLiteral("IDRNAZIONE"));
+    (nation.isEmpty() ? RbNascItaliana : RbNascEstera)->setChecked(true);
+    CmbStatoNascita->setCurrentIndex(qMax(0, CmbStatoNascita->findData(nation)));
+    EdtCapNascita->SetText(QString());
+    EdtComuneNascita->SetText(QString());
+    EdtProvNascita->SetText(QString());
+    TCVOraSession* s = TDMServizi::Session();
+    auto city = [&](const QString& id, TCVEdit* cap, TCVEdit* name, TCVEdit* prov) {
+        if (id.isEmpty() || !s)
+            return;
+        QSqlQuery q(s->database());
+        q.prepare(QStringLiteral("SELECT CODCAP, DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE IDRCITTA = ?"));
+        q.addBindValue(id.toLongLong());
+        if (q.exec() && q.next()) {
+            cap->SetText(q.value(0).toString());
+            name->SetText(q.value(1).toString().section(QChar(0x2021), 0, 0));
+            prov->SetText(q.value(2).toString());
+        }
+    };
+    city(m_idCittaNas, EdtCapNascita, EdtComuneNascita, EdtProvNascita);
+    EdtIndirizzo->SetText(field(QStringLiteral("INDIRIZZO")));
+    m_idCittaRes = field(QStringLiteral("IDRCITTARES"));
+    EdtCapRes->SetText(QString());
+    EdtComuneRes->SetText(QString());
+    EdtProvRes->SetText(QString());
+    city(m_idCittaRes, EdtCapRes, EdtComuneRes, EdtProvRes);
+    if (!field(QStringLiteral("CODCAP")).isEmpty())
+        EdtCapRes->SetText(field(QStringLiteral("CODCAP")));
+    m_loading = false;
+    applyFieldsByMode();
+    if (FramUffici)
+        FramUffici->SetCreditor(code);
+}
+
+void TFormDebCred::ClearRecord()
+{
+    m_loading = true;
+    LblCodice->clear();
+    LblDisabilitato->setVisible(false);
+    RbFisica->setChecked(true);
+    RbCreditore->setChecked(true);
+    ChkAvviso->setChecked(true);
+    RbMaschio->setChecked(true);
+    RbNascItaliana->setChecked(true);
+    RbNazItaliana->setChecked(true);
+    for (TCVEdit* e : findChildren<TCVEdit*>())
+        if (!e->objectName().endsWith(QLatin1String("Ric")))
+            e->SetText(QString());
+    CmbStatoNascita->setCurrentIndex(0);
+    CmbNazioneFisc->setCurrentIndex(0);
+    m_idCittaNas.clear();
+    m_idCittaRes.clear();
+    m_loading = false;
+    typeChanged();
+    if (FramUffici)
+        FramUffici->SetCreditor(QString());
+}
+
+void TFormDebCred::BirthPlaceExit(TCVEdit* left)
+{
+    if (m_loading)
+        return;
+    auto clear = [&] {
+        EdtCapNascita->SetText(QString());
+        EdtComuneNascita->SetText(QString());
+        EdtProvNascita->SetText(QString());
+        m_idCittaNas.clear();
+    };
+    if (left->GetText().trimmed().isEmpty()) {
+        clear();
+        return;
+    }
+    TCVOraSession* s = TDMServizi::Session();
+    if (!s)
+        return;
+    QStringList conds;
+    QVariantList values;
+    const QString cap = EdtCapNascita->GetText().trimmed().toUpper();
+    const QString name = EdtComuneNascita->GetText().trimmed().toUpper();
+    const QString prov = EdtProvNascita->GetText().trimmed().toUpper();
+    // A municipality's name may carry its other language's version after the separator.
+    const QString nameCond = QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ?)");
+    auto addCap = [&] { conds << QStringLiteral("CODCAP = ?"); values << cap; };
+    auto addName = [&] { conds << nameCond; values << name << name + QChar(0x2021) + QLatin1Char('%'); };
+    auto addProv = [&] { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; };
+    auto run = [&](QSqlQuery& q) {
+        q.prepare(QStringLiteral("SELECT IDRCITTA, CODCAP, DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE ") +
+                  conds.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 2"));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.exec();
+    };
+    if (!cap.isEmpty()) addCap();
+    if (!name.isEmpty()) addName();
+    if (!prov.isEmpty()) addProv();
+    QSqlQuery q(s->database());
+    run(q);
+    QList<QStringList> rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    if (rows.isEmpty()) {
+        conds.clear();
+        values.clear();
+        if (left == EdtCapNascita) addCap();
+        else if (left == EdtComuneNascita) addName();
+        else addProv();
+        QSqlQuery q2(s->database());
+        run(q2);
+        while (q2.next())
+            rows << QStringList{q2.value(0).toString(), q2.value(1).toString(), q2.value(2).toString(), q2.value(3).toString()};
+    }
+    if (rows.size() == 1) {
+        m_idCittaNas = rows[0][0];
+        EdtCapNascita->SetText(rows[0][1]);
+        EdtComuneNascita->SetText(rows[0][2].section(QChar(0x2021), 0, 0));
+        EdtProvNascita->SetText(rows[0][3]);
+        return;
+    }
+    if (rows.isEmpty())
+        clear();
+    // Several matches: the user narrows them with the other fields.
+}
+
+void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
+{
+    if (m_loading)
+        return;
+    if (left->GetText().trimmed().isEmpty()) {
+        EdtComuneRes->SetText(QString());
+        EdtProvRes->SetText(QString());
+        m_idCittaRes.clear();
+        return;
+    }
+    TCVOraSession* s = TDMServizi::Session();
+    if (!s)
+        return;
+    const QString cap = EdtCapRes->GetText().trimmed().toUpper();
+    const QString name = EdtComuneRes->GetText().trimmed().toUpper();
+    const QString prov = EdtProvRes->GetText().trimmed().toUpper();
+    auto query = [&](bool withCap) {
+        QStringList conds;
+        QVariantList values;
+        if (withCap && !cap.isEmpty()) { conds << QStringLiteral("CODCAP = ?"); values << cap; }
+        if (!name.isEmpty()) {
+            conds << QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ?)");
+            values << name << name + QChar(0x2021) + QLatin1Char('%');
+        }
+        if (!prov.isEmpty()) { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; }
+        QList<QStringList> rows;
+        if (conds.isEmpty())
+            return rows;
+        QSqlQuery q(s->database());
+        q.prepare(QStringLiteral("SELECT IDRCITTA, CODCAP, DESCITTA, DESSIGLAPROV FROM VWFRMCPCITTA WHERE ") +
+                  conds.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 2"));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (q.exec())
+            while (q.next())
+                rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        return rows;
+    };
+    QList<QStringList> rows = query(true);
+    bool capKnown = true;
+    if (rows.isEmpty() && !cap.isEmpty()) {
+        // A postcode not in the table is kept as typed.
+        capKnown = false;
+        if (left == EdtCapRes)
+            return;
+        rows = query(false);
+    }
+    if (rows.size() == 1) {
+        m_idCittaRes = rows[0][0];
+        if (capKnown || cap.isEmpty())
+            EdtCapRes->SetText(rows[0][1]);
+        EdtComuneRes->SetText(rows[0][2].section(QChar(0x2021), 0, 0));
+        EdtProvRes->SetText(rows[0][3]);
+    } else if (rows.isEmpty()) {
+        EdtComuneRes->SetText(QString());
+        EdtProvRes->SetText(QString());
+        m_idCittaRes.clear();
+    }
+}
+
+// ---------------------------------------------------------------- list
+
+QString TFormDebCred::SearchCondition() const
+{
+    QString cond;
+    if (!ChkTutti->isChecked()) {
+        QStringList kinds;
+        if (ChkEntrambi->isChecked()) kinds << QStringLiteral("'E'");
+        if (ChkCreditori->isChecked()) kinds << QStringLiteral("'C'");
+        if (ChkDebitori->isChecked()) kinds << QStringLiteral("'D'");
+        if (!kinds.isEmpty())
+            cond = table::AppendAndCondition(cond, QStringLiteral("(FLCREDDEB in (") + kinds.join(QLatin1Char(',')) + QStringLiteral("))"));
+    }
+    static const char* types[] = {"", "F", "G", "D"};
+    const int t = RgTipoRic->checkedId();
+    if (t > 0)
+        cond = table::AppendAndCondition(cond, QStringLiteral("( FLTIPOSOGG = '%1' )").arg(QLatin1String(types[t])));
+    const int a = RgAttivoRic->checkedId();
+    if (a > 0)
+        cond = table::AppendAndCondition(cond, QStringLiteral("( INDATTIVO = '%1' )").arg(a == 1 ? QLatin1Char('S') : QLatin1Char('N')));
+    if (ChkDipendenti->isChecked()) cond = table::AppendAndCondition(cond, QStringLiteral("( FLECONDIP = 'D' )"));
+    if (ChkEconomo->isChecked()) cond = table::AppendAndCondition(cond, QStringLiteral("( FLECONOMO = 'S' )"));
+    if (ChkConsegnatario->isChecked()) cond = table::AppendAndCondition(cond, QStringLiteral("( FLCONSEGNAT = 'S' )"));
+    if (ChkConcessionario->isChecked()) cond = table::AppendAndCondition(cond, QStringLiteral("( FLCONCESSION = 'S' )"));
+    if (ChkFunzionario->isChecked()) cond = table::AppendAndCondition(cond, QStringLiteral("( FLFUNZIONARIO = 'S' )"));
+    // What the user typed only ever goes in as a bound value.
+    if (!EdtCodiceRic->GetText().trimmed().isEmpty())
+        cond = table::AppendAndCondition(cond, QStringLiteral("( IDCREDDEB = :PCODICE )"));
+    if (!EdtDenominazioneRic->GetText().trimmed().isEmpty())
+        cond = table::AppendAndCondition(cond, QStringLiteral("( UPPER(DENOMINAZIONE) LIKE :PDENOMINAZIONE ESCAPE '!' )"));
+    if (!EdtCodFiscRic->GetText().trimmed().isEmpty())
+        cond = table::AppendAndCondition(cond, QStringLiteral("( UPPER(CODFISC) LIKE :PCODFISC ESCAPE '!' )"));
+    if (!EdtPartIvaRic->GetText().trimmed().isEmpty())
+        cond = table::AppendAndCondition(cond, QStringLiteral("( PARTIVA LIKE :PPARTIVA ESCAPE '!' )"));
+    return cond;
+}
+
+void TFormDebCred::ApplySearch()
+{
+    if (!m_dm)
+        return;
+    TCVOraQuery* l = m_dm->CFDesAnCredDeb;
+    l->close();
+    l->setFilterSql(SearchCondition());
+    auto bind = [&](const char* name, const QVariant& v) {
+        if (TParam* p = l->findParam(QString::fromLatin1(name)))
+            p->setValue(v);
+    };
+    bool codeOk = false;
+    const qlonglong code = EdtCodiceRic->GetText().trimmed().toLongLong(&codeOk);
+    bind("PCODICE", codeOk ? QVariant(code) : QVariant(qlonglong(-1)));
+    auto contains = [](const QString& s) { return QStringLiteral("%") + Escaped(s.trimmed().toUpper()) + QStringLiteral("%"); };
+    bind("PDENOMINAZIONE", contains(EdtDenominazioneRic->GetText()));
+    bind("PCODFISC", contains(EdtCodFiscRic->GetText()));
+    bind("PPARTIVA", QStringLiteral("%") + Escaped(EdtPartIvaRic->GetText().trimmed()) + QStringLiteral("%"));
+    l->open();
+    updateNavigation();
+}
+
+void TFormDebCred::ResetSearch()
+{
+    for (QCheckBox* c : {ChkDipendenti, ChkEconomo}) {
+        c->blockSignals(true);
+        c->setChecked(false);
+        c->blockSignals(false);
+    }
+    RgTipoRic->blockSignals(true);
+    RgTipoRic->button(0)->setChecked(true);
+    RgTipoRic->blockSignals(false);
+    RgAttivoRic->blockSignals(true);
+    RgAttivoRic->button(0)->setChecked(true);
+    RgAttivoRic->blockSignals(false);
+    ChkTutti->setChecked(true);
+    for (TCVEdit* e : {EdtCodiceRic, EdtDenominazioneRic, EdtCodFiscRic, EdtPartIvaRic})
+        e->SetText(QString());
+    ApplySearch();
+}
+
+void TFormDebCred::CodeSearchExit()
+{
+    const QString code = EdtCodiceRic->GetText().trimmed();
+    if (code.isEmpty()) {
+        EdtDenominazioneRic->SetText(QString());
+    } else if (TCVOraSession* s = TDMServizi::Session()) {
+        QSqlQuery q(s->database());
+        q.prepare(QStringLiteral("SELECT DENOMINAZIONE FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"));
+        q.addBindValue(code.toLongLong());
+        if (q.exec() && q.next())
+            EdtDenominazioneRic->SetText(q.value(0).toString());
+    }
+    ApplySearch();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFormDebCred::Visualizza()
+{
+    if (m_mode == ModeViste) {
+        if (m_dm->CFDesAnCredDeb->isEmpty())
+            return;
+        LoadRecord();
+        SetMainMode(ModeRicercaReg);
+    } else if (!editing()) {
+        table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+        loadDisabled();
+        SetMainMode(ModeViste);
+    }
+}
+
+void TFormDebCred::Inserimento()
+{
+    if (!right(2) || editing())
+        return;
+    if (PgcRecord->currentIndex() == 3 && m_mode == ModeRicercaReg) {
+        FramUffici->Inserimento();
+        return;
+    }
+    PgcRecord->setCurrentIndex(0);
+    ClearRecord();
+    ResetSearch();
+    SetMainMode(ModeInserimentoReg);
+}
+
+bool TFormDebCred::Modifica()
+{
+    TCVOraQuery* l = m_mode == ModeViste ? m_dm->CFDesAnCredDeb : m_dm->CFAnagrCredDeb;
+    if (!l->active() || l->isEmpty())
+        return false;
+    if (l->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N")) {
+        ShowMsgDlg(m_caption, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."),
+                   IconWarning, BtnOk);
+        return false;
+    }
+    if (m_mode == ModeViste)
+        LoadRecord();
+    if (PgcRecord->currentIndex() == 3 && FramUffici->OfficeCount() > 0)
+        return FramUffici->Modifica();
+    m_kindAtModify = kind();
+    return SetMainMode(ModeModificaReg);
+}
+
+bool TFormDebCred::lockCurrent()
+{
+    const QString code = m_mode == ModeViste ? m_dm->CFDesAnCredDeb->fieldByName(QStringLiteral("IDCREDDEB"))->asString()
+                                             : CurrentCode();
+    if (code.isEmpty() || !TDMServizi::Proc())
+        return false;
+    // The stamp must be the row's present one.
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    if (!locateRecord(code))
+        return false;
+    QStringList args{code, GetSessionCode(), field(QStringLiteral("TMSLOCK")), QStringLiteral("?")};
+    if (!CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCFAnagrCredDebRlkDph"), args))
+        return false;
+    m_lockedCode = code;
+    return true;
+}
+
+bool TFormDebCred::releaseLock()
+{
+    if (m_lockedCode.isEmpty() || !TDMServizi::Proc())
+        return true;
+    QStringList args{m_lockedCode, GetSessionCode()};
+    const bool ok = CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCFAnagrCredDebRls"), args);
+    if (ok)
+        m_lockedCode.clear();
+    return ok;
+}
+
+QStringList TFormDebCred::subjectValues() const
+{
+    const QString t = type();
+    const bool fisica = t == QLatin1String("F");
+    const bool foreignBirth = RbNascEstera->isChecked();
+    const bool foreignNat = RbNazEstera->isChecked();
+    auto txt = [](TCVEdit* e) { return e->GetText().trimmed(); };
+    QString sex;
+    if (fisica)
+        sex = RbFemmina->isChecked() ? QStringLiteral("F") : RbMaschio->isChecked() ? QStringLiteral("M") : QString();
+    return {kind(),
+            t,
+            ChkAvviso->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
+            fisica ? QString() : txt(EdtRagSoc),
+            fisica ? txt(EdtCognome) : QString(),
+            fisica ? txt(EdtNome) : QString(),
+            txt(EdtTelefono),
+            txt(EdtCellulare),
+            txt(EdtFax),
+            txt(EdtEmail),
+            sex,
+            fisica ? txt(EdtDataNascita) : QString(),
+            fisica && !foreignBirth ? m_idCittaNas : QString(),
+            fisica && foreignBirth ? CmbStatoNascita->currentData().toString() : QString(),
+            txt(EdtIndirizzo),
+            m_idCittaRes,
+            t == QLatin1String("D") ? QString() : txt(EdtCodFisc).toUpper(),
+            t == QLatin1String("D") ? QString() : txt(EdtPartIva),
+            foreignNat ? QStringLiteral("S") : QStringLiteral("N"),
+            foreignNat ? CmbNazioneFisc->currentData().toString() : QString(),
+            EdtNote->GetText().trimmed(),
+            txt(EdtCapRes),
+            QString()};
+}
+
+bool TFormDebCred::Conferma()
+{
+    if (!editing())
+        return false;
+    if (PgcRecord->currentIndex() == 3)
+        return FramUffici->Conferma();
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    if (kind().isEmpty()) {
+        ShowMsgDlg(m_caption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        return false;
+    }
+    const QString t = type();
+    if (t == QLatin1String("G") && EdtPartIva->GetText().trimmed().isEmpty()) {
+        if (ShowMsgDlg(m_caption, QStringLiteral("Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.\n\r"
+                                                 "Si è sicuri di voler procedere?"),
+                       IconWarning, BtnAnnulla | BtnOk) != ResultOk)
+            return false;
+    }
+    TCVStoredProc* proc = TDMServizi::Proc();
+    if (!proc)
+        return false;
+    const QStringList v = subjectValues();
+    const bool fisica = t == QLatin1String("F");
+    // A new subject is compared with every other: its code is not sent.
+    QStringList ex{m_mode == ModeInserimentoReg ? QString() : CurrentCode(), t, fisica ? QString() : v[3],
+                   fisica ? v[4] : QString(), fisica ? v[5] : QString(), v[16], v[17], GetSessionCode(), QStringLiteral("?")};
+    if (!CallStoredFunction(proc, kPk, QStringLiteral("fnCFAnagrCredDebEsiste"), ex))
+        return false;
+    QString code;
+    bool toPayments = false;
+    if (m_mode == ModeInserimentoReg) {
+        QStringList args = v;
+        args << GetSessionCode() << QStringLiteral("?");
+        if (!CallStoredFunction(proc, kPk, QStringLiteral("fnCFAnagrCredDebIns"), args))
+            return false;
+        code = args.last();
+        m_newCode = code;
+        toPayments = v[0] != QLatin1String("D");
+    } else {
+        code = CurrentCode();
+        QStringList args{code};
+        args << v << GetSessionCode();
+        if (!CallStoredFunction(proc, kPk, QStringLiteral("fnCFAnagrCredDebUpd"), args))
+            return false;
+        m_lockedCode.clear(); // the update releases it
+        toPayments = m_kindAtModify == QLatin1String("D") && v[0] == QLatin1String("E");
+    }
+    afterSave(code, toPayments);
+    return true;
+}
+
+void TFormDebCred::afterSave(const QString& code, bool toPayments)
+{
+    table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    m_dm->CFDesAnCredDeb->locate(QStringLiteral("IDCREDDEB"), code.toLongLong());
+    locateRecord(code);
+    loadDisabled();
+    if (toPayments) {
+        // The payment methods of the new creditor come next.
+        PgcRecord->setCurrentIndex(1);
+        SetMainMode(m_mode);
+        return;
+    }
+    const QString before = m_mode;
+    m_mode = ModeRicercaReg;
+    Q_UNUSED(before);
+    LoadRecord();
+    SetMainMode(ModeRicercaReg);
+}
+
+void TFormDebCred::Abbandona()
+{
+    if (!editing())
+        return;
+    if (PgcRecord->currentIndex() == 3 && FramUffici->Editing()) {
+        FramUffici->Abbandona();
+        return;
+    }
+    if (ShowMsgDlg(m_caption, QStringLiteral("Annullare l'operazione in corso ?"), IconWarning, BtnAnnulla | BtnOk) != ResultOk)
+        return;
+    if (m_mode == ModeInserimentoReg) {
+        PgcRecord->setCurrentIndex(0);
+        SetMainMode(ModeViste);
+        return;
+    }
+    if (!releaseLock())
+        return;
+    PgcRecord->setCurrentIndex(0);
+    LoadRecord();
+    SetMainMode(ModeRicercaReg);
+}
+
+bool TFormDebCred::Cancella()
+{
+    if (m_mode != ModeModificaReg || PgcRecord->currentIndex() != 0 || !right(4))
+        return false;
+    if (ShowMsgDlg(m_caption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
+        return false;
+    QStringList args{CurrentCode(), GetSessionCode()};
+    if (!CallStoredDel(*TDMServizi::Proc(), kPk, QStringLiteral("CfAnagrCredDeb"), args))
+        return false;
+    m_lockedCode.clear();
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+    SetMainMode(ModeViste);
+    return true;
+}
+
+void TFormDebCred::AbilitaDisabilita()
+{
+    if (m_mode != ModeRicercaReg || !right(6))
+        return;
+    const bool enabled = field(QStringLiteral("INDATTIVO")) == QLatin1String("S");
+    const QString text = QStringLiteral("Attenzione!Il creditore selezionato verrà ") +
+                         (enabled ? QStringLiteral("Disabilitato.") : QStringLiteral("Abilitato.")) + QStringLiteral("\n\r") +
+                         QStringLiteral(" Sicuri di voler continuare?");
+    if (ShowMsgDlg(m_caption, text, IconWarning, BtnSi | BtnNo) != ResultYes)
+        return;
+    const QString code = CurrentCode();
+    if (!lockCurrent())
+        return;
+    QStringList args{code, QString(), enabled ? QStringLiteral("N") : QStringLiteral("S"), GetSessionCode()};
+    CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCFAnCredDebAttUpd"), args);
+    // The lock taken for the change is not kept.
+    releaseLock();
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+    m_dm->CFDesAnCredDeb->locate(QStringLiteral("IDCREDDEB"), code.toLongLong());
+    loadDisabled();
+    LoadRecord();
+}
+
+void TFormDebCred::Ruoli() { }
+
+void TFormDebCred::CalcolaCodiceFiscale()
+{
+    const bool foreign = RbNascEstera->isChecked();
+    const QString place = foreign ? CmbStatoNascita->currentData().toString() : m_idCittaNas;
+    if (EdtDataNascita->GetText().trimmed().isEmpty() || EdtCognome->GetText().trimmed().isEmpty() ||
+        EdtNome->GetText().trimmed().isEmpty() || place.isEmpty()) {
+        ShowMsgDlg(m_caption, QStringLiteral("Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare "
+                                             "Cognome, Nome , Data e luogo di nascita"),
+                   IconWarning, BtnOk);
+        return;
+    }
+    const QString sex = RbFemmina->isChecked() ? QStringLiteral("F") : RbMaschio->isChecked() ? QStringLiteral("M") : QString();
+    QStringList args{EdtCognome->GetText().trimmed(), EdtNome->GetText().trimmed(), sex, EdtDataNascita->GetText().trimmed(),
+                     place, foreign ? QStringLiteral("S") : QStringLiteral("I"), QStringLiteral("?")};
+    if (TDMServizi::Proc() && CallStoredFunction(TDMServizi::Proc(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnCalcCf"), args))
+        EdtCodFisc->SetText(args.last());
+    else
+        EdtCodFisc->SetText(QString());
+}
+
+void TFormDebCred::Omocodice()
+{
+    // Digit positions may hold the substitution letters: only the length is kept.
+    EdtCodFisc->setMaxLength(16);
+}
+
+void TFormDebCred::ControllaPartitaIva()
+{
+    const QString v = EdtPartIva->GetText().trimmed();
+    if (v.isEmpty())
+        return;
+    QString msg;
+    if (v.size() != 11) {
+        msg = QStringLiteral("La lunghezza della partita IVA non è corretta: la partita \n\rIVA dovrebbe essere lunga esattamente 11 caratteri.");
+    } else if (std::any_of(v.begin(), v.end(), [](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); })) {
+        msg = QStringLiteral("La partita IVA contiene dei caratteri non ammessi: \n\rla partita IVA dovrebbe contenere solo cifre.");
+    } else {
+        int sum = 0;
+        for (int i = 0; i < 10; ++i) {
+            int d = v[i].digitValue();
+            if (i % 2 == 1) {
+                d *= 2;
+                if (d >= 10)
+                    d -= 9;
+            }
+            sum += d;
+        }
+        msg = (10 - sum % 10) % 10 == v[10].digitValue() ? QStringLiteral("Partita Iva corretta.")
+                                                         : QStringLiteral("La partita IVA non è valida: il codice di controllo non corrisponde.");
+    }
+    ShowMsgDlg(m_caption, msg, IconWarning, BtnOk);
+}
+
+void TFormDebCred::Aggiorna()
+{
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+    loadDisabled();
+}
+
+void TFormDebCred::Esci()
+{
+    if (editing())
+        Abbandona();
+    if (m_mode == ModeModificaReg)
+        releaseLock();
+    close();
+}
+
+void TFormDebCred::Stampa() { }
+
+} // namespace corvan::creditors
