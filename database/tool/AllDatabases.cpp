@@ -3,6 +3,8 @@
 #include "database/core/CoreDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/menu/MenuDatabase.h"
+#include "database/print/CatalogueDatabase.h"
+#include "database/print/FirmeDatabase.h"
 
 namespace corvan::db {
 
@@ -12,6 +14,8 @@ void RegisterAllDatabases()
     RegisterCoreDatabase();
     RegisterMenuDatabase();
     RegisterCreditorsDatabase();
+    RegisterPrintDatabase();
+    RegisterCatalogueDatabase();
 }
 
 } // namespace corvan::db
