@@ -1,0 +1,178 @@
+#include "core/main/FrmCambioPWD.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/Password.h"
+#include "core/base/TextHelpers.h"
+#include "core/main/FrmDMMain.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvan {
+
+namespace {
+QLineEdit* masked(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+std::optional<QString> coded(const QString& plain)
+{
+    try {
+        return EncodePassword(plain);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+TFormCambioPWD::TFormCambioPWD(int mode, QWidget* parent)
+    : QDialog(parent)
+    , m_mode(mode)
+{
+    setObjectName(QStringLiteral("FormCambioPWD"));
+    setWindowTitle(QStringLiteral("Cambia Password"));
+    auto* root = new QVBoxLayout(this);
+
+    PUtente = new QFrame(this);
+    PUtente->setObjectName(QStringLiteral("PUtente"));
+    PUtente->setFrameShape(QFrame::StyledPanel);
+    auto* user = new QFormLayout(PUtente);
+    EdtNome = new QLineEdit(PUtente);
+    EdtNome->setObjectName(QStringLiteral("EdtNome"));
+    EdtNome->setToolTip(QStringLiteral("Nome dell'utente"));
+    EdtPassword = masked(PUtente, "EdtPassword");
+    EdtPassword->setToolTip(QStringLiteral("Parola chiave"));
+    CBEnte = new QComboBox(PUtente);
+    CBEnte->setObjectName(QStringLiteral("CBEnte"));
+    BtnVerifica = new QPushButton(tr("Verifica utente"), PUtente);
+    BtnVerifica->setObjectName(QStringLiteral("BtnVerifica"));
+    user->addRow(tr("Nome"), EdtNome);
+    user->addRow(QStringLiteral("Password"), EdtPassword);
+    user->addRow(tr("Ente"), CBEnte);
+    user->addRow(QString(), BtnVerifica);
+    root->addWidget(PUtente);
+    connect(BtnVerifica, &QPushButton::clicked, this, [this] { VerificaUtente(); });
+
+    auto* pwd = new QFormLayout;
+    EdtVecchia = masked(this, "EdtVecchia");
+    EdtNuova = masked(this, "EdtNuova");
+    EdtConferma = masked(this, "EdtConferma");
+    pwd->addRow(tr("Vecchia Password"), EdtVecchia);
+    pwd->addRow(tr("Nuova Password"), EdtNuova);
+    pwd->addRow(tr("Conferma Password"), EdtConferma);
+    root->addLayout(pwd);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BtnConferma = new QPushButton(tr("Conferma"), this);
+    BtnConferma->setObjectName(QStringLiteral("BtnConferma"));
+    BtnAnnulla = new QPushButton(tr("Annulla"), this);
+    BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
+    buttons->addWidget(BtnConferma);
+    buttons->addWidget(BtnAnnulla);
+    root->addLayout(buttons);
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (m_mode == 0 && DMMain && DMMain->CFConnessioni->active()) {
+        TDataSet* c = DMMain->CFConnessioni;
+        for (c->first(); !c->eof(); c->next())
+            CBEnte->addItem(c->fieldByName(QStringLiteral("DESCONNESSIONE"))->asString());
+        c->first();
+    }
+    PUtente->setVisible(m_mode == 0);
+    enablePasswords(m_mode == 1);
+}
+
+void TFormCambioPWD::enablePasswords(bool on)
+{
+    for (QWidget* w : { static_cast<QWidget*>(EdtVecchia), static_cast<QWidget*>(EdtNuova), static_cast<QWidget*>(EdtConferma),
+             static_cast<QWidget*>(BtnConferma) })
+        w->setEnabled(on);
+}
+
+bool TFormCambioPWD::VerificaUtente()
+{
+    if (!DMMain)
+        return false;
+    const auto pwd = coded(EdtPassword->text());
+    if (EdtNome->text().trimmed().isEmpty() || CBEnte->currentIndex() < 0 || !pwd) {
+        ShowMsgDlg(windowTitle(), QStringLiteral("Indicare nome, password ed ente"), IconWarning, BtnOk);
+        return false;
+    }
+    TDataSet* conn = DMMain->CFConnessioni;
+    if (!conn->active() || !conn->locate(QStringLiteral("DESCONNESSIONE"), CBEnte->currentText()))
+        return false;
+    try {
+        DMMain->Connection->setConnected(false);
+        DMMain->Connection->setUserName(conn->fieldByName(QStringLiteral("USERNAME"))->asString());
+        DMMain->Connection->setConnected(true);
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
+        return false;
+    }
+    DMMain->BindStoredToConnection();
+    const QDate today = QDate::currentDate();
+    QStringList args { EdtNome->text().trimmed(), *pwd, QString::number(today.year()), FormatDate(today), GetLocalComputerName(),
+        GetProgramVersionDigits(), QStringLiteral("0"), QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("?") };
+    if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCfUtentiCnn"), args))
+        return false;
+    DMMain->SetSessionCode(args[9]);
+    DMMain->CFUtenti->close();
+    DMMain->CFUtenti->open();
+    DMMain->CFUtenti->locate(QStringLiteral("DESUTENTE"), EdtNome->text().trimmed(), LocateCaseInsensitive);
+    DMMain->CFGruppi->close();
+    DMMain->CFGruppi->open();
+    DMMain->CFGruppi->locate(QStringLiteral("IDRGRUTENTI"), DMMain->CFUtenti->fieldByName(QStringLiteral("IDRGRUTENTI"))->value());
+    PUtente->setEnabled(false);
+    enablePasswords(true);
+    EdtVecchia->setText(EdtPassword->text());
+    EdtPassword->clear();
+    return true;
+}
+
+bool TFormCambioPWD::Conferma()
+{
+    if (!DMMain || !DMMain->CFUtenti->active() || DMMain->CFUtenti->isEmpty())
+        return false;
+    if (EdtNuova->text().trimmed().size() < 8
+        && ShowMsgDlg(windowTitle(), QStringLiteral("La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?"),
+               IconWarning, BtnSi | BtnNo)
+            != ResultYes)
+        return false;
+    if (EdtNuova->text() != EdtConferma->text()) {
+        ShowMsgDlg(windowTitle(), QStringLiteral("La nuova password non risulta correttamente confermata"), IconNone, BtnOk);
+        return false;
+    }
+    const auto oldPwd = coded(EdtVecchia->text());
+    const auto newPwd = coded(EdtNuova->text());
+    if (!oldPwd || !newPwd) {
+        ShowMsgDlg(windowTitle(), QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+        return false;
+    }
+    QStringList args { DMMain->CFUtenti->fieldByName(QStringLiteral("IDRUTENTE"))->asString(), *oldPwd, *newPwd, GetSessionCode() };
+    if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCambioPWD"), args))
+        return false;
+    accept();
+    return true;
+}
+
+int TFormCambioPWD::ShowForm(int mode, QWidget* parent)
+{
+    TFormCambioPWD dlg(mode, parent);
+    return dlg.exec();
+}
+
+} // namespace corvan

@@ -1,0 +1,575 @@
+#include "core/main/FrmMain.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVLabel.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/data/DataSetModel.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/CaptionTranslator.h"
+#include "core/main/FrmCambioPWD.h"
+#include "core/main/FrmDMMain.h"
+#include "core/main/FrmInfo.h"
+#include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormDlgToDo.h"
+#include "core/table/Permissions.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolBox>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvan {
+
+namespace {
+const QString CaptionApp = QStringLiteral("@-Corvan");
+const QColor PanelBlue = QColor(0xE8, 0xEE, 0xF9); // 16379880 as BGR
+const QColor DarkBlue = QColor(0, 64, 128);
+
+void setPanel(controls::TCVStatusBar* bar, int index, const QString& text, const QColor* colour = nullptr)
+{
+    if (auto* p = bar->Panel(index)) {
+        p->setText(text);
+        if (colour)
+            p->setStyleSheet(QStringLiteral("color: %1;").arg(colour->name()));
+    }
+}
+} // namespace
+
+TFrmMain::TFrmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    if (!DMMain)
+        DMMain = new TDMMain(this);
+    MenuModel = new TDBMenu;
+    QList<QIcon> images { style()->standardIcon(QStyle::SP_DirClosedIcon), style()->standardIcon(QStyle::SP_DirOpenIcon),
+        style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+        style()->standardIcon(QStyle::SP_ComputerIcon), style()->standardIcon(QStyle::SP_DriveHDIcon) };
+    MenuModel->SetImages(images);
+    buildUi();
+    forms::SetFormLanguage(this, DMMain->Connection->multiLangOrd());
+}
+
+TFrmMain::~TFrmMain() { delete MenuModel; }
+
+void TFrmMain::buildUi()
+{
+    setWindowTitle(QStringLiteral("@-Corvan  - Servizio Finanziario"));
+    resize(1280, 800);
+    auto action = [this](const QString& name, QStyle::StandardPixmap icon) {
+        auto* a = new QAction(style()->standardIcon(icon), QString(), this);
+        a->setObjectName(name);
+        m_actions << a;
+        return a;
+    };
+    QAction* esci = action(QStringLiteral("Esci"), QStyle::SP_DialogCloseButton);
+    QAction* aiuto = action(QStringLiteral("Aiuto"), QStyle::SP_DialogHelpButton);
+    ActCambioPassword = action(QStringLiteral("CambioPassword"), QStyle::SP_DialogResetButton);
+    ActCambioPassword->setEnabled(false);
+    QAction* aggiorna = action(QStringLiteral("Aggiorna"), QStyle::SP_BrowserReload);
+    QAction* sitFin = action(QStringLiteral("SituazioneFinanziaria"), QStyle::SP_FileDialogContentsView);
+    QAction* big = action(QStringLiteral("IconeGrandi"), QStyle::SP_FileDialogListView);
+    QAction* small = action(QStringLiteral("IconePiccole"), QStyle::SP_FileDialogListView);
+    QAction* details = action(QStringLiteral("Dettagli"), QStyle::SP_FileDialogDetailedView);
+    QAction* info = action(QStringLiteral("Informazioni"), QStyle::SP_MessageBoxInformation);
+
+    connect(esci, &QAction::triggered, this, &QWidget::close);
+    connect(aiuto, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("Help/@corvan.hlp"))); });
+    connect(ActCambioPassword, &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(1, this); });
+    connect(aggiorna, &QAction::triggered, this, [this] { refreshToDo(); });
+    connect(sitFin, &QAction::triggered, this, [this] {
+        DispatchContext ctx;
+        ctx.userName = CurrentUserName;
+        if (!CommandDispatcher::instance().IsAvailable(QStringLiteral("SITFINANZ")))
+            ShowMsgDlg(CaptionApp, CommandNotAvailableText(QStringLiteral("Situazione Finanziaria")), IconInfo, BtnOk);
+        else
+            CommandDispatcher::instance().Dispatch(QStringLiteral("SITFINANZ"), QStringLiteral("Situazione Finanziaria"), QString(), ctx);
+    });
+    connect(info, &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
+
+    QMenu* file = menuBar()->addMenu(QString());
+    file->setObjectName(QStringLiteral("MenuFile"));
+    file->addAction(esci);
+    QMenu* tools = menuBar()->addMenu(QString());
+    tools->setObjectName(QStringLiteral("MenuStrumenti"));
+    tools->addAction(sitFin);
+    tools->addAction(ActCambioPassword);
+    QMenu* about = menuBar()->addMenu(QString());
+    about->setObjectName(QStringLiteral("MenuInformazioni"));
+    about->addAction(info);
+
+    auto* bar = addToolBar(QStringLiteral("Strumenti"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    for (QAction* a : { esci, aiuto, ActCambioPassword, aggiorna, sitFin })
+        bar->addAction(a);
+    bar->addSeparator();
+    for (QAction* a : { big, small, details })
+        bar->addAction(a);
+    bar->addSeparator();
+    m_dateLabel = new QLabel(bar);
+    bar->addWidget(m_dateLabel);
+    DtaLavoro = new controls::TCVDBDateTime(bar);
+    DtaLavoro->setObjectName(QStringLiteral("DtaLavoro"));
+    DtaLavoro->setMinimumWidth(110);
+    bar->addWidget(DtaLavoro);
+    connect(DtaLavoro, &QDateEdit::editingFinished, this, [this] { DtaLavoroExit(); });
+    bar->addSeparator();
+    FrameLang = new forms::TFrmFramLang(bar);
+    bar->addWidget(FrameLang);
+    connect(FrameLang->Italiano, &QAction::triggered, this, [this] { LanguageChanged(LangItalian); });
+    connect(FrameLang->Tedesco, &QAction::triggered, this, [this] { LanguageChanged(LangGerman); });
+    connect(FrameLang->Ladino, &QAction::triggered, this, [this] { LanguageChanged(LangLadin); });
+    connect(FrameLang->Francese, &QAction::triggered, this, [this] { LanguageChanged(LangFrench); });
+
+    auto* central = new QWidget(this);
+    auto* root = new QVBoxLayout(central);
+    root->setContentsMargins(4, 2, 4, 2);
+    root->setSpacing(2);
+    fcStatusBar1 = new controls::TCVStatusBar(central);
+    fcStatusBar1->setObjectName(QStringLiteral("fcStatusBar1"));
+    fcStatusBar1->setSizeGripEnabled(false);
+    fcStatusBar1->hide();
+    root->addWidget(fcStatusBar1);
+
+    auto* statusRow = new QHBoxLayout;
+    ImgFlt = new QLabel(central);
+    ImgFlt->setObjectName(QStringLiteral("ImgFlt"));
+    ImgFlt->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    ImgFlt->setToolTip(QStringLiteral("Visibilità limitata"));
+    ImgFlt->hide();
+    StatusUtente = new controls::TCVStatusBar(central);
+    StatusUtente->setObjectName(QStringLiteral("StatusUtente"));
+    StatusUtente->setSizeGripEnabled(false);
+    StatusUtente->AddPanel(QStringLiteral("Gruppo"), 260);
+    StatusUtente->AddPanel(QStringLiteral("Utente"), 260);
+    StatusUtente->AddPanel(QStringLiteral("Esercizio"), 220);
+    StatusBarScadenze = new controls::TCVStatusBar(central);
+    StatusBarScadenze->setObjectName(QStringLiteral("StatusBarScadenze"));
+    StatusBarScadenze->setSizeGripEnabled(false);
+    StatusBarScadenze->AddPanel(QStringLiteral("ScadenzaUtente"), 220);
+    StatusBarScadenze->AddPanel(QStringLiteral("ScadenzaPassword"), 240);
+    statusRow->addWidget(ImgFlt);
+    statusRow->addWidget(StatusUtente, 3);
+    statusRow->addWidget(StatusBarScadenze, 2);
+    root->addLayout(statusRow);
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    auto* left = new QWidget(split);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QHBoxLayout;
+    Stemma = new QLabel(left);
+    Stemma->setObjectName(QStringLiteral("Stemma"));
+    Stemma->setFixedSize(48, 56);
+    Stemma->setScaledContents(true);
+    auto* names = new QVBoxLayout;
+    LComune = new controls::TCVLabel(left);
+    LComune->setObjectName(QStringLiteral("LComune"));
+    LComune->SetMultiLanguage(true);
+    LComuneCitta = new controls::TCVLabel(left);
+    LComuneCitta->setObjectName(QStringLiteral("LComuneCitta"));
+    LComuneCitta->SetMultiLanguage(true);
+    LComune->setStyleSheet(QStringLiteral("color: #1f3c6e; font-weight: bold;"));
+    LComuneCitta->setStyleSheet(QStringLiteral("color: #1f3c6e; font-size: 15px; font-weight: bold;"));
+    names->addWidget(LComune);
+    names->addWidget(LComuneCitta);
+    head->addWidget(Stemma);
+    head->addLayout(names, 1);
+    leftLayout->addLayout(head);
+    OutlookBar = new QToolBox(left);
+    OutlookBar->setObjectName(QStringLiteral("OutlookBar"));
+    TreeView = new QTreeWidget(OutlookBar);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    WebLinks = new QTreeWidget(OutlookBar);
+    WebLinks->setObjectName(QStringLiteral("WebLinks"));
+    WebLinks->setHeaderHidden(true);
+    auto link = [&](QTreeWidgetItem* parent, const QString& text, const QString& url = QString()) {
+        auto* i = parent ? new QTreeWidgetItem(parent, { text }) : new QTreeWidgetItem(WebLinks, { text });
+        i->setData(0, Qt::UserRole, url);
+        return i;
+    };
+    QTreeWidgetItem* apps = link(nullptr, QStringLiteral("Applicazioni in Web"));
+    link(apps, QStringLiteral("Predisposizione PEG web"));
+    QTreeWidgetItem* supplier = link(nullptr, QStringLiteral("Assistenza"));
+    link(supplier, QStringLiteral("Assistenza remota diretta"), QStringLiteral("https://assistenza.corvan.example/remota?servizio=corvan"));
+    link(supplier, QStringLiteral("AssistenzaOnLine con codice a  6 cifre"), QStringLiteral("https://assistenza.corvan.example/codice"));
+    link(supplier, QStringLiteral("Sito assistenza"), QStringLiteral("https://assistenza.corvan.example"));
+    QTreeWidgetItem* sites = link(nullptr, QStringLiteral("Siti di interesse"));
+    link(sites, QStringLiteral("ARCONET"), QStringLiteral("https://www.rgs.mef.gov.it/VERSIONE-I/e_government/amministrazioni_pubbliche/arconet/"));
+    link(sites, QStringLiteral("Agenzia delle Entrate"), QStringLiteral("https://www.agenziaentrate.gov.it"));
+    link(sites, QStringLiteral("Corte dei conti"), QStringLiteral("https://www.corteconti.it"));
+    link(sites, QStringLiteral("Ragioneria Generale dello Stato"), QStringLiteral("https://www.rgs.mef.gov.it"));
+    WebLinks->expandAll();
+    connect(WebLinks, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* i) {
+        const QString url = i->data(0, Qt::UserRole).toString();
+        if (!url.isEmpty())
+            QDesktopServices::openUrl(QUrl(url));
+    });
+    OutlookBar->addItem(TreeView, QStringLiteral("Corvan"));
+    OutlookBar->addItem(WebLinks, QString());
+    leftLayout->addWidget(OutlookBar, 1);
+
+    auto* centre = new QSplitter(Qt::Vertical, split);
+    auto* upper = new QWidget(centre);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    StatusBar = new controls::TCVStatusBar(upper);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->AddPanel(QStringLiteral("Autorizzazione"), 600);
+    StatusBar->setStyleSheet(QStringLiteral("background: %1;").arg(PanelBlue.name()));
+    ListView = new QTreeWidget(upper);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setColumnCount(2);
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->header()->resizeSection(0, 260);
+    upperLayout->addWidget(StatusBar);
+    upperLayout->addWidget(ListView, 1);
+    DBTodoList = new QTableView(centre);
+    DBTodoList->setObjectName(QStringLiteral("DBTodoList"));
+    DBTodoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBTodoList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBTodoList->verticalHeader()->hide();
+    DBTodoList->horizontalHeader()->setStretchLastSection(true);
+    DBTodoList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_toDoModel = new DataSetModel(DMMain->DSTodo, this);
+    DBTodoList->setModel(m_toDoModel);
+    centre->setStretchFactor(0, 3);
+    centre->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    split->setSizes({ 320, 960 });
+    root->addWidget(split, 1);
+    m_footer = new QLabel(central);
+    m_footer->setObjectName(QStringLiteral("LAggiornato"));
+    m_footer->setStyleSheet(QStringLiteral("color: #555;"));
+    root->addWidget(m_footer);
+    setCentralWidget(central);
+
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { TreeViewChange(cur); });
+    connect(TreeView, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* i) { i->setData(0, TreeImageRole, 1); });
+    connect(TreeView, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* i) { i->setData(0, TreeImageRole, 0); });
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewClick(); });
+    connect(ListView, &QTreeWidget::itemActivated, this, [this] { RunSelectedCommand(); });
+    connect(big, &QAction::triggered, this, [this] { ListView->setIconSize(QSize(32, 32)); });
+    connect(small, &QAction::triggered, this, [this] { ListView->setIconSize(QSize(16, 16)); });
+    connect(details, &QAction::triggered, this, [this] { ListView->setIconSize(QSize(16, 16)); ListView->setHeaderHidden(false); });
+    connect(DBTodoList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        for (const QString& k : { tr("Eseguito"), tr("Da Fare"), tr("Aggiungi"), tr("Modifica"), tr("Cancella") })
+            menu.addAction(k);
+        if (QAction* a = menu.exec(DBTodoList->viewport()->mapToGlobal(at)))
+            toDoAction(a->text());
+    });
+    connect(DBTodoList, &QAbstractItemView::doubleClicked, this, [this] {
+        toDoAction(DMMain->CFToDo->active() && !DMMain->CFToDo->isEmpty() ? tr("Modifica") : tr("Aggiungi"));
+    });
+    retranslateUi();
+}
+
+void TFrmMain::retranslateUi()
+{
+    const QStringList names { tr("Esci"), tr("Aiuto"), tr("Cambio Password"), tr("Aggiorna"), tr("Situazione Finanziaria"), tr("Icone Grandi"),
+        tr("Icone Piccole"), tr("Dettagli"), tr("&Informazioni") };
+    for (int i = 0; i < m_actions.size() && i < names.size(); ++i)
+        m_actions[i]->setText(names[i]);
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menus.size() >= 3) {
+        menus[0]->setText(tr("&File"));
+        menus[1]->setText(tr("&Strumenti"));
+        menus[2]->setText(tr("&Informazioni"));
+    }
+    m_dateLabel->setText(QLatin1Char(' ') + tr("Data Lavoro") + QLatin1Char(' '));
+    OutlookBar->setItemText(1, tr("Programmi Web"));
+    ListView->setHeaderLabels({ tr("Programma"), tr("Descrizione") });
+    m_footer->setText(tr("  Aggiornato al D.lgs. 118/2011"));
+    if (m_shown)
+        ShowSessionInfo();
+    switchToDoColumns();
+}
+
+void TFrmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow()
+{
+    TDMMain* dm = DMMain;
+    forms::BindLanguageSession(dm->Connection,
+        [] { return DMMain && DMMain->CFUtenti->active() && !DMMain->CFUtenti->isEmpty()
+                     ? DMMain->CFUtenti->fieldByName(QStringLiteral("TIPUTENTE"))->asString()
+                     : QString(); },
+        [](QChar digit) { SwitchCaptionLanguage(digit); });
+    FrameLang->RefreshLook();
+    try {
+        dm->CFOpzioni->open();
+        dm->QTipEnte->open();
+        dm->QNomeEnte->open();
+        dm->CFTree->open();
+        dm->CFLeaf->open();
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(CaptionApp, e.message(), IconError, BtnOk);
+    }
+    LComune->SetCaption(dm->QTipEnte->active() && !dm->QTipEnte->isEmpty() ? dm->QTipEnte->fieldByName(QStringLiteral("OPZIONE"))->asString() : QString());
+    LComuneCitta->SetCaption(dm->QNomeEnte->active() && !dm->QNomeEnte->isEmpty() ? dm->QNomeEnte->fieldByName(QStringLiteral("OPZIONE"))->asString() : QString());
+    forms::SetFormLanguage(this, dm->Connection->multiLangOrd());
+    try {
+        dm->ApplyToDoFilter();
+        dm->CFToDo->open();
+    } catch (const EDatabaseError&) {
+        // a body without the reminders keeps an empty list
+    }
+    ModuliPresenti = QStringLiteral("   ");
+    DtaLavoro->SetDate(QDate::currentDate());
+    dm->WorkDate = DtaLavoro->GetText();
+    OutlookBar->setCurrentIndex(0);
+    if (dm->CFTree->active())
+        MenuModel->LoadFromQueries(*dm->CFTree, *dm->CFLeaf);
+    MenuModel->FillTree(TreeView);
+    ListView->clear();
+    TreeView->expandAll();
+    switchToDoColumns();
+    ShowSessionInfo();
+    const bool auto_ = dm->CFUtenti->active() && !dm->CFUtenti->isEmpty()
+                    && dm->CFUtenti->fieldByName(QStringLiteral("FLINSAUT"))->asString() == QLatin1String("S");
+    ActCambioPassword->setEnabled(!auto_);
+}
+
+void TFrmMain::ShowSessionInfo()
+{
+    TDMMain* dm = DMMain;
+    if (!dm->CFUtenti->active() || dm->CFUtenti->isEmpty())
+        return;
+    auto user = [dm](const char* f) { return dm->CFUtenti->fieldByName(QString::fromLatin1(f)); };
+    try {
+        TCVOraQuery q(dm->Connection, QStringLiteral("SELECT SQLVISIB FROM CFUTENTIPERS WHERE IDRUTENTE = :ID AND TIPOPERS = 'VISIBGEST'"));
+        q.paramByName(QStringLiteral("ID")).setAsInteger(user("IDRUTENTE")->asInteger());
+        q.open();
+        ImgFlt->setVisible(!q.isEmpty() && !q.fieldByName(QStringLiteral("SQLVISIB"))->asString().trimmed().isEmpty());
+    } catch (const EDatabaseError&) {
+        ImgFlt->hide();
+    }
+    setPanel(StatusBar, 0, QString());
+    const QString group = dm->CFGruppi->active() && !dm->CFGruppi->isEmpty() ? dm->CFGruppi->fieldByName(QStringLiteral("DESGRUTENTI"))->asString() : QString();
+    setPanel(StatusUtente, 0, tr("Gruppo :") + QLatin1Char(' ') + group);
+    setPanel(StatusUtente, 1, tr("Utente:") + QLatin1Char(' ') + user("DESUTENTE")->asString());
+    const QString none = tr("NESSUNA");
+    const QString days = user("GGSCAD")->asString().trimmed();
+    const bool red = !days.isEmpty() && qRound(days.toDouble()) <= 15;
+    const QColor redColour(Qt::red);
+    setPanel(StatusBarScadenze, 0, tr("Scadenza Utente:") + QLatin1Char(' ') + (user("DTASCADUSER")->isNull() ? none : user("DTASCADUSER")->displayText()), &DarkBlue);
+    setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : user("DTASCADPWD")->displayText()),
+        red ? &redColour : &DarkBlue);
+    CurrentUserName = user("DESUTENTE")->asString();
+    if (dm->HasOption(QStringLiteral("MODULIPRESENTI")))
+        ModuliPresenti = dm->OptionText(QStringLiteral("MODULIPRESENTI"));
+    if (dm->HasOption(QStringLiteral("ESERCORSO")))
+        setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + dm->OptionText(QStringLiteral("ESERCORSO")));
+    else
+        setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + QString::number(QDate::currentDate().year()));
+    if (dm->HasOption(QStringLiteral("STEMMA"))) {
+        const QString file = GetFileStemma();
+        QPixmap pic;
+        if (!QFileInfo::exists(file))
+            ShowMsgDlg(CaptionApp, QStringLiteral("Immagine non presente"), IconInfo, BtnOk);
+        else if (!pic.load(file))
+            ShowMsgDlg(CaptionApp, QStringLiteral("Formato immagine non supportato"), IconInfo, BtnOk);
+        else
+            Stemma->setPixmap(pic);
+    } else if (Stemma->pixmap().isNull()) {
+        Stemma->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    }
+}
+
+void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    setWindowTitle(QStringLiteral("Ufficio Ragioneria ") + node->text(0));
+    ListView->clear();
+    MenuModel->FillListView(node, ListView);
+    node->setData(0, TreeSelectedImageRole, 1);
+    setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + node->text(0) + QStringLiteral(" \""));
+}
+
+void TFrmMain::ListViewClick()
+{
+    QTreeWidgetItem* item = ListView->currentItem();
+    TItemMenu* node = MenuModel->FindItemByTreeNode(TreeView->currentItem());
+    TItemLeaf* leaf = node && item ? node->FindLeafByCaption(item->text(0)) : nullptr;
+    if (!leaf)
+        return;
+    const QString rights = leaf->Rights.mid(1, 5);
+    const table::TPermissionsText t = table::PermissionsToText(rights);
+    auto* p = StatusBar->Panel(0);
+    p->setText(leaf->Description + QStringLiteral(" ( ") + t.text + QStringLiteral(" ) "));
+    const QColor colour = table::ColourFromText(t.colour);
+    p->setStyleSheet(colour.isValid() ? QStringLiteral("color: %1;").arg(colour.name()) : QString());
+}
+
+void TFrmMain::RunSelectedCommand()
+{
+    QTreeWidgetItem* item = ListView->currentItem();
+    TItemMenu* node = MenuModel->FindItemByTreeNode(TreeView->currentItem());
+    TItemLeaf* leaf = node && item ? node->FindLeafByCaption(item->text(0)) : nullptr;
+    if (!leaf)
+        return;
+    DispatchContext ctx;
+    ctx.bodyTypeText = LComune->text();
+    ctx.bodyNameText = LComuneCitta->text();
+    ctx.userName = CurrentUserName;
+    ctx.userType = DMMain->CFUtenti->active() ? DMMain->CFUtenti->fieldByName(QStringLiteral("TIPUTENTE"))->asString() : QString();
+    ctx.workDate = DMMain->WorkDate;
+    CommandDispatcher::instance().Dispatch(leaf->CommandCode, leaf->Description, leaf->Rights, ctx);
+}
+
+void TFrmMain::DtaLavoroExit()
+{
+    TDMMain* dm = DMMain;
+    if (DtaLavoro->IsEmpty())
+        DtaLavoro->SetText(dm->WorkDate);
+    const QDate d = DtaLavoro->Date();
+    QStringList args { dm->SessionCode, d.isValid() ? QString::number(d.year()) : QString(), DtaLavoro->GetText() };
+    if (CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFSessioniUpd"), args))
+        dm->WorkDate = DtaLavoro->GetText();
+    else
+        DtaLavoro->SetText(dm->WorkDate);
+}
+
+void TFrmMain::switchToDoColumns()
+{
+    if (!m_toDoModel)
+        return;
+    m_toDoModel->setColumns({ QStringLiteral("IMAGE"), QStringLiteral("DESMENULAVORO"), QStringLiteral("DTAINIZIO"), QStringLiteral("DTAFINE"),
+        QStringLiteral("SISTEMA"), QStringLiteral("NOTE") });
+    const QStringList headers { QStringLiteral(" "), tr("Messaggio"), tr("Inizio"), tr("Fine"), tr("Sistema"), tr("Note") };
+    for (int i = 0; i < headers.size(); ++i)
+        if (TField* f = m_toDoModel->fieldForColumn(i))
+            f->setDisplayLabel(headers[i]);
+    m_toDoModel->setHeaderData(0, Qt::Horizontal, QString());
+    DBTodoList->viewport()->update();
+    DBTodoList->horizontalHeader()->viewport()->update();
+}
+
+void TFrmMain::refreshToDo()
+{
+    if (DMMain->CFToDo->active())
+        table::RefreshKeepingPosition(DMMain->CFToDo);
+}
+
+void TFrmMain::toDoAction(const QString& which)
+{
+    TDMMain* dm = DMMain;
+    if (which == tr("Aggiungi") || which == tr("Modifica")) {
+        if (table::TFormDlgToDo::ShowForm(which == tr("Aggiungi") ? QStringLiteral("INSERIMENTO") : QStringLiteral("MODIFICA"), dm->CFToDo, &dm->Stored, this) == 1)
+            refreshToDo();
+        return;
+    }
+    if (!dm->CFToDo->active() || dm->CFToDo->isEmpty())
+        return;
+    table::TFormDlgToDo dlg(dm->CFToDo, &dm->Stored, this);
+    if (!dlg.LockReminder())
+        return;
+    auto f = [dm](const char* n) { return dm->CFToDo->fieldByName(QString::fromLatin1(n)); };
+    bool ok = false;
+    if (which == tr("Cancella")) {
+        QStringList args { f("IDMENULAVORO")->asString(), dm->SessionCode };
+        ok = CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFMenuLavoriDel"), args);
+    } else {
+        const bool user = !f("IDUTENTE")->isNull(), group = !f("IDRGRUTENTI")->isNull();
+        const QString scope = !user && !group ? QStringLiteral("T") : user && !group ? QStringLiteral("P") : !user && group ? QStringLiteral("G") : QString();
+        QStringList args { f("IDMENULAVORO")->asString(), f("DESMENULAVORO")->asString(), which == tr("Eseguito") ? QStringLiteral("S") : QStringLiteral("N"),
+            f("DTAINIZIO")->displayText(), f("DTAFINE")->displayText(), scope, f("NOTE")->asString(), f("CODSISTEMA")->asString(), dm->SessionCode };
+        ok = CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFMenuLavoriUpd"), args);
+    }
+    dlg.ReleaseReminder();
+    if (ok)
+        refreshToDo();
+}
+
+void TFrmMain::LanguageChanged(QChar digit)
+{
+    TDMMain* dm = DMMain;
+    if (digit != LangFrench && dm->CFTree->active()) {
+        MenuModel->RefreshTexts(*dm->CFTree, *dm->CFLeaf);
+        MenuModel->FillTree(TreeView);
+        ListView->clear();
+        TreeView->expandAll();
+    }
+    if (dm->CFToDo->active()) {
+        dm->CFToDo->disableControls();
+        dm->CFToDo->refresh();
+        dm->CFToDo->enableControls();
+    }
+    if (digit == LangItalian || digit == LangGerman)
+        ShowSessionInfo();
+}
+
+bool TFrmMain::FormClose()
+{
+    TDMMain* dm = DMMain;
+    const bool wasOpen = dm->CFOpzioni->active();
+    if (!wasOpen && dm->Connection->connected())
+        try {
+            dm->CFOpzioni->open();
+        } catch (const EDatabaseError&) {
+        }
+    if (dm->OptionText(QStringLiteral("FLCITRIX")) != QLatin1String("S")
+        && ShowMsgDlg(CaptionApp, QStringLiteral("Sicuri di voler uscire ?"), IconInfo, BtnSi | BtnNo) != ResultYes)
+        return false;
+    if (!dm->SessionCode.isEmpty()) {
+        QStringList args { dm->SessionCode };
+        CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiDnn"), args);
+    }
+    for (TDataSet* ds : std::initializer_list<TDataSet*> { dm->CFOpzioni, dm->CFTree, dm->CFLeaf, dm->CFToDo, dm->CFGruppi, dm->CFUtenti })
+        ds->close();
+    return true;
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_shown || m_closing || FormClose()) {
+        m_closing = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace corvan

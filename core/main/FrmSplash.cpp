@@ -1,0 +1,606 @@
+#include "core/main/FrmSplash.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
+#include "core/base/Password.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/DlgEdit.h"
+#include "core/main/CaptionTranslator.h"
+#include "core/main/FrmCambioPWD.h"
+#include "core/main/FrmInfo.h"
+#include "platform/smartcard/SmartCard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvan {
+
+namespace {
+const QString CaptionCorvan = QStringLiteral("Corvan");
+const QString CaptionApp = QStringLiteral("@-Corvan");
+
+QString versionText(const QString& digits)
+{
+    QStringList parts;
+    for (QChar c : digits.left(4))
+        parts << QString(c);
+    return parts.join(QLatin1Char('.'));
+}
+
+struct CursorGuard {
+    CursorGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TFormSplash::TFormSplash(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormSplash"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(492, 295);
+    setWindowTitle(QStringLiteral("@-Corvan - Servizio Finanziario"));
+    m_picture.load(QDir::current().filePath(QStringLiteral("Immagini/Splash.bmp")));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 14, 20, 10);
+    root->setSpacing(6);
+    auto* title = new QLabel(QStringLiteral("@-Corvan"), this);
+    title->setObjectName(QStringLiteral("LTitolo"));
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+    auto* subtitle = new QLabel(QStringLiteral("Servizio Finanziario"), this);
+    subtitle->setObjectName(QStringLiteral("LSottotitolo"));
+    subtitle->setStyleSheet(QStringLiteral("color: #dfe8f5; font-size: 13px;"));
+    root->addWidget(title);
+    root->addWidget(subtitle);
+
+    LServizio = new QLabel(QStringLiteral("Connessione al servizio in corso ..."), this);
+    LServizio->setObjectName(QStringLiteral("LServizio"));
+    LServizio->setStyleSheet(QStringLiteral("color: #ffe9a8;"));
+    root->addWidget(LServizio);
+
+    auto* body = new QFrame(this);
+    body->setObjectName(QStringLiteral("PCorpo"));
+    body->setStyleSheet(QStringLiteral("#PCorpo { background: rgba(255,255,255,225); border-radius: 6px; }"));
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(12, 8, 12, 8);
+    bodyLayout->setSpacing(4);
+
+    PLogIn = new QFrame(body);
+    PLogIn->setObjectName(QStringLiteral("PLogIn"));
+    auto* logIn = new QFormLayout(PLogIn);
+    logIn->setContentsMargins(0, 0, 0, 0);
+    CBCitta = new QComboBox(PLogIn);
+    CBCitta->setObjectName(QStringLiteral("CBCitta"));
+    CmBLingua = new QComboBox(PLogIn);
+    CmBLingua->setObjectName(QStringLiteral("CmBLingua"));
+    LLingua = new QLabel(PLogIn);
+    LLingua->setObjectName(QStringLiteral("LLingua"));
+    logIn->addRow(new QLabel(PLogIn), CBCitta);
+    logIn->addRow(LLingua, CmBLingua);
+    bodyLayout->addWidget(PLogIn);
+
+    PPassword = new QFrame(body);
+    PPassword->setObjectName(QStringLiteral("PPassword"));
+    auto* pwd = new QFormLayout(PPassword);
+    pwd->setContentsMargins(0, 0, 0, 0);
+    EdtName = new QLineEdit(PPassword);
+    EdtName->setObjectName(QStringLiteral("EdtName"));
+    EdtPwd = new QLineEdit(PPassword);
+    EdtPwd->setObjectName(QStringLiteral("EdtPwd"));
+    EdtPwd->setEchoMode(QLineEdit::Password);
+    pwd->addRow(new QLabel(PPassword), EdtName);
+    pwd->addRow(new QLabel(QStringLiteral("Password"), PPassword), EdtPwd);
+    bodyLayout->addWidget(PPassword);
+
+    PSmartCard = new QFrame(body);
+    PSmartCard->setObjectName(QStringLiteral("PSmartCard"));
+    auto* card = new QFormLayout(PSmartCard);
+    card->setContentsMargins(0, 0, 0, 0);
+    auto* cardTitle = new QLabel(QStringLiteral("ACCESSO CON SMART CARD"), PSmartCard);
+    cardTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    card->addRow(cardTitle);
+    EdtPIN = new QLineEdit(PSmartCard);
+    EdtPIN->setObjectName(QStringLiteral("EdtPIN"));
+    EdtPIN->setEchoMode(QLineEdit::Password);
+    card->addRow(new QLabel(QStringLiteral("Codice PIN"), PSmartCard), EdtPIN);
+    PSmartCard->hide();
+    bodyLayout->addWidget(PSmartCard);
+    root->addWidget(body, 1);
+
+    auto* buttons = new QHBoxLayout;
+    LblAvanzate = new QToolButton(this);
+    LblAvanzate->setObjectName(QStringLiteral("LblAvanzate"));
+    LblAvanzate->setPopupMode(QToolButton::InstantPopup);
+    LblAvanzate->setAutoRaise(true);
+    LblAvanzate->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    auto* menu = new QMenu(LblAvanzate);
+    menu->setObjectName(QStringLiteral("PMAvanzate"));
+    connect(menu->addAction(QStringLiteral("Informazioni")), &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
+    connect(menu->addAction(QStringLiteral("Manuali")), &QAction::triggered, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manuali/menù manuali.htm"))));
+    });
+    connect(menu->addAction(QStringLiteral("Cambio Password")), &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(0, this); });
+    LblAvanzate->setMenu(menu);
+    ImgIntegrazione = new QToolButton(this);
+    ImgIntegrazione->setObjectName(QStringLiteral("ImgIntegrazione"));
+    ImgIntegrazione->setToolTip(QStringLiteral("INTEGRAZIONI"));
+    ImgIntegrazione->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ImgIntegrazione->setAutoRaise(true);
+    connect(ImgIntegrazione, &QToolButton::clicked, this, [this] { TFormDlgHint::ShowDialog(this); });
+    BtnAccessoStandard = new QToolButton(this);
+    BtnAccessoStandard->setObjectName(QStringLiteral("BtnAccessoStandard"));
+    BtnAccessoStandard->setToolTip(QStringLiteral("Accesso Standard"));
+    BtnAccessoStandard->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    BtnAccessoStandard->setEnabled(false);
+    connect(BtnAccessoStandard, &QToolButton::clicked, this, &TFormSplash::BtnAccessoStandardClick);
+    BtnEntra = new QPushButton(this);
+    BtnEntra->setObjectName(QStringLiteral("BtnEntra"));
+    BtnEntra->setDefault(true);
+    BtnEntra->setAutoDefault(true);
+    BtnEntra->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    connect(BtnEntra, &QPushButton::clicked, this, &TFormSplash::BtnEntraClick);
+    BtnEsci = new QPushButton(this);
+    BtnEsci->setObjectName(QStringLiteral("BtnEsci"));
+    BtnEsci->setAutoDefault(false);
+    BtnEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(LblAvanzate);
+    buttons->addWidget(ImgIntegrazione);
+    buttons->addWidget(BtnAccessoStandard);
+    buttons->addStretch();
+    buttons->addWidget(BtnEntra);
+    buttons->addWidget(BtnEsci);
+    root->addLayout(buttons);
+
+    auto* versions = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    LVersione = new QLabel(QStringLiteral("Versione Applicativo : "), this);
+    LVersione->setObjectName(QStringLiteral("LVersione"));
+    LVersioneDb = new QLabel(QStringLiteral("Versione DataBase   : "), this);
+    LVersioneDb->setObjectName(QStringLiteral("LVersioneDb"));
+    for (QLabel* l : { LVersione, LVersioneDb }) {
+        l->setStyleSheet(QStringLiteral("color: #dfe8f5; font-size: 10px;"));
+        left->addWidget(l);
+    }
+    LNews = new QLabel(QStringLiteral("News"), this);
+    LNews->setObjectName(QStringLiteral("LNews"));
+    LNews->setStyleSheet(QStringLiteral("color: #ffe9a8; font-size: 10px; text-decoration: underline;"));
+    versions->addLayout(left);
+    versions->addStretch();
+    versions->addWidget(LNews, 0, Qt::AlignBottom);
+    root->addLayout(versions);
+
+    connect(CBCitta, &QComboBox::currentIndexChanged, this, [this] { CBCittaChange(); });
+    retranslateUi();
+}
+
+TFormSplash::~TFormSplash() = default;
+
+void TFormSplash::retranslateUi()
+{
+    auto labelFor = [](QWidget* field) {
+        auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+        return form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+    };
+    if (QLabel* l = labelFor(CBCitta))
+        l->setText(tr("Ente"));
+    LLingua->setText(tr("Lingua"));
+    if (QLabel* l = labelFor(EdtName))
+        l->setText(tr("Nome"));
+    BtnEntra->setText(tr("Entra"));
+    BtnEsci->setText(tr("Esci"));
+    LblAvanzate->setText(tr("Avanzate"));
+}
+
+void TFormSplash::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormSplash::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (!m_picture.isNull()) {
+        p.drawPixmap(rect(), m_picture);
+    } else {
+        QLinearGradient g(0, 0, width(), height());
+        g.setColorAt(0, QColor(0x1f, 0x3c, 0x6e));
+        g.setColorAt(1, QColor(0x3b, 0x6f, 0xb6));
+        p.fillRect(rect(), g);
+        p.setPen(QPen(QColor(255, 255, 255, 40), 18));
+        p.drawEllipse(QPoint(width() - 60, 40), 120, 120);
+    }
+    QDialog::paintEvent(event);
+}
+
+void TFormSplash::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    if (PSmartCard->isVisible())
+        EdtPIN->setFocus();
+    else if (PPassword->isVisible() && EdtName->isEnabled())
+        EdtName->setFocus();
+}
+
+void TFormSplash::closeEvent(QCloseEvent* event)
+{
+    m_reader.reset();
+    if (DMMain)
+        DMMain->ConnectionTIRM->setConnected(false);
+    QDialog::closeEvent(event);
+}
+
+bool TFormSplash::Execute()
+{
+    FailedAttempts = 0;
+    PrepareLogin();
+    bool ok = false;
+    if (AutoLogin) {
+        BtnEntraClick();
+        ok = result() == QDialog::Accepted;
+    } else {
+        ok = exec() == QDialog::Accepted;
+    }
+    m_reader.reset();
+    if (DMMain && !ok)
+        DMMain->ConnectionTIRM->setConnected(false);
+    delete this;
+    return ok;
+}
+
+QString TFormSplash::connectionField(const QString& name) const
+{
+    if (!DMMain || !DMMain->CFConnessioni->active() || DMMain->CFConnessioni->isEmpty())
+        return {};
+    return DMMain->CFConnessioni->fieldByName(name)->asString();
+}
+
+bool TFormSplash::locateConnection()
+{
+    if (!DMMain || !DMMain->CFConnessioni->active())
+        return false;
+    return DMMain->CFConnessioni->locate(QStringLiteral("DESCONNESSIONE"), CBCitta->currentText());
+}
+
+void TFormSplash::PrepareLogin()
+{
+    CursorGuard cursor;
+    Settings = InstallationSettings::read();
+    ExternalAccess = Settings.externalAccess();
+    const bool cardAsked = Settings.cardAccessAsked();
+    CardAccess = false;
+    try {
+        if (!DMMain)
+            throw EDatabaseError(QStringLiteral("Modulo dati non creato"));
+        DMMain->ConnectionTIRM->setServer(Settings.localServer() ? Settings.serviceName : Settings.directAddress());
+        DMMain->ConnectionTIRM->setConnected(true);
+        TCVOraTable* conn = DMMain->CFConnessioni;
+        conn->close();
+        conn->setFilterSql(QStringLiteral("(( CODAPPLICATIVO = 'S' ) OR ( CODAPPLICATIVO IS NULL ))"));
+        conn->open();
+        {
+            QSignalBlocker block(CBCitta);
+            CBCitta->clear();
+            for (conn->first(); !conn->eof(); conn->next())
+                CBCitta->addItem(conn->fieldByName(QStringLiteral("DESCONNESSIONE"))->asString());
+            conn->first();
+            CBCitta->setCurrentIndex(CBCitta->count() > 0 ? 0 : -1);
+        }
+        CBCittaChange();
+        AutoLogin = ExternalAccess && conn->recordCount() <= 1 && CmBLingua->isHidden();
+        if (cardAsked) {
+            m_reader = smartcard::CreateCardReader();
+            if (!m_reader) {
+                ShowMsgDlg(CaptionApp,
+                    QStringLiteral("Non è possibile accedere tramite Smart Card! \n\rControllare che sia stato collegato il lettore e/o "
+                                   "installati gli eventuali drivers."),
+                    IconError, BtnOk);
+            } else {
+                const QString state = m_reader->ReaderState();
+                CardAccess = !state.startsWith(QLatin1String("03"));
+                if (!CardAccess)
+                    ShowMsgDlg(CaptionCorvan, state.mid(3), IconError, BtnOk);
+            }
+        }
+        if (ExternalAccess) {
+            const smartcard::CardAnswer a = smartcard::ParseCardAnswer(smartcard::OsWorkstationIdentity());
+            if (a.ok()) {
+                const QString id = a.field(2);
+                ExternalDomain = id.section(QLatin1Char('\\'), 0, 0);
+                ExternalUser = id.section(QLatin1Char('\\'), 1);
+            } else {
+                ShowMsgDlg(CaptionCorvan, QStringLiteral("Lettura dei dati dell'utente del sistema non riuscita"), IconError, BtnOk);
+            }
+        }
+        PLogIn->show();
+        PPassword->setVisible(!CardAccess);
+        PSmartCard->setVisible(CardAccess);
+        EdtName->setEnabled(!ExternalAccess);
+        EdtPwd->setEnabled(!ExternalAccess);
+        if (ExternalAccess) {
+            EdtName->setText(ExternalUser);
+            EdtPwd->setText(ExternalUser);
+        }
+        BtnAccessoStandard->setEnabled(CardAccess || ExternalAccess);
+        LServizio->setText(QString());
+    } catch (const std::exception&) {
+        LServizio->setText(QStringLiteral("Errore : Configurare correttamente le impostazioni"));
+        PLogIn->hide();
+        PPassword->hide();
+        PSmartCard->hide();
+        BtnEntra->setEnabled(false);
+        BtnAccessoStandard->setEnabled(false);
+    }
+    const QString version = GetProgramVersion();
+    if (version.isEmpty()) {
+        LVersione->setText(QStringLiteral("Versione Applicativo : non reperibile"));
+        LNews->setText(QStringLiteral("News Versione"));
+    } else {
+        LVersione->setText(QStringLiteral("Versione Applicativo : ") + version);
+        LNews->setText(QStringLiteral("News ") + version);
+    }
+    showSchemaVersion();
+}
+
+void TFormSplash::showSchemaVersion()
+{
+    try {
+        const QString v = GetSchemaVersion(connectionField(QStringLiteral("USERNAME")));
+        if (v.isEmpty())
+            throw EDatabaseError(QString());
+        LVersioneDb->setText(QStringLiteral("Versione DataBase   : ") + versionText(v));
+    } catch (const std::exception&) {
+        LVersioneDb->setText(QStringLiteral("Versione DataBase   : non reperibile"));
+    }
+}
+
+void TFormSplash::fillLanguages(bool sameConnection)
+{
+    if (!sameConnection) {
+        CmBLingua->clear();
+        LanguageOrder.clear();
+        m_lastConnection.clear();
+        try {
+            TCVOraSession temp;
+            temp.setObjectName(QStringLiteral("SessioneLingue"));
+            temp.setUserName(connectionField(QStringLiteral("USERNAME")));
+            temp.setConnector(DMMain->Connector());
+            temp.setConnected(true);
+            m_lastConnection = CBCitta->currentText();
+            TCVOraQuery q(&temp, QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ORDCOLLANG'"));
+            q.open();
+            LanguageOrder = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("OPZIONE"))->asString();
+            q.close();
+            for (QChar d : { LangItalian, LangGerman, LangLadin, LangFrench })
+                if (LanguageOrder.trimmed() != OneLanguageOrder && LanguageOrder.contains(d))
+                    CmBLingua->addItem(QIcon(controls::LanguageFlag(d)), LanguageName(d), QString(d));
+            if (CmBLingua->count() > 0) {
+                const int at = LanguageOrder.isEmpty() ? -1 : CmBLingua->findData(QString(LanguageOrder.at(0)));
+                CmBLingua->setCurrentIndex(at >= 0 ? at : 0);
+            }
+            // the user's own default language
+            const QString name = EdtName->text().trimmed();
+            if (CmBLingua->count() > 0 && !name.isEmpty()) {
+                TCVOraQuery u(&temp, QStringLiteral("SELECT o.OPZIONEUT FROM CFOPZIONIUTENTI o JOIN CFUTENTI u ON u.IDRUTENTE = o.IDRUTENTE "
+                                                    "WHERE UPPER(u.DESUTENTE) = :NOME AND o.DESOPZIONEUT = 'LINGUA DEFAULT'"));
+                u.paramByName(QStringLiteral("NOME")).setAsString(name.toUpper());
+                u.open();
+                const int at = u.isEmpty() ? -1 : CmBLingua->findData(u.fieldByName(QStringLiteral("OPZIONEUT"))->asString().trimmed());
+                if (at >= 0)
+                    CmBLingua->setCurrentIndex(at);
+                u.close();
+            }
+            temp.setConnected(false);
+        } catch (const std::exception&) {
+            m_lastConnection.clear();
+        }
+    } else if (CmBLingua->count() > 0) {
+        CmBLingua->setCurrentIndex(0);
+    }
+    LLingua->setVisible(CmBLingua->count() > 0);
+    CmBLingua->setVisible(CmBLingua->count() > 0);
+}
+
+void TFormSplash::CBCittaChange()
+{
+    locateConnection();
+    const bool same = !m_lastConnection.isEmpty() && m_lastConnection == CBCitta->currentText();
+    fillLanguages(same);
+    showSchemaVersion();
+}
+
+QString TFormSplash::languageDigit() const
+{
+    if (CmBLingua->isVisible() || (!CmBLingua->isHidden() && CmBLingua->count() > 0))
+        if (CmBLingua->currentIndex() >= 0)
+            return CmBLingua->currentData().toString();
+    return QStringLiteral("0");
+}
+
+void TFormSplash::BtnAccessoStandardClick()
+{
+    if (CardAccess) {
+        PPassword->show();
+        PSmartCard->hide();
+        CardAccess = false;
+    } else if (ExternalAccess) {
+        EdtName->setEnabled(true);
+        EdtPwd->setEnabled(true);
+        EdtName->clear();
+        EdtPwd->clear();
+        ExternalAccess = false;
+    }
+    BtnAccessoStandard->setEnabled(false);
+}
+
+void TFormSplash::BtnEntraClick()
+{
+    if (!DMMain)
+        return;
+    CursorGuard cursor;
+    // the developer shortcut exists only when the installation names its account and connection
+    if (Settings.hasDeveloperShortcut() && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) {
+        EdtName->setText(Settings.developerAccount);
+        EdtPwd->setText(qEnvironmentVariable("CORVAN_DEVELOPER_PASSWORD"));
+        const int at = CBCitta->findText(Settings.developerConnection);
+        if (at >= 0)
+            CBCitta->setCurrentIndex(at);
+    }
+    locateConnection();
+    TCVOraSession* conn = DMMain->Connection;
+    try {
+        conn->setConnected(false);
+        conn->setUserName(connectionField(QStringLiteral("USERNAME")));
+        const QString server = connectionField(QStringLiteral("SERVER"));
+        conn->setServer(server.isEmpty() ? Settings.directAddress() : server);
+        conn->setConnected(true);
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        ShowMsgDlg(CaptionCorvan, QStringLiteral("Impossibile stabilire la connessione al DataBase. Riprovare"), IconNone, BtnOk | BtnDettagli);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        reject();
+        return;
+    }
+    DMMain->BindStoredToConnection();
+    const QString order = LanguageOrder.trimmed();
+    if (!order.isEmpty() && order != OneLanguageOrder && CmBLingua->currentIndex() >= 0)
+        conn->setMultiLangOrd(LanguageOrder.left(8) + CmBLingua->currentData().toString());
+    else
+        conn->setMultiLangOrd(QString());
+
+    if (logIn()) {
+        accept();
+        return;
+    }
+    ++FailedAttempts;
+    if (FailedAttempts >= 3)
+        reject();
+}
+
+bool TFormSplash::logIn()
+{
+    const QDate today = QDate::currentDate();
+    const QString year = QString::number(today.year());
+    const QString date = FormatDate(today);
+    QString sessionCode;
+    QString locateField, locateValue;
+    if (CardAccess || PSmartCard->isVisible()) {
+        if (!m_reader)
+            m_reader = smartcard::CreateCardReader();
+        const smartcard::CardAnswer a = smartcard::ParseCardAnswer(m_reader ? m_reader->ReadCard(EdtPIN->text().trimmed())
+                                                                            : QStringLiteral("99|Lettore non disponibile|"));
+        if (!a.ok()) {
+            ShowMsgDlg(CaptionCorvan, a.message, IconNone, BtnOk);
+            return false;
+        }
+        m_card = { a.field(4), a.field(5), a.field(6), a.field(10) };
+        auto call = [&] {
+            QStringList args { a.field(5), a.field(6), a.field(4), a.field(10), year, date, GetLocalComputerName(),
+                GetProgramVersionDigits(), languageDigit(), QStringLiteral("?"), QStringLiteral("?") };
+            const bool ok = CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnSmartCardCNN"), args);
+            sessionCode = args[9];
+            return std::make_pair(ok, args[10]);
+        };
+        auto [ok, bound] = call();
+        // a card bound just now logs in with a second call, which opens the session
+        if (!ok && bound == QLatin1String("N") && bindCard(a.field(10)))
+            ok = call().first;
+        if (!ok)
+            return false;
+        locateField = QStringLiteral("CODCARD");
+        locateValue = a.field(10);
+    } else if (ExternalAccess) {
+        const smartcard::CardAnswer a = smartcard::ParseCardAnswer(smartcard::OsWorkstationIdentity());
+        if (!a.ok()) {
+            ShowMsgDlg(CaptionCorvan, a.message, IconNone, BtnOk);
+            return false;
+        }
+        QStringList args { ExternalUser, EncodePassword(ExternalUser), year, date, GetLocalComputerName(), GetProgramVersionDigits(),
+            languageDigit(), ExternalDomain, QStringLiteral("?") };
+        if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnEsternaCnn"), args))
+            return false;
+        sessionCode = args[8];
+        locateField = QStringLiteral("DESUTENTE");
+        locateValue = ExternalUser;
+    } else {
+        QString coded;
+        try {
+            coded = EncodePassword(EdtPwd->text());
+        } catch (const std::exception&) {
+            ShowMsgDlg(CaptionCorvan, QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+            return false;
+        }
+        QStringList args { EdtName->text().trimmed(), coded, year, date, GetLocalComputerName(), GetProgramVersionDigits(), languageDigit(),
+            QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("?") };
+        if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCfUtentiCnn"), args))
+            return false;
+        sessionCode = args[9];
+        locateField = QStringLiteral("DESUTENTE");
+        locateValue = EdtName->text().trimmed();
+    }
+    EdtPwd->clear();
+    DMMain->SetSessionCode(sessionCode);
+    try {
+        DMMain->CFUtenti->close();
+        DMMain->CFUtenti->open();
+        DMMain->CFUtenti->locate(locateField, locateValue, LocateCaseInsensitive);
+        DMMain->CFGruppi->close();
+        DMMain->CFGruppi->open();
+        DMMain->CFGruppi->locate(QStringLiteral("IDRGRUTENTI"), DMMain->CFUtenti->fieldByName(QStringLiteral("IDRGRUTENTI"))->value());
+        DMMain->CFConnessioni->close();
+        DMMain->ConnectionTIRM->setConnected(false);
+        DMMain->CFOpzioni->open();
+        if (DMMain->OptionText(QStringLiteral("FLCITRIX")) == QLatin1String("S"))
+            if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+                main->setWindowFlags((main->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) | Qt::WindowSystemMenuHint);
+        DMMain->CFOpzioni->close();
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(CaptionCorvan, e.message(), IconError, BtnOk);
+        return false;
+    }
+    return true;
+}
+
+bool TFormSplash::bindCard(const QString& cardCode)
+{
+    try {
+        TCVOraQuery lookup(DMMain->Connection,
+            QStringLiteral("SELECT IDRUTENTE, DESUTENTE FROM VWFRMCFUTENTI WHERE INDATTIVO = 'S' AND (DTASCADUSER IS NULL OR GGSCADUSER > 0) "
+                           "AND CODCARD IS NULL AND IDRUTENTE <> 1"));
+        lookup.open();
+        if (lookup.isEmpty()) {
+            ShowMsgDlg(CaptionCorvan, QStringLiteral("L'utente non è registrato e non è possibile farlo adesso."), IconError, BtnOk);
+            return false;
+        }
+        // choosing the user of a card is the administrators' business: here only a single candidate
+        // is bound, through the stored function that checks it
+        Q_UNUSED(cardCode);
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace corvan

@@ -1,0 +1,67 @@
+#include "platform/smartcard/SmartCard.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvan::smartcard;
+
+TEST(CardAnswer, OnlyFieldsFollowedByABarCount)
+{
+    struct Case {
+        const char* answer;
+        const char* code;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        { "00|A|B|C", "00", { "A", "B" } },
+        { "00|A|B|C|", "00", { "A", "B", "C" } },
+        { "03|Carta non utilizzabile", "03", {} },
+        { "00|", "00", {} },
+        { "00||X|", "00", { "", "X" } },
+    };
+    for (const Case& k : cases) {
+        const CardAnswer a = ParseCardAnswer(QString::fromLatin1(k.answer));
+        EXPECT_EQ(a.code, QString::fromLatin1(k.code)) << k.answer;
+        EXPECT_EQ(a.fields, k.fields) << k.answer;
+    }
+    EXPECT_EQ(ParseCardAnswer(QStringLiteral("03|Carta non utilizzabile")).message, QStringLiteral("Carta non utilizzabile"));
+    EXPECT_EQ(ParseCardAnswer(QStringLiteral("00|1|2|3|4|")).field(4), QStringLiteral("4"));
+    EXPECT_EQ(ParseCardAnswer(QStringLiteral("00|1|2|")).field(4), QString());
+}
+
+TEST(CardLibrary, MissingOrUnusableLibraryGivesNoReader)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(RegisterCardLibrary(dir.path()));
+    EXPECT_EQ(LoadCardLibrary(dir.path()), nullptr);
+    QFile f(dir.filePath(CardLibraryFileName));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a library");
+    f.close();
+    EXPECT_TRUE(RegisterCardLibrary(dir.path()));
+    EXPECT_EQ(LoadCardLibrary(dir.path()), nullptr);
+}
+
+TEST(CardLibrary, WorkstationIdentityIsTheProcessAccount)
+{
+    qputenv("USER", "mrossi");
+    const CardAnswer a = ParseCardAnswer(OsWorkstationIdentity());
+    ASSERT_TRUE(a.ok());
+    EXPECT_TRUE(a.field(2).endsWith(QStringLiteral("\\mrossi")));
+}
+
+TEST(CardLibrary, FactoryGivesTheTestDouble)
+{
+    SetCardReaderFactory([] {
+        auto r = std::make_unique<TestCardReader>();
+        r->pin = QStringLiteral("1234");
+        r->card = QStringLiteral("00|a|b|c|01/02/1970|ROSSI|MARIO|g|h|i|CARTA-1|");
+        return r;
+    });
+    auto reader = CreateCardReader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(ParseCardAnswer(reader->ReadCard(QStringLiteral("0000"))).code, QStringLiteral("02"));
+    const CardAnswer a = ParseCardAnswer(reader->ReadCard(QStringLiteral("1234")));
+    EXPECT_EQ(a.field(10), QStringLiteral("CARTA-1"));
+    SetCardReaderFactory({});
+}
