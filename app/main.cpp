@@ -5,12 +5,8 @@
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmMain.h"
 #include "core/main/FrmSplash.h"
-#include "database/login/LoginDatabase.h"
 #include "database/tool/AllDatabases.h"
 
-#ifdef CORVAN_HAS_REMINDER_DB
-#include "core/table/db/ReminderSchema.h"
-#endif
 #ifdef CORVAN_HAS_ADMIN
 #include "core/admin/AdminForms.h"
 #include "core/admin/db/AdminDatabase.h"
@@ -32,10 +28,6 @@ int main(int argc, char** argv)
     corvan::forms::InstallWidgetMsgResponder();
 
     corvan::db::RegisterAllDatabases();
-    corvan::db::RegisterLoginDatabase();
-#ifdef CORVAN_HAS_REMINDER_DB
-    corvan::db::RegisterReminderDatabase();
-#endif
 #ifdef CORVAN_HAS_ADMIN
     corvan::db::RegisterAdminDatabase();
     corvan::RegisterAdminForms();

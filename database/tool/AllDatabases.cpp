@@ -1,6 +1,8 @@
 #include "database/tool/AllDatabases.h"
 
 #include "database/core/CoreDatabase.h"
+#include "database/core/ReminderSchema.h"
+#include "database/login/LoginDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
@@ -12,6 +14,8 @@ namespace corvan::db {
 void RegisterAllDatabases()
 {
     RegisterCoreDatabase();
+    RegisterReminderDatabase();
+    RegisterLoginDatabase();
     RegisterMenuDatabase();
     RegisterCreditorsDatabase();
     RegisterPrintDatabase();

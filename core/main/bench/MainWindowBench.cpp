@@ -3,7 +3,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmMain.h"
-#include "core/table/db/ReminderSchema.h"
+#include "database/core/ReminderSchema.h"
 #include "database/core/CoreDatabase.h"
 #include "database/login/LoginDatabase.h"
 #include "database/menu/MenuDatabase.h"

@@ -15,7 +15,7 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #ifdef CORVAN_HAS_REMINDER_DB
-#include "core/table/db/ReminderSchema.h"
+#include "database/core/ReminderSchema.h"
 #endif
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "core/table/FormDlgToDo.h"
 #include "core/table/FormTable.h"
 
-#include "../db/ReminderSchema.h"
+#include "database/core/ReminderSchema.h"
 #include "TableTestSupport.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
