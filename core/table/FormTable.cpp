@@ -2,6 +2,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/ControlValue.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -206,44 +207,12 @@ void TFormTable::SetHasPrint(bool on)
 
 QString TFormTable::controlText(QWidget* w) const
 {
-    if (auto* e = qobject_cast<TCVEdit*>(w))
-        return e->GetText().trimmed();
-    if (auto* d = qobject_cast<TCVDBDateTime*>(w))
-        return d->GetText();
-    if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
-        return c->LookupValue();
-    if (auto* r = qobject_cast<TCVRadioGroup*>(w))
-        return r->GetValue();
-    if (auto* cb = qobject_cast<QCheckBox*>(w))
-        return cb->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return le->text().trimmed();
-    if (auto* pt = qobject_cast<QPlainTextEdit*>(w))
-        return pt->toPlainText();
-    if (auto* co = qobject_cast<QComboBox*>(w))
-        return co->currentText();
-    return {};
+    // Memo text keeps its layout; one-line values lose stray blanks.
+    const QString v = controls::ControlValue(w);
+    return qobject_cast<QPlainTextEdit*>(w) ? v : v.trimmed();
 }
 
-void TFormTable::setControlText(QWidget* w, const QString& text)
-{
-    if (auto* e = qobject_cast<TCVEdit*>(w))
-        e->SetText(text);
-    else if (auto* d = qobject_cast<TCVDBDateTime*>(w))
-        d->SetText(text);
-    else if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
-        c->SetLookupValue(text);
-    else if (auto* r = qobject_cast<TCVRadioGroup*>(w))
-        r->SetValue(text);
-    else if (auto* cb = qobject_cast<QCheckBox*>(w))
-        cb->setChecked(text == QLatin1String("S"));
-    else if (auto* le = qobject_cast<QLineEdit*>(w))
-        le->setText(text);
-    else if (auto* pt = qobject_cast<QPlainTextEdit*>(w))
-        pt->setPlainText(text);
-    else if (auto* co = qobject_cast<QComboBox*>(w))
-        co->setCurrentText(text);
-}
+void TFormTable::setControlText(QWidget* w, const QString& text) { controls::SetControlValue(w, text); }
 
 QString TFormTable::fieldText(const QString& column) const
 {

@@ -3,6 +3,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/ControlValue.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -297,45 +298,12 @@ QWidget* findControl(QWidget* form, const QString& name)
 bool WriteControlValue(QWidget* form, const QString& controlName, const QString& value)
 {
     QWidget* w = findControl(form, controlName);
-    if (!w)
-        return false;
-    if (auto* e = qobject_cast<TCVEdit*>(w))
-        e->SetText(value);
-    else if (auto* d = qobject_cast<TCVDBDateTime*>(w))
-        d->SetText(value);
-    else if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
-        c->SetLookupValue(value);
-    else if (auto* r = qobject_cast<TCVRadioGroup*>(w))
-        r->SetValue(value);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(value);
-    else if (auto* le = qobject_cast<QLineEdit*>(w))
-        le->setText(value);
-    else if (auto* cb = qobject_cast<QComboBox*>(w))
-        cb->setCurrentText(value);
-    else
-        return false;
-    return true;
+    return w && controls::SetControlValue(w, value);
 }
 
 QString ReadControlValue(QWidget* form, const QString& controlName)
 {
-    QWidget* w = findControl(form, controlName);
-    if (auto* e = qobject_cast<TCVEdit*>(w))
-        return e->GetText();
-    if (auto* d = qobject_cast<TCVDBDateTime*>(w))
-        return d->GetText();
-    if (auto* c = qobject_cast<TCVDBLookupCombo*>(w))
-        return c->LookupValue();
-    if (auto* r = qobject_cast<TCVRadioGroup*>(w))
-        return r->GetValue();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w))
-        return cb->currentText();
-    return {};
+    return controls::ControlValue(findControl(form, controlName));
 }
 
 // --- the form ----------------------------------------------------------------------------------
