@@ -11,6 +11,18 @@ std::int64_t divRoundHalfAway(__int128 num, __int128 den)
     __int128 q = (num + den / 2) / den;
     return static_cast<std::int64_t>(neg ? -q : q);
 }
+
+// "1.234.567" -> "1234567"; dots must group the digits by three.
+std::optional<QString> joinThousands(const QString& text)
+{
+    const QStringList groups = text.split(QLatin1Char('.'));
+    for (int i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3)
+            return std::nullopt;
+    if (groups[0].isEmpty() || groups[0].size() > 3)
+        return std::nullopt;
+    return groups.join(QString());
+}
 } // namespace
 
 QString Amount::toWireText() const
@@ -45,13 +57,10 @@ std::optional<Amount> Amount::parse(const QString& input)
         fracPart = t.mid(comma + 1);
         // Dots before the comma are thousands separators, and must group by three.
         if (intPart.contains(QLatin1Char('.'))) {
-            const QStringList groups = intPart.split(QLatin1Char('.'));
-            for (int i = 1; i < groups.size(); ++i)
-                if (groups[i].size() != 3)
-                    return std::nullopt;
-            if (groups[0].isEmpty() || groups[0].size() > 3)
+            auto joined = joinThousands(intPart);
+            if (!joined)
                 return std::nullopt;
-            intPart = groups.join(QString());
+            intPart = *joined;
         }
     } else {
         const int dots = t.count(QLatin1Char('.'));
@@ -60,13 +69,10 @@ std::optional<Amount> Amount::parse(const QString& input)
             intPart = t.left(lastDot);
             fracPart = t.mid(lastDot + 1);
         } else if (dots >= 1) {
-            const QStringList groups = t.split(QLatin1Char('.'));
-            for (int i = 1; i < groups.size(); ++i)
-                if (groups[i].size() != 3)
-                    return std::nullopt;
-            if (groups[0].isEmpty() || groups[0].size() > 3)
+            auto joined = joinThousands(t);
+            if (!joined)
                 return std::nullopt;
-            intPart = groups.join(QString());
+            intPart = *joined;
         } else {
             intPart = t;
         }

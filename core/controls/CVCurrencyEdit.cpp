@@ -269,13 +269,8 @@ void TCVCurrencyEdit::SetShowAsLabel(bool on)
     SetEnabled(!on);
 }
 
-void TCVCurrencyEdit::SetEnabled(bool on)
+void TCVCurrencyEdit::applyEnabledColors()
 {
-    m_enabled = on && !m_dataSource;
-    setReadOnly(!m_enabled);
-    m_settingEnabled = true;
-    QLineEdit::setEnabled(m_enabled);
-    m_settingEnabled = false;
     if (m_enabled) {
         SetControlTextColor(this, Qt::black);
         applyMandatoryColor();
@@ -283,6 +278,16 @@ void TCVCurrencyEdit::SetEnabled(bool on)
         SetControlColor(this, ColorNormal);
         SetControlTextColor(this, QColor(0x80, 0x80, 0x80));
     }
+}
+
+void TCVCurrencyEdit::SetEnabled(bool on)
+{
+    m_enabled = on && !m_dataSource;
+    setReadOnly(!m_enabled);
+    m_settingEnabled = true;
+    QLineEdit::setEnabled(m_enabled);
+    m_settingEnabled = false;
+    applyEnabledColors();
     if (!m_enabled && hasFocus())
         focusNextChild();
 }
@@ -299,13 +304,7 @@ void TCVCurrencyEdit::changeEvent(QEvent* event)
     }
     m_enabled = isEnabled();
     setReadOnly(!m_enabled);
-    if (m_enabled) {
-        SetControlTextColor(this, Qt::black);
-        applyMandatoryColor();
-    } else if (!m_showAsLabel) {
-        SetControlColor(this, ColorNormal);
-        SetControlTextColor(this, QColor(0x80, 0x80, 0x80));
-    }
+    applyEnabledColors();
 }
 
 void TCVCurrencyEdit::keyPressEvent(QKeyEvent* event)

@@ -84,6 +84,7 @@ private:
     void onTextChanged();
     void onTextEdited(const QString& text);
     void applyMandatoryColor();
+    void applyEnabledColors();
     void writeShown(const QString& text);
     void bindToSource();
 
