@@ -370,25 +370,23 @@ private:
     template <typename N>
     std::shared_ptr<N> expr()
     {
-        auto left = term<N>();
-        while (keyword("OR")) {
-            auto n = std::make_shared<N>();
-            n->kind = N::Or;
-            n->a = left;
-            n->b = term<N>();
-            left = n;
-        }
-        return left;
+        return chain<N>("OR", N::Or, [this] { return term<N>(); });
     }
     template <typename N>
     std::shared_ptr<N> term()
     {
-        auto left = factor<N>();
-        while (keyword("AND")) {
+        return chain<N>("AND", N::And, [this] { return factor<N>(); });
+    }
+    // Left-associative run of one binary operator.
+    template <typename N, typename Next>
+    std::shared_ptr<N> chain(const char* op, decltype(N::kind) kind, Next next)
+    {
+        auto left = next();
+        while (keyword(op)) {
             auto n = std::make_shared<N>();
-            n->kind = N::And;
+            n->kind = kind;
             n->a = left;
-            n->b = factor<N>();
+            n->b = next();
             left = n;
         }
         return left;
