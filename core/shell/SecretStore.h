@@ -1,0 +1,30 @@
+#pragma once
+// Secrets that the program must recover (the mail password, the workflow password) are kept encrypted
+// with a key that lives outside the database: a 32-byte key file readable by its owner only, created on
+// first use. The coded text is "sb1:" followed by base64 of nonce and cipher text (libsodium secretbox).
+//
+// The key file is CORVAN_SECRET_KEY_FILE when set, else "secret.key" in the program's configuration
+// folder (~/.config/corvan).
+
+#include <QString>
+
+namespace corvan::shell {
+
+inline const QString SecretPrefix = QStringLiteral("sb1:");
+
+QString SecretKeyFile();
+// Used by tests and by installations that keep the key elsewhere; empty restores the default.
+void SetSecretKeyFile(const QString& path);
+
+// Encrypts the text; throws std::runtime_error when the key file cannot be read or created.
+QString EncryptSecret(const QString& plain);
+// True with the clear text when the coded text opens with the key; false for a text that is not
+// coded by EncryptSecret, was altered or was coded with another key.
+bool DecryptSecret(const QString& coded, QString& plain);
+bool IsEncryptedSecret(const QString& text);
+
+// A stored password as the program keeps it: an encrypted secret, or a value of the older coding
+// (three digits per character). Empty when it is neither or does not open.
+QString RecoverStoredPassword(const QString& stored);
+
+} // namespace corvan::shell
