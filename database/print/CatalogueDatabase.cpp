@@ -96,6 +96,9 @@ void RegisterCatalogueDatabase()
                 const QString code = c.text(S("CODQUERY")).toUpper();
                 CheckCode(c, code);
                 CheckDescription(c, c.text(S("DESQUERY")));
+                // a copy under a reserved code could never be changed again
+                if (IsReserved(code))
+                    c.refuse(S("Il codice %1 è riservato.").arg(code));
                 const auto row = c.sql().firstRow(
                     S("SELECT NOTSQL, CODTPQUERY, DESREPORTFILENAME, COLLMENU FROM CFQUERY WHERE CODQUERY = ?"), { src });
                 if (!row)
@@ -119,6 +122,8 @@ void RegisterCatalogueDatabase()
             CheckCode(c, code);
             CheckDescription(c, c.text(S("DESQUERY")));
             RefuseProtected(c, old);
+            if (code != old.toUpper() && IsReserved(code))
+                c.refuse(S("Il codice %1 è riservato.").arg(code));
             if (code != old && c.sql().exists(S("SELECT 1 FROM CFQUERY WHERE CODQUERY = ?"), { code }))
                 return c.fail(S("Esiste già un report con codice %1.").arg(code));
             QString text;

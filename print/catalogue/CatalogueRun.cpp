@@ -48,8 +48,14 @@ CatalogueReportRun PreparaEApriQuery(QSqlDatabase db, const QString& notSql, con
             : exp.message.trimmed();
         return run;
     }
-    run.sql = exp.sql;
-    run.rows = RunCatalogueQuery(db, exp.sql, options.timeoutMs);
+    return ApriQueryCatalogo(db, exp.sql, def, options.timeoutMs);
+}
+
+CatalogueReportRun ApriQueryCatalogo(QSqlDatabase db, const QString& sql, const DefinizioneReport& def, int timeoutMs)
+{
+    CatalogueReportRun run;
+    run.sql = sql;
+    run.rows = RunCatalogueQuery(db, sql, timeoutMs);
     if (!run.rows.ok) {
         run.message = run.rows.message;
         return run;
@@ -79,7 +85,11 @@ CatalogueReportRun PreparaEApriQuery(QSqlDatabase db, const QString& notSql, con
 CatalogueReportRun EseguiReportCatalogo(QSqlDatabase db, const QString& notSql, const DefinizioneReport& def,
     const QString& values, const CatalogueRunOptions& options)
 {
-    CatalogueReportRun run = PreparaEApriQuery(db, notSql, def, values, options);
+    return LayoutCatalogueRows(PreparaEApriQuery(db, notSql, def, values, options), def, options);
+}
+
+CatalogueReportRun LayoutCatalogueRows(CatalogueReportRun run, const DefinizioneReport& def, const CatalogueRunOptions& options)
+{
     if (!run.ok || run.empty)
         return run;
 
@@ -122,6 +132,7 @@ CatalogueReportRun EseguiReportCatalogo(QSqlDatabase db, const QString& notSql, 
     ro.chart = options.chart;
     ro.chartKind = options.chartKind;
     ro.threeD = options.threeD;
+    ro.coatOfArms = options.coatOfArms;
     corvan::report::ReportRunner runner(corvan::report::CreaReportRuntime(cols, groups, ro));
     runner.setPipeline(&pipe);
     const corvan::report::RunResult res = runner.run();

@@ -6,6 +6,7 @@
 #include "print/catalogue/CatalogueQuery.h"
 #include "print/catalogue/DefinitionReader.h"
 
+#include <QImage>
 #include <QSqlDatabase>
 #include <memory>
 
@@ -27,12 +28,20 @@ struct CatalogueRunOptions {
     bool chartTotals = false; // "Totali" chosen
     QString chartKind = QStringLiteral("bar");
     bool threeD = true;
+    QImage coatOfArms;
     int timeoutMs = DefaultCatalogueTimeoutMs;
 };
 
 // Expands and runs the statement and orders its rows by the definition's order fields.
 CatalogueReportRun PreparaEApriQuery(QSqlDatabase db, const QString& notSql, const DefinizioneReport& def,
     const QString& values, const CatalogueRunOptions& options);
+
+// Runs an expanded statement read-only and orders its rows.
+CatalogueReportRun ApriQueryCatalogo(QSqlDatabase db, const QString& sql, const DefinizioneReport& def,
+    int timeoutMs = DefaultCatalogueTimeoutMs);
+
+// Lays the rows of an opened run out into pages (nothing for a failed or empty run).
+CatalogueReportRun LayoutCatalogueRows(CatalogueReportRun run, const DefinizioneReport& def, const CatalogueRunOptions& options);
 
 // The above, then the report laid out into pages.
 CatalogueReportRun EseguiReportCatalogo(QSqlDatabase db, const QString& notSql, const DefinizioneReport& def,

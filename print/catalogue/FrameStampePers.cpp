@@ -1,12 +1,15 @@
 #include "print/catalogue/FrameStampePers.h"
 
 #include "core/base/MsgDlg.h"
-#include "print/catalogue/FrmStampe.h"
+#include "print/catalogue/CatalogueContext.h"
 
-#include <QFont>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,99 +25,131 @@ QStringList DividiCollMenu(const QString& collMenu)
     return parts;
 }
 
+QWidget* CreateCatalogueFrame(QWidget* parent)
+{
+    return new TFrameFrasko(parent);
+}
+
 TFrameFrasko::TFrameFrasko(QWidget* parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("FrameFrasko"));
+    m_engine = new catalogue::TCatalogueEngine(catalogue::CatalogueHost::Frame, this);
+    auto& e = *m_engine;
     auto* root = new QHBoxLayout(this);
-    m_button = new QToolButton;
-    m_button->setObjectName(QStringLiteral("BtnExpColl"));
-    m_button->setToolTip(QWidget::tr("Visualizza stampe personalizzate"));
-    m_button->setFixedWidth(22);
-    root->addWidget(m_button, 0, Qt::AlignTop);
-    m_data = new QWidget;
-    m_data->setObjectName(QStringLiteral("PnlDati"));
-    m_data->setFixedWidth(328);
-    auto* v = new QVBoxLayout(m_data);
-    v->addWidget(new QLabel(QWidget::tr("STAMPE")));
-    m_tree = new QTreeWidget;
-    m_tree->setObjectName(QStringLiteral("DBTreeViewStampe"));
-    m_tree->setHeaderHidden(true);
-    v->addWidget(m_tree);
-    root->addWidget(m_data);
-    m_data->setVisible(false);
-    connect(m_button, &QToolButton::clicked, this, [this] { BtnExpCollClick(); });
+    root->setContentsMargins(0, 0, 0, 0);
+    BtnExpColl = new QToolButton(this);
+    BtnExpColl->setObjectName(QStringLiteral("BtnExpColl"));
+    BtnExpColl->setToolTip(tr("Visualizza stampe personalizzate"));
+    BtnExpColl->setText(QStringLiteral("\u00bb"));
+    BtnExpColl->setFixedWidth(22);
+    root->addWidget(BtnExpColl, 0, Qt::AlignTop);
+
+    PnlDati = new QWidget(this);
+    PnlDati->setObjectName(QStringLiteral("PnlDati"));
+    PnlDati->setFixedWidth(328);
+    auto* v = new QVBoxLayout(PnlDati);
+    v->addWidget(new QLabel(tr("STAMPE"), PnlDati));
+    e.DBTreeViewStampe->setParent(PnlDati);
+    v->addWidget(e.DBTreeViewStampe, 1);
+    PnlDettagli = new QWidget(PnlDati);
+    PnlDettagli->setObjectName(QStringLiteral("PnlDettagli"));
+    PnlDettagli->setMinimumHeight(250);
+    auto* d = new QVBoxLayout(PnlDettagli);
+    auto* buttons = new QHBoxLayout;
+    BtnAnteprima = new QPushButton(tr("Anteprima"), PnlDettagli);
+    BtnAnteprima->setObjectName(QStringLiteral("BtnAnteprima"));
+    BtnStampa = new QPushButton(tr("Stampa"), PnlDettagli);
+    BtnStampa->setObjectName(QStringLiteral("BtnStampa"));
+    BtnEsporta = new QPushButton(tr("Esporta"), PnlDettagli);
+    BtnEsporta->setObjectName(QStringLiteral("BtnEsporta"));
+    for (QPushButton* b : { BtnAnteprima, BtnStampa, BtnEsporta })
+        buttons->addWidget(b);
+    e.CBCopertina->setParent(PnlDettagli);
+    buttons->addWidget(e.CBCopertina);
+    d->addLayout(buttons);
+    e.PCRisultato->setParent(PnlDettagli);
+    e.PCRisultato->setDocumentMode(true);
+    d->addWidget(e.PCRisultato, 1);
+    v->addWidget(PnlDettagli, 2);
+    root->addWidget(PnlDati);
+    PnlDati->setVisible(false);
+    PnlDettagli->setVisible(false);
+
+    e.Caption = [] { return QString(); };
+    e.ApplyCommands = [this](bool ready) {
+        BtnAnteprima->setEnabled(ready);
+        BtnStampa->setEnabled(ready);
+    };
+    e.NodeChanged = [this] { PnlDettagli->setVisible(m_engine->ReportNodeSelected()); };
+
+    connect(BtnExpColl, &QToolButton::clicked, this, [this] { BtnExpCollClick(); });
+    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { m_engine->EseguiReport(QStringLiteral("Screen")); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { m_engine->EseguiReport(QStringLiteral("Printer")); });
+    connect(BtnEsporta, &QPushButton::clicked, this, [this] { m_engine->BtnEsportaClick(); });
 }
 
 void TFrameFrasko::Inizializza(QStatusBar* statusBar)
 {
-    m_status = statusBar;
-    QSqlQuery q(TFormStampe::database());
+    m_engine->StatusBar = statusBar;
+    QSqlQuery q(catalogue::CatalogueDatabase());
     m_usable = q.exec(QStringLiteral("SELECT COUNT(*) FROM CFQUERY WHERE COLLMENU IS NOT NULL"));
     if (!m_usable) {
         ShowMsgDlg(QString(), QStringLiteral("CFQuery"), IconError, BtnOk);
         m_open = false;
-        m_data->setVisible(false);
-        m_button->setEnabled(false);
+        PnlDati->setVisible(false);
+        BtnExpColl->setEnabled(false);
     }
 }
 
 void TFrameFrasko::MostraPerNodo(qint64 nodeId)
 {
     m_node = nodeId;
-    if (m_open)
-        CaricaElencoNodo();
-}
-
-void TFrameFrasko::Chiudi()
-{
-    m_tree->clear();
-}
-
-void TFrameFrasko::BtnExpCollClick()
-{
-    m_open = !m_open;
-    m_data->setVisible(m_open);
-    if (m_open) {
-        m_button->setToolTip(QWidget::tr("Nascondi Stampe Personalizzate"));
-        MostraPerNodo(m_node);
-    } else {
-        m_button->setToolTip(QWidget::tr("Visualizza Stampa Personalizzate"));
-    }
+    if (!m_open || !m_usable)
+        return;
+    CaricaElencoNodo();
+    if (!reportCodes().isEmpty())
+        m_engine->AggiornaComandi();
 }
 
 void TFrameFrasko::CaricaElencoNodo()
 {
-    m_tree->clear();
-    QSqlQuery q(TFormStampe::database());
-    if (!q.exec(QStringLiteral("SELECT CODQUERY, DESQUERY, CODTPQUERY, DESREPORTFILENAME, COLLMENU FROM CFQUERY "
-                               "WHERE COLLMENU IS NOT NULL ORDER BY DESREPORTFILENAME, DESQUERY")))
-        return;
     const QString node = QString::number(m_node);
-    QString lastType;
-    QTreeWidgetItem* heading = nullptr;
-    while (q.next()) {
-        if (!DividiCollMenu(q.value(4).toString()).contains(node))
-            continue;
-        const QString type = q.value(2).toString();
-        if (!heading || type != lastType.trimmed()) {
-            lastType = type;
-            heading = new QTreeWidgetItem(m_tree, { q.value(3).toString() });
-            QFont f = heading->font(0);
-            f.setBold(true);
-            heading->setFont(0, f);
-        }
-        auto* item = new QTreeWidgetItem(heading, { q.value(1).toString() });
-        item->setData(0, Qt::UserRole, q.value(0));
+    const int n = m_engine->CaricaElenco({}, [&node](const QString& collMenu) { return DividiCollMenu(collMenu).contains(node); });
+    if (n == 0)
+        PnlDettagli->setVisible(false);
+}
+
+void TFrameFrasko::Chiudi()
+{
+    const QSignalBlocker block(m_engine->DBTreeViewStampe);
+    m_engine->DBTreeViewStampe->clear();
+    m_engine->StatusBar = nullptr;
+}
+
+void TFrameFrasko::BtnExpCollClick()
+{
+    if (!m_usable)
+        return;
+    m_open = !m_open;
+    PnlDati->setVisible(m_open);
+    if (m_open) {
+        BtnExpColl->setToolTip(tr("Nascondi Stampe Personalizzate"));
+        BtnExpColl->setText(QStringLiteral("\u00ab"));
+        MostraPerNodo(m_node);
+    } else {
+        BtnExpColl->setToolTip(tr("Visualizza Stampa Personalizzate"));
+        BtnExpColl->setText(QStringLiteral("\u00bb"));
     }
-    m_tree->expandAll();
 }
 
 QStringList TFrameFrasko::reportCodes() const
 {
     QStringList codes;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        for (int j = 0; j < m_tree->topLevelItem(i)->childCount(); ++j)
-            codes << m_tree->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString();
+    QTreeWidget* t = m_engine->DBTreeViewStampe;
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j)
+            codes << t->topLevelItem(i)->child(j)->data(0, catalogue::RoleCode).toString();
     return codes;
 }
 

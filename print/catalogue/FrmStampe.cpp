@@ -1,59 +1,52 @@
 #include "print/catalogue/FrmStampe.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
-#include "platform/report/Render.h"
-#include "platform/report/ReportPreview.h"
+#include "print/HidePrintButtonPlugin.h"
+#include "print/catalogue/CatalogueContext.h"
+#include "print/catalogue/FrmDefRep.h"
 
+#include <QAction>
 #include <QCheckBox>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace corvan {
 namespace {
 
-std::function<QSqlDatabase()>& Provider()
-{
-    static std::function<QSqlDatabase()> p = [] { return QSqlDatabase::database(); };
-    return p;
-}
-
-enum Roles { RoleCode = Qt::UserRole, RoleSql, RoleType, RoleTitle };
-
-std::optional<catalogue::TRecordQuery> FindLookup(const QString& code)
-{
-    QSqlQuery q(TFormStampe::database());
-    q.prepare(QStringLiteral("SELECT CODQUERY, DESQUERY, NOTSQL, DESREPORTFILENAME FROM CFQUERY WHERE CODQUERY = ?"));
-    q.addBindValue(code);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return catalogue::TRecordQuery { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), QString(),
-        q.value(3).toString() };
-}
+TFormStampe* g_current = nullptr;
 
 } // namespace
 
 void TFormStampe::setDatabaseProvider(std::function<QSqlDatabase()> provider)
 {
-    Provider() = std::move(provider);
+    catalogue::CatalogueEnvironment env = catalogue::CurrentCatalogueEnvironment();
+    env.database = std::move(provider);
+    catalogue::SetCatalogueEnvironment(std::move(env));
 }
 
 QSqlDatabase TFormStampe::database()
 {
-    return Provider()();
+    return catalogue::CatalogueDatabase();
+}
+
+TFormStampe* TFormStampe::current()
+{
+    return g_current;
 }
 
 void TFormStampe::ShowForm(const QString& caption, const QString& filter)
 {
     TFormStampe f(caption, filter);
+    f.setWindowState(Qt::WindowMaximized);
     f.exec();
 }
 
@@ -61,203 +54,132 @@ TFormStampe::TFormStampe(const QString& caption, const QString& filter, QWidget*
     : QDialog(parent)
     , m_filter(filter)
 {
+    g_current = this;
+    setObjectName(QStringLiteral("FormStampe"));
     setWindowTitle(caption);
-    auto* root = new QHBoxLayout(this);
+    m_engine = new catalogue::TCatalogueEngine(catalogue::CatalogueHost::Runner, this);
+    auto& e = *m_engine;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* menu = new QMenuBar(this);
+    QMenu* file = menu->addMenu(tr("&File"));
+    QAction* esci = file->addAction(tr("&Esci"));
+    QMenu* gest = menu->addMenu(tr("&Gestione"));
+    Anteprima1 = gest->addAction(tr("Anteprima"));
+    Stampa1 = gest->addAction(tr("Stampa"));
+    outer->setMenuBar(menu);
+    auto* tools = new QToolBar(this);
+    QAction* exit = tools->addAction(tr("Esci"));
+    exit->setObjectName(QStringLiteral("btnExit"));
+    QAction* help = tools->addAction(tr("Aiuto"));
+    help->setObjectName(QStringLiteral("btnHelp"));
+    outer->addWidget(tools);
+
+    auto* root = new QHBoxLayout;
     auto* bar = new QVBoxLayout;
-    bar->addWidget(new QLabel(tr("Menù Gestione")));
-    m_preview = new QPushButton(tr("Anteprima"));
-    m_preview->setObjectName(QStringLiteral("BtnAnteprima"));
-    m_preview->setToolTip(tr("Anteprima dei dati da stampare"));
-    m_print = new QPushButton(tr("Stampa"));
-    m_print->setObjectName(QStringLiteral("BtnStampa"));
-    m_print->setToolTip(tr("Invio della stampa"));
-    m_export = new QPushButton(tr("Esporta"));
-    m_export->setObjectName(QStringLiteral("BtnEsporta"));
-    bar->addWidget(m_preview);
-    bar->addWidget(m_print);
-    bar->addWidget(m_export);
+    bar->addWidget(new QLabel(tr("Menù Gestione"), this));
+    BtnAnteprima = new QPushButton(tr("Anteprima"), this);
+    BtnAnteprima->setObjectName(QStringLiteral("BtnAnteprima"));
+    BtnAnteprima->setToolTip(tr("Anteprima dei dati da stampare"));
+    BtnStampa = new QPushButton(tr("Stampa"), this);
+    BtnStampa->setObjectName(QStringLiteral("BtnStampa"));
+    BtnStampa->setToolTip(tr("Invio della stampa"));
+    BtDefinizione = new QPushButton(tr("Defin. Report"), this);
+    BtDefinizione->setObjectName(QStringLiteral("btDefinizione"));
+    BtDefinizione->setToolTip(tr("Definizione Report Utente"));
+    BtnEsporta = new QPushButton(tr("Esporta"), this);
+    BtnEsporta->setObjectName(QStringLiteral("BtnEsporta"));
+    for (QPushButton* b : { BtnAnteprima, BtnStampa, BtDefinizione, BtnEsporta })
+        bar->addWidget(b);
     bar->addStretch();
     root->addLayout(bar);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(tr("STAMPE")));
-    m_tree = new QTreeWidget;
-    m_tree->setObjectName(QStringLiteral("DBTreeViewStampe"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setMinimumHeight(280);
-    right->addWidget(m_tree);
-    m_cover = new QCheckBox(tr("Stampa Copertina"));
-    m_cover->setChecked(true);
-    right->addWidget(m_cover);
-    right->addWidget(new QLabel(tr("Richiesta Parametri")));
-    auto* editRow = new QHBoxLayout;
-    m_valueCaption = new QLabel(tr("Valore"));
-    m_valueCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_value = new QLineEdit;
-    m_value->setObjectName(QStringLiteral("EdtText"));
-    editRow->addWidget(m_valueCaption);
-    editRow->addWidget(m_value);
-    right->addLayout(editRow);
-    m_params = new QListWidget;
-    m_params->setObjectName(QStringLiteral("LBParam"));
-    right->addWidget(m_params);
+    InfoBar = new controls::TCVStatusBar(this);
+    InfoBar->setObjectName(QStringLiteral("InfoBar"));
+    InfoBar->setSizeGripEnabled(false);
+    InfoBar->AddPanel(QStringLiteral("Utente"), 200);
+    InfoBar->AddPanel(QStringLiteral("Stato"), 200);
+    InfoBar->Panel(0)->setText(QStringLiteral("UTENTE :  ") + catalogue::CatalogueUserName());
+    InfoBar->Panel(1)->setText(tr("Gestione Stampa"));
+    right->addWidget(InfoBar);
+    right->addWidget(new QLabel(tr("STAMPE"), this));
+    e.DBTreeViewStampe->setMinimumHeight(280);
+    right->addWidget(e.DBTreeViewStampe);
+    right->addWidget(e.CBCopertina);
+    right->addWidget(e.PCRisultato, 1);
     root->addLayout(right, 1);
+    outer->addLayout(root, 1);
+    StatusBar1 = new controls::TCVStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    outer->addWidget(StatusBar1);
+    e.StatusBar = StatusBar1;
+    e.Caption = [this] { return windowTitle(); };
+    e.ApplyCommands = [this](bool ready) {
+        for (QPushButton* b : { BtnAnteprima, BtnStampa, BtnEsporta })
+            b->setEnabled(ready);
+        Anteprima1->setEnabled(ready);
+        Stampa1->setEnabled(ready);
+    };
 
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { LeggiDefinizioneReport(); });
-    connect(m_params, &QListWidget::currentRowChanged, this, [this](int row) { showCurrentParameter(row); });
-    connect(m_params, &QListWidget::itemChanged, this, [this] {
-        if (!m_filling)
-            AggiornaComandi();
-    });
-    connect(m_value, &QLineEdit::textEdited, this, [this](const QString& t) { onValueEdited(t); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { EseguiReport(QStringLiteral("Screen")); });
-    connect(m_print, &QPushButton::clicked, this, [this] { EseguiReport(QStringLiteral("Printer")); });
+    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { EseguiReport(QStringLiteral("Screen")); });
+    connect(Anteprima1, &QAction::triggered, this, [this] { EseguiReport(QStringLiteral("Screen")); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { EseguiReport(QStringLiteral("Printer")); });
+    connect(Stampa1, &QAction::triggered, this, [this] { EseguiReport(QStringLiteral("Printer")); });
+    connect(BtnEsporta, &QPushButton::clicked, this, [this] { m_engine->BtnEsportaClick(); });
+    connect(BtDefinizione, &QPushButton::clicked, this, [this] { btDefinizioneClick(); });
+    connect(esci, &QAction::triggered, this, &QDialog::reject);
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+
+    // FormShow
+    QSqlQuery probe(database());
+    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM CFQUERY"))) {
+        ShowMsgDlg(QString(), QStringLiteral("CFQuery"), IconError, BtnOk);
+        AggiornaComandi();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     CaricaElencoReport();
     AggiornaComandi();
 }
 
+TFormStampe::~TFormStampe()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
 void TFormStampe::CaricaElencoReport()
 {
-    m_tree->clear();
-    QSqlQuery q(database());
-    // The menu's filter leaves out single reports and filters; other filters are not pasted into SQL.
-    QString sql = QStringLiteral("SELECT CODQUERY, DESQUERY, NOTSQL, CODTPQUERY, DESREPORTFILENAME FROM CFQUERY");
-    if (m_filter.contains(QLatin1String("RPTSINGOLO")) || m_filter.contains(QLatin1String("FILTRO")))
-        sql += QStringLiteral(" WHERE CODTPQUERY <> 'RPTSINGOLO' AND CODTPQUERY <> 'FILTRO'");
-    sql += QStringLiteral(" ORDER BY DESREPORTFILENAME, DESQUERY");
-    if (!q.exec(sql)) {
-        ShowMsgDlg(QString(), QStringLiteral("CFQuery"), IconError, BtnOk);
-        return;
-    }
-    QString lastType;
-    QTreeWidgetItem* heading = nullptr;
-    while (q.next()) {
-        const QString type = q.value(3).toString();
-        if (!heading || type != lastType.trimmed()) {
-            lastType = type;
-            heading = new QTreeWidgetItem(m_tree, { q.value(4).toString() });
-            heading->setData(0, RoleType, type);
-            QFont f = heading->font(0);
-            f.setBold(true);
-            heading->setFont(0, f);
-        }
-        auto* node = new QTreeWidgetItem(heading, { q.value(1).toString() });
-        node->setData(0, RoleCode, q.value(0));
-        node->setData(0, RoleSql, q.value(2));
-        node->setData(0, RoleTitle, q.value(1));
-    }
-    m_tree->expandAll();
-    if (m_tree->topLevelItemCount() > 0)
-        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    m_engine->CaricaElenco(catalogue::TipiEsclusiDalFiltro(m_filter));
 }
 
 void TFormStampe::LeggiDefinizioneReport()
 {
-    m_filling = true;
-    m_params->clear();
-    m_def = catalogue::DefinizioneReport();
-    m_current = -1;
-    QTreeWidgetItem* it = m_tree->currentItem();
-    if (it && it->parent()) {
-        m_def = catalogue::LeggiDefinizioneReport(it->data(0, RoleSql).toString(), false, FindLookup);
-        const QStringList lines = catalogue::RigheParametri(m_def.params);
-        for (const QString& l : lines) {
-            auto* li = new QListWidgetItem(l, m_params);
-            li->setFlags(li->flags() | Qt::ItemIsUserCheckable);
-            li->setCheckState(Qt::Unchecked);
-        }
-        for (const auto& p : m_def.params)
-            if (p.shown && p.mandatory && p.line >= 0) {
-                QListWidgetItem* li = m_params->item(p.line);
-                li->setCheckState(Qt::Checked);
-                li->setFlags(li->flags() & ~Qt::ItemIsUserCheckable);
-            }
-    }
-    m_filling = false;
-    if (m_params->count() > 0)
-        m_params->setCurrentRow(0);
-    AggiornaComandi();
-}
-
-void TFormStampe::showCurrentParameter(int line)
-{
-    m_current = -1;
-    for (int i = int(m_def.params.size()) - 1; i >= 0; --i)
-        if (m_def.params[size_t(i)].shown && m_def.params[size_t(i)].line == line) {
-            m_current = i;
-            break;
-        }
-    if (m_current < 0)
-        return;
-    m_valueCaption->setText(m_def.params[size_t(m_current)].caption);
-    m_value->setText(m_def.params[size_t(m_current)].value);
-}
-
-void TFormStampe::onValueEdited(const QString& text)
-{
-    if (m_current < 0)
-        return;
-    auto& p = m_def.params[size_t(m_current)];
-    p.value = p.type == QLatin1String("TXT") ? text.toUpper() : text;
-    if (QListWidgetItem* li = m_params->item(p.line)) {
-        m_filling = true;
-        li->setText(p.caption + QStringLiteral(" = ") + p.value);
-        if (!p.mandatory)
-            li->setCheckState(p.value.isEmpty() ? Qt::Unchecked : Qt::Checked);
-        m_filling = false;
-    }
-    AggiornaComandi();
+    m_engine->LeggiDefinizioneReport();
 }
 
 void TFormStampe::AggiornaComandi()
 {
-    QTreeWidgetItem* it = m_tree->currentItem();
-    bool ready = it && it->parent();
-    for (const auto& p : m_def.params) {
-        if (!ready)
-            break;
-        if (!p.shown || p.line < 0 || p.line >= m_params->count())
-            continue;
-        if (m_params->item(p.line)->checkState() == Qt::Checked && p.value.isEmpty())
-            ready = false;
-    }
-    m_preview->setEnabled(ready);
-    m_print->setEnabled(ready);
-    m_export->setEnabled(ready);
+    m_engine->AggiornaComandi();
 }
 
 QString TFormStampe::ComponiValoriParametri()
 {
-    std::vector<bool> checked;
-    for (int i = 0; i < m_params->count(); ++i)
-        checked.push_back(m_params->item(i)->checkState() == Qt::Checked);
-    return catalogue::ComponiValoriParametri(m_def.params, m_def.metaSlots, checked);
+    return m_engine->ComponiValoriParametri();
 }
 
 catalogue::CatalogueReportRun TFormStampe::EseguiReport(const QString& device)
 {
-    QTreeWidgetItem* it = m_tree->currentItem();
-    if (!it || !it->parent())
-        return {};
-    catalogue::CatalogueRunOptions o;
-    o.title = it->data(0, RoleTitle).toString();
-    o.chart = it->parent()->data(0, RoleType).toString() == QLatin1String("GRAFICO");
-    const catalogue::CatalogueReportRun run = catalogue::EseguiReportCatalogo(database(),
-        it->data(0, RoleSql).toString(), m_def, ComponiValoriParametri(), o);
-    if (!run.ok) {
-        // A failed query is said so, not shown as an empty report.
-        ShowMsgDlg(AppMessageCaption, run.message, IconError, BtnOk);
-        return run;
-    }
-    if (run.empty || !run.document) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("Report Vuoto"), IconWarning, BtnOk);
-        return run;
-    }
-    if (device == QLatin1String("Printer"))
-        corvan::report::printDocument(*run.document, this);
-    else
-        corvan::report::showPreview(run.document, this);
-    return run;
+    m_engine->EseguiReport(device);
+    return m_engine->LastRun();
+}
+
+void TFormStampe::btDefinizioneClick()
+{
+    TFormDefRep::ShowForm(tr("Definizione Report Utente"), QStringLiteral("S"));
+    CaricaElencoReport();
 }
 
 void RegisterCatalogueForms()
@@ -267,6 +189,8 @@ void RegisterCatalogueForms()
         TFormStampe::ShowForm(a.caption, a.user);
         return QVariant();
     });
+    print::TmyPreviewPlugIn::SetCatalogueChartQuery(
+        [] { return TFormStampe::current() && TFormStampe::current()->Engine()->ChartSelected(); });
 }
 
 } // namespace corvan

@@ -75,6 +75,9 @@ TEST_F(CatalogueDb, RefusedWrites)
         { "reserved_not_deleted", "fnCFQueryDel", { "KIV12" } },
         { "copy_over_existing", "fnCFQueryDupl", { "MODELLO", "REP1", "x" } },
         { "slice_too_long", "fnCFQueryUpd", upd("REP1", "REP1", longText, 300) },
+        { "copy_under_reserved_code", "fnCFQueryDupl", { "MODELLO", "kiv7", "x" } },
+        { "copy_under_reserved_filter_code", "fnCFQueryDupl", { "REP1", "ABCFLT2", "x" } },
+        { "renamed_to_reserved_code", "fnCFQueryUpd", upd("KIV99", "REP1", "SELECT 1 FROM T") },
     };
     for (const Case& c : cases) {
         const QString before = scalar("SELECT NOTSQL FROM CFQUERY WHERE CODQUERY = 'REP1'").toString();

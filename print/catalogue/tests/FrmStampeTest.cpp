@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
+#include "core/table/DataSetHelpers.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,149 @@ TEST_F(FrmStampeFixture, FrameListsOnlyTheReportsOfTheNode)
         frame.MostraPerNodo(node);
         EXPECT_EQ(frame.reportCodes(), codes) << node;
     }
+}
+
+} // namespace
+
+#include "print/catalogue/CatalogueContext.h"
+#include "print/catalogue/CatalogueEngine.h"
+
+#include <QTableWidget>
+
+#include <QAbstractButton>
+#include <QRadioButton>
+
+namespace {
+
+TEST_F(FrmStampeFixture, ChartReportOptionsAndTotalsMode)
+{
+    add("GRAF", "Grafico per area", "SELECT  P.NOME [Nome:100:False:],,,,, {SUM(P.IMPORTO)} Y [Totale:80:True:E2:False:False] "
+        "FROM RPTP P GROUP BY P.NOME, P.IMPORTO", "GRAFICO", "Grafici");
+    add("GRAF2", "Grafico a due livelli", "SELECT  P.NOME [Nome:100:False:], P.IMPORTO [Imp:100:False:],,,, P.NOME [N] FROM RPTP P",
+        "GRAFICO", "Grafici");
+    corvan::testing::ScriptedResponder boxes;
+    corvan::TFormStampe f("Stampe", "( ( CODTPQUERY <> 'RPTSINGOLO' ) AND ( CODTPQUERY <> 'FILTRO' ) )");
+    corvan::catalogue::TCatalogueEngine& e = *f.Engine();
+    auto* tree = e.DBTreeViewStampe;
+    EXPECT_TRUE(e.Panel7->isHidden()); // a heading
+    tree->setCurrentItem(report(tree, "Per nome"));
+    EXPECT_TRUE(e.Panel7->isHidden());
+
+    tree->setCurrentItem(report(tree, "Grafico per area"));
+    EXPECT_FALSE(e.Panel7->isHidden());
+    EXPECT_TRUE(e.BtVertBar->isChecked());
+    EXPECT_FALSE(e.BtLineare->isEnabled()); // one grouping
+    EXPECT_FALSE(e.BtPunti->isEnabled());
+    EXPECT_TRUE(e.BtTorta->isEnabled());
+    EXPECT_TRUE(e.Definizione().singleGrouping);
+    ASSERT_TRUE(e.PreparaQueryReport());
+    EXPECT_TRUE(e.FinalSql().startsWith("SELECT P.NOME")) << e.FinalSql().toStdString();
+    e.RbTotali->setChecked(true); // the definition is read again for the totals
+    EXPECT_EQ(e.Definizione().usedGroupings(), 0);
+    ASSERT_TRUE(e.PreparaQueryReport());
+    // totals mode: the first column goes and the GROUP BY keeps what follows its first comma
+    EXPECT_FALSE(e.FinalSql().contains("P.NOME,")) << e.FinalSql().toStdString();
+    EXPECT_TRUE(e.FinalSql().contains("GROUP BY  P.IMPORTO")) << e.FinalSql().toStdString();
+
+    e.RbDettagli->setChecked(true);
+    tree->setCurrentItem(report(tree, "Grafico a due livelli"));
+    EXPECT_FALSE(e.BtTorta->isEnabled()); // two groupings: the pie only for the totals
+    e.RbTotali->setChecked(true);
+    EXPECT_TRUE(e.BtTorta->isEnabled());
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(FrmStampeFixture, SingleReportOfTheFrameAndSaveAsksBeforeOverwriting)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("UPDATE CFQUERY SET COLLMENU = '5' WHERE CODQUERY IN ('SOLO', 'NOMI')"));
+    corvan::testing::ScriptedResponder boxes({ corvan::ResultNo, corvan::ResultYes });
+    corvan::TFrameFrasko frame;
+    frame.Inizializza(nullptr);
+    frame.BtnExpCollClick();
+    frame.MostraPerNodo(5);
+    corvan::catalogue::TCatalogueEngine& e = *frame.Engine();
+    // the last row read is a single report: it is chosen and the tree is hidden
+    EXPECT_EQ(e.LastType().toStdString(), "RPTSINGOLO");
+    EXPECT_TRUE(e.DBTreeViewStampe->isHidden());
+    ASSERT_TRUE(e.ReportNodeSelected());
+    EXPECT_EQ(e.DBTreeViewStampe->currentItem()->text(0).toStdString(), "Singolo");
+    EXPECT_EQ(frame.height(), 487);
+    EXPECT_TRUE(frame.BtnEsporta->isEnabled());
+
+    corvan::TFormStampe f("Stampe", "");
+    auto* tree = f.findChild<QTreeWidget*>("DBTreeViewStampe");
+    tree->setCurrentItem(report(tree, "Singolo"));
+    f.Engine()->BtnEsportaClick();
+    ASSERT_EQ(f.Engine()->DBGridRigheSel->rowCount(), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("righe.xls");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+    }
+    auto env = corvan::catalogue::CurrentCatalogueEnvironment();
+    env.saveFileName = [&path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    corvan::catalogue::SetCatalogueEnvironment(env);
+    QStringList opened;
+    auto previous = corvan::table::SetDocumentOpener([&opened](const QString& p) { opened << p; });
+    boxes.clear();
+    f.Engine()->BtnSaveToFileClick(); // No: the file stays
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text.toStdString(), "Il File righe.xls è esistente. Sovrascrivere? ");
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), "vecchio");
+    kept.close();
+    f.Engine()->BtnSaveToFileClick(); // Si
+    ASSERT_EQ(boxes.count(), 3);
+    EXPECT_EQ(boxes.last().text.toStdString(), "Esportazione completata");
+    EXPECT_EQ(opened, QStringList({ path }));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("ROSSI"));
+    corvan::table::SetDocumentOpener(previous);
+    env.saveFileName = {};
+    corvan::catalogue::SetCatalogueEnvironment(env);
+}
+
+} // namespace
+
+#include "platform/report/ReportPreview.h"
+#include <QTimer>
+
+namespace {
+
+// Closes every preview as soon as it shows, and counts them.
+class ClosingPreview final : public corvan::report::PreviewPlugin {
+public:
+    void beforePreview(corvan::report::ReportPreview& preview) override
+    {
+        ++shown;
+        pages = preview.document().pageCount();
+        QTimer::singleShot(0, &preview, &QDialog::reject);
+    }
+    int shown = 0;
+    int pages = 0;
+};
+
+TEST_F(FrmStampeFixture, PreviewShowsTheReportWithoutTheCover)
+{
+    auto plugin = std::make_shared<ClosingPreview>();
+    auto previous = corvan::report::previewPlugin();
+    corvan::report::registerPreviewPlugin(plugin);
+    corvan::testing::ScriptedResponder boxes;
+    corvan::TFormStampe f("Stampe", "( ( CODTPQUERY <> 'RPTSINGOLO' ) AND ( CODTPQUERY <> 'FILTRO' ) )");
+    auto* tree = f.findChild<QTreeWidget*>("DBTreeViewStampe");
+    tree->setCurrentItem(report(tree, "Per nome"));
+    f.BtnAnteprima->click();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(plugin->shown, 1);
+    EXPECT_GE(plugin->pages, 1);
+    ASSERT_TRUE(f.Engine()->LastDocument());
+    EXPECT_FALSE(f.Engine()->LastCover()); // a preview prints no cover
+    EXPECT_EQ(f.Engine()->Device().toStdString(), "Screen");
+    corvan::report::registerPreviewPlugin(previous);
 }
 
 } // namespace
