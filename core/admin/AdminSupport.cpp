@@ -1,5 +1,11 @@
 #include "core/admin/AdminSupport.h"
 
+#include "core/base/MultiLang.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/Permissions.h"
+
+#include <QPalette>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -32,10 +38,43 @@ AdminUser readBy(const QString& where, const QVariant& value)
 }
 } // namespace
 
+controls::TCVStatusBar* MakeAdminStatusBar(QWidget* parent, const QString& user, const QString& rights)
+{
+    auto* bar = new controls::TCVStatusBar(parent);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const table::TPermissionsText text = table::PermissionsToText(rights);
+    controls::TCVStatusPanel* p = bar->AddPanel(QStringLiteral("Permessi"), 160);
+    p->setText(text.text);
+    const QColor colour = table::ColourFromText(text.colour);
+    if (colour.isValid()) {
+        p->setAutoFillBackground(true);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, colour);
+        p->setPalette(pal);
+    }
+    bar->AddPanel(QStringLiteral("Utente"), 200)->setText(QStringLiteral("UTENTE :  ") + user);
+    bar->AddPanel(QStringLiteral("Modo"));
+    return bar;
+}
+
 void SetAdminStoredProc(TCVStoredProc* proc) { g_proc = proc; }
-TCVStoredProc* AdminStoredProc() { return g_proc; }
+TCVStoredProc* AdminStoredProc() { return g_proc ? g_proc : DMMain ? &DMMain->Stored : nullptr; }
 void SetAdminWorkDate(const QDate& date) { g_workDate = date; }
-QDate AdminWorkDate() { return g_workDate.isValid() ? g_workDate : QDate::currentDate(); }
+QDate AdminWorkDate()
+{
+    if (g_workDate.isValid())
+        return g_workDate;
+    if (DMMain) {
+        const QDate d = QDate::fromString(DMMain->WorkDate, QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate::currentDate();
+}
+
+QString AdminLanguageOrder() { return DMMain && DMMain->Connection ? DMMain->Connection->multiLangOrd() : QString(); }
+
+QString AdminDisplayText(const QString& value) { return DisplayVersion(value, AdminLanguageOrder()); }
 
 AdminUser CurrentAdminUser()
 {
@@ -83,6 +122,29 @@ UsersActions ComputeUsersActions(const AdminUser& logged, const AdminUser* selec
     a.disabilitaVisible = manage && selected->active == QLatin1String("S");
     a.disabilitaEnabled = a.disabilitaVisible && group != 0 && group != 1;
     return a;
+}
+
+PropertiesRights ComputePropertiesRights(const AdminUser& logged, const AdminUser& edited)
+{
+    const bool m = logged.type == QLatin1String("M");
+    const bool a = logged.type == QLatin1String("A");
+    const bool l = logged.type == QLatin1String("C") && logged.group == edited.group
+        && (edited.type == QLatin1String("C") || edited.type == QLatin1String("U"));
+    const bool self = logged.found && logged.id == edited.id;
+    const bool one = edited.id == 1;
+    auto rule = [&](bool cond) { return m || (!one && cond); };
+    PropertiesRights r;
+    r.datiUtente = rule(a || l || self);
+    r.dominio = r.datiUtente && (a || m);
+    r.sicurezza = rule(a || (l && !self));
+    r.tipoGruppo = rule(a);
+    r.richiedi = r.sicurezza;
+    r.ripristina = r.sicurezza;
+    r.permessi = r.sicurezza;
+    r.linkStampe = rule(a);
+    r.collegamenti = rule(a || l);
+    r.aggiorna = rule(a || l || self);
+    return r;
 }
 
 QString MenuIdForCall(const QString& id) { return id.size() % 2 ? QStringLiteral("0") + id : id; }

@@ -7,13 +7,27 @@
 #include <QString>
 #include <QStringList>
 
-namespace corvan {
+class QWidget;
 
-// Set by the program after log-in.
+namespace corvan {
+namespace controls {
+class TCVStatusBar;
+}
+
+// The three panels of an administration form: the rights as text on their colour, "UTENTE :  " and
+// the user, the mode.
+controls::TCVStatusBar* MakeAdminStatusBar(QWidget* parent, const QString& user, const QString& rights);
+
+// What the forms run with: set explicitly (tests), else the main data module's call object and
+// working date once it exists.
 void SetAdminStoredProc(TCVStoredProc* proc);
 TCVStoredProc* AdminStoredProc();
 void SetAdminWorkDate(const QDate& date);
-QDate AdminWorkDate(); // today when never set
+QDate AdminWorkDate(); // the main data module's working date, today when there is none
+// The session's language order string (empty: one language).
+QString AdminLanguageOrder();
+// What a language value shows in the current language.
+QString AdminDisplayText(const QString& value);
 
 struct AdminUser {
     qint64 id = -1;
@@ -43,6 +57,21 @@ struct UsersActions {
 };
 // selected: the user node, or nullptr on a group node; group: the selected group's id.
 UsersActions ComputeUsersActions(const AdminUser& logged, const AdminUser* selected, qint64 group);
+
+// Who may change what in the properties of a user (M, A, L, S and One as the rules name them).
+struct PropertiesRights {
+    bool datiUtente = false;   // name, description, e-mail and mail-server data
+    bool dominio = false;      // domain and "Inserito in Automatico"
+    bool sicurezza = false;    // validity periods
+    bool tipoGruppo = false;   // type list and group change
+    bool richiedi = false;     // "Richiedi Modifica Password"
+    bool ripristina = false;   // password reset
+    bool permessi = false;     // the rights dialog
+    bool linkStampe = false;   // report customisation
+    bool collegamenti = false; // adding and removing links, the visibility query
+    bool aggiorna = false;
+};
+PropertiesRights ComputePropertiesRights(const AdminUser& logged, const AdminUser& edited);
 
 // An item id as the rights functions take it: a "0" in front of an odd length ("7" -> "07").
 QString MenuIdForCall(const QString& id);

@@ -1,16 +1,36 @@
 #include "core/admin/FrmDlgDettUtenti.h"
 
-#include "core/admin/AdminSupport.h"
+#include "core/admin/FrmDlgDettPers.h"
+#include "core/admin/FrmDlgPermessi.h"
+#include "core/admin/FrmDlgRicerca.h"
+#include "core/admin/VisibilityQuery.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/Password.h"
+#include "core/controls/CVEdit.h"
+#include "core/main/FrmCambioPWD.h"
+#include "core/main/FrmDMMain.h"
+#include "core/shell/SecretStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvan {
 
@@ -23,12 +43,15 @@ QString shown(const QVariant& isoDate)
     return d.isValid() ? d.toString(DateFmt) : QString();
 }
 
-bool readRow(qint64 id, QSqlRecord& rec)
+QSqlDatabase adminDb()
 {
     TCVStoredProc* proc = AdminStoredProc();
-    if (!proc)
-        return false;
-    QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
+    return proc ? QSqlDatabase::database(proc->connectionName(), false) : QSqlDatabase();
+}
+
+bool readRow(qint64 id, QSqlRecord& rec)
+{
+    QSqlQuery q(adminDb());
     q.prepare(QStringLiteral("SELECT * FROM vwfrmCFUTENTI WHERE IDRUTENTE = ?"));
     q.addBindValue(id);
     if (!q.exec() || !q.next())
@@ -37,7 +60,57 @@ bool readRow(qint64 id, QSqlRecord& rec)
     return true;
 }
 
-QString col(const QSqlRecord& r, const char* name) { return r.value(QLatin1String(name)).toString(); }
+bool hasTable(const QString& table)
+{
+    QSqlDatabase db = adminDb();
+    for (const QString& t : db.tables(QSql::AllTables))
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A null stays empty text (PostgreSQL answers typed nulls, which would read as "0").
+QString col(const QSqlRecord& r, const char* name)
+{
+    const QVariant v = r.value(QLatin1String(name));
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The mail-server password must be recovered to log in to the server: it is kept encrypted with the
+// key outside the database, never in the reversible coding.
+bool encryptedSecret(const QString& plain, QString& out)
+{
+    out.clear();
+    if (plain.isEmpty())
+        return true;
+    try {
+        out = shell::EncryptSecret(plain);
+        return true;
+    } catch (const std::exception& e) {
+        ShowMsgDlg(QObject::tr("Proprietà"), QObject::tr("Impossibile cifrare la password del server di posta: %1").arg(QString::fromUtf8(e.what())),
+            IconError, BtnOk);
+        return false;
+    }
+}
+
+controls::TCVEdit* upperEdit(QWidget* parent, const char* name)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+    return e;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
 } // namespace
 
 bool UpdateUserGroup(qint64 userId, const QString& group)
@@ -58,49 +131,223 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormDlgDettUtenti"));
     setWindowTitle(tr("Proprietà"));
-    auto* f = new QFormLayout(this);
-    m_nome = new QLineEdit(this);
-    m_nome->setObjectName(QStringLiteral("EdtNome"));
-    f->addRow(tr("Nome Utente"), m_nome);
-    m_scadPwd = new QCheckBox(tr("Scadenza Password"), this);
+    auto* lay = new QVBoxLayout(this);
+
+    m_banner = new QLabel(tr("U T E N T E    N O N    A T T I V O"), this);
+    m_banner->setObjectName(QStringLiteral("LblNonAttivo"));
+    m_banner->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_banner->setVisible(false);
+    lay->addWidget(m_banner);
+
+    // --- user's data
+    m_dati = new QGroupBox(tr("DATI UTENTE"), this);
+    m_dati->setObjectName(QStringLiteral("GrpDatiUtente"));
+    auto* fd = new QFormLayout(m_dati);
+    m_nome = upperEdit(m_dati, "EdtNome");
+    m_descr = upperEdit(m_dati, "EdtDescrizione");
+    m_descr->SetMultiLanguage(true);
+    m_descr->SetMultiLangSetting(AdminLanguageOrder());
+    m_email = lineEdit(m_dati, "EdtEmail");
+    m_inviaMail = new QPushButton(tr("Invia Mail"), m_dati);
+    m_inviaMail->setObjectName(QStringLiteral("BtnInviaMail"));
+    auto* mailRow = new QHBoxLayout;
+    mailRow->addWidget(m_email, 1);
+    mailRow->addWidget(m_inviaMail);
+    m_dominio = lineEdit(m_dati, "EdtDominio");
+    connect(m_dominio, &QLineEdit::textEdited, m_dominio, [this](const QString& t) { m_dominio->setText(t.toUpper()); });
+    m_insAut = new QCheckBox(tr("Inserito in Automatico"), m_dati);
+    m_insAut->setObjectName(QStringLiteral("ChkInsAut"));
+    auto* posta = new QGroupBox(tr("Dati autenticazione server di posta"), m_dati);
+    auto* fp = new QFormLayout(posta);
+    m_mailUser = lineEdit(posta, "EdtUserIdMail");
+    m_mailPwd = lineEdit(posta, "EdtPwdMail");
+    m_mailPwd->setEchoMode(QLineEdit::Password);
+    fp->addRow(tr("UserId"), m_mailUser);
+    fp->addRow(tr("Password"), m_mailPwd);
+    fd->addRow(tr("Nome Utente"), m_nome);
+    fd->addRow(tr("Descrizione Utente"), m_descr);
+    fd->addRow(tr("E-Mail"), mailRow);
+    fd->addRow(tr("Dominio"), m_dominio);
+    fd->addRow(m_insAut);
+    fd->addRow(posta);
+    lay->addWidget(m_dati);
+
+    // --- security
+    m_sicurezza = new QGroupBox(tr("SICUREZZA"), this);
+    m_sicurezza->setObjectName(QStringLiteral("GrpSicurezza"));
+    auto* fs = new QFormLayout(m_sicurezza);
+    m_scadUtente = new QCheckBox(tr("Scadenza Utente"), m_sicurezza);
+    m_scadUtente->setObjectName(QStringLiteral("ChkScadUtente"));
+    m_ultimoAccesso = lineEdit(m_sicurezza, "EdtUltimoAccesso");
+    m_scadenzaUtente = lineEdit(m_sicurezza, "EdtScadenzaUtente");
+    m_scadenzaUtente->setReadOnly(true);
+    fs->addRow(m_scadUtente);
+    fs->addRow(tr("Ultimo Accesso"), m_ultimoAccesso);
+    fs->addRow(tr("Scadenza"), m_scadenzaUtente);
+    m_scadPwd = new QCheckBox(tr("Scadenza Password"), m_sicurezza);
     m_scadPwd->setObjectName(QStringLiteral("ChkScadPwd"));
-    f->addRow(m_scadPwd);
-    m_rinnovo = new QLineEdit(this);
-    m_rinnovo->setObjectName(QStringLiteral("EdtRinnovo"));
-    f->addRow(tr("Rinnovo"), m_rinnovo);
-    m_scadenza = new QLineEdit(this);
-    m_scadenza->setObjectName(QStringLiteral("EdtScadenzaPwd"));
+    m_rinnovo = lineEdit(m_sicurezza, "EdtRinnovo");
+    m_scadenza = lineEdit(m_sicurezza, "EdtScadenzaPwd");
     m_scadenza->setReadOnly(true);
-    f->addRow(tr("Scadenza"), m_scadenza);
-    m_mesi = new QComboBox(this);
+    m_mesi = new QComboBox(m_sicurezza);
     m_mesi->setObjectName(QStringLiteral("CmbMesi"));
     m_mesi->addItems({ QStringLiteral("3"), QStringLiteral("6") });
-    f->addRow(tr("Mesi Durata"), m_mesi);
-    m_richiedi = new QCheckBox(tr("Richiedi Modifica Password"), this);
+    fs->addRow(m_scadPwd);
+    fs->addRow(tr("Rinnovo"), m_rinnovo);
+    fs->addRow(tr("Scadenza"), m_scadenza);
+    fs->addRow(tr("Mesi Durata"), m_mesi);
+    m_tipo = new QComboBox(m_sicurezza);
+    m_tipo->setObjectName(QStringLiteral("CmbTipo"));
+    fs->addRow(tr(" Tipologia Utente "), m_tipo);
+    m_gruppo = lineEdit(m_sicurezza, "EdtGruppo");
+    m_gruppo->setReadOnly(true);
+    m_btnGruppo = new QPushButton(QStringLiteral("..."), m_sicurezza);
+    m_btnGruppo->setObjectName(QStringLiteral("BtnGruppo"));
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(m_gruppo, 1);
+    groupRow->addWidget(m_btnGruppo);
+    fs->addRow(tr(" Gruppo d'appartenenza"), groupRow);
+    m_richiedi = new QCheckBox(tr("Richiedi Modifica Password"), m_sicurezza);
     m_richiedi->setObjectName(QStringLiteral("ChkRichiediModifica"));
-    f->addRow(m_richiedi);
-    auto* reset = new QPushButton(tr(" Ripristina Password"), this);
-    reset->setObjectName(QStringLiteral("BtnRipristina"));
-    auto* save = new QPushButton(tr("Aggiorna"), this);
-    save->setObjectName(QStringLiteral("BtnAggiorna"));
-    auto* esci = new QPushButton(tr("Esci"), this);
-    f->addRow(reset);
-    f->addRow(save, esci);
-    connect(reset, &QPushButton::clicked, this, [this] { RipristinaPassword(); });
-    connect(save, &QPushButton::clicked, this, &TFormDlgDettUtenti::Aggiorna);
-    connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+    fs->addRow(m_richiedi);
+    m_ripristina = new QPushButton(tr(" Ripristina Password"), m_sicurezza);
+    m_ripristina->setObjectName(QStringLiteral("BtnRipristina"));
+    m_cambio = new QPushButton(tr(" Cambio Password"), m_sicurezza);
+    m_cambio->setObjectName(QStringLiteral("BtnCambioPassword"));
+    auto* pwdRow = new QHBoxLayout;
+    pwdRow->addWidget(m_ripristina);
+    pwdRow->addWidget(m_cambio);
+    fs->addRow(pwdRow);
+    lay->addWidget(m_sicurezza);
 
-    connect(m_scadPwd, &QCheckBox::toggled, this, [this](bool on) {
-        m_rinnovo->setEnabled(on);
-        m_mesi->setEnabled(on);
+    // --- personalisations
+    auto* pers = new QGroupBox(tr("PERSONALIZZAZIONI"), this);
+    auto* vp = new QVBoxLayout(pers);
+    auto* stpRow = new QHBoxLayout;
+    m_linkStampe = new QLabel(QStringLiteral("<a href=\"stampe\">%1</a>").arg(tr("POSSIBILITA' DI PERSONALIZZARE I REPORT")), pers);
+    m_linkStampe->setObjectName(QStringLiteral("LblStampePers"));
+    m_chkStampe = new QCheckBox(pers);
+    m_chkStampe->setObjectName(QStringLiteral("ChkStampePers"));
+    m_chkStampe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_chkStampe->setFocusPolicy(Qt::NoFocus);
+    stpRow->addWidget(m_linkStampe);
+    stpRow->addWidget(m_chkStampe);
+    stpRow->addStretch();
+    vp->addLayout(stpRow);
+    connect(m_linkStampe, &QLabel::linkActivated, this, [this] { StampePersonalizzate(); });
+    m_tabs = new QTabWidget(pers);
+    m_tabs->setObjectName(QStringLiteral("TabPersonalizzazioni"));
+    const char* const captions[4] = { "Resp. WEB", "Resp. Castelletto", "Casse Economali", "Consegnatari" };
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new QWidget;
+        auto* h = new QHBoxLayout(page);
+        m_lists[i] = new QListWidget(page);
+        m_lists[i]->setObjectName(QStringLiteral("ListPers%1").arg(i));
+        auto* v = new QVBoxLayout;
+        m_add[i] = new QPushButton(tr("AGGIUNGI "), page);
+        m_add[i]->setObjectName(QStringLiteral("BtnAggiungi%1").arg(i));
+        m_remove[i] = new QPushButton(tr("RIMUOVI "), page);
+        m_remove[i]->setObjectName(QStringLiteral("BtnRimuovi%1").arg(i));
+        v->addWidget(m_add[i]);
+        v->addWidget(m_remove[i]);
+        v->addStretch();
+        h->addWidget(m_lists[i], 1);
+        h->addLayout(v);
+        m_tabs->addTab(page, tr(captions[i]));
+        const auto tab = PersTab(i);
+        connect(m_add[i], &QPushButton::clicked, this, [this, tab] { AggiungiLink(tab); });
+        connect(m_remove[i], &QPushButton::clicked, this, [this, tab] { RimuoviLink(tab); });
+    }
+    auto* qpage = new QWidget;
+    auto* qh = new QHBoxLayout(qpage);
+    m_query = new QPlainTextEdit(qpage);
+    m_query->setObjectName(QStringLiteral("MemoQuery"));
+    auto* qv = new QVBoxLayout;
+    m_qAggMod = new QPushButton(tr("AGG./MOD,"), qpage);
+    m_qAggMod->setObjectName(QStringLiteral("BtnQueryAggMod"));
+    m_qAggMod->setCheckable(true);
+    m_qRimuovi = new QPushButton(tr("RIMUOVI "), qpage);
+    m_qRimuovi->setObjectName(QStringLiteral("BtnQueryRimuovi"));
+    m_qConferma = new QPushButton(tr("CONFERMA"), qpage);
+    m_qConferma->setObjectName(QStringLiteral("BtnQueryConferma"));
+    m_qAnnulla = new QPushButton(tr("ANNULLA"), qpage);
+    m_qAnnulla->setObjectName(QStringLiteral("BtnQueryAnnulla"));
+    for (QPushButton* b : { m_qAggMod, m_qRimuovi, m_qConferma, m_qAnnulla })
+        qv->addWidget(b);
+    qv->addStretch();
+    qh->addWidget(m_query, 1);
+    qh->addLayout(qv);
+    m_tabs->addTab(qpage, tr("Query filtro gest."));
+    connect(m_qAggMod, &QPushButton::clicked, this, [this] { QueryAggMod(); });
+    connect(m_qRimuovi, &QPushButton::clicked, this, [this] { QueryRimuovi(); });
+    connect(m_qConferma, &QPushButton::clicked, this, [this] { QueryConferma(); });
+    connect(m_qAnnulla, &QPushButton::clicked, this, [this] { QueryAnnulla(); });
+    vp->addWidget(m_tabs);
+    lay->addWidget(pers);
+
+    // --- buttons
+    auto* buttons = new QHBoxLayout;
+    m_aggiorna = new QPushButton(tr("Aggiorna"), this);
+    m_aggiorna->setObjectName(QStringLiteral("BtnAggiorna"));
+    m_aggiorna->setDefault(true);
+    m_permessi = new QPushButton(tr(" &Permessi"), this);
+    m_permessi->setObjectName(QStringLiteral("BtnPermessi"));
+    m_esci = new QPushButton(tr("Esci"), this);
+    m_esci->setObjectName(QStringLiteral("BtnEsci"));
+    buttons->addStretch();
+    buttons->addWidget(m_aggiorna);
+    buttons->addWidget(m_permessi);
+    buttons->addWidget(m_esci);
+    lay->addLayout(buttons);
+
+    connect(m_ripristina, &QPushButton::clicked, this, [this] { RipristinaPassword(); });
+    connect(m_cambio, &QPushButton::clicked, this, &TFormDlgDettUtenti::CambioPassword);
+    connect(m_inviaMail, &QPushButton::clicked, this, &TFormDlgDettUtenti::InviaMail);
+    connect(m_btnGruppo, &QPushButton::clicked, this, &TFormDlgDettUtenti::ScegliGruppo);
+    connect(m_permessi, &QPushButton::clicked, this, &TFormDlgDettUtenti::Permessi);
+    connect(m_aggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
+    connect(m_esci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_gruppo, &QLineEdit::textChanged, this, &TFormDlgDettUtenti::groupTextChanged);
+
+    connect(m_scadUtente, &QCheckBox::toggled, this, [this](bool on) {
+        applyRights();
         if (m_loading)
             return;
+        if (on && !col(m_row, "DTAACCESUSER").isEmpty()) {
+            m_ultimoAccesso->setText(shown(m_row.value(QStringLiteral("DTAACCESUSER"))));
+            m_scadenzaUtente->setText(shown(m_row.value(QStringLiteral("DTASCADUSER"))));
+        } else if (on) {
+            m_ultimoAccesso->setText(AdminWorkDate().toString(DateFmt));
+        } else {
+            m_ultimoAccesso->clear();
+            m_scadenzaUtente->clear();
+        }
+    });
+    connect(m_ultimoAccesso, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading)
+            updateUserExpiry();
+    });
+    connect(m_scadPwd, &QCheckBox::toggled, this, [this](bool on) {
+        applyRights();
+        if (m_loading)
+            return;
+        m_loading = true;
+        if (on && !col(m_row, "DTARINNOVOPWD").isEmpty()) {
+            m_rinnovo->setText(shown(m_row.value(QStringLiteral("DTARINNOVOPWD"))));
+            m_scadenza->setText(shown(m_row.value(QStringLiteral("DTASCADPWD"))));
+            const int period = m_row.value(QStringLiteral("PERIODSCDPWD")).toInt();
+            m_mesi->setCurrentIndex(period == 3 || period == 6 ? period / 3 - 1 : -1);
+            m_loading = false;
+            return;
+        }
         if (on) {
             m_rinnovo->setText(AdminWorkDate().toString(DateFmt));
             m_mesi->setCurrentIndex(0);
         } else {
             m_rinnovo->clear();
+            m_mesi->setCurrentIndex(-1);
         }
+        m_loading = false;
         updatePwdExpiry();
     });
     connect(m_rinnovo, &QLineEdit::textChanged, this, [this] {
@@ -117,8 +364,22 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
 void TFormDlgDettUtenti::updatePwdExpiry()
 {
     const QDate d = QDate::fromString(m_rinnovo->text(), DateFmt);
-    m_scadenza->setText(d.isValid() && m_scadPwd->isChecked() ? ExpiryPreview(d, m_mesi->currentText().toInt()).toString(DateFmt)
-                                                              : QString());
+    const int months = m_mesi->currentIndex() < 0 ? 0 : m_mesi->currentText().toInt();
+    m_scadenza->setText(d.isValid() && months > 0 && m_scadPwd->isChecked() ? ExpiryPreview(d, months).toString(DateFmt) : QString());
+}
+
+void TFormDlgDettUtenti::updateUserExpiry()
+{
+    const QDate d = QDate::fromString(m_ultimoAccesso->text(), DateFmt);
+    m_scadenzaUtente->setText(d.isValid() && m_scadUtente->isChecked() ? ExpiryPreview(d, 6).toString(DateFmt) : QString());
+}
+
+void TFormDlgDettUtenti::fillTypes()
+{
+    m_typeStart = UserTypeStartIndex(m_group);
+    m_tipo->clear();
+    for (int i = m_typeStart; i < 4; ++i)
+        m_tipo->addItem(UserTypeLabels().at(i), UserTypeCodes().at(i));
 }
 
 void TFormDlgDettUtenti::Carica()
@@ -126,30 +387,118 @@ void TFormDlgDettUtenti::Carica()
     QSqlRecord r;
     if (!readRow(m_user, r))
         return;
+    m_row = r;
+    m_logged = CurrentAdminUser();
+    m_edited = ReadAdminUser(m_user);
+    m_rights = ComputePropertiesRights(m_logged, m_edited);
     m_loading = true;
+    m_banner->setVisible(col(r, "INDATTIVO") == QLatin1String("N"));
     m_nome->setText(col(r, "DESUTENTE"));
+    m_descr->SetText(col(r, "DESESTESA"));
+    m_dominio->setText(col(r, "DOMINIO"));
+    m_email->setText(col(r, "DESEMAIL"));
+    m_mailUser->setText(col(r, "USERIDEMAIL"));
+    m_insAut->setChecked(col(r, "FLINSAUT") == QLatin1String("S"));
+    m_mailPwd->setText(shell::RecoverStoredPassword(col(r, "PSWIDEMAIL")));
+
+    const bool user = !col(r, "DTAACCESUSER").isEmpty();
+    m_scadUtente->setChecked(user);
+    m_ultimoAccesso->setText(user ? shown(r.value(QStringLiteral("DTAACCESUSER"))) : QString());
+    m_scadenzaUtente->setText(user ? shown(r.value(QStringLiteral("DTASCADUSER"))) : QString());
+
     const bool pwd = !col(r, "DTARINNOVOPWD").isEmpty();
     m_scadPwd->setChecked(pwd);
-    m_rinnovo->setEnabled(pwd);
-    m_mesi->setEnabled(pwd);
-    m_rinnovo->setText(shown(r.value(QStringLiteral("DTARINNOVOPWD"))));
-    m_scadenza->setText(shown(r.value(QStringLiteral("DTASCADPWD"))));
-    m_mesi->setCurrentIndex(col(r, "PERIODSCDPWD") == QLatin1String("6") ? 1 : 0);
-    m_richiedi->setChecked(col(r, "FLMODPWD") == QLatin1String("S"));
+    m_rinnovo->setText(pwd ? shown(r.value(QStringLiteral("DTARINNOVOPWD"))) : QString());
+    m_scadenza->setText(pwd ? shown(r.value(QStringLiteral("DTASCADPWD"))) : QString());
+    const int period = r.value(QStringLiteral("PERIODSCDPWD")).toInt();
+    m_mesi->setCurrentIndex(pwd && (period == 3 || period == 6) ? period / 3 - 1 : -1);
+    if (pwd)
+        m_richiedi->setChecked(col(r, "FLMODPWD") == QLatin1String("S"));
+
+    m_group = r.value(QStringLiteral("IDRGRUTENTI")).toLongLong();
+    fillTypes();
+    m_tipo->setCurrentIndex(m_tipo->findData(col(r, "TIPUTENTE")));
+    QSqlQuery g(adminDb());
+    g.prepare(QStringLiteral("SELECT DESGRUTENTI FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"));
+    g.addBindValue(m_group);
+    m_gruppo->setText(g.exec() && g.next() ? g.value(0).toString() : QString());
     m_loading = false;
+    groupTextChanged();
+    CaricaPersonalizzazioni();
+    applyRights();
 }
 
-void TFormDlgDettUtenti::Aggiorna()
+void TFormDlgDettUtenti::groupTextChanged()
 {
-    QSqlRecord r;
-    if (!readRow(m_user, r))
-        return;
-    QStringList args { QString::number(m_user), col(r, "IDRGRUTENTI"), m_nome->text(), col(r, "DESESTESA"), col(r, "DESEMAIL"),
-        m_scadPwd->isChecked() ? m_rinnovo->text() : QString(), m_scadPwd->isChecked() ? m_mesi->currentText() : QString(),
-        m_richiedi->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), shown(r.value(QStringLiteral("DTAACCESUSER"))),
-        col(r, "TIPUTENTE"), col(r, "DOMINIO"), col(r, "FLINSAUT"), col(r, "USERIDEMAIL"), col(r, "PSWIDEMAIL"), GetSessionCode() };
-    if (CallStoredUpd(*AdminStoredProc(), QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args))
-        accept();
+    const QString g = m_gruppo->text().trimmed().toUpper();
+    const bool fixed = g == QLatin1String("ADMINISTRATOR") || g == QLatin1String("NON ASSEGNATI");
+    if (g == QLatin1String("ADMINISTRATOR"))
+        m_tipo->setCurrentIndex(m_tipo->findText(UserTypeLabels().at(1)));
+    else if (g == QLatin1String("NON ASSEGNATI"))
+        m_tipo->setCurrentIndex(m_tipo->findText(UserTypeLabels().at(3)));
+    m_tipo->setEnabled(!fixed && m_rights.tipoGruppo && !m_queryEditing);
+}
+
+void TFormDlgDettUtenti::applyRights()
+{
+    const PropertiesRights& r = m_rights;
+    const bool free = !m_queryEditing; // editing the query holds the rest of the dialog
+    const bool insAut = col(m_row, "FLINSAUT") == QLatin1String("S");
+    m_nome->setEnabled(free && r.datiUtente && !insAut);
+    for (QWidget* w : std::initializer_list<QWidget*> { m_descr, m_email, m_inviaMail, m_mailUser, m_mailPwd })
+        w->setEnabled(free && r.datiUtente);
+    m_dominio->setEnabled(free && r.dominio);
+    m_insAut->setEnabled(free && r.dominio);
+    m_dati->setEnabled(free);
+    m_sicurezza->setEnabled(free);
+    m_scadUtente->setEnabled(r.sicurezza);
+    m_ultimoAccesso->setEnabled(r.sicurezza && m_scadUtente->isChecked());
+    m_scadPwd->setEnabled(r.sicurezza);
+    m_rinnovo->setEnabled(r.sicurezza && m_scadPwd->isChecked());
+    m_mesi->setEnabled(r.sicurezza && m_scadPwd->isChecked());
+    m_btnGruppo->setEnabled(r.tipoGruppo);
+    const QString g = m_gruppo->text().trimmed().toUpper();
+    m_tipo->setEnabled(r.tipoGruppo && g != QLatin1String("ADMINISTRATOR") && g != QLatin1String("NON ASSEGNATI"));
+    m_richiedi->setEnabled(r.richiedi);
+    m_ripristina->setEnabled(r.ripristina);
+    m_cambio->setEnabled(!insAut);
+    m_permessi->setEnabled(free && r.permessi);
+    m_aggiorna->setEnabled(free && r.aggiorna);
+    m_esci->setEnabled(free);
+    m_linkStampe->setEnabled(free && r.linkStampe);
+    for (int i = 0; i < 4; ++i) {
+        m_add[i]->setEnabled(r.collegamenti);
+        m_remove[i]->setEnabled(r.collegamenti);
+    }
+    m_query->setEnabled(m_queryEditing);
+    m_qAggMod->setEnabled(r.collegamenti);
+    m_qAggMod->setChecked(m_queryEditing);
+    m_qConferma->setEnabled(r.collegamenti && m_queryEditing);
+    m_qRimuovi->setEnabled(r.collegamenti && !m_queryEditing);
+    m_qAnnulla->setEnabled(r.collegamenti && (m_queryEditing || m_queryAnnulla));
+}
+
+bool TFormDlgDettUtenti::Aggiorna()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!proc || !m_rights.aggiorna)
+        return false;
+    // A type the list does not offer for the group (M anywhere, C in group 0) keeps the stored one.
+    const QString type = m_tipo->currentIndex() < 0 ? col(m_row, "TIPUTENTE") : UserTypeCodes().at(m_typeStart + m_tipo->currentIndex());
+    const bool pwd = m_scadPwd->isChecked();
+    QString mailPassword;
+    if (!encryptedSecret(m_mailPwd->text(), mailPassword))
+        return false;
+    QStringList args { QString::number(m_user), type == QLatin1String("A") ? QStringLiteral("1") : QString::number(m_group),
+        m_nome->text(), m_descr->GetText(), m_email->text(), pwd ? m_rinnovo->text() : QString(),
+        pwd && m_mesi->currentIndex() >= 0 ? m_mesi->currentText() : QString(),
+        m_richiedi->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_scadUtente->isChecked() ? m_ultimoAccesso->text() : QString(),
+        type, m_dominio->text(), m_insAut->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_mailUser->text(),
+        mailPassword, GetSessionCode() };
+    if (!CallStoredUpd(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args))
+        return false; // what was typed stays
+    accept();
+    return true;
 }
 
 QString TFormDlgDettUtenti::RipristinaPassword()
@@ -158,6 +507,7 @@ QString TFormDlgDettUtenti::RipristinaPassword()
     if (!proc)
         return {};
     QString once;
+    // The reset gives a one-time password, never the user name.
     if (ShowMsgDlg(windowTitle(),
             tr("Attenzione! Questa operazione imposterà una password temporanea, che l'utente dovrà cambiare al prossimo accesso.")
                 + QStringLiteral("\n\r") + tr("Sicuri di voler continuare?"),
@@ -172,6 +522,234 @@ QString TFormDlgDettUtenti::RipristinaPassword()
     }
     Carica();
     return once;
+}
+
+void TFormDlgDettUtenti::CambioPassword()
+{
+    // The logged-in user's own password, whoever is shown here.
+    if (DMMain)
+        TFormCambioPWD::ShowForm(1, this);
+    Carica();
+}
+
+void TFormDlgDettUtenti::InviaMail()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + m_email->text().trimmed() + QStringLiteral("?Subject=&body=")));
+}
+
+void TFormDlgDettUtenti::SetGroup(qint64 group)
+{
+    QSqlQuery g(adminDb());
+    g.prepare(QStringLiteral("SELECT DESGRUTENTI FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"));
+    g.addBindValue(group);
+    if (!g.exec() || !g.next())
+        return;
+    m_group = group;
+    fillTypes();
+    m_tipo->setCurrentIndex(group > 1 ? m_tipo->count() - 1 : 0);
+    m_gruppo->setText(g.value(0).toString());
+    applyRights();
+}
+
+void TFormDlgDettUtenti::ScegliGruppo()
+{
+    if (!m_rights.tipoGruppo)
+        return;
+    TFormDlgRicerca picker(TFormDlgRicerca::Mode::Groups, this);
+    picker.select(m_group);
+    if (picker.exec() == QDialog::Accepted && picker.chosenId() >= 0)
+        SetGroup(picker.chosenId());
+}
+
+void TFormDlgDettUtenti::Permessi()
+{
+    if (m_rights.permessi)
+        TFormDlgPermessi::Execute(TFormDlgPermessi::Mode::User, m_user, this);
+}
+
+// ------------------------------------------------------------------------------ personalisations
+
+QListWidget* TFormDlgDettUtenti::list(PersTab tab) const { return tab < TabQuery ? m_lists[tab] : nullptr; }
+
+QStringList TFormDlgDettUtenti::Links(PersTab tab) const
+{
+    QStringList out;
+    if (QListWidget* l = list(tab))
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+    return out;
+}
+
+void TFormDlgDettUtenti::CaricaPersonalizzazioni()
+{
+    QSqlDatabase db = adminDb();
+    const QString resp = hasTable(QStringLiteral("CFRESPONSABILI"))
+        ? QStringLiteral("(SELECT MIN(r.DESRESP) FROM CFRESPONSABILI r WHERE r.CODRESP = p.CODRESP)")
+        : QStringLiteral("''");
+    const QString cassa = hasTable(QStringLiteral("ECCASSE")) ? QStringLiteral("(SELECT MIN(c.DESCASSA) FROM ECCASSE c WHERE c.IDCASSA = p.IDCASSA)")
+                                                              : QStringLiteral("''");
+    const QString cons = hasTable(QStringLiteral("CFANAGRCREDDEB"))
+        ? QStringLiteral("(SELECT MIN(RTRIM(COALESCE(a.RAGSOC, '') || COALESCE(a.COGNOME, '') || ' ' || COALESCE(a.NOME, ''))) "
+                         "FROM CFANAGRCREDDEB a WHERE a.IDCREDDEB = p.IDCREDDEB)")
+        : QStringLiteral("''");
+    struct Source {
+        QString prefix;
+        QString sql;
+    };
+    const Source sources[4] = {
+        { tr("Resp: "), QStringLiteral("SELECT p.IDUTENTEPERS, p.CODRESP, %1 FROM CFUTENTIPERS p WHERE p.IDRUTENTE = ? AND p.CODRESP IS NOT NULL "
+                                       "AND p.TIPOPERS IS NULL ORDER BY p.CODRESP")
+                            .arg(resp) },
+        { tr("Resp: "), QStringLiteral("SELECT p.IDUTENTEPERS, p.CODRESP, %1 FROM CFUTENTIPERS p WHERE p.IDRUTENTE = ? "
+                                       "AND p.TIPOPERS = 'FILTRORESP' ORDER BY p.CODRESP")
+                            .arg(resp) },
+        { tr("Cassa : "), QStringLiteral("SELECT p.IDUTENTEPERS, p.IDCASSA, %1 FROM CFUTENTIPERS p WHERE p.IDRUTENTE = ? "
+                                         "AND p.IDCASSA IS NOT NULL ORDER BY p.IDCASSA")
+                              .arg(cassa) },
+        { tr("Consegnatario : "), QStringLiteral("SELECT p.IDUTENTEPERS, p.IDCREDDEB, %1 AS DENOMINAZIONE FROM CFUTENTIPERS p WHERE "
+                                                 "p.IDRUTENTE = ? AND p.IDCREDDEB IS NOT NULL ORDER BY 3")
+                                      .arg(cons) },
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int keep = m_lists[i]->currentRow();
+        m_lists[i]->clear();
+        m_ids[i].clear();
+        QSqlQuery q(db);
+        q.prepare(sources[i].sql);
+        q.addBindValue(m_user);
+        if (!q.exec())
+            continue;
+        while (q.next()) {
+            m_lists[i]->addItem(sources[i].prefix + q.value(1).toString() + QStringLiteral(" - ") + AdminDisplayText(q.value(2).toString()));
+            m_ids[i] << q.value(0);
+        }
+        if (m_lists[i]->count())
+            m_lists[i]->setCurrentRow(std::clamp(keep, 0, m_lists[i]->count() - 1));
+    }
+    m_chkStampe->setChecked(HasStampePers());
+    if (!m_queryEditing)
+        loadQuery();
+}
+
+bool TFormDlgDettUtenti::HasStampePers() const { return !PersonalisationRowId(m_user, QStringLiteral("STPPERS")).isEmpty(); }
+
+bool TFormDlgDettUtenti::AggiungiLink(PersTab tab)
+{
+    if (!m_rights.collegamenti || tab >= TabQuery)
+        return false;
+    int result = QDialog::Rejected;
+    switch (tab) {
+    case TabRespWeb:
+        result = TFormDlgDettRespUt::ShowForm(m_user, true, this);
+        break;
+    case TabRespCastelletto:
+        result = TFormDlgDettRespUt::ShowForm(m_user, false, this);
+        break;
+    case TabCasse:
+        result = TFormDlgDettCassaUt::ShowForm(m_user, this);
+        break;
+    case TabConsegnatari:
+        result = TFormDlgDettConsUt::ShowForm(m_user, this);
+        break;
+    case TabQuery:
+        break;
+    }
+    if (result == QDialog::Accepted)
+        CaricaPersonalizzazioni();
+    return result == QDialog::Accepted;
+}
+
+bool TFormDlgDettUtenti::RimuoviLink(PersTab tab, int line)
+{
+    QListWidget* l = list(tab);
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!m_rights.collegamenti || !l || !proc || l->count() == 0)
+        return false;
+    const int row = line >= 0 ? line : std::max(0, l->currentRow());
+    if (row >= m_ids[tab].size())
+        return false;
+    QStringList args { m_ids[tab].at(row).toString(), GetSessionCode() };
+    if (!CallStoredFunction(*proc, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiPersDel"), args))
+        return false;
+    CaricaPersonalizzazioni();
+    return true;
+}
+
+void TFormDlgDettUtenti::StampePersonalizzate()
+{
+    if (!m_rights.linkStampe)
+        return;
+    TFormDlgDettPermessiSpec::ShowForm(m_user, this);
+    m_chkStampe->setChecked(HasStampePers());
+}
+
+void TFormDlgDettUtenti::loadQuery()
+{
+    QSqlQuery q(adminDb());
+    q.prepare(QStringLiteral("SELECT SQLVISIB FROM CFUTENTIPERS WHERE IDRUTENTE = ? AND TIPOPERS = 'VISIBGEST' ORDER BY IDUTENTEPERS"));
+    q.addBindValue(m_user);
+    m_query->setPlainText(q.exec() && q.next() ? q.value(0).toString() : QString());
+}
+
+void TFormDlgDettUtenti::setQueryEditing(bool on)
+{
+    m_queryEditing = on;
+    applyRights();
+}
+
+void TFormDlgDettUtenti::QueryAggMod()
+{
+    if (!m_rights.collegamenti)
+        return;
+    if (m_query->toPlainText().isEmpty())
+        m_query->setPlainText(QStringLiteral("select IDCAPITOLO from "));
+    setQueryEditing(true);
+}
+
+bool TFormDlgDettUtenti::QueryConferma()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!proc || !m_queryEditing)
+        return false;
+    const QString sql = m_query->toPlainText();
+    // Valid only when it runs, read-only, and gives one column; the database's own error is not shown.
+    const VisibilityResult check = RunVisibilityQuery(adminDb(), sql);
+    if (!check.ok || check.columns != 1) {
+        ShowMsgDlg(windowTitle(), tr("Query non valida o restituisce più di una colonna come risultato"), IconError, BtnOk);
+        return false;
+    }
+    QStringList args { QString::number(m_user), QString(), QString(), QString(), sql, QStringLiteral("VISIBGEST"), GetSessionCode() };
+    if (!CallStoredFunction(*proc, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiPersIns"), args))
+        return false; // still editing
+    m_queryAnnulla = true;
+    setQueryEditing(false);
+    CaricaPersonalizzazioni();
+    return true;
+}
+
+void TFormDlgDettUtenti::QueryAnnulla()
+{
+    m_queryAnnulla = false;
+    setQueryEditing(false);
+    loadQuery();
+}
+
+bool TFormDlgDettUtenti::QueryRimuovi()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!proc || !m_rights.collegamenti || m_queryEditing)
+        return false;
+    const QString id = PersonalisationRowId(m_user, QStringLiteral("VISIBGEST"));
+    if (id.isEmpty())
+        return false;
+    QStringList args { id, GetSessionCode() };
+    if (!CallStoredFunction(*proc, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiPersDel"), args))
+        return false;
+    m_query->clear();
+    CaricaPersonalizzazioni();
+    return true;
 }
 
 } // namespace corvan

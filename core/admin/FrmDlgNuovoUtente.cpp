@@ -1,6 +1,9 @@
 #include "core/admin/FrmDlgNuovoUtente.h"
 
 #include "core/admin/AdminSupport.h"
+#include "core/admin/FrmDlgDettUtenti.h"
+#include "core/admin/FrmDlgPermessi.h"
+#include "core/admin/FrmDlgRicerca.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/Password.h"
 
@@ -14,6 +17,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTreeWidget>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace corvan {
@@ -284,13 +289,38 @@ TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
     m_descr = edit(this, "EdtDescrizioneGruppo");
     f->addRow(tr("Nome Gruppo"), m_nome);
     f->addRow(tr("Descrizione "), m_descr);
+    m_membri = new QTreeWidget(this);
+    m_membri->setObjectName(QStringLiteral("TreeMembri"));
+    m_membri->header()->hide();
+    m_membri->setRootIsDecorated(false);
+    f->addRow(tr("Membri"), m_membri);
+    auto* members = new QHBoxLayout;
+    m_aggiungi = new QPushButton(tr("A&ggiungi"), this);
+    m_aggiungi->setObjectName(QStringLiteral("BtnAggiungi"));
+    m_rimuovi = new QPushButton(tr("&Rimuovi"), this);
+    m_rimuovi->setObjectName(QStringLiteral("BtnRimuovi"));
+    m_profili = new QPushButton(tr("&Profili"), this);
+    m_profili->setObjectName(QStringLiteral("BtnProfili"));
+    members->addWidget(m_aggiungi);
+    members->addWidget(m_rimuovi);
+    members->addWidget(m_profili);
+    f->addRow(members);
     auto* aggiorna = new QPushButton(tr("Aggiorna"), this);
     aggiorna->setObjectName(QStringLiteral("BtnAggiorna"));
     aggiorna->setDefault(true);
+    auto* annulla = new QPushButton(tr("Annulla"), this);
     auto* esci = new QPushButton(tr("Esci"), this);
-    f->addRow(aggiorna, esci);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(aggiorna);
+    buttons->addWidget(annulla);
+    buttons->addWidget(esci);
+    f->addRow(buttons);
     connect(aggiorna, &QPushButton::clicked, this, &TFormNuovoGruppo::Aggiorna);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_aggiungi, &QPushButton::clicked, this, &TFormNuovoGruppo::Aggiungi);
+    connect(m_rimuovi, &QPushButton::clicked, this, [this] { Rimuovi(); });
+    connect(m_profili, &QPushButton::clicked, this, &TFormNuovoGruppo::Profili);
 }
 
 void TFormNuovoGruppo::Nuovo()
@@ -300,6 +330,9 @@ void TFormNuovoGruppo::Nuovo()
     m_nome->setEnabled(true);
     m_nome->clear();
     m_descr->clear();
+    m_membri->clear();
+    for (QPushButton* b : { m_aggiungi, m_rimuovi, m_profili })
+        b->setEnabled(false);
 }
 
 void TFormNuovoGruppo::Proprieta(qint64 group)
@@ -316,6 +349,80 @@ void TFormNuovoGruppo::Proprieta(qint64 group)
         }
     }
     m_nome->setEnabled(false);
+    for (QPushButton* b : { m_aggiungi, m_rimuovi, m_profili })
+        b->setEnabled(true);
+    loadMembers();
+}
+
+void TFormNuovoGruppo::loadMembers()
+{
+    m_membri->clear();
+    TCVStoredProc* proc = AdminStoredProc();
+    if (!proc || m_group < 0)
+        return;
+    QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
+    q.prepare(QStringLiteral("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI WHERE IDRGRUTENTI = ? ORDER BY DESUTENTE"));
+    q.addBindValue(m_group);
+    if (q.exec())
+        while (q.next()) {
+            auto* it = new QTreeWidgetItem(m_membri, { q.value(1).toString() });
+            it->setData(0, Qt::UserRole, q.value(0).toLongLong());
+        }
+}
+
+QStringList TFormNuovoGruppo::Membri() const
+{
+    QStringList out;
+    for (int i = 0; i < m_membri->topLevelItemCount(); ++i)
+        out << m_membri->topLevelItem(i)->text(0);
+    return out;
+}
+
+bool TFormNuovoGruppo::selectMembro(const QString& name)
+{
+    for (int i = 0; i < m_membri->topLevelItemCount(); ++i)
+        if (m_membri->topLevelItem(i)->text(0) == name) {
+            m_membri->setCurrentItem(m_membri->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+void TFormNuovoGruppo::Aggiungi()
+{
+    if (isNew())
+        return;
+    TFormDlgRicerca picker(TFormDlgRicerca::Mode::Users, this);
+    // Users of group 0 can join; a group 0 itself has nobody to add.
+    if (m_group == 0 || picker.count() == 0) {
+        ShowMsgDlg(windowTitle(), tr("Nessun Utente disponibile!"), IconInfo, BtnOk);
+        return;
+    }
+    if (picker.exec() == QDialog::Accepted && picker.chosenId() >= 0)
+        AggiungiMembro(picker.chosenId());
+}
+
+bool TFormNuovoGruppo::AggiungiMembro(qint64 userId)
+{
+    if (isNew() || !UpdateUserGroup(userId, QString::number(m_group)))
+        return false;
+    loadMembers();
+    return true;
+}
+
+bool TFormNuovoGruppo::Rimuovi()
+{
+    QTreeWidgetItem* it = m_membri->currentItem();
+    if (isNew() || !it || !UpdateUserGroup(it->data(0, Qt::UserRole).toLongLong(), QStringLiteral("0")))
+        return false;
+    loadMembers();
+    return true;
+}
+
+void TFormNuovoGruppo::Profili()
+{
+    if (!isNew())
+        TFormDlgPermessi::Execute(TFormDlgPermessi::Mode::Group, m_group, this);
 }
 
 void TFormNuovoGruppo::Aggiorna()

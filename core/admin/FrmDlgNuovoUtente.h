@@ -9,6 +9,7 @@ class QCheckBox;
 class QPushButton;
 class QStackedWidget;
 class QLabel;
+class QTreeWidget;
 
 namespace corvan {
 
@@ -54,9 +55,23 @@ public:
     bool isNew() const { return m_group < 0; }
     qint64 groupId() const { return m_group; }
 
+    // "A&ggiungi": the picker of the users of no group; "Nessun Utente disponibile!" when there are none.
+    void Aggiungi();
+    // What the picker's OK does: the user joins the group, keeping its type.
+    bool AggiungiMembro(qint64 userId);
+    // "&Rimuovi": the selected member goes back to group 0, without asking.
+    bool Rimuovi();
+    void Profili();
+    QStringList Membri() const;
+    bool selectMembro(const QString& name);
+
 private:
+    void loadMembers();
+
     qint64 m_group = -1;
     QLineEdit *m_nome = nullptr, *m_descr = nullptr;
+    QTreeWidget* m_membri = nullptr;
+    QPushButton *m_aggiungi = nullptr, *m_rimuovi = nullptr, *m_profili = nullptr;
 };
 
 } // namespace corvan

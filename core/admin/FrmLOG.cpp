@@ -2,16 +2,24 @@
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVStatusBar.h"
 
+#include <QAction>
+#include <QColor>
+#include <QApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvan {
 
@@ -33,16 +41,100 @@ const TextFilter TextFilters[] = {
     { "EdtRicerca2", "Ricerca 2", "DESRICERCA2", false },
     { "EdtRicerca3", "Ricerca 3", "DESRICERCA3", false },
 };
+
+// "dd/mm/yyyy hh.mm.ss" as "yyyymmdd hh.mm.ss", which sorts as time goes.
+QString dateKey(const QString& d) { return d.mid(6, 4) + d.mid(3, 2) + d.left(2) + d.mid(10); }
 } // namespace
 
-TFormLOG::TFormLOG(QWidget* parent)
+// ------------------------------------------------------------------------------ model
+
+TLogModel::TLogModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_titles { tr("IDLog"), tr("IDUtente"), tr("Utente"), tr("Data"), tr("Tabella"), tr("Tipo operazione"), tr("Operazione"),
+        tr("Ricerca 1"), tr("Ricerca 2"), tr("Ricerca 3") }
+{
+}
+
+void TLogModel::setRows(std::vector<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int TLogModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant TLogModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_rows[size_t(index.row())][size_t(index.column())];
+    // Odd row numbers on their colour, even ones on white.
+    if (role == Qt::BackgroundRole)
+        return index.row() % 2 == 0 ? QColor(0xC6, 0xDB, 0xE7) : QColor(Qt::white);
+    return {};
+}
+
+QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Columns)
+        return m_titles.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TLogModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= Columns)
+        return;
+    emit layoutAboutToBeChanged();
+    const size_t c = size_t(column);
+    auto less = [c](const Row& a, const Row& b) {
+        if (c <= 1)
+            return a[c].toLongLong() < b[c].toLongLong();
+        if (c == 3)
+            return dateKey(a[c].toString()) < dateKey(b[c].toString());
+        return a[c].toString() < b[c].toString();
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) { return less(b, a); });
+    emit layoutChanged();
+}
+
+// ------------------------------------------------------------------------------ form
+
+TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLOG"));
     setWindowTitle(tr("Consultazione LOG"));
     auto* lay = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    const struct {
+        const char* name;
+        const char* caption;
+        int row; // -1 first, -2 prior, -3 next, -4 last
+    } nav[] = { { "BtnPrimo", "Primo", -1 }, { "BtnPrecedente", "Precedente", -2 }, { "BtnSuccessivo", "Successivo", -3 },
+        { "BtnUltimo", "Ultimo", -4 } };
+    for (const auto& n : nav) {
+        const int which = n.row;
+        QAction* a = bar->addAction(tr(n.caption), this, [this, which] {
+            const int cur = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
+            moveTo(which == -1 ? 0 : which == -2 ? cur - 1 : which == -3 ? cur + 1 : m_model->rowCount() - 1);
+        });
+        a->setObjectName(QLatin1String(n.name));
+    }
+    bar->addSeparator();
+    bar->addAction(tr("Abbandona"), this, &QDialog::reject)->setObjectName(QStringLiteral("ActAbbandona"));
+    bar->addAction(tr("Esci"), this, &QDialog::reject)->setObjectName(QStringLiteral("ActEsci"));
+    lay->addWidget(bar);
+
     auto* f = new QFormLayout;
-    m_dal = new QLineEdit(AdminWorkDate().addDays(1 - AdminWorkDate().dayOfYear()).toString(DateFmt), this);
+    const QDate work = AdminWorkDate();
+    m_dal = new QLineEdit(QDate(work.year(), 1, 1).toString(DateFmt), this);
     m_dal->setObjectName(QStringLiteral("EdtDal"));
     m_al = new QLineEdit(QDate::currentDate().toString(DateFmt), this);
     m_al->setObjectName(QStringLiteral("EdtAl"));
@@ -52,7 +144,11 @@ TFormLOG::TFormLOG(QWidget* parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(t.object));
         if (t.upper)
-            connect(e, &QLineEdit::textEdited, e, [e](const QString& s) { e->setText(s.toUpper()); });
+            connect(e, &QLineEdit::textEdited, e, [e](const QString& s) {
+                const int pos = e->cursorPosition();
+                e->setText(s.toUpper());
+                e->setCursorPosition(pos);
+            });
         f->addRow(tr(t.label), e);
         m_texts << e;
     }
@@ -61,35 +157,51 @@ TFormLOG::TFormLOG(QWidget* parent)
     connect(apply, &QPushButton::clicked, this, &TFormLOG::ApplicaRicerca);
     f->addRow(apply);
     lay->addLayout(f);
-    m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels({ tr("IDLog"), tr("IDUtente"), tr("Utente"), tr("Data"), tr("Tabella"), tr("Tipo operazione"),
-        tr("Operazione"), tr("Ricerca 1"), tr("Ricerca 2"), tr("Ricerca 3") });
+
+    m_model = new TLogModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("GridLog"));
     m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #FFFFCE; selection-color: blue; }"));
+    m_grid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_grid->setSortingEnabled(true);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     struct Exp {
+        const char* name;
         const char* caption;
         table::GridExportKind kind;
     };
-    for (const Exp e : { Exp { "Html", table::GridExportKind::Html }, Exp { "Excel", table::GridExportKind::Slk },
-             Exp { "Testo", table::GridExportKind::Text } }) {
+    for (const Exp e : { Exp { "ActHtml", "Html", table::GridExportKind::Html }, Exp { "ActExcel", "Excel", table::GridExportKind::Slk },
+             Exp { "ActTesto", "Testo", table::GridExportKind::Text } }) {
         auto* a = new QAction(tr(e.caption), m_grid);
+        a->setObjectName(QLatin1String(e.name));
         const auto kind = e.kind;
         connect(a, &QAction::triggered, this, [this, kind] { Esporta(kind); });
         m_grid->addAction(a);
     }
-    lay->addWidget(m_grid);
+    lay->addWidget(m_grid, 1);
+    lay->addWidget(MakeAdminStatusBar(this, user, rights));
     ApplicaRicerca();
 }
 
-void TFormLOG::ShowForm(const QString& caption, const QString&, const QString&)
+void TFormLOG::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
-    TFormLOG form;
+    TFormLOG form(user, rights);
     if (!caption.isEmpty())
         form.setWindowTitle(caption);
     form.exec();
+}
+
+void TFormLOG::moveTo(int row)
+{
+    if (m_model->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, m_model->rowCount() - 1);
+    const int col = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
+    m_grid->setCurrentIndex(m_model->index(row, col));
 }
 
 bool TFormLOG::ApplicaRicerca()
@@ -126,28 +238,30 @@ void TFormLOG::load(const QDate& from, const QDate& to)
         values << t;
     }
     sql += QStringLiteral(" ORDER BY IDRLOG");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec()) {
+        QApplication::restoreOverrideCursor();
         ShowMsgDlg(windowTitle(), q.lastError().text(), IconError, BtnOk);
         return;
     }
-    m_model->removeRows(0, m_model->rowCount());
-    m_grid->setSortingEnabled(false);
+    std::vector<TLogModel::Row> rows;
     while (q.next()) {
-        QList<QStandardItem*> row;
-        for (int c = 0; c < 10; ++c) {
-            auto* item = new QStandardItem;
-            item->setData(q.value(c), Qt::DisplayRole);
-            item->setEditable(false);
-            row << item;
-        }
-        m_model->appendRow(row);
+        TLogModel::Row r;
+        for (int c = 0; c < TLogModel::Columns; ++c)
+            r[size_t(c)] = c <= 1 ? (q.isNull(c) ? QVariant() : QVariant(q.value(c).toLongLong())) : QVariant(q.value(c).toString());
+        rows.push_back(std::move(r));
     }
-    m_grid->setSortingEnabled(true);
+    m_model->setRows(std::move(rows));
+    // The order the user chose stays.
+    const QHeaderView* h = m_grid->horizontalHeader();
+    if (h->sortIndicatorSection() != 0 || h->sortIndicatorOrder() != Qt::AscendingOrder)
+        m_model->sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
+    QApplication::restoreOverrideCursor();
 }
 
 int TFormLOG::rowCount() const { return m_model->rowCount(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The body's options (CFOPZIONI): hidden ones ("0") only for type M, those of code "3" changed only by type M.
+// The body's options (CFOPZIONI): hidden ones ("0") only for type M, those of code "3" changed only by
+// type M, those of code "2" with their language versions.
 
 #include <QDialog>
 
@@ -8,11 +9,15 @@ class QLineEdit;
 class QPushButton;
 
 namespace corvan {
+namespace controls {
+class TCVEdit;
+class TCVStatusBar;
+}
 
 class TFormPersonalizzazioni : public QDialog {
     Q_OBJECT
 public:
-    TFormPersonalizzazioni(const QString& rights, QWidget* parent = nullptr);
+    explicit TFormPersonalizzazioni(const QString& rights, const QString& user = {}, QWidget* parent = nullptr);
     // True when an option was written.
     static bool ShowForm(const QString& caption, const QString& user, const QString& rights);
 
@@ -20,22 +25,45 @@ public:
     bool SetMode(const QString& mode); // false when the rights do not allow it
     int rowCount() const;
     bool selectOption(const QString& name);
+    QString currentOption() const;
     bool canModify() const; // "Modifica" enabled
+    bool canDelete() const; // "Cancella" enabled
+    void Inserimento();
+    bool Modifica();
+    void Abbandona();
     bool Conferma();
+    bool Cancella();
     bool written() const { return m_written; }
+
+    // What closing the form does to the program: the language order from ORDCOLLANG, the copy of
+    // MODULIPRESENTI. Also run by the close itself.
+    void ApplyOnClose();
+    // The session's order string for an ORDCOLLANG value: the value and its first character ("--------"
+    // is one language: empty); nothing for an empty value.
+    static QString LanguageOrderFromOption(const QString& value);
+
+protected:
+    void done(int result) override;
 
 private:
     void reload();
     void showCurrent();
+    void clearFields();
     void updateControls();
+    void paintEdits();
+    QString optionValue(const QString& name) const;
 
     QString m_rights; // positions 2..20 of the menu rights: read, insert, modify, delete, print ...
     QString m_mode = QStringLiteral("RICERCA");
+    QString m_lastWritten;
     bool m_superUser = false;
     bool m_written = false;
+    bool m_applied = false;
     QTableWidget* m_grid = nullptr;
-    QLineEdit *m_label = nullptr, *m_value = nullptr, *m_descr = nullptr;
-    QPushButton *m_ins = nullptr, *m_mod = nullptr, *m_ok = nullptr;
+    QLineEdit *m_label = nullptr, *m_descr = nullptr;
+    controls::TCVEdit* m_value = nullptr;
+    QPushButton *m_trova = nullptr, *m_ins = nullptr, *m_mod = nullptr, *m_del = nullptr, *m_ok = nullptr, *m_abb = nullptr;
+    controls::TCVStatusBar* m_status = nullptr;
 };
 
 } // namespace corvan

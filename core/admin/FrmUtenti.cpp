@@ -5,6 +5,9 @@
 #include "core/base/MsgDlg.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QPalette>
+#include "core/base/Formats.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlDatabase>
@@ -44,9 +47,20 @@ TFormUtenti::TFormUtenti(QWidget* parent)
     QAction* refresh = bar->addAction(tr("Aggiorna"), this, &TFormUtenti::Aggiorna);
     refresh->setToolTip(tr("Aggiorna"));
     lay->addWidget(bar);
+    auto* status = new QGridLayout;
+    m_statusGruppo = new QLabel(this);
+    m_statusGruppo->setObjectName(QStringLiteral("StatusGruppo"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusUtente"));
-    lay->addWidget(m_status);
+    m_scadUtente = new QLabel(this);
+    m_scadUtente->setObjectName(QStringLiteral("StatusScadUtente"));
+    m_scadPwd = new QLabel(this);
+    m_scadPwd->setObjectName(QStringLiteral("StatusScadPwd"));
+    status->addWidget(m_statusGruppo, 0, 0);
+    status->addWidget(m_status, 0, 1);
+    status->addWidget(m_scadUtente, 1, 0);
+    status->addWidget(m_scadPwd, 1, 1);
+    lay->addLayout(status);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeUtenti"));
     m_tree->header()->hide();
@@ -103,10 +117,49 @@ void TFormUtenti::Aggiorna()
         }
     }
     m_tree->expandAll();
-    m_status->setText(tr("Utente: ") + m_logged.name);
+    updateStatus();
     if (!selectNode(keepGroup, keepUser) && m_tree->topLevelItemCount())
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
     recompute();
+}
+
+void TFormUtenti::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_logged = CurrentAdminUser();
+    updateStatus();
+    recompute();
+}
+
+// The logged-in user's group and name, and how long the user and its password still last: dark blue,
+// the password red once 15 days or fewer are left.
+void TFormUtenti::updateStatus()
+{
+    QString group, userExpiry, pwdExpiry;
+    QVariant daysLeft;
+    if (TCVStoredProc* proc = AdminStoredProc()) {
+        QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
+        q.prepare(QStringLiteral("SELECT g.DESGRUTENTI, u.DTASCADUSER, u.DTASCADPWD, u.GGSCAD FROM vwfrmCFUTENTI u "
+                                 "LEFT JOIN CFGRUTENTI g ON g.IDRGRUTENTI = u.IDRGRUTENTI WHERE u.IDRUTENTE = ?"));
+        q.addBindValue(m_logged.id);
+        if (q.exec() && q.next()) {
+            group = q.value(0).toString();
+            userExpiry = q.isNull(1) ? QString() : IsoDateToDisplay(q.value(1).toString());
+            pwdExpiry = q.isNull(2) ? QString() : IsoDateToDisplay(q.value(2).toString());
+            daysLeft = q.isNull(3) ? QVariant() : q.value(3);
+        }
+    }
+    m_statusGruppo->setText(tr("Gruppo: ") + group);
+    m_status->setText(tr("Utente: ") + m_logged.name);
+    m_scadUtente->setText(tr("Scadenza Utente: ") + (userExpiry.isEmpty() ? tr("NESSUNA") : userExpiry));
+    m_scadPwd->setText(tr("Scadenza Password: ") + (pwdExpiry.isEmpty() ? tr("NESSUNA") : pwdExpiry));
+    const QColor blue(0, 64, 128);
+    const bool soon = daysLeft.isValid() && daysLeft.toInt() <= 15;
+    for (QLabel* l : { m_scadUtente, m_scadPwd }) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, l == m_scadPwd && soon ? QColor(Qt::red) : blue);
+        l->setPalette(p);
+    }
 }
 
 bool TFormUtenti::selectNode(qint64 group, qint64 user)

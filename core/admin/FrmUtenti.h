@@ -34,13 +34,19 @@ public:
     void Disabilita();
     void Proprieta();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void recompute();
     bool selectedUser(AdminUser& out, qint64& group) const;
     bool userUpdate(qint64 userId, const QString& newGroup);
 
     QTreeWidget* m_tree = nullptr;
+    void updateStatus();
+
     QLabel* m_status = nullptr;
+    QLabel *m_statusGruppo = nullptr, *m_scadUtente = nullptr, *m_scadPwd = nullptr;
     AdminUser m_logged;
     UsersActions m_actions;
     QAction *m_crea = nullptr, *m_creaGr = nullptr, *m_elimina = nullptr, *m_escludi = nullptr, *m_abilita = nullptr,

@@ -10,6 +10,7 @@ namespace corvan {
 namespace {
 void collect(QSqlQuery& q, VisibilityResult& r)
 {
+    r.columns = q.record().count();
     while (q.next()) {
         QVariantList row;
         for (int c = 0; c < q.record().count(); ++c)

@@ -12,6 +12,7 @@ namespace corvan {
 struct VisibilityResult {
     bool ok = false;
     QString error;
+    int columns = 0; // of the result
     QList<QVariantList> rows;
 };
 

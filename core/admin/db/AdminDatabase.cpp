@@ -300,7 +300,7 @@ void registerUsers()
             if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFSESSIONI WHERE IDRUTENTE = ? AND DTAFINE IS NULL"), { id }))
                 return c.fail(QStringLiteral("L'utente è collegato: non può essere eliminato"));
             CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
-            for (const char* t : { "CFPERMESSINODI", "CFPERMESSIFOGLIE", "CFOPZIONIUTENTI" })
+            for (const char* t : { "CFPERMESSINODI", "CFPERMESSIFOGLIE", "CFOPZIONIUTENTI", "CFUTENTIPERS" })
                 c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE IDRUTENTE = ?").arg(QLatin1String(t)), { id });
             c.sql().exec(QStringLiteral("DELETE FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
             return 1;
@@ -405,6 +405,143 @@ void registerRights()
     }
 }
 
+// ---------------------------------------------------------------- personalisations
+
+// The personalisations of a user: "STPPERS" only by an administrator, the other rows also by the
+// leader of the user's group; never those of the user with id 1 but by type M.
+void requirePersonalisable(CallContext& c, qint64 targetId, const QString& kind)
+{
+    const UserRow a = actor(c);
+    const UserRow t = readUser(c.sql(), targetId);
+    if (!t.found)
+        c.refuse(QStringLiteral("Utente inesistente"));
+    if (a.type == QLatin1String("M"))
+        return;
+    if (t.id == 1)
+        c.refuse(QStringLiteral("Le personalizzazioni di questo utente non possono essere modificate"));
+    if (a.type == QLatin1String("A"))
+        return;
+    const bool leader = a.type == QLatin1String("C") && a.group == t.group
+        && (t.type == QLatin1String("C") || t.type == QLatin1String("U"));
+    if (kind == QLatin1String("STPPERS") || !leader)
+        c.refuse(QStringLiteral("Diritti insufficienti per le personalizzazioni dell'utente %1").arg(t.name));
+}
+
+// A link to a row of another subsystem's table is checked once that table is in the schema.
+void requireLinked(CallContext& c, const QString& table, const QString& column, const QVariant& value, const QString& extra,
+    const QString& what)
+{
+    if (value.isNull() || !c.sql().tableExists(table))
+        return;
+    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(table, column, extra), { value }))
+        c.refuse(QStringLiteral("%1 inesistente: %2").arg(what, value.toString()));
+}
+
+void registerPersonalisations()
+{
+    Module& m = DeclareModule(QStringLiteral("admin"), 1);
+    m.table(QStringLiteral("CFUTENTIPERS"))
+        .integer(QStringLiteral("IDUTENTEPERS"), Required)
+        .integer(QStringLiteral("IDRUTENTE"))
+        .integer(QStringLiteral("IDCASSA"))
+        .integer(QStringLiteral("CODRESP"))
+        .integer(QStringLiteral("IDCREDDEB"))
+        .text(QStringLiteral("TIPOPERS"), 10)
+        .text(QStringLiteral("SQLVISIB"), 4000)
+        .primaryKey({ QStringLiteral("IDUTENTEPERS") })
+        .index({ QStringLiteral("IDRUTENTE") });
+
+    RegisterFunction(Person, QStringLiteral("fnCFUtentiPersIns"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("IDCASSA"), ParamType::Integer),
+            In(QStringLiteral("CODRESP"), ParamType::Integer), In(QStringLiteral("IDCREDDEB"), ParamType::Integer),
+            In(QStringLiteral("SQLVISIB")), In(QStringLiteral("TIPOPERS")), SessionParam() },
+        [](CallContext& c) {
+            const qint64 user = c.integer(QStringLiteral("IDRUTENTE")).value_or(-1);
+            const QString kind = c.text(QStringLiteral("TIPOPERS")).trimmed().toUpper();
+            static const QStringList kinds { QString(), QStringLiteral("FILTRORESP"), QStringLiteral("STPPERS"), QStringLiteral("VISIBGEST") };
+            if (!kinds.contains(kind))
+                return c.fail(QStringLiteral("Tipo di personalizzazione non valido: '%1'").arg(kind));
+            requirePersonalisable(c, user, kind);
+            const QVariant cassa = c.value(QStringLiteral("IDCASSA"));
+            const QVariant resp = c.value(QStringLiteral("CODRESP"));
+            const QVariant cons = c.value(QStringLiteral("IDCREDDEB"));
+            QVariant sqlVisib;
+            if (kind == QLatin1String("STPPERS")) {
+                // One row is the right; asking again changes nothing.
+                if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFUTENTIPERS WHERE IDRUTENTE = ? AND TIPOPERS = 'STPPERS'"), { user }))
+                    return 1;
+            } else if (kind == QLatin1String("VISIBGEST")) {
+                if (c.isNull(QStringLiteral("SQLVISIB")))
+                    return c.fail(QStringLiteral("Query di visibilità mancante"));
+                sqlVisib = c.value(QStringLiteral("SQLVISIB"));
+                // One query per user: a new one replaces the old.
+                c.sql().exec(QStringLiteral("DELETE FROM CFUTENTIPERS WHERE IDRUTENTE = ? AND TIPOPERS = 'VISIBGEST'"), { user });
+            } else {
+                const int given = int(!cassa.isNull()) + int(!resp.isNull()) + int(!cons.isNull());
+                if (kind == QLatin1String("FILTRORESP") ? resp.isNull() || given != 1 : given != 1)
+                    return c.fail(QStringLiteral("Indicare un responsabile, una cassa o un consegnatario"));
+                requireLinked(c, QStringLiteral("CFRESPONSABILI"), QStringLiteral("CODRESP"), resp, QString(), QStringLiteral("Responsabile"));
+                requireLinked(c, QStringLiteral("ECCASSE"), QStringLiteral("IDCASSA"), cassa, QString(), QStringLiteral("Cassa"));
+                requireLinked(c, QStringLiteral("CFANAGRCREDDEB"), QStringLiteral("IDCREDDEB"), cons, QStringLiteral(" AND FLCONSEGNAT = 'S'"),
+                    QStringLiteral("Consegnatario"));
+                const QString column = !cassa.isNull() ? QStringLiteral("IDCASSA") : !resp.isNull() ? QStringLiteral("CODRESP") : QStringLiteral("IDCREDDEB");
+                const QVariant value = !cassa.isNull() ? cassa : !resp.isNull() ? resp : cons;
+                // An empty text is bound as null: the kind is spelled as a test, never as a value.
+                const QString kindTest = kind.isEmpty() ? QStringLiteral("TIPOPERS IS NULL") : QStringLiteral("TIPOPERS = 'FILTRORESP'");
+                if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFUTENTIPERS WHERE IDRUTENTE = ? AND %1 = ? AND %2").arg(column, kindTest),
+                        { user, value }))
+                    return c.fail(QStringLiteral("Collegamento già presente"));
+            }
+            const qint64 id = c.nextId(QStringLiteral("CFUTENTIPERS"));
+            c.sql().exec(QStringLiteral("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, IDCASSA, CODRESP, IDCREDDEB, TIPOPERS, SQLVISIB) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                { id, user, kind.isEmpty() ? cassa : QVariant(), resp, kind.isEmpty() ? cons : QVariant(),
+                    kind.isEmpty() ? NullValue() : QVariant(kind), sqlVisib });
+            return 1;
+        });
+    RegisterFunction(Person, QStringLiteral("fnCFUtentiPersDel"), { In(QStringLiteral("IDUTENTEPERS"), ParamType::Integer), SessionParam() },
+        [](CallContext& c) {
+            const qint64 id = c.integer(QStringLiteral("IDUTENTEPERS")).value_or(-1);
+            const auto row = c.sql().firstRow(QStringLiteral("SELECT IDRUTENTE, COALESCE(TIPOPERS, '') FROM CFUTENTIPERS WHERE IDUTENTEPERS = ?"), { id });
+            if (!row)
+                return c.fail(QStringLiteral("Personalizzazione inesistente"));
+            requirePersonalisable(c, row->at(0).toLongLong(), row->at(1).toString());
+            c.sql().exec(QStringLiteral("DELETE FROM CFUTENTIPERS WHERE IDUTENTEPERS = ?"), { id });
+            return 1;
+        });
+}
+
+// ---------------------------------------------------------------- options
+
+// The options form lets only type M insert and delete options and change those that are hidden
+// ("0") or reserved ("3"): the writes check the same.
+void guardOptions()
+{
+    struct Guard {
+        const char* name;
+        bool alwaysM;
+    };
+    for (const Guard g : { Guard { "fncfOpzioniIns", true }, Guard { "fncfOpzioniDel", true }, Guard { "fncfOpzioniUpd", false } }) {
+        const StoredFunction* fn = FindFunction(Person, QString::fromLatin1(g.name));
+        if (!fn)
+            continue;
+        const FunctionImpl inner = fn->impl;
+        const bool alwaysM = g.alwaysM;
+        RegisterFunction(Person, fn->name, fn->params, [inner, alwaysM](CallContext& c) {
+            const UserRow a = actor(c);
+            if (a.type != QLatin1String("M")) {
+                if (alwaysM)
+                    c.refuse(QStringLiteral("Operazione riservata all'assistenza"));
+                const QVariant vis = c.sql().scalar(QStringLiteral("SELECT FLVISIBIL FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"),
+                    { c.text(QStringLiteral("DESOPZIONE")).trimmed().toUpper() });
+                if (!vis.isNull() && (vis.toInt() == 0 || vis.toInt() == 3))
+                    c.refuse(QStringLiteral("L'opzione può essere modificata solo dall'assistenza"));
+            }
+            return inner(c);
+        });
+    }
+}
+
 } // namespace
 
 void RegisterAdminDatabase()
@@ -417,6 +554,8 @@ void RegisterAdminDatabase()
     registerGroups();
     registerUsers();
     registerRights();
+    registerPersonalisations();
+    guardOptions();
 }
 
 } // namespace corvan::db

@@ -7,6 +7,12 @@
 //   - a user may change its own name, description and mail data, never its own rights or type.
 // A password reset gives a new one-time password (answered once in the output slot) that the user
 // must change at the next log-in.
+//
+// It also declares the module "admin" with CFUTENTIPERS, the personalisations of the users
+// (fnCFUtentiPersIns / fnCFUtentiPersDel: links to responsible officers, desks and consignees, the
+// report-customisation right "STPPERS" and the visibility query "VISIBGEST", one of each per user),
+// and keeps the options that the options form reserves to type M (insert, delete, and the change of
+// options hidden or of code "3") to type M in the functions of "cfOpzioni" too.
 
 namespace corvan::db {
 
