@@ -8,7 +8,20 @@
 #include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/DataSet.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
+
 #include <QFormLayout>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace corvan::print {
 
@@ -22,9 +35,21 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     : TFormTable(parent)
 {
     setObjectName(QStringLiteral("FormFirme"));
-    auto* lay = new QFormLayout(EditPanel);
-    auto edit = [this](const char* name, bool mandatory) {
-        auto* e = new controls::TCVEdit(EditPanel);
+    auto* panel = new QVBoxLayout(EditPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(EditPanel);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    panel->addWidget(PageControl);
+    auto* tabFirme = new QWidget(PageControl);
+    tabFirme->setObjectName(QStringLiteral("TabFirme"));
+    auto* tabDocumenti = new QWidget(PageControl);
+    tabDocumenti->setObjectName(QStringLiteral("TabDocumenti"));
+    PageControl->addTab(tabFirme, tr("Firme"));
+    PageControl->addTab(tabDocumenti, tr("Documenti"));
+
+    auto* lay = new QFormLayout(tabFirme);
+    auto edit = [tabFirme](const char* name, bool mandatory) {
+        auto* e = new controls::TCVEdit(tabFirme);
         e->setObjectName(QString::fromLatin1(name));
         e->SetMandatory(mandatory);
         return e;
@@ -33,11 +58,12 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     EdtNome = edit("EdtNome", false);
     EdtCognome = edit("EdtCognome", true);
     EdtFirma = edit("EdtFirma", true);
-    DtpDataInizio = new controls::TCVDBDateTime(EditPanel);
+    DtpDataInizio = new controls::TCVDBDateTime(tabFirme);
     DtpDataInizio->setObjectName(QStringLiteral("DtpDataInizio"));
-    DtpDataFine = new controls::TCVDBDateTime(EditPanel);
+    DtpDataFine = new controls::TCVDBDateTime(tabFirme);
     DtpDataFine->setObjectName(QStringLiteral("DtpDataFine"));
-    RGPosizione = new controls::TCVRadioGroup(EditPanel);
+    DtpDataFine->SetMandatory(true);
+    RGPosizione = new controls::TCVRadioGroup(tabFirme);
     RGPosizione->setObjectName(QStringLiteral("RGPosizione"));
     RGPosizione->setTitle(tr(" Posizione di Stampa "));
     RGPosizione->SetItems({tr("Sinistra"), tr("Destra")});
@@ -51,14 +77,50 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     lay->addRow(tr("Data fine"), DtpDataFine);
     lay->addRow(RGPosizione);
 
-    CFFirme = new TCVOraQuery(session, QStringLiteral("SELECT IDFIRMA, TITOLO, NOME, COGNOME, DATAINIZIO, DATAFINE, FIRMA, RUOLO, "
+    CFFirme = new TCVOraQuery(session, QStringLiteral("SELECT IDFIRMA AS ID, IDFIRMA, TITOLO, NOME, COGNOME, DATAINIZIO, DATAFINE, FIRMA, RUOLO, "
                                                       "TMSLOCK FROM VWFRMCFFIRME ORDER BY COGNOME"), this);
     CFFirme->setObjectName(QStringLiteral("CFFirme"));
+    // "ID" is the row the find-and-filter form hands back
+    CFFirme->setColumnType(QStringLiteral("ID"), FieldType::Integer);
     CFFirme->setColumnType(QStringLiteral("IDFIRMA"), FieldType::Integer);
     CFFirme->setColumnType(QStringLiteral("RUOLO"), FieldType::Integer);
     CFFirme->setColumnType(QStringLiteral("DATAINIZIO"), FieldType::Date);
     CFFirme->setColumnType(QStringLiteral("DATAFINE"), FieldType::Date);
     CFFirme->setKeyFields(QStringLiteral("IDFIRMA"));
+    m_firmeSource = new TDataSource(CFFirme, this);
+
+    // the documents follow the current signature
+    CFFirmeAtti = new TCVOraQuery(session, QStringLiteral("SELECT IDFIRMEATTI AS ID, IDFIRMEATTI, IDFIRMA, IDDESCRATTO, DESCRATTO, DESESTESA, TMSLOCK "
+                                                          "FROM VWFRMCFFIRMEATTI WHERE IDFIRMA = :IDFIRMA ORDER BY IDFIRMEATTI"), this);
+    CFFirmeAtti->setObjectName(QStringLiteral("CFFirmeAtti"));
+    CFFirmeAtti->setColumnType(QStringLiteral("ID"), FieldType::Integer);
+    CFFirmeAtti->setColumnType(QStringLiteral("IDFIRMEATTI"), FieldType::Integer);
+    CFFirmeAtti->setColumnType(QStringLiteral("IDFIRMA"), FieldType::Integer);
+    CFFirmeAtti->setColumnType(QStringLiteral("IDDESCRATTO"), FieldType::Integer);
+    CFFirmeAtti->setKeyFields(QStringLiteral("IDFIRMEATTI"));
+    CFFirmeAtti->setMasterSource(m_firmeSource);
+    m_attiSource = new TDataSource(CFFirmeAtti, this);
+    CFDescrAtti = new TCVOraQuery(session, QStringLiteral("SELECT IDDESCRATTO, DESCRATTO, DESESTESA FROM CFDESCRATTI ORDER BY DESESTESA"), this);
+    CFDescrAtti->setObjectName(QStringLiteral("CFDescrAtti"));
+    CFDescrAtti->setColumnType(QStringLiteral("IDDESCRATTO"), FieldType::Integer);
+    m_descrSource = new TDataSource(CFDescrAtti, this);
+
+    auto* docs = new QVBoxLayout(tabDocumenti);
+    DBGridDocumenti = new controls::TCVwwDBGrid(tabDocumenti);
+    DBGridDocumenti->setObjectName(QStringLiteral("DBGridDocumenti"));
+    DBGridDocumenti->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridDocumenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    docs->addWidget(DBGridDocumenti, 1);
+    CBDocumento = new controls::TCVDBLookupCombo(tabDocumenti);
+    CBDocumento->setObjectName(QStringLiteral("CBDocumento"));
+    CBDocumento->SetLookupField(QStringLiteral("IDDESCRATTO"));
+    CBDocumento->SetSelected({QStringLiteral("DESESTESA\t40\tDescrizione")});
+    CBDocumento->SetLookupTable(m_descrSource);
+    CBDocumento->SetMandatory(true);
+    auto* row = new QFormLayout;
+    row->addRow(tr("Documento"), CBDocumento);
+    docs->addLayout(row);
+
     SetMainDataSet(CFFirme);
     SetEntity(QStringLiteral("PkGestServ"), QStringLiteral("CFFirme"));
     // in the order of the arguments of fnCFFirmeIns / Upd
@@ -69,14 +131,137 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     AddField(DtpDataFine, QStringLiteral("DATAFINE"), table::FieldIns | table::FieldUpd);
     AddField(EdtFirma, QStringLiteral("FIRMA"));
     AddField(RGPosizione, QStringLiteral("RUOLO"), table::FieldIns | table::FieldUpd);
+    // the document tab's arguments are its own (InsArgs, UpdArgs); the combo only searches
+    AddField(CBDocumento, QStringLiteral("IDDESCRATTO"), table::FieldSearch);
+    for (const table::TTableField& f : Fields())
+        m_controls.append(f.control);
     SetStoredProc(proc);
+    // the edits are open only while inserting or modifying, and show the row the grid is on
+    SetEditsOnlyWhileEditing(true);
+
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != m_tab && !ShowTab(index)) {
+            const QSignalBlocker block(PageControl);
+            PageControl->setCurrentIndex(m_tab);
+        }
+    });
+    // a new signature re-reads its documents: the combo shows the first one
+    connect(m_attiSource, &TDataSource::dataChanged, this, [this] {
+        if (Mode() == table::ModeRicerca && m_tab == 1) LoadRecord();
+    });
+    // leaving with a change under way asks first
+    if (auto* exit = findChild<QToolButton*>(QStringLiteral("btnExit"))) {
+        exit->disconnect(this);
+        connect(exit, &QToolButton::clicked, this, [this] {
+            if (Mode() != table::ModeRicerca
+                && ShowMsgDlg(Caption(), QStringLiteral("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+                return;
+            if (Mode() != table::ModeRicerca) SetMode(table::ModeRicerca);
+            Esci();
+        });
+    }
+    bindTab();
     if (session && session->connected())
-        CFFirme->open();
+        open();
+}
+
+void TFormFirme::open()
+{
+    CFFirme->open();
+    CFDescrAtti->open();
+    CFFirmeAtti->open();
+    const char* labels[][2] = {{"TITOLO", "Titolo"}, {"NOME", "Nome"}, {"COGNOME", "Cognome"},
+                               {"DATAINIZIO", "Data inizio"}, {"DATAFINE", "Data fine"}, {"FIRMA", "Firma"}};
+    QStringList cols;
+    for (const auto& l : labels) {
+        if (TField* f = CFFirme->findField(QString::fromLatin1(l[0]))) f->setDisplayLabel(tr(l[1]));
+        cols << QString::fromLatin1(l[0]);
+    }
+    DBGrid->SetColumns(cols);
+    if (TField* f = CFFirmeAtti->findField(QStringLiteral("IDFIRMEATTI"))) f->setDisplayLabel(tr("Codice"));
+    if (TField* f = CFFirmeAtti->findField(QStringLiteral("DESESTESA"))) f->setDisplayLabel(tr("Descrizione"));
+    DBGridDocumenti->SetDataSource(m_attiSource);
+    DBGridDocumenti->SetColumns({QStringLiteral("IDFIRMEATTI"), QStringLiteral("DESESTESA")});
+    LoadRecord();
+}
+
+void TFormFirme::bindTab()
+{
+    // the base keeps one entity, data set and set of fields: they follow the tab, while the grid
+    // at the top always shows the signatures
+    auto& fields = const_cast<QList<table::TTableField>&>(Fields());
+    for (int i = 0; i < fields.size() && i < m_controls.size(); ++i) {
+        const bool documentField = m_controls[i] == CBDocumento;
+        fields[i].control = (documentField == (m_tab == 1)) ? m_controls[i] : nullptr;
+    }
+    if (m_tab == 0) {
+        SetMainDataSet(CFFirme);
+        SetEntity(QStringLiteral("PkGestServ"), QStringLiteral("CFFirme"));
+    } else {
+        SetMainDataSet(CFFirmeAtti);
+        SetEntity(QStringLiteral("PkGestServ"), QStringLiteral("CFFirmeAtti"));
+    }
+    DBGrid->SetDataSource(m_firmeSource);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+}
+
+bool TFormFirme::ShowTab(int tab)
+{
+    if (tab < 0 || tab > 1) return false;
+    if (tab == m_tab) return true;
+    if (Mode() != table::ModeRicerca) return false;
+    m_tab = tab;
+    bindTab();
+    if (PageControl->currentIndex() != tab) {
+        const QSignalBlocker block(PageControl);
+        PageControl->setCurrentIndex(tab);
+    }
+    LoadRecord();
+    UpdateControls();
+    return true;
+}
+
+void TFormFirme::UpdateControls()
+{
+    TFormTable::UpdateControls();
+    if (PageControl) PageControl->tabBar()->setEnabled(Mode() == table::ModeRicerca);
+    // a document needs a signature to belong to
+    if (m_tab == 1 && BtnInserimento && (!CFFirme || !CFFirme->active() || CFFirme->isEmpty()))
+        BtnInserimento->setEnabled(false);
+}
+
+bool TFormFirme::OwnChecks()
+{
+    bool ok;
+    if (m_tab == 0)
+        ok = DtpDataInizio->Date().isValid() && DtpDataFine->Date().isValid();
+    else
+        ok = !CBDocumento->LookupValue().trimmed().isEmpty() && CFFirme->active() && !CFFirme->isEmpty();
+    if (!ok)
+        ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
+    return ok;
+}
+
+QStringList TFormFirme::InsArgs() const
+{
+    if (m_tab == 0) return TFormTable::InsArgs();
+    const TField* f = CFFirme->active() && !CFFirme->isEmpty() ? CFFirme->findField(QStringLiteral("IDFIRMA")) : nullptr;
+    return {f ? f->asString() : QString(), CBDocumento->LookupValue(), GetSessionCode(), QStringLiteral("?")};
+}
+
+QStringList TFormFirme::UpdArgs() const
+{
+    if (m_tab == 0) return TFormTable::UpdArgs();
+    QStringList args = LockedKey().isEmpty() ? KeyValues() : LockedKey();
+    const TField* f = CFFirmeAtti->findField(QStringLiteral("IDFIRMA"));
+    args << (f ? f->asString() : QString()) << CBDocumento->LookupValue() << GetSessionCode();
+    return args;
 }
 
 QVariant TFormFirme::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     TFormFirme form(g_session, g_proc);
+    forms::HideWaitFrame();
     form.Setup(caption, user, rights);
     form.exec();
     return {};

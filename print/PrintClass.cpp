@@ -1,5 +1,7 @@
 #include "print/PrintClass.h"
 
+#include "core/data/DataSet.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +81,15 @@ QString GetCartellaReportPers(const OptionSource& o, const LanguageMenu* menu, b
     folder.chop(1);
     const QString sub = opt(o, "CARTELLAPERS").trimmed();
     return folder + QStringLiteral(" Pers/") + (sub.isEmpty() ? QString() : sub + QLatin1Char('/'));
+}
+
+std::optional<QString> DataSetOptionSource::option(const QString& name, QChar language) const
+{
+    if (!m_options || !m_options->active() || !m_options->locate(QStringLiteral("DESOPZIONE"), name, LocateCaseInsensitive))
+        return std::nullopt;
+    const QString column = language == QLatin1Char('0') ? QStringLiteral("OPZIONE") : QStringLiteral("OPZIONE__") + language;
+    const TField* f = m_options->findField(column);
+    return f ? f->asString() : QString();
 }
 
 QString FindProgramFile(const QString& relativePath)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace corvan {
+class TDataSet;
+}
+
 namespace corvan::print {
 
 // The body's options (DESOPZIONE -> OPZIONE and its language versions OPZIONE__1 .. __3). The main
@@ -18,6 +22,17 @@ public:
     virtual ~OptionSource() = default;
     // nullopt when the row is missing; language '0' is OPZIONE itself.
     virtual std::optional<QString> option(const QString& name, QChar language = QLatin1Char('0')) const = 0;
+};
+
+// The options read from the options query of the main data module (DESOPZIONE, OPZIONE and its
+// language columns OPZIONE__1 .. __3); an option is located ignoring case, and the query stays on it.
+class DataSetOptionSource : public OptionSource {
+public:
+    explicit DataSetOptionSource(TDataSet* options) : m_options(options) {}
+    std::optional<QString> option(const QString& name, QChar language = QLatin1Char('0')) const override;
+
+private:
+    TDataSet* m_options;
 };
 
 // The language pop-up menu of a print form: items with their image index (the language digit).

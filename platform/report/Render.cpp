@@ -16,6 +16,9 @@
 #include <QtEndian>
 #include <mutex>
 #include <zlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace corvan::report {
 
@@ -25,6 +28,12 @@ PrintDialogHook& dialogHook()
 {
     static PrintDialogHook hook;
     return hook;
+}
+
+VirtualPrinter& virtualPrinter()
+{
+    static VirtualPrinter next;
+    return next;
 }
 
 // Fonts and metrics of one drawing pass; the same font and colour are not set again item after item.
@@ -102,14 +111,38 @@ void drawText(QPainter& p, const Document& doc, const Page& page, const DrawItem
 
 } // namespace
 
-void renderPage(QPainter& p, const Document& doc, int pageIndex, double k)
+namespace {
+
+// One state for every page of a document: the fonts (and the glyph advances they have learnt) are
+// made once, not page after page.
+void initPaintState(PaintState& st, const Document& doc)
 {
-    if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
-    const Page& page = doc.pages[size_t(pageIndex)];
-    PaintState st;
     st.fonts.reserve(doc.fonts.size());
     for (const FontSpec& f : doc.fonts) st.fonts.push_back(makeFont(f));
     st.metrics.resize(doc.fonts.size());
+}
+
+void renderPageWith(QPainter& p, const Document& doc, int pageIndex, double k, PaintState& st);
+
+} // namespace
+
+void renderPage(QPainter& p, const Document& doc, int pageIndex, double k)
+{
+    PaintState st;
+    initPaintState(st, doc);
+    renderPageWith(p, doc, pageIndex, k, st);
+}
+
+namespace {
+
+void renderPageWith(QPainter& p, const Document& doc, int pageIndex, double k, PaintState& st)
+{
+    if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
+    const Page& page = doc.pages[size_t(pageIndex)];
+    // a new page may start with the painter's defaults
+    st.currentFont = -1;
+    st.currentScale = 1;
+    st.colorSet = false;
     auto map = [k](const QRectF& r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
     p.save();
     for (const DrawItem& it : page.items) {
@@ -200,6 +233,8 @@ void renderPage(QPainter& p, const Document& doc, int pageIndex, double k)
     p.restore();
 }
 
+} // namespace
+
 QImage renderPageImage(const Document& doc, int page, double dpi)
 {
     const double k = dpi / 25.4;
@@ -223,8 +258,23 @@ static QPageLayout layoutFor(const Document& doc)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses; by default the C library
+// gives them back to the system after each page and the next page faults them in again, which costs
+// more than drawing the page. Large blocks are kept for reuse instead.
+static void keepLargeBlocks()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    });
+#endif
+}
+
 bool exportPdf(const Document& doc, const QString& path, QString* error)
 {
+    keepLargeBlocks();
     QPdfWriter w(path);
     w.setResolution(600);
     w.setCreator(QStringLiteral("Corvan"));
@@ -236,9 +286,11 @@ bool exportPdf(const Document& doc, const QString& path, QString* error)
         return false;
     }
     const double k = w.resolution() / 25.4;
+    PaintState st;
+    initPaintState(st, doc);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) w.newPage();
-        renderPage(p, doc, i, k);
+        renderPageWith(p, doc, i, k, st);
     }
     p.end();
     if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) {
@@ -330,10 +382,12 @@ bool exportTiff(const Document& doc, const QString& path, double dpi, QString* e
 }
 
 void setPrintDialogHook(PrintDialogHook hook) { dialogHook() = std::move(hook); }
+void setVirtualPrinter(VirtualPrinter nextFile) { virtualPrinter() = std::move(nextFile); }
 
 PrintOutcome printDocument(const Document& doc, QWidget* parent, bool askDialog, QString* error, QPrinter* given,
                            const std::function<void(QPrinter&)>& beforePrinting)
 {
+    keepLargeBlocks();
     QPrinter own(QPrinter::HighResolution);
     QPrinter& printer = given ? *given : own;
     printer.setPageLayout(layoutFor(doc));
@@ -359,12 +413,27 @@ PrintOutcome printDocument(const Document& doc, QWidget* parent, bool askDialog,
     }
     if (from <= 0) from = 1;
     if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
+    // a job for the virtual printer gets a file of its own, and the printer is given back as it was
+    const bool toVirtual = virtualPrinter() && printer.outputFileName().isEmpty();
+    struct VirtualJob {
+        QPrinter& printer;
+        bool on;
+        ~VirtualJob() { if (on) printer.setOutputFileName(QString()); }
+    } job{printer, toVirtual};
+    if (toVirtual) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(virtualPrinter()());
+        printer.setPageLayout(layoutFor(doc));
+        printer.setFullPage(true);
+    }
     QPainter p;
     if (!p.begin(&printer)) {
         if (error) *error = QStringLiteral("The printer \"%1\" cannot be opened").arg(printer.printerName());
         return PrintOutcome::Failed;
     }
     const double k = printer.resolution() / 25.4;
+    PaintState st;
+    initPaintState(st, doc);
     // full-page mode: the origin is the sheet's corner
     for (int i = from - 1; i < to; ++i) {
         if (i > from - 1 && !printer.newPage()) {
@@ -372,7 +441,7 @@ PrintOutcome printDocument(const Document& doc, QWidget* parent, bool askDialog,
             if (error) *error = QStringLiteral("The printer stopped at page %1").arg(i + 1);
             return PrintOutcome::Failed;
         }
-        renderPage(p, doc, i, k);
+        renderPageWith(p, doc, i, k, st);
     }
     if (!p.end()) {
         if (error) *error = QStringLiteral("The print could not be completed");

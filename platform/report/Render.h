@@ -29,6 +29,12 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)>;
 void setPrintDialogHook(PrintDialogHook hook); // empty restores the standard dialog
 
+// A printer that writes each print job to a PDF file of its own (the file name comes from nextFile),
+// used where no real printer may be touched: tests and unattended runs. A job the user sent to a file
+// in the dialog still goes to that file. Empty restores the real printers.
+using VirtualPrinter = std::function<QString()>;
+void setVirtualPrinter(VirtualPrinter nextFile);
+
 // Shows the printer dialog (unless askDialog is false) and prints. Cancelled prints nothing: callers
 // mark a document "printed" only on Printed. beforePrinting runs once the dialog is confirmed (a cover
 // page goes to the same printer there, printed with printDocument(cover, parent, false, ..., &printer)).

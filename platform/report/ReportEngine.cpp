@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -794,17 +795,70 @@ void Engine::emitBand(BoundReport& r, BoundBand& b, double xOffset, bool allowBr
         for (size_t i = first; i < items.size(); ++i) height = std::max(height, items[i].rect.bottom());
     }
 
-    if (allowBreak && !m_inPageBand && (m_doc->pages.empty() || (m_y + height > m_bodyBottom + 0.01 && !atPageTop())))
-        newPage();
-    const double dx = m_def.page.marginLeft + xOffset;
-    const int seq = ++m_bandSeq;
-    Page& page = m_doc->pages.back();
-    for (DrawItem& it : items) {
-        it.rect.translate(dx, m_y);
-        it.band = seq;
-        it.role = b.role;
-        page.items.push_back(std::move(it));
+    const bool breaks = allowBreak && !m_inPageBand;
+    if (m_doc->pages.empty()) newPage();
+    else if (breaks && m_y + height > m_bodyBottom + 0.01 && !atPageTop()) {
+        // a band that a fresh page could hold moves there whole; a taller one starts here when at
+        // least a few lines of it fit, and continues on the next pages
+        const double freshRoom = m_bodyBottom - m_pageStartY;
+        if (height <= freshRoom + 0.01 || m_bodyBottom - m_y < 10) newPage();
     }
+    const double dx = m_def.page.marginLeft + xOffset;
+    auto place = [&](std::vector<DrawItem>& part) {
+        const int seq = ++m_bandSeq;
+        Page& page = m_doc->pages.back();
+        for (DrawItem& it : part) {
+            it.rect.translate(dx, m_y);
+            it.band = seq;
+            it.role = b.role;
+            page.items.push_back(std::move(it));
+        }
+    };
+    while (breaks && m_y + height > m_bodyBottom + 0.01) {
+        // cut the band where the page ends, but above any text, picture or symbol crossing that line
+        // (rectangles and vertical lines are split in two)
+        const double room = m_bodyBottom - m_y;
+        if (room < 1) break; // no body left under the page header: print as it stands
+        auto splittable = [](const DrawItem& it) {
+            return it.kind == DrawItem::Rect || (it.kind == DrawItem::Line && it.rect.height() > 0);
+        };
+        double cut = room;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const DrawItem& it : items)
+                if (!splittable(it) && it.rect.top() > 0.01 && it.rect.top() < cut - 0.01 && it.rect.bottom() > cut + 0.01) {
+                    cut = it.rect.top();
+                    moved = true;
+                }
+        }
+        if (cut <= 0.01) break;
+        // what starts the band and cannot be cut waits for a fresh page
+        const bool blockedAtTop = std::any_of(items.begin(), items.end(), [&](const DrawItem& it) {
+            return !splittable(it) && it.rect.top() <= 0.01 && it.rect.bottom() > cut + 0.01;
+        });
+        if (blockedAtTop && !atPageTop()) { newPage(); continue; }
+        std::vector<DrawItem> here, rest;
+        for (DrawItem& it : items) {
+            if (it.rect.bottom() <= cut + 0.01 || (!splittable(it) && it.rect.top() <= 0.01)) {
+                here.push_back(std::move(it)); // an item taller than a whole page prints where it starts
+            } else if (it.rect.top() >= cut - 0.01) {
+                it.rect.translate(0, -cut);
+                rest.push_back(std::move(it));
+            } else {
+                DrawItem tail = it;
+                it.rect.setBottom(cut);
+                tail.rect = QRectF(tail.rect.left(), 0, tail.rect.width(), tail.rect.bottom() - cut);
+                here.push_back(std::move(it));
+                rest.push_back(std::move(tail));
+            }
+        }
+        place(here);
+        items = std::move(rest);
+        if (items.empty()) { m_y += cut; height = 0; break; } // only blank band below the cut
+        height = std::max(0.0, height - cut);
+        newPage();
+    }
+    place(items);
     m_y += height;
 
     if (b.hasSub)

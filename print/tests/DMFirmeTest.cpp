@@ -63,6 +63,11 @@ protected:
             return {};
         const QString pdf = dir.filePath(QStringLiteral("mandato.pdf"));
         EXPECT_TRUE(exportPdf(*res.document, pdf));
+        if (!qEnvironmentVariableIsEmpty("CORVAN_REPORT_KEEP")) {
+            const QString keep = qEnvironmentVariable("CORVAN_REPORT_KEEP") + QStringLiteral("/mandato-firme.pdf");
+            QFile::remove(keep);
+            QFile::copy(pdf, keep);
+        }
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(30000));
@@ -168,6 +173,29 @@ TEST_F(Firme, ADocumentWithoutADateGetsNoBlock)
     ReportDefinition def;
     EXPECT_EQ(firme.ImpostaFirmeOrdine(&source, def, def.band(BandKind::Summary)), 0);
     EXPECT_EQ(firme.ImpostaFirmeOrdine(nullptr, def, def.band(BandKind::Summary)), 0);
+}
+
+TEST_F(Firme, PurchaseOrderSignatureFollowsItsValidityToo)
+{
+    addSignature(QStringLiteral("Il Responsabile del Procedimento"), QStringLiteral("Ing. Paolo Sarti"), QStringLiteral("01/01/2024"),
+                 QStringLiteral("31/12/2024"), 1, {QStringLiteral("ORDINE")});
+    struct Case { const char* date; bool printed; };
+    const Case cases[] = {{"31/12/2024", true}, {"01/01/2025", false}};
+    for (const Case& c : cases) {
+        TDataSet ord;
+        ord.addField(QStringLiteral("DTAORDINE"), FieldType::Text);
+        ord.open();
+        ord.appendRecord({QString::fromLatin1(c.date)}); // the orders keep "dd/mm/yyyy" text
+        ord.first();
+        TDataSource source(&ord);
+        ReportDefinition def;
+        def.page.landscape = true;
+        Band& band = def.band(BandKind::Summary);
+        EXPECT_EQ(firme.ImpostaFirmeOrdine(&source, def, band), c.printed ? 1 : 0) << c.date;
+        const Component* name = def.component(QStringLiteral("FirmaNome1"));
+        EXPECT_EQ(name != nullptr, c.printed) << c.date;
+        if (name) EXPECT_EQ(name->text, QStringLiteral("Ing. Paolo Sarti"));
+    }
 }
 
 } // namespace

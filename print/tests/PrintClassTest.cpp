@@ -2,6 +2,8 @@
 
 #include "print/PrintClass.h"
 
+#include "core/data/DataSet.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -143,6 +145,27 @@ TEST(PrintImages, StampIsShownOnlyWhenItsFileExists)
     EXPECT_FALSE(stemma.image.isNull());
     EXPECT_FALSE(bollo.visible);
     setProgramFolder({});
+}
+
+TEST(PrintOptions, ReadFromTheOptionsQueryIgnoringCase)
+{
+    TDataSet q;
+    q.addField(QStringLiteral("DESOPZIONE"), FieldType::Text);
+    q.addField(QStringLiteral("OPZIONE"), FieldType::Text);
+    q.addField(QStringLiteral("OPZIONE__1"), FieldType::Text);
+    DataSetOptionSource o(&q);
+    EXPECT_FALSE(o.option(QStringLiteral("TIPENTE")).has_value()); // closed: nothing to read
+    q.open();
+    q.appendRecord({QStringLiteral("tipente"), QStringLiteral("Comune di"), QStringLiteral("Gemeinde")});
+    q.appendRecord({QStringLiteral("NOMENTE"), QStringLiteral("Valdoria"), QStringLiteral("Waldorf")});
+    q.appendRecord({QStringLiteral("ORDCOLLANG"), QStringLiteral("0S1S----0"), QString()});
+    EXPECT_EQ(o.option(QStringLiteral("TIPENTE")).value_or(QStringLiteral("?")), QStringLiteral("Comune di"));
+    EXPECT_EQ(o.option(QStringLiteral("NomEnte"), QLatin1Char('1')).value_or(QStringLiteral("?")), QStringLiteral("Waldorf"));
+    EXPECT_EQ(o.option(QStringLiteral("NOMENTE"), QLatin1Char('3')).value_or(QStringLiteral("?")), QString()); // no such column
+    EXPECT_FALSE(o.option(QStringLiteral("BOLLO")).has_value());
+    EXPECT_TRUE(IsInstallazioneBilingue(o));
+    EXPECT_EQ(GetIntestazioneEnteLingue(o, true, nullptr),
+              (QStringList{QStringLiteral("Comune di  Valdoria"), QStringLiteral("Gemeinde  Waldorf")}));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
         }
         return id;
     }
-    int count(const QString& sql) { return db::SqlRunner(conn).scalar(sql).toInt(); }
+    int count(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(conn).scalar(sql, values).toInt(); }
 
     corvan::testing::TestDatabase test;
     QSqlDatabase conn;
