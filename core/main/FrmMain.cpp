@@ -18,9 +18,13 @@
 #include "core/table/Permissions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,8 +44,91 @@ namespace corvan {
 
 namespace {
 const QString CaptionApp = QStringLiteral("@-Corvan");
+
+CatalogueFrameFactory& catalogueFactory()
+{
+    static CatalogueFrameFactory factory;
+    return factory;
+}
+
+// The to-do rows: done ones struck through, the completion column reading "SI" / "NO", the picture
+// of the row's scope (personal, group, everybody).
+class ToDoModel : public DataSetModel {
+public:
+    using DataSetModel::DataSetModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        TDataSet* ds = dataSet();
+        const TField* f = fieldForColumn(index.column());
+        if (!ds || !f || !index.isValid())
+            return DataSetModel::data(index, role);
+        const QString name = f->fieldName().toUpper();
+        if (role == Qt::FontRole) {
+            const TField* done = ds->findField(QStringLiteral("ESEGUITO"));
+            if (done && ds->valueAt(index.row(), done->index()).toString() == QLatin1String("Y")) {
+                QFont font;
+                font.setStrikeOut(true);
+                return font;
+            }
+        }
+        if (name == QLatin1String("IMAGE")) {
+            if (role == Qt::DisplayRole)
+                return QString();
+            if (role == Qt::DecorationRole) {
+                // personal, group, everybody
+                static const QStyle::StandardPixmap pictures[] = { QStyle::SP_DirHomeIcon, QStyle::SP_DriveNetIcon, QStyle::SP_ComputerIcon };
+                const int k = ds->valueAt(index.row(), f->index()).toInt();
+                return qApp->style()->standardIcon(pictures[k >= 0 && k <= 2 ? k : 0]);
+            }
+        }
+        if ((name == QLatin1String("DTAINIZIO") || name == QLatin1String("DTAFINE")) && role == Qt::DisplayRole) {
+            const QString iso = ds->valueAt(index.row(), f->index()).toString().left(10);
+            if (ParseIsoDate(iso))
+                return IsoDateToDisplay(iso);
+        }
+        if (name == QLatin1String("ESEGUITO") && role == Qt::DisplayRole)
+            return ds->valueAt(index.row(), f->index()).toString() == QLatin1String("Y") ? QStringLiteral("SI") : QStringLiteral("NO");
+        if (name == QLatin1String("SISTEMA") && role == Qt::DisplayRole)
+            return ds->valueAt(index.row(), f->index()).toInt() ? QStringLiteral("SI") : QString();
+        return DataSetModel::data(index, role);
+    }
+};
 const QColor PanelBlue = QColor(0xE8, 0xEE, 0xF9); // 16379880 as BGR
 const QColor DarkBlue = QColor(0, 64, 128);
+const QString RemoteAssistanceAddress = QStringLiteral("https://assistenza.corvan.example/remota?servizio=corvan");
+
+// The picture shown while the body names no coat of arms: a plain shield in the window's colours.
+QPixmap PlainCoatOfArms(const QSize& size)
+{
+    QPixmap pic(size);
+    pic.fill(Qt::transparent);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width() - 4, h = size.height() - 4;
+    QPainterPath shield;
+    shield.moveTo(2, 2);
+    shield.lineTo(2 + w, 2);
+    shield.lineTo(2 + w, 2 + h * 0.55);
+    shield.quadTo(2 + w, 2 + h * 0.9, 2 + w / 2, 2 + h);
+    shield.quadTo(2, 2 + h * 0.9, 2, 2 + h * 0.55);
+    shield.closeSubpath();
+    p.fillPath(shield, QColor(0x1f, 0x3c, 0x6e));
+    p.setClipPath(shield);
+    p.fillRect(QRectF(2 + w / 2, 2, w / 2, h), QColor(0x3b, 0x6f, 0xb6));
+    p.setClipping(false);
+    p.setPen(QPen(QColor(0xd4, 0xaf, 0x37), 2));
+    p.drawPath(shield);
+    return pic;
+}
+
+// A date of a row as the window shows it and the stored functions take it ("dd/mm/yyyy"); the views give ISO text.
+QString sentDate(const TField* f)
+{
+    const QString text = f->asString().trimmed();
+    if (ParseIsoDate(text.left(10)))
+        return IsoDateToDisplay(text.left(10));
+    return f->displayText();
+}
 
 void setPanel(controls::TCVStatusBar* bar, int index, const QString& text, const QColor* colour = nullptr)
 {
@@ -52,6 +139,8 @@ void setPanel(controls::TCVStatusBar* bar, int index, const QString& text, const
     }
 }
 } // namespace
+
+void SetCatalogueFrameFactory(CatalogueFrameFactory factory) { catalogueFactory() = std::move(factory); }
 
 TFrmMain::TFrmMain(QWidget* parent)
     : QMainWindow(parent)
@@ -81,12 +170,12 @@ void TFrmMain::buildUi()
         return a;
     };
     QAction* esci = action(QStringLiteral("Esci"), QStyle::SP_DialogCloseButton);
-    QAction* aiuto = action(QStringLiteral("Aiuto"), QStyle::SP_DialogHelpButton);
+    QAction* aiuto = action(QStringLiteral("Aiuto"), QStyle::SP_MessageBoxQuestion);
     ActCambioPassword = action(QStringLiteral("CambioPassword"), QStyle::SP_DialogResetButton);
     ActCambioPassword->setEnabled(false);
     QAction* aggiorna = action(QStringLiteral("Aggiorna"), QStyle::SP_BrowserReload);
-    QAction* sitFin = action(QStringLiteral("SituazioneFinanziaria"), QStyle::SP_FileDialogContentsView);
-    QAction* big = action(QStringLiteral("IconeGrandi"), QStyle::SP_FileDialogListView);
+    QAction* sitFin = action(QStringLiteral("SituazioneFinanziaria"), QStyle::SP_FileDialogInfoView);
+    QAction* big = action(QStringLiteral("IconeGrandi"), QStyle::SP_FileDialogContentsView);
     QAction* small = action(QStringLiteral("IconePiccole"), QStyle::SP_FileDialogListView);
     QAction* details = action(QStringLiteral("Dettagli"), QStyle::SP_FileDialogDetailedView);
     QAction* info = action(QStringLiteral("Informazioni"), QStyle::SP_MessageBoxInformation);
@@ -135,8 +224,15 @@ void TFrmMain::buildUi()
     bar->addWidget(DtaLavoro);
     connect(DtaLavoro, &QDateEdit::editingFinished, this, [this] { DtaLavoroExit(); });
     bar->addSeparator();
-    FrameLang = new forms::TFrmFramLang(bar);
-    bar->addWidget(FrameLang);
+    // A widget of a tool bar shows only through its action: the frame sits in a holder that the bar
+    // always shows, so that the language routine may show and hide the frame itself.
+    auto* langHolder = new QWidget(bar);
+    langHolder->setObjectName(QStringLiteral("PLingua"));
+    auto* langLayout = new QHBoxLayout(langHolder);
+    langLayout->setContentsMargins(4, 0, 4, 0);
+    FrameLang = new forms::TFrmFramLang(langHolder);
+    langLayout->addWidget(FrameLang);
+    bar->addWidget(langHolder)->setVisible(true);
     connect(FrameLang->Italiano, &QAction::triggered, this, [this] { LanguageChanged(LangItalian); });
     connect(FrameLang->Tedesco, &QAction::triggered, this, [this] { LanguageChanged(LangGerman); });
     connect(FrameLang->Ladino, &QAction::triggered, this, [this] { LanguageChanged(LangLadin); });
@@ -210,15 +306,25 @@ void TFrmMain::buildUi()
         i->setData(0, Qt::UserRole, url);
         return i;
     };
+    // the addresses are values of the installation
     QTreeWidgetItem* apps = link(nullptr, QStringLiteral("Applicazioni in Web"));
-    link(apps, QStringLiteral("Predisposizione PEG web"));
-    QTreeWidgetItem* supplier = link(nullptr, QStringLiteral("Assistenza"));
-    link(supplier, QStringLiteral("Assistenza remota diretta"), QStringLiteral("https://assistenza.corvan.example/remota?servizio=corvan"));
+    m_pegWeb = link(apps, QStringLiteral("Predisposizione PEG web"));
+    QTreeWidgetItem* supplier = link(nullptr, QStringLiteral("Siti @-Corvan"));
+    m_remoteAssistance = link(supplier, QStringLiteral("Assistenza remota diretta"), RemoteAssistanceAddress);
     link(supplier, QStringLiteral("AssistenzaOnLine con codice a  6 cifre"), QStringLiteral("https://assistenza.corvan.example/codice"));
     link(supplier, QStringLiteral("Sito assistenza"), QStringLiteral("https://assistenza.corvan.example"));
+    link(supplier, QStringLiteral("Relaz. Previsionale e Prog."), QStringLiteral("https://rpp.corvan.example"));
+    link(supplier, QStringLiteral("@-Corvan"), QStringLiteral("https://www.corvan.example"));
+    link(supplier, QStringLiteral("Bilancio e Contabilità"), QStringLiteral("https://www.corvan.example/bilancio"));
     QTreeWidgetItem* sites = link(nullptr, QStringLiteral("Siti di interesse"));
+    link(sites, QStringLiteral("AMMYY"), QStringLiteral("https://www.ammyy.com"));
     link(sites, QStringLiteral("ARCONET"), QStringLiteral("https://www.rgs.mef.gov.it/VERSIONE-I/e_government/amministrazioni_pubbliche/arconet/"));
+    link(sites, QStringLiteral("Cassa depositi e prestiti"), QStringLiteral("https://www.cdp.it"));
+    link(sites, QStringLiteral("Ministero Interno"), QStringLiteral("https://dait.interno.gov.it/finanza-locale"));
     link(sites, QStringLiteral("Agenzia delle Entrate"), QStringLiteral("https://www.agenziaentrate.gov.it"));
+    link(sites, QStringLiteral("Scadenziario fiscale"), QStringLiteral("https://www.agenziaentrate.gov.it/portale/scadenzario"));
+    link(sites, QStringLiteral("SWIFT - BIC Online"), QStringLiteral("https://www.swift.com/standards/data-standards/bic-business-identifier-code"));
+    link(sites, QStringLiteral("Ricerca banche"), QStringLiteral("https://www.bancaditalia.it"));
     link(sites, QStringLiteral("Corte dei conti"), QStringLiteral("https://www.corteconti.it"));
     link(sites, QStringLiteral("Ragioneria Generale dello Stato"), QStringLiteral("https://www.rgs.mef.gov.it"));
     WebLinks->expandAll();
@@ -238,7 +344,7 @@ void TFrmMain::buildUi()
     StatusBar = new controls::TCVStatusBar(upper);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->AddPanel(QStringLiteral("Autorizzazione"), 600);
+    StatusBar->AddPanel(QStringLiteral("Autorizzazione"), 0);
     StatusBar->setStyleSheet(QStringLiteral("background: %1;").arg(PanelBlue.name()));
     ListView = new QTreeWidget(upper);
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -248,15 +354,30 @@ void TFrmMain::buildUi()
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->header()->resizeSection(0, 260);
     upperLayout->addWidget(StatusBar);
-    upperLayout->addWidget(ListView, 1);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(2);
+    commands->addWidget(ListView, 1);
+    if (catalogueFactory())
+        FrameFrasko = catalogueFactory()(upper);
+    if (FrameFrasko && FrameFrasko->Widget()) {
+        FrameFrasko->Widget()->setObjectName(QStringLiteral("FrameFrasko"));
+        // flush with the command list, as the window's other panes are
+        if (QLayout* l = FrameFrasko->Widget()->layout())
+            l->setContentsMargins(0, 0, 0, 0);
+        commands->addWidget(FrameFrasko->Widget());
+    }
+    upperLayout->addLayout(commands, 1);
     DBTodoList = new QTableView(centre);
     DBTodoList->setObjectName(QStringLiteral("DBTodoList"));
     DBTodoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBTodoList->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBTodoList->verticalHeader()->hide();
+    DBTodoList->verticalHeader()->setDefaultSectionSize(DBTodoList->fontMetrics().height() + 6);
     DBTodoList->horizontalHeader()->setStretchLastSection(true);
+    DBTodoList->horizontalHeader()->setDefaultSectionSize(90);
+    DBTodoList->horizontalHeader()->setMinimumSectionSize(24);
     DBTodoList->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_toDoModel = new DataSetModel(DMMain->DSTodo, this);
+    m_toDoModel = new ToDoModel(DMMain->DSTodo, this);
     DBTodoList->setModel(m_toDoModel);
     centre->setStretchFactor(0, 3);
     centre->setStretchFactor(1, 1);
@@ -280,13 +401,13 @@ void TFrmMain::buildUi()
     connect(details, &QAction::triggered, this, [this] { ListView->setIconSize(QSize(16, 16)); ListView->setHeaderHidden(false); });
     connect(DBTodoList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        for (const QString& k : { tr("Eseguito"), tr("Da Fare"), tr("Aggiungi"), tr("Modifica"), tr("Cancella") })
-            menu.addAction(k);
+        for (const char* k : { QT_TR_NOOP("Eseguito"), QT_TR_NOOP("Da Fare"), QT_TR_NOOP("Aggiungi"), QT_TR_NOOP("Modifica"), QT_TR_NOOP("Cancella") })
+            menu.addAction(tr(k))->setData(QString::fromUtf8(k));
         if (QAction* a = menu.exec(DBTodoList->viewport()->mapToGlobal(at)))
-            toDoAction(a->text());
+            ToDoMenu(a->data().toString());
     });
     connect(DBTodoList, &QAbstractItemView::doubleClicked, this, [this] {
-        toDoAction(DMMain->CFToDo->active() && !DMMain->CFToDo->isEmpty() ? tr("Modifica") : tr("Aggiungi"));
+        ToDoMenu(DMMain->CFToDo->active() && !DMMain->CFToDo->isEmpty() ? QStringLiteral("Modifica") : QStringLiteral("Aggiungi"));
     });
     retranslateUi();
 }
@@ -364,8 +485,19 @@ void TFrmMain::FormShow()
     MenuModel->FillTree(TreeView);
     ListView->clear();
     TreeView->expandAll();
+    if (FrameFrasko)
+        FrameFrasko->Inizializza(fcStatusBar1);
+    if (bilingual() && dm->CFToDo->active()) {
+        switchToDoColumns();
+        dm->CFToDo->refresh();
+    }
     switchToDoColumns();
     ShowSessionInfo();
+    if (m_remoteAssistance && dm->CFUtenti->active() && !dm->CFUtenti->isEmpty())
+        m_remoteAssistance->setData(0, Qt::UserRole,
+            RemoteAssistanceAddress + QStringLiteral("&name=") + LComune->text() + QLatin1Char(' ') + LComuneCitta->text()
+                + QStringLiteral("&comment1=") + CurrentUserName + QStringLiteral(" - ")
+                + dm->CFUtenti->fieldByName(QStringLiteral("DESESTESA"))->displayText());
     const bool auto_ = dm->CFUtenti->active() && !dm->CFUtenti->isEmpty()
                     && dm->CFUtenti->fieldByName(QStringLiteral("FLINSAUT"))->asString() == QLatin1String("S");
     ActCambioPassword->setEnabled(!auto_);
@@ -393,8 +525,8 @@ void TFrmMain::ShowSessionInfo()
     const QString days = user("GGSCAD")->asString().trimmed();
     const bool red = !days.isEmpty() && qRound(days.toDouble()) <= 15;
     const QColor redColour(Qt::red);
-    setPanel(StatusBarScadenze, 0, tr("Scadenza Utente:") + QLatin1Char(' ') + (user("DTASCADUSER")->isNull() ? none : user("DTASCADUSER")->displayText()), &DarkBlue);
-    setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : user("DTASCADPWD")->displayText()),
+    setPanel(StatusBarScadenze, 0, tr("Scadenza Utente:") + QLatin1Char(' ') + (user("DTASCADUSER")->isNull() ? none : sentDate(user("DTASCADUSER"))), &DarkBlue);
+    setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : sentDate(user("DTASCADPWD"))),
         red ? &redColour : &DarkBlue);
     CurrentUserName = user("DESUTENTE")->asString();
     if (dm->HasOption(QStringLiteral("MODULIPRESENTI")))
@@ -403,6 +535,8 @@ void TFrmMain::ShowSessionInfo()
         setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + dm->OptionText(QStringLiteral("ESERCORSO")));
     else
         setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + QString::number(QDate::currentDate().year()));
+    if (m_pegWeb && dm->HasOption(QStringLiteral("HOMEPAGE")))
+        m_pegWeb->setData(0, Qt::UserRole, dm->OptionText(QStringLiteral("HOMEPAGE")));
     if (dm->HasOption(QStringLiteral("STEMMA"))) {
         const QString file = GetFileStemma();
         QPixmap pic;
@@ -413,7 +547,7 @@ void TFrmMain::ShowSessionInfo()
         else
             Stemma->setPixmap(pic);
     } else if (Stemma->pixmap().isNull()) {
-        Stemma->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+        Stemma->setPixmap(PlainCoatOfArms(Stemma->size()));
     }
 }
 
@@ -425,7 +559,11 @@ void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
     ListView->clear();
     MenuModel->FillListView(node, ListView);
     node->setData(0, TreeSelectedImageRole, 1);
+    StatusBar->Panel(0)->setStyleSheet(QStringLiteral("background: %1; color: black;").arg(PanelBlue.name()));
     setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + node->text(0) + QStringLiteral(" \""));
+    if (FrameFrasko)
+        if (TItemMenu* item = MenuModel->FindItemByTreeNode(node))
+            FrameFrasko->MostraPerNodo(item->Id);
 }
 
 void TFrmMain::ListViewClick()
@@ -440,7 +578,8 @@ void TFrmMain::ListViewClick()
     auto* p = StatusBar->Panel(0);
     p->setText(leaf->Description + QStringLiteral(" ( ") + t.text + QStringLiteral(" ) "));
     const QColor colour = table::ColourFromText(t.colour);
-    p->setStyleSheet(colour.isValid() ? QStringLiteral("color: %1;").arg(colour.name()) : QString());
+    // the rights colour is the panel's, as the pale blue of the node's panel
+    p->setStyleSheet(colour.isValid() ? QStringLiteral("background: %1; color: black;").arg(colour.name()) : QString());
 }
 
 void TFrmMain::RunSelectedCommand()
@@ -472,17 +611,46 @@ void TFrmMain::DtaLavoroExit()
         DtaLavoro->SetText(dm->WorkDate);
 }
 
+bool TFrmMain::bilingual() const
+{
+    // as the print framework decides it: the body keeps its texts in more than one language
+    const QString order = DMMain ? DMMain->OptionText(QStringLiteral("ORDCOLLANG")).trimmed() : QString();
+    return !order.isEmpty() && order != OneLanguageOrder;
+}
+
+QChar TFrmMain::toDoLanguage() const
+{
+    for (QAction* a : { FrameLang->Italiano, FrameLang->Tedesco, FrameLang->Ladino, FrameLang->Francese })
+        if (a->isChecked() && !a->data().toString().isEmpty())
+            return a->data().toString().at(0);
+    return LangItalian;
+}
+
 void TFrmMain::switchToDoColumns()
 {
     if (!m_toDoModel)
         return;
-    m_toDoModel->setColumns({ QStringLiteral("IMAGE"), QStringLiteral("DESMENULAVORO"), QStringLiteral("DTAINIZIO"), QStringLiteral("DTAFINE"),
-        QStringLiteral("SISTEMA"), QStringLiteral("NOTE") });
+    QString subject = QStringLiteral("DESMENULAVORO"), notes = QStringLiteral("NOTE");
+    if (bilingual()) {
+        // the language columns exist only while the session has its order string
+        const int d = toDoLanguage().digitValue();
+        const QString s = LanguageColumnName(subject, d), n = LanguageColumnName(notes, d);
+        if (DMMain->CFToDo->findField(s) && DMMain->CFToDo->findField(n)) {
+            subject = s;
+            notes = n;
+        }
+    }
+    m_toDoModel->setColumns({ QStringLiteral("IMAGE"), subject, QStringLiteral("DTAINIZIO"), QStringLiteral("DTAFINE"),
+        QStringLiteral("SISTEMA"), notes });
     const QStringList headers { QStringLiteral(" "), tr("Messaggio"), tr("Inizio"), tr("Fine"), tr("Sistema"), tr("Note") };
     for (int i = 0; i < headers.size(); ++i)
         if (TField* f = m_toDoModel->fieldForColumn(i))
             f->setDisplayLabel(headers[i]);
     m_toDoModel->setHeaderData(0, Qt::Horizontal, QString());
+    auto* header = DBTodoList->horizontalHeader();
+    const int widths[] = { 26, 320, 90, 90, 70 };
+    for (int i = 0; i < 5 && i < m_toDoModel->columnCount(); ++i)
+        header->resizeSection(i, widths[i]);
     DBTodoList->viewport()->update();
     DBTodoList->horizontalHeader()->viewport()->update();
 }
@@ -493,11 +661,11 @@ void TFrmMain::refreshToDo()
         table::RefreshKeepingPosition(DMMain->CFToDo);
 }
 
-void TFrmMain::toDoAction(const QString& which)
+void TFrmMain::ToDoMenu(const QString& which)
 {
     TDMMain* dm = DMMain;
-    if (which == tr("Aggiungi") || which == tr("Modifica")) {
-        if (table::TFormDlgToDo::ShowForm(which == tr("Aggiungi") ? QStringLiteral("INSERIMENTO") : QStringLiteral("MODIFICA"), dm->CFToDo, &dm->Stored, this) == 1)
+    if (which == QLatin1String("Aggiungi") || which == QLatin1String("Modifica")) {
+        if (table::TFormDlgToDo::ShowForm(which == QLatin1String("Aggiungi") ? QStringLiteral("INSERIMENTO") : QStringLiteral("MODIFICA"), dm->CFToDo, &dm->Stored, this) == 1)
             refreshToDo();
         return;
     }
@@ -508,14 +676,14 @@ void TFrmMain::toDoAction(const QString& which)
         return;
     auto f = [dm](const char* n) { return dm->CFToDo->fieldByName(QString::fromLatin1(n)); };
     bool ok = false;
-    if (which == tr("Cancella")) {
+    if (which == QLatin1String("Cancella")) {
         QStringList args { f("IDMENULAVORO")->asString(), dm->SessionCode };
         ok = CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFMenuLavoriDel"), args);
     } else {
         const bool user = !f("IDUTENTE")->isNull(), group = !f("IDRGRUTENTI")->isNull();
         const QString scope = !user && !group ? QStringLiteral("T") : user && !group ? QStringLiteral("P") : !user && group ? QStringLiteral("G") : QString();
-        QStringList args { f("IDMENULAVORO")->asString(), f("DESMENULAVORO")->asString(), which == tr("Eseguito") ? QStringLiteral("S") : QStringLiteral("N"),
-            f("DTAINIZIO")->displayText(), f("DTAFINE")->displayText(), scope, f("NOTE")->asString(), f("CODSISTEMA")->asString(), dm->SessionCode };
+        QStringList args { f("IDMENULAVORO")->asString(), f("DESMENULAVORO")->asString(), which == QLatin1String("Eseguito") ? QStringLiteral("S") : QStringLiteral("N"),
+            sentDate(f("DTAINIZIO")), sentDate(f("DTAFINE")), scope, f("NOTE")->asString(), f("CODSISTEMA")->asString(), dm->SessionCode };
         ok = CallStoredFunction(dm->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFMenuLavoriUpd"), args);
     }
     dlg.ReleaseReminder();
@@ -535,6 +703,7 @@ void TFrmMain::LanguageChanged(QChar digit)
     if (dm->CFToDo->active()) {
         dm->CFToDo->disableControls();
         dm->CFToDo->refresh();
+        switchToDoColumns();
         dm->CFToDo->enableControls();
     }
     if (digit == LangItalian || digit == LangGerman)
@@ -559,6 +728,8 @@ bool TFrmMain::FormClose()
     }
     for (TDataSet* ds : std::initializer_list<TDataSet*> { dm->CFOpzioni, dm->CFTree, dm->CFLeaf, dm->CFToDo, dm->CFGruppi, dm->CFUtenti })
         ds->close();
+    if (FrameFrasko)
+        FrameFrasko->Chiudi();
     return true;
 }
 

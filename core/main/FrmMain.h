@@ -6,10 +6,12 @@
 #include "core/menu/DBMenu.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QLabel;
+class QStatusBar;
 class QTableView;
 class QToolBox;
 class QTreeWidget;
@@ -25,6 +27,20 @@ class TCVStatusBar;
 namespace forms {
 class TFrmFramLang;
 }
+
+// The report-catalogue panel beside the command list. It lives in the print framework, which the core
+// does not link: the program installs a factory, and without one the window has no panel.
+class TCatalogueFrame {
+public:
+    virtual ~TCatalogueFrame() = default;
+    // The panel's widget, owned by the parent given to the factory.
+    virtual QWidget* Widget() = 0;
+    virtual void Inizializza(QStatusBar* statusBar) = 0;
+    virtual void MostraPerNodo(qint64 nodeId) = 0;
+    virtual void Chiudi() = 0;
+};
+using CatalogueFrameFactory = std::function<std::unique_ptr<TCatalogueFrame>(QWidget* parent)>;
+void SetCatalogueFrameFactory(CatalogueFrameFactory factory);
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -42,6 +58,8 @@ public:
     void RunSelectedCommand();
     void DtaLavoroExit();
     void LanguageChanged(QChar digit);
+    // An item of the to-do list's menu: "Eseguito", "Da Fare", "Aggiungi", "Modifica", "Cancella".
+    void ToDoMenu(const QString& which);
     // Asks, logs out and closes the data sets; false when the user cancelled.
     bool FormClose();
 
@@ -61,6 +79,8 @@ public:
     QLabel* ImgFlt = nullptr;
     forms::TFrmFramLang* FrameLang = nullptr;
     QAction* ActCambioPassword = nullptr;
+    // The report catalogue of the chosen node (none when the program installed no factory).
+    std::unique_ptr<TCatalogueFrame> FrameFrasko;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,13 +92,17 @@ private:
     void retranslateUi();
     void refreshToDo();
     void switchToDoColumns();
-    void toDoAction(const QString& which);
+    // The digit whose to-do texts are shown: the checked language of the frame, "0" when none.
+    QChar toDoLanguage() const;
+    bool bilingual() const;
 
     bool m_shown = false;
     bool m_closing = false;
     DataSetModel* m_toDoModel = nullptr;
     QLabel* m_dateLabel = nullptr;
     QLabel* m_footer = nullptr;
+    QTreeWidgetItem* m_pegWeb = nullptr;
+    QTreeWidgetItem* m_remoteAssistance = nullptr;
     QList<QAction*> m_actions;
 };
 

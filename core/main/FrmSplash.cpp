@@ -44,11 +44,60 @@ QString versionText(const QString& digits)
     return parts.join(QLatin1Char('.'));
 }
 
+// The window's own choice of the card's user: a list of the candidates and the password.
+std::optional<CardBindingChoice> chooseInDialog(TCVOraQuery& candidates, QWidget* parent)
+{
+    QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("FormAssociaCarta"));
+    dlg.setWindowTitle(QStringLiteral("Associazione della carta"));
+    auto* root = new QVBoxLayout(&dlg);
+    auto* text = new QLabel(QStringLiteral("La carta non è associata ad alcun utente.\nScegliere il proprio utente e confermare con la sua password."), &dlg);
+    text->setWordWrap(true);
+    root->addWidget(text);
+    auto* form = new QFormLayout;
+    auto* users = new QComboBox(&dlg);
+    users->setObjectName(QStringLiteral("CBUtente"));
+    for (candidates.first(); !candidates.eof(); candidates.next()) {
+        const QString name = candidates.fieldByName(QStringLiteral("DESUTENTE"))->asString();
+        const QString description = candidates.fieldByName(QStringLiteral("DESESTESA"))->displayText();
+        users->addItem(description.isEmpty() ? name : name + QStringLiteral(" - ") + description,
+            QVariantList { candidates.fieldByName(QStringLiteral("IDRUTENTE"))->asInteger(), name });
+    }
+    auto* password = new QLineEdit(&dlg);
+    password->setObjectName(QStringLiteral("EdtPassword"));
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Utente"), users);
+    form->addRow(QStringLiteral("Password"), password);
+    root->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("Conferma"), &dlg);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Annulla"), &dlg);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    root->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted || users->currentIndex() < 0)
+        return std::nullopt;
+    const QVariantList data = users->currentData().toList();
+    return CardBindingChoice { data.value(0).toLongLong(), data.value(1).toString(), password->text() };
+}
+
+CardBindingChooser& cardBindingChooser()
+{
+    static CardBindingChooser chooser = chooseInDialog;
+    return chooser;
+}
+
 struct CursorGuard {
     CursorGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~CursorGuard() { QApplication::restoreOverrideCursor(); }
 };
 } // namespace
+
+void SetCardBindingChooser(CardBindingChooser chooser) { cardBindingChooser() = chooser ? std::move(chooser) : chooseInDialog; }
 
 TFormSplash::TFormSplash(QWidget* parent)
     : QDialog(parent)
@@ -78,7 +127,9 @@ TFormSplash::TFormSplash(QWidget* parent)
 
     auto* body = new QFrame(this);
     body->setObjectName(QStringLiteral("PCorpo"));
-    body->setStyleSheet(QStringLiteral("#PCorpo { background: rgba(255,255,255,225); border-radius: 6px; }"));
+    // the masked fields show "*"
+    body->setStyleSheet(QStringLiteral("#PCorpo { background: rgba(255,255,255,225); border-radius: 6px; } "
+                                       "QLineEdit { lineedit-password-character: 42; }"));
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(12, 8, 12, 8);
     bodyLayout->setSpacing(4);
@@ -150,6 +201,7 @@ TFormSplash::TFormSplash(QWidget* parent)
     BtnAccessoStandard->setToolTip(QStringLiteral("Accesso Standard"));
     BtnAccessoStandard->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     BtnAccessoStandard->setEnabled(false);
+    BtnAccessoStandard->hide(); // only the card and the external mode have a standard access to go back to
     connect(BtnAccessoStandard, &QToolButton::clicked, this, &TFormSplash::BtnAccessoStandardClick);
     BtnEntra = new QPushButton(this);
     BtnEntra->setObjectName(QStringLiteral("BtnEntra"));
@@ -344,6 +396,7 @@ void TFormSplash::PrepareLogin()
             EdtPwd->setText(ExternalUser);
         }
         BtnAccessoStandard->setEnabled(CardAccess || ExternalAccess);
+        BtnAccessoStandard->setVisible(CardAccess || ExternalAccess);
         LServizio->setText(QString());
     } catch (const std::exception&) {
         LServizio->setText(QStringLiteral("Errore : Configurare correttamente le impostazioni"));
@@ -524,9 +577,14 @@ bool TFormSplash::logIn()
             return std::make_pair(ok, args[10]);
         };
         auto [ok, bound] = call();
-        // a card bound just now logs in with a second call, which opens the session
-        if (!ok && bound == QLatin1String("N") && bindCard(a.field(10)))
-            ok = call().first;
+        if (!ok && bound == QLatin1String("N")) {
+            // the card's holder proves who they are with their password; that log-in is the session
+            const std::optional<QString> code = bindCard(a.field(10));
+            if (!code)
+                return false;
+            sessionCode = *code;
+            ok = true;
+        }
         if (!ok)
             return false;
         locateField = QStringLiteral("CODCARD");
@@ -583,24 +641,46 @@ bool TFormSplash::logIn()
     return true;
 }
 
-bool TFormSplash::bindCard(const QString& cardCode)
+std::optional<QString> TFormSplash::bindCard(const QString& cardCode)
 {
+    std::optional<CardBindingChoice> choice;
     try {
         TCVOraQuery lookup(DMMain->Connection,
-            QStringLiteral("SELECT IDRUTENTE, DESUTENTE FROM VWFRMCFUTENTI WHERE INDATTIVO = 'S' AND (DTASCADUSER IS NULL OR GGSCADUSER > 0) "
-                           "AND CODCARD IS NULL AND IDRUTENTE <> 1"));
+            QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESESTESA, IDRUTENTE AS ID FROM VWFRMCFUTENTI WHERE INDATTIVO = 'S' "
+                           "AND (DTASCADUSER IS NULL OR GGSCADUSER > 0) AND CODCARD IS NULL AND IDRUTENTE <> 1 ORDER BY DESUTENTE"));
+        lookup.setObjectName(QStringLiteral("LookupUtenti"));
+        lookup.setMultiLanguageFields({ QStringLiteral("DESESTESA") });
         lookup.open();
         if (lookup.isEmpty()) {
             ShowMsgDlg(CaptionCorvan, QStringLiteral("L'utente non è registrato e non è possibile farlo adesso."), IconError, BtnOk);
-            return false;
+            return std::nullopt;
         }
-        // choosing the user of a card is the administrators' business: here only a single candidate
-        // is bound, through the stored function that checks it
-        Q_UNUSED(cardCode);
-        return false;
+        choice = cardBindingChooser()(lookup, this);
+        if (!choice || !lookup.locate(QStringLiteral("IDRUTENTE"), choice->userId))
+            return std::nullopt;
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
+    QString coded;
+    try {
+        coded = EncodePassword(choice->password);
+    } catch (const std::exception&) {
+        ShowMsgDlg(CaptionCorvan, QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+        return std::nullopt;
+    }
+    const QDate today = QDate::currentDate();
+    QStringList logIn { choice->userName, coded, QString::number(today.year()), FormatDate(today), GetLocalComputerName(),
+        GetProgramVersionDigits(), languageDigit(), QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("?") };
+    if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCfUtentiCnn"), logIn))
+        return std::nullopt;
+    const QString session = logIn[9];
+    QStringList bind { QString::number(choice->userId), cardCode, session };
+    if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiCardUpd"), bind)) {
+        QStringList out { session };
+        CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiDnn"), out);
+        return std::nullopt;
+    }
+    return session;
 }
 
 } // namespace corvan

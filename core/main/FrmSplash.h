@@ -7,7 +7,9 @@
 #include "core/main/FrmDMMain.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -21,6 +23,18 @@ class ICardReader;
 }
 
 namespace corvan {
+
+// Who receives a card that no user has yet: one of the users that may receive a card, and that
+// user's password, which proves the choice (a card never opens another person's account).
+struct CardBindingChoice {
+    qint64 userId = 0;
+    QString userName;
+    QString password;
+};
+// Offers the candidates (the rows of the query: IDRUTENTE, DESUTENTE, DESESTESA); nothing when the
+// user gave up. The window's own dialog by default; tests install their own.
+using CardBindingChooser = std::function<std::optional<CardBindingChoice>(TCVOraQuery& candidates, QWidget* parent)>;
+void SetCardBindingChooser(CardBindingChooser chooser);
 
 class TFormSplash : public QDialog {
     Q_OBJECT
@@ -74,7 +88,8 @@ private:
     void fillLanguages(bool sameConnection);
     void showSchemaVersion();
     bool logIn();
-    bool bindCard(const QString& cardCode);
+    // Binds the card to the chosen user and logs that user in; the new session's code on success.
+    std::optional<QString> bindCard(const QString& cardCode);
     QString languageDigit() const;
     QString connectionField(const QString& name) const;
     bool locateConnection();

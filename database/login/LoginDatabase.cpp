@@ -200,10 +200,54 @@ int sessionDate(CallContext& c)
     if (!c.sql().tableExists(QStringLiteral("CFSESSIONIDATI")))
         return c.fail(QStringLiteral("Lo schema dell'ente va aggiornato (corvan-db upgrade): manca CFSESSIONIDATI"));
     const QVariantList values { *year, ToIsoDate(*date), c.sessionCode() };
+    // a session opened before the table existed has no row yet
     if (c.sql().exec(QStringLiteral("UPDATE CFSESSIONIDATI SET ANNOLAVORO = ?, DTALAVORO = ? WHERE CODSESSIONE = ?"), values) == 0)
-        // a schema made before this module was registered has no session data until it is upgraded
-    if (c.sql().tableExists(QStringLiteral("CFSESSIONIDATI")))
         c.sql().exec(QStringLiteral("INSERT INTO CFSESSIONIDATI (ANNOLAVORO, DTALAVORO, CODSESSIONE) VALUES (?, ?, ?)"), values);
+    return 1;
+}
+
+// Binds an identity card to a user: the session's own user, or any user when the session belongs to
+// an administrator. Only users that may receive a card (active, not expired, without a card, not the
+// installation's first administrator) are bound, and a card belongs to one user at most.
+int bindCard(CallContext& c)
+{
+    const auto id = c.integer(QStringLiteral("IDRUTENTE"));
+    const QString card = c.text(QStringLiteral("CODCARD")).trimmed();
+    if (!id)
+        return c.fail(QStringLiteral("Utente da associare alla carta mancante"));
+    if (card.isEmpty())
+        return c.fail(QStringLiteral("Codice della carta mancante"));
+    if (card.size() > CardCodeSize)
+        return c.fail(QStringLiteral("Codice della carta troppo lungo (al massimo %1 caratteri)").arg(CardCodeSize));
+    const auto actor = c.sql().firstRow(QStringLiteral("SELECT COALESCE(TIPUTENTE, 'U') FROM CFUTENTI WHERE IDRUTENTE = ?"), { c.session().userId });
+    if (!actor)
+        return c.fail(QStringLiteral("Utente della sessione sconosciuto"));
+    const QString type = actor->at(0).toString();
+    const bool admin = type == QLatin1String("A") || type == QLatin1String("M");
+    if (*id != c.session().userId && !admin)
+        return c.fail(QStringLiteral("Si può associare la carta soltanto al proprio utente"));
+    const auto target = c.sql().firstRow(
+        QStringLiteral("SELECT DESUTENTE, INDATTIVO, DTASCADUSER, COALESCE(CODCARD, '') FROM CFUTENTI WHERE IDRUTENTE = ?") + c.sql().forUpdate(),
+        { *id });
+    if (!target)
+        return c.fail(QStringLiteral("Utente inesistente"));
+    const QString name = target->at(0).toString();
+    if (*id == 1)
+        return c.fail(QStringLiteral("All'utente %1 non si può associare una carta").arg(name));
+    if (target->at(1).toString() != QLatin1String("S"))
+        return c.fail(QStringLiteral("L'utente %1 non è attivo").arg(name));
+    const QString expiry = target->at(2).toString();
+    if (!expiry.isEmpty() && expiry < todayIso())
+        return c.fail(UserExpiredText(IsoDateToDisplay(expiry)));
+    const QString current = target->at(3).toString();
+    if (current == card)
+        return 1;
+    if (!current.isEmpty())
+        return c.fail(QStringLiteral("All'utente %1 è già associata un'altra carta").arg(name));
+    const QVariant other = c.sql().scalar(QStringLiteral("SELECT DESUTENTE FROM CFUTENTI WHERE CODCARD = ? AND IDRUTENTE <> ?"), { card, *id });
+    if (other.isValid() && !other.isNull())
+        return c.fail(QStringLiteral("La carta è già associata all'utente %1").arg(other.toString()));
+    c.sql().exec(QStringLiteral("UPDATE CFUTENTI SET CODCARD = ? WHERE IDRUTENTE = ?"), { card, *id });
     return 1;
 }
 
@@ -280,6 +324,8 @@ void RegisterLoginDatabase()
     RegisterFunction(Person, QStringLiteral("fnCFSessioniUpd"),
         { SessionParam(), In(QStringLiteral("ANNOLAVORO"), ParamType::Integer), In(QStringLiteral("DTALAVORO"), ParamType::Date) },
         sessionDate);
+    RegisterFunction(Person, QStringLiteral("fnCFUtentiCardUpd"),
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard);
     RegisterFunction(Person, QStringLiteral("fnCambioPWD"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODPWDVECCHIA")), In(QStringLiteral("CODPWDNUOVA")),
             SessionParam() },

@@ -6,6 +6,7 @@
 //   fnSmartCardCNN  the code of an identity card bound to a user
 //   fnCFSessioniUpd the working date of the session
 //   fnCambioPWD     the logged-in user's own password
+//   fnCFUtentiCardUpd binds an identity card to the session's own user (an administrator: to any user)
 // The log-out (fnCFUtentiDnn) is the core module's. A successful log-in opens a session and returns
 // its code; every refusal has its Italian diagnostic.
 
@@ -18,6 +19,9 @@ void RegisterLoginDatabase();
 
 // Months a user stays valid after the last access, when the user expires at all.
 inline constexpr int UserValidityMonths = 6;
+
+// Characters of a card code (CFUTENTI.CODCARD).
+inline constexpr int CardCodeSize = 30;
 
 // The diagnostics of a refused log-in.
 QString WrongCredentialsText();

@@ -10,6 +10,7 @@
 #include "testing/BodyFixture.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,11 @@ static void BM_MainWindowShow(benchmark::State& state)
         auto* main = new TFrmMain;
         DMMain->SetConnector([&](TCVOraSession&) {
             const QString name = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128);
-            QSqlDatabase::cloneDatabase(body.connection(), name).open();
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(body.connection(), name);
+            db.open();
+            // a clone of a PostgreSQL connection starts outside the body's schema
+            if (testing::IsPostgresRun())
+                QSqlQuery(db).exec(QStringLiteral("SET search_path TO \"%1\"").arg(body.database().schemaName()));
             return name;
         });
         DMMain->Connection->setUserName(body.bodyUser());

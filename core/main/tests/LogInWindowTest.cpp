@@ -1,118 +1,6 @@
-#include "core/base/Formats.h"
-#include "core/controls/CVDBDateTime.h"
-#include "core/controls/CVLabel.h"
-#include "core/controls/CVStatusBar.h"
-#include "core/data/StoredCall.h"
-#include "core/forms/FrameGestAttesa.h"
-#include "core/main/CaptionTranslator.h"
-#include "core/main/FrmDMMain.h"
-#include "core/main/FrmMain.h"
-#include "core/main/FrmSplash.h"
-#include "database/core/CoreDatabase.h"
-#include "database/engine/Database.h"
-#include "database/login/LoginDatabase.h"
-#include "database/menu/MenuDatabase.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
-#ifdef CORVAN_HAS_REMINDER_DB
-#include "database/core/ReminderSchema.h"
-#endif
-
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QUuid>
-#include <gtest/gtest.h>
-
-using namespace corvan;
-using corvan::testing::BodyFixture;
-using corvan::testing::ScriptedResponder;
-using corvan::testing::TestDatabase;
+#include "core/main/tests/LogInFixture.h"
 
 namespace {
-
-void RegisterModules()
-{
-    db::RegisterCoreDatabase();
-    db::RegisterMenuDatabase();
-    db::RegisterLoginDatabase();
-#ifdef CORVAN_HAS_REMINDER_DB
-    db::RegisterReminderDatabase();
-#endif
-}
-
-// A body with its demo rows, the common schema with its connection row, and the main window's data
-// module reaching both through clones of the test connections.
-class LogInWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { RegisterModules(); }
-
-    LogInWindow()
-    {
-        QSqlDatabase c = common.connection();
-        db::CreateSchema(c, db::SchemaKind::Common);
-        db::DemoOptions o;
-        o.bodyUser = body.bodyUser();
-        o.adminPassword = BodyFixture::AdminPassword;
-        db::LoadDemoRows(c, db::SchemaKind::Common, o);
-        main = new TFrmMain;
-        DMMain->SetConnector([this](TCVOraSession& s) {
-            TestDatabase& target = s.userName().compare(QLatin1String("tirm"), Qt::CaseInsensitive) == 0 ? common : body.database();
-            const QString name = QStringLiteral("clone_") + QUuid::createUuid().toString(QUuid::Id128);
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(target.connection(), name);
-            if (!db.open())
-                throw EDatabaseError(QStringLiteral("connessione non riuscita"));
-            if (corvan::testing::IsPostgresRun())
-                QSqlQuery(db).exec(QStringLiteral("SET search_path TO \"%1\"").arg(target.schemaName()));
-            return name;
-        });
-    }
-    ~LogInWindow() override
-    {
-        delete main;
-        SwitchCaptionLanguage(QLatin1Char('0'));
-        SetSessionCode(QString());
-    }
-
-    // Runs the log-in window; `drive` acts on it while it is modal.
-    bool runLogIn(const std::function<void(TFormSplash&)>& drive)
-    {
-        QPointer<TFormSplash> splash = new TFormSplash(main);
-        QTimer::singleShot(0, splash, [splash, drive] {
-            if (splash)
-                drive(*splash);
-            if (splash && splash->isVisible())
-                splash->reject();
-        });
-        return splash->Execute();
-    }
-    static void typeAndEnter(TFormSplash& s, const QString& user, const QString& password)
-    {
-        s.EdtName->setText(user);
-        s.EdtPwd->setText(password);
-        s.BtnEntra->click();
-    }
-    bool logInAsAdmin()
-    {
-        return runLogIn([](TFormSplash& s) { typeAndEnter(s, QStringLiteral("admin"), BodyFixture::AdminPassword); });
-    }
-    void setAdmin(const QString& assignment, const QVariantList& values)
-    {
-        db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET ") + assignment + QStringLiteral(" WHERE IDRUTENTE = 1"), values);
-    }
-
-    BodyFixture body;
-    TestDatabase common { QStringLiteral("tirm") };
-    TFrmMain* main = nullptr;
-    ScriptedResponder boxes;
-};
 
 TEST_F(LogInWindow, AdministratorLogsInAndSeesTheMenu)
 {
@@ -146,6 +34,17 @@ TEST_F(LogInWindow, AdministratorLogsInAndSeesTheMenu)
     EXPECT_EQ(main->CurrentUserName, QStringLiteral("ADMIN"));
     EXPECT_TRUE(main->StatusBarScadenze->Panel(0)->text().endsWith(QStringLiteral("NESSUNA")));
     EXPECT_TRUE(main->grab().save(QStringLiteral("main-window.png")));
+}
+
+TEST_F(LogInWindow, PasswordAndPinShowOnlyStars)
+{
+    runLogIn([](TFormSplash& s) {
+        for (QLineEdit* e : { s.EdtPwd, s.EdtPIN }) {
+            e->setText(QStringLiteral("segreta"));
+            EXPECT_EQ(e->displayText(), QStringLiteral("*******")) << e->objectName().toStdString();
+        }
+        EXPECT_EQ(s.EdtName->echoMode(), QLineEdit::Normal);
+    });
 }
 
 TEST_F(LogInWindow, ThreeWrongPasswordsEndTheLogIn)
@@ -257,6 +156,149 @@ TEST_F(LogInWindow, ClosingAsksAndLogsOut)
     boxes.push(ResultYes);
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT DTAFINE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code }).isNull());
+}
+
+TEST_F(LogInWindow, PlainUserDoesNotSeeANodeWithoutItsRight)
+{
+    // group 2 gets the administrators' profile but for one node, which the user cannot open
+    addUser(2, 2, QStringLiteral("U"), QStringLiteral("MROSSI"), QStringLiteral("Password-Rossi-1"));
+    db::SqlRunner sql(body.connection());
+    sql.exec(QStringLiteral("INSERT INTO CFPROFILINODI (IDRGRUTENTI, IDMENU, PERMESSI) SELECT 2, IDMENU, PERMESSI FROM CFPROFILINODI WHERE IDRGRUTENTI = 1"));
+    sql.exec(QStringLiteral("INSERT INTO CFPROFILIFOGLIE (IDRGRUTENTI, IDMENUFOGLIA, PERMESSI) SELECT 2, IDMENUFOGLIA, PERMESSI FROM CFPROFILIFOGLIE "
+                            "WHERE IDRGRUTENTI = 1"));
+    const QVariantList refused = *sql.firstRow(QStringLiteral("SELECT IDMENU, DESMENU FROM CFMENUNODI WHERE IDMENUPADRE = 0 ORDER BY IDMENU DESC"));
+    sql.exec(QStringLiteral("UPDATE CFPROFILINODI SET PERMESSI = ? WHERE IDRGRUTENTI = 2 AND IDMENU = ?"), { QString(20, QLatin1Char('0')), refused[0] });
+
+    ASSERT_TRUE(logInAs(QStringLiteral("mrossi"), QStringLiteral("Password-Rossi-1")));
+    EXPECT_EQ(DMMain->CFUtenti->fieldByName(QStringLiteral("TIPUTENTE"))->asString(), QStringLiteral("U"));
+    EXPECT_EQ(DMMain->CFGruppi->fieldByName(QStringLiteral("IDRGRUTENTI"))->asInteger(), 2);
+    main->show();
+    const QString refusedText = DisplayVersion(refused[1].toString(), DMMain->Connection->multiLangOrd());
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(main->TreeView); *it; ++it)
+        shown << (*it)->text(0);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains(refusedText)) << refusedText.toStdString();
+    EXPECT_EQ(main->MenuModel->FindNodeById(refused[0].toLongLong()), nullptr);
+    // what hangs under the refused node goes with it
+    const int children = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFMENUNODI WHERE IDMENUPADRE = ?"), { refused[0] }).toInt();
+    const int admin = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM VWCFMENUNODI WHERE IDRUTENTE = 1")).toInt();
+    EXPECT_LE(main->MenuModel->Count(), admin - 1 - children);
+}
+
+// Card mode: the reader double answers with a card that no user has yet.
+class CardLogIn : public LogInWindow {
+protected:
+    static inline const QString Card = QStringLiteral("CARTA-9");
+
+    CardLogIn()
+    {
+        EXPECT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QSettings ini(folder.filePath(QStringLiteral("Corvan.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
+        ini.sync();
+        smartcard::SetCardReaderFactory([] {
+            auto r = std::make_unique<smartcard::TestCardReader>();
+            r->pin = QStringLiteral("1234");
+            r->card = QStringLiteral("00|1|2|3|01/02/1970|ROSSI|MARIO|7|8|9|") + Card + QLatin1Char('|');
+            return std::unique_ptr<smartcard::ICardReader>(std::move(r));
+        });
+        addUser(2, 0, QStringLiteral("U"), QStringLiteral("MROSSI"), QStringLiteral("Password-Rossi-1"));
+    }
+    ~CardLogIn() override
+    {
+        smartcard::SetCardReaderFactory({});
+        SetCardBindingChooser({});
+        QDir::setCurrent(previous);
+    }
+    bool enterPin()
+    {
+        return runLogIn([](TFormSplash& s) {
+            EXPECT_FALSE(s.PSmartCard->isHidden());
+            EXPECT_TRUE(s.PPassword->isHidden());
+            s.EdtPIN->setText(QStringLiteral("1234"));
+            s.BtnEntra->click();
+        });
+    }
+    QVariant cardOf(qint64 id)
+    {
+        return db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT CODCARD FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+struct CardChoiceCase {
+    const char* name;
+    bool choose;
+    const char* password;
+    bool loggedIn;
+};
+void PrintTo(const CardChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+
+class CardChoice : public CardLogIn, public ::testing::WithParamInterface<CardChoiceCase> { };
+
+TEST_P(CardChoice, AnUnboundCardIsBoundOnlyWithTheChosenUsersPassword)
+{
+    const CardChoiceCase& k = GetParam();
+    QStringList offered;
+    SetCardBindingChooser([&](TCVOraQuery& candidates, QWidget*) -> std::optional<CardBindingChoice> {
+        for (candidates.first(); !candidates.eof(); candidates.next())
+            offered << candidates.fieldByName(QStringLiteral("DESUTENTE"))->asString();
+        if (!k.choose)
+            return std::nullopt;
+        return CardBindingChoice { 2, QStringLiteral("MROSSI"), QString::fromLatin1(k.password) };
+    });
+    EXPECT_EQ(enterPin(), k.loggedIn);
+    EXPECT_EQ(offered, QStringList { QStringLiteral("MROSSI") }); // never the first administrator
+    if (k.loggedIn) {
+        EXPECT_EQ(cardOf(2).toString(), Card);
+        EXPECT_EQ(DMMain->CFUtenti->fieldByName(QStringLiteral("DESUTENTE"))->asString(), QStringLiteral("MROSSI"));
+        EXPECT_FALSE(GetSessionCode().isEmpty());
+    } else {
+        EXPECT_TRUE(cardOf(2).isNull() || cardOf(2).toString().isEmpty());
+        EXPECT_TRUE(GetSessionCode().isEmpty());
+    }
+    // the refused card log-in opens no session; a refused binding leaves none open either
+    db::SqlRunner sql(body.connection());
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFSESSIONI WHERE IDRUTENTE = 2 AND DTAFINE IS NULL")).toInt(), k.loggedIn ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardChoice,
+    ::testing::Values(CardChoiceCase { "RightPassword", true, "Password-Rossi-1", true },
+        CardChoiceCase { "WrongPassword", true, "sbagliata", false }, CardChoiceCase { "NoChoice", false, "", false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CardLogIn, ABoundCardLogsInWithoutAskingAndAWrongPinFails)
+{
+    db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET CODCARD = ? WHERE IDRUTENTE = 2"), { Card });
+    bool asked = false;
+    SetCardBindingChooser([&](TCVOraQuery&, QWidget*) -> std::optional<CardBindingChoice> {
+        asked = true;
+        return std::nullopt;
+    });
+    EXPECT_FALSE(runLogIn([](TFormSplash& s) {
+        s.EdtPIN->setText(QStringLiteral("9999"));
+        s.BtnEntra->click();
+    }));
+    EXPECT_GE(boxes.count(), 1);
+    EXPECT_TRUE(enterPin());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(DMMain->CFUtenti->fieldByName(QStringLiteral("DESUTENTE"))->asString(), QStringLiteral("MROSSI"));
+}
+
+TEST_F(CardLogIn, NoUserToBindGetsItsMessage)
+{
+    db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET INDATTIVO = 'N' WHERE IDRUTENTE = 2"));
+    EXPECT_FALSE(enterPin());
+    bool found = false;
+    for (const auto& b : boxes.boxes())
+        found = found || b.text == QStringLiteral("L'utente non è registrato e non è possibile farlo adesso.");
+    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -207,4 +207,91 @@ TEST_F(LoginFunctions, PasswordChangeRules)
     EXPECT_EQ(login(QStringLiteral("ADMIN"), QStringLiteral("Nuova-Password-2")).result, 1);
 }
 
+
+// --- binding an identity card ---------------------------------------------------------------------------
+
+struct CardBindCase {
+    const char* name;
+    const char* actor;      // who holds the session: "ADMIN", "MROSSI" (plain user) or "ended"
+    qint64 target;          // the user to bind
+    const char* card;
+    const char* arrange;    // SQL run first ("" for none); ? is today's date less one day
+    bool accepted;
+    const char* diagnostic; // a part of the refusal's text
+};
+void PrintTo(const CardBindCase& c, std::ostream* os) { *os << c.name; }
+
+
+class CardBinding : public LoginFunctions, public ::testing::WithParamInterface<CardBindCase> {
+protected:
+    CardBinding()
+    {
+        for (const auto& [id, name] : std::vector<std::pair<int, const char*>> { { 2, "MROSSI" }, { 3, "LBIANCHI" } })
+            sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
+                                    "VALUES (?, 0, ?, 'x', 'S', 'U', 'N', 'N')"),
+                { id, QString::fromLatin1(name) });
+    }
+    QVariant cardOf(qint64 id) { return sql.scalar(QStringLiteral("SELECT CODCARD FROM CFUTENTI WHERE IDRUTENTE = ?"), { id }); }
+};
+
+TEST_P(CardBinding, OnlyAnEligibleUserGetsTheCardAndOnlyFromItsOwnOrAnAdministratorsSession)
+{
+    const CardBindCase& k = GetParam();
+    if (*k.arrange) {
+        const QString arrange = QString::fromLatin1(k.arrange);
+        sql.exec(arrange, arrange.contains(QLatin1Char('?')) ? QVariantList { ToIsoDate(QDate::currentDate().addDays(-1)) } : QVariantList {});
+    }
+    qint64 session = body.sessionCode();
+    const QString actor = QString::fromLatin1(k.actor);
+    if (actor == QLatin1String("MROSSI")) {
+        session = body.openSession(QStringLiteral("MROSSI"));
+    } else if (actor == QLatin1String("ended")) {
+        session = body.openSession(QStringLiteral("MROSSI"));
+        ASSERT_EQ(ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnCFUtentiDnn"), { QString::number(session) }).result, 1);
+    }
+    const QVariant before = cardOf(k.target);
+    const CallResult r = ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnCFUtentiCardUpd"),
+        { QString::number(k.target), QString::fromLatin1(k.card), QString::number(session) });
+    if (k.accepted) {
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(cardOf(k.target).toString(), QString::fromLatin1(k.card).trimmed());
+        return;
+    }
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(QString::fromUtf8(k.diagnostic))) << r.errDiag.toStdString();
+    EXPECT_EQ(cardOf(k.target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardBinding,
+    ::testing::Values(CardBindCase { "OwnUser", "MROSSI", 2, " CARTA-2 ", "", true, "" },
+        CardBindCase { "AdministratorBindsAnotherUser", "ADMIN", 3, "CARTA-3", "", true, "" },
+        CardBindCase { "SameCardAgainIsNoChange", "MROSSI", 2, "CARTA-2", "UPDATE CFUTENTI SET CODCARD = 'CARTA-2' WHERE IDRUTENTE = 2", true, "" },
+        CardBindCase { "PlainUserBindsAnotherUser", "MROSSI", 3, "CARTA-3", "", false, "proprio utente" },
+        CardBindCase { "FirstAdministrator", "ADMIN", 1, "CARTA-1", "", false, "non si può associare" },
+        CardBindCase { "InactiveUser", "ADMIN", 3, "CARTA-3", "UPDATE CFUTENTI SET INDATTIVO = 'N' WHERE IDRUTENTE = 3", false, "non è attivo" },
+        CardBindCase { "ExpiredUser", "ADMIN", 3, "CARTA-3", "UPDATE CFUTENTI SET DTASCADUSER = ? WHERE IDRUTENTE = 3", false, "scaduto" },
+        CardBindCase { "UserWithAnotherCard", "MROSSI", 2, "CARTA-2", "UPDATE CFUTENTI SET CODCARD = 'VECCHIA' WHERE IDRUTENTE = 2", false,
+            "un'altra carta" },
+        CardBindCase { "CardOfAnotherUser", "MROSSI", 2, "CARTA-3", "UPDATE CFUTENTI SET CODCARD = 'CARTA-3' WHERE IDRUTENTE = 3", false,
+            "LBIANCHI" },
+        CardBindCase { "EmptyCard", "MROSSI", 2, "  ", "", false, "mancante" },
+        CardBindCase { "CardTooLong", "MROSSI", 2, "0123456789012345678901234567890", "", false, "troppo lungo" },
+        CardBindCase { "EndedSession", "ended", 2, "CARTA-2", "", false, "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CardBinding, ABoundCardLogsItsUserIn)
+{
+    const QDate today = QDate::currentDate();
+    const qint64 session = body.openSession(QStringLiteral("MROSSI"));
+    ASSERT_EQ(ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnCFUtentiCardUpd"),
+                  { QStringLiteral("2"), QStringLiteral("CARTA-2"), QString::number(session) })
+                  .result,
+        1);
+    const CallResult r = ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnSmartCardCNN"),
+        { QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QStringLiteral("01/02/1970"), QStringLiteral("CARTA-2"), QString::number(today.year()),
+            FormatDate(today), QStringLiteral("PC"), QStringLiteral("1000"), QStringLiteral("0"), QString(), QString() });
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { r.values.value(9).toLongLong() }).toLongLong(), 2);
+}
+
 } // namespace
