@@ -1,5 +1,7 @@
 #include "database/tool/AllDatabases.h"
 
+#include "core/admin/db/AdminDatabase.h"
+#include "core/archive/db/ArchiveDatabase.h"
 #include "database/core/CoreDatabase.h"
 #include "database/core/ReminderSchema.h"
 #include "database/login/LoginDatabase.h"
@@ -20,6 +22,9 @@ void RegisterAllDatabases()
     RegisterCreditorsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
+    // last: its rights functions replace the narrower ones of the print module
+    RegisterAdminDatabase();
+    RegisterArchiveDatabase();
 }
 
 } // namespace corvan::db

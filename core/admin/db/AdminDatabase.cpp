@@ -358,7 +358,8 @@ void registerRights()
 {
     RegisterFunction(Security, QStringLiteral("fnVwCFMenuNodiPer"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(QStringLiteral("NOMEVISTA")) }, [](CallContext& c) {
-            requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1));
+            // a user may read the own rights (the report menu links list them)
+            requireManaged(c, c.integer(QStringLiteral("IDRUTENTE")).value_or(-1), true);
             c.setOutput(QStringLiteral("NOMEVISTA"), QStringLiteral("VWCFMENUNODIPER"));
             return 1;
         });

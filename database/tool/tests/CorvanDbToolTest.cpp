@@ -84,25 +84,24 @@ TEST_F(CorvanDbToolTest, DemoThenAnEntityInsShowsItsRowThroughSql)
     r = run({ QStringLiteral("demo"), QStringLiteral("--force") });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
 
-    r = run({ QStringLiteral("call"), QStringLiteral("pkContPerson.fncfOpzioniIns"), QStringLiteral("PROVA"), QStringLiteral("O'Brien‡O'Brien DE"),
-        QStringLiteral("Prova, con virgola"), QStringLiteral("?") });
-    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("5 CHIAVE [uscita] = PROVA")));
-
-    r = run({ QStringLiteral("sql"), QStringLiteral("SELECT DESOPZIONE, OPZIONE, OPZIONE__1 FROM CFOPZIONI WHERE DESOPZIONE = 'PROVA'") });
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("PROVA      | O'Brien | O'Brien DE"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("(1 riga)")));
-    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT DESOPZIONE, DESESTESA FROM CFOPZIONI WHERE DESOPZIONE = 'PROVA'") });
-    EXPECT_EQ(r.out, QStringLiteral("DESOPZIONE,DESESTESA\nPROVA,\"Prova, con virgola\"\n"));
-    r = run({ QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("SELECT USERNAME FROM CFCONNESSIONI") });
-    EXPECT_TRUE(r.out.contains(QStringLiteral("CORVAN021008")));
-
-    // The same key again: the function refuses, the tool says why and exits with 1.
+    // Options are written only by the maintenance staff: the function refuses, the tool says why, exit 1.
     r = run({ QStringLiteral("call"), QStringLiteral("pkContPerson.fncfOpzioniIns"), QStringLiteral("PROVA"), QStringLiteral("x"), QString(), QStringLiteral("?") });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("ERRDIAG: Esiste già un record con la chiave PROVA in CFOPZIONI")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ERRDIAG: Operazione riservata all'assistenza"))) << r.out.toStdString();
+
+    r = run({ QStringLiteral("call"), QStringLiteral("pkContPerson.fnCFMenuLavoriIns"), QStringLiteral("O'Brien‡O'Brien DE"), QStringLiteral("N"),
+        QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"), QString(), QStringLiteral("Prova, con virgola"), QString(), QStringLiteral("?") });
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Result: 1"))) << r.out.toStdString();
+
+    r = run({ QStringLiteral("sql"), QStringLiteral("SELECT DESMENULAVORO, DESMENULAVORO__1, DTAFINE FROM CFMENULAVORI") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("O'Brien       | O'Brien DE       | 2024-02-29"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(1 riga)")));
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT DESMENULAVORO, NOTE FROM CFMENULAVORI") });
+    EXPECT_EQ(r.out, QStringLiteral("DESMENULAVORO,NOTE\nO'Brien,\"Prova, con virgola\"\n"));
+    r = run({ QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("SELECT USERNAME FROM CFCONNESSIONI") });
+    EXPECT_TRUE(r.out.contains(QStringLiteral("CORVAN021008")));
 }
 
 TEST_F(CorvanDbToolTest, SqlNeverWrites)
