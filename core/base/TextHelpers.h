@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QByteArray>
 // Small state-free text and number routines used by every subsystem, which rely on their exact results.
 
 #include "core/base/Amount.h"
@@ -56,5 +58,8 @@ QString GetLocalComputerName();
 // build's CORVAN_VERSION); empty when neither holds one to four numbers.
 QString GetProgramVersion();
 QString GetProgramVersionDigits();
+
+// The text in Windows-1252, the code page older office programs read; characters it lacks become '?'.
+QByteArray ToWindows1252(const QString& text);
 
 } // namespace corvan

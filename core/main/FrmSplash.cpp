@@ -99,6 +99,19 @@ struct CursorGuard {
 
 void SetCardBindingChooser(CardBindingChooser chooser) { cardBindingChooser() = chooser ? std::move(chooser) : chooseInDialog; }
 
+namespace {
+PasswordRenewal& passwordRenewal()
+{
+    static PasswordRenewal renewal = [](QWidget* parent) { TFormCambioPWD::ShowForm(1, parent); };
+    return renewal;
+}
+} // namespace
+
+void SetPasswordRenewal(PasswordRenewal renewal)
+{
+    passwordRenewal() = renewal ? std::move(renewal) : [](QWidget* parent) { TFormCambioPWD::ShowForm(1, parent); };
+}
+
 TFormSplash::TFormSplash(QWidget* parent)
     : QDialog(parent)
 {
@@ -638,7 +651,34 @@ bool TFormSplash::logIn()
         ShowMsgDlg(CaptionCorvan, e.message(), IconError, BtnOk);
         return false;
     }
-    return true;
+    return renewPasswordIfAsked();
+}
+
+// A password set by an administrator (a reset gives a one-time one) opens nothing until it is changed.
+bool TFormSplash::renewPasswordIfAsked()
+{
+    auto mustChange = [] { return DMMain->CFUtenti->fieldByName(QStringLiteral("FLMODPWD"))->asString() == QLatin1String("S"); };
+    try {
+        if (!mustChange())
+            return true;
+        ShowMsgDlg(CaptionCorvan, QStringLiteral("È necessario cambiare la password prima di continuare."), IconInfo, BtnOk);
+        passwordRenewal()(this);
+        const QVariant id = DMMain->CFUtenti->fieldByName(QStringLiteral("IDRUTENTE"))->value();
+        DMMain->CFUtenti->close();
+        DMMain->CFUtenti->open();
+        DMMain->CFUtenti->locate(QStringLiteral("IDRUTENTE"), id);
+        if (!mustChange())
+            return true;
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(CaptionCorvan, e.message(), IconError, BtnOk);
+    }
+    QStringList args { DMMain->SessionCode };
+    CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiDnn"), args);
+    DMMain->SetSessionCode(QString());
+    DMMain->CFUtenti->close();
+    DMMain->CFGruppi->close();
+    ShowMsgDlg(CaptionCorvan, QStringLiteral("La password non è stata cambiata: accesso annullato."), IconWarning, BtnOk);
+    return false;
 }
 
 std::optional<QString> TFormSplash::bindCard(const QString& cardCode)

@@ -36,6 +36,10 @@ struct CardBindingChoice {
 using CardBindingChooser = std::function<std::optional<CardBindingChoice>(TCVOraQuery& candidates, QWidget* parent)>;
 void SetCardBindingChooser(CardBindingChooser chooser);
 
+// Asks a user whose password must be renewed for a new one (default: the password-change dialog).
+using PasswordRenewal = std::function<void(QWidget* parent)>;
+void SetPasswordRenewal(PasswordRenewal renewal);
+
 class TFormSplash : public QDialog {
     Q_OBJECT
 public:
@@ -88,6 +92,7 @@ private:
     void fillLanguages(bool sameConnection);
     void showSchemaVersion();
     bool logIn();
+    bool renewPasswordIfAsked();
     // Binds the card to the chosen user and logs that user in; the new session's code on success.
     std::optional<QString> bindCard(const QString& cardCode);
     QString languageDigit() const;

@@ -1,4 +1,5 @@
 #include "core/table/DataSetHelpers.h"
+#include "core/table/Sylk.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraSession.h"
@@ -91,14 +92,6 @@ DocumentOpener& opener()
     return o;
 }
 
-QString sylkText(QString s)
-{
-    s.replace(QLatin1Char(';'), QStringLiteral(";;"));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s;
-}
-
 QString plainText(QString s)
 {
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -171,17 +164,15 @@ QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kin
         break;
     }
     case GridExportKind::Slk: {
-        out << "ID;PCORVAN\r\n";
+        SylkSheet sheet;
         for (int i = 0; i < columns.size(); ++i)
-            out << "C;Y1;X" << (i + 1) << ";K\"" << sylkText(title(columns[i])) << "\"\r\n";
+            sheet.text(1, i + 1, title(columns[i]));
         for (int r = 0; r < rows; ++r)
-            for (int i = 0; i < columns.size(); ++i) {
-                const QString v = cell(r, columns[i]);
-                if (v.isEmpty())
-                    continue;
-                out << "C;Y" << (r + 2) << ";X" << (i + 1) << ";K\"" << sylkText(v) << "\"\r\n";
-            }
-        out << "E\r\n";
+            for (int i = 0; i < columns.size(); ++i)
+                if (const QString v = cell(r, columns[i]); !v.isEmpty())
+                    sheet.text(r + 2, i + 1, v);
+        out.flush();
+        file.write(sheet.bytes());
         break;
     }
     case GridExportKind::Text: {

@@ -1,4 +1,5 @@
 #include "print/catalogue/CatalogueEngine.h"
+#include "core/table/Sylk.h"
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -54,15 +55,6 @@ QAbstractButton* KindButton(CatalogueHost host, const char* name, const QString&
     return b;
 }
 
-QString SylkText(QString s)
-{
-    s.replace(QLatin1Char(';'), QStringLiteral(";;"));
-    s.replace(QLatin1Char('"'), QLatin1Char('\''));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s;
-}
-
 bool IsNumber(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -107,30 +99,27 @@ bool ScriviSylk(const QString& path, const QStringList& columns, const std::vect
             *error = file.errorString();
         return false;
     }
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Latin1);
-    out << "ID;PCORVAN\r\n";
+    table::SylkSheet sheet;
     for (int c = 0; c < columns.size(); ++c)
-        out << "C;Y1;X" << (c + 1) << ";K\"" << SylkText(columns[c]) << "\"\r\n";
+        sheet.text(1, c + 1, columns[c]);
     for (size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
             if (v.isNull() || v.toString().isEmpty())
                 continue;
-            out << "C;Y" << (r + 2) << ";X" << (c + 1) << ";K";
+            const int row = int(r) + 2;
             const bool amount = size_t(c) < amountColumns.size() && amountColumns[size_t(c)];
             if (amount && IsNumber(v)) {
                 const qint64 cents = v.toLongLong();
-                out << (cents < 0 ? "-" : "") << (qAbs(cents) / 100) << '.' << QString::number(qAbs(cents) % 100).rightJustified(2, QLatin1Char('0'));
+                sheet.number(row, c + 1, QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(qAbs(cents) / 100)
+                        .arg(qAbs(cents) % 100, 2, 10, QLatin1Char('0')));
             } else if (IsNumber(v)) {
-                out << v.toString();
+                sheet.number(row, c + 1, v.toString());
             } else {
-                out << '"' << SylkText(v.toString()) << '"';
+                sheet.text(row, c + 1, v.toString());
             }
-            out << "\r\n";
         }
-    out << "E\r\n";
-    out.flush();
+    file.write(sheet.bytes());
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -159,3 +159,17 @@ TEST(TextHelpers, ProgramVersionHasFourNumbers)
     }
     QCoreApplication::setApplicationVersion(saved);
 }
+
+TEST(ToWindows1252, WritesTheCodePageOfOlderOfficePrograms)
+{
+    struct Case { const char16_t* text; QByteArray bytes; };
+    const Case cases[] = {
+        { u"Città", QByteArray("Citt\xE0") },
+        { u"€ 12,50", QByteArray("\x80 12,50") },
+        { u"“Süd” – Œ", QByteArray("\x93S\xFC" "d\x94 \x96 \x8C") },
+        { u"Łódź", QByteArray("?\xF3" "d?") }, // letters the code page lacks
+        { u"", QByteArray() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToWindows1252(QString::fromUtf16(c.text)), c.bytes) << QString::fromUtf16(c.text).toStdString();
+}

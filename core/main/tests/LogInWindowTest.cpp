@@ -1,4 +1,5 @@
 #include "core/main/tests/LogInFixture.h"
+#include "core/main/FrmCambioPWD.h"
 
 namespace {
 
@@ -299,6 +300,51 @@ TEST_F(CardLogIn, NoUserToBindGetsItsMessage)
     for (const auto& b : boxes.boxes())
         found = found || b.text == QStringLiteral("L'utente non è registrato e non è possibile farlo adesso.");
     EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+// After a reset the one-time password opens only the password change; refusing to change logs out.
+TEST_F(LogInWindow, APasswordToRenewMustBeChangedBeforeTheMenu)
+{
+    addUser(40, 40, QStringLiteral("U"), QStringLiteral("ROSSI"), QStringLiteral("Temporanea1"));
+    db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET FLMODPWD = 'S' WHERE IDRUTENTE = 40"));
+
+    struct Case {
+        const char* name;
+        bool change;
+    };
+    for (const Case c : { Case { "declined", false }, Case { "changed", true } }) {
+        boxes.clear();
+        int asked = 0;
+        SetPasswordRenewal([&](QWidget*) {
+            ++asked;
+            if (!c.change)
+                return;
+            TFormCambioPWD dlg(1);
+            dlg.EdtVecchia->setText(QStringLiteral("Temporanea1"));
+            dlg.EdtNuova->setText(QStringLiteral("NuovaPassword9"));
+            dlg.EdtConferma->setText(QStringLiteral("NuovaPassword9"));
+            EXPECT_TRUE(dlg.Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        });
+        const bool ok = logInAs(QStringLiteral("rossi"), QStringLiteral("Temporanea1"));
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(ok, c.change) << c.name;
+        EXPECT_EQ(GetSessionCode().isEmpty(), !c.change) << c.name;
+        ASSERT_GE(boxes.count(), 1) << c.name;
+        EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("È necessario cambiare la password prima di continuare.")) << c.name;
+        if (!c.change)
+            EXPECT_EQ(boxes.last().text, QStringLiteral("La password non è stata cambiata: accesso annullato.")) << c.name;
+    }
+    SetPasswordRenewal({});
+    EXPECT_EQ(db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT FLMODPWD FROM CFUTENTI WHERE IDRUTENTE = 40")).toString(),
+        QStringLiteral("N"));
+    // the new password is the one that opens now, without asking again
+    boxes.clear();
+    EXPECT_TRUE(logInAs(QStringLiteral("rossi"), QStringLiteral("NuovaPassword9")));
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 } // namespace

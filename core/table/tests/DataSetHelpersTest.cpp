@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         db = tdb.connection();
-        CreateNations(db, {"ITALIA", "FRANCIA", "GERMANIA; EST", "<SPAGNA>"});
+        CreateNations(db, {"ITALIA", "CITTÀ DEL VATICANO", "GERMANIA; EST", "<SPAGNA>"});
         session.setConnectionName(db.connectionName());
         session.setConnected(true);
         query = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT IDRNAZIONE AS ID, DESNAZIONE FROM TSTNAZIONI ORDER BY IDRNAZIONE"));
@@ -91,9 +91,12 @@ TEST_F(HelpersDbTest, ExportsWriteEveryRowAndReplaceTheFile)
         EXPECT_EQ(path, QDir(QDir::tempPath()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(c.ext)));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
+        // spreadsheets read SYLK in Windows-1252; the other kinds are UTF-8
+        const QByteArray bytes = f.readAll();
+        const QString text = c.kind == GridExportKind::Slk ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.expected))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("ITALIA")));
+        EXPECT_TRUE(text.contains(QStringLiteral("CITTÀ DEL VATICANO"))) << "accented letters survive";
         EXPECT_EQ(opened.last(), path);
     }
     // The same name again replaces the file.
