@@ -1,7 +1,11 @@
 #include "creditors/CreditorsForms.h"
 
 #include "creditors/CreditorsPaymentForms.h"
+#include "creditors/FrmCitta.h"
 #include "creditors/FrmDebCred.h"
+#include "creditors/FrmNazioni.h"
+#include "creditors/FrmProvince.h"
+#include "creditors/FrmRegioni.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -13,7 +17,23 @@ void RegisterCreditorsForms()
         creditors::TFormDebCred::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
-    // NAZIONI, REGIONI, PROVINCIE, COMUNI: the places forms register here.
+    // NAZIONI, REGIONI, PROVINCIE, COMUNI
+    d.RegisterShowForm(QStringLiteral("TFormNazioni.ShowForm"), [](const ShowFormArgs& a) {
+        creditors::TFormNazioni::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormRegioni.ShowForm"), [](const ShowFormArgs& a) {
+        creditors::TFormRegioni::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormProvince.ShowForm"), [](const ShowFormArgs& a) {
+        creditors::TFormProvince::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormCitta.ShowForm"), [](const ShowFormArgs& a) {
+        creditors::TFormCitta::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
 
     // --- payments side (TPPAGAM, BANCHE): registered by the payment forms themselves.
     RegisterCreditorsPaymentForms();

@@ -163,7 +163,8 @@ void TFramCredDeb::SearchByName()
     if (!GridShown()) {
         const QPoint at = EdtDenominazione->mapToGlobal(QPoint(0, EdtDenominazione->height()));
         m_grid->setGeometry(at.x(), at.y(), EdtDenominazione->width(),
-                            qMin(85, q->recordCount() * EdtDenominazione->height() + 19));
+                            // The first block tells whether the rows fill the 85 pixels: no need to read them all.
+                            qMin(85, q->fetchedRecordCount() * EdtDenominazione->height() + 19));
         m_grid->show();
         m_suspended = true;
         EdtIdCredDeb->SetText(QString());

@@ -50,6 +50,9 @@ TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
     CFDesAnCredDeb = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCFDESANCREDDEB ORDER BY DENOMINAZIONE, IDCREDDEB"), this);
     CFDesAnCredDeb->setObjectName(QStringLiteral("CFDesAnCredDeb"));
     CFDesAnCredDeb->setKeyFields(QStringLiteral("IDCREDDEB"));
+    CFDesAnCredDeb->setFetchRows(50);
+    // The navigation asks how many subjects the list holds: counted by the server, not by reading them all.
+    CFDesAnCredDeb->setQueryRecordCount(true);
     CFComuni = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPCITTA ORDER BY DESCITTA"), this);
     CFComuni->setObjectName(QStringLiteral("CFComuni"));
     CFComuni->setKeyFields(QStringLiteral("IDRCITTA"));
@@ -58,6 +61,14 @@ TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
     CPNazioni->setObjectName(QStringLiteral("CPNazioni"));
     CPNazioni->setKeyFields(QStringLiteral("IDRNAZIONE"));
     CPNazioni->setMultiLanguageFields({QStringLiteral("DESNAZIONE"), QStringLiteral("DESCITTADIN")});
+    CPRegioni = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPREGIONE ORDER BY DESREGIONE"), this);
+    CPRegioni->setObjectName(QStringLiteral("CPRegioni"));
+    CPRegioni->setKeyFields(QStringLiteral("IDRREGIONE"));
+    CPRegioni->setMultiLanguageFields({QStringLiteral("DESREGIONE")});
+    CPProvince = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPPROVINCIA ORDER BY DESSIGLAPROV"), this);
+    CPProvince->setObjectName(QStringLiteral("CPProvince"));
+    CPProvince->setKeyFields(QStringLiteral("IDRPROVINCIA"));
+    CPProvince->setMultiLanguageFields({QStringLiteral("DESREGIONE"), QStringLiteral("DESPROVINCIA")});
     CIUfficiIPA = new TCVOraQuery(s, QStringLiteral("SELECT IDCREDDEB, NUMUFFIPA, CODUFFIPA, NOME, SEDE, TMSLOCK FROM CIUFFICIIPA "
                                                     "ORDER BY IDCREDDEB, NUMUFFIPA"), this);
     CIUfficiIPA->setObjectName(QStringLiteral("CIUfficiIPA"));
@@ -67,6 +78,8 @@ TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
     DSComuni = new TDataSource(CFComuni, this);
     DSNazioni = new TDataSource(CPNazioni, this);
     DSUfficiIPA = new TDataSource(CIUfficiIPA, this);
+    DSRegioni = new TDataSource(CPRegioni, this);
+    DSProvince = new TDataSource(CPProvince, this);
 }
 
 TDMServizi::~TDMServizi() = default;

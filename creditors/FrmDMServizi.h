@@ -35,11 +35,15 @@ public:
     TCVOraQuery* CFDesAnCredDeb = nullptr;  // the subjects' list (code, name, codes, flags)
     TCVOraQuery* CFComuni = nullptr;        // municipalities with province and nation
     TCVOraQuery* CPNazioni = nullptr;       // nations
+    TCVOraQuery* CPRegioni = nullptr;       // regions of Italy
+    TCVOraQuery* CPProvince = nullptr;      // provinces with their region
     TCVOraQuery* CIUfficiIPA = nullptr;     // public-administration offices of the current subject
     TDataSource* DSAnagrCredDeb = nullptr;
     TDataSource* DSDesAnCredDeb = nullptr;
     TDataSource* DSComuni = nullptr;
     TDataSource* DSNazioni = nullptr;
+    TDataSource* DSRegioni = nullptr;
+    TDataSource* DSProvince = nullptr;
     TDataSource* DSUfficiIPA = nullptr;
 
 private:

@@ -1,7 +1,12 @@
 #include "creditors/FrmDebCred.h"
 
+#include "creditors/CreditorsPaymentForms.h" // [payments pages]
 #include "creditors/FramUfficiIPA.h"
+#include "creditors/FrmBanche.h"
 #include "creditors/FrmDMServizi.h"
+#include "creditors/FrmDlgComuni.h"
+#include "creditors/FrmDlgRuoliInv.h"
+#include "creditors/FrmStampaCredDeb.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
@@ -104,6 +109,8 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
     openData();
     PgcRecord->setCurrentIndex(0);
     SetMainMode(ModeViste);
+    // [payments pages] "Dati Pagamenti" and "Situazione Contabile" come from the payment forms.
+    InstallRegisterPages(this, user, rights);
 }
 
 TFormDebCred::~TFormDebCred()
@@ -162,8 +169,11 @@ void TFormDebCred::buildUi()
     btn(BtnCancella, "BtnCancella", QStringLiteral("Cancella"), [this] { Cancella(); });
     btn(BtnAbbandona, "BtnAbbandona", QStringLiteral("Abbandona"), [this] { Abbandona(); });
     btn(BtnConferma, "BtnConferma", QStringLiteral("Conferma"), [this] { Conferma(); });
-    btn(BtnComuni, "BtnComuni", QStringLiteral("Comuni"), [] { });
-    btn(BtnBanche, "BtnBanche", QStringLiteral("Banche"), [] { });
+    btn(BtnComuni, "BtnComuni", QStringLiteral("Comuni"), [this] { TFormDlgComuni::ShowForm(m_caption, m_user, m_rights); });
+    btn(BtnBanche, "BtnBanche", QStringLiteral("Banche"), [this] {
+        if (TDMServizi::Session() && TDMServizi::Proc())
+            TFormBanche::ShowForm(TDMServizi::Session(), TDMServizi::Proc(), m_caption, m_user, m_rights, this);
+    });
     btn(BtnAbilita, "BtnAbilita", QStringLiteral("Abilita/Disabilita"), [this] { AbilitaDisabilita(); });
     btn(BtnRuoli, "BtnRuoli", QStringLiteral("Ruoli"), [this] { Ruoli(); });
     btn(BtnStampa, "BtnStampa", QStringLiteral("Stampa"), [this] { Stampa(); });
@@ -1283,7 +1293,26 @@ void TFormDebCred::AbilitaDisabilita()
     LoadRecord();
 }
 
-void TFormDebCred::Ruoli() { }
+void TFormDebCred::Ruoli()
+{
+    if (m_mode != ModeRicercaReg || !right(6))
+        return;
+    const QString code = CurrentCode();
+    if (!lockCurrent())
+        return;
+    if (TFormDlgRuoliInv::ShowForm(m_dm->CFAnagrCredDeb) != 1) {
+        // Nothing changed: the lock taken for the dialog goes back.
+        releaseLock();
+        return;
+    }
+    m_lockedCode.clear(); // the roles function released it
+    table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
+    table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
+    m_dm->CFDesAnCredDeb->locate(QStringLiteral("IDCREDDEB"), code.toLongLong());
+    locateRecord(code);
+    if (m_mode == ModeRicercaReg)
+        LoadRecord();
+}
 
 void TFormDebCred::CalcolaCodiceFiscale()
 {
@@ -1354,6 +1383,11 @@ void TFormDebCred::Esci()
     close();
 }
 
-void TFormDebCred::Stampa() { }
+void TFormDebCred::Stampa()
+{
+    if (!right(5) || editing())
+        return;
+    TFormStampaCredDeb::ShowForm(m_caption, m_user);
+}
 
 } // namespace corvan::creditors

@@ -341,3 +341,39 @@ TEST_F(DebCredTest, RightsAndSharedModule)
 }
 
 } // namespace
+
+namespace {
+
+// A legal person with the VAT number of another subject is a question: "No" saves nothing and keeps
+// what was typed, "Si" saves it.
+TEST_F(DebCredTest, SameVatNumberIsAskedAboutFirst)
+{
+    struct Case { int answer; bool saved; };
+    const Case cases[] = {{ResultNo, false}, {ResultYes, true}};
+    TFormDebCred& f = open();
+    for (const Case& c : cases) {
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDDEB"));
+        if (f.MainMode() != ModeInserimentoReg)
+            f.Inserimento();
+        ASSERT_EQ(f.MainMode(), ModeInserimentoReg);
+        f.RbGiuridica->setChecked(true);
+        f.RbDebitore->setChecked(true);
+        f.EdtRagSoc->SetText(QStringLiteral("ALPINA COSTRUZIONI SRL"));
+        f.EdtPartIva->SetText(QStringLiteral("01234567897")); // the demo's EDILIZIA ALPINA SRL
+        f.EdtIndirizzo->SetText(QStringLiteral("VIA ROMA 1"));
+        f.EdtComuneRes->SetText(QStringLiteral("MILANO"));
+        f.ResidencePlaceExit(f.EdtComuneRes);
+        boxes.clear();
+        boxes.push(c.answer);
+        EXPECT_EQ(f.Conferma(), c.saved) << c.answer;
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_TRUE(boxes.boxes().first().text.contains(QStringLiteral("EDILIZIA ALPINA SRL"))) << boxes.boxes().first().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDDEB")), before + (c.saved ? 1 : 0));
+        if (!c.saved) {
+            EXPECT_EQ(f.MainMode(), ModeInserimentoReg);
+            EXPECT_EQ(f.EdtRagSoc->GetText(), QStringLiteral("ALPINA COSTRUZIONI SRL"));
+        }
+    }
+}
+
+} // namespace

@@ -30,6 +30,8 @@ protected:
         SetSessionCode(ses);
         session.setConnectionName(conn.connectionName());
         session.setConnected(true);
+        // A bilingual body, Italian first, as the demo: the language columns are in play.
+        session.setMultiLangOrd(QStringLiteral("0S1S----0"));
         proc = TCVStoredProc(conn.connectionName(), tdb.schemaUser());
     }
     void TearDown() override { SetSessionCode(QString()); }

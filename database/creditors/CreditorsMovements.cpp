@@ -49,6 +49,8 @@ QString ActText(const QString& alias) {
 
 } // namespace
 
+void DeclareHistory(Module& m);
+
 void DeclareMovements(Module& m) {
     Columns(m.table(QStringLiteral("CFTIPIATTO")), QStringLiteral("*IDTIPOATTO:i DESTIPOATTO:m255")).lockStamp(QStringLiteral("CODSES"));
     Columns(m.table(QStringLiteral("CFATTI")),
@@ -219,6 +221,110 @@ void DeclareMovements(Module& m) {
                               "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = d.IDACC AND da.NUMDETTACC = d.NUMDETTACC "
                               "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB") +
                act.arg(QStringLiteral("r")));
+
+    DeclareHistory(m);
+}
+
+} // namespace corvan::db::creditors
+
+namespace corvan::db::creditors {
+
+// The rest of what the history of a subject reads: the invoice list with what was paid and what is
+// still due, the links of an invoice to each kind of movement, the liquidations of a commitment
+// detail and the petty-cash vouchers.
+void DeclareHistory(Module& m) {
+    Columns(m.table(QStringLiteral("CISEZIVA")), QStringLiteral("*IDSEZIVA:i CODAERARIA:t10 DESSEZIVA:m255"))
+        .lockStamp(QStringLiteral("CODSES"));
+    Columns(m.table(QStringLiteral("ECCASSE")), QStringLiteral("*IDCASSA:i DESCASSA:m255")).lockStamp(QStringLiteral("CODSES"));
+    for (const QString side : {QStringLiteral("SPESA"), QStringLiteral("ENTRATA")}) {
+        Columns(m.table(QStringLiteral("ECBEC") + side),
+                QStringLiteral("*IDBEC%1:i IDCASSA:i ESER:i NUMERO:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i")
+                    .arg(side))
+            .lockStamp(QStringLiteral("CODSES"))
+            .index({QStringLiteral("IDCREDDEB")});
+        Columns(m.table(QStringLiteral("ECDETTBEC") + side),
+                QStringLiteral("*IDBEC%1:i *NUMDETTBEC:i IMPORTO:a OGGETTO:m1000 IDFATT:i").arg(side))
+            .lockStamp(QStringLiteral("CODSES"));
+        m.view(QStringLiteral("VWFRMECBEC") + side,
+               QStringLiteral("SELECT b.IDBEC%1, b.IDCASSA, b.ESER, b.NUMERO, b.IDCREDDEB, b.DTABEC, ").arg(side) +
+                   Ml(QStringLiteral("OGGETTO"), QStringLiteral("b")) + QStringLiteral(", ") + Ml(QStringLiteral("NOTE"), QStringLiteral("b")) +
+                   QStringLiteral(", ") + Ml(QStringLiteral("DESCASSA"), QStringLiteral("c")) +
+                   QStringLiteral(", b.NUMREND FROM ECBEC%1 b LEFT JOIN ECCASSE c ON c.IDCASSA = b.IDCASSA").arg(side));
+        m.view(QStringLiteral("VWFRMECDETTBEC") + side,
+               QStringLiteral("SELECT d.IDBEC%1, d.NUMDETTBEC, d.IMPORTO, ").arg(side) + Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+                   QStringLiteral(", f.NUMFAT, f.DTAFAT, f.IMPFATT, f.DTASCAD FROM ECDETTBEC%1 d "
+                                  "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT").arg(side));
+    }
+
+    // What the orders not annulled paid of an invoice, and the total of its credit notes.
+    const QString paid = QStringLiteral(
+        "(SELECT COALESCE(SUM(x.IMPFIN), 0) FROM CFFATFIN x LEFT JOIN CFMANDATI xm ON xm.IDMAND = x.IDMAND "
+        "LEFT JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV WHERE x.IDFATT = f.IDFATT AND "
+        "((x.IDMAND IS NOT NULL AND xm.DTAANN IS NULL) OR (x.IDREV IS NOT NULL AND xr.DTAANN IS NULL)))");
+    const QString notes = QStringLiteral("(SELECT COALESCE(SUM(n.IMPFATT), 0) FROM CIFATTURE n WHERE n.IDFATTCRED = f.IDFATT)");
+    m.view(QStringLiteral("VWFRMCIFATTURE"),
+           QStringLiteral("SELECT f.IDFATT AS ID, f.IDFATT, f.ESER, f.ESER AS ESERREG, f.IDSEZIVA, s.CODAERARIA, f.IDTIPDOC, "
+                          "f.NUMPROT, f.NUMPROTGEN, f.NUMFAT, f.DTAFAT, f.DTAREG, f.DTASCAD, f.IMPFATT, "
+                          "f.IMPFATT - COALESCE(f.IMPRIT, 0) AS IMPPAG, ") +
+               paid + QStringLiteral(" AS IMPPAGMAND, ") + notes + QStringLiteral(" AS IMPNC, f.IMPFATT - ") + paid +
+               QStringLiteral(" + ") + notes +
+               QStringLiteral(" AS IMPDAPAG, f.IDCREDDEB, f.NUMCDR, ") + Ml(QStringLiteral("NOTE"), QStringLiteral("f")) +
+               QStringLiteral(", f.FLESIGIB, f.DTAANN, f.MOTIVAZANN, f.FLACQVEN, f.IDFATTCRED, f.CODSES, f.TMSLOCK "
+                              "FROM CIFATTURE f LEFT JOIN CISEZIVA s ON s.IDSEZIVA = f.IDSEZIVA"));
+    // An invoice with the link that ties it to a movement; IMP is its total with its credit notes.
+    m.view(QStringLiteral("VWFRMCFFATTFIN"),
+           QStringLiteral("SELECT f.IDFATT, f.IDSEZIVA, f.IDTIPDOC, f.ESER, f.NUMPROT, f.NUMPROTGEN, f.DTAREG, f.DTAPROTGEN, "
+                          "f.IDCREDDEB, f.NUMFAT, f.NUMFATBIS, f.DTAFAT, f.DTASCAD, f.IMPFATT, f.NUMCDR, f.IMPRIT, f.FLESIGIB, ") +
+               Ml(QStringLiteral("NOTE"), QStringLiteral("f")) +
+               QStringLiteral(", f.NUMREGDEF, f.CODDIVISA, f.IDFATTCRED, f.FLPROTFATBOL, f.NOTEPAG, f.DTAANN, f.MOTIVAZANN, "
+                              "f.FLACQVEN, x.IDFATFIN, x.IMPFIN, x.IDIMP, x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IDMAND, "
+                              "x.NUMDETTMAND, x.IDACC, x.NUMDETTACC, x.IDREV, x.NUMDETTREV, x.TMSLOCK AS TMSLOCKFATFIN, f.IMPFATT + ") +
+               notes + QStringLiteral(" AS IMP FROM CIFATTURE f JOIN CFFATFIN x ON x.IDFATT = f.IDFATT"));
+
+    const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
+    m.view(QStringLiteral("VWFRMCFLIQ"),
+           QStringLiteral("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.IDIMP, l.CODCDR, l.DTALIQ, l.IDATTO, at.NUMATTO, "
+                          "at.DTAATTO, ") + ActText(QStringLiteral("at")) +
+               QStringLiteral(" AS DESESTESA, at.IDTIPOATTO, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
+               QStringLiteral(", i.IDCAPITOLO, c.CAP, c.ART, l.NUMCDR, l.CODRESP, l.IMPINI, l.IMPRES, l.DTAANN, l.TMSLOCK "
+                              "FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
+                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
+               act.arg(QStringLiteral("l")));
+
+    // The movements an invoice is linked to, one view per kind: the movement, its detail and both objects.
+    struct Link {
+        const char* view;
+        const char* head;   // header table
+        const char* detail; // detail table
+        const char* id;     // key of the movement
+        const char* num;    // detail number column
+        const char* number; // movement number
+        const char* date;   // movement date
+        bool chapter;
+        bool detailObject;  // the detail has its own object
+    };
+    const Link links[] = {
+        {"VWFRMFATTIMP", "CFIMPEGNI", "CFDETTIMPEGNI", "IDIMP", "NUMDETTIMP", "NUMIMP", "DTAIMP", true, true},
+        {"VWFRMFATTLIQ", "CFLIQUIDAZIONI", "CFDETTLIQUIDAZIONI", "IDLIQ", "NUMDETTLIQ", "NUMLIQ", "DTALIQ", false, false},
+        {"VWFRMFATTMAND", "CFMANDATI", "CFDETTMANDATI", "IDMAND", "NUMDETTMAND", "NUMMAND", "DTAMAND", false, true},
+        {"VWFRMFATTACC", "CFACCERTAMENTI", "CFDETTACCERTAMENTI", "IDACC", "NUMDETTACC", "NUMACC", "DTAACC", true, true},
+        {"VWFRMFATTREV", "CFREVERSALI", "CFDETTREVERSALI", "IDREV", "NUMDETTREV", "NUMREV", "DTAREV", false, true},
+    };
+    for (const Link& l : links) {
+        const QString id = QString::fromLatin1(l.id);
+        const QString num = QString::fromLatin1(l.num);
+        QString sql = QStringLiteral("SELECT DISTINCT x.IDFATT, x.%1, x.%2, h.%3 AS DTAMOV, h.%3, ")
+                          .arg(id, num, QString::fromLatin1(l.date)) +
+                      Ml(QStringLiteral("OGGETTO"), l.detailObject ? QStringLiteral("d") : QStringLiteral("h"), QStringLiteral("OGGETTODETT")) +
+                      QStringLiteral(", ") +
+                      Ml(QStringLiteral("OGGETTO"), QStringLiteral("h"), QStringLiteral("OGGETTOTEST")) +
+                      QStringLiteral(", d.IMPINI AS IMPDETT, h.IMPINI AS IMPTEST, h.ESER, h.%1").arg(QString::fromLatin1(l.number));
+        if (l.chapter) sql += QStringLiteral(", c.CAP, c.ART, c.UEB");
+        sql += QStringLiteral(" FROM CFFATFIN x JOIN %1 h ON h.%3 = x.%3 LEFT JOIN %2 d ON d.%3 = x.%3 AND d.%4 = x.%4")
+                   .arg(QString::fromLatin1(l.head), QString::fromLatin1(l.detail), id, num);
+        if (l.chapter) sql += QStringLiteral(" LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = h.IDCAPITOLO");
+        m.view(QString::fromLatin1(l.view), sql);
+    }
 }
 
 } // namespace corvan::db::creditors

@@ -174,7 +174,8 @@ void DeclareRegister(Module& m) {
         .text(QStringLiteral("COGNOME"), 45)
         .text(QStringLiteral("NOME"), 45)
         // Display name kept by every write: the company name, or surname and first name. Searched by
-        // part of the name, so it has an index the list can scan in order.
+        // part of the name; the index in the list's order (name, code) lets the list stream its first
+        // block off the index instead of sorting every match.
         .text(QStringLiteral("DENOMINAZIONE"), 346)
         .text(QStringLiteral("TELEFONO"), 20)
         .text(QStringLiteral("CELLULARE"), 20)
@@ -204,7 +205,7 @@ void DeclareRegister(Module& m) {
         .integer(QStringLiteral("CODSOSTITUZIONE"))
         .primaryKey({QStringLiteral("IDCREDDEB")})
         .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("DENOMINAZIONE")})
+        .index({QStringLiteral("DENOMINAZIONE"), QStringLiteral("IDCREDDEB")})
         .index({QStringLiteral("CODFISC")})
         .index({QStringLiteral("PARTIVA")});
 
@@ -314,6 +315,39 @@ void DeclareRegister(Module& m) {
                           "m.DESINDIRIZZO, m.DESCOMUNE, m.IDCREDDEBCC, m.NUMPAGCC "
                           "FROM CFANAGRCREDDEB a JOIN VWFRMCFANAGRCREDTIPIPAG m ON m.IDCREDDEB = a.IDCREDDEB "
                           "LEFT JOIN CPCITTA c ON c.IDRCITTA = a.IDRCITTARES"));
+    // The list print: one row per subject and payment method (a subject without methods once), with
+    // the method's first payee and the assignee of a credit assigned to another creditor.
+    m.view(QStringLiteral("VWPRNCFANAGRCREDDEB"),
+           QStringLiteral("SELECT a.IDCREDDEB, a.FLCREDDEB, a.FLTIPOSOGG, a.DENOMINAZIONE, a.TELEFONO, a.CELLULARE, a.FAX, "
+                          "a.EMAIL, a.DTANAS, a.CODFISC, "
+                          "TRIM(COALESCE(a.INDIRIZZO, '') || ' ' || COALESCE(a.CODCAP, c.CODCAP, '') || ' ' || "
+                          "COALESCE(c.DESCITTA, '') || CASE WHEN p.DESSIGLAPROV IS NULL THEN '' "
+                          "ELSE ' (' || p.DESSIGLAPROV || ')' END) AS INDIRIZZO, "
+                          "a.PARTIVA, ") + Ml(QStringLiteral("NOTE"), QStringLiteral("a")) +
+               QStringLiteral(", a.SESSO, a.INDATTIVO, m.NUMPAG, m.FLDEFAULT, m.IDTIPOPAG, m.CODENTEPAG, m.DESTIPOPAG, "
+                              "m.NOTE AS NOTEPAG, m.DESPAGAMENTO, m.IDRAGENZIA, m.CHECKDIGIT, m.CIN, m.BBAN, m.CODIBAN, "
+                              "m.CCBANC, m.CCPOST, m.DESBANCA, m.CODABI, m.CODCAB, m.CODPROVINCIA, m.DESAGENZIA, "
+                              "m.DESINDIRIZZO, m.CODCAPAG, m.DESCOMUNE, "
+                              "CASE WHEN q.IDQUIET IS NULL THEN NULL ELSE q.COGNOME || ' ' || q.NOME END AS QUIETANZANTE, "
+                              "q.DTANAS AS DTANASQTZ, q.CODFISC AS CODFISCQTZ, ") +
+               MlJoinSql(QStringLiteral("DESCITTA"), QStringLiteral("cq")) + QStringLiteral(" AS DESCITTAQTZ, ") +
+               MlJoinSql(QStringLiteral("DESCITTA"), QStringLiteral("cr")) +
+               QStringLiteral(" AS DESCITTARESQTZ, m.IDCREDDEBCC, m.NUMPAGCC, cc.DENOMINAZIONE AS CREDCC, "
+                              "COALESCE(cc.CODCAP, ccc.CODCAP) AS CODCAPCC, cc.INDIRIZZO AS INDIRIZZOCC, "
+                              "cc.CODFISC AS CODFISCCC, cc.PARTIVA AS PARTIVACC, ") +
+               MlJoinSql(QStringLiteral("DESCITTA"), QStringLiteral("ccc")) +
+               QStringLiteral(" AS DESCITTACC, ccp.DESSIGLAPROV AS DESSIGLAPROVCC FROM CFANAGRCREDDEB a "
+                              "LEFT JOIN CPCITTA c ON c.IDRCITTA = a.IDRCITTARES "
+                              "LEFT JOIN CPPROVINCIA p ON p.IDRPROVINCIA = c.IDRPROVINCIA "
+                              "LEFT JOIN VWFRMCFANAGRCREDTIPIPAG m ON m.IDCREDDEB = a.IDCREDDEB "
+                              "LEFT JOIN CFQUIETANZANTI q ON q.IDCREDDEB = m.IDCREDDEB AND q.NUMPAG = m.NUMPAG "
+                              "AND q.IDQUIET = (SELECT MIN(q2.IDQUIET) FROM CFQUIETANZANTI q2 "
+                              "WHERE q2.IDCREDDEB = m.IDCREDDEB AND q2.NUMPAG = m.NUMPAG) "
+                              "LEFT JOIN CPCITTA cq ON cq.IDRCITTA = q.IDRCITTA "
+                              "LEFT JOIN CPCITTA cr ON cr.IDRCITTA = q.IDRCITTARES "
+                              "LEFT JOIN CFANAGRCREDDEB cc ON cc.IDCREDDEB = m.IDCREDDEBCC "
+                              "LEFT JOIN CPCITTA ccc ON ccc.IDRCITTA = cc.IDRCITTARES "
+                              "LEFT JOIN CPPROVINCIA ccp ON ccp.IDRPROVINCIA = ccc.IDRPROVINCIA"));
     m.view(QStringLiteral("VWFRMCESSIONIPAGCREDDEB"),
            QStringLiteral("SELECT m.IDCREDDEB, m.NUMPAG, a.DENOMINAZIONE AS DENOMCESSIONE, "
                           "m.DESPAGAMENTO AS DESPAGCESSIONE FROM CFANAGRCREDTIPIPAG m "

@@ -1,0 +1,307 @@
+#include "creditors/FrmDettCredDeb.h"
+
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "creditors/FrmDlgTipiPag.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace corvan::creditors {
+
+namespace {
+const QString kPkg = QStringLiteral("pkGestServ");
+
+QLabel* Value(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QWidget* Panel(QWidget* parent, const char* name, QFormLayout*& form) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    form = new QFormLayout(w);
+    form->setContentsMargins(0, 0, 0, 0);
+    return w;
+}
+} // namespace
+
+TFormDettCredDeb::TFormDettCredDeb(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
+    : QDialog(parent), m_session(session), m_proc(proc) {
+    setObjectName(QStringLiteral("FormDettCredDeb"));
+    setWindowTitle(QStringLiteral("Dettaglio Creditore/Debitore"));
+    m_methods = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMMODPAGAMENTICREDDEB WHERE IDCREDDEB = :IDCREDDEB ORDER BY NUMPAG"),
+                                this);
+    m_methods->setObjectName(QStringLiteral("CFPagamentiCredDeb"));
+    m_methods->setKeyFields(QStringLiteral("IDCREDDEB;NUMPAG"));
+    m_methods->setMultiLanguageFields({QStringLiteral("DESPAGAMENTO"), QStringLiteral("DESCITTA"), QStringLiteral("DESTIPOPAG"),
+                                       QStringLiteral("DESBANCA"), QStringLiteral("DESAGENZIA"), QStringLiteral("DESINDIRIZZO"),
+                                       QStringLiteral("DESCOMUNE"), QStringLiteral("NOTE")});
+    connect(m_methods, &TDataSet::afterOpen, this, [this] {
+        if (TField* f = m_methods->findField(QStringLiteral("DESPAGAMENTO"))) f->setDisplayLabel(QStringLiteral("Pagamento"));
+        if (TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"))) f->setDisplayLabel(QStringLiteral("Default"));
+    });
+    m_methodsSource = new TDataSource(m_methods, this);
+    // The detail queries take their values from the current method.
+    m_assignment = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMCESSIONIPAGCREDDEB WHERE IDCREDDEB = :IDCREDDEBCC "
+                                                           "AND NUMPAG = :NUMPAGCC"),
+                                   this);
+    m_assignment->setObjectName(QStringLiteral("CFCessioni"));
+    m_assignment->setMasterSource(m_methodsSource);
+    m_payees = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMCFQUIETANZANTI WHERE IDCREDDEB = :IDCREDDEB AND "
+                                                       "NUMPAG = :NUMPAG ORDER BY QUIETESTESO"),
+                               this);
+    m_payees->setObjectName(QStringLiteral("CFQuietanzanti"));
+    m_payees->setMasterSource(m_methodsSource);
+    m_payeesSource = new TDataSource(m_payees, this);
+    buildUi();
+    connect(m_methodsSource, &TDataSource::scrolled, this, &TFormDettCredDeb::rowChanged);
+}
+
+TFormDettCredDeb::~TFormDettCredDeb() {
+    delete GrdPagamenti;
+    GrdPagamenti = nullptr;
+    delete GrdQuietanzanti;
+    GrdQuietanzanti = nullptr;
+}
+
+void TFormDettCredDeb::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    LblTitolo1 = Value(this, "LblTitolo1");
+    LblTitolo2 = Value(this, "LblTitolo2");
+    QFont bold = LblTitolo1->font();
+    bold.setBold(true);
+    LblTitolo1->setFont(bold);
+    LblTitolo2->setFont(bold);
+    root->addWidget(LblTitolo1);
+    QFormLayout* f = nullptr;
+    PnlCreditore = Panel(this, "PnlCreditore", f);
+    LblDenominazione = Value(PnlCreditore, "LblDenominazione");
+    LblIndirizzo = Value(PnlCreditore, "LblIndirizzo");
+    LblCitta = Value(PnlCreditore, "LblCitta");
+    LblCodFisc = Value(PnlCreditore, "LblCodFisc");
+    LblPartIva = Value(PnlCreditore, "LblPartIva");
+    f->addRow(QStringLiteral("Denominazione  :"), LblDenominazione);
+    f->addRow(QStringLiteral("Indirizzo :"), LblIndirizzo);
+    f->addRow(QStringLiteral("Citta' Residenza :"), LblCitta);
+    f->addRow(QStringLiteral("Codice Fiscale :"), LblCodFisc);
+    f->addRow(QStringLiteral("Partita I.V.A. :"), LblPartIva);
+    root->addWidget(PnlCreditore);
+    PnlPagMandato = Panel(this, "PnlPagMandato", f);
+    LblPagMandato = Value(PnlPagMandato, "LblPagMandato");
+    f->addRow(LblPagMandato);
+    root->addWidget(PnlPagMandato);
+    root->addWidget(LblTitolo2);
+    GrdPagamenti = new controls::TCVwwDBGrid(this);
+    GrdPagamenti->setObjectName(QStringLiteral("GrdPagamenti"));
+    GrdPagamenti->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GrdPagamenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrdPagamenti->SetDataSource(m_methodsSource);
+    GrdPagamenti->SetColumns({QStringLiteral("DESPAGAMENTO"), QStringLiteral("FLDEFAULT")});
+    GrdPagamenti->setFixedHeight(100);
+    root->addWidget(GrdPagamenti);
+    connect(GrdPagamenti, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_choice) Applica();
+    });
+
+    root->addWidget(new QLabel(QStringLiteral("DATI PAGAMENTO"), this));
+    PnlBanca = Panel(this, "PnlBanca", f);
+    LblCCBanc = Value(PnlBanca, "LblCCBanc");
+    LblABI = Value(PnlBanca, "LblABI");
+    LblCAB = Value(PnlBanca, "LblCAB");
+    LblCIN = Value(PnlBanca, "LblCIN");
+    LblBBAN = Value(PnlBanca, "LblBBAN");
+    LblIBAN = Value(PnlBanca, "LblIBAN");
+    f->addRow(QStringLiteral("C/C Bancario :"), LblCCBanc);
+    f->addRow(QStringLiteral("Cod. A.B.I. :"), LblABI);
+    f->addRow(QStringLiteral("Cod. C.A.B. :"), LblCAB);
+    f->addRow(QStringLiteral("CIN :"), LblCIN);
+    f->addRow(QStringLiteral("Coordinata BBAN :"), LblBBAN);
+    f->addRow(QStringLiteral("Coordinata IBAN :"), LblIBAN);
+    root->addWidget(PnlBanca);
+    PnlPosta = Panel(this, "PnlPosta", f);
+    LblCCPost = Value(PnlPosta, "LblCCPost");
+    f->addRow(QStringLiteral("C/C Postale :"), LblCCPost);
+    root->addWidget(PnlPosta);
+    PnlQuietanze = Panel(this, "PnlQuietanze", f);
+    GrdQuietanzanti = new controls::TCVwwDBGrid(PnlQuietanze);
+    GrdQuietanzanti->setObjectName(QStringLiteral("GrdQuietanzanti"));
+    GrdQuietanzanti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrdQuietanzanti->SetDataSource(m_payeesSource);
+    GrdQuietanzanti->SetColumns({QStringLiteral("QUIETESTESO")});
+    f->addRow(GrdQuietanzanti);
+    root->addWidget(PnlQuietanze);
+    PnlCessione = Panel(this, "PnlCessione", f);
+    LblSoggetto = Value(PnlCessione, "LblSoggetto");
+    LblPagamento = Value(PnlCessione, "LblPagamento");
+    f->addRow(QStringLiteral("Soggetto :"), LblSoggetto);
+    f->addRow(QStringLiteral("Pagamento :"), LblPagamento);
+    root->addWidget(PnlCessione);
+    auto* notes = new QLabel(QStringLiteral(" Annotazioni "), this);
+    root->addWidget(notes);
+    MemNote = new QPlainTextEdit(this);
+    MemNote->setObjectName(QStringLiteral("MemNote"));
+    MemNote->setReadOnly(true);
+    MemNote->setMaximumHeight(50);
+    root->addWidget(MemNote);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    BtnInserisci = button("BtnInserisci", QStringLiteral("Inserisci"));
+    BtnModifica = button("BtnModifica", QStringLiteral("Modifica"));
+    buttons->addStretch();
+    BtnApplica = button("BtnApplica", QStringLiteral("Applica"));
+    BtnChiudi = button("BtnChiudi", QStringLiteral("Chiudi"));
+    BtnChiudiVista = button("BtnChiudiVista", QStringLiteral("Chiudi"));
+    root->addLayout(buttons);
+    connect(BtnInserisci, &QPushButton::clicked, this, &TFormDettCredDeb::Inserisci);
+    connect(BtnModifica, &QPushButton::clicked, this, &TFormDettCredDeb::Modifica);
+    connect(BtnApplica, &QPushButton::clicked, this, &TFormDettCredDeb::Applica);
+    connect(BtnChiudi, &QPushButton::clicked, this, &TFormDettCredDeb::Chiudi);
+    connect(BtnChiudiVista, &QPushButton::clicked, this, &TFormDettCredDeb::Chiudi);
+}
+
+QString TFormDettCredDeb::field(const char* name) const {
+    if (!m_methods->active() || m_methods->isEmpty()) return {};
+    TField* f = m_methods->findField(QLatin1String(name));
+    return f ? f->displayText() : QString();
+}
+
+void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& user, const QString& rights, const QString& numPag,
+                             const QString& lockStamp) {
+    m_party = party.trimmed();
+    m_choice = choice;
+    m_user = user;
+    m_rights = rights;
+    m_lockStamp = lockStamp;
+    m_numPag = numPag.trimmed();
+    m_methods->close();
+    m_methods->paramByName(QStringLiteral("IDCREDDEB")).setAsInteger(m_party.toLongLong());
+    m_methods->open();
+    m_assignment->open();
+    m_payees->open();
+
+    LblTitolo1->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO") : QStringLiteral("CREDITORE / DEBITORE"));
+    LblTitolo2->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO DEL CREDITORE") : QStringLiteral("MODALITA' DI PAGAMENTO "));
+    // The method now on the payment-order row, above the party's methods.
+    if (choice && !m_numPag.isEmpty()) {
+        const QSqlRecord r = QueryFirstRow(m_session,
+                                           QStringLiteral("SELECT DESPAGAMENTO, CODENTEPAG, IDCREDDEBCC FROM VWFRMMODPAGAMENTICREDDEB "
+                                                          "WHERE IDCREDDEB = ? AND NUMPAG = ?"),
+                                           {m_party.toLongLong(), m_numPag.toLongLong()});
+        LblPagMandato->setText(r.value(0).toString());
+        m_methods->locate(QStringLiteral("NUMPAG"), m_numPag.toLongLong());
+    }
+    for (QWidget* w : std::initializer_list<QWidget*> {BtnInserisci, BtnModifica, BtnApplica, BtnChiudi, PnlPagMandato})
+        w->setVisible(choice);
+    PnlCreditore->setVisible(!choice);
+    BtnChiudiVista->setVisible(!choice);
+    GrdPagamenti->setToolTip(choice ? QStringLiteral("Doppio click per selezionare un pagamento") : QString());
+    const QSqlRecord who = QueryFirstRow(m_session,
+                                         QStringLiteral("SELECT a.DENOMINAZIONE, a.INDIRIZZO, c.DESCITTA, a.CODFISC, a.PARTIVA "
+                                                        "FROM CFANAGRCREDDEB a LEFT JOIN CPCITTA c ON c.IDRCITTA = a.IDRCITTARES "
+                                                        "WHERE a.IDCREDDEB = ?"),
+                                         {m_party.toLongLong()});
+    LblDenominazione->setText(who.value(0).toString());
+    LblIndirizzo->setText(who.value(1).toString());
+    LblCitta->setText(who.value(2).toString().section(QChar(0x2021), 0, 0));
+    LblCodFisc->setText(who.value(3).toString());
+    LblPartIva->setText(who.value(4).toString());
+    resize(width(), choice ? 445 : 415);
+    rowChanged();
+}
+
+void TFormDettCredDeb::rowChanged() {
+    const bool any = m_methods->active() && !m_methods->isEmpty();
+    if (any) m_numPag = m_methods->fieldByName(QStringLiteral("NUMPAG"))->asString();
+    const QString kind = field("CODENTEPAG");
+    PnlBanca->setVisible(any && kind == QLatin1String("B"));
+    PnlPosta->setVisible(any && kind == QLatin1String("P"));
+    PnlQuietanze->setVisible(any && (kind == QLatin1String("Q") || kind == QLatin1String("C")));
+    PnlCessione->setVisible(any && kind == QLatin1String("S"));
+    LblCCBanc->setText(field("CCBANC"));
+    LblABI->setText(field("CODABI"));
+    LblCAB->setText(field("CODCAB"));
+    LblCIN->setText(field("CIN"));
+    LblBBAN->setText(field("BBAN"));
+    LblIBAN->setText(field("CODIBAN"));
+    LblCCPost->setText(field("CCPOST"));
+    const bool assigned = m_assignment->active() && !m_assignment->isEmpty();
+    LblSoggetto->setText(assigned ? m_assignment->fieldByName(QStringLiteral("DENOMCESSIONE"))->asString() : QString());
+    LblPagamento->setText(assigned ? m_assignment->fieldByName(QStringLiteral("DESPAGCESSIONE"))->asString() : QString());
+    MemNote->setPlainText(field("NOTE"));
+}
+
+void TFormDettCredDeb::Applica() {
+    m_numPag = m_methods->active() && !m_methods->isEmpty() ? m_methods->fieldByName(QStringLiteral("NUMPAG"))->asString() : QString();
+    m_result = 1;
+    done(1);
+}
+
+void TFormDettCredDeb::Chiudi() {
+    m_result = 2;
+    done(2);
+}
+
+void TFormDettCredDeb::Inserisci() { editMethod(QStringLiteral("INSERIMENTO")); }
+void TFormDettCredDeb::Modifica() { editMethod(QStringLiteral("MODIFICA")); }
+
+void TFormDettCredDeb::editMethod(const QString& mode) {
+    if (!m_proc) return;
+    // A lock is never asked with an empty stamp: without the caller's, the party's present one.
+    QString stamp = m_lockStamp;
+    if (stamp.isEmpty())
+        stamp = QueryFirstRow(m_session, QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {m_party.toLongLong()})
+                    .value(0)
+                    .toString();
+    QStringList lock {m_party, GetSessionCode(), stamp, QStringLiteral("?")};
+    if (CallStoredFunction(m_proc, kPkg, QStringLiteral("fnCFAnagrCredDebRlkDph"), lock)) {
+        QString num = mode == QLatin1String("MODIFICA") ? m_numPag : QString();
+        if (TFormDlgModPagamenti::ShowForm(m_session, m_proc, m_user, m_rights, mode, m_party, num, this) == 1) {
+            table::RefreshKeepingPosition(m_methods);
+            if (!num.isEmpty()) m_methods->locate(QStringLiteral("NUMPAG"), num.toLongLong());
+            rowChanged();
+        }
+    }
+    QStringList release {m_party, GetSessionCode()};
+    CallStoredFunction(m_proc, kPkg, QStringLiteral("fnCFAnagrCredDebRls"), release);
+}
+
+void TFormDettCredDeb::done(int result) {
+    m_payees->close();
+    m_assignment->close();
+    m_methods->close();
+    QDialog::done(result);
+}
+
+int TFormDettCredDeb::ShowForm(TCVOraSession* session, TCVStoredProc* proc, const QString& party, QWidget* parent) {
+    TFormDettCredDeb form(session, proc, parent);
+    form.Setup(party, false);
+    form.exec();
+    return form.m_result;
+}
+
+int TFormDettCredDeb::ShowFormScelta(TCVOraSession* session, TCVStoredProc* proc, const QString& user, const QString& rights,
+                                     QString& numPag, const QString& lockStamp, const QString& party, QWidget* parent) {
+    TFormDettCredDeb form(session, proc, parent);
+    form.Setup(party, true, user, rights, numPag, lockStamp);
+    form.exec();
+    if (form.m_result == 1) numPag = form.m_numPag;
+    return form.m_result;
+}
+
+} // namespace corvan::creditors
