@@ -1220,6 +1220,7 @@ void TFormDebCred::afterSave(const QString& code, bool toPayments)
     loadDisabled();
     if (toPayments) {
         // The payment methods of the new creditor come next.
+        PgcRecord->setTabVisible(1, true); // a hidden page cannot become current
         PgcRecord->setCurrentIndex(1);
         SetMainMode(m_mode);
         return;
