@@ -31,44 +31,16 @@ const QString kCaption = QStringLiteral("Dati Pagamenti");
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
-const QString kBankSql = QStringLiteral("SELECT b.IDRBANCA, b.CODABI, b.DESBANCA, b.IDRNAZIONE, b.DESNAZIONE, b.CODPAESE "
-                                        "FROM VWFRMCPBANCA b WHERE ");
-const QString kBranchSql = QStringLiteral("SELECT IDRAGENZIA, IDRBANCA, CODCAB, DESAGENZIA, DESINDIRIZZO, CODPROVINCIA, "
-                                          "CODBIC FROM VWFRMCPAGENZIA WHERE ");
 
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, const QString& pattern = QString(), bool upper = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    if (!pattern.isEmpty()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-    if (upper)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != t.toUpper()) {
-                const int pos = e->cursorPosition();
-                e->setText(t.toUpper());
-                e->setCursorPosition(pos);
-            }
-        });
-    return e;
-}
-
-QLabel* Label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, const QString& pattern = QString()) {
+    return NamedEdit(parent, QString::fromLatin1(name), maxLength, pattern);
 }
 
 QString FirstVersion(const QVariant& v) { return v.toString().section(QChar(0x2021), 0, 0); }
 } // namespace
 
 TFramPagamenti::TFramPagamenti(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
-    : QWidget(parent), m_session(session), m_proc(proc) {
+    : QWidget(parent), TPaymentMethodEditor(session, proc, kCaption) {
     setObjectName(QStringLiteral("FramPagamenti"));
     m_methods = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = :IDCREDDEB ORDER BY NUMPAG"),
                                 this);
@@ -115,11 +87,11 @@ void TFramPagamenti::buildUi() {
     auto* lay = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(tr("Codice:"), this));
-    LblCodice = Label(this, "LblCodicePag");
+    LblCodice = NamedLabel(this, QStringLiteral("LblCodicePag"));
     head->addWidget(LblCodice);
     head->addSpacing(20);
     head->addWidget(new QLabel(tr("Denominazione:"), this));
-    LblDenominazione = Label(this, "LblDenominazionePag");
+    LblDenominazione = NamedLabel(this, QStringLiteral("LblDenominazionePag"));
     head->addWidget(LblDenominazione, 1);
     lay->addLayout(head);
     lay->addWidget(new QLabel(tr("ELENCO MODALITA' DI PAGAMENTO"), this));
@@ -132,125 +104,10 @@ void TFramPagamenti::buildUi() {
     GrdModPagamenti->setMaximumHeight(130);
     lay->addWidget(GrdModPagamenti);
 
-    auto* top = new QGroupBox(tr(" Tipologia di Pagamento "), this);
-    auto* topLay = new QHBoxLayout(top);
-    CmbTipoPag = new QComboBox(top);
-    CmbTipoPag->setObjectName(QStringLiteral("CmbTipoPag"));
-    ChkDefault = new QCheckBox(tr("DEFAULT"), top);
-    ChkDefault->setObjectName(QStringLiteral("ChkDefault"));
-    topLay->addWidget(new QLabel(tr("Tipo di pagamento"), top));
-    topLay->addWidget(CmbTipoPag, 1);
-    topLay->addWidget(ChkDefault);
-    lay->addWidget(top);
-
-    GrpBanca = new QGroupBox(tr(" Tramite Banca "), this);
-    GrpBanca->setObjectName(QStringLiteral("GrpBanca"));
-    auto* bank = new QFormLayout(GrpBanca);
-    EdtABI = Edit(GrpBanca, "EdtABI", 5, QStringLiteral("[0-9]{0,5}"));
-    EdtCAB = Edit(GrpBanca, "EdtCAB", 5, QStringLiteral("[0-9]{0,5}"));
-    BtnClearBanca = Button(GrpBanca, "BtnClearBanca", QStringLiteral("X"));
-    BtnClearAgenzia = Button(GrpBanca, "BtnClearAgenzia", QStringLiteral("X"));
-    LblBanca = Label(GrpBanca, "LblBanca");
-    LblAgenzia = Label(GrpBanca, "LblAgenzia");
-    LblIndirizzo = Label(GrpBanca, "LblIndirizzo");
-    LblProvincia = Label(GrpBanca, "LblProvincia");
-    LblNazione = Label(GrpBanca, "LblNazione");
-    LblBIC = Label(GrpBanca, "LblBIC");
-    LblIBAN = Label(GrpBanca, "LblIBAN");
-    auto* abiRow = new QHBoxLayout;
-    abiRow->addWidget(BtnClearBanca);
-    abiRow->addWidget(EdtABI);
-    abiRow->addWidget(LblBanca, 1);
-    bank->addRow(tr("Banca"), abiRow);
-    auto* cabRow = new QHBoxLayout;
-    cabRow->addWidget(BtnClearAgenzia);
-    cabRow->addWidget(EdtCAB);
-    cabRow->addWidget(LblAgenzia, 1);
-    bank->addRow(tr("Agenzia"), cabRow);
-    auto* addrRow = new QHBoxLayout;
-    addrRow->addWidget(LblIndirizzo, 1);
-    addrRow->addWidget(LblProvincia);
-    bank->addRow(tr("Indirizzo"), addrRow);
-    bank->addRow(tr("Nazione"), LblNazione);
-    bank->addRow(tr("Cod. BIC (Swift)"), LblBIC);
-    bank->addRow(tr("IBAN"), LblIBAN);
-    auto* iban = new QHBoxLayout;
-    EdtPaese = Edit(GrpBanca, "EdtPaese", 2, QString(), true);
-    EdtPaese->setReadOnly(true);
-    EdtCheckDigit = Edit(GrpBanca, "EdtCheckDigit", 2, QStringLiteral("[0-9]{0,2}"));
-    BtnCalcolaCheckDigit = Button(GrpBanca, "BtnCalcolaCheckDigit", tr("Calcola CheckDigit"));
-    iban->addWidget(new QLabel(tr("Paese"), GrpBanca));
-    iban->addWidget(EdtPaese);
-    iban->addWidget(new QLabel(tr("Check Digit"), GrpBanca));
-    iban->addWidget(EdtCheckDigit);
-    iban->addWidget(BtnCalcolaCheckDigit);
-    bank->addRow(tr(" Coordinata IBAN "), iban);
-    PnlBBANItalia = new QWidget(GrpBanca);
-    PnlBBANItalia->setObjectName(QStringLiteral("PnlBBANItalia"));
-    auto* dom = new QHBoxLayout(PnlBBANItalia);
-    dom->setContentsMargins(0, 0, 0, 0);
-    EdtCIN = Edit(PnlBBANItalia, "EdtCIN", 1, QStringLiteral("[A-Za-z]?"), true);
-    BtnCalcolaCIN = Button(PnlBBANItalia, "BtnCalcolaCIN", tr("Calcola CIN"));
-    EdtABICopia = Edit(PnlBBANItalia, "EdtABICopia", 5);
-    EdtABICopia->setReadOnly(true);
-    EdtCABCopia = Edit(PnlBBANItalia, "EdtCABCopia", 5);
-    EdtCABCopia->setReadOnly(true);
-    EdtConto = Edit(PnlBBANItalia, "EdtConto", 12, QStringLiteral("[A-Za-z0-9]{0,12}"), true);
-    dom->addWidget(new QLabel(tr("CIN"), PnlBBANItalia));
-    dom->addWidget(EdtCIN);
-    dom->addWidget(BtnCalcolaCIN);
-    dom->addWidget(new QLabel(tr("ABI"), PnlBBANItalia));
-    dom->addWidget(EdtABICopia);
-    dom->addWidget(new QLabel(tr("CAB"), PnlBBANItalia));
-    dom->addWidget(EdtCABCopia);
-    dom->addWidget(new QLabel(tr("Conto"), PnlBBANItalia));
-    dom->addWidget(EdtConto, 1);
-    EdtBBAN = Edit(GrpBanca, "EdtBBAN", 34, QStringLiteral("[A-Za-z0-9]{0,34}"), true);
-    auto* bbanBox = new QVBoxLayout;
-    bbanBox->addWidget(PnlBBANItalia);
-    bbanBox->addWidget(EdtBBAN);
-    bank->addRow(tr(" Coordinata BBAN "), bbanBox);
-    lay->addWidget(GrpBanca);
-
-    GrpPosta = new QGroupBox(tr(" Tramite Posta "), this);
-    GrpPosta->setObjectName(QStringLiteral("GrpPosta"));
-    auto* post = new QFormLayout(GrpPosta);
-    EdtCCPost = Edit(GrpPosta, "EdtCCPost", 20);
-    post->addRow(tr("Conto Corrente Postale n°"), EdtCCPost);
-    lay->addWidget(GrpPosta);
-
-    GrpQuietanza = new QGroupBox(tr(" Quietanza "), this);
-    GrpQuietanza->setObjectName(QStringLiteral("GrpQuietanza"));
-    auto* payees = new QVBoxLayout(GrpQuietanza);
-    auto* payeeButtons = new QHBoxLayout;
-    BtnInsQuiet = Button(GrpQuietanza, "BtnInsQuiet", tr("Inserimento"));
-    BtnModQuiet = Button(GrpQuietanza, "BtnModQuiet", tr("Modifica"));
-    payeeButtons->addWidget(BtnInsQuiet);
-    payeeButtons->addWidget(BtnModQuiet);
-    payeeButtons->addStretch();
-    payees->addLayout(payeeButtons);
-    GrdQuietanzanti = new controls::TCVwwDBGrid(GrpQuietanza);
-    GrdQuietanzanti->setObjectName(QStringLiteral("GrdQuietanzanti"));
+    buildMethodGroups(this, lay, m_payeesSource);
     GrdQuietanzanti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrdQuietanzanti->SetDataSource(m_payeesSource);
     GrdQuietanzanti->SetColumns({QStringLiteral("COGNOME"), QStringLiteral("NOME"), QStringLiteral("DTANAS"), QStringLiteral("SESSO"),
                                  QStringLiteral("CODFISC")});
-    payees->addWidget(GrdQuietanzanti);
-    lay->addWidget(GrpQuietanza);
-
-    GrpCessione = new QGroupBox(tr(" Cessione di Credito "), this);
-    GrpCessione->setObjectName(QStringLiteral("GrpCessione"));
-    auto* cc = new QFormLayout(GrpCessione);
-    EdtIdCredDebCC = Edit(GrpCessione, "EdtIdCredDebCC", 10, QStringLiteral("[0-9]{0,10}"));
-    LblDenomCC = Label(GrpCessione, "LblDenomCC");
-    CmbPagCC = new QComboBox(GrpCessione);
-    CmbPagCC->setObjectName(QStringLiteral("CmbPagCC"));
-    auto* ccRow = new QHBoxLayout;
-    ccRow->addWidget(EdtIdCredDebCC);
-    ccRow->addWidget(LblDenomCC, 1);
-    cc->addRow(tr("Creditore"), ccRow);
-    cc->addRow(tr("Pagamento"), CmbPagCC);
-    lay->addWidget(GrpCessione);
 
     GrpAllegati = new QGroupBox(this);
     GrpAllegati->setObjectName(QStringLiteral("GrpAllegati"));
@@ -272,26 +129,15 @@ void TFramPagamenti::buildUi() {
     att->addRow(tr("Codice Versamento"), versRow);
     lay->addWidget(GrpAllegati);
 
-    auto* notes = new QGroupBox(tr(" Annotazioni Pagamenti "), this);
-    auto* notesLay = new QVBoxLayout(notes);
-    MemNote = new QPlainTextEdit(notes);
-    MemNote->setObjectName(QStringLiteral("MemNote"));
-    MemNote->setMaximumHeight(60);
-    notesLay->addWidget(MemNote);
-    lay->addWidget(notes);
+    buildNotes(this, lay);
     lay->addStretch();
 
     showGroups();
     connect(CmbTipoPag, &QComboBox::currentIndexChanged, this, &TFramPagamenti::typeChanged);
-    connect(EdtABI, &QLineEdit::editingFinished, this, &TFramPagamenti::AbiExit);
-    connect(EdtCAB, &QLineEdit::editingFinished, this, &TFramPagamenti::CabExit);
-    connect(BtnClearBanca, &QPushButton::clicked, this, &TFramPagamenti::ClearBank);
-    connect(BtnClearAgenzia, &QPushButton::clicked, this, &TFramPagamenti::ClearBranch);
-    connect(BtnCalcolaCIN, &QPushButton::clicked, this, &TFramPagamenti::CalcolaCIN);
-    connect(BtnCalcolaCheckDigit, &QPushButton::clicked, this, &TFramPagamenti::CalcolaCheckDigit);
+    connectBankCommands(this);
     connect(BtnInsQuiet, &QPushButton::clicked, this, &TFramPagamenti::PayeeInsert);
     connect(BtnModQuiet, &QPushButton::clicked, this, &TFramPagamenti::PayeeModify);
-    connect(EdtIdCredDebCC, &QLineEdit::textChanged, this, &TFramPagamenti::assigneeChanged);
+    connect(EdtIdCredDebCC, &QLineEdit::textChanged, this, [this] { assigneeChanged(m_mode != kRicerca); });
     connect(CmbPagCC, &QComboBox::currentIndexChanged, this, [this] {
         CmbPagCC->setEnabled(!EdtIdCredDebCC->text().trimmed().isEmpty() && m_mode != kRicerca);
     });
@@ -312,20 +158,12 @@ void TFramPagamenti::buildUi() {
 void TFramPagamenti::fillLists() {
     m_loading = true;
     const QString type = CmbTipoPag->currentData().toStringList().value(0);
-    CmbTipoPag->clear();
-    CmbTipoPag->addItem(QString(), QVariant());
     CmbAllegati->clear();
     CmbAllegati->addItem(QString(), QString());
     CmbVersamenti->clear();
     CmbVersamenti->addItem(QString(), QString());
+    fillTypes();
     if (m_session) {
-        TCVOraQuery types(m_session, QStringLiteral("SELECT * FROM VWFRMCFTIPIPAGAMENTO ORDER BY IDTIPOPAG"));
-        types.setMultiLanguageFields({QStringLiteral("DESTIPOPAG")});
-        types.open();
-        for (types.first(); !types.eof(); types.next())
-            CmbTipoPag->addItem(types.fieldByName(QStringLiteral("DESTIPOPAG"))->asString(),
-                                QStringList {types.fieldByName(QStringLiteral("IDTIPOPAG"))->asString(),
-                                             types.fieldByName(QStringLiteral("CODENTEPAG"))->asString()});
         QSqlQuery q(m_session->database());
         if (q.exec(QStringLiteral("SELECT IDALLEGPAG, DESALLEG FROM CFALLEGPAG ORDER BY IDALLEGPAG")))
             while (q.next()) CmbAllegati->addItem(FirstVersion(q.value(1)), q.value(0).toString());
@@ -394,31 +232,11 @@ int TFramPagamenti::payeeCount() const { return m_payees->active() ? m_payees->r
 
 bool TFramPagamenti::editing() const { return m_mode == kInserimento || m_mode == kModifica; }
 
-QString TFramPagamenti::Kind() const { return CmbTipoPag->currentData().toStringList().value(1); }
-
-bool TFramPagamenti::BankIsDomestic() const { return IsDomesticNation(m_nationKey); }
-
-QString TFramPagamenti::BbanText() const {
-    if (BankIsDomestic()) return DomesticBbanText(EdtCIN->text(), EdtABICopia->text(), EdtCABCopia->text(), EdtConto->text());
-    return EdtBBAN->text().trimmed();
-}
-
 void TFramPagamenti::SelectType(const QString& idTipoPag) {
-    for (int i = 0; i < CmbTipoPag->count(); ++i)
-        if (CmbTipoPag->itemData(i).toStringList().value(0) == idTipoPag) {
-            CmbTipoPag->setCurrentIndex(i);
-            return;
-        }
-    CmbTipoPag->setCurrentIndex(0);
+    if (!selectListedType(idTipoPag)) CmbTipoPag->setCurrentIndex(0);
 }
 
-void TFramPagamenti::showGroups() {
-    const QString kind = CmbTipoPag->currentIndex() > 0 ? Kind() : QString();
-    GrpBanca->setVisible(kind == QLatin1String("B"));
-    GrpPosta->setVisible(kind == QLatin1String("P"));
-    GrpQuietanza->setVisible(kind == QLatin1String("Q") || kind == QLatin1String("C"));
-    GrpCessione->setVisible(kind == QLatin1String("S"));
-}
+void TFramPagamenti::showGroups() { showKindGroups(); }
 
 void TFramPagamenti::typeChanged() {
     showGroups();
@@ -429,114 +247,8 @@ void TFramPagamenti::typeChanged() {
 }
 
 void TFramPagamenti::clearFields() {
-    EdtABI->clear();
-    EdtCAB->clear();
-    EdtABICopia->clear();
-    EdtCABCopia->clear();
-    m_branchKey.clear();
-    m_nationKey.clear();
-    for (QLabel* l : {LblBanca, LblAgenzia, LblIndirizzo, LblProvincia, LblNazione, LblBIC, LblIBAN}) l->clear();
-    EdtPaese->clear();
-    EdtCheckDigit->clear();
-    EdtCIN->clear();
-    EdtConto->clear();
-    EdtCCPost->clear();
-    MemNote->clear();
-    EdtIdCredDebCC->clear();
-    LblDenomCC->clear();
-    CmbPagCC->clear();
+    clearMethodFields();
     updateDomesticPanel();
-}
-
-void TFramPagamenti::fillBank(const QSqlRecord& r) {
-    EdtABI->setText(r.value(QStringLiteral("CODABI")).toString());
-    EdtABICopia->setText(EdtABI->text());
-    m_bankKey = r.value(QStringLiteral("IDRBANCA")).toString();
-    LblBanca->setText(FirstVersion(r.value(QStringLiteral("DESBANCA"))));
-    m_nationKey = r.value(QStringLiteral("IDRNAZIONE")).toString();
-    LblNazione->setText(FirstVersion(r.value(QStringLiteral("DESNAZIONE"))));
-    EdtPaese->setText(r.value(QStringLiteral("CODPAESE")).toString());
-    updateDomesticPanel();
-}
-
-void TFramPagamenti::fillBranch(const QSqlRecord& r) {
-    EdtCAB->setText(r.value(QStringLiteral("CODCAB")).toString());
-    EdtCABCopia->setText(EdtCAB->text());
-    LblAgenzia->setText(FirstVersion(r.value(QStringLiteral("DESAGENZIA"))));
-    LblIndirizzo->setText(FirstVersion(r.value(QStringLiteral("DESINDIRIZZO"))));
-    LblProvincia->setText(r.value(QStringLiteral("CODPROVINCIA")).toString());
-    LblBIC->setText(r.value(QStringLiteral("CODBIC")).toString());
-    m_branchKey = r.value(QStringLiteral("IDRAGENZIA")).toString();
-}
-
-void TFramPagamenti::clearBankFields() {
-    EdtABI->clear();
-    EdtABICopia->clear();
-    m_bankKey.clear();
-    LblBanca->clear();
-    m_nationKey.clear();
-    LblNazione->clear();
-    EdtPaese->clear();
-    updateDomesticPanel();
-}
-
-void TFramPagamenti::clearBranchFields() {
-    EdtCAB->clear();
-    EdtCABCopia->clear();
-    for (QLabel* l : {LblAgenzia, LblIndirizzo, LblProvincia, LblBIC}) l->clear();
-    m_branchKey.clear();
-}
-
-void TFramPagamenti::updateDomesticPanel() {
-    const bool domestic = BankIsDomestic();
-    PnlBBANItalia->setVisible(domestic);
-    EdtBBAN->setVisible(!domestic);
-}
-
-void TFramPagamenti::AbiExit() {
-    const QString abi = EdtABI->text().trimmed();
-    QSqlRecord r;
-    if (!abi.isEmpty()) r = QueryFirstRow(m_session, kBankSql + QStringLiteral("b.CODABI = ? ORDER BY b.IDRBANCA"), {abi});
-    else if (!m_bankKey.isEmpty()) r = QueryFirstRow(m_session, kBankSql + QStringLiteral("b.IDRBANCA = ?"), {m_bankKey.toLongLong()});
-    if (!r.isEmpty()) fillBank(r);
-    else clearBankFields();
-    if (EdtCAB->isVisible()) EdtCAB->setFocus();
-}
-
-void TFramPagamenti::CabExit() {
-    const QString cab = EdtCAB->text().trimmed();
-    QSqlRecord r;
-    if (!cab.isEmpty())
-        r = QueryFirstRow(m_session, kBranchSql + QStringLiteral("IDRBANCA = ? AND CODCAB = ?"), {m_bankKey.toLongLong(), cab});
-    else if (!m_branchKey.isEmpty())
-        r = QueryFirstRow(m_session, kBranchSql + QStringLiteral("IDRAGENZIA = ?"), {m_branchKey.toLongLong()});
-    if (!r.isEmpty()) fillBranch(r);
-    else clearBranchFields();
-}
-
-void TFramPagamenti::ClearBank() {
-    clearBankFields();
-    ClearBranch();
-}
-
-void TFramPagamenti::ClearBranch() {
-    clearBranchFields();
-    EdtCheckDigit->clear();
-    EdtCIN->clear();
-}
-
-void TFramPagamenti::findBankOfBranch() {
-    const QSqlRecord branch = QueryFirstRow(m_session, kBranchSql + QStringLiteral("IDRAGENZIA = ?"), {m_branchKey.toLongLong()});
-    const QSqlRecord bank = branch.isEmpty() ? QSqlRecord()
-                                             : QueryFirstRow(m_session, kBankSql + QStringLiteral("b.IDRBANCA = ?"),
-                                                             {branch.value(QStringLiteral("IDRBANCA")).toLongLong()});
-    if (bank.isEmpty()) {
-        clearBankFields();
-        clearBranchFields();
-        return;
-    }
-    fillBank(bank);
-    fillBranch(branch);
 }
 
 void TFramPagamenti::LoadMethod() {
@@ -559,43 +271,9 @@ void TFramPagamenti::LoadMethod() {
     EdtCodVers->setText(f("CODVERS"));
     m_loading = false;
     clearFields();
-    ChkDefault->setChecked(f("FLDEFAULT") == QLatin1String("S"));
-    m_branchKey = f("IDRAGENZIA");
-    if (!m_branchKey.isEmpty()) findBankOfBranch();
-    else {
-        clearBankFields();
-        clearBranchFields();
-    }
-    EdtConto->setText(f("CCBANC"));
-    EdtCIN->setText(f("CIN"));
-    EdtCheckDigit->setText(f("CHECKDIGIT"));
-    EdtBBAN->setText(f("BBAN"));
-    EdtCCPost->setText(f("CCPOST"));
-    LblIBAN->setText(f("CODIBAN"));
-    MemNote->setPlainText(f("NOTE"));
-    EdtIdCredDebCC->setText(f("IDCREDDEBCC"));
-    const int cc = CmbPagCC->findData(f("NUMPAGCC"));
-    if (cc >= 0) CmbPagCC->setCurrentIndex(cc);
-    updateDomesticPanel();
+    loadMethodFields(m_methods);
     openPayees();
     updateButtons();
-}
-
-void TFramPagamenti::assigneeChanged() {
-    const QString code = EdtIdCredDebCC->text().trimmed();
-    CmbPagCC->clear();
-    LblDenomCC->clear();
-    if (!code.isEmpty() && m_session) {
-        const QSqlRecord who = QueryFirstRow(m_session, QStringLiteral("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"),
-                                             {code.toLongLong()});
-        LblDenomCC->setText(who.value(0).toString());
-        QSqlQuery q(m_session->database());
-        q.prepare(QStringLiteral("SELECT NUMPAG, DESPAGAMENTO FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? ORDER BY NUMPAG"));
-        q.addBindValue(code.toLongLong());
-        if (q.exec())
-            while (q.next()) CmbPagCC->addItem(q.value(1).toString(), q.value(0).toString());
-    }
-    CmbPagCC->setEnabled(!code.isEmpty() && m_mode != kRicerca);
 }
 
 void TFramPagamenti::AttachmentKeyTyped() {
@@ -699,82 +377,14 @@ bool TFramPagamenti::Modifica() {
     return true;
 }
 
-QStringList TFramPagamenti::methodValues() const {
-    const bool domestic = BankIsDomestic();
-    return {CmbTipoPag->currentData().toStringList().value(0),
-            m_branchKey,
-            CheckDigitsText(EdtCheckDigit->text()),
-            domestic ? EdtCIN->text().trimmed() : QString(),
-            domestic ? EdtConto->text().trimmed() : QString(),
-            domestic ? QString() : BbanText(),
-            EdtCCPost->text(),
-            EdtIdCredDebCC->text().trimmed(),
-            CmbPagCC->currentData().toString().trimmed(),
-            CmbAllegati->currentData().toString(),
-            ChkDefault->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
-            MemNote->toPlainText().trimmed(),
-            CmbVersamenti->currentData().toString()};
-}
-
-// The IBAN made of what was typed is checked before it is stored.
-bool TFramPagamenti::checkTypedIban() {
-    if (Kind() != QLatin1String("B") || EdtCheckDigit->text().trimmed().isEmpty() || EdtPaese->text().trimmed().isEmpty())
-        return true;
-    const QString bban = BbanText();
-    if (bban.isEmpty()) return true;
-    QStringList args {EdtPaese->text().trimmed() + CheckDigitsText(EdtCheckDigit->text()) + bban};
-    return CallStoredFunction(m_proc, kPkg, QStringLiteral("fnControllaIBAN"), args);
-}
-
-bool TFramPagamenti::insertMethod() {
-    if (!checkTypedIban()) return false;
-    QStringList args {m_code};
-    args << methodValues() << GetSessionCode() << QStringLiteral("?");
-    if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnCFAnagrCredTipiPagIns"), args)) return false;
-    m_numPag = args.value(15);
-    return true;
-}
-
-bool TFramPagamenti::deleteMethod(const QString& numPag) {
-    QStringList args {m_code, numPag, GetSessionCode()};
-    return CallStoredFunction(m_proc, kPkg, QStringLiteral("fnCFAnagrCredTipiPagDel"), args);
-}
-
-bool TFramPagamenti::CalcolaCIN() {
-    const QString abi = EdtABICopia->text().trimmed();
-    const QString cab = EdtCABCopia->text().trimmed();
-    const QString account = EdtConto->text().trimmed();
-    if (abi.isEmpty() || cab.isEmpty() || account.isEmpty()) {
-        ShowMsgDlg(kCaption, QStringLiteral("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."), IconWarning, BtnOk);
-        return false;
-    }
-    QStringList args {abi, cab, account, QStringLiteral("?"), QStringLiteral("?")};
-    if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnGeneraCIN"), args)) return false;
-    EdtCIN->setText(args.value(3));
-    EdtBBAN->setText(args.value(4));
-    return true;
-}
-
-bool TFramPagamenti::CalcolaCheckDigit() {
-    const QString country = EdtPaese->text().trimmed();
-    const bool complete = BankIsDomestic() ? !(EdtABICopia->text().trimmed().isEmpty() || EdtCABCopia->text().trimmed().isEmpty() ||
-                                               EdtCIN->text().trimmed().isEmpty() || EdtConto->text().trimmed().isEmpty())
-                                           : !EdtBBAN->text().trimmed().isEmpty();
-    if (country.isEmpty() || !complete) {
-        ShowMsgDlg(kCaption, QStringLiteral("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."),
-                   IconWarning, BtnOk);
-        return false;
-    }
-    QStringList args {country, BbanText(), QStringLiteral("?"), QStringLiteral("?")};
-    if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnGeneraCheckDigit"), args)) return false;
-    EdtCheckDigit->setText(args.value(2));
-    return true;
+bool TFramPagamenti::insertCurrentMethod() {
+    return insertMethod(m_code, CmbAllegati->currentData().toString(), CmbVersamenti->currentData().toString(), m_numPag);
 }
 
 bool TFramPagamenti::Cancella() {
     if (!CanDelete()) return false;
     if (ShowMsgDlg(kCaption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk) return false;
-    if (!deleteMethod(m_numPag)) return false;
+    if (!deleteMethod(m_code, m_numPag)) return false;
     releaseSubject();
     m_numPag.clear();
     refreshLists();
@@ -797,20 +407,12 @@ bool TFramPagamenti::Conferma() {
     }
     const bool payeeKind = kind == QLatin1String("Q") || kind == QLatin1String("C");
     if (m_mode == kModifica) {
-        if (!checkTypedIban()) return false;
-        QStringList args {m_code, m_numPag};
-        args << methodValues() << GetSessionCode();
-        if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnCFAnagrCredTipiPagUpd"), args)) return false;
+        if (!updateMethod(m_code, m_numPag, CmbAllegati->currentData().toString(), CmbVersamenti->currentData().toString()))
+            return false;
     } else if (!(payeeKind && m_methodWritten)) {
         // A method that needs a payee is written by its first payee: without one nothing would be saved.
-        if (kind == QLatin1String("Q")) {
-            ShowMsgDlg(kCaption,
-                       QStringLiteral("Per questo tipo di pagamento bisogna indicare almeno un quietanzante: "
-                                      "usare \"Inserimento\" della quietanza."),
-                       IconWarning, BtnOk);
-            return false;
-        }
-        if (!insertMethod()) return false;
+        if (refusedWithoutPayee()) return false;
+        if (!insertCurrentMethod()) return false;
     }
     releaseSubject();
     m_methodWritten = false;
@@ -852,7 +454,7 @@ void TFramPagamenti::PayeeInsert() {
     if (!editing()) return;
     bool wroteNow = false;
     if (m_mode == kInserimento && !m_methodWritten) {
-        if (!insertMethod()) return;
+        if (!insertCurrentMethod()) return;
         m_methodWritten = wroteNow = true;
         refreshLists();
         locateMethod(m_numPag);
@@ -870,7 +472,7 @@ void TFramPagamenti::PayeeInsert() {
     openPayees();
     if (wroteNow && payeeCount() == 0) {
         // Cancelling the first payee takes back the method it would have written.
-        if (deleteMethod(m_numPag)) {
+        if (deleteMethod(m_code, m_numPag)) {
             m_methodWritten = false;
             m_numPag.clear();
         }

@@ -26,6 +26,13 @@ QLabel* Value(QWidget* parent, const char* name) {
     return l;
 }
 
+// A value label of a panel, on its own captioned row.
+QLabel* ValueRow(QFormLayout* form, const char* name, const QString& caption) {
+    QLabel* l = Value(form->parentWidget(), name);
+    form->addRow(caption, l);
+    return l;
+}
+
 QWidget* Panel(QWidget* parent, const char* name, QFormLayout*& form) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -85,16 +92,11 @@ void TFormDettCredDeb::buildUi() {
     root->addWidget(LblTitolo1);
     QFormLayout* f = nullptr;
     PnlCreditore = Panel(this, "PnlCreditore", f);
-    LblDenominazione = Value(PnlCreditore, "LblDenominazione");
-    LblIndirizzo = Value(PnlCreditore, "LblIndirizzo");
-    LblCitta = Value(PnlCreditore, "LblCitta");
-    LblCodFisc = Value(PnlCreditore, "LblCodFisc");
-    LblPartIva = Value(PnlCreditore, "LblPartIva");
-    f->addRow(QStringLiteral("Denominazione  :"), LblDenominazione);
-    f->addRow(QStringLiteral("Indirizzo :"), LblIndirizzo);
-    f->addRow(QStringLiteral("Citta' Residenza :"), LblCitta);
-    f->addRow(QStringLiteral("Codice Fiscale :"), LblCodFisc);
-    f->addRow(QStringLiteral("Partita I.V.A. :"), LblPartIva);
+    LblDenominazione = ValueRow(f, "LblDenominazione", QStringLiteral("Denominazione  :"));
+    LblIndirizzo = ValueRow(f, "LblIndirizzo", QStringLiteral("Indirizzo :"));
+    LblCitta = ValueRow(f, "LblCitta", QStringLiteral("Citta' Residenza :"));
+    LblCodFisc = ValueRow(f, "LblCodFisc", QStringLiteral("Codice Fiscale :"));
+    LblPartIva = ValueRow(f, "LblPartIva", QStringLiteral("Partita I.V.A. :"));
     root->addWidget(PnlCreditore);
     PnlPagMandato = Panel(this, "PnlPagMandato", f);
     LblPagMandato = Value(PnlPagMandato, "LblPagMandato");
@@ -115,22 +117,15 @@ void TFormDettCredDeb::buildUi() {
 
     root->addWidget(new QLabel(QStringLiteral("DATI PAGAMENTO"), this));
     PnlBanca = Panel(this, "PnlBanca", f);
-    LblCCBanc = Value(PnlBanca, "LblCCBanc");
-    LblABI = Value(PnlBanca, "LblABI");
-    LblCAB = Value(PnlBanca, "LblCAB");
-    LblCIN = Value(PnlBanca, "LblCIN");
-    LblBBAN = Value(PnlBanca, "LblBBAN");
-    LblIBAN = Value(PnlBanca, "LblIBAN");
-    f->addRow(QStringLiteral("C/C Bancario :"), LblCCBanc);
-    f->addRow(QStringLiteral("Cod. A.B.I. :"), LblABI);
-    f->addRow(QStringLiteral("Cod. C.A.B. :"), LblCAB);
-    f->addRow(QStringLiteral("CIN :"), LblCIN);
-    f->addRow(QStringLiteral("Coordinata BBAN :"), LblBBAN);
-    f->addRow(QStringLiteral("Coordinata IBAN :"), LblIBAN);
+    LblCCBanc = ValueRow(f, "LblCCBanc", QStringLiteral("C/C Bancario :"));
+    LblABI = ValueRow(f, "LblABI", QStringLiteral("Cod. A.B.I. :"));
+    LblCAB = ValueRow(f, "LblCAB", QStringLiteral("Cod. C.A.B. :"));
+    LblCIN = ValueRow(f, "LblCIN", QStringLiteral("CIN :"));
+    LblBBAN = ValueRow(f, "LblBBAN", QStringLiteral("Coordinata BBAN :"));
+    LblIBAN = ValueRow(f, "LblIBAN", QStringLiteral("Coordinata IBAN :"));
     root->addWidget(PnlBanca);
     PnlPosta = Panel(this, "PnlPosta", f);
-    LblCCPost = Value(PnlPosta, "LblCCPost");
-    f->addRow(QStringLiteral("C/C Postale :"), LblCCPost);
+    LblCCPost = ValueRow(f, "LblCCPost", QStringLiteral("C/C Postale :"));
     root->addWidget(PnlPosta);
     PnlQuietanze = Panel(this, "PnlQuietanze", f);
     GrdQuietanzanti = new controls::TCVwwDBGrid(PnlQuietanze);
@@ -141,10 +136,8 @@ void TFormDettCredDeb::buildUi() {
     f->addRow(GrdQuietanzanti);
     root->addWidget(PnlQuietanze);
     PnlCessione = Panel(this, "PnlCessione", f);
-    LblSoggetto = Value(PnlCessione, "LblSoggetto");
-    LblPagamento = Value(PnlCessione, "LblPagamento");
-    f->addRow(QStringLiteral("Soggetto :"), LblSoggetto);
-    f->addRow(QStringLiteral("Pagamento :"), LblPagamento);
+    LblSoggetto = ValueRow(f, "LblSoggetto", QStringLiteral("Soggetto :"));
+    LblPagamento = ValueRow(f, "LblPagamento", QStringLiteral("Pagamento :"));
     root->addWidget(PnlCessione);
     auto* notes = new QLabel(QStringLiteral(" Annotazioni "), this);
     root->addWidget(notes);

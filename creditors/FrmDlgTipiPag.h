@@ -3,39 +3,18 @@
 // creditor: bank coordinates, postal account, payees, or the credit assigned to another creditor.
 // Every write is a stored call of PkGestServ; the check characters are computed there too.
 
+#include "creditors/PaymentMethodSupport.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QSqlRecord;
-
 namespace corvan {
-class TCVOraSession;
-class TCVOraQuery;
-class TCVStoredProc;
-class TDataSource;
 namespace controls {
 class TCVStatusBar;
-class TCVwwDBGrid;
 }
 
-// A bank without a nation, or of nation 1 or 144, has Italian coordinates.
-bool IsDomesticNation(const QString& nationKey);
-// CIN, ABI, CAB and the account padded with "0" to 12, each trimmed: "X0306909606000000012345".
-QString DomesticBbanText(const QString& cin, const QString& abi, const QString& cab, const QString& account);
-// Check digits as they are sent: trimmed, padded on the left with "0" to 2.
-QString CheckDigitsText(const QString& digits);
-// The first row of a query with bound values (empty record when none).
-QSqlRecord QueryFirstRow(TCVOraSession* session, const QString& sql, const QVariantList& values);
-
-class TFormDlgModPagamenti : public QDialog {
+class TFormDlgModPagamenti : public QDialog, public TPaymentMethodEditor {
     Q_OBJECT
 public:
     TFormDlgModPagamenti(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
@@ -54,18 +33,9 @@ public:
     const QString& NumPag() const { return m_numPag; }
     int Result() const { return m_result; }
     bool MethodWritten() const { return m_methodWritten; }
-    QString Kind() const; // CODENTEPAG of the chosen type
-    bool BankIsDomestic() const { return IsDomesticNation(m_nationKey); }
-    QString BbanText() const;
 
     // --- commands
     void SelectType(const QString& idTipoPag);
-    void AbiExit();
-    void CabExit();
-    void ClearBank();
-    void ClearBranch();
-    bool CalcolaCIN();
-    bool CalcolaCheckDigit();
     void PayeeInsert();
     void PayeeModify();
     bool Conferma();
@@ -74,41 +44,6 @@ public:
     TCVOraQuery* Methods() const { return m_methods; }
     TCVOraQuery* Payees() const { return m_payees; }
 
-    QComboBox* CmbTipoPag = nullptr;
-    QCheckBox* ChkDefault = nullptr;
-    QGroupBox* GrpBanca = nullptr;
-    QGroupBox* GrpPosta = nullptr;
-    QGroupBox* GrpQuietanza = nullptr;
-    QGroupBox* GrpCessione = nullptr;
-    QLineEdit* EdtABI = nullptr;
-    QLineEdit* EdtCAB = nullptr;
-    QPushButton* BtnClearBanca = nullptr;
-    QPushButton* BtnClearAgenzia = nullptr;
-    QLabel* LblBanca = nullptr;
-    QLabel* LblAgenzia = nullptr;
-    QLabel* LblIndirizzo = nullptr;
-    QLabel* LblProvincia = nullptr;
-    QLabel* LblNazione = nullptr;
-    QLabel* LblBIC = nullptr;
-    QLabel* LblIBAN = nullptr;
-    QLineEdit* EdtPaese = nullptr;
-    QLineEdit* EdtCheckDigit = nullptr;
-    QPushButton* BtnCalcolaCheckDigit = nullptr;
-    QWidget* PnlBBANItalia = nullptr;
-    QLineEdit* EdtCIN = nullptr;
-    QPushButton* BtnCalcolaCIN = nullptr;
-    QLineEdit* EdtABICopia = nullptr;
-    QLineEdit* EdtCABCopia = nullptr;
-    QLineEdit* EdtConto = nullptr;
-    QLineEdit* EdtBBAN = nullptr;
-    QLineEdit* EdtCCPost = nullptr;
-    controls::TCVwwDBGrid* GrdQuietanzanti = nullptr;
-    QPushButton* BtnInsQuiet = nullptr;
-    QPushButton* BtnModQuiet = nullptr;
-    QLineEdit* EdtIdCredDebCC = nullptr;
-    QLabel* LblDenomCC = nullptr;
-    QComboBox* CmbPagCC = nullptr;
-    QPlainTextEdit* MemNote = nullptr;
     QPushButton* BtnAnnulla = nullptr;
     QPushButton* BtnConferma = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
@@ -117,25 +52,13 @@ private:
     void buildUi();
     void showGroups();
     void clearFields();
-    void fillBank(const QSqlRecord& r);
-    void fillBranch(const QSqlRecord& r);
-    void clearBankFields();
-    void clearBranchFields();
-    void findBankOfBranch();
     void loadMethod();
     void setPayeeMode(const QString& mode);
     void updateButtons();
-    void updateDomesticPanel();
-    void assigneeChanged();
     void filterMethods(const QString& numPag);
     void refreshLists();
     int payeeCount() const;
-    QStringList methodValues(bool insert) const;
-    bool insertMethod();
-    bool checkTypedIban();
 
-    TCVOraSession* m_session;
-    TCVStoredProc* m_proc;
     TCVOraQuery* m_methods;
     TCVOraQuery* m_payees;
     TDataSource* m_payeesSource;
@@ -145,9 +68,6 @@ private:
     QString m_payeeMode;
     QString m_creditor;
     QString m_numPag;
-    QString m_bankKey;
-    QString m_nationKey;
-    QString m_branchKey;
     bool m_payeeSaved = false;
     bool m_methodWritten = false;
     bool m_loading = false;

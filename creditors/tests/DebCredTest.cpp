@@ -1,3 +1,4 @@
+#include "RegisterBodyFixture.h"
 #include "creditors/FramUfficiIPA.h"
 #include "creditors/FrmDMServizi.h"
 #include "creditors/FrmDebCred.h"
@@ -32,52 +33,18 @@ struct Person {
     QString kind = QStringLiteral("D"); // a debtor goes straight back to the record
 };
 
-class DebCredTest : public ::testing::Test {
+class DebCredTest : public creditors::testing::RegisterBodyTest {
 protected:
-    static void SetUpTestSuite() { db::RegisterCreditorsDatabase(); }
-
-    void SetUp() override
-    {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        TDMServizi::SetConnection(&session, &proc);
-    }
     void TearDown() override
     {
         form.reset();
-        TDMServizi::SetConnection(nullptr, nullptr);
-        SetSessionCode(QString());
+        RegisterBodyTest::TearDown();
     }
 
     TFormDebCred& open(const QString& rights = QStringLiteral("111111"))
     {
         form = std::make_unique<TFormDebCred>(QStringLiteral("Anagrafica"), QStringLiteral("ADMIN"), rights);
         return *form;
-    }
-
-    int count(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body->connection());
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toInt();
-    }
-    QString value(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body->connection());
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QStringLiteral("<none>");
-        return q.value(0).toString();
     }
 
     // Types a natural person born in an Italian municipality and computes the fiscal code.
@@ -96,10 +63,6 @@ protected:
         f.CalcolaCodiceFiscale();
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    corvan::testing::ScriptedResponder boxes;
     std::unique_ptr<TFormDebCred> form;
 };
 

@@ -1,3 +1,4 @@
+#include "RegisterBodyFixture.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDMServizi.h"
 #include "core/controls/CVEdit.h"
@@ -40,23 +41,8 @@ public:
     QString ChosenName;
 };
 
-class FramCredDebTest : public ::testing::Test {
+class FramCredDebTest : public creditors::testing::RegisterBodyTest {
 protected:
-    static void SetUpTestSuite() { db::RegisterCreditorsDatabase(); }
-    void SetUp() override
-    {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        TDMServizi::SetConnection(&session, &proc);
-    }
-    void TearDown() override
-    {
-        TDMServizi::SetConnection(nullptr, nullptr);
-        SetSessionCode(QString());
-    }
     // Inserts a subject through the register's own insert function.
     QString insert(const QString& kind, const QString& company, const QString& vat)
     {
@@ -68,11 +54,6 @@ protected:
         EXPECT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnagrCredDebIns"), args));
         return args.last();
     }
-
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    corvan::testing::ScriptedResponder boxes;
 };
 
 TEST_F(FramCredDebTest, FindsByNameAndByIdInsideAHost)

@@ -20,33 +20,17 @@ using namespace corvan::creditors::testing;
 
 namespace {
 
-// Payment types of the reference data, one per kind.
-const QString kBank = QStringLiteral("1");
-const QString kPostal = QStringLiteral("2");
-const QString kPayees = QStringLiteral("3");
-const QString kOptionalPayees = QStringLiteral("4");
-const QString kAssignment = QStringLiteral("5");
-
-class FramPagamentiTest : public PaymentFormsTest {
+class FramPagamentiTest : public CreditorPaymentsTest {
 protected:
     void SetUp() override {
-        PaymentFormsTest::SetUp();
-        creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
-        insertBank(QStringLiteral("03069"), QStringLiteral("Banca Intesa"), QStringLiteral("1"), QStringLiteral("09606"));
+        CreditorPaymentsTest::SetUp();
         page = std::make_unique<TFramPagamenti>(&session, &proc);
         page->SetUser(QStringLiteral("ROSSI"), QStringLiteral("11111"));
         page->SetSubject(creditor, QStringLiteral("C"), QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("RICERCA"));
     }
     void TearDown() override {
         page.reset();
-        PaymentFormsTest::TearDown();
-    }
-    QVariant column(const QString& col, const QString& num) {
-        return scalar(QStringLiteral("SELECT %1 FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?").arg(col),
-                      {creditor.toLongLong(), num.toLongLong()});
-    }
-    int methods() {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toInt();
+        CreditorPaymentsTest::TearDown();
     }
     // Shows the method again as a user going back to its row would.
     void show(const QString& num) {
@@ -54,21 +38,7 @@ protected:
         page->LoadMethod();
     }
     QString lastBox() const { return boxes.count() ? boxes.last().text : QString(); }
-    // An account whose IBAN check digits are "05", so that "5" typed is right once padded.
-    static QString AccountWithDigits05(QString* cin) {
-        for (int n = 1; n < 100000; ++n) {
-            const QString account = QString::number(n);
-            const QChar c = db::creditors::ComputeCin(QStringLiteral("03069"), QStringLiteral("09606"), account);
-            const QString bban = db::creditors::DomesticBban(QString(c), QStringLiteral("03069"), QStringLiteral("09606"), account);
-            if (db::creditors::IbanCheckDigits(QStringLiteral("IT"), bban) == QLatin1String("05")) {
-                *cin = QString(c);
-                return account;
-            }
-        }
-        return {};
-    }
 
-    QString creditor;
     std::unique_ptr<TFramPagamenti> page;
 };
 
@@ -109,14 +79,7 @@ TEST_F(FramPagamentiTest, EveryKindOfMethodIsStoredAndShown) {
     // Payees: the first payee writes the method, and the insert ends with it.
     ASSERT_TRUE(page->Inserimento());
     page->SelectType(kPayees);
-    onNextModal([](QWidget* w) {
-        auto* p = qobject_cast<TFormDlgQuietanza*>(w);
-        ASSERT_NE(p, nullptr);
-        p->EdtCognome->setText(QStringLiteral("Rossi"));
-        p->EdtNome->setText(QStringLiteral("Mario"));
-        p->EdtCodFisc->setText(QStringLiteral("RSSMRA80A01H501U"));
-        p->Conferma();
-    });
+    answerNextPayee();
     page->PayeeInsert();
     EXPECT_EQ(page->Mode(), QStringLiteral("RICERCA")) << lastBox().toStdString();
     const QString payees = page->NumPag();

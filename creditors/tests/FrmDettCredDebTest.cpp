@@ -15,25 +15,23 @@ using namespace corvan::creditors::testing;
 
 namespace {
 
-class FrmDettCredDebTest : public PaymentFormsTest {
+class FrmDettCredDebTest : public CreditorPaymentsTest {
 protected:
     void SetUp() override {
-        PaymentFormsTest::SetUp();
-        creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
-        const auto bank = insertBank(QStringLiteral("03069"), QStringLiteral("Banca Intesa"), QStringLiteral("1"), QStringLiteral("09606"));
+        CreditorPaymentsTest::SetUp();
         db::CallResult r = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                                {creditor, "1", bank.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
+                                {creditor, kBank, italian.second, "", "", "12345", "", "", "", "", "", "S", "", "", "<SES>", ""});
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         bankNum = r.values.value(15);
         r = call(QStringLiteral("fnCFAnagrCredTipiPagIns"),
-                 {creditor, "2", "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
+                 {creditor, kPostal, "", "", "", "", "", "7654321", "", "", "", "N", "", "", "<SES>", ""});
         EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
         postalNum = r.values.value(15);
     }
     QString stamp() {
         return scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toString();
     }
-    QString creditor, bankNum, postalNum;
+    QString bankNum, postalNum;
 };
 
 TEST_F(FrmDettCredDebTest, ViewingShowsThePartyAndThePanelOfEachKind) {
@@ -81,7 +79,7 @@ TEST_F(FrmDettCredDebTest, ChoosingAppliesTheMethodAndANewOneIsSelected) {
     onNextModal([](QWidget* w) {
         auto* d = qobject_cast<TFormDlgModPagamenti*>(w);
         ASSERT_NE(d, nullptr);
-        d->SelectType(QStringLiteral("2"));
+        d->SelectType(kPostal);
         d->EdtCCPost->setText(QStringLiteral("5555"));
         d->Conferma();
     });

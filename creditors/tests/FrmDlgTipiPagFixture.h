@@ -4,7 +4,10 @@
 
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "creditors/FrmQuietanzanti.h"
+#include "database/creditors/BankCodes.h"
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/creditors/tests/PaymentTypes.h"
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -12,12 +15,19 @@
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace corvan::creditors::testing {
+
+using db::creditors::testing::kAssignment;
+using db::creditors::testing::kBank;
+using db::creditors::testing::kOptionalPayees;
+using db::creditors::testing::kPayees;
+using db::creditors::testing::kPostal;
 
 class PaymentFormsTest : public ::testing::Test {
 protected:
@@ -76,6 +86,52 @@ protected:
     TCVOraSession session;
     TCVStoredProc proc;
     corvan::testing::ScriptedResponder boxes;
+};
+
+// One creditor company and an Italian bank (ABI 03069, CAB 09606) to pay it through, with reads of
+// the creditor's stored methods.
+class CreditorPaymentsTest : public PaymentFormsTest {
+protected:
+    void SetUp() override {
+        PaymentFormsTest::SetUp();
+        creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
+        italian = insertBank(QStringLiteral("03069"), QStringLiteral("Banca Intesa"), QStringLiteral("1"), QStringLiteral("09606"));
+    }
+    QVariant column(const QString& col, const QString& num) {
+        return scalar(QStringLiteral("SELECT %1 FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?").arg(col),
+                      {creditor.toLongLong(), num.toLongLong()});
+    }
+    int methods() {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toInt();
+    }
+    // An account at the Italian bank whose IBAN check digits are "05", so that "5" typed is right once padded.
+    static QString AccountWithDigits05(QString* cin) {
+        for (int n = 1; n < 100000; ++n) {
+            const QString account = QString::number(n);
+            const QChar c = db::creditors::ComputeCin(QStringLiteral("03069"), QStringLiteral("09606"), account);
+            const QString bban = db::creditors::DomesticBban(QString(c), QStringLiteral("03069"), QStringLiteral("09606"), account);
+            if (db::creditors::IbanCheckDigits(QStringLiteral("IT"), bban) == QLatin1String("05")) {
+                *cin = QString(c);
+                return account;
+            }
+        }
+        return {};
+    }
+
+    // The next payee dialog that opens gets Mario Rossi and is confirmed.
+    void answerNextPayee() {
+        onNextModal([](QWidget* w) {
+            auto* p = qobject_cast<TFormDlgQuietanza*>(w);
+            ASSERT_NE(p, nullptr);
+            p->EdtCognome->setText(QStringLiteral("Rossi"));
+            p->EdtNome->setText(QStringLiteral("Mario"));
+            p->EdtCodFisc->setText(QStringLiteral("RSSMRA80A01H501U"));
+            p->Conferma();
+        });
+    }
+
+    QString creditor;
+    QPair<QString, QString> italian; // {bank, branch}
 };
 
 } // namespace corvan::creditors::testing

@@ -19,19 +19,10 @@ using namespace corvan::creditors::testing;
 
 namespace {
 
-// Payment types of the reference data, one per kind.
-const QString kBank = QStringLiteral("1");
-const QString kPostal = QStringLiteral("2");
-const QString kPayees = QStringLiteral("3");
-const QString kOptionalPayees = QStringLiteral("4");
-const QString kAssignment = QStringLiteral("5");
-
-class FrmDlgTipiPagTest : public PaymentFormsTest {
+class FrmDlgTipiPagTest : public CreditorPaymentsTest {
 protected:
     void SetUp() override {
-        PaymentFormsTest::SetUp();
-        creditor = insertCompany(QStringLiteral("Edilizia Alpina Srl"), QStringLiteral("01234567897"));
-        italian = insertBank(QStringLiteral("03069"), QStringLiteral("Banca Intesa"), QStringLiteral("1"), QStringLiteral("09606"));
+        CreditorPaymentsTest::SetUp();
         german = insertBank(QString(), QStringLiteral("Deutsche Bank"), QStringLiteral("1112"), QString());
     }
 
@@ -40,13 +31,6 @@ protected:
         d->Setup(QStringLiteral("ROSSI"), QStringLiteral("11111"), mode, creditor, numPag);
         return d;
     }
-    int methods() {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"), {creditor.toLongLong()}).toInt();
-    }
-    QVariant column(const QString& col, const QString& num) {
-        return scalar(QStringLiteral("SELECT %1 FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?").arg(col),
-                      {creditor.toLongLong(), num.toLongLong()});
-    }
     void typeItalianBank(TFormDlgModPagamenti& d) {
         d.SelectType(kBank);
         d.EdtABI->setText(QStringLiteral("03069"));
@@ -54,22 +38,8 @@ protected:
         d.EdtCAB->setText(QStringLiteral("09606"));
         d.CabExit();
     }
-    // An account whose IBAN check digits are "05", so that "5" typed is right once padded.
-    static QString AccountWithDigits05(QString* cin) {
-        for (int n = 1; n < 100000; ++n) {
-            const QString account = QString::number(n);
-            const QChar c = db::creditors::ComputeCin(QStringLiteral("03069"), QStringLiteral("09606"), account);
-            const QString bban = db::creditors::DomesticBban(QString(c), QStringLiteral("03069"), QStringLiteral("09606"), account);
-            if (db::creditors::IbanCheckDigits(QStringLiteral("IT"), bban) == QLatin1String("05")) {
-                *cin = QString(c);
-                return account;
-            }
-        }
-        return {};
-    }
 
-    QString creditor;
-    QPair<QString, QString> italian, german;
+    QPair<QString, QString> german;
 };
 
 TEST_F(FrmDlgTipiPagTest, DomesticBbanJoinsCinAbiCabAndPaddedAccount) {
@@ -184,14 +154,7 @@ TEST_F(FrmDlgTipiPagTest, FirstPayeeWritesThePayeeMethodAndNoPayeeIsRefused) {
 
     auto d = dialog(QStringLiteral("INSERIMENTO"));
     d->SelectType(kPayees);
-    onNextModal([](QWidget* w) {
-        auto* p = qobject_cast<TFormDlgQuietanza*>(w);
-        ASSERT_NE(p, nullptr);
-        p->EdtCognome->setText(QStringLiteral("Rossi"));
-        p->EdtNome->setText(QStringLiteral("Mario"));
-        p->EdtCodFisc->setText(QStringLiteral("RSSMRA80A01H501U"));
-        p->Conferma();
-    });
+    answerNextPayee();
     d->PayeeInsert();
     EXPECT_TRUE(d->MethodWritten());
     EXPECT_EQ(methods(), 1);

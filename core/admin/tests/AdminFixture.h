@@ -87,6 +87,7 @@ protected:
         w.findChild<QLineEdit*>(QStringLiteral("EdtPassword"))->setText(password);
         w.findChild<QLineEdit*>(QStringLiteral("EdtConferma"))->setText(password);
         w.Avanti();
+        EXPECT_EQ(w.step(), 3) << name.toStdString();
         w.Avanti();
         EXPECT_EQ(w.result(), int(QDialog::Accepted)) << name.toStdString();
         return w.newUserId().toLongLong();

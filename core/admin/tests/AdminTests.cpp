@@ -1,3 +1,4 @@
+#include "AdminFixture.h"
 #include "core/admin/AdminSupport.h"
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmDlgNuovoUtente.h"
@@ -69,60 +70,7 @@ TEST(AdminRules, LeaderManagesOnlyPlainUsersOfItsGroup)
 
 namespace {
 
-class AdminSuite : public ::testing::Test {
-protected:
-    static BodyFixture* makeBody()
-    {
-        db::RegisterAdminDatabase();
-        return new BodyFixture();
-    }
-    AdminSuite()
-        : body(makeBody())
-        , proc(body->connectionName(), body->bodyUser())
-    {
-        SetAdminStoredProc(&proc);
-        SetSessionCode(body->sessionText());
-    }
-    ~AdminSuite() override
-    {
-        SetAdminStoredProc(nullptr);
-        SetSessionCode(QString());
-    }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return db::SqlRunner(body->connection()).scalar(sql, v); }
-    db::CallResult call(const QString& pkg, const QString& fn, const QStringList& args)
-    {
-        return db::ExecuteCall(body->connection(), body->bodyUser(), pkg, fn, args);
-    }
-    // Creates a group through its dialog; answers its id.
-    qint64 createGroup(const QString& name)
-    {
-        TFormNuovoGruppo dlg;
-        dlg.Nuovo();
-        dlg.findChild<QLineEdit*>(QStringLiteral("EdtNomeGruppo"))->setText(name);
-        dlg.Aggiorna();
-        EXPECT_FALSE(dlg.isNew());
-        return dlg.groupId();
-    }
-    // Creates a user through the wizard; answers its id.
-    qint64 createUser(const QString& name, qint64 group, const QString& password)
-    {
-        TFormDlgNuovoUtente w;
-        w.findChild<QLineEdit*>(QStringLiteral("EdtNome"))->setText(name);
-        w.Avanti();
-        w.selectGroup(group);
-        w.Avanti();
-        w.findChild<QLineEdit*>(QStringLiteral("EdtPassword"))->setText(password);
-        w.findChild<QLineEdit*>(QStringLiteral("EdtConferma"))->setText(password);
-        w.Avanti();
-        EXPECT_EQ(w.step(), 3);
-        w.Avanti();
-        EXPECT_EQ(w.result(), int(QDialog::Accepted));
-        return w.newUserId().toLongLong();
-    }
-
-    std::unique_ptr<BodyFixture> body;
-    TCVStoredProc proc;
-};
+class AdminSuite : public admintest::AdminFixture { };
 
 } // namespace
 

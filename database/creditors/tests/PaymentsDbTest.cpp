@@ -1,16 +1,10 @@
 #include "database/creditors/tests/CreditorsDbFixture.h"
+#include "database/creditors/tests/PaymentTypes.h"
 
 using namespace corvan::db;
 using namespace corvan::db::creditors::testing;
 
 namespace {
-
-// Payment types of the reference data.
-const QString kBank = QStringLiteral("1");
-const QString kPostal = QStringLiteral("2");
-const QString kPayees = QStringLiteral("3");
-const QString kOptionalPayees = QStringLiteral("4");
-const QString kAssignment = QStringLiteral("5");
 
 class PaymentsDb : public CreditorsDb {
 protected:
