@@ -1364,6 +1364,30 @@ bool TDataSet::ensureRec(int rec)
     return rec >= 0;
 }
 
+void TDataSet::startCursor()
+{
+    executeCursor();
+    try {
+        buildFields(*m_cursor);
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
+}
+
+void TDataSet::fetchFirstBlock()
+{
+    const int saved = m_disableCount;
+    m_disableCount = 1; // no partial notifications while the first block comes
+    fetchMore(m_fetchRows);
+    m_disableCount = saved;
+    if (!m_index.empty()) {
+        m_cur = 0;
+        m_bof = true;
+        m_eof = false;
+    }
+}
+
 void TDataSet::open()
 {
     if (active())
@@ -1375,13 +1399,7 @@ void TDataSet::open()
     bindMasterValues();
     resetStore();
     if (!sql.trimmed().isEmpty()) {
-        executeCursor();
-        try {
-            buildFields(*m_cursor);
-        } catch (...) {
-            closeCursor();
-            throw;
-        }
+        startCursor();
     } else {
         m_cursorColumns = 0;
         m_layoutColumns = size_t(-1);
@@ -1397,17 +1415,7 @@ void TDataSet::open()
     invalidateCalcFields();
     m_state = DataSetState::Browse;
     m_modified = false;
-    {
-        const int saved = m_disableCount;
-        m_disableCount = 1; // no partial notifications while opening
-        fetchMore(m_fetchRows);
-        m_disableCount = saved;
-    }
-    if (!m_index.empty()) {
-        m_cur = 0;
-        m_bof = true;
-        m_eof = false;
-    }
+    fetchFirstBlock();
     emitActiveChanged();
     emitDataChanged();
     emit afterOpen();
@@ -1440,26 +1448,12 @@ void TDataSet::requery()
     bindMasterValues();
     resetStore();
     if (!sql.trimmed().isEmpty()) {
-        executeCursor();
-        try {
-            buildFields(*m_cursor);
-        } catch (...) {
-            closeCursor();
-            throw;
-        }
+        startCursor();
         resetStore();
         doBeforeOpen();
     }
     invalidateCalcFields();
-    const int saved = m_disableCount;
-    m_disableCount = 1;
-    fetchMore(m_fetchRows);
-    m_disableCount = saved;
-    if (!m_index.empty()) {
-        m_cur = 0;
-        m_bof = true;
-        m_eof = false;
-    }
+    fetchFirstBlock();
 }
 
 void TDataSet::refresh()

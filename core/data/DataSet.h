@@ -380,6 +380,8 @@ private:
     void storeCurrentCursorRow();
     void closeCursor();
     void executeCursor();
+    void startCursor();     // runs the query and builds the fields; closes the cursor on failure
+    void fetchFirstBlock(); // the first rows, current on the first
     void requery();
     bool filterActive() const;
     bool evalFilter(const FilterNode& node) const;
