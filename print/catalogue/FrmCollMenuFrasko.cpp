@@ -1,12 +1,13 @@
 #include "print/catalogue/FrmCollMenuFrasko.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "print/catalogue/CatalogueContext.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTreeWidget>
@@ -100,8 +101,7 @@ void TFormCollMenuFrasko::load()
     }
     const QString view = args.value(2).trimmed();
     // the name of a view goes into the text: only a plain identifier is accepted
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!ident.match(view).hasMatch()) {
+    if (!IsSqlIdentifier(view)) {
         m_error = tr("Impossibile leggere i nodi del menù dell'utente.");
         ShowMsgDlg(AppMessageCaption, m_error, IconError, BtnOk);
         return;
