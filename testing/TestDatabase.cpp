@@ -50,12 +50,18 @@ TestDatabase::TestDatabase(const QString& schemaUser)
         m_schema = (schemaUser + QLatin1Char('_')
                        + QUuid::createUuid().toString(QUuid::Id128).left(12))
                        .toLower();
-        QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("admin"));
-        QSqlQuery q(admin);
-        if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        admin.close();
+        QString error;
+        {
+            QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("admin"));
+            QSqlQuery q(admin);
+            if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
+                error = q.lastError().text();
+            q.finish();
+            admin.close();
+        }
         QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("admin"));
+        if (!error.isEmpty())
+            throw std::runtime_error(error.toStdString());
     } else {
         m_dir = std::make_unique<QTemporaryDir>();
         m_schema = schemaUser;

@@ -193,8 +193,11 @@ ToolRun runTool(const QString& tool, const QStringList& args, const QSqlDatabase
         }
         r.out += p.readAllStandardOutput();
     };
-    while (!p.waitForFinished(100))
+    // By state, not by the answer of waitForFinished: that is false too once the process has ended.
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForFinished(100);
         consume();
+    }
     consume();
     if (!pending.isEmpty())
         r.errors << QString::fromLocal8Bit(pending).trimmed();
@@ -245,6 +248,8 @@ TransferOutcome pgExport(QSqlDatabase db, const QString& dumpFile, const Transfe
     const QStringList args = pgConnectionArgs(db)
         + QStringList { QStringLiteral("--schema"), schema, QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
               QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
+              // a table held by another session fails the export instead of waiting without end
+              QStringLiteral("--lock-wait-timeout=60000"),
               // record locks belong to the sessions of the running schema: an archive carries none
               QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".cflocks"), QStringLiteral("--file"), part };
     static const QRegularExpression step(QStringLiteral("dumping contents of table"));

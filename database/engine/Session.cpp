@@ -23,11 +23,12 @@ std::function<int(SqlRunner&)>& timeoutReader()
 QString aliveThreshold(SqlRunner& sql) { return UtcTimestamp(-qint64(SessionTimeoutMinutes(sql)) * 60); }
 
 // Serialises the lock checks of one table between PostgreSQL connections until the transaction ends;
-// on SQLite the write transaction already does.
+// on SQLite the write transaction already does. Advisory keys are database-wide, so the schema is part
+// of the key: the bodies sharing one database do not wait on each other.
 void serialiseTable(SqlRunner& sql, const QString& table)
 {
     if (sql.isPostgres())
-        sql.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), { QStringLiteral("CFLOCKS.") + table });
+        sql.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), { QStringLiteral(".CFLOCKS.") + table });
 }
 
 QString holderText(const LockHolder& h)

@@ -433,6 +433,25 @@ TEST_F(EngineTest, WholeTableLocksBelongToOneSession)
     EXPECT_EQ(tab("fnRLkTab", QStringLiteral("NONESISTE"), luigi).result, 0);
 }
 
+// Two bodies side by side (two schemas of one PostgreSQL database): a lock check running in one body
+// does not hold up the same check in the other.
+TEST_F(EngineTest, LockChecksOfOneBodyDoNotWaitForAnother)
+{
+    TestDatabase other(QStringLiteral("ALTRO"));
+    QSqlDatabase otherDb = other.connection();
+    CreateSchema(otherDb, SchemaKind::Body);
+    const qint64 anna = BeginSession(otherDb, 3, QStringLiteral("ANNA"), QStringLiteral("PC03"));
+    if (corvan::testing::IsPostgresRun())
+        ASSERT_TRUE(QSqlQuery(otherDb).exec(QStringLiteral("SET lock_timeout = '3s'")));
+    CallResult theirs;
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        TakeLock(sql, QStringLiteral("TTVOCI"), QStringLiteral("*"), mario); // held until this transaction ends
+        theirs = ExecuteCall(otherDb, other.schemaUser(), QStringLiteral("pkUtilityCont"), QStringLiteral("fnRLkTab"),
+            { QStringLiteral("TTVOCI"), s(anna) });
+    });
+    EXPECT_EQ(theirs.result, 1) << theirs.errDiag.toStdString();
+}
+
 TEST_F(EngineTest, SessionViewsAndWorkRowsAreDroppedForTheirSessionOnly)
 {
     const CallResult a = call(QStringLiteral("fnVistaSessione"), { s(mario), QString() });
