@@ -3,6 +3,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FramPagamenti.h"
@@ -44,7 +45,7 @@ public:
         m_pay->SetUser(user, rights);
         form->SetPaymentsFrame(m_pay);
         m_hist = new creditors::TFramStorico(creditors::TDMServizi::Session());
-        m_hist->ResetCriteria(QDate::currentDate().year());
+        m_hist->ResetCriteria(CurrentWorkDate().year());
         form->SetHistoryFrame(m_hist);
         for (QPushButton* b : buttons()) b->installEventFilter(this);
         connect(form->PgcRecord, &QTabWidget::currentChanged, this, &RegisterPages::pageChanged);
@@ -145,7 +146,7 @@ private:
         if (page == kPaymentsPage) {
             m_pay->SetSubject(code, kind, name, m_form->MainMode());
         } else if (page == kHistoryPage) {
-            if (code != m_histCode) m_hist->ResetCriteria(QDate::currentDate().year());
+            if (code != m_histCode) m_hist->ResetCriteria(CurrentWorkDate().year());
             m_histCode = code;
             m_hist->Enter(m_form->MainMode() == kInserimento ? QString() : code, kind, name);
         }

@@ -62,14 +62,7 @@ TCVStoredProc* AdminStoredProc() { return g_proc ? g_proc : DMMain ? &DMMain->St
 void SetAdminWorkDate(const QDate& date) { g_workDate = date; }
 QDate AdminWorkDate()
 {
-    if (g_workDate.isValid())
-        return g_workDate;
-    if (DMMain) {
-        const QDate d = QDate::fromString(DMMain->WorkDate, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid())
-            return d;
-    }
-    return QDate::currentDate();
+    return g_workDate.isValid() ? g_workDate : CurrentWorkDate();
 }
 
 QString AdminLanguageOrder() { return DMMain && DMMain->Connection ? DMMain->Connection->multiLangOrd() : QString(); }

@@ -14,6 +14,16 @@
 namespace corvan {
 
 TDMMain* DMMain = nullptr;
+
+QDate CurrentWorkDate()
+{
+    if (DMMain) {
+        const QDate d = QDate::fromString(DMMain->WorkDate, QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate::currentDate();
+}
 QString ModuliPresenti = QStringLiteral("   ");
 
 // --- installation ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/base/Formats.h"
 #include "core/data/StoredCall.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -116,6 +117,9 @@ private:
 
 // The program-wide reference; set by the main window's creation.
 extern TDMMain* DMMain;
+
+// The main window's working date; today when there is none (no log-in yet, or a date not valid).
+QDate CurrentWorkDate();
 
 // EuroSign (the euro sign restored by forms that blank the currency symbol) is in core/base/Formats.h.
 // The text of option MODULIPRESENTI; three blanks until the main window shows.

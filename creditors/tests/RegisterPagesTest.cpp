@@ -4,6 +4,7 @@
 #include "RegisterBodyFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "creditors/FramPagamenti.h"
 #include "creditors/FramStorico.h"
 #include "creditors/FrmDebCred.h"
@@ -99,6 +100,13 @@ TEST_F(RegisterPagesTest, AbandoningTheFirstMethodDeletesTheNewSubjectAndKeepsWh
 }
 
 TEST_F(RegisterPagesTest, HistoryPageFollowsTheSubjectShown) {
+    // The year criteria start from the main window's working date, not from today.
+    TDMMain main;
+    DMMain = &main;
+    main.WorkDate = QStringLiteral("15/03/2019");
+    struct Restore {
+        ~Restore() { DMMain = nullptr; }
+    } restore;
     TFormDebCred& f = open();
     f.Visualizza();
     ASSERT_EQ(f.MainMode(), ModeRicercaReg);
@@ -106,6 +114,8 @@ TEST_F(RegisterPagesTest, HistoryPageFollowsTheSubjectShown) {
     auto* hist = f.findChild<TFramStorico*>();
     ASSERT_NE(hist, nullptr);
     EXPECT_EQ(hist->Code(), f.CurrentCode());
+    EXPECT_EQ(hist->EdtEserDa->text(), QStringLiteral("2019"));
+    EXPECT_EQ(hist->EdtEserA->text(), QStringLiteral("2019"));
     EXPECT_TRUE(hist->DataSet(QStringLiteral("CFImpCred"))->active() || hist->DataSet(QStringLiteral("CFAccDeb"))->active());
     f.PgcRecord->setCurrentIndex(0);
     EXPECT_FALSE(hist->DataSet(QStringLiteral("CFImpCred"))->active());
