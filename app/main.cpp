@@ -6,6 +6,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/shell/ShellSession.h"
 #include "core/forms/CVDialogs.h"
+#include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmMain.h"
 #include "core/main/FrmSplash.h"
@@ -123,7 +124,8 @@ int main(int argc, char** argv)
 {
     // numbers and dates are formatted by the program's own routines (core/base/Formats.h)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    QApplication app(argc, argv);
+    // an exception that leaves an event handler is shown, not the end of the program
+    corvan::forms::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvan"));
     QApplication::setApplicationVersion(QStringLiteral(CORVAN_APP_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("@Corvan - Servizio Finanziario"));

@@ -4,6 +4,7 @@
 #include "core/base/MsgDlg.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QWidget>
 
@@ -44,6 +45,46 @@ void TError::ReportError(QWidget* sender, const QString& message)
     ShowMsgDlg(AppMessageCaption, message, IconInfo, BtnOk);
     if (Dest == dsFile)
         FileLog.WriteLine(ErrorLine(sender, message));
+}
+
+QString ExceptionText(const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what()).trimmed();
+    return text.isEmpty() ? QStringLiteral("Errore imprevisto") : text;
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver)
+{
+    static bool showing = false;
+    QString message;
+    try {
+        return deliver();
+    } catch (const std::exception& e) {
+        message = ExceptionText(e);
+    } catch (...) {
+        message = QStringLiteral("Errore imprevisto");
+    }
+    if (showing) {
+        qWarning().noquote() << "Errore durante la segnalazione di un altro errore:" << message;
+        return false;
+    }
+    showing = true;
+    try {
+        ShowMsgDlg(AppMessageCaption, message, IconException, BtnOk);
+    } catch (...) {
+    }
+    showing = false;
+    return false;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 } // namespace corvan::forms

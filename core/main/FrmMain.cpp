@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QDate>
 #include <QDesktopServices>
 #include <QFont>
@@ -518,16 +519,7 @@ void TFrmMain::ShowSessionInfo()
         ImgFlt->hide();
     }
     setPanel(StatusBar, 0, QString());
-    const QString group = dm->CFGruppi->active() && !dm->CFGruppi->isEmpty() ? dm->CFGruppi->fieldByName(QStringLiteral("DESGRUTENTI"))->asString() : QString();
-    setPanel(StatusUtente, 0, tr("Gruppo :") + QLatin1Char(' ') + group);
-    setPanel(StatusUtente, 1, tr("Utente:") + QLatin1Char(' ') + user("DESUTENTE")->asString());
-    const QString none = tr("NESSUNA");
-    const QString days = user("GGSCAD")->asString().trimmed();
-    const bool red = !days.isEmpty() && qRound(days.toDouble()) <= 15;
-    const QColor redColour(Qt::red);
-    setPanel(StatusBarScadenze, 0, tr("Scadenza Utente:") + QLatin1Char(' ') + (user("DTASCADUSER")->isNull() ? none : sentDate(user("DTASCADUSER"))), &DarkBlue);
-    setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : sentDate(user("DTASCADPWD"))),
-        red ? &redColour : &DarkBlue);
+    showUserPanels(true);
     CurrentUserName = user("DESUTENTE")->asString();
     if (dm->HasOption(QStringLiteral("MODULIPRESENTI")))
         ModuliPresenti = dm->OptionText(QStringLiteral("MODULIPRESENTI"));
@@ -549,6 +541,26 @@ void TFrmMain::ShowSessionInfo()
     } else if (Stemma->pixmap().isNull()) {
         Stemma->setPixmap(PlainCoatOfArms(Stemma->size()));
     }
+}
+
+// The group, user and expiry panels of the logged-in user; the colours only when the window shows.
+void TFrmMain::showUserPanels(bool colours)
+{
+    TDMMain* dm = DMMain;
+    if (!dm->CFUtenti->active() || dm->CFUtenti->isEmpty())
+        return;
+    auto user = [dm](const char* f) { return dm->CFUtenti->fieldByName(QString::fromLatin1(f)); };
+    const QString group = dm->CFGruppi->active() && !dm->CFGruppi->isEmpty() ? dm->CFGruppi->fieldByName(QStringLiteral("DESGRUTENTI"))->asString() : QString();
+    setPanel(StatusUtente, 0, tr("Gruppo :") + QLatin1Char(' ') + group);
+    setPanel(StatusUtente, 1, tr("Utente:") + QLatin1Char(' ') + user("DESUTENTE")->asString());
+    const QString none = tr("NESSUNA");
+    const QString days = user("GGSCAD")->asString().trimmed();
+    const bool red = !days.isEmpty() && qRound(days.toDouble()) <= 15;
+    const QColor redColour(Qt::red);
+    setPanel(StatusBarScadenze, 0, tr("Scadenza Utente:") + QLatin1Char(' ') + (user("DTASCADUSER")->isNull() ? none : sentDate(user("DTASCADUSER"))),
+        colours ? &DarkBlue : nullptr);
+    setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : sentDate(user("DTASCADPWD"))),
+        colours ? (red ? &redColour : &DarkBlue) : nullptr);
 }
 
 void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
@@ -585,17 +597,57 @@ void TFrmMain::ListViewClick()
 void TFrmMain::RunSelectedCommand()
 {
     QTreeWidgetItem* item = ListView->currentItem();
+    // Whatever the command does, also when its form throws, the list is usable again afterwards; the
+    // exception then goes on to the application's handler.
+    const bool topBarShown = fcStatusBar1->isVisible();
+    auto finish = qScopeGuard([this, item, topBarShown] {
+        ListView->setEnabled(true);
+        ListView->unsetCursor();
+        forms::HideWaitFrame();
+        fcStatusBar1->setVisible(topBarShown);
+        update();
+        if (item)
+            setFocus();
+        refreshToDo();
+        if (bilingual())
+            switchToDoColumns();
+    });
+    if (!item)
+        return;
+    ListView->setEnabled(false);
     TItemMenu* node = MenuModel->FindItemByTreeNode(TreeView->currentItem());
-    TItemLeaf* leaf = node && item ? node->FindLeafByCaption(item->text(0)) : nullptr;
+    TItemLeaf* leaf = node ? node->FindLeafByCaption(item->text(0)) : nullptr;
     if (!leaf)
         return;
+    ListView->setCursor(Qt::WaitCursor);
+    fcStatusBar1->show();
+    forms::ShowWaitFrame(fcStatusBar1, forms::WaitWorking);
     DispatchContext ctx;
     ctx.bodyTypeText = LComune->text();
     ctx.bodyNameText = LComuneCitta->text();
     ctx.userName = CurrentUserName;
     ctx.userType = DMMain->CFUtenti->active() ? DMMain->CFUtenti->fieldByName(QStringLiteral("TIPUTENTE"))->asString() : QString();
     ctx.workDate = DMMain->WorkDate;
-    CommandDispatcher::instance().Dispatch(leaf->CommandCode, leaf->Description, leaf->Rights, ctx);
+    const DispatchResult r = CommandDispatcher::instance().Dispatch(leaf->CommandCode, leaf->Description, leaf->Rights, ctx);
+    if (r.outcome != DispatchOutcome::Opened || !r.entry)
+        return;
+    TDMMain* dm = DMMain;
+    auto refresh = [](TDataSet* ds) {
+        if (ds && ds->active())
+            table::RefreshKeepingPosition(ds);
+    };
+    if (r.entry->has(CommandFlag::AfterOptions) && r.result.toBool()) {
+        refresh(dm->CFOpzioni);
+        refresh(dm->QNomeEnte);
+        refresh(dm->QTipEnte);
+        if (dm->HasOption(QStringLiteral("ESERCORSO")))
+            setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + dm->OptionText(QStringLiteral("ESERCORSO")));
+    }
+    if (r.entry->has(CommandFlag::AfterUsers)) {
+        refresh(dm->CFUtenti);
+        refresh(dm->CFGruppi);
+        showUserPanels(false);
+    }
 }
 
 void TFrmMain::DtaLavoroExit()

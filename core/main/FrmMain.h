@@ -91,6 +91,7 @@ private:
     void buildUi();
     void retranslateUi();
     void refreshToDo();
+    void showUserPanels(bool colours);
     void switchToDoColumns();
     // The digit whose to-do texts are shown: the checked language of the frame, "0" when none.
     QChar toDoLanguage() const;

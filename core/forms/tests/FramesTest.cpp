@@ -5,6 +5,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/forms/GestErr.h"
 #include "testing/ScriptedResponder.h"
@@ -245,6 +246,52 @@ TEST(ErrorLogger, FileDestinationAppendsOneLinePerError)
     error.Dest = TError::dsFile;
     error.FileLog.PathFile = dir.path() + QStringLiteral("/manca/");
     EXPECT_THROW(error.ReportError(&control, QStringLiteral("Quarto")), FileLogError);
+}
+
+// --- the application's handler -------------------------------------------------------------------------
+
+TEST(ApplicationHandler, AnExceptionOfAHandlerIsShownAndTheDeliveryGoesOn)
+{
+    corvan::testing::ScriptedResponder boxes;
+    EXPECT_TRUE(DeliverGuarded([] { return true; }));
+    EXPECT_EQ(boxes.count(), 0);
+    const struct {
+        std::function<bool()> handler;
+        const char* shown;
+    } cases[] = {
+        { [] () -> bool { throw corvan::EDatabaseError(QStringLiteral("Tabella CFUTENTI non trovata: è stata eliminata?")); },
+            "Tabella CFUTENTI non trovata: è stata eliminata?" },
+        { [] () -> bool { throw std::runtime_error(""); }, "Errore imprevisto" },
+        { [] () -> bool { throw 42; }, "Errore imprevisto" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(DeliverGuarded(c.handler));
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QString::fromUtf8(c.shown));
+        EXPECT_EQ(boxes.last().icon, corvan::IconException);
+        EXPECT_EQ(boxes.last().buttons, corvan::BtnOk);
+    }
+    EXPECT_EQ(boxes.count(), 3);
+}
+
+// While the message of one error is up, another failing delivery (a repaint, say) shows nothing more.
+TEST(ApplicationHandler, AnErrorWhileShowingAnotherIsNotStacked)
+{
+    struct Nested : corvan::IMsgResponder {
+        int shown = 0;
+        bool innerResult = true;
+        int answer(const corvan::MsgRequest&) override
+        {
+            ++shown;
+            innerResult = DeliverGuarded([] () -> bool { throw std::runtime_error("di nuovo"); });
+            return corvan::ResultOk;
+        }
+    } nested;
+    corvan::IMsgResponder* before = corvan::SetMsgResponder(&nested);
+    EXPECT_FALSE(DeliverGuarded([] () -> bool { throw std::runtime_error("primo"); }));
+    corvan::SetMsgResponder(before);
+    EXPECT_EQ(nested.shown, 1);
+    EXPECT_FALSE(nested.innerResult);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "core/data/DataSetModel.h"
+#include "core/menu/CommandDispatcher.h"
+#include "core/menu/DBMenu.h"
 #include "core/main/tests/LogInFixture.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormDlgToDo.h"
@@ -47,7 +49,90 @@ protected:
     {
         return DMMain->CFToDo->locate(QStringLiteral("IDMENULAVORO"), id);
     }
+    // Selects, in the tree and the command list, the first leaf of the menu with that command code.
+    bool selectCommand(const QString& code)
+    {
+        for (int i = 0; i < main->MenuModel->Count(); ++i) {
+            TItemMenu* node = main->MenuModel->Items(i);
+            for (int l = 0; l < node->LeafCount(); ++l) {
+                if (node->Leaf(l)->CommandCode != code || !node->TreeNode)
+                    continue;
+                main->TreeView->setCurrentItem(node->TreeNode);
+                const auto found = main->ListView->findItems(node->Leaf(l)->Caption, Qt::MatchExactly);
+                if (found.isEmpty())
+                    return false;
+                main->ListView->setCurrentItem(found.first());
+                return true;
+            }
+        }
+        return false;
+    }
+    QString panelText(controls::TCVStatusBar* bar, int i) { return bar->Panel(i) ? bar->Panel(i)->text() : QString(); }
 };
+
+// A command whose form is replaced for the test; gone again at the end of the scope.
+struct StubCommand {
+    QString code;
+    StubCommand(const QString& c, ShowFormProc proc)
+        : code(c)
+    {
+        CommandDispatcher::instance().RegisterCommand(code, std::move(proc));
+    }
+    ~StubCommand() { CommandDispatcher::instance().Unregister(code); }
+};
+
+TEST_F(MainWindow, ACommandThatFailsLeavesTheListUsableAndPassesItsErrorOn)
+{
+    showLoggedIn();
+    bool listDisabledWhileRunning = false;
+    StubCommand stub(QStringLiteral("UTENTI"), [&](const ShowFormArgs&) -> QVariant {
+        listDisabledWhileRunning = !main->ListView->isEnabled() && forms::CurrentWaitFrame() != nullptr;
+        throw std::runtime_error("guasto del modulo");
+    });
+    ASSERT_TRUE(selectCommand(QStringLiteral("UTENTI")));
+    const qint64 added = addToDo(QStringLiteral("Dopo il comando"), QStringLiteral("Nach dem Befehl"), 1, QVariant());
+    EXPECT_THROW(main->RunSelectedCommand(), std::runtime_error);
+    EXPECT_TRUE(listDisabledWhileRunning);
+    EXPECT_TRUE(main->ListView->isEnabled());
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    EXPECT_FALSE(main->fcStatusBar1->isVisible());
+    EXPECT_GE(toDoRow(added), 0) << "the to-do list is refreshed also after a failure";
+}
+
+TEST_F(MainWindow, AfterTheUsersFormThePanelsShowTheChangedGroup)
+{
+    showLoggedIn();
+    StubCommand stub(QStringLiteral("UTENTI"), [&](const ShowFormArgs&) {
+        db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFGRUTENTI SET DESGRUTENTI = 'Ragioneria Nuova' WHERE IDRGRUTENTI = "
+                                                             "(SELECT IDRGRUTENTI FROM CFUTENTI WHERE IDRUTENTE = 1)"));
+        return QVariant();
+    });
+    ASSERT_TRUE(selectCommand(QStringLiteral("UTENTI")));
+    EXPECT_FALSE(panelText(main->StatusUtente, 0).contains(QStringLiteral("Ragioneria Nuova")));
+    main->RunSelectedCommand();
+    EXPECT_EQ(panelText(main->StatusUtente, 0), QStringLiteral("Gruppo : Ragioneria Nuova"));
+}
+
+TEST_F(MainWindow, AfterTheOptionsFormTheYearPanelFollowsOnlyAReportedChange)
+{
+    showLoggedIn();
+    db::SqlRunner sql(body.connection());
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    bool changed = false;
+    QString year = QStringLiteral("2031");
+    StubCommand stub(QStringLiteral("PERSONALIZ"), [&](const ShowFormArgs&) {
+        sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+        sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLVISIBIL) VALUES ('ESERCORSO', ?, 1)"), { year });
+        return QVariant(changed);
+    });
+    ASSERT_TRUE(selectCommand(QStringLiteral("PERSONALIZ")));
+    main->RunSelectedCommand();
+    EXPECT_FALSE(panelText(main->StatusUtente, 2).endsWith(QStringLiteral("2031"))) << "no change reported: nothing re-read";
+    changed = true;
+    year = QStringLiteral("2032");
+    main->RunSelectedCommand();
+    EXPECT_TRUE(panelText(main->StatusUtente, 2).endsWith(QStringLiteral(" 2032"))) << panelText(main->StatusUtente, 2).toStdString();
+}
 
 TEST_F(MainWindow, LanguageFrameShowsInTheToolBar)
 {
