@@ -162,6 +162,16 @@ void TFormCompilaSchemi::ShowForm(const QString& caption, const QString& user, c
 
 bool TFormCompilaSchemi::LoadInvalidObjects(bool tellWhenEmpty)
 {
+    // A re-read keeps the position: the same object, else the same type.
+    QString currentType, currentName;
+    if (const QTreeWidgetItem* cur = TreeOggetti->currentItem()) {
+        if (cur->parent()) {
+            currentType = cur->parent()->text(0);
+            currentName = cur->text(0);
+        } else {
+            currentType = cur->text(0);
+        }
+    }
     TreeOggetti->clear();
     if (!g_proc)
         return false;
@@ -169,6 +179,7 @@ bool TFormCompilaSchemi::LoadInvalidObjects(bool tellWhenEmpty)
     if (!CallStoredFunction(g_proc, QStringLiteral("pkContCompile"), QStringLiteral("fnOggettiInvalidi"), args))
         return false;
     QHash<QString, QTreeWidgetItem*> types;
+    QTreeWidgetItem* again = nullptr;
     for (const QString& line : args.value(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString type = line.section(QLatin1Char('\t'), 0, 0);
         const QString name = line.section(QLatin1Char('\t'), 1);
@@ -176,9 +187,19 @@ bool TFormCompilaSchemi::LoadInvalidObjects(bool tellWhenEmpty)
         if (!parent)
             parent = new QTreeWidgetItem(TreeOggetti, { type });
         auto* item = new QTreeWidgetItem(parent, { name });
-        item->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        // Package specifications, package bodies and views each have their picture; types have none.
+        const QStyle::StandardPixmap picture = type == QLatin1String("PACKAGE") ? QStyle::SP_FileIcon
+            : type == QLatin1String("PACKAGE BODY")                             ? QStyle::SP_FileDialogContentsView
+                                                                                : QStyle::SP_FileDialogDetailedView;
+        item->setIcon(0, style()->standardIcon(picture));
+        if (type == currentType && (name == currentName || currentName.isEmpty()) && !again)
+            again = currentName.isEmpty() ? parent : item;
     }
     TreeOggetti->expandAll();
+    if (!again && !currentType.isEmpty())
+        again = types.value(currentType);
+    if (again)
+        TreeOggetti->setCurrentItem(again);
     if (types.isEmpty() && tellWhenEmpty)
         ShowMsgDlg(windowTitle(), QStringLiteral("Nessun package o vista invalidi ma è possibile eseguire le ulteriori operazioni"),
             IconInfo, BtnOk);

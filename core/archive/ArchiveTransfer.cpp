@@ -302,22 +302,38 @@ TransferOutcome pgImport(QSqlDatabase db, const QString& dumpFile, const QString
         return fail(QStringLiteral("Il file %1 non contiene lo schema dell'utente %2").arg(dumpFile, originUser));
     report(progress, 5);
 
-    // The current schema may be the one replaced: the session leaves it while the import runs.
+    // The current schema may be the one replaced: the session finds it again by name afterwards.
     const QString sessionSchema = SessionSchema(db);
-    if (pgSchemaExists(db, target)) {
-        if (const QString e = pgExec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(target)); !e.isEmpty())
-            return fail(QStringLiteral("Impossibile eliminare lo schema %1: %2").arg(target, e));
-    }
-    // A schema of the origin's name (the body copied) steps aside while the dump re-creates it.
-    QString aside;
-    if (origin != target && pgSchemaExists(db, origin)) {
-        aside = (origin.left(40) + QStringLiteral("_imp_") + QUuid::createUuid().toString(QUuid::Id128).left(12)).toLower();
-        if (const QString e = pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(origin, aside)); !e.isEmpty())
-            return fail(QStringLiteral("Impossibile preparare l'importazione: %1").arg(e));
-    }
+    auto asideName = [](const QString& schema) {
+        return (schema.left(40) + QStringLiteral("_imp_") + QUuid::createUuid().toString(QUuid::Id128).left(12)).toLower();
+    };
+    // The schema replaced steps aside and is dropped only once its replacement stands: a failed
+    // restore gives it back whole. A schema of the origin's name (the body copied) steps aside while
+    // the dump re-creates it.
+    QString targetAside, originAside;
     auto restoreAside = [&] {
-        if (!aside.isEmpty())
-            pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(aside, origin));
+        if (!originAside.isEmpty())
+            pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(originAside, origin));
+        if (!targetAside.isEmpty())
+            pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(targetAside, target));
+    };
+    if (pgSchemaExists(db, target)) {
+        const QString aside = asideName(target);
+        if (const QString e = pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(target, aside)); !e.isEmpty())
+            return fail(QStringLiteral("Impossibile preparare l'importazione sullo schema %1: %2").arg(target, e));
+        targetAside = aside;
+    }
+    if (origin != target && pgSchemaExists(db, origin)) {
+        const QString aside = asideName(origin);
+        if (const QString e = pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(origin, aside)); !e.isEmpty()) {
+            restoreAside();
+            return fail(QStringLiteral("Impossibile preparare l'importazione: %1").arg(e));
+        }
+        originAside = aside;
+    }
+    auto resetPath = [&] {
+        if (!sessionSchema.isEmpty() && db::IsValidIdentifier(sessionSchema))
+            pgExec(db, QStringLiteral("SET search_path TO %1").arg(sessionSchema));
     };
 
     const QStringList args = pgConnectionArgs(db)
@@ -327,19 +343,25 @@ TransferOutcome pgImport(QSqlDatabase db, const QString& dumpFile, const QString
     const ToolRun r = runTool(QStringLiteral("pg_restore"), args, db, step, items, progress);
     if (!r.started || r.exitCode != 0) {
         // One transaction: nothing of the dump stayed.
+        if (pgSchemaExists(db, origin))
+            pgExec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(origin));
         restoreAside();
+        resetPath();
         return fail(QStringLiteral("Importazione del file %1 non riuscita: %2").arg(dumpFile, toolError(QStringLiteral("pg_restore"), r)));
     }
     if (origin != target) {
         if (const QString e = pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(origin, target)); !e.isEmpty()) {
             pgExec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(origin));
             restoreAside();
+            resetPath();
             return fail(QStringLiteral("Impossibile creare lo schema %1: %2").arg(target, e));
         }
-        restoreAside();
+        if (!originAside.isEmpty())
+            pgExec(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(originAside, origin));
     }
-    if (!sessionSchema.isEmpty() && db::IsValidIdentifier(sessionSchema))
-        pgExec(db, QStringLiteral("SET search_path TO %1").arg(sessionSchema));
+    if (!targetAside.isEmpty())
+        pgExec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(targetAside));
+    resetPath();
     report(progress, 100);
     return { true, {} };
 }

@@ -6,6 +6,7 @@
 //   argument list; the password reaches them only through the environment (or the service and password
 //   files of libpq), never on the command line. The dump keeps the name of the schema it came from; an
 //   import into another name moves a schema of the origin's name aside while it runs and back after.
+//   The schema an import replaces is set aside, not dropped, until the restore has succeeded.
 // The connection given is the body's session: host, port, database and account are its own.
 
 #include <QDate>

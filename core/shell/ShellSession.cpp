@@ -21,7 +21,8 @@ void InstallShellSession(const TCVStoredProc* proc)
     const QString connection = proc->connectionName();
     SetWorkflowProductReader([connection]() -> QString {
         QSqlQuery q(QSqlDatabase::database(connection, false));
-        q.prepare(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'APPWORKFLOW'"));
+        // option names are read ignoring their case, as the mail options are
+        q.prepare(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'APPWORKFLOW'"));
         return q.exec() && q.next() ? q.value(0).toString().trimmed() : QString();
     });
 }

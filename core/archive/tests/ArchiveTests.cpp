@@ -469,3 +469,97 @@ TEST_F(ArchiveSuite, PostgresPasswordGoesByTheEnvironmentOnly)
     EXPECT_TRUE(seen.contains(QStringLiteral("ENV:") + password));
     EXPECT_FALSE(QFile::exists(QDir(transfer.path()).filePath(QStringLiteral("x.dmp"))));
 }
+
+// An import that fails after it was agreed to replace a schema gives that schema back whole.
+TEST_F(ArchiveSuite, FailedImportKeepsTheSchemaItWouldReplace)
+{
+    const QString dump = exportNow();
+    const QString target = newUser();
+    {
+        ScriptedResponder answers;
+        ASSERT_TRUE(importNow(dump, originUser(), target, answers));
+    }
+    {
+        QSqlDatabase copy = openSchema(target);
+        ASSERT_TRUE(QSqlQuery(copy).exec(QStringLiteral("DELETE FROM ARCPROVA WHERE IDRPROVA = 7")));
+    }
+    const auto targetBefore = fingerprints(openSchema(target));
+    const auto originBefore = fingerprints(body->connection());
+
+    const QString junk = QDir(transfer.path()).filePath(QStringLiteral("ROTTO.dmp"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("non è un archivio");
+    }
+    // A restore tool that reads the dump's list but fails the restore itself.
+    QTemporaryDir bin;
+    if (corvan::testing::IsPostgresRun()) {
+        QFile tool(bin.filePath(QStringLiteral("pg_restore")));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write(QStringLiteral("#!/bin/sh\nif [ \"$1\" = \"--list\" ]; then exec '%1' \"$@\"; fi\n"
+                                  "echo 'pg_restore: error: restore interrotto' >&2\nexit 1\n")
+                       .arg(archive::PgToolPath(QStringLiteral("pg_restore")))
+                       .toUtf8());
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const struct {
+        const char* name;
+        QString file;
+        bool failingTool;
+    } cases[] = { { "not a dump", junk, false }, { "restore fails", dump, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.failingTool && !corvan::testing::IsPostgresRun())
+            continue;
+        const QByteArray previous = qgetenv("CORVAN_PG_BINDIR");
+        if (c.failingTool)
+            qputenv("CORVAN_PG_BINDIR", bin.path().toUtf8());
+        ScriptedResponder answers({ ResultYes });
+        const bool imported = importNow(c.file, originUser(), target, answers);
+        if (c.failingTool) {
+            if (previous.isEmpty())
+                qunsetenv("CORVAN_PG_BINDIR");
+            else
+                qputenv("CORVAN_PG_BINDIR", previous);
+        }
+        EXPECT_FALSE(imported);
+        ASSERT_GE(answers.count(), 1);
+        EXPECT_TRUE(answers.last().text.startsWith(QStringLiteral("Non è possibile creare l'utente specificato"))) << answers.last().text.toStdString();
+        ASSERT_TRUE(archive::TargetSchemaExists(body->connection(), target));
+        EXPECT_EQ(fingerprints(openSchema(target)) == targetBefore, true) << "the schema to replace is intact";
+        EXPECT_EQ(fingerprints(body->connection()) == originBefore, true);
+        EXPECT_EQ(archive::SessionSchema(body->connection()).toUpper(), originUser());
+        if (corvan::testing::IsPostgresRun()) {
+            QSqlQuery q(body->connection());
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name LIKE ?"));
+            q.addBindValue(target.toLower().left(40) + QStringLiteral("\\_imp\\_%"));
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 0) << "no schema is left aside";
+        }
+    }
+}
+
+TEST_F(ArchiveSuite, RecompilingKeepsThePositionInTheList)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "PostgreSQL keeps no view whose table is gone";
+    QSqlDatabase db = body->connection();
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE ARCTEMP (X INTEGER)")));
+    for (const char* v : { "VWARCTEMPA", "VWARCTEMPB" })
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE VIEW %1 AS SELECT X FROM ARCTEMP").arg(QLatin1String(v))));
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE ARCTEMP")));
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP VIEW VWARCPROVA")));
+    ScriptedResponder answers;
+    TFormCompilaSchemi form;
+    ASSERT_TRUE(form.LoadInvalidObjects());
+    ASSERT_EQ(form.InvalidNames(), (QStringList { QStringLiteral("VWARCPROVA"), QStringLiteral("VWARCTEMPA"), QStringLiteral("VWARCTEMPB") }));
+    QTreeWidgetItem* views = form.TreeOggetti->topLevelItem(0);
+    EXPECT_TRUE(views->icon(0).isNull()) << "no picture on the types";
+    EXPECT_FALSE(views->child(0)->icon(0).isNull());
+    form.TreeOggetti->setCurrentItem(views->child(2));
+    form.Esegui();
+    EXPECT_EQ(form.InvalidNames(), (QStringList { QStringLiteral("VWARCTEMPA"), QStringLiteral("VWARCTEMPB") }));
+    ASSERT_NE(form.TreeOggetti->currentItem(), nullptr);
+    EXPECT_EQ(form.TreeOggetti->currentItem()->text(0), QStringLiteral("VWARCTEMPB")) << "the same object stays current";
+}

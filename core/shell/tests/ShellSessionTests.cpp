@@ -37,3 +37,24 @@ TEST(ShellSession, RoutinesReadTheBodysOptionsUntilLogOut)
     EXPECT_FALSE(QFile::exists(out));
     SetWorkflowScriptHost(QString(), {});
 }
+
+TEST(ShellSession, WorkflowProductIsFoundWhateverTheCaseOfTheOptionsName)
+{
+    corvan::testing::BodyFixture body;
+    TCVStoredProc proc(body.connectionName(), body.bodyUser());
+    db::SqlRunner sql(body.connection());
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("script.txt"));
+    SetWorkflowScriptHost(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("cat > \"$0\""), out });
+    InstallShellSession(&proc);
+    for (const char* name : { "APPWORKFLOW", "AppWorkflow", "appworkflow" }) {
+        sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'APPWORKFLOW'"));
+        sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES (?, 'PLIMO')"), { QString::fromLatin1(name) });
+        QFile::remove(out);
+        QStringList lines { QStringLiteral("x"), QStringLiteral("id=") };
+        EXPECT_TRUE(ShowActInWorkflow(QStringLiteral("Atto"), QStringLiteral("9"), lines)) << name;
+        EXPECT_TRUE(QFile::exists(out)) << name;
+    }
+    InstallShellSession(nullptr);
+    SetWorkflowScriptHost(QString(), {});
+}
