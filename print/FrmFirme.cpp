@@ -16,6 +16,7 @@
 #include "core/table/DataSetHelpers.h"
 
 #include <QFormLayout>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -161,6 +162,7 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
         });
     }
     bindTab();
+    colourGrid();
     if (session && session->connected())
         open();
 }
@@ -203,6 +205,18 @@ void TFormFirme::bindTab()
     }
     DBGrid->SetDataSource(m_firmeSource);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
+}
+
+void TFormFirme::colourGrid()
+{
+    // rows alternate white and grey-blue; the current row is blue on pale yellow
+    DBGrid->setAlternatingRowColors(true);
+    QPalette p = DBGrid->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xC6, 0xDB, 0xE7));
+    p.setColor(QPalette::Highlight, QColor(0xFF, 0xFF, 0xCE));
+    p.setColor(QPalette::HighlightedText, Qt::blue);
+    DBGrid->setPalette(p);
 }
 
 bool TFormFirme::ShowTab(int tab)

@@ -58,6 +58,7 @@ protected:
 private:
     void open();
     void bindTab();
+    void colourGrid();
 
     int m_tab = 0;
     TDataSource* m_firmeSource = nullptr;

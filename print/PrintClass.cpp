@@ -1,11 +1,19 @@
 #include "print/PrintClass.h"
 
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
+#include "core/data/StoredCall.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace corvan::print {
@@ -61,8 +69,19 @@ QChar GetLinguaMenu(const LanguageMenu* menu)
     return lang;
 }
 
+namespace {
+// Puts the options query back on the row it stood on.
+struct KeepOptionRow {
+    explicit KeepOptionRow(const OptionSource& o) : o(o), mark(o.position()) {}
+    ~KeepOptionRow() { o.restorePosition(mark); }
+    const OptionSource& o;
+    qint64 mark;
+};
+} // namespace
+
 bool IsInstallazioneBilingue(const OptionSource& o)
 {
+    const KeepOptionRow keep(o);
     const auto order = o.option(QStringLiteral("ORDCOLLANG"));
     return order && !order->trimmed().isEmpty() && *order != QLatin1String("--------");
 }
@@ -85,11 +104,28 @@ QString GetCartellaReportPers(const OptionSource& o, const LanguageMenu* menu, b
 
 std::optional<QString> DataSetOptionSource::option(const QString& name, QChar language) const
 {
+    if (m_options && !m_options->active()) {
+        try {
+            m_options->open();
+        } catch (const EDatabaseError&) {
+            return std::nullopt; // no options: the readers answer as for a missing row
+        }
+    }
     if (!m_options || !m_options->active() || !m_options->locate(QStringLiteral("DESOPZIONE"), name, LocateCaseInsensitive))
         return std::nullopt;
     const QString column = language == QLatin1Char('0') ? QStringLiteral("OPZIONE") : QStringLiteral("OPZIONE__") + language;
     const TField* f = m_options->findField(column);
     return f ? f->asString() : QString();
+}
+
+qint64 DataSetOptionSource::position() const
+{
+    return m_options && m_options->active() && !m_options->isEmpty() ? m_options->bookmark() : -1;
+}
+
+void DataSetOptionSource::restorePosition(qint64 mark) const
+{
+    if (mark >= 0 && m_options && m_options->active()) m_options->gotoBookmark(mark);
 }
 
 QString FindProgramFile(const QString& relativePath)
@@ -154,7 +190,103 @@ QStringList GetTipoEnteLingue(const OptionSource& o, bool b, const LanguageMenu*
 QStringList GetIndirizzoEnteLingue(const OptionSource& o, bool b, const LanguageMenu* m) { return byLanguage(o, "INDENTE", b, m); }
 QStringList GetTesoreriaLingue(const OptionSource& o, bool b, const LanguageMenu* m) { return byLanguage(o, "DESTESORERIA", b, m); }
 
-QString GetIndStatSpeciale(const OptionSource& o) { return o.option(QStringLiteral("INDSTATSPECIALE")).value_or(QStringLiteral("0")); }
+QString GetIndStatSpeciale(const OptionSource& o)
+{
+    const KeepOptionRow keep(o);
+    return o.option(QStringLiteral("INDSTATSPECIALE")).value_or(QStringLiteral("0"));
+}
+
+bool IsUtenteStampePers(TCVOraSession* session, const QString& sessionCode)
+{
+    bool okCode = false;
+    const qlonglong code = sessionCode.trimmed().toLongLong(&okCode);
+    if (!session || !session->connected() || !okCode) return false;
+    try {
+        TCVOraQuery user(session, QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = :COD"));
+        user.paramByName(QStringLiteral("COD")).setAsInteger(code);
+        user.open();
+        if (user.isEmpty() || user.fieldByName(QStringLiteral("IDRUTENTE"))->isNull()) return false;
+        const qint64 id = user.fieldByName(QStringLiteral("IDRUTENTE"))->asInteger();
+        user.close();
+        TCVOraQuery pers(session, QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTIPERS WHERE IDRUTENTE = :ID AND TIPOPERS = 'STPPERS'"));
+        pers.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        pers.open();
+        return pers.fieldByName(QStringLiteral("N"))->asInteger() > 0;
+    } catch (const EDatabaseError&) {
+        return false; // the designer stays hidden
+    }
+}
+
+void ImpostaAnnoDaApprovazione(const OptionSource& o, controls::TCVEdit& edit)
+{
+    edit.SetText(QString());
+    const QString year = opt(o, "ANNOAPPBIL").trimmed();
+    bool ok = false;
+    const int y = year.toInt(&ok);
+    // a year that is not a whole number counts as missing
+    if (!year.isEmpty() && ok) edit.SetText(QString::number(y + 1));
+    if (edit.GetText().trimmed().isEmpty())
+        ShowMsgDlg(QStringLiteral("Controllo Anno"), QStringLiteral("Anno di approvazione del bilancio non presente."), IconWarning, BtnOk);
+}
+
+int EliminaVista(TCVStoredProc* proc, const QString& viewName)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString view = viewName.trimmed();
+    // an empty or malformed name never reaches the server (digits alone would name a whole session)
+    if (!proc || !identifier.match(view).hasMatch()) return 0;
+    QStringList args{view};
+    return CallStoredFunction(proc, QStringLiteral("pkUtilityCont"), QStringLiteral("fnDropVw"), args) ? 1 : 0;
+}
+
+namespace {
+QString fieldText(TDataSet* data, const QString& field)
+{
+    const TField* f = data && data->active() && !data->isEmpty() ? data->findField(field) : nullptr;
+    if (!f || f->isNull()) return {};
+    if (f->dataType() == FieldType::Date) return f->asString();
+    const QString t = f->asString().trimmed();
+    // dates kept as ISO text show as the edits write them
+    if (ParseIsoDate(t.left(10))) return IsoDateToDisplay(t.left(10));
+    return t;
+}
+} // namespace
+
+void ControllaIntervalloDate(QLineEdit* sender, QLineEdit* start, QLineEdit* end, const QString& field, TDataSet* data)
+{
+    if (!sender || !start || !end) return;
+    const auto from = ParseDate(BlankEmptyDate(start->text()).trimmed());
+    const auto to = ParseDate(BlankEmptyDate(end->text()).trimmed());
+    if (!from || !to || *to >= *from) return;
+    if (sender == start) {
+        ShowMsgDlg(QString(), QStringLiteral("La data di inizio deve essere inferiore alla data di fine"), IconWarning, BtnOk);
+        if (data && data->active()) data->first();
+    } else {
+        ShowMsgDlg(QString(), QStringLiteral("La data di fine deve essere superiore alla data di inizio"), IconWarning, BtnOk);
+        if (data && data->active()) data->last();
+    }
+    sender->setText(fieldText(data, field));
+    sender->setFocus();
+}
+
+void ControllaIntervalloCodici(controls::TCVEdit* sender, controls::TCVEdit* start, controls::TCVEdit* end)
+{
+    if (!sender || !start || !end || !start->Valid || !end->Valid) return;
+    const QString a = start->GetText().trimmed(), b = end->GetText().trimmed();
+    if (a.isEmpty() || b.isEmpty()) return;
+    bool okA = false, okB = false;
+    const qlonglong from = a.toLongLong(&okA), to = b.toLongLong(&okB);
+    // codes that are not whole numbers are not compared
+    if (!okA || !okB || to >= from) return;
+    if (sender == start) {
+        ShowMsgDlg(QString(), QStringLiteral("Il codice di inizio deve essere inferiore al codice di fine"), IconWarning, BtnOk);
+        start->SelectFirstValue();
+    } else {
+        ShowMsgDlg(QString(), QStringLiteral("Il codice di fine deve essere superiore al codice di inizio"), IconWarning, BtnOk);
+        end->SelectLastValue();
+    }
+    sender->setFocus();
+}
 
 QString GetFileStemma(const OptionSource& o)
 {

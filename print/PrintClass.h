@@ -9,8 +9,15 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
+
 namespace corvan {
 class TDataSet;
+class TCVOraSession;
+class TCVStoredProc;
+namespace controls {
+class TCVEdit;
+}
 }
 
 namespace corvan::print {
@@ -22,6 +29,9 @@ public:
     virtual ~OptionSource() = default;
     // nullopt when the row is missing; language '0' is OPZIONE itself.
     virtual std::optional<QString> option(const QString& name, QChar language = QLatin1Char('0')) const = 0;
+    // The row the options query stands on, and the way back to it (readers that must not move it).
+    virtual qint64 position() const { return -1; }
+    virtual void restorePosition(qint64) const {}
 };
 
 // The options read from the options query of the main data module (DESOPZIONE, OPZIONE and its
@@ -29,7 +39,10 @@ public:
 class DataSetOptionSource : public OptionSource {
 public:
     explicit DataSetOptionSource(TDataSet* options) : m_options(options) {}
+    // Opens the query when it is closed.
     std::optional<QString> option(const QString& name, QChar language = QLatin1Char('0')) const override;
+    qint64 position() const override;
+    void restorePosition(qint64 mark) const override;
 
 private:
     TDataSet* m_options;
@@ -58,6 +71,8 @@ QString FindProgramFile(const QString& relativePath);
 // empty when missing.
 QString TemplatePath(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom);
 bool EsisteReportPers(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual);
+// Whether the user of the session may change report layouts (a personalisation "STPPERS").
+bool IsUtenteStampePers(TCVOraSession* session, const QString& sessionCode);
 
 QString GetNomeEnte(const OptionSource& o);
 QString GetSiglaTipoEnte(const OptionSource& o);
@@ -73,6 +88,20 @@ QString GetFileStemma(const OptionSource& o);
 QString GetFileBollo(const OptionSource& o);
 void CaricaStemma(const OptionSource& o, report::Component& image);
 void CaricaBollo(const OptionSource& o, report::Component& image);
+
+// Clears the year edit and writes the year after the last approved budget (ANNOAPPBIL); warns
+// "Anno di approvazione del bilancio non presente." when there is none.
+void ImpostaAnnoDaApprovazione(const OptionSource& o, controls::TCVEdit& edit);
+// Drops a view a print query made for the session (pkUtilityCont.fnDropVw); 1 when dropped, 0 when
+// there is no call object, the name is not a view name, or the call failed (its message was shown).
+int EliminaVista(TCVStoredProc* proc, const QString& viewName);
+// The exit check of a pair of date edits ("dd/mm/yyyy"; "  /  /    " is empty): an end before the
+// start is refused with the message of the edit being left, which falls back to the first (start) or
+// last (end) row's value of the field in the data set and takes the focus.
+void ControllaIntervalloDate(QLineEdit* sender, QLineEdit* start, QLineEdit* end, const QString& field, TDataSet* data);
+// The same for a pair of validated code edits, compared as whole numbers: the edit being left gets the
+// smallest (start) or largest (end) value of its field.
+void ControllaIntervalloCodici(controls::TCVEdit* sender, controls::TCVEdit* start, controls::TCVEdit* end);
 
 QString GetFormatoValuta();
 // Number fields of the report (and its sub-reports) whose format is exactly "#,0" get the currency format.

@@ -2,10 +2,16 @@
 
 #include "core/base/MultiLang.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/Permissions.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
 #include <QPalette>
+#include <QStyle>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -15,6 +21,7 @@ namespace corvan {
 namespace {
 TCVStoredProc* g_proc = nullptr;
 QDate g_workDate;
+QPointer<forms::TError> g_logger;
 
 AdminUser readBy(const QString& where, const QVariant& value)
 {
@@ -37,6 +44,65 @@ AdminUser readBy(const QString& where, const QVariant& value)
     return u;
 }
 } // namespace
+
+QString KeepOtherLanguages(const QString& stored, const QString& typed)
+{
+    if (IsJoinedValue(typed) || !IsJoinedValue(stored))
+        return typed;
+    QStringList versions = SplitToValues(stored);
+    versions[0] = typed;
+    return JoinValues(versions);
+}
+
+QString GroupImageKey() { return QStringLiteral("G"); }
+
+QString UserImageKey(const QString& type, const QString& active)
+{
+    const QString t = type.trimmed().isEmpty() ? QStringLiteral("U") : type.trimmed().toUpper();
+    if (active.trimmed().toUpper() == QLatin1String("N"))
+        return t == QLatin1String("U") ? QStringLiteral("XU") : QStringLiteral("XA");
+    return t;
+}
+
+QIcon UserImage(const QString& key)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pictures {
+        { QStringLiteral("G"), QStyle::SP_DirIcon },
+        { QStringLiteral("U"), QStyle::SP_FileIcon },
+        { QStringLiteral("C"), QStyle::SP_FileDialogInfoView },
+        { QStringLiteral("A"), QStyle::SP_FileDialogDetailedView },
+        { QStringLiteral("M"), QStyle::SP_ComputerIcon },
+        { QStringLiteral("XU"), QStyle::SP_DialogCancelButton },
+        { QStringLiteral("XA"), QStyle::SP_MessageBoxCritical },
+    };
+    return QApplication::style()->standardIcon(pictures.value(key, QStyle::SP_FileIcon));
+}
+
+forms::TError* AdminErrorLogger()
+{
+    if (g_logger)
+        return g_logger;
+    // Kept for the whole run: the dialogs may be opened without the users window.
+    static forms::TError* own = new forms::TError;
+    return own;
+}
+
+void SetAdminErrorLogger(forms::TError* logger) { g_logger = logger; }
+
+bool AdminGuarded(QWidget* sender, const std::function<void()>& handler)
+{
+    QString message;
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        message = forms::ExceptionText(e);
+    } catch (...) {
+        message = QStringLiteral("Errore imprevisto");
+    }
+    AdminErrorLogger()->ReportError(sender, message);
+    return false;
+}
 
 controls::TCVStatusBar* MakeAdminStatusBar(QWidget* parent, const QString& user, const QString& rights)
 {

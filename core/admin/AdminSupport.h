@@ -7,12 +7,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIcon;
 class QWidget;
 
 namespace corvan {
 namespace controls {
 class TCVStatusBar;
 }
+namespace forms {
+class TError;
+}
+
+// The error logger of the open users window: the users-and-rights dialogs report to it the exceptions
+// of their handlers. While no users window is open, one of the program's own (no destination).
+forms::TError* AdminErrorLogger();
+// The users window's logger while it lives; nullptr goes back to the program's own.
+void SetAdminErrorLogger(forms::TError* logger);
+// Runs one handler of a form: an exception that leaves it is reported by the error logger (its message
+// in an information box with OK) and goes no further. False when the handler ended by an exception.
+bool AdminGuarded(QWidget* sender, const std::function<void()>& handler);
 
 // The three panels of an administration form: the rights as text on their colour, "UTENTE :  " and
 // the user, the mode.
@@ -28,6 +43,9 @@ QDate AdminWorkDate(); // the main data module's working date, today when there 
 QString AdminLanguageOrder();
 // What a language value shows in the current language.
 QString AdminDisplayText(const QString& value);
+// The value to write for a language field edited as `typed`: a session of one language edits only the
+// first version, and the stored versions of the other languages stay (they would be written empty).
+QString KeepOtherLanguages(const QString& stored, const QString& typed);
 
 struct AdminUser {
     qint64 id = -1;
@@ -49,6 +67,12 @@ const QStringList& UserTypeLabels(); // "Admin OSTREVAN" "Amministratore" "Capo 
 int UserTypeStartIndex(qint64 group);
 
 bool IsAdministratorType(const QString& type);
+
+// The images of the users area: a group; enabled users one each for U, C, A and M; disabled users one
+// for U and one shared by A and C (and M).
+QString GroupImageKey();                                           // "G"
+QString UserImageKey(const QString& type, const QString& active); // "U" "C" "A" "M", "XU" "XA"
+QIcon UserImage(const QString& key);
 
 // What the logged-in user may do on the selected tree node.
 struct UsersActions {

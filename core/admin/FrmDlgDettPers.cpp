@@ -82,7 +82,7 @@ TFormDlgDettLink::TFormDlgDettLink(qint64 userId, const QString& caption, const 
     lay->addLayout(f);
     QPushButton* ok = nullptr;
     lay->addLayout(buttons(this, &ok));
-    connect(ok, &QPushButton::clicked, this, &TFormDlgDettLink::Conferma);
+    connect(ok, &QPushButton::clicked, this, [this, ok] { AdminGuarded(ok, [this] { Conferma(); }); });
     // Typing a code selects its description; choosing a description writes its code.
     connect(m_code, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (m_syncing)
@@ -210,7 +210,7 @@ TFormDlgDettPermessiSpec::TFormDlgDettPermessiSpec(qint64 userId, QWidget* paren
     lay->addWidget(m_check);
     QPushButton* ok = nullptr;
     lay->addLayout(buttons(this, &ok));
-    connect(ok, &QPushButton::clicked, this, &TFormDlgDettPermessiSpec::Conferma);
+    connect(ok, &QPushButton::clicked, this, [this, ok] { AdminGuarded(ok, [this] { Conferma(); }); });
     m_rowId = PersonalisationRowId(userId, QStringLiteral("STPPERS"));
     m_check->setChecked(!m_rowId.isEmpty());
 }

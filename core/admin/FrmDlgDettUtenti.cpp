@@ -234,7 +234,7 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     stpRow->addWidget(m_chkStampe);
     stpRow->addStretch();
     vp->addLayout(stpRow);
-    connect(m_linkStampe, &QLabel::linkActivated, this, [this] { StampePersonalizzate(); });
+    connect(m_linkStampe, &QLabel::linkActivated, this, [this] { AdminGuarded(m_linkStampe, [this] { StampePersonalizzate(); }); });
     m_tabs = new QTabWidget(pers);
     m_tabs->setObjectName(QStringLiteral("TabPersonalizzazioni"));
     const char* const captions[4] = { "Resp. WEB", "Resp. Castelletto", "Casse Economali", "Consegnatari" };
@@ -255,8 +255,8 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
         h->addLayout(v);
         m_tabs->addTab(page, tr(captions[i]));
         const auto tab = PersTab(i);
-        connect(m_add[i], &QPushButton::clicked, this, [this, tab] { AggiungiLink(tab); });
-        connect(m_remove[i], &QPushButton::clicked, this, [this, tab] { RimuoviLink(tab); });
+        connect(m_add[i], &QPushButton::clicked, this, [this, tab, i] { AdminGuarded(m_add[i], [this, tab] { AggiungiLink(tab); }); });
+        connect(m_remove[i], &QPushButton::clicked, this, [this, tab, i] { AdminGuarded(m_remove[i], [this, tab] { RimuoviLink(tab); }); });
     }
     auto* qpage = new QWidget;
     auto* qh = new QHBoxLayout(qpage);
@@ -278,10 +278,10 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     qh->addWidget(m_query, 1);
     qh->addLayout(qv);
     m_tabs->addTab(qpage, tr("Query filtro gest."));
-    connect(m_qAggMod, &QPushButton::clicked, this, [this] { QueryAggMod(); });
-    connect(m_qRimuovi, &QPushButton::clicked, this, [this] { QueryRimuovi(); });
-    connect(m_qConferma, &QPushButton::clicked, this, [this] { QueryConferma(); });
-    connect(m_qAnnulla, &QPushButton::clicked, this, [this] { QueryAnnulla(); });
+    connect(m_qAggMod, &QPushButton::clicked, this, [this] { AdminGuarded(m_qAggMod, [this] { QueryAggMod(); }); });
+    connect(m_qRimuovi, &QPushButton::clicked, this, [this] { AdminGuarded(m_qRimuovi, [this] { QueryRimuovi(); }); });
+    connect(m_qConferma, &QPushButton::clicked, this, [this] { AdminGuarded(m_qConferma, [this] { QueryConferma(); }); });
+    connect(m_qAnnulla, &QPushButton::clicked, this, [this] { AdminGuarded(m_qAnnulla, [this] { QueryAnnulla(); }); });
     vp->addWidget(m_tabs);
     lay->addWidget(pers);
 
@@ -300,12 +300,16 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     buttons->addWidget(m_esci);
     lay->addLayout(buttons);
 
-    connect(m_ripristina, &QPushButton::clicked, this, [this] { RipristinaPassword(); });
-    connect(m_cambio, &QPushButton::clicked, this, &TFormDlgDettUtenti::CambioPassword);
-    connect(m_inviaMail, &QPushButton::clicked, this, &TFormDlgDettUtenti::InviaMail);
-    connect(m_btnGruppo, &QPushButton::clicked, this, &TFormDlgDettUtenti::ScegliGruppo);
-    connect(m_permessi, &QPushButton::clicked, this, &TFormDlgDettUtenti::Permessi);
-    connect(m_aggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
+    connect(m_ripristina, &QPushButton::clicked, this, [this] { AdminGuarded(m_ripristina, [this] { RipristinaPassword(); }); });
+    connect(m_cambio, &QPushButton::clicked, this, [this] { AdminGuarded(m_cambio, [this] { CambioPassword(); }); });
+    connect(m_inviaMail, &QPushButton::clicked, this, [this] { AdminGuarded(m_inviaMail, [this] { InviaMail(); }); });
+    connect(m_btnGruppo, &QPushButton::clicked, this, [this] { AdminGuarded(m_btnGruppo, [this] { ScegliGruppo(); }); });
+    connect(m_permessi, &QPushButton::clicked, this, [this] { AdminGuarded(m_permessi, [this] { Permessi(); }); });
+    // An exception in the save is shown and closes the dialog.
+    connect(m_aggiorna, &QPushButton::clicked, this, [this] {
+        if (!AdminGuarded(m_aggiorna, [this] { Aggiorna(); }))
+            reject();
+    });
     connect(m_esci, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_gruppo, &QLineEdit::textChanged, this, &TFormDlgDettUtenti::groupTextChanged);
 
@@ -490,7 +494,7 @@ bool TFormDlgDettUtenti::Aggiorna()
     if (!encryptedSecret(m_mailPwd->text(), mailPassword))
         return false;
     QStringList args { QString::number(m_user), type == QLatin1String("A") ? QStringLiteral("1") : QString::number(m_group),
-        m_nome->text(), m_descr->GetText(), m_email->text(), pwd ? m_rinnovo->text() : QString(),
+        m_nome->text(), KeepOtherLanguages(col(m_row, "DESESTESA"), m_descr->GetText()), m_email->text(), pwd ? m_rinnovo->text() : QString(),
         pwd && m_mesi->currentIndex() >= 0 ? m_mesi->currentText() : QString(),
         m_richiedi->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_scadUtente->isChecked() ? m_ultimoAccesso->text() : QString(),
         type, m_dominio->text(), m_insAut->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_mailUser->text(),

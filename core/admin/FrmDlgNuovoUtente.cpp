@@ -5,8 +5,11 @@
 #include "core/admin/FrmDlgPermessi.h"
 #include "core/admin/FrmDlgRicerca.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/Password.h"
+#include "core/controls/CVEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,16 +29,34 @@ namespace corvan {
 namespace {
 const QString DateFmt = QStringLiteral("dd/MM/yyyy");
 
+// What is typed goes into upper case, the cursor staying where it was.
+void typeUpper(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
 QLineEdit* edit(QWidget* parent, const char* name, bool upper = false)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     if (upper)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+        typeUpper(e);
+    return e;
+}
+
+// A description in the languages of the session, typed in upper case where asked.
+controls::TCVEdit* languageEdit(QWidget* parent, const char* name, bool upper)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetMultiLanguage(true);
+    e->SetMultiLangSetting(AdminLanguageOrder());
+    if (upper)
+        typeUpper(e);
     return e;
 }
 } // namespace
@@ -52,7 +73,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     auto* p1 = new QWidget;
     auto* f1 = new QFormLayout(p1);
     m_nome = edit(p1, "EdtNome", true);
-    m_descr = edit(p1, "EdtDescrizione", true);
+    m_descr = languageEdit(p1, "EdtDescrizione", true);
     m_email = edit(p1, "EdtEmail");
     f1->addRow(tr("Nome Utente"), m_nome);
     f1->addRow(tr("Descrizione Utente"), m_descr);
@@ -65,7 +86,12 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     m_gruppo->setObjectName(QStringLiteral("CmbGruppo"));
     m_tipo = new QComboBox(p2);
     m_tipo->setObjectName(QStringLiteral("CmbTipo"));
-    f2->addRow(tr("Seleziona il gruppo di appartenenza"), m_gruppo);
+    m_seleziona = new QPushButton(tr("&Seleziona"), p2);
+    m_seleziona->setObjectName(QStringLiteral("BtnSeleziona"));
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(m_gruppo, 1);
+    groupRow->addWidget(m_seleziona);
+    f2->addRow(tr("Seleziona il gruppo di appartenenza"), groupRow);
     f2->addRow(tr("Tipologia Utente"), m_tipo);
     m_pages->addWidget(p2);
 
@@ -121,8 +147,9 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     buttons->addWidget(m_avanti);
     buttons->addWidget(m_annulla);
     lay->addLayout(buttons);
-    connect(m_avanti, &QPushButton::clicked, this, &TFormDlgNuovoUtente::Avanti);
-    connect(m_indietro, &QPushButton::clicked, this, &TFormDlgNuovoUtente::Indietro);
+    connect(m_avanti, &QPushButton::clicked, this, [this] { AdminGuarded(m_avanti, [this] { Avanti(); }); });
+    connect(m_indietro, &QPushButton::clicked, this, [this] { AdminGuarded(m_indietro, [this] { Indietro(); }); });
+    connect(m_seleziona, &QPushButton::clicked, this, [this] { AdminGuarded(m_seleziona, [this] { Seleziona(); }); });
     connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
 
     // Groups offered: every group to an administrator; a group leader only its own.
@@ -138,6 +165,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     m_group = admin ? 0 : logged.group;
     m_gruppo->setCurrentIndex(m_gruppo->findData(m_group));
     m_gruppo->setEnabled(admin);
+    m_seleziona->setEnabled(admin);
     m_tipo->setEnabled(admin);
     fillTypes();
     m_tipo->setCurrentIndex(m_tipo->count() - 1);
@@ -186,6 +214,16 @@ void TFormDlgNuovoUtente::selectGroup(qint64 group)
     m_tipo->setCurrentIndex(group > 1 ? m_tipo->count() - 1 : 0);
 }
 
+void TFormDlgNuovoUtente::Seleziona()
+{
+    if (!m_seleziona->isEnabled())
+        return;
+    TFormDlgRicerca picker(TFormDlgRicerca::Mode::Groups, this);
+    // The picker starts on its first row.
+    if (picker.exec() == QDialog::Accepted && picker.chosenId() >= 0)
+        selectGroup(picker.chosenId());
+}
+
 void TFormDlgNuovoUtente::updateUserExpiry()
 {
     const QDate d = QDate::fromString(m_utCreaz->text(), DateFmt);
@@ -228,7 +266,7 @@ void TFormDlgNuovoUtente::Avanti()
             m_pwd->setFocus();
             return;
         }
-        m_riepilogo->setText(tr("UTENTE : ") + m_nome->text() + QLatin1Char('\n') + tr("DESCRIZIONE UTENTE : ") + m_descr->text()
+        m_riepilogo->setText(tr("UTENTE : ") + m_nome->text() + QLatin1Char('\n') + tr("DESCRIZIONE UTENTE : ") + m_descr->GetLanguageText()
             + QLatin1Char('\n') + tr("E-MAIL : ") + m_email->text() + QLatin1Char('\n') + tr("GRUPPO D'APPARTENENZA : ")
             + m_gruppo->currentText());
         m_avanti->setText(tr("Aggiungi"));
@@ -246,11 +284,14 @@ void TFormDlgNuovoUtente::Avanti()
             return;
         }
         const int typeIndex = m_tipo->currentIndex() < 0 ? 3 : m_typeStart + m_tipo->currentIndex();
-        QStringList args { QString::number(m_group), m_nome->text(), m_descr->text(), m_email->text(),
+        QStringList args { QString::number(m_group), m_nome->text(), m_descr->GetText(), m_email->text(),
             m_scadPwd->isChecked() ? m_pwdCreaz->text() : QString(), m_mesi->currentText(),
             m_richiedi->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), m_scadUtente->isChecked() ? m_utCreaz->text() : QString(),
             UserTypeCodes().at(typeIndex), coded, QString(), QStringLiteral("N"), GetSessionCode(), QStringLiteral("?") };
-        if (CallStoredIns(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool added = CallStoredIns(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFUTENTI"), args);
+        QApplication::restoreOverrideCursor();
+        if (added) {
             m_newId = args.at(13);
             ShowMsgDlg(windowTitle(), tr("Utente aggiunto correttamente"), IconNone, BtnOk);
             accept();
@@ -286,7 +327,7 @@ TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
     setObjectName(QStringLiteral("FormNuovoGruppo"));
     auto* f = new QFormLayout(this);
     m_nome = edit(this, "EdtNomeGruppo", true);
-    m_descr = edit(this, "EdtDescrizioneGruppo");
+    m_descr = languageEdit(this, "EdtDescrizioneGruppo", false);
     f->addRow(tr("Nome Gruppo"), m_nome);
     f->addRow(tr("Descrizione "), m_descr);
     m_membri = new QTreeWidget(this);
@@ -315,12 +356,12 @@ TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
     buttons->addWidget(annulla);
     buttons->addWidget(esci);
     f->addRow(buttons);
-    connect(aggiorna, &QPushButton::clicked, this, &TFormNuovoGruppo::Aggiorna);
+    connect(aggiorna, &QPushButton::clicked, this, [this, aggiorna] { AdminGuarded(aggiorna, [this] { Aggiorna(); }); });
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_aggiungi, &QPushButton::clicked, this, &TFormNuovoGruppo::Aggiungi);
-    connect(m_rimuovi, &QPushButton::clicked, this, [this] { Rimuovi(); });
-    connect(m_profili, &QPushButton::clicked, this, &TFormNuovoGruppo::Profili);
+    connect(m_aggiungi, &QPushButton::clicked, this, [this] { AdminGuarded(m_aggiungi, [this] { Aggiungi(); }); });
+    connect(m_rimuovi, &QPushButton::clicked, this, [this] { AdminGuarded(m_rimuovi, [this] { Rimuovi(); }); });
+    connect(m_profili, &QPushButton::clicked, this, [this] { AdminGuarded(m_profili, [this] { Profili(); }); });
 }
 
 void TFormNuovoGruppo::Nuovo()
@@ -329,7 +370,8 @@ void TFormNuovoGruppo::Nuovo()
     m_group = -1;
     m_nome->setEnabled(true);
     m_nome->clear();
-    m_descr->clear();
+    m_storedDescr.clear();
+    m_descr->SetText(QString());
     m_membri->clear();
     for (QPushButton* b : { m_aggiungi, m_rimuovi, m_profili })
         b->setEnabled(false);
@@ -341,11 +383,15 @@ void TFormNuovoGruppo::Proprieta(qint64 group)
     m_group = group;
     if (TCVStoredProc* proc = AdminStoredProc()) {
         QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
-        q.prepare(QStringLiteral("SELECT DESGRUTENTI, DESESTESA FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"));
+        q.prepare(QStringLiteral("SELECT DESGRUTENTI, DESESTESA, DESESTESA__1, DESESTESA__2, DESESTESA__3 FROM CFGRUTENTI "
+                                 "WHERE IDRGRUTENTI = ?"));
         q.addBindValue(group);
         if (q.exec() && q.next()) {
-            m_nome->setText(q.value(0).toString());
-            m_descr->setText(q.value(1).toString());
+            auto text = [&q](int c) { return q.isNull(c) ? QString() : q.value(c).toString(); };
+            m_nome->setText(text(0));
+            // Every language of the description, so that an update keeps the ones not shown.
+            m_storedDescr = JoinValues({ text(1), text(2), text(3), text(4) });
+            m_descr->SetText(m_storedDescr);
         }
     }
     m_nome->setEnabled(false);
@@ -436,14 +482,14 @@ void TFormNuovoGruppo::Aggiorna()
             m_nome->setFocus();
             return;
         }
-        QStringList args { m_nome->text(), m_descr->text(), GetSessionCode(), QStringLiteral("?") };
+        QStringList args { m_nome->text(), m_descr->GetText(), GetSessionCode(), QStringLiteral("?") };
         if (CallStoredIns(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args)) {
             // Stays open on the new group, ready for its members and profile.
             Proprieta(args.at(3).toLongLong());
         }
         return;
     }
-    QStringList args { QString::number(m_group), m_nome->text(), m_descr->text(), GetSessionCode() };
+    QStringList args { QString::number(m_group), m_nome->text(), KeepOtherLanguages(m_storedDescr, m_descr->GetText()), GetSessionCode() };
     if (CallStoredUpd(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args))
         accept();
 }

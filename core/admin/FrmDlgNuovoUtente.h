@@ -12,6 +12,9 @@ class QLabel;
 class QTreeWidget;
 
 namespace corvan {
+namespace controls {
+class TCVEdit;
+}
 
 class TFormDlgNuovoUtente : public QDialog {
     Q_OBJECT
@@ -24,6 +27,8 @@ public:
     void selectGroup(qint64 group);
     void Avanti();
     void Indietro();
+    // "&Seleziona": the group picker; on OK the chosen group.
+    void Seleziona();
     // The new user's id after a successful insert.
     QString newUserId() const { return m_newId; }
 
@@ -37,12 +42,13 @@ private:
     int m_typeStart = 3;
     QString m_newId;
     QStackedWidget* m_pages = nullptr;
-    QLineEdit *m_nome = nullptr, *m_descr = nullptr, *m_email = nullptr, *m_pwd = nullptr, *m_conf = nullptr;
+    QLineEdit *m_nome = nullptr, *m_email = nullptr, *m_pwd = nullptr, *m_conf = nullptr;
+    controls::TCVEdit* m_descr = nullptr;
     QComboBox *m_gruppo = nullptr, *m_tipo = nullptr, *m_mesi = nullptr;
     QCheckBox *m_scadUtente = nullptr, *m_scadPwd = nullptr, *m_richiedi = nullptr;
     QLineEdit *m_utCreaz = nullptr, *m_utScad = nullptr, *m_pwdCreaz = nullptr, *m_pwdScad = nullptr;
     QLabel* m_riepilogo = nullptr;
-    QPushButton *m_avanti = nullptr, *m_indietro = nullptr, *m_annulla = nullptr;
+    QPushButton *m_avanti = nullptr, *m_indietro = nullptr, *m_annulla = nullptr, *m_seleziona = nullptr;
 };
 
 class TFormNuovoGruppo : public QDialog {
@@ -69,7 +75,9 @@ private:
     void loadMembers();
 
     qint64 m_group = -1;
-    QLineEdit *m_nome = nullptr, *m_descr = nullptr;
+    QLineEdit* m_nome = nullptr;
+    controls::TCVEdit* m_descr = nullptr;
+    QString m_storedDescr; // every language of the stored description
     QTreeWidget* m_membri = nullptr;
     QPushButton *m_aggiungi = nullptr, *m_rimuovi = nullptr, *m_profili = nullptr;
 };

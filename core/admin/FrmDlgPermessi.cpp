@@ -139,7 +139,7 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
     setWindowTitle(tr("Permessi"));
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    QAction* prop = bar->addAction(tr("Proprietà"), this, [this] { Proprieta(); });
+    QAction* prop = bar->addAction(tr("Proprietà"), this, [this, bar] { AdminGuarded(bar, [this] { Proprieta(); }); });
     prop->setObjectName(QStringLiteral("ActProprieta"));
     QAction* esci = bar->addAction(tr("Esci"), this, &QDialog::reject);
     esci->setObjectName(QStringLiteral("ActEsci"));
@@ -162,10 +162,16 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
     buttons->addWidget(applica);
     buttons->addWidget(chiudi);
     lay->addLayout(buttons);
-    connect(applica, &QPushButton::clicked, this, [this] { Applica(); });
+    // An exception while the rights are sent is shown and closes the dialog.
+    connect(applica, &QPushButton::clicked, this, [this, applica] {
+        if (!AdminGuarded(applica, [this] { Applica(); })) {
+            QApplication::restoreOverrideCursor();
+            reject();
+        }
+    });
     connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { ClickNode(it); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { AdminGuarded(m_tree, [this, it] { ClickNode(it); }); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* it) {
         it->setData(0, TreeImageRole, OpenImage);
         it->setIcon(0, menuImages().at(OpenImage));
@@ -174,21 +180,25 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
         it->setData(0, TreeImageRole, ClosedImage);
         it->setIcon(0, menuImages().at(ClosedImage));
     });
-    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { ClickLeaf(it); });
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { AdminGuarded(m_list, [this, it] { ClickLeaf(it); }); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        ClickLeaf(it);
-        Proprieta();
+        AdminGuarded(m_list, [this, it] {
+            ClickLeaf(it);
+            Proprieta();
+        });
     });
     // The pop-up menu works on what has the focus: the list's leaf, else the tree's node.
     for (QTreeWidget* w : { m_tree, m_list }) {
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto* a = new QAction(tr("Proprietà"), w);
         connect(a, &QAction::triggered, this, [this, w] {
-            if (w == m_list && m_list->currentItem())
-                ClickLeaf(m_list->currentItem());
-            else if (w == m_tree && m_tree->currentItem())
-                ClickNode(m_tree->currentItem());
-            Proprieta();
+            AdminGuarded(w, [this, w] {
+                if (w == m_list && m_list->currentItem())
+                    ClickLeaf(m_list->currentItem());
+                else if (w == m_tree && m_tree->currentItem())
+                    ClickNode(m_tree->currentItem());
+                Proprieta();
+            });
         });
         w->addAction(a);
     }
@@ -218,10 +228,17 @@ void TFormDlgPermessi::readOwner()
 
 bool TFormDlgPermessi::Execute(Mode mode, qint64 ownerId, QWidget* parent)
 {
-    TFormDlgPermessi dlg(mode, ownerId, parent);
-    if (!dlg.AggiornaMenu(true))
+    // A failure or an exception while the rights are read: the message is shown, the dialog is not.
+    std::unique_ptr<TFormDlgPermessi> dlg;
+    bool loaded = false;
+    if (!AdminGuarded(parent, [&] {
+            dlg = std::make_unique<TFormDlgPermessi>(mode, ownerId, parent);
+            loaded = dlg->AggiornaMenu(true);
+        })
+        || !loaded)
         return false;
-    const bool ok = dlg.exec() == QDialog::Accepted;
+    const bool ok = dlg->exec() == QDialog::Accepted;
+    dlg.reset();
     QApplication::restoreOverrideCursor();
     return ok;
 }

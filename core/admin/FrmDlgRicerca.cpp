@@ -50,15 +50,10 @@ TFormDlgRicerca::TFormDlgRicerca(Mode mode, QWidget* parent, bool onlyWithoutGro
     else
         q.exec(QStringLiteral("SELECT IDRUTENTE, DESUTENTE, COALESCE(TIPUTENTE, 'U'), COALESCE(INDATTIVO, 'S') FROM CFUTENTI")
             + (onlyWithoutGroup ? QStringLiteral(" WHERE IDRGRUTENTI = 0") : QString()) + QStringLiteral(" ORDER BY DESUTENTE"));
-    QStyle* st = QApplication::style();
     while (q.next()) {
         auto* it = new QTreeWidgetItem(m_tree, { q.value(1).toString() });
         it->setData(0, Qt::UserRole, q.value(0).toLongLong());
-        const QStyle::StandardPixmap pix = groups ? QStyle::SP_DirIcon
-            : q.value(3).toString() == QLatin1String("N")                     ? QStyle::SP_DialogCancelButton
-            : q.value(2).toString() == QLatin1String("C")                     ? QStyle::SP_FileDialogInfoView
-                                                                              : QStyle::SP_FileIcon;
-        it->setIcon(0, st->standardIcon(pix));
+        it->setIcon(0, UserImage(groups ? GroupImageKey() : UserImageKey(q.value(2).toString(), q.value(3).toString())));
     }
     if (m_tree->topLevelItemCount())
         m_tree->setCurrentItem(m_tree->topLevelItem(0));

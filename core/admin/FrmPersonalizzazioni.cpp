@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -110,6 +112,30 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
     lay->addLayout(buttons);
     m_status = MakeAdminStatusBar(this, user, rights);
     lay->addWidget(m_status);
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* menu = menuBar->addMenu(tr("&Opzioni"));
+    menu->setObjectName(QStringLiteral("MenuOpzioni"));
+    const struct {
+        const char* name;
+        const char* caption;
+        QPushButton* button;
+    } commands[] = { { "MnuInserisci", "&Inserisci", m_ins }, { "MnuModifica", "&Modifica", m_mod }, { "MnuCancella", "&Cancella", m_del },
+        { "MnuAbbandona", "&Abbandona", m_abb }, { "MnuConferma", "C&onferma", m_ok } };
+    for (const auto& c : commands) {
+        QAction* a = menu->addAction(tr(c.caption));
+        a->setObjectName(QLatin1String(c.name));
+        QPushButton* button = c.button;
+        connect(a, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        m_menuCommands.append({ a, button });
+    }
+    menu->addSeparator();
+    menu->addAction(tr("&Trova"))->setObjectName(QStringLiteral("MnuTrova")); // no action, as its button
+    menu->addAction(tr("&Esci"))->setObjectName(QStringLiteral("MnuEsci"));   // no action
+    lay->setMenuBar(menuBar);
 
     connect(m_ins, &QPushButton::clicked, this, &TFormPersonalizzazioni::Inserimento);
     connect(m_mod, &QPushButton::clicked, this, [this] { Modifica(); });
@@ -255,7 +281,7 @@ void TFormPersonalizzazioni::updateControls()
     const bool search = m_mode == QLatin1String("RICERCA");
     m_grid->setEnabled(m_mode != QLatin1String("MODIFICA"));
     m_value->setEnabled(!search);
-    m_label->setEnabled(grants(m_rights, 1) && m_mode != QLatin1String("MODIFICA") && !search);
+    m_label->setEnabled(grants(m_rights, 1) && m_mode != QLatin1String("MODIFICA"));
     m_descr->setEnabled(!search);
     m_trova->setEnabled(grants(m_rights, 0) && search);
     m_ins->setEnabled(search && m_superUser);
@@ -263,6 +289,9 @@ void TFormPersonalizzazioni::updateControls()
     m_del->setEnabled(canDelete());
     m_ok->setEnabled(!search);
     m_abb->setEnabled(!search);
+    // The menu's commands follow the buttons of the same names.
+    for (auto [action, button] : m_menuCommands)
+        action->setEnabled(button->isEnabled());
     if (m_status && m_status->PanelCount() > 2)
         m_status->Panel(2)->setText(m_mode);
     paintEdits();

@@ -3,10 +3,13 @@
 // type M, those of code "2" with their language versions.
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 
 class QTableWidget;
 class QLineEdit;
 class QPushButton;
+class QAction;
 
 namespace corvan {
 namespace controls {
@@ -64,6 +67,7 @@ private:
     controls::TCVEdit* m_value = nullptr;
     QPushButton *m_trova = nullptr, *m_ins = nullptr, *m_mod = nullptr, *m_del = nullptr, *m_ok = nullptr, *m_abb = nullptr;
     controls::TCVStatusBar* m_status = nullptr;
+    QList<QPair<QAction*, QPushButton*>> m_menuCommands;
 };
 
 } // namespace corvan

@@ -3,8 +3,12 @@
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmDlgNuovoUtente.h"
 #include "core/base/MsgDlg.h"
+#include "core/forms/GestErr.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGridLayout>
 #include <QPalette>
 #include "core/base/Formats.h"
@@ -28,24 +32,43 @@ TFormUtenti::TFormUtenti(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormUtenti"));
     setWindowTitle(tr("Gestione Utenti"));
+    // Every exception of the window's handlers, and of the users-and-rights dialogs it opens, is shown
+    // by this logger and goes no further.
+    m_error = new forms::TError(this);
+    SetAdminErrorLogger(m_error);
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    m_crea = bar->addAction(tr("Crea Nuovo Utente"), this, &TFormUtenti::Crea);
-    m_crea->setObjectName(QStringLiteral("Crea"));
-    m_creaGr = bar->addAction(tr("C&rea Nuovo Gruppo"), this, &TFormUtenti::CreaGr);
-    m_creaGr->setObjectName(QStringLiteral("CreaGr"));
-    m_proprieta = bar->addAction(tr("&Proprietà"), this, &TFormUtenti::Proprieta);
-    m_proprieta->setObjectName(QStringLiteral("Proprieta"));
-    m_elimina = bar->addAction(tr("Elimina &Utente"), this, &TFormUtenti::Elimina);
-    m_elimina->setObjectName(QStringLiteral("Elimina"));
-    m_escludi = bar->addAction(tr("&Escludi dal Gruppo"), this, &TFormUtenti::Escludi);
-    m_escludi->setObjectName(QStringLiteral("Escludi"));
-    m_abilita = bar->addAction(tr("Abilita"), this, &TFormUtenti::Abilita);
-    m_abilita->setObjectName(QStringLiteral("Abilita"));
-    m_disabilita = bar->addAction(tr("Disabilita"), this, &TFormUtenti::Disabilita);
-    m_disabilita->setObjectName(QStringLiteral("Disabilita"));
-    QAction* refresh = bar->addAction(tr("Aggiorna"), this, &TFormUtenti::Aggiorna);
+    bar->setObjectName(QStringLiteral("ToolBarUtenti"));
+    auto command = [this, bar](const QString& caption, const char* name, void (TFormUtenti::*run)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, bar, run] { AdminGuarded(bar, [this, run] { (this->*run)(); }); });
+        return a;
+    };
+    m_crea = command(tr("Crea Nuovo Utente"), "Crea", &TFormUtenti::Crea);
+    m_creaGr = command(tr("C&rea Nuovo Gruppo"), "CreaGr", &TFormUtenti::CreaGr);
+    m_proprieta = command(tr("&Proprietà"), "Proprieta", &TFormUtenti::Proprieta);
+    m_elimina = command(tr("Elimina &Utente"), "Elimina", &TFormUtenti::Elimina);
+    m_escludi = command(tr("&Escludi dal Gruppo"), "Escludi", &TFormUtenti::Escludi);
+    m_abilita = command(tr("Abilita"), "Abilita", &TFormUtenti::Abilita);
+    m_disabilita = command(tr("Disabilita"), "Disabilita", &TFormUtenti::Disabilita);
+    // The pop-up menu carries the one delete command as two items, one for each level of the tree.
+    m_popEliminaUtente = command(tr("Elimina &Utente"), "PopEliminaUtente", &TFormUtenti::Elimina);
+    m_popCancellaGruppo = command(tr("Cancella Gruppo"), "PopCancellaGruppo", &TFormUtenti::Elimina);
+    QAction* refresh = command(tr("Aggiorna"), "Aggiorna", &TFormUtenti::Aggiorna);
     refresh->setToolTip(tr("Aggiorna"));
+    auto* esci = new QAction(tr("Esci"), this);
+    esci->setObjectName(QStringLiteral("Esci"));
+    connect(esci, &QAction::triggered, this, &QDialog::reject);
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* menuUtente = menuBar->addMenu(tr("&Utente"));
+    menuUtente->setObjectName(QStringLiteral("MenuUtente"));
+    menuUtente->addActions({ m_crea, m_creaGr, m_elimina, m_escludi, m_proprieta });
+    menuUtente->addSeparator();
+    menuUtente->addAction(esci);
+    lay->setMenuBar(menuBar);
+    bar->addActions({ esci, m_crea, m_creaGr, m_proprieta, refresh });
     lay->addWidget(bar);
     auto* status = new QGridLayout;
     m_statusGruppo = new QLabel(this);
@@ -66,11 +89,21 @@ TFormUtenti::TFormUtenti(QWidget* parent)
     m_tree->header()->hide();
     lay->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { recompute(); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this] { recompute(); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this] { recompute(); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         if (it && it->parent())
-            Proprieta();
+            AdminGuarded(m_tree, [this] { Proprieta(); });
     });
-    Aggiorna();
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupUtenti"));
+    m_popup->addActions({ m_popEliminaUtente, m_popCancellaGruppo, m_escludi, m_disabilita, m_abilita, m_proprieta });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        recompute();
+        m_popup->popup(m_tree->viewport()->mapToGlobal(pos));
+    });
+    AdminGuarded(this, [this] { Aggiorna(); });
 }
 
 QString TFormUtenti::RefusedText() { return tr("Gestione utenti riservata agli amministratori e ai capi gruppo"); }
@@ -103,10 +136,13 @@ void TFormUtenti::Aggiorna()
         while (g.next()) {
             auto* item = new QTreeWidgetItem(m_tree, { g.value(1).toString() });
             item->setData(0, GroupRole, g.value(0).toLongLong());
+            item->setData(0, UserImageRole, GroupImageKey());
+            item->setIcon(0, UserImage(GroupImageKey()));
             groups.insert(g.value(0).toLongLong(), item);
         }
         QSqlQuery u(db);
-        u.exec(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, DESUTENTE FROM CFUTENTI ORDER BY DESUTENTE"));
+        u.exec(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, DESUTENTE, COALESCE(TIPUTENTE, 'U'), COALESCE(INDATTIVO, 'S') FROM CFUTENTI "
+                              "ORDER BY DESUTENTE"));
         while (u.next()) {
             QTreeWidgetItem* parent = groups.value(u.value(1).toLongLong());
             if (!parent)
@@ -114,6 +150,9 @@ void TFormUtenti::Aggiorna()
             auto* item = new QTreeWidgetItem(parent, { u.value(2).toString() });
             item->setData(0, GroupRole, u.value(1).toLongLong());
             item->setData(0, UserRole, u.value(0).toLongLong());
+            const QString image = UserImageKey(u.value(3).toString(), u.value(4).toString());
+            item->setData(0, UserImageRole, image);
+            item->setIcon(0, UserImage(image));
         }
     }
     m_tree->expandAll();
@@ -121,6 +160,17 @@ void TFormUtenti::Aggiorna()
     if (!selectNode(keepGroup, keepUser) && m_tree->topLevelItemCount())
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
     recompute();
+}
+
+// The logged-in user's expiries are read again each time the window comes back to the front.
+bool TFormUtenti::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        AdminGuarded(this, [this] {
+            m_logged = CurrentAdminUser();
+            updateStatus();
+        });
+    return QDialog::event(event);
 }
 
 void TFormUtenti::showEvent(QShowEvent* event)
@@ -201,6 +251,10 @@ void TFormUtenti::recompute()
     m_creaGr->setEnabled(m_actions.creaGr);
     m_elimina->setEnabled(m_actions.elimina);
     m_elimina->setText(onUser ? tr("Elimina &Utente") : tr("Cancella Gruppo"));
+    m_popEliminaUtente->setVisible(onUser);
+    m_popEliminaUtente->setEnabled(m_actions.elimina);
+    m_popCancellaGruppo->setVisible(!onUser && group >= 0);
+    m_popCancellaGruppo->setEnabled(m_actions.elimina);
     m_escludi->setVisible(m_actions.escludi);
     m_abilita->setVisible(m_actions.abilita);
     m_disabilita->setVisible(m_actions.disabilitaVisible);

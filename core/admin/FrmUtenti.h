@@ -8,8 +8,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace corvan {
+namespace forms {
+class TError;
+}
 
 class TFormUtenti : public QDialog {
     Q_OBJECT
@@ -20,6 +24,8 @@ public:
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // The text of that refusal.
     static QString RefusedText();
+    // The image of a node (UserImageKey / GroupImageKey) is kept under this role.
+    static constexpr int UserImageRole = Qt::UserRole + 2;
 
     void Aggiorna();
     const UsersActions& actions() const { return m_actions; }
@@ -36,6 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void recompute();
@@ -50,7 +57,9 @@ private:
     AdminUser m_logged;
     UsersActions m_actions;
     QAction *m_crea = nullptr, *m_creaGr = nullptr, *m_elimina = nullptr, *m_escludi = nullptr, *m_abilita = nullptr,
-            *m_disabilita = nullptr, *m_proprieta = nullptr;
+            *m_disabilita = nullptr, *m_proprieta = nullptr, *m_popEliminaUtente = nullptr, *m_popCancellaGruppo = nullptr;
+    QMenu* m_popup = nullptr;
+    forms::TError* m_error = nullptr;
 };
 
 } // namespace corvan

@@ -130,6 +130,7 @@ bool TFormCambioPWD::VerificaUtente()
     if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCfUtentiCnn"), args))
         return false;
     DMMain->SetSessionCode(args[9]);
+    m_verifiedSession = args[9];
     DMMain->CFUtenti->close();
     DMMain->CFUtenti->open();
     DMMain->CFUtenti->locate(QStringLiteral("DESUTENTE"), EdtNome->text().trimmed(), LocateCaseInsensitive);
@@ -167,6 +168,20 @@ bool TFormCambioPWD::Conferma()
         return false;
     accept();
     return true;
+}
+
+void TFormCambioPWD::done(int result)
+{
+    // The session opened only to verify the user ends with the dialog: the log-in window opens its own.
+    if (m_mode == 0 && !m_verifiedSession.isEmpty() && DMMain) {
+        QStringList args { m_verifiedSession };
+        m_verifiedSession.clear();
+        CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiDnn"), args);
+        DMMain->SetSessionCode(QString());
+        DMMain->CFUtenti->close();
+        DMMain->CFGruppi->close();
+    }
+    QDialog::done(result);
 }
 
 int TFormCambioPWD::ShowForm(int mode, QWidget* parent)

@@ -33,9 +33,13 @@ public:
     QPushButton* BtnConferma = nullptr;
     QPushButton* BtnAnnulla = nullptr;
 
+    // Mode 0: ends the session the verification opened, then closes.
+    void done(int result) override;
+
 private:
     void enablePasswords(bool on);
     int m_mode;
+    QString m_verifiedSession;
 };
 
 } // namespace corvan

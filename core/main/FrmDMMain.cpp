@@ -112,6 +112,8 @@ TDMMain::TDMMain(QObject* parent)
     ConnectionTIRM = new TCVOraSession(this);
     ConnectionTIRM->setObjectName(QStringLiteral("ConnectionTIRM"));
     ConnectionTIRM->setUserName(db::CommonSchemaName);
+    // the common schema's texts are read in one fixed order
+    ConnectionTIRM->setMultiLangOrd(QStringLiteral("01230"));
     UseInstallation(InstallationSettings::read());
 
     auto table = [this](const char* name, TCVOraSession* session, const QString& tableName) {

@@ -6,6 +6,7 @@
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/CaptionTranslator.h"
@@ -13,6 +14,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmInfo.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/shell/Shell.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormDlgToDo.h"
 #include "core/table/Permissions.h"
@@ -22,10 +24,11 @@
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QDate>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -182,22 +185,20 @@ void TFrmMain::buildUi()
     QAction* info = action(QStringLiteral("Informazioni"), QStyle::SP_MessageBoxInformation);
 
     connect(esci, &QAction::triggered, this, &QWidget::close);
-    connect(aiuto, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("Help/@corvan.hlp"))); });
+    // the help file is looked for in the working folder, as the settings file is
+    connect(aiuto, &QAction::triggered, this, [] { OpenInBrowser(QDir::current().filePath(QStringLiteral("Help/@corvan.hlp"))); });
     connect(ActCambioPassword, &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(1, this); });
     connect(aggiorna, &QAction::triggered, this, [this] { refreshToDo(); });
-    connect(sitFin, &QAction::triggered, this, [this] {
-        DispatchContext ctx;
-        ctx.userName = CurrentUserName;
-        if (!CommandDispatcher::instance().IsAvailable(QStringLiteral("SITFINANZ")))
-            ShowMsgDlg(CaptionApp, CommandNotAvailableText(QStringLiteral("Situazione Finanziaria")), IconInfo, BtnOk);
-        else
-            CommandDispatcher::instance().Dispatch(QStringLiteral("SITFINANZ"), QStringLiteral("Situazione Finanziaria"), QString(), ctx);
-    });
+    connect(sitFin, &QAction::triggered, this, [this] { SituazioneFinanziaria(); });
     connect(info, &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
 
     QMenu* file = menuBar()->addMenu(QString());
     file->setObjectName(QStringLiteral("MenuFile"));
-    file->addAction(esci);
+    // the menu item has its access key; the tool button the plain caption
+    m_menuEsci = file->addAction(QString());
+    m_menuEsci->setObjectName(QStringLiteral("MnuEsci"));
+    m_menuEsci->setIcon(esci->icon());
+    connect(m_menuEsci, &QAction::triggered, this, &QWidget::close);
     QMenu* tools = menuBar()->addMenu(QString());
     tools->setObjectName(QStringLiteral("MenuStrumenti"));
     tools->addAction(sitFin);
@@ -332,7 +333,7 @@ void TFrmMain::buildUi()
     connect(WebLinks, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* i) {
         const QString url = i->data(0, Qt::UserRole).toString();
         if (!url.isEmpty())
-            QDesktopServices::openUrl(QUrl(url));
+            OpenInBrowser(url);
     });
     OutlookBar->addItem(TreeView, QStringLiteral("Corvan"));
     OutlookBar->addItem(WebLinks, QString());
@@ -393,8 +394,11 @@ void TFrmMain::buildUi()
     setCentralWidget(central);
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { TreeViewChange(cur); });
-    connect(TreeView, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* i) { i->setData(0, TreeImageRole, 1); });
-    connect(TreeView, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* i) { i->setData(0, TreeImageRole, 0); });
+    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { setNodePicture(i, 1); });
+    connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
+        setNodePicture(i, 0);
+        TreeViewCollapsed(i);
+    });
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewClick(); });
     connect(ListView, &QTreeWidget::itemActivated, this, [this] { RunSelectedCommand(); });
     connect(big, &QAction::triggered, this, [this] { ListView->setIconSize(QSize(32, 32)); });
@@ -407,6 +411,7 @@ void TFrmMain::buildUi()
         if (QAction* a = menu.exec(DBTodoList->viewport()->mapToGlobal(at)))
             ToDoMenu(a->data().toString());
     });
+    connect(DBTodoList->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { SortToDo(section); });
     connect(DBTodoList, &QAbstractItemView::doubleClicked, this, [this] {
         ToDoMenu(DMMain->CFToDo->active() && !DMMain->CFToDo->isEmpty() ? QStringLiteral("Modifica") : QStringLiteral("Aggiungi"));
     });
@@ -419,6 +424,7 @@ void TFrmMain::retranslateUi()
         tr("Icone Piccole"), tr("Dettagli"), tr("&Informazioni") };
     for (int i = 0; i < m_actions.size() && i < names.size(); ++i)
         m_actions[i]->setText(names[i]);
+    m_menuEsci->setText(tr("&Esci"));
     const QList<QAction*> menus = menuBar()->actions();
     if (menus.size() >= 3) {
         menus[0]->setText(tr("&File"));
@@ -430,7 +436,7 @@ void TFrmMain::retranslateUi()
     ListView->setHeaderLabels({ tr("Programma"), tr("Descrizione") });
     m_footer->setText(tr("  Aggiornato al D.lgs. 118/2011"));
     if (m_shown)
-        ShowSessionInfo();
+        refillPanels();
     switchToDoColumns();
 }
 
@@ -473,6 +479,9 @@ void TFrmMain::FormShow()
     forms::SetFormLanguage(this, dm->Connection->multiLangOrd());
     try {
         dm->ApplyToDoFilter();
+        // newest subjects first, as the list was always shown
+        if (dm->CFToDo->orderBy().isEmpty())
+            dm->CFToDo->setOrderBy(QStringLiteral("DESMENULAVORO DESC"));
         dm->CFToDo->open();
     } catch (const EDatabaseError&) {
         // a body without the reminders keeps an empty list
@@ -523,16 +532,14 @@ void TFrmMain::ShowSessionInfo()
     CurrentUserName = user("DESUTENTE")->asString();
     if (dm->HasOption(QStringLiteral("MODULIPRESENTI")))
         ModuliPresenti = dm->OptionText(QStringLiteral("MODULIPRESENTI"));
-    if (dm->HasOption(QStringLiteral("ESERCORSO")))
-        setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + dm->OptionText(QStringLiteral("ESERCORSO")));
-    else
-        setPanel(StatusUtente, 2, tr("Esercizio in Corso:") + QLatin1Char(' ') + QString::number(QDate::currentDate().year()));
+    showYearPanel();
     if (m_pegWeb && dm->HasOption(QStringLiteral("HOMEPAGE")))
         m_pegWeb->setData(0, Qt::UserRole, dm->OptionText(QStringLiteral("HOMEPAGE")));
     if (dm->HasOption(QStringLiteral("STEMMA"))) {
-        const QString file = GetFileStemma();
+        // the pictures are in the working folder's "Immagini"
+        const QString file = QDir::current().filePath(QStringLiteral("Immagini/") + dm->OptionText(QStringLiteral("STEMMA")).trimmed());
         QPixmap pic;
-        if (!QFileInfo::exists(file))
+        if (!QFileInfo(file).isFile())
             ShowMsgDlg(CaptionApp, QStringLiteral("Immagine non presente"), IconInfo, BtnOk);
         else if (!pic.load(file))
             ShowMsgDlg(CaptionApp, QStringLiteral("Formato immagine non supportato"), IconInfo, BtnOk);
@@ -561,6 +568,73 @@ void TFrmMain::showUserPanels(bool colours)
         colours ? &DarkBlue : nullptr);
     setPanel(StatusBarScadenze, 1, tr("Scadenza Password:") + QLatin1Char(' ') + (user("DTASCADPWD")->isNull() ? none : sentDate(user("DTASCADPWD"))),
         colours ? (red ? &redColour : &DarkBlue) : nullptr);
+}
+
+// The financial year panel: its caption, and the option's value when the body has one.
+void TFrmMain::showYearPanel()
+{
+    const QString caption = tr("Esercizio in Corso:");
+    setPanel(StatusUtente, 2, DMMain->HasOption(QStringLiteral("ESERCORSO")) ? caption + QLatin1Char(' ') + DMMain->OptionText(QStringLiteral("ESERCORSO")) : caption);
+}
+
+// After a change of language: the texts of the user's panels again, colours as they are.
+void TFrmMain::refillPanels()
+{
+    showUserPanels(false);
+    showYearPanel();
+}
+
+void TFrmMain::setNodePicture(QTreeWidgetItem* node, int picture)
+{
+    if (!node)
+        return;
+    node->setData(0, TreeImageRole, picture);
+    node->setData(0, TreeSelectedImageRole, picture);
+    if (picture < MenuModel->Images().size())
+        node->setIcon(0, MenuModel->Images().at(picture));
+}
+
+void TFrmMain::TreeViewCollapsed(QTreeWidgetItem* node)
+{
+    QTreeWidgetItem* selected = TreeView->currentItem();
+    if (selected)
+        setWindowTitle(QStringLiteral("Ufficio Ragioneria ") + selected->text(0));
+    ListView->clear();
+    MenuModel->FillListView(node, ListView);
+    if (selected) {
+        selected->setData(0, TreeSelectedImageRole, 1);
+        setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + selected->text(0) + QStringLiteral(" \""));
+    }
+    StatusBar->Panel(0)->setStyleSheet(QStringLiteral("background: %1; color: black;").arg(PanelBlue.name()));
+}
+
+void TFrmMain::SituazioneFinanziaria()
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    if (!d.IsProcedureRegistered(SitFinanzProcedure)) {
+        ShowMsgDlg(CaptionApp, CommandNotAvailableText(tr("Situazione Finanziaria")), IconInfo, BtnOk);
+        return;
+    }
+    ShowFormArgs args;
+    args.user = CurrentUserName;
+    d.CallProcedure(SitFinanzProcedure, args);
+}
+
+void TFrmMain::SortToDo(int column)
+{
+    const TField* f = m_toDoModel ? m_toDoModel->fieldForColumn(column) : nullptr;
+    if (!f || !DMMain->CFToDo->active())
+        return;
+    // a language column is computed from the joined value: the rows sort by that value
+    QString name = f->fieldName().toUpper();
+    const QRegularExpression language(QStringLiteral("^(.*)__[0-9]$"));
+    if (const auto m = language.match(name); m.hasMatch())
+        name = m.captured(1);
+    controls::ResortDataSet(DMMain->CFToDo, name);
+    switchToDoColumns();
+    const int direction = controls::OrderDirection(controls::CurrentOrder(DMMain->CFToDo), name);
+    DBTodoList->horizontalHeader()->setSortIndicatorShown(direction >= 0);
+    DBTodoList->horizontalHeader()->setSortIndicator(column, direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
@@ -759,7 +833,7 @@ void TFrmMain::LanguageChanged(QChar digit)
         dm->CFToDo->enableControls();
     }
     if (digit == LangItalian || digit == LangGerman)
-        ShowSessionInfo();
+        refillPanels();
 }
 
 bool TFrmMain::FormClose()

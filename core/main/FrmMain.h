@@ -54,6 +54,12 @@ public:
     void FormShow();
     void ShowSessionInfo();
     void TreeViewChange(QTreeWidgetItem* node);
+    // A node was collapsed: the list shows its commands, the caption and panel the selected node.
+    void TreeViewCollapsed(QTreeWidgetItem* node);
+    // The Situazione Finanziaria button and menu item.
+    void SituazioneFinanziaria();
+    // A title of the to-do list was clicked: the rows sort by that column (again: the other way).
+    void SortToDo(int column);
     void ListViewClick();
     void RunSelectedCommand();
     void DtaLavoroExit();
@@ -92,6 +98,9 @@ private:
     void retranslateUi();
     void refreshToDo();
     void showUserPanels(bool colours);
+    void showYearPanel();
+    void refillPanels();
+    void setNodePicture(QTreeWidgetItem* node, int picture);
     void switchToDoColumns();
     // The digit whose to-do texts are shown: the checked language of the frame, "0" when none.
     QChar toDoLanguage() const;
@@ -105,6 +114,7 @@ private:
     QTreeWidgetItem* m_pegWeb = nullptr;
     QTreeWidgetItem* m_remoteAssistance = nullptr;
     QList<QAction*> m_actions;
+    QAction* m_menuEsci = nullptr;
 };
 
 } // namespace corvan

@@ -9,6 +9,7 @@
 #include "core/main/CaptionTranslator.h"
 #include "core/main/FrmCambioPWD.h"
 #include "core/main/FrmInfo.h"
+#include "core/shell/Shell.h"
 #include "platform/smartcard/SmartCard.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -199,7 +201,7 @@ TFormSplash::TFormSplash(QWidget* parent)
     menu->setObjectName(QStringLiteral("PMAvanzate"));
     connect(menu->addAction(QStringLiteral("Informazioni")), &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
     connect(menu->addAction(QStringLiteral("Manuali")), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manuali/menù manuali.htm"))));
+        OpenInBrowser(QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manuali/menù manuali.htm"))).toString());
     });
     connect(menu->addAction(QStringLiteral("Cambio Password")), &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(0, this); });
     LblAvanzate->setMenu(menu);
@@ -254,6 +256,8 @@ TFormSplash::TFormSplash(QWidget* parent)
     root->addLayout(versions);
 
     connect(CBCitta, &QComboBox::currentIndexChanged, this, [this] { CBCittaChange(); });
+    LNews->setCursor(Qt::PointingHandCursor);
+    LNews->installEventFilter(this);
     retranslateUi();
 }
 
@@ -273,6 +277,23 @@ void TFormSplash::retranslateUi()
     BtnEntra->setText(tr("Entra"));
     BtnEsci->setText(tr("Esci"));
     LblAvanzate->setText(tr("Avanzate"));
+}
+
+bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LNews && event->type() == QEvent::MouseButtonRelease) {
+        LNewsClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormSplash::LNewsClick()
+{
+    // the news document of the working folder, with the desktop's program for it; nothing when missing
+    const QString news = QDir::current().filePath(QStringLiteral("WhatsNew.doc"));
+    if (QFileInfo(news).isFile())
+        OpenInBrowser(news);
 }
 
 void TFormSplash::changeEvent(QEvent* event)
@@ -473,9 +494,9 @@ void TFormSplash::fillLanguages(bool sameConnection)
                                                     "WHERE UPPER(u.DESUTENTE) = :NOME AND o.DESOPZIONEUT = 'LINGUA DEFAULT'"));
                 u.paramByName(QStringLiteral("NOME")).setAsString(name.toUpper());
                 u.open();
+                // without a default of the user's own (or one the body lacks) the first language
                 const int at = u.isEmpty() ? -1 : CmBLingua->findData(u.fieldByName(QStringLiteral("OPZIONEUT"))->asString().trimmed());
-                if (at >= 0)
-                    CmBLingua->setCurrentIndex(at);
+                CmBLingua->setCurrentIndex(at >= 0 ? at : 0);
                 u.close();
             }
             temp.setConnected(false);
@@ -571,7 +592,9 @@ bool TFormSplash::logIn()
     const QString year = QString::number(today.year());
     const QString date = FormatDate(today);
     QString sessionCode;
-    QString locateField, locateValue;
+    // the fields and values the user's row is found by
+    QString locateField;
+    QVariantList locateValue;
     if (CardAccess || PSmartCard->isVisible()) {
         if (!m_reader)
             m_reader = smartcard::CreateCardReader();
@@ -601,7 +624,7 @@ bool TFormSplash::logIn()
         if (!ok)
             return false;
         locateField = QStringLiteral("CODCARD");
-        locateValue = a.field(10);
+        locateValue = { a.field(10) };
     } else if (ExternalAccess) {
         const smartcard::CardAnswer a = smartcard::ParseCardAnswer(smartcard::OsWorkstationIdentity());
         if (!a.ok()) {
@@ -613,8 +636,8 @@ bool TFormSplash::logIn()
         if (!CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnEsternaCnn"), args))
             return false;
         sessionCode = args[8];
-        locateField = QStringLiteral("DESUTENTE");
-        locateValue = ExternalUser;
+        locateField = QStringLiteral("DESUTENTE;DOMINIO");
+        locateValue = { ExternalUser, ExternalDomain };
     } else {
         QString coded;
         try {
@@ -629,14 +652,16 @@ bool TFormSplash::logIn()
             return false;
         sessionCode = args[9];
         locateField = QStringLiteral("DESUTENTE");
-        locateValue = EdtName->text().trimmed();
+        locateValue = { EdtName->text().trimmed() };
     }
     EdtPwd->clear();
     DMMain->SetSessionCode(sessionCode);
     try {
         DMMain->CFUtenti->close();
         DMMain->CFUtenti->open();
-        DMMain->CFUtenti->locate(locateField, locateValue, LocateCaseInsensitive);
+        // the program must never go on as whichever user happens to be the first row
+        if (!DMMain->CFUtenti->locate(locateField, locateValue, LocateCaseInsensitive))
+            throw EDatabaseError(QStringLiteral("Utente non trovato tra gli utenti dell'ente"));
         DMMain->CFGruppi->close();
         DMMain->CFGruppi->open();
         DMMain->CFGruppi->locate(QStringLiteral("IDRGRUTENTI"), DMMain->CFUtenti->fieldByName(QStringLiteral("IDRGRUTENTI"))->value());
@@ -649,6 +674,12 @@ bool TFormSplash::logIn()
         DMMain->CFOpzioni->close();
     } catch (const EDatabaseError& e) {
         ShowMsgDlg(CaptionCorvan, e.message(), IconError, BtnOk);
+        // the accepted session is of no use without its user: it ends here
+        QStringList args { sessionCode };
+        CallStoredFunction(DMMain->Stored, QStringLiteral("pkContPerson"), QStringLiteral("fnCFUtentiDnn"), args);
+        DMMain->SetSessionCode(QString());
+        DMMain->CFUtenti->close();
+        DMMain->CFGruppi->close();
         return false;
     }
     return renewPasswordIfAsked();

@@ -53,6 +53,8 @@ public:
     void BtnEntraClick();
     void BtnAccessoStandardClick();
     void CBCittaChange();
+    // The news label: opens "WhatsNew.doc" of the working folder when there is one.
+    void LNewsClick();
 
     int FailedAttempts = 0;
     QString LanguageOrder;
@@ -86,6 +88,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslateUi();

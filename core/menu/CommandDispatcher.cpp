@@ -41,7 +41,7 @@ CommandDispatcher& CommandDispatcher::instance()
 
 bool CommandDispatcher::RegisterShowForm(const QString& procedure, ShowFormProc proc)
 {
-    if (!proc || !IsKnownProcedure(procedure))
+    if (!proc || !(IsKnownProcedure(procedure) || IsWindowProcedure(procedure)))
         return false;
     m_byProcedure.insert(procedure, std::move(proc));
     return true;
@@ -79,6 +79,21 @@ bool CommandDispatcher::IsAvailable(const QString& code) const
 {
     const CommandEntry* e = FindCommand(code);
     return e && bool(find(*e));
+}
+
+bool CommandDispatcher::IsProcedureRegistered(const QString& procedure) const
+{
+    return bool(m_byProcedure.value(procedure));
+}
+
+QVariant CommandDispatcher::CallProcedure(const QString& procedure, const ShowFormArgs& args) const
+{
+    const ShowFormProc proc = m_byProcedure.value(procedure);
+    if (!proc)
+        return {};
+    ShowFormArgs a = args;
+    a.procedure = procedure;
+    return proc(a);
 }
 
 QStringList CommandDispatcher::MissingCodes() const

@@ -73,8 +73,9 @@ public:
     // The one dispatcher of the program, where the subsystems register.
     static CommandDispatcher& instance();
 
-    // Registers the procedure for every code that the table assigns to it. Returns false (and
-    // registers nothing) when no code of the table runs a procedure of that name, or the callable is empty.
+    // Registers the procedure for every code that the table assigns to it, or one the main window
+    // calls itself (IsWindowProcedure). Returns false (and registers nothing) for any other name, or
+    // when the callable is empty.
     bool RegisterShowForm(const QString& procedure, ShowFormProc proc);
     // Registers a procedure for one code only; it wins over one registered by procedure name.
     // Returns false when the code is not in the table.
@@ -84,6 +85,11 @@ public:
 
     // True when the code is in the table and a procedure is registered for it.
     bool IsAvailable(const QString& code) const;
+    // True when a procedure of that name is registered.
+    bool IsProcedureRegistered(const QString& procedure) const;
+    // Runs a registered procedure by name with the arguments given (the main window's own calls);
+    // an invalid QVariant when none is registered. An exception of the procedure passes to the caller.
+    QVariant CallProcedure(const QString& procedure, const ShowFormArgs& args) const;
     // Codes of the table without a registered procedure, in table order.
     QStringList MissingCodes() const;
 

@@ -371,4 +371,6 @@ bool IsKnownProcedure(const QString& procedure)
     return names.contains(procedure);
 }
 
+bool IsWindowProcedure(const QString& procedure) { return procedure == SitFinanzProcedure; }
+
 } // namespace corvan

@@ -48,4 +48,9 @@ const CommandEntry* FindCommand(const QString& code);
 // True when some code of the table runs this open procedure.
 bool IsKnownProcedure(const QString& procedure);
 
+// Open procedures that the main window calls itself, outside the menu: "TFormSitFinanz.ShowForm"
+// (its Situazione Finanziaria button and menu item; it takes the user name).
+inline const QString SitFinanzProcedure = QStringLiteral("TFormSitFinanz.ShowForm");
+bool IsWindowProcedure(const QString& procedure);
+
 } // namespace corvan

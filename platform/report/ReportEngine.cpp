@@ -61,6 +61,7 @@ struct ChartCollector {
     const Component* c = nullptr;
     int resetGroup = -1;
     FieldRef x, y, label, series;
+    std::unique_ptr<CompiledExpression> title; // read at each row: the chart names its group
     ChartData data;
     void reset() { data.series.clear(); }
 };
@@ -331,6 +332,7 @@ void Engine::bindBand(BoundReport& r, const Band& b, BoundBand& out, BandRole ro
             if (r.pipe->fieldIndex(c.labelField) >= 0 || !c.labelField.contains(QLatin1String("DESLABEL")))
                 cc.label = resolveField(r, c.labelField, bn, bc.shownName);
             if (!c.seriesField.isEmpty()) cc.series = resolveField(r, c.seriesField, bn, bc.shownName);
+            if (!c.expr.isEmpty()) cc.title = compile(r, c.expr, bn, bc.shownName);
             if (!c.reset.isEmpty() && c.reset.compare(QLatin1String("report"), Qt::CaseInsensitive) != 0) {
                 cc.resetGroup = -2;
                 for (size_t g = 0; g < r.def->groups.size(); ++g)
@@ -485,6 +487,7 @@ void Engine::accumulate(BoundReport& r)
         v.add(v.field.valid() ? fieldValue(r, v.field) : (v.expr ? v.expr->evaluate(ctx) : Value()));
     }
     for (ChartCollector& cc : r.charts) {
+        if (cc.title) cc.data.title = cc.title->evaluate(ctx).toText();
         if (!cc.y.valid()) continue;
         const Value y = fieldValue(r, cc.y);
         if (y.isNull()) continue;

@@ -294,6 +294,14 @@ std::shared_ptr<ReportDefinition> CreaReportRuntime(const std::vector<RuntimeCol
         if (!def->groups.empty()) {
             ch.rect = QRectF(0.0321 * In, 0.25 * In, 10.4 * In, 4 * In);
             ch.reset = def->groups.front().name;
+            // one chart per value of the first grouping, named after it; one series per value of the
+            // innermost grouping
+            const RuntimeGrouping& g0 = groupings.front();
+            const QString fmt = FormatoDaCodice(g0.formatCode);
+            const QString value = fmt.isEmpty() ? QStringLiteral("str(%1)").arg(g0.field)
+                                                : QStringLiteral("format(%1, '%2')").arg(g0.field, QString(fmt).replace(QLatin1Char('\''), QStringLiteral("''")));
+            ch.expr = o.chartTotals ? QStringLiteral("'Totali - ' & ") + value : value;
+            ch.seriesField = groupings[std::min<size_t>(groupings.size(), 5) - 1].field;
             def->groups.front().footer.components.push_back(ch);
         } else {
             ch.rect = QRectF(0.0321 * In, 1.25 * In, 10.4 * In, 4 * In);

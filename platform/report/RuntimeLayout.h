@@ -31,6 +31,7 @@ struct RuntimeOptions {
     bool chart = false;         // a "GRAFICO" report
     QString chartKind = QStringLiteral("bar"); // bar, hbar, line, points, pie
     bool threeD = false;
+    bool chartTotals = true;    // " Visualizza : " on "Totali": the chart's title starts with "Totali - "
 };
 
 // The display format of a column's or grouping's format code.

@@ -290,7 +290,7 @@ private:
         case ComponentKind::Shape: allowed << "pen" << "fill" << "shape"; break;
         case ComponentKind::Barcode: allowed << "field" << "expr" << "text" << "symbology" << "showtext"; break;
         case ComponentKind::CheckBox: allowed << "field" << "expr" << "true" << "false"; break;
-        case ComponentKind::Chart: allowed << "kind" << "x" << "xfield" << "yfield" << "labelfield" << "seriesfield" << "reset" << "text" << "3d"; break;
+        case ComponentKind::Chart: allowed << "kind" << "x" << "xfield" << "yfield" << "labelfield" << "seriesfield" << "reset" << "text" << "expr" << "3d"; break;
         case ComponentKind::PageNumber: allowed << "text"; break;
         case ComponentKind::SubReport: allowed << "pipeline" << "link"; break;
         }

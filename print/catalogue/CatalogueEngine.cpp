@@ -272,6 +272,8 @@ int TCatalogueEngine::CaricaElenco(const QStringList& excludedTypes, const std::
     q.prepare(sql);
     for (const QString& t : excludedTypes)
         q.addBindValue(t);
+    // a tree hidden for a single report comes back for a list of them
+    DBTreeViewStampe->setHidden(false);
     int reports = 0;
     QTreeWidgetItem* heading = nullptr;
     if (q.exec()) {

@@ -130,6 +130,7 @@ CatalogueReportRun LayoutCatalogueRows(CatalogueReportRun run, const Definizione
     ro.title = options.title;
     ro.bodyName = options.bodyName;
     ro.chart = options.chart;
+    ro.chartTotals = options.chartTotals;
     ro.chartKind = options.chartKind;
     ro.threeD = options.threeD;
     ro.coatOfArms = options.coatOfArms;

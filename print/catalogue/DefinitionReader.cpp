@@ -294,9 +294,10 @@ QString ComponiValoriParametri(std::vector<TParamRecord>& params, const QStringL
         const QString v = checked ? p.value.trimmed() : QStringLiteral("NoFilterDo");
         if (metaSlots.contains(QString::number(n)))
             out += p.metaValue.trimmed() + sep;
-        if (p.matchMode == 1 && checked)
+        // a left-out value keeps its match mode: the expansion sees "NoFilterDo" inside it all the same
+        if (p.matchMode == 1)
             out += v + QStringLiteral("%") + sep;
-        else if (p.matchMode == 2 && checked)
+        else if (p.matchMode == 2)
             out += QStringLiteral("%") + v + QStringLiteral("%") + sep;
         else
             out += v + sep;

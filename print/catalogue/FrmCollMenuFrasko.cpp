@@ -139,12 +139,15 @@ void TFormCollMenuFrasko::load()
 void TFormCollMenuFrasko::mark(const QString& collMenu)
 {
     // a piece that is not a number stops the marking: what came before stays marked
-    for (qint64 id : LeggiCollMenu(collMenu))
+    for (qint64 id : LeggiCollMenu(collMenu)) {
         if (QTreeWidgetItem* it = m_menu.FindNodeById(id)) {
             it->setSelected(true);
             for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
                 p->setExpanded(true);
+        } else if (!m_unseen.contains(id)) {
+            m_unseen << id;
         }
+    }
 }
 
 void TFormCollMenuFrasko::ApplicaClick()
@@ -155,6 +158,10 @@ void TFormCollMenuFrasko::ApplicaClick()
             if (TItemMenu* m = m_menu.FindItemByTreeNode(*it))
                 ids << m->Id;
     m_answer = ComponiCollMenu(ids);
+    // links to folders this user cannot see were set by someone who can: they are kept
+    for (qint64 id : m_unseen)
+        if (!ids.contains(id))
+            m_answer += (m_answer.isEmpty() ? QString() : QStringLiteral(";")) + QString::number(id);
     accept();
 }
 

@@ -16,7 +16,8 @@ namespace corvan {
 // (ok false then, with the ids read before it).
 QList<qint64> LeggiCollMenu(const QString& list, bool* ok = nullptr);
 // The answer of "Applica" for the ids of the selected nodes in tree order: each put in front, so the
-// text runs in the reverse order, without a final ";".
+// text runs in the reverse order, without a final ";". The dialog then adds, in their order, the
+// incoming ids that are no node of the user's tree.
 QString ComponiCollMenu(const QList<qint64>& idsInTreeOrder);
 
 class TFormCollMenuFrasko : public QDialog {
@@ -44,6 +45,7 @@ private:
     TDBMenu m_menu;
     QString m_answer;
     QString m_error;
+    QList<qint64> m_unseen; // ids of the incoming list that are no node of this user's tree
 };
 
 } // namespace corvan

@@ -9,6 +9,7 @@
 #include "print/catalogue/DefinitionReader.h"
 #include "print/catalogue/FrmCollMenuFrasko.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -96,6 +99,23 @@ public:
     }
 };
 
+// The current row of the list: bold blue on pale yellow.
+class CurrentRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::HighlightedText, QColor(0x00, 0x00, 0xFF));
+            option->palette.setColor(QPalette::Highlight, QColor(0xFF, 0xFF, 0xCE));
+        }
+    }
+};
+
 QTableWidget* LayoutGrid(const char* name, const QString& optionTitle, QWidget* parent)
 {
     auto* g = new QTableWidget(parent);
@@ -145,6 +165,9 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     setWindowTitle(caption);
     resize(900, 600);
     auto* root = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    QMenu* gestione = menu->addMenu(tr("&Gestione"));
+    root->setMenuBar(menu);
     auto* tools = new QHBoxLayout;
     BtnDuplica = Button(tr("Duplica"), "BtnDuplica", tr("Duplica il report selezionato"), this);
     BtnModifica = Button(tr("Modifica"), "BtnModifica", {}, this);
@@ -161,6 +184,14 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     for (QPushButton* b : { BtnDuplica, BtnModifica, BtnCancella, BtnConferma, BtnAbbandona, BtnVisibilita, BtnAggiorna, BtnStampa,
              BtnPrimo, BtnPrec, BtnSucc, BtnUltimo })
         tools->addWidget(b);
+    // the menu mirrors the five buttons of the modes
+    const std::pair<QAction**, QPushButton*> mirrored[] = { { &MnuDuplica, BtnDuplica }, { &MnuModifica, BtnModifica },
+        { &MnuCancella, BtnCancella }, { &MnuConferma, BtnConferma }, { &MnuAbbandona, BtnAbbandona } };
+    for (const auto& [action, button] : mirrored) {
+        *action = gestione->addAction(button->text());
+        (*action)->setObjectName(QStringLiteral("Mnu") + button->objectName().mid(3));
+        connect(*action, &QAction::triggered, button, &QPushButton::click);
+    }
     tools->addStretch();
     root->addLayout(tools);
 
@@ -190,6 +221,7 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     GridReports->setAlternatingRowColors(true);
     GridReports->setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #C6DBE7; }"));
     GridReports->horizontalHeader()->setStretchLastSection(true);
+    GridReports->setItemDelegate(new CurrentRowDelegate(GridReports));
     t1->addWidget(GridReports, 1);
     PageControl->addTab(tab1, tr("Gestione Reports"));
 
@@ -418,6 +450,9 @@ void TFormDefRep::updateControls()
     BtnCancella->setEnabled(m_mode == Mode::Modifica && !layout);
     BtnConferma->setEnabled(!search);
     BtnAbbandona->setEnabled(!search);
+    for (const auto& [action, button] : { std::pair { MnuDuplica, BtnDuplica }, std::pair { MnuModifica, BtnModifica },
+             std::pair { MnuCancella, BtnCancella }, std::pair { MnuConferma, BtnConferma }, std::pair { MnuAbbandona, BtnAbbandona } })
+        action->setEnabled(button->isEnabled());
     BtnVisibilita->setEnabled(!search && !layout);
     BtnStampa->setEnabled(search && !layout);
     EdtCodice->setEnabled(m_mode != Mode::Modifica && !layout);
@@ -560,7 +595,8 @@ void TFormDefRep::CancellaClick()
     if (!CallStoredFunction(catalogue::CatalogueStoredProc(), QStringLiteral("PkStampePers"), QStringLiteral("fnCFQueryDel"), args))
         return;
     const bool only = m_rows.size() == 1;
-    const QString next = r + 1 < int(m_rows.size()) ? m_rows[size_t(r + 1)].code : (r > 0 ? m_rows[size_t(r - 1)].code : QString());
+    // from the top row the cursor goes down, from any other row up
+    const QString next = r == 0 ? (m_rows.size() > 1 ? m_rows[1].code : QString()) : m_rows[size_t(r - 1)].code;
     setMode(Mode::Ricerca);
     loadRows();
     if (only) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -70,6 +71,7 @@ public:
     QPushButton *BtnDuplica = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnConferma = nullptr,
                 *BtnAbbandona = nullptr, *BtnVisibilita = nullptr, *BtnAggiorna = nullptr, *BtnStampa = nullptr;
     QPushButton *BtnPrimo = nullptr, *BtnPrec = nullptr, *BtnSucc = nullptr, *BtnUltimo = nullptr;
+    QAction *MnuDuplica = nullptr, *MnuModifica = nullptr, *MnuCancella = nullptr, *MnuConferma = nullptr, *MnuAbbandona = nullptr;
     QTableWidget *GridGruppi = nullptr, *GridDettagli = nullptr, *GridDisponibili = nullptr;
     QPushButton *BtnAddGruppo = nullptr, *BtnDelGruppo = nullptr, *BtnUpGruppo = nullptr, *BtnDownGruppo = nullptr;
     QPushButton *BtnAddDettaglio = nullptr, *BtnDelDettaglio = nullptr, *BtnUpDettaglio = nullptr, *BtnDownDettaglio = nullptr;

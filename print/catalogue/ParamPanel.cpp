@@ -228,7 +228,8 @@ void TParamPanel::RiempiLista()
             it->setCheckState(Qt::Unchecked);
         }
         for (const TParamRecord& p : m_def->params)
-            if (p.shown && p.mandatory && p.line >= 0 && p.line < LBParam->count()) {
+            // a mandatory repeat makes the line it shares mandatory too
+            if (p.mandatory && p.line >= 0 && p.line < LBParam->count()) {
                 QListWidgetItem* it = LBParam->item(p.line);
                 it->setCheckState(Qt::Checked);
                 // the user cannot clear a mandatory parameter
@@ -370,7 +371,7 @@ void TParamPanel::valueEdited(const QString& value, const QString& shown, int ch
     if (QListWidgetItem* it = (p->line >= 0 && p->line < LBParam->count()) ? LBParam->item(p->line) : nullptr) {
         m_loading = true;
         it->setText(p->caption + QStringLiteral(" = ") + shown);
-        if (check >= 0 && !p->mandatory)
+        if (check >= 0 && (it->flags() & Qt::ItemIsUserCheckable))
             it->setCheckState(check ? Qt::Checked : Qt::Unchecked);
         m_loading = false;
     }

@@ -1,5 +1,6 @@
 #include "print/catalogue/PkPagStampe.h"
 
+#include "core/base/Amount.h"
 #include "core/base/TextHelpers.h"
 
 #include <QDate>
@@ -58,6 +59,16 @@ QString NumberLiteral(const QString& raw)
     return v;
 }
 
+// An amount as the currency edit writes it ("1234,50") -> its cents, as amount columns store them.
+QString AmountLiteral(const QString& raw)
+{
+    NumberLiteral(raw); // the same characters as any number, nothing else
+    const std::optional<Amount> a = Amount::parse(raw);
+    if (!a)
+        throw Failure();
+    return QString::number(a->cents());
+}
+
 // "dd/mm/yyyy" as typed -> 'yyyy-mm-dd', the form the columns store.
 QString DateLiteral(const QString& raw)
 {
@@ -70,19 +81,21 @@ QString DateLiteral(const QString& raw)
     return Quoted(d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-enum class Kind { Quoted, Number, Date, Nothing };
+enum class Kind { Quoted, Number, Amount, Date, Nothing };
 
 Kind KindOf(const QString& kind)
 {
     static const QStringList quoted = { "TXT", "CATE", "POSE", "TITS", "PROP", "CDC", "STSER", "TPGIUST",
         "RLAVMOTFINE", "RLAVMOTINI", "SEX", "ENTE", "ELAB", "GRPVOX", "VOX", "VOXF", "VOXV", "VOXP", "LKPS" };
-    static const QStringList numbers = { "INT", "IMP", "IDRPERS", "LKPN" };
+    static const QStringList numbers = { "INT", "IDRPERS", "LKPN" };
     static const QStringList dates = { "DTA", "DTAO", "DTAS" };
     const QString k = kind.toUpper();
     if (quoted.contains(k))
         return Kind::Quoted;
     if (numbers.contains(k))
         return Kind::Number;
+    if (k == QLatin1String("IMP"))
+        return Kind::Amount;
     if (dates.contains(k))
         return Kind::Date;
     return Kind::Nothing;
@@ -251,6 +264,7 @@ QString ExpandWhere(const QString& wherePart, const QStringList& values)
         switch (KindOf(kind)) {
         case Kind::Quoted: sql = literals.mask(Quoted(value)); break;
         case Kind::Number: sql = literals.mask(NumberLiteral(value)); break;
+        case Kind::Amount: sql = literals.mask(AmountLiteral(value)); break;
         case Kind::Date: sql = literals.mask(DateLiteral(value)); break;
         case Kind::Nothing: break;
         }

@@ -3,8 +3,9 @@
 // statement that runs. Pure text work: no database, no form.
 //
 // Parameter values never shape the statement: text values become literals quoted by QuoteSqlText,
-// numbers are checked and written in one canonical form, dates become ISO literals 'YYYY-MM-DD'
-// (dates are stored as ISO text), and the tidy-up of connectives never looks inside those literals.
+// numbers are checked and written in one canonical form, amounts ("IMP") become the integer cents
+// that amount columns hold, dates become ISO literals 'YYYY-MM-DD' (dates are stored as ISO text),
+// and the tidy-up of connectives never looks inside those literals.
 
 #include <QString>
 #include <QStringList>

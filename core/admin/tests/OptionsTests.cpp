@@ -5,6 +5,7 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <memory>
 #include <gtest/gtest.h>
@@ -165,4 +166,27 @@ TEST(OptionsForm, LanguageOrderFromTheOption)
     } cases[] = { { "1S0-----", "1S0-----1" }, { "0S1S----", "0S1S----0" }, { "--------", "" }, { "", "" } };
     for (const auto& c : cases)
         EXPECT_EQ(TFormPersonalizzazioni::LanguageOrderFromOption(QString::fromLatin1(c.value)), QString::fromLatin1(c.order)) << c.value;
+}
+
+// The menu's commands are those of the buttons: what a button refuses, its menu item refuses too.
+TEST_F(OptionsSuite, MenuCommandsFollowTheButtons)
+{
+    corvan::testing::ScriptedResponder responder;
+    TFormPersonalizzazioni form(QStringLiteral("1111100000000000000")); // ADMIN, type A
+    auto* ins = form.findChild<QAction*>(QStringLiteral("MnuInserisci"));
+    auto* mod = form.findChild<QAction*>(QStringLiteral("MnuModifica"));
+    auto* ok = form.findChild<QAction*>(QStringLiteral("MnuConferma"));
+    ASSERT_TRUE(ins && mod && ok);
+    EXPECT_FALSE(ins->isEnabled());
+    ins->trigger();
+    EXPECT_EQ(form.mode(), QStringLiteral("RICERCA"));
+    ASSERT_TRUE(form.selectOption(QStringLiteral("SIGLAPROV")));
+    EXPECT_FALSE(mod->isEnabled());
+    ASSERT_TRUE(form.selectOption(QStringLiteral("FLCITRIX")));
+    ASSERT_TRUE(mod->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    mod->trigger();
+    EXPECT_EQ(form.mode(), QStringLiteral("MODIFICA"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(form.findChild<QLineEdit*>(QStringLiteral("EdtEtichetta"))->isEnabled());
 }

@@ -191,8 +191,9 @@ TEST_F(RightsFlow, PermissionsDialogMarksOnlyWhatItsPropertiesApplied)
         { "", "Speciale 1" } };
     for (const auto& l : labels) {
         ASSERT_TRUE(dlg.SelectNode(60));
-        if (*l.leaf)
+        if (*l.leaf) {
             ASSERT_TRUE(dlg.SelectLeaf(QString::fromLatin1(l.leaf))) << l.leaf;
+        }
         QString shown;
         OnNextModal<TFormDlgProprieta>([&shown](TFormDlgProprieta* p) { shown = p->Speciali()->item(0)->text(); });
         EXPECT_FALSE(dlg.Proprieta()); // closed without "Applica": nothing marked

@@ -170,6 +170,57 @@ TEST_F(PasswordChange, FromTheLogInWindowTheUserIsVerifiedFirst)
     expectNoPasswordShown({ BodyFixture::AdminPassword, NewPassword, QStringLiteral("sbagliata") });
 }
 
+// The session that only verified the user must not stay open behind the log-in window.
+TEST_F(PasswordChange, TheVerificationSessionEndsWithTheDialog)
+{
+    for (const bool confirm : { true, false }) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        DMMain->ConnectionTIRM->setConnected(true);
+        DMMain->CFConnessioni->open();
+        db::SqlRunner sql(body.connection());
+        const QString password = confirm ? QString(BodyFixture::AdminPassword) : NewPassword;
+        QString session;
+        {
+            TFormCambioPWD dlg(0);
+            dlg.EdtNome->setText(QStringLiteral("admin"));
+            dlg.EdtPassword->setText(password);
+            ASSERT_TRUE(dlg.VerificaUtente()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+            session = GetSessionCode();
+            ASSERT_FALSE(session.isEmpty());
+            EXPECT_TRUE(sql.scalar(QStringLiteral("SELECT DTAFINE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { session.toLongLong() }).isNull());
+            if (confirm) {
+                dlg.EdtNuova->setText(NewPassword);
+                dlg.EdtConferma->setText(NewPassword);
+                EXPECT_TRUE(dlg.Conferma());
+            } else {
+                dlg.BtnAnnulla->click();
+            }
+        }
+        EXPECT_TRUE(GetSessionCode().isEmpty());
+        EXPECT_TRUE(DMMain->SessionCode.isEmpty());
+        EXPECT_FALSE(sql.scalar(QStringLiteral("SELECT DTAFINE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { session.toLongLong() }).isNull());
+    }
+    EXPECT_TRUE(passwordIs(NewPassword));
+}
+
+// In the program the dialog changes the password of the session's user and never ends the session.
+TEST_F(PasswordChange, InsideTheProgramTheSessionStays)
+{
+    ASSERT_TRUE(logInAsAdmin());
+    const QString session = GetSessionCode();
+    {
+        TFormCambioPWD dlg(1);
+        EXPECT_TRUE(dlg.PUtente->isHidden());
+        dlg.EdtVecchia->setText(BodyFixture::AdminPassword);
+        dlg.EdtNuova->setText(NewPassword);
+        dlg.EdtConferma->setText(NewPassword);
+        EXPECT_TRUE(dlg.Conferma());
+    }
+    EXPECT_EQ(GetSessionCode(), session);
+    EXPECT_TRUE(DMMain->CFUtenti->active());
+    EXPECT_TRUE(passwordIs(NewPassword));
+}
+
 TEST_F(PasswordChange, MainWindowOffersItUnlessTheUserIsAutomatic)
 {
     for (const char* flag : { "N", "S" }) {

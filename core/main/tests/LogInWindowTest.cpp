@@ -1,5 +1,10 @@
 #include "core/main/tests/LogInFixture.h"
 #include "core/main/FrmCambioPWD.h"
+#include "core/shell/Shell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -345,6 +350,84 @@ TEST_F(LogInWindow, APasswordToRenewMustBeChangedBeforeTheMenu)
     boxes.clear();
     EXPECT_TRUE(logInAs(QStringLiteral("rossi"), QStringLiteral("NuovaPassword9")));
     EXPECT_EQ(boxes.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The user's own default language, read again when another connection is chosen with a name typed.
+struct DefaultLanguageCase {
+    const char* name;
+    const char* userDefault; // nullptr: no row of the user
+    const char* expected;    // digit of the language selected
+};
+void PrintTo(const DefaultLanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class DefaultLanguage : public LogInWindow, public ::testing::WithParamInterface<DefaultLanguageCase> { };
+
+TEST_P(DefaultLanguage, TheUsersLanguageOrElseTheFirstOne)
+{
+    const DefaultLanguageCase& k = GetParam();
+    db::SqlRunner sql(body.connection());
+    // German first: without a name typed it is the one preselected
+    sql.exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = '1S0-----' WHERE DESOPZIONE = 'ORDCOLLANG'"));
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONIUTENTI WHERE IDRUTENTE = 1"));
+    if (k.userDefault)
+        sql.exec(QStringLiteral("INSERT INTO CFOPZIONIUTENTI (IDRUTENTE, DESOPZIONEUT, OPZIONEUT) VALUES (1, 'LINGUA DEFAULT', ?)"),
+            { QString::fromLatin1(k.userDefault) });
+    db::SqlRunner(common.connection())
+        .exec(QStringLiteral("INSERT INTO CFCONNESSIONI (DESCONNESSIONE, USERNAME, CODAPPLICATIVO) VALUES ('SECONDA SEDE', ?, 'S')"),
+            { body.bodyUser() });
+    QString before, after;
+    int items = 0;
+    runLogIn([&](TFormSplash& s) {
+        before = s.CmBLingua->currentData().toString();
+        s.EdtName->setText(QStringLiteral("admin"));
+        s.CBCitta->setCurrentIndex(s.CBCitta->currentIndex() == 0 ? 1 : 0);
+        after = s.CmBLingua->currentData().toString();
+        items = s.CmBLingua->count();
+    });
+    EXPECT_EQ(before, QStringLiteral("1"));
+    EXPECT_EQ(items, 2);
+    EXPECT_EQ(after, QString::fromLatin1(k.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultLanguage,
+    ::testing::Values(DefaultLanguageCase { "German", "1", "1" }, DefaultLanguageCase { "Italian", "0", "0" },
+        DefaultLanguageCase { "NoDefault", nullptr, "0" }, DefaultLanguageCase { "LanguageTheBodyLacks", "2", "0" },
+        DefaultLanguageCase { "NotALanguage", "X", "0" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs the body in a working folder of its own, the one the program takes its files from.
+struct WorkingFolder {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    WorkingFolder() { QDir::setCurrent(dir.path()); }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+};
+
+TEST_F(LogInWindow, TheNewsOpenOnlyWhenTheDocumentIsThere)
+{
+    WorkingFolder folder;
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    runLogIn([&](TFormSplash& s) {
+        s.LNewsClick();
+        EXPECT_TRUE(opened.isEmpty());
+        QFile doc(QDir::current().filePath(QStringLiteral("WhatsNew.doc")));
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+        doc.write("novità");
+        doc.close();
+        s.LNewsClick();
+    });
+    SetUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(),
+        QFileInfo(QDir(folder.dir.path()).filePath(QStringLiteral("WhatsNew.doc"))).canonicalFilePath());
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 #include "core/main/tests/LogInFixture.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormDlgToDo.h"
+#include "core/shell/Shell.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QUrl>
 
 #include <QFont>
 #include <QHeaderView>
@@ -398,5 +404,178 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExpiryPanel,
     ::testing::Values(ExpiryPanelCase { "FifteenDays", 15, true }, ExpiryPanelCase { "SixteenDays", 16, false },
         ExpiryPanelCase { "Today", 0, true }, ExpiryPanelCase { "NoExpiry", -1, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The coat of arms comes from "Immagini" of the working folder.
+struct CoatOfArmsCase {
+    const char* name;
+    const char* file;    // written into Immagini before the show; nullptr: none
+    bool picture;        // a real picture, else text
+    const char* message; // "" when none
+};
+void PrintTo(const CoatOfArmsCase& c, std::ostream* os) { *os << c.name; }
+
+class CoatOfArms : public MainWindow, public ::testing::WithParamInterface<CoatOfArmsCase> { };
+
+TEST_P(CoatOfArms, IsLoadedFromTheWorkingFolderAndAskedForOnce)
+{
+    const CoatOfArmsCase& k = GetParam();
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QDir().mkdir(QStringLiteral("Immagini"));
+    if (k.file) {
+        const QString path = QDir(QStringLiteral("Immagini")).filePath(QString::fromLatin1(k.file));
+        if (k.picture) {
+            QPixmap pic(12, 14);
+            pic.fill(Qt::darkRed);
+            ASSERT_TRUE(pic.save(path, "PNG"));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("non un'immagine");
+        }
+    }
+    db::SqlRunner(body.connection())
+        .exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('STEMMA', 'stemma.png', 0, 1)"));
+    showLoggedIn();
+    QStringList texts;
+    for (const auto& b : boxes.boxes())
+        texts << b.text;
+    const QString expected = QString::fromUtf8(k.message);
+    EXPECT_EQ(texts, expected.isEmpty() ? QStringList() : QStringList { expected });
+    if (k.picture) {
+        EXPECT_EQ(main->Stemma->pixmap().size(), QSize(12, 14));
+    }
+    // a change of language refills the panels, it does not ask for the picture again
+    main->FrameLang->Tedesco->trigger();
+    main->FrameLang->Italiano->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.count(), texts.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoatOfArms,
+    ::testing::Values(CoatOfArmsCase { "Present", "stemma.png", true, "" }, CoatOfArmsCase { "Missing", nullptr, false, "Immagine non presente" },
+        CoatOfArmsCase { "NotAPicture", "stemma.png", false, "Formato immagine non supportato" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, LanguageChangeKeepsThePanelColoursAndTheYearWithoutOptionIsItsCaption)
+{
+    db::SqlRunner sql(body.connection());
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ESERCORSO'"));
+    setAdmin(QStringLiteral("DTASCADPWD = ?"), { ToIsoDate(QDate::currentDate().addDays(3)) });
+    showLoggedIn();
+    EXPECT_EQ(panelText(main->StatusUtente, 2), QStringLiteral("Esercizio in Corso:"));
+    const QString red = QColor(Qt::red).name();
+    ASSERT_TRUE(main->StatusBarScadenze->Panel(1)->styleSheet().contains(red));
+    main->FrameLang->Tedesco->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panelText(main->StatusUtente, 2), QStringLiteral("Laufendes Haushaltsjahr:"));
+    EXPECT_TRUE(panelText(main->StatusBarScadenze, 1).startsWith(QStringLiteral("Ablauf Passwort: ")));
+    EXPECT_TRUE(main->StatusBarScadenze->Panel(1)->styleSheet().contains(red));
+    main->FrameLang->Italiano->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panelText(main->StatusUtente, 2), QStringLiteral("Esercizio in Corso:"));
+}
+
+TEST_F(MainWindow, CollapsingANodeListsItsCommands)
+{
+    showLoggedIn();
+    QTreeWidgetItem* parent = nullptr;
+    QTreeWidgetItem* child = nullptr;
+    for (int i = 0; i < main->TreeView->topLevelItemCount() && !child; ++i) {
+        QTreeWidgetItem* top = main->TreeView->topLevelItem(i);
+        for (int c = 0; c < top->childCount(); ++c)
+            if (TItemMenu* n = main->MenuModel->FindItemByTreeNode(top->child(c)); n && n->LeafCount() > 0) {
+                parent = top;
+                child = top->child(c);
+                break;
+            }
+    }
+    ASSERT_NE(child, nullptr) << "the demo menu has a folder with commands inside another";
+    main->TreeView->setCurrentItem(child);
+    ASSERT_GT(main->ListView->topLevelItemCount(), 0);
+    main->TreeView->collapseItem(parent);
+    QApplication::processEvents();
+    const TItemMenu* node = main->MenuModel->FindItemByTreeNode(parent);
+    ASSERT_NE(node, nullptr);
+    QStringList shown, expected;
+    for (int i = 0; i < main->ListView->topLevelItemCount(); ++i)
+        shown << main->ListView->topLevelItem(i)->text(0);
+    for (int i = 0; i < node->LeafCount(); ++i)
+        expected << node->Leaf(i)->Caption;
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(parent->data(0, TreeImageRole).toInt(), 0);
+    EXPECT_EQ(parent->data(0, TreeSelectedImageRole).toInt(), 0);
+    QTreeWidgetItem* selected = main->TreeView->currentItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Ufficio Ragioneria ") + selected->text(0));
+    EXPECT_EQ(panelText(main->StatusBar, 0), QStringLiteral("  Contenuto di \" ") + selected->text(0) + QStringLiteral(" \""));
+    main->TreeView->expandItem(parent);
+    EXPECT_EQ(parent->data(0, TreeImageRole).toInt(), 1);
+    EXPECT_EQ(parent->data(0, TreeSelectedImageRole).toInt(), 1);
+}
+
+TEST_F(MainWindow, TheFinancialSituationOpensWithTheUserOnceItIsThere)
+{
+    showLoggedIn();
+    boxes.clear();
+    main->SituazioneFinanziaria();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Funzione non ancora disponibile: Situazione Finanziaria"));
+    QStringList users;
+    ASSERT_TRUE(CommandDispatcher::instance().RegisterShowForm(SitFinanzProcedure, [&](const ShowFormArgs& a) {
+        users << a.user;
+        return QVariant();
+    }));
+    main->findChild<QAction*>(QStringLiteral("SituazioneFinanziaria"))->trigger();
+    CommandDispatcher::instance().Unregister(SitFinanzProcedure);
+    EXPECT_EQ(users, QStringList { QStringLiteral("ADMIN") });
+    EXPECT_EQ(boxes.count(), 1);
+}
+
+TEST_F(MainWindow, ToDoListStartsByTheSubjectDescendingAndTitlesSortIt)
+{
+    const qint64 alfa = addToDo(QStringLiteral("Alfa"), QStringLiteral("Zulu"), {}, {});
+    const qint64 gamma = addToDo(QStringLiteral("Gamma"), QStringLiteral("Yankee"), {}, {});
+    showLoggedIn();
+    ASSERT_GE(toDoRow(alfa), 0);
+    EXPECT_LT(toDoRow(gamma), toDoRow(alfa));
+    main->SortToDo(1);
+    EXPECT_LT(toDoRow(alfa), toDoRow(gamma));
+    EXPECT_EQ(main->DBTodoList->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    main->SortToDo(1);
+    EXPECT_LT(toDoRow(gamma), toDoRow(alfa));
+    // the other titles sort as well, the texts stay in the language shown
+    for (int column = 0; column < toDoModel()->columnCount(); ++column) {
+        main->SortToDo(column);
+        EXPECT_GE(toDoRow(alfa), 0) << column;
+    }
+    EXPECT_EQ(toDoModel()->index(toDoRow(alfa), 1).data().toString(), QStringLiteral("Alfa"));
+}
+
+TEST_F(MainWindow, HelpAndWebLinksOpenThroughTheDesktop)
+{
+    db::SqlRunner(body.connection())
+        .exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('HOMEPAGE', 'https://peg.esempio.it', 0, 1)"));
+    showLoggedIn();
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    main->findChild<QAction*>(QStringLiteral("Aiuto"))->trigger();
+    QTreeWidgetItem* peg = main->WebLinks->topLevelItem(0)->child(0);
+    emit main->WebLinks->itemActivated(peg, 0);
+    emit main->WebLinks->itemActivated(main->WebLinks->topLevelItem(0), 0); // a folder opens nothing
+    SetUrlOpener({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toLocalFile(), QDir::current().filePath(QStringLiteral("Help/@corvan.hlp")));
+    EXPECT_EQ(opened[1].toString(), QStringLiteral("https://peg.esempio.it"));
+}
 
 } // namespace

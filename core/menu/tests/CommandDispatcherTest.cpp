@@ -525,3 +525,23 @@ TEST(CommandDispatcher, ExceptionOfTheProcedureReachesTheCaller)
                        [](const ShowFormArgs&) -> QVariant { throw std::runtime_error("boom"); });
     EXPECT_THROW(d.Dispatch(QStringLiteral("BANCHE"), QStringLiteral("Banche"), kPermessi, Context()), std::runtime_error);
 }
+
+TEST(CommandDispatcher, TheFinancialSituationIsRegisteredByNameOutsideTheTable)
+{
+    CommandDispatcher d;
+    EXPECT_FALSE(d.IsProcedureRegistered(SitFinanzProcedure));
+    EXPECT_FALSE(d.CallProcedure(SitFinanzProcedure, ShowFormArgs()).isValid());
+    QString user;
+    ASSERT_TRUE(d.RegisterShowForm(SitFinanzProcedure, [&](const ShowFormArgs& a) {
+        user = a.user;
+        return QVariant(a.procedure);
+    }));
+    EXPECT_TRUE(d.IsProcedureRegistered(SitFinanzProcedure));
+    ShowFormArgs a;
+    a.user = QStringLiteral("ROSSI");
+    EXPECT_EQ(d.CallProcedure(SitFinanzProcedure, a), QVariant(SitFinanzProcedure));
+    EXPECT_EQ(user, QStringLiteral("ROSSI"));
+    // it is no command of the menu
+    EXPECT_EQ(d.MissingCodes().size(), 274);
+    EXPECT_FALSE(d.RegisterShowForm(QStringLiteral("TFormSitFinanz.Showform"), [](const ShowFormArgs&) { return QVariant(); }));
+}

@@ -98,6 +98,38 @@ TEST(RuntimeLayout, ChartReportDrawsItsChart)
     EXPECT_EQ(chart->chart->series[0].points[3].label, QStringLiteral("v3"));
 }
 
+TEST(RuntimeLayout, GroupedChartIsNamedAfterItsGroupWithASeriesPerInnerValue)
+{
+    const std::vector<RuntimeGrouping> groups = {{QStringLiteral("TITOLO"), QStringLiteral("Titolo"), {}, false},
+                                                 {QStringLiteral("CAPITOLO"), QStringLiteral("Capitolo"), QStringLiteral("I"), false}};
+    struct Case { bool totals; const char* title; };
+    for (const Case c : {Case{true, "Totali - Titolo 1"}, Case{false, "Titolo 1"}}) {
+        auto rows = catalogueRows();
+        RuntimeOptions o;
+        o.title = QStringLiteral("Andamento");
+        o.chart = true;
+        o.chartTotals = c.totals;
+        ReportRunner r(CreaReportRuntime({{QStringLiteral("DESCR"), QStringLiteral("Voce"), 300, {}, false, false}}, groups, o));
+        r.setPipeline(rows.get());
+        RunResult res = r.run();
+        ASSERT_TRUE(res) << res.error.toStdString();
+        std::vector<const DrawItem*> charts;
+        for (const Page& p : res.document->pages)
+            for (const DrawItem& it : p.items)
+                if (it.kind == DrawItem::Chart) charts.push_back(&it);
+        // one chart for each title; its points are the title's rows only
+        ASSERT_EQ(charts.size(), 2u) << c.title;
+        const ChartData& first = *charts[0]->chart;
+        EXPECT_EQ(first.title, QString::fromUtf8(c.title));
+        ASSERT_EQ(first.series.size(), 2u); // chapters 100 and 101
+        EXPECT_EQ(first.series[0].name, QStringLiteral("100"));
+        EXPECT_EQ(first.series[0].points.size(), 3u);
+        EXPECT_EQ(first.series[1].points.size(), 3u);
+        EXPECT_TRUE(charts[1]->chart->title.endsWith(QStringLiteral("Titolo 2")));
+        EXPECT_EQ(charts[1]->chart->series.front().name, QStringLiteral("102"));
+    }
+}
+
 int inkIn(const QImage& img, const QRectF& mm, double dpi)
 {
     const double k = dpi / 25.4;

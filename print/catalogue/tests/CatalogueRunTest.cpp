@@ -76,6 +76,22 @@ TEST(ComponiValoriParametri, CheckedUncheckedRepeatsAndDates)
     EXPECT_EQ(v.toStdString(), "%ros%§NoFilterDo§06/05/2024§%ros%§");
 }
 
+TEST(ComponiValoriParametri, LeftOutTextKeepsItsMatchModeAndIsRemoved)
+{
+    struct Case { int matchMode; const char* values; };
+    for (const Case& c : { Case { 0, "NoFilterDo§1§" }, Case { 1, "NoFilterDo%§1§" }, Case { 2, "%NoFilterDo%§1§" } }) {
+        std::vector<TParamRecord> p(2);
+        p[0] = { "TXT", "Nome", "ros", "", true };
+        p[0].matchMode = c.matchMode;
+        p[1] = { "INT", "Anno", "1", "", true };
+        RigheParametri(p);
+        const QString v = ComponiValoriParametri(p, {}, { false, true });
+        EXPECT_EQ(v.toStdString(), c.values) << c.matchMode;
+        const EspansioneSQL e = EspandiSQL("SELECT A FROM T WHERE N LIKE [TXT:Nome] AND Y = [INT:Anno]", v, "0", "N", false);
+        EXPECT_EQ(e.sql.toStdString(), "SELECT A FROM T  WHERE  Y = 1 ") << c.matchMode;
+    }
+}
+
 TEST(ReservedCodes, Table)
 {
     const std::pair<const char*, bool> cases[] = { { "kiv12", true }, { "KIVFLT3", true }, { "KIVA1", false },

@@ -46,7 +46,14 @@ const ExpansionCase Cases[] = {
     { "missing_select", "A FROM T", "", "N", false, -499, "La clausola SELECT è obbligatoria ", "" },
     { "int_not_a_number", "SELECT A FROM T WHERE X = [INT:n]", "1 OR 1=1", "N", false, -1, "", "" },
     { "int_comma_cannot_add_a_value", "SELECT A FROM T WHERE X IN ([IMP:n])", "1.234,50", "N", false, 1, "",
-        "SELECT A FROM T  WHERE X IN (1234.50) " },
+        "SELECT A FROM T  WHERE X IN (123450) " },
+    // amount columns hold cents: the amount typed is compared in cents
+    { "imp_in_cents", "SELECT A FROM T WHERE X >= [IMP:Min]", "150,5", "N", false, 1, "",
+        "SELECT A FROM T  WHERE X >= 15050 " },
+    { "imp_negative_in_cents", "SELECT A FROM T WHERE X >= [IMP:Min]", "-0,75", "N", false, 1, "",
+        "SELECT A FROM T  WHERE X >= -75 " },
+    { "imp_fraction_of_a_cent_refused", "SELECT A FROM T WHERE X >= [IMP:Min]", "1,005", "N", false, -1, "", "" },
+    { "imp_not_an_amount", "SELECT A FROM T WHERE X >= [IMP:Min]", "1 OR 1=1", "N", false, -1, "", "" },
     { "totals_mode", "SELECT A, SUM(B) FROM T GROUP BY A, C", "", "S", false, 1, "",
         "SELECT  SUM(B) FROM T   GROUP BY  C" },
     { "markers_cut", "SELECT CODICE [Codice:10] FROM T", "", "N", false, 1, "", "SELECT CODICE  FROM T  " },
@@ -99,7 +106,9 @@ const RunCase RunCases[] = {
     { "by_name", "SELECT T.NOME FROM RPTT T WHERE T.NOME = [TXT:Nome] AND T.DTA >= [DTA:Dal]", "O'Neil§NoFilterDo", 1 },
     { "by_date", "SELECT T.NOME FROM RPTT T WHERE ( T.NOME = [TXT:Nome] ) AND T.DTA >= [DTA:Dal]",
         "NoFilterDo§01/03/2024", 2 },
-    { "by_number", "SELECT T.NOME FROM RPTT T WHERE T.IMPORTO > [IMP:Min] OR T.NOME = [TXT:n]", "150,5§NoFilterDo", 2 },
+    { "by_amount", "SELECT T.NOME FROM RPTT T WHERE T.IMPORTO > [IMP:Min] OR T.NOME = [TXT:n]", "1,5§NoFilterDo", 2 },
+    { "by_amount_bound", "SELECT T.NOME FROM RPTT T WHERE T.IMPORTO >= [IMP:Min]", "2,50", 2 },
+    { "by_number", "SELECT T.NOME FROM RPTT T WHERE T.IMPORTO > [INT:Min] OR T.NOME = [TXT:n]", "150§NoFilterDo", 2 },
     { "injection_is_data", "SELECT T.NOME FROM RPTT T WHERE T.NOME = [TXT:Nome]", "x' OR '1'='1", 0 },
 };
 

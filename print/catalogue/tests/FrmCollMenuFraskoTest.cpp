@@ -50,9 +50,10 @@ TEST_F(CollMenuDialog, MarksTheListAndAnswersInReverseTreeOrder)
 {
     corvan::testing::ScriptedResponder boxes;
     struct Case { const char* incoming; const char* answer; int marked; };
-    // 140 "Contabilità Economica" stands above 150 "Rendiconto"; 99999 is no node of the user
+    // 140 "Contabilità Economica" stands above 150 "Rendiconto"; 99999 and 88888 are no nodes of the
+    // user: they are not marked, and the links kept, since this user could never set them again
     const Case cases[] = { { "140;150", "150;140", 2 }, { "150", "150", 1 }, { "", "", 0 }, { "140;x;150", "140", 1 },
-        { "99999;150", "150", 1 } };
+        { "99999;150", "150;99999", 1 }, { "88888;99999", "88888;99999", 0 } };
     for (const Case& c : cases) {
         TFormCollMenuFrasko d(c.incoming);
         ASSERT_TRUE(d.LoadError().isEmpty()) << d.LoadError().toStdString();
@@ -63,6 +64,12 @@ TEST_F(CollMenuDialog, MarksTheListAndAnswersInReverseTreeOrder)
         EXPECT_EQ(d.Answer().toStdString(), c.answer) << c.incoming;
     }
     EXPECT_EQ(boxes.count(), 0);
+
+    // unmarking every node the user sees drops those links only
+    TFormCollMenuFrasko d("150;99999");
+    d.TreeMenu->clearSelection();
+    d.ApplicaClick();
+    EXPECT_EQ(d.Answer().toStdString(), "99999");
 }
 
 TEST_F(CollMenuDialog, ShowFormResults)

@@ -6,6 +6,7 @@
 #include "testing/ScriptedResponder.h"
 #include "CatalogueFixture.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -230,6 +231,51 @@ TEST_F(DefRep, DeletionAsksFirst)
     EXPECT_EQ(body.scalar("SELECT COUNT(*) FROM CFQUERY WHERE CODQUERY = 'REP1'").toInt(), 0);
     EXPECT_EQ(f.ModeText().toStdString(), "RICERCA");
     EXPECT_EQ(f.Rows().size(), 2u);
+}
+
+TEST_F(DefRep, AfterDeletionTheCursorMovesUpOrFromTheTopDown)
+{
+    // rows in catalogue order: REP1 (Elenchi), REP0 (Fine), KIV12 (Fornitore), MODELLO (Modelli)
+    body.addReport("REP0", "Altri movimenti", Model, "RPTUTENTE", "Fine");
+    ScriptedResponder boxes({ corvan::ResultYes, corvan::ResultYes });
+    TFormDefRep f("Definizione Report Utente");
+    struct Case { const char* deleted; const char* landed; };
+    for (const Case& c : { Case { "REP0", "REP1" }, Case { "REP1", "KIV12" } }) {
+        ASSERT_TRUE(f.Locate(c.deleted));
+        f.BtnModifica->click();
+        f.BtnCancella->click();
+        EXPECT_EQ(body.scalar("SELECT COUNT(*) FROM CFQUERY WHERE CODQUERY = ?", { c.deleted }).toInt(), 0) << c.deleted;
+        ASSERT_GE(f.CurrentRow(), 0) << c.deleted;
+        EXPECT_EQ(f.Rows()[size_t(f.CurrentRow())].code.toStdString(), c.landed) << c.deleted;
+        EXPECT_EQ(f.EdtCodice->text().toStdString(), c.landed) << c.deleted;
+        EXPECT_EQ(f.ModeText().toStdString(), "RICERCA");
+    }
+}
+
+TEST_F(DefRep, MenuItemsMirrorTheModeButtons)
+{
+    ScriptedResponder boxes;
+    TFormDefRep f("Definizione Report Utente");
+    ASSERT_TRUE(f.Locate("REP1"));
+    auto mirrored = [&] {
+        for (const auto& [action, button] : { std::pair { f.MnuDuplica, f.BtnDuplica }, std::pair { f.MnuModifica, f.BtnModifica },
+                 std::pair { f.MnuCancella, f.BtnCancella }, std::pair { f.MnuConferma, f.BtnConferma },
+                 std::pair { f.MnuAbbandona, f.BtnAbbandona } })
+            EXPECT_EQ(action->isEnabled(), button->isEnabled()) << button->objectName().toStdString() << " " << f.ModeText().toStdString();
+    };
+    mirrored();
+    f.MnuModifica->trigger();
+    EXPECT_EQ(f.ModeText().toStdString(), "MODIFICA");
+    mirrored();
+    f.MnuAbbandona->trigger();
+    EXPECT_EQ(f.ModeText().toStdString(), "RICERCA");
+    ASSERT_TRUE(f.Locate("MODELLO"));
+    mirrored();
+    f.MnuModifica->trigger(); // a model is only copied
+    EXPECT_EQ(f.ModeText().toStdString(), "RICERCA");
+    f.MnuDuplica->trigger();
+    EXPECT_EQ(f.ModeText().toStdString(), "INSERIMENTO");
+    mirrored();
 }
 
 } // namespace

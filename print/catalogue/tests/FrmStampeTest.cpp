@@ -107,6 +107,12 @@ TEST_F(FrmStampeFixture, FrameListsOnlyTheReportsOfTheNode)
         frame.MostraPerNodo(node);
         EXPECT_EQ(frame.reportCodes(), codes) << node;
     }
+    // the tree hidden for the single report of node 1 shows again for a node with a list
+    frame.MostraPerNodo(1);
+    EXPECT_TRUE(frame.Engine()->DBTreeViewStampe->isHidden());
+    frame.MostraPerNodo(12);
+    EXPECT_FALSE(frame.Engine()->DBTreeViewStampe->isHidden());
+    EXPECT_EQ(frame.Engine()->DBTreeViewStampe->currentItem(), frame.Engine()->DBTreeViewStampe->topLevelItem(0));
 }
 
 } // namespace

@@ -161,6 +161,24 @@ TEST(ParamPanel, MandatoryLineAndUncheckingForgetsTheValue)
     EXPECT_EQ(p.LBParam->item(0)->text().toStdString(), "Nome = ABC");
 }
 
+TEST(ParamPanel, MandatoryRepeatMakesTheSharedLineMandatory)
+{
+    DefinizioneReport d = Read("WHERE T.A = [TXT:Nome] AND T.B = [TXT:Nome:o]");
+    TParamPanel p;
+    p.SetDefinizione(&d);
+    p.RiempiLista();
+    ASSERT_EQ(p.LBParam->count(), 1);
+    QListWidgetItem* line = p.LBParam->item(0);
+    EXPECT_EQ(line->checkState(), Qt::Checked);
+    EXPECT_FALSE(line->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(p.ParametriCompleti());
+    QTest::keyClicks(p.EdtText, "x");
+    p.EdtText->clear();
+    EXPECT_EQ(line->checkState(), Qt::Checked); // deleting the text never unchecks it
+    QTest::keyClicks(p.EdtText, "y");
+    EXPECT_EQ(p.ComponiValoriParametri().toStdString(), "Y§Y§");
+}
+
 TEST(ParamPanel, NoParametersAndFixedValues)
 {
     DefinizioneReport none = Read("");
