@@ -6,16 +6,39 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/DataSetModel.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace corvan::creditors {
 
 using controls::TCVEdit;
+
+namespace {
+
+// A disabled subject is drawn struck out in every cell of its row.
+class DisabledRowDelegate : public QStyledItemDelegate {
+public:
+    DisabledRowDelegate(TDataSet* ds, QObject* parent) : QStyledItemDelegate(parent), m_ds(ds) { }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        TField* f = m_ds->findField(QStringLiteral("INDATTIVO"));
+        if (f && m_ds->valueAt(index.row(), f->index()).toString() == QLatin1String("N"))
+            option->font.setStrikeOut(true);
+    }
+
+private:
+    TDataSet* m_ds;
+};
+
+} // namespace
 
 TFormGridCredDeb::TFormGridCredDeb(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -31,6 +54,7 @@ TFormGridCredDeb::TFormGridCredDeb(QWidget* parent) : QWidget(parent, Qt::Tool |
     DBGrid->SetDataSource(DSAnagrCredDeb);
     DBGrid->SetColumns({QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"),
                         QStringLiteral("RESIDENZA"), QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")});
+    DBGrid->setItemDelegate(new DisabledRowDelegate(CfAnagrCredDeb, DBGrid));
     lay->addWidget(DBGrid);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { hide(); });
 }
@@ -50,10 +74,12 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
     LCredDeb = new QLabel(QStringLiteral("CredDeb"), this);
     LCredDeb->setObjectName(QStringLiteral("LCredDeb"));
     LCredDeb->setCursor(Qt::PointingHandCursor);
+    LCredDeb->installEventFilter(this);
     EdtIdCredDeb = new TCVEdit(this);
     EdtIdCredDeb->setObjectName(QStringLiteral("EdtIdCredDeb"));
     EdtIdCredDeb->setMaxLength(9);
     EdtIdCredDeb->SetMandatory(true);
+    EdtIdCredDeb->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), EdtIdCredDeb));
     EdtDenominazione = new TCVEdit(this);
     EdtDenominazione->setObjectName(QStringLiteral("EdtDenominazione"));
     EdtDenominazione->setToolTip(QStringLiteral("Premere invio per effettuare la ricerca"));
@@ -275,8 +301,29 @@ void TFramCredDeb::setStruck(bool on)
     }
 }
 
+void TFramCredDeb::LCredDebClick()
+{
+    if (!m_grid)
+        return;
+    HideGrid(true);
+    resetSql();
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    q->paramByName(QStringLiteral("PNOME")).setValue(QStringLiteral("%"));
+    table::TPar params;
+    params.AddParam(QStringLiteral("EdtIdCredDeb"), QStringLiteral("IDCREDDEB"), EdtIdCredDeb->GetText().trimmed(),
+                    QStringLiteral("OUT"));
+    // The chosen identifier lands in this frame's edit, then loads its subject.
+    if (table::ShowLookUp(this, params, m_grid->DSAnagrCredDeb, window() ? window()->windowTitle() : QString(),
+                          table::LastLookUpUser()))
+        EdtIdCredDebChange();
+}
+
 bool TFramCredDeb::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == LCredDeb && event->type() == QEvent::MouseButtonRelease) {
+        LCredDebClick();
+        return true;
+    }
     if (watched == EdtDenominazione && event->type() == QEvent::KeyPress && m_grid) {
         auto* k = static_cast<QKeyEvent*>(event);
         TCVOraQuery* q = m_grid->CfAnagrCredDeb;

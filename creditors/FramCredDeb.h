@@ -54,6 +54,8 @@ public:
     // Enter in the name edit: shows the subjects whose name starts with the text, or chooses.
     void SearchByName();
     void EdtDenominazioneChange();
+    // The general look-up over the subjects of the frame's kind.
+    void LCredDebClick();
     // Hides the grid, without a choice when cancel is true.
     void HideGrid(bool cancel = false);
     bool GridShown() const;

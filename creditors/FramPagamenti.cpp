@@ -179,6 +179,7 @@ void TFramPagamenti::fillLists() {
 
 void TFramPagamenti::SetUser(const QString& user, const QString& rights) {
     m_user = user;
+    m_lookUpUser = user;
     m_rights = rights;
     updateButtons();
 }
@@ -317,7 +318,8 @@ bool TFramPagamenti::SetPaymentsMode(const QString& mode) {
     m_mode = mode;
     const bool ed = editing();
     for (QWidget* w : std::initializer_list<QWidget*> {CmbTipoPag, ChkDefault, CmbAllegati, EdtIdAllegato, CmbVersamenti, EdtCodVers,
-                                                       EdtIdCredDebCC, BtnClearBanca, BtnClearAgenzia, EdtABI, EdtCAB, EdtConto,
+                                                       EdtIdCredDebCC, BtnClearBanca, BtnClearAgenzia, LnkBanca, LnkAgenzia, EdtABI,
+                                                       EdtCAB, EdtConto,
                                                        EdtCIN, EdtCCPost, BtnCalcolaCheckDigit, BtnCalcolaCIN, EdtCheckDigit, EdtBBAN})
         w->setEnabled(ed);
     CmbPagCC->setEnabled(ed && !EdtIdCredDebCC->text().trimmed().isEmpty());

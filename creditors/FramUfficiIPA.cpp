@@ -10,7 +10,14 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 
+#include "creditors/PlacesSupport.h"
+#include "core/table/FormTable.h"
+
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace corvan::creditors {
@@ -26,6 +33,16 @@ TFramUfficiIPA::TFramUfficiIPA(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FramUfficiIPA"));
     auto* lay = new QVBoxLayout(this);
+    auto* subject = new QHBoxLayout();
+    LblCodiceSogg = new QLabel(this);
+    LblCodiceSogg->setObjectName(QStringLiteral("LblCodiceSogg"));
+    LblDenominazioneSogg = new QLabel(this);
+    LblDenominazioneSogg->setObjectName(QStringLiteral("LblDenominazioneSogg"));
+    subject->addWidget(new QLabel(QStringLiteral("Codice:"), this));
+    subject->addWidget(LblCodiceSogg);
+    subject->addWidget(new QLabel(QStringLiteral("Denominazione:"), this));
+    subject->addWidget(LblDenominazioneSogg, 1);
+    lay->addLayout(subject);
     m_query = new TCVOraQuery(TDMServizi::Session(),
                               QStringLiteral("SELECT IDCREDDEB, NUMUFFIPA, CODUFFIPA, NOME, SEDE, TMSLOCK FROM CIUFFICIIPA "
                                              "WHERE IDCREDDEB = :IDCREDDEB ORDER BY NUMUFFIPA"),
@@ -36,18 +53,33 @@ TFramUfficiIPA::TFramUfficiIPA(QWidget* parent) : QWidget(parent)
     GrdUffici->SetDataSource(new TDataSource(m_query, this));
     GrdUffici->SetColumns({QStringLiteral("CODUFFIPA"), QStringLiteral("NOME"), QStringLiteral("SEDE")});
     lay->addWidget(GrdUffici, 1);
-    auto* form = new QFormLayout();
-    EdtCodUffIPA = new TCVEdit(this);
+    auto* group = new QGroupBox(QStringLiteral(" Gestione Uffici Indici Pubblica Amministraziome"), this);
+    group->setObjectName(QStringLiteral("GrpUfficiIPA"));
+    auto* form = new QFormLayout(group);
+    EdtCodUffIPA = new TCVEdit(group);
     EdtCodUffIPA->setObjectName(QStringLiteral("EdtCodUffIPA"));
     EdtCodUffIPA->setMaxLength(6);
-    EdtNomeUff = new TCVEdit(this);
+    // Up to six letters or digits, in capitals.
+    EdtCodUffIPA->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,6}")), EdtCodUffIPA));
+    connect(EdtCodUffIPA, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int at = EdtCodUffIPA->cursorPosition();
+            EdtCodUffIPA->setText(text.toUpper());
+            EdtCodUffIPA->setCursorPosition(at);
+        }
+    });
+    EdtNomeUff = new TCVEdit(group);
     EdtNomeUff->setObjectName(QStringLiteral("EdtNomeUff"));
-    EdtSedeUff = new TCVEdit(this);
+    EdtNomeUff->setMaxLength(255);
+    EdtSedeUff = new TCVEdit(group);
     EdtSedeUff->setObjectName(QStringLiteral("EdtSedeUff"));
-    form->addRow(QStringLiteral("Codice IPA"), EdtCodUffIPA);
-    form->addRow(QStringLiteral("Nome"), EdtNomeUff);
+    EdtSedeUff->setMaxLength(255);
+    for (TCVEdit* e : {EdtCodUffIPA, EdtNomeUff, EdtSedeUff})
+        e->SetMandatory(true);
+    form->addRow(QStringLiteral("Codice Univoco"), EdtCodUffIPA);
+    form->addRow(QStringLiteral("Ufficio"), EdtNomeUff);
     form->addRow(QStringLiteral("Sede"), EdtSedeUff);
-    lay->addLayout(form);
+    lay->addWidget(group);
     connect(GrdUffici->Model(), &DataSetModel::currentRowChanged, this, [this] { if (!Editing()) load(); });
     setMode(QStringLiteral("RICERCA"));
 }
@@ -62,17 +94,47 @@ QString TFramUfficiIPA::current(const QString& column) const
     return m_query->fieldByName(column)->asString();
 }
 
-void TFramUfficiIPA::SetCreditor(const QString& code)
+void TFramUfficiIPA::SetCreditor(const QString& code, const QString& name)
 {
-    m_code = code;
-    m_query->close();
-    if (m_query->session() != TDMServizi::Session())
-        m_query->setSession(TDMServizi::Session());
-    m_query->paramByName(QStringLiteral("IDCREDDEB")).setValue(code.isEmpty() ? QVariant(qlonglong(-1)) : QVariant(code.toLongLong()));
-    if (m_query->session())
-        m_query->open();
+    releaseLock();
+    LblCodiceSogg->setText(code);
+    LblDenominazioneSogg->setText(name);
+    if (code == m_code && !code.isEmpty() && m_query->active()) {
+        table::RefreshKeepingPosition(m_query);
+    } else {
+        m_code = code;
+        m_query->close();
+        if (m_query->session() != TDMServizi::Session())
+            m_query->setSession(TDMServizi::Session());
+        m_query->paramByName(QStringLiteral("IDCREDDEB")).setValue(code.isEmpty() ? QVariant(qlonglong(-1)) : QVariant(code.toLongLong()));
+        if (m_query->session()) {
+            m_query->open();
+            SetLabels(m_query, {{QStringLiteral("CODUFFIPA"), QStringLiteral("Codice Univoco")},
+                                {QStringLiteral("NOME"), QStringLiteral("Ufficio")},
+                                {QStringLiteral("SEDE"), QStringLiteral("Sede")}});
+        }
+    }
     setMode(QStringLiteral("RICERCA"));
     load();
+}
+
+void TFramUfficiIPA::SetSearchMode()
+{
+    if (Editing())
+        Abbandona();
+    else
+        setMode(QStringLiteral("RICERCA"));
+}
+
+bool TFramUfficiIPA::releaseLock()
+{
+    if (m_lockedNum.isEmpty() || !TDMServizi::Proc())
+        return true;
+    QStringList args{m_code, m_lockedNum, GetSessionCode()};
+    if (!CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCIUfficiIPARls"), args))
+        return false;
+    m_lockedNum.clear();
+    return true;
 }
 
 int TFramUfficiIPA::OfficeCount() const { return m_query->active() ? m_query->recordCount() : 0; }
@@ -87,12 +149,11 @@ void TFramUfficiIPA::load()
 void TFramUfficiIPA::setMode(const QString& mode)
 {
     m_mode = mode;
-    const bool ed = Editing();
-    for (TCVEdit* e : {EdtCodUffIPA, EdtNomeUff, EdtSedeUff}) {
-        e->setEnabled(ed);
-        e->SetMandatory(ed);
-    }
-    GrdUffici->setEnabled(!ed);
+    const bool on = m_mode == QLatin1String("INSERIMENTO") || (m_mode == QLatin1String("MODIFICA") && OfficeCount() > 0);
+    for (TCVEdit* e : {EdtCodUffIPA, EdtNomeUff, EdtSedeUff})
+        e->setEnabled(on);
+    GrdUffici->setEnabled(!Editing());
+    emit ModeChanged(m_mode);
 }
 
 void TFramUfficiIPA::Inserimento()
@@ -121,25 +182,27 @@ bool TFramUfficiIPA::Conferma()
 {
     if (!Editing() || !TDMServizi::Proc())
         return false;
+    // The check's message carries the register's caption.
+    setWindowTitle(window()->windowTitle());
+    if (!table::CheckMandatoryEdits(this))
+        return false;
     const QString code = EdtCodUffIPA->GetText().trimmed().toUpper();
-    if (code.size() < 6) {
+    if (!code.isEmpty() && code.size() < 6) {
         ShowMsgDlg(window()->windowTitle(), kTooShort, IconWarning, BtnOk);
         return false;
     }
-    if (EdtNomeUff->GetText().trimmed().isEmpty() || EdtSedeUff->GetText().trimmed().isEmpty()) {
-        ShowMsgDlg(window()->windowTitle(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
-        return false;
-    }
+    const QString name = EdtNomeUff->GetText().trimmed();
+    const QString seat = EdtSedeUff->GetText().trimmed();
     QString num;
+    // A refused write keeps what was typed and the mode.
     if (m_mode == QLatin1String("INSERIMENTO")) {
-        QStringList args{m_code, code, EdtNomeUff->GetText().trimmed(), EdtSedeUff->GetText().trimmed(), GetSessionCode(),
-                         QStringLiteral("?")};
+        QStringList args{m_code, code, name, seat, GetSessionCode(), QStringLiteral("?")};
         if (!CallStoredIns(*TDMServizi::Proc(), kPk, QStringLiteral("CIUfficiIPA"), args))
             return false;
         num = args.last();
     } else {
-        num = m_lockedNum;
-        QStringList args{m_code, num, code, EdtNomeUff->GetText().trimmed(), EdtSedeUff->GetText().trimmed(), GetSessionCode()};
+        num = m_lockedNum.isEmpty() ? current(QStringLiteral("NUMUFFIPA")) : m_lockedNum;
+        QStringList args{m_code, num, code, name, seat, GetSessionCode()};
         if (!CallStoredUpd(*TDMServizi::Proc(), kPk, QStringLiteral("CIUfficiIPA"), args))
             return false;
         m_lockedNum.clear();
@@ -148,33 +211,34 @@ bool TFramUfficiIPA::Conferma()
     m_query->locate(QStringLiteral("NUMUFFIPA"), num.toLongLong());
     setMode(QStringLiteral("RICERCA"));
     load();
+    emit Saved();
     return true;
 }
 
 void TFramUfficiIPA::Abbandona()
 {
-    if (!m_lockedNum.isEmpty() && TDMServizi::Proc()) {
-        QStringList args{m_code, m_lockedNum, GetSessionCode()};
-        if (CallStoredFunction(TDMServizi::Proc(), kPk, QStringLiteral("fnCIUfficiIPARls"), args))
-            m_lockedNum.clear();
-    }
+    releaseLock();
+    table::RefreshKeepingPosition(m_query);
     setMode(QStringLiteral("RICERCA"));
     load();
 }
 
 bool TFramUfficiIPA::Cancella()
 {
-    if (m_mode != QLatin1String("MODIFICA"))
+    if (m_mode != QLatin1String("MODIFICA") || OfficeCount() == 0)
         return false;
     if (ShowMsgDlg(window()->windowTitle(), QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
         return false;
-    QStringList args{m_code, m_lockedNum, GetSessionCode()};
+    const QString num = m_lockedNum.isEmpty() ? current(QStringLiteral("NUMUFFIPA")) : m_lockedNum;
+    QStringList args{m_code, num, GetSessionCode()};
     if (!CallStoredDel(*TDMServizi::Proc(), kPk, QStringLiteral("CIUfficiIPA"), args))
         return false;
     m_lockedNum.clear();
     table::RefreshKeepingPosition(m_query);
-    setMode(QStringLiteral("RICERCA"));
     load();
+    // The page's own commands wait until the register sets the search mode again.
+    setMode(QStringLiteral("CANCELLA"));
+    emit Saved();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace corvan {
@@ -23,13 +24,16 @@ public:
     explicit TFramUfficiIPA(QWidget* parent = nullptr);
     ~TFramUfficiIPA() override;
 
-    // Shows the offices of the subject (none for an empty code).
-    void SetCreditor(const QString& code);
+    // Shows the offices of the subject (none for an empty code) with its code and name; the same
+    // subject again keeps the grid's position.
+    void SetCreditor(const QString& code, const QString& name = QString());
     const QString& Creditor() const { return m_code; }
     int OfficeCount() const;
-    // "RICERCA", "INSERIMENTO", "MODIFICA".
+    // "RICERCA", "INSERIMENTO", "MODIFICA", or "CANCELLA" after a deletion.
     const QString& Mode() const { return m_mode; }
-    bool Editing() const { return m_mode != QLatin1String("RICERCA"); }
+    bool Editing() const { return m_mode == QLatin1String("INSERIMENTO") || m_mode == QLatin1String("MODIFICA"); }
+    // Back to "RICERCA" (from "CANCELLA" too) without touching the edits' data.
+    void SetSearchMode();
 
     void Inserimento();
     bool Modifica();
@@ -41,9 +45,17 @@ public:
     controls::TCVEdit* EdtCodUffIPA = nullptr;
     controls::TCVEdit* EdtNomeUff = nullptr;
     controls::TCVEdit* EdtSedeUff = nullptr;
+    QLabel* LblCodiceSogg = nullptr;
+    QLabel* LblDenominazioneSogg = nullptr;
+
+signals:
+    void ModeChanged(const QString& mode);
+    // An office was written or deleted.
+    void Saved();
 
 private:
     void load();
+    bool releaseLock();
     void setMode(const QString& mode);
     QString current(const QString& column) const;
 

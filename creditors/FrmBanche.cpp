@@ -1,3 +1,4 @@
+#include "creditors/PlacesSupport.h"
 #include "creditors/FrmBanche.h"
 
 #include "core/base/MsgDlg.h"
@@ -7,10 +8,12 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace corvan {
@@ -28,6 +32,8 @@ const QString kEntity = QStringLiteral("BancAgenz");
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
+// The outside look-up of BIC codes opened by the link beside the BIC.
+const QString kBicLookUpUrl = QStringLiteral("https://www.swift.com/standards/data-standards/bic-business-identifier-code");
 
 QLineEdit* NamedEdit(QWidget* parent, const QString& name, int maxLength, const QString& pattern = QString()) {
     auto* e = new QLineEdit(parent);
@@ -41,19 +47,30 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
     b->setObjectName(name);
     return b;
 }
+QPushButton* Link(QWidget* parent, const QString& name, const QString& text) {
+    QPushButton* b = NamedButton(parent, name, text);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("text-decoration: underline; color: blue; text-align: left"));
+    return b;
+}
 QString First(const QString& joined) { return joined.section(QChar(0x2021), 0, 0); }
 } // namespace
 
-TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
-    : QDialog(parent), m_session(session), m_proc(proc) {
-    setObjectName(QStringLiteral("FormBanche"));
+TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent) : TFormBanche(session, proc, parent, false) {}
+
+TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent, bool dialog)
+    : QDialog(parent), m_dialog(dialog), m_session(session), m_proc(proc) {
+    setObjectName(dialog ? QStringLiteral("FormDlgBanca") : QStringLiteral("FormBanche"));
     m_banks = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMCPBANCA ORDER BY DESBANCA"), this);
+    m_banks->setObjectName(QStringLiteral("CFBanche"));
     m_banks->setMultiLanguageFields({QStringLiteral("DESBANCA"), QStringLiteral("DESNAZIONE")});
     m_banks->setKeyFields(QStringLiteral("IDRBANCA"));
     m_banksSource = new TDataSource(m_banks, this);
     m_branches = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMCPAGENZIA WHERE IDRBANCA = :IDRBANCA "
                                                          "ORDER BY DESAGENZIA"),
                                  this);
+    m_branches->setObjectName(QStringLiteral("CFFiliali"));
     m_branches->setMultiLanguageFields({QStringLiteral("DESAGENZIA"), QStringLiteral("DESINDIRIZZO"), QStringLiteral("DESCOMUNE")});
     m_branches->setKeyFields(QStringLiteral("IDRAGENZIA"));
     m_branches->setMasterSource(m_banksSource);
@@ -61,6 +78,30 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     m_branchesSource = new TDataSource(m_branches, this);
 
     auto* lay = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    BtnTrova = NamedButton(this, QStringLiteral("BtnTrova"), tr("Trova"));
+    BtnInserimento = NamedButton(this, QStringLiteral("BtnInserimento"), tr("Inserimento"));
+    BtnModifica = NamedButton(this, QStringLiteral("BtnModifica"), tr("Modifica"));
+    BtnCancella = NamedButton(this, QStringLiteral("BtnCancella"), tr("Cancella"));
+    BtnAbbandona = NamedButton(this, QStringLiteral("BtnAbbandona"), dialog ? tr("Annulla") : tr("Abbandona"));
+    BtnConferma = NamedButton(this, QStringLiteral("BtnConferma"), tr("Conferma"));
+    BtnPrimo = NamedButton(this, QStringLiteral("BtnPrimo"), QStringLiteral("|<"));
+    BtnPrecedente = NamedButton(this, QStringLiteral("BtnPrecedente"), QStringLiteral("<"));
+    BtnSuccessivo = NamedButton(this, QStringLiteral("BtnSuccessivo"), QStringLiteral(">"));
+    BtnUltimo = NamedButton(this, QStringLiteral("BtnUltimo"), QStringLiteral(">|"));
+    BtnAggiorna = NamedButton(this, QStringLiteral("BtnAggiorna"), tr("Aggiorna"));
+    BtnStampa = NamedButton(this, QStringLiteral("BtnStampa"), tr("Stampa"));
+    BtnStampa->setEnabled(false);
+    BtnEsci = NamedButton(this, QStringLiteral("BtnEsci"), tr("Esci"));
+    for (QPushButton* b : {BtnTrova, BtnInserimento, BtnModifica, BtnCancella, BtnAbbandona, BtnConferma}) buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {BtnPrimo, BtnPrecedente, BtnSuccessivo, BtnUltimo, BtnAggiorna, BtnStampa, BtnEsci}) {
+        buttons->addWidget(b);
+        // The dialog has no navigation, refresh, print or exit buttons.
+        b->setVisible(!dialog);
+    }
+    lay->addLayout(buttons);
+
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
     auto* bankPage = new QWidget(Pages);
@@ -69,6 +110,7 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     GrdBanche->setObjectName(QStringLiteral("GrdBanche"));
     GrdBanche->SetDataSource(m_banksSource);
     GrdBanche->SetColumns({QStringLiteral("CODABI"), QStringLiteral("DESBANCA"), QStringLiteral("DESNAZIONE")});
+    GrdBanche->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bankLay->addWidget(GrdBanche);
     auto* bankForm = new QFormLayout;
     EdtABI = NamedEdit(bankPage, QStringLiteral("EdtABI"), 5, QStringLiteral("[0-9]{0,5}"));
@@ -89,47 +131,79 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     GrdAgenzie->SetColumns({QStringLiteral("CODCAB"), QStringLiteral("CODBIC"), QStringLiteral("DESAGENZIA"),
                             QStringLiteral("DESINDIRIZZO"), QStringLiteral("CODCAP"), QStringLiteral("DESCOMUNE"),
                             QStringLiteral("CODPROVINCIA")});
+    GrdAgenzie->setEditTriggers(QAbstractItemView::NoEditTriggers);
     branchLay->addWidget(GrdAgenzie);
     auto* branchForm = new QFormLayout;
     EdtCAB = NamedEdit(branchPage, QStringLiteral("EdtCAB"), 5, QStringLiteral("[0-9]{0,5}"));
     EdtDesAgenzia = NamedEdit(branchPage, QStringLiteral("EdtDesAgenzia"), 200);
     EdtBIC = NamedEdit(branchPage, QStringLiteral("EdtBIC"), 11);
     EdtIndirizzo = NamedEdit(branchPage, QStringLiteral("EdtIndirizzo"), 60);
-    EdtCAP = NamedEdit(branchPage, QStringLiteral("EdtCAP"), 10);
+    EdtCAP = NamedEdit(branchPage, QStringLiteral("EdtCAP"), 10, QStringLiteral("[A-Za-z0-9]{0,10}"));
     EdtComune = NamedEdit(branchPage, QStringLiteral("EdtComune"), 200);
-    EdtProvincia = NamedEdit(branchPage, QStringLiteral("EdtProvincia"), 2);
+    EdtProvincia = NamedEdit(branchPage, QStringLiteral("EdtProvincia"), 2, QStringLiteral("[A-Za-z0-9]{0,2}"));
     EdtIdCitta = NamedEdit(branchPage, QStringLiteral("EdtIdCitta"), 10);
     EdtIdCitta->hide();
+    EdtIndEstero = NamedEdit(branchPage, QStringLiteral("EdtIndEstero"), 1);
+    EdtIndEstero->hide();
+    LnkComune = Link(branchPage, QStringLiteral("LnkComune"), tr("Comune"));
+    LnkBic = Link(branchPage, QStringLiteral("LnkBic"), tr("Ricerca B.I.C."));
+    auto* bicRow = new QHBoxLayout;
+    bicRow->addWidget(EdtBIC, 1);
+    bicRow->addWidget(LnkBic);
+    auto* cityRow = new QHBoxLayout;
+    cityRow->addWidget(EdtCAP);
+    cityRow->addWidget(EdtComune, 1);
+    cityRow->addWidget(EdtProvincia);
     branchForm->addRow(tr("C.A.B."), EdtCAB);
     branchForm->addRow(tr("Descrizione"), EdtDesAgenzia);
-    branchForm->addRow(tr("B.I.C. (Swift )"), EdtBIC);
+    branchForm->addRow(tr("B.I.C. (Swift )"), bicRow);
     branchForm->addRow(tr("Indirizzo"), EdtIndirizzo);
-    branchForm->addRow(tr("Comune"), EdtCAP);
-    branchForm->addRow(QString(), EdtComune);
-    branchForm->addRow(QString(), EdtProvincia);
+    branchForm->addRow(LnkComune, cityRow);
     branchLay->addLayout(branchForm);
     Pages->addTab(branchPage, tr("Agenzie"));
     lay->addWidget(Pages);
+    // The dialog's lists only give the current rows.
+    if (dialog) {
+        GrdBanche->hide();
+        GrdAgenzie->hide();
+    }
 
-    auto* buttons = new QHBoxLayout;
-    BtnInserimento = NamedButton(this, QStringLiteral("BtnInserimento"), tr("Inserimento"));
-    BtnModifica = NamedButton(this, QStringLiteral("BtnModifica"), tr("Modifica"));
-    BtnCancella = NamedButton(this, QStringLiteral("BtnCancella"), tr("Cancella"));
-    BtnAbbandona = NamedButton(this, QStringLiteral("BtnAbbandona"), tr("Abbandona"));
-    BtnConferma = NamedButton(this, QStringLiteral("BtnConferma"), tr("Conferma"));
-    for (QPushButton* b : {BtnInserimento, BtnModifica, BtnCancella, BtnAbbandona, BtnConferma}) buttons->addWidget(b);
-    lay->addLayout(buttons);
     StatusBar = new controls::TCVStatusBar(this);
     StatusBar->AddPanel();
     StatusBar->AddPanel();
     StatusBar->AddPanel();
     lay->addWidget(StatusBar);
 
+    for (QLineEdit* e : {EdtBIC, EdtProvincia})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toUpper()) e->setText(t.toUpper());
+        });
+    for (QLineEdit* e : {EdtCAP, EdtComune, EdtProvincia, EdtABI, EdtCAB}) e->installEventFilter(this);
+
+    connect(BtnTrova, &QPushButton::clicked, this, &TFormBanche::Trova);
     connect(BtnInserimento, &QPushButton::clicked, this, &TFormBanche::Inserimento);
     connect(BtnModifica, &QPushButton::clicked, this, &TFormBanche::Modifica);
     connect(BtnCancella, &QPushButton::clicked, this, &TFormBanche::Cancella);
     connect(BtnAbbandona, &QPushButton::clicked, this, &TFormBanche::Abbandona);
     connect(BtnConferma, &QPushButton::clicked, this, &TFormBanche::Conferma);
+    connect(BtnEsci, &QPushButton::clicked, this, &QDialog::close);
+    connect(LnkComune, &QPushButton::clicked, this, &TFormBanche::ChooseCity);
+    connect(LnkBic, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kBicLookUpUrl)); });
+    auto active = [this] { return OnBranches() ? m_branches : m_banks; };
+    connect(BtnPrimo, &QPushButton::clicked, this, [active] { active()->first(); });
+    connect(BtnPrecedente, &QPushButton::clicked, this, [active] { active()->prior(); });
+    connect(BtnSuccessivo, &QPushButton::clicked, this, [active] { active()->next(); });
+    connect(BtnUltimo, &QPushButton::clicked, this, [active] { active()->last(); });
+    connect(BtnAggiorna, &QPushButton::clicked, this, [this, active] {
+        table::RefreshKeepingPosition(active());
+        LoadRecord();
+    });
+    connect(GrdBanche, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_mode == kRicerca) Modifica();
+    });
+    connect(GrdAgenzie, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_mode == kRicerca) Modifica();
+    });
     connect(m_banksSource, &TDataSource::scrolled, this, [this] {
         if (m_mode == kRicerca && !OnBranches()) LoadRecord();
     });
@@ -147,6 +221,10 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     });
 }
 
+TFormBanche::~TFormBanche() {
+    for (QLineEdit* e : {EdtCAP, EdtComune, EdtProvincia, EdtABI, EdtCAB}) e->removeEventFilter(this);
+}
+
 void TFormBanche::ShowForm(TCVOraSession* session, TCVStoredProc* proc, const QString& caption, const QString& user,
                            const QString& rights, QWidget* parent) {
     TFormBanche form(session, proc, parent);
@@ -158,6 +236,7 @@ void TFormBanche::ShowForm(TCVOraSession* session, TCVStoredProc* proc, const QS
 void TFormBanche::Setup(const QString& caption, const QString& user, const QString& rights) {
     m_caption = caption;
     m_rights = rights;
+    m_user = user;
     setWindowTitle(caption);
     const table::TPermissionsText p = table::PermissionsToText(rights);
     StatusBar->Panel(0)->setText(p.text);
@@ -172,7 +251,8 @@ void TFormBanche::Setup(const QString& caption, const QString& user, const QStri
     m_banks->open();
     m_branches->open();
     Pages->setCurrentIndex(0);
-    SetMode(kRicerca);
+    m_mode = kRicerca;
+    updateControls();
     LoadRecord();
 }
 
@@ -188,10 +268,12 @@ QString TFormBanche::currentBranch() const {
 }
 QString TFormBanche::nationKey() const { return CmbNazione->currentData().toString(); }
 
-bool TFormBanche::abiAllowed() const {
-    const QString n = nationKey();
-    return n == QLatin1String("1") || n == QLatin1String("144");
+// Italian coordinates: nations 1 and 144 in the table form, nation 1 only in the dialog.
+static bool ItalianNation(const QString& n, bool dialog) {
+    return n == QLatin1String("1") || (!dialog && n == QLatin1String("144"));
 }
+
+bool TFormBanche::abiAllowed() const { return ItalianNation(nationKey(), m_dialog); }
 
 void TFormBanche::updateControls() {
     const table::TRights r = table::TRights::FromText(m_rights);
@@ -200,10 +282,11 @@ void TFormBanche::updateControls() {
     // Branches of a bank without Italian coordinates have no CAB either.
     const QString bankNation = m_banks->active() && !m_banks->isEmpty()
                                    ? m_banks->fieldByName(QStringLiteral("IDRNAZIONE"))->asString() : QString();
-    EdtCAB->setEnabled(r.read && m_mode != kModifica && (bankNation == QLatin1String("1") || bankNation == QLatin1String("144")));
+    EdtCAB->setEnabled(r.read && m_mode != kModifica && ItalianNation(bankNation, m_dialog));
     for (QWidget* w : std::initializer_list<QWidget*> {EdtDesBanca, CmbNazione, EdtBIC, EdtDesAgenzia, EdtIndirizzo, EdtCAP,
-                                                       EdtComune, EdtProvincia})
+                                                       EdtComune, EdtProvincia, LnkComune})
         w->setEnabled(r.read && !ricerca);
+    BtnTrova->setEnabled(r.read && ricerca);
     BtnInserimento->setEnabled(r.insert && ricerca);
     BtnModifica->setEnabled(r.modify && ricerca);
     BtnCancella->setEnabled(r.del && m_mode == kModifica);
@@ -217,8 +300,9 @@ void TFormBanche::updateControls() {
 
 bool TFormBanche::SetMode(const QString& mode) {
     const table::TRights r = table::TRights::FromText(m_rights);
-    if (mode == kInserimento && !r.insert) return false;
-    if (mode == kModifica && !(r.modify || r.del)) return false;
+    // The dialog takes any mode asked; its buttons follow the rights.
+    if (!m_dialog && mode == kInserimento && !r.insert) return false;
+    if (!m_dialog && mode == kModifica && !(r.modify || r.del)) return false;
     if (mode == kModifica) {
         TCVOraQuery* ds = OnBranches() ? m_branches : m_banks;
         const QString stamp = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("TMSLOCK"))->asString() : QString();
@@ -235,13 +319,30 @@ bool TFormBanche::SetMode(const QString& mode) {
 }
 
 void TFormBanche::clearEdits() {
-    if (OnBranches()) {
-        for (QLineEdit* e : {EdtCAB, EdtDesAgenzia, EdtBIC, EdtIndirizzo, EdtCAP, EdtComune, EdtProvincia, EdtIdCitta}) e->clear();
-    } else {
+    const bool bankPage = !OnBranches();
+    if (bankPage) {
         EdtABI->clear();
         EdtDesBanca->clear();
         CmbNazione->setCurrentIndex(0);
     }
+    // The dialog empties the branch with its bank.
+    if (!bankPage || m_dialog) {
+        for (QLineEdit* e : {EdtCAB, EdtDesAgenzia, EdtBIC, EdtIndirizzo, EdtCAP, EdtComune, EdtProvincia, EdtIdCitta, EdtIndEstero})
+            e->clear();
+        m_provinceMandatory = false;
+    }
+}
+
+void TFormBanche::setProvinceMandatoryFromCity() {
+    const QString id = EdtIdCitta->text().trimmed();
+    EdtIndEstero->clear();
+    if (!id.isEmpty()) {
+        QSqlQuery q(m_session->database());
+        q.prepare(QStringLiteral("SELECT INDESTERO FROM VWFRMCPCITTA WHERE IDRCITTA = ?"));
+        q.addBindValue(id.toLongLong());
+        if (q.exec() && q.next()) EdtIndEstero->setText(q.value(0).toString());
+    }
+    m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
 }
 
 void TFormBanche::LoadRecord() {
@@ -260,6 +361,7 @@ void TFormBanche::LoadRecord() {
         EdtComune->setText(f("DESCOMUNE"));
         EdtProvincia->setText(f("CODPROVINCIA"));
         EdtIdCitta->setText(f("IDRCITTA"));
+        setProvinceMandatoryFromCity();
     } else {
         if (!m_banks->active() || m_banks->isEmpty()) {
             clearEdits();
@@ -278,11 +380,31 @@ void TFormBanche::LoadRecord() {
 void TFormBanche::Inserimento() {
     if (!SetMode(kInserimento)) return;
     clearEdits();
+    TCVOraQuery* ds = OnBranches() ? m_branches : m_banks;
+    if (ds->active() && !m_dialog) ds->first();
+}
+
+bool TFormBanche::abiExists(const QString& abi) const {
+    if (abi.isEmpty()) return false;
+    QSqlQuery q(m_session->database());
+    q.prepare(QStringLiteral("SELECT 1 FROM CPBANCA WHERE CODABI = ?"));
+    q.addBindValue(abi);
+    return q.exec() && q.next();
 }
 
 bool TFormBanche::Modifica() {
     TCVOraQuery* ds = OnBranches() ? m_branches : m_banks;
-    if (!ds->active() || ds->isEmpty()) {
+    bool any = ds->active() && !ds->isEmpty();
+    if (m_dialog) {
+        // The dialog edits the bank whose ABI was found, or the branch it stands on.
+        if (OnBranches()) {
+            any = !currentBranch().isEmpty();
+        } else {
+            const QString abi = EdtABI->text().trimmed();
+            any = any && abiExists(abi) && m_banks->fieldByName(QStringLiteral("CODABI"))->asString() == abi;
+        }
+    }
+    if (!any) {
         ShowMsgDlg(m_caption, QStringLiteral("Nessun dato selezionato"), IconWarning, BtnOk);
         return false;
     }
@@ -295,23 +417,29 @@ bool TFormBanche::mandatoryFilled() {
     bool ok = true;
     if (OnBranches()) {
         ok = !EdtDesAgenzia->text().trimmed().isEmpty() && !EdtCAP->text().trimmed().isEmpty() &&
-             !EdtComune->text().trimmed().isEmpty() && (!EdtCAB->isEnabled() || !EdtCAB->text().trimmed().isEmpty());
-    } else {
-        ok = !EdtDesBanca->text().trimmed().isEmpty() && (!EdtABI->isEnabled() || !EdtABI->text().trimmed().isEmpty());
-        // In insert mode an ABI must not exist yet.
-        if (ok && m_mode == kInserimento && !EdtABI->text().trimmed().isEmpty()) {
+             !EdtComune->text().trimmed().isEmpty() && (!EdtCAB->isEnabled() || !EdtCAB->text().trimmed().isEmpty()) &&
+             (!m_provinceMandatory || !EdtProvincia->text().trimmed().isEmpty());
+        // In insert mode a CAB must not exist yet among the bank's branches.
+        const QString cab = EdtCAB->text().trimmed();
+        if (ok && m_mode == kInserimento && !cab.isEmpty()) {
             QSqlQuery q(m_session->database());
-            q.prepare(QStringLiteral("SELECT 1 FROM CPBANCA WHERE CODABI = ?"));
-            q.addBindValue(EdtABI->text().trimmed());
+            q.prepare(QStringLiteral("SELECT 1 FROM CPAGENZIA WHERE IDRBANCA = ? AND CODCAB = ?"));
+            q.addBindValue(currentBank().toLongLong());
+            q.addBindValue(cab);
             if (q.exec() && q.next()) ok = false;
         }
+    } else {
+        // The dialog does not ask for the bank's description.
+        ok = (m_dialog || !EdtDesBanca->text().trimmed().isEmpty()) && (!EdtABI->isEnabled() || !EdtABI->text().trimmed().isEmpty());
+        // In insert mode an ABI must not exist yet.
+        if (ok && m_mode == kInserimento && abiExists(EdtABI->text().trimmed())) ok = false;
     }
     if (!ok) ShowMsgDlg(m_caption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
     return ok;
 }
 
 bool TFormBanche::Conferma() {
-    if (m_mode == kRicerca) return false;
+    if (m_mode == kRicerca) return Trova();
     if (!mandatoryFilled()) return false;
     const bool branches = OnBranches();
     const QString abi = abiAllowed() ? EdtABI->text().trimmed() : QString();
@@ -333,7 +461,8 @@ bool TFormBanche::Conferma() {
                           EdtBIC->text().trimmed().toUpper(), EdtIdCitta->text().trimmed(), GetSessionCode(),
                           QStringLiteral("?"), QStringLiteral("?")};
         ok = CallStoredIns(*m_proc, kPkg, kEntity, args);
-        if (ok) newKey = branches ? args.value(15) : args.value(14);
+        // The dialog does not move to the new record.
+        if (ok && !m_dialog) newKey = branches ? args.value(15) : args.value(14);
     }
     // The call has shown its diagnostics; the form returns to "RICERCA" all the same.
     m_mode = kRicerca;
@@ -346,10 +475,23 @@ bool TFormBanche::Conferma() {
     return ok;
 }
 
+bool TFormBanche::releaseLock() {
+    QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
+    return CallStoredFunction(m_proc, kPkg, QStringLiteral("fnBancAgenzRls"), args);
+}
+
 bool TFormBanche::Abbandona() {
+    if (m_dialog) {
+        // "Annulla": the lock of "MODIFICA" goes back, then "RICERCA" whatever the release answered.
+        const bool ok = m_mode != kModifica || releaseLock();
+        m_mode = kRicerca;
+        table::RefreshKeepingPosition(OnBranches() ? m_branches : m_banks);
+        clearEdits();
+        updateControls();
+        return ok;
+    }
     if (m_mode != kRicerca) {
-        QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
-        if (!CallStoredFunction(m_proc, kPkg, QStringLiteral("fnBancAgenzRls"), args)) {
+        if (!releaseLock()) {
             table::RefreshKeepingPosition(OnBranches() ? m_branches : m_banks);
             return false;
         }
@@ -359,6 +501,7 @@ bool TFormBanche::Abbandona() {
     table::RefreshKeepingPosition(OnBranches() ? m_branches : m_banks);
     updateControls();
     LoadRecord();
+    (OnBranches() ? GrdAgenzie : GrdBanche)->setFocus();
     return true;
 }
 
@@ -376,22 +519,146 @@ bool TFormBanche::Cancella() {
     return true;
 }
 
+bool TFormBanche::Trova() {
+    if (m_dialog && m_mode != kRicerca) {
+        if (m_mode == kModifica) releaseLock();
+        m_mode = kRicerca;
+        updateControls();
+    }
+    if (m_mode != kRicerca) return false;
+    const bool branches = OnBranches();
+    table::TPar par;
+    if (branches) {
+        // Only the current bank's branches are offered.
+        par.AddParam(QStringLiteral("IdrBanca"), QStringLiteral("IDRBANCA"), currentBank(), QStringLiteral("IN"), true);
+        par.AddParam(EdtCAB->objectName(), QStringLiteral("CODCAB"), EdtCAB->text().trimmed(), QStringLiteral("OUT"));
+    } else {
+        par.AddParam(EdtABI->objectName(), QStringLiteral("CODABI"), EdtABI->text().trimmed(), QStringLiteral("OUT"));
+    }
+    controls::TCVwwDBGrid* grid = branches ? GrdAgenzie : GrdBanche;
+    grid->hide();
+    const bool chosen = table::ShowLookUp(this, par, branches ? m_branchesSource : m_banksSource, m_caption, m_user);
+    if (!m_dialog) grid->show();
+    if (chosen) {
+        grid->setFocus();
+        LoadRecord();
+    }
+    return chosen;
+}
+
+TDataSource* TFormBanche::citiesSource() {
+    if (!m_cities) {
+        m_cities = new TCVOraQuery(m_session, QStringLiteral("SELECT * FROM VWFRMCPCITTA ORDER BY DESCITTA"), this);
+        m_cities->setObjectName(QStringLiteral("CFComuni"));
+        m_cities->setMultiLanguageFields({QStringLiteral("DESCITTA")});
+        m_citiesSource = new TDataSource(m_cities, this);
+        m_citiesSource->setObjectName(QStringLiteral("DSComuni"));
+    }
+    if (!m_cities->active()) m_cities->open();
+    return m_citiesSource;
+}
+
+void TFormBanche::CityExit(QLineEdit* left) {
+    if (m_mode == kRicerca) return;
+    if (left->text().trimmed().isEmpty()) return;
+    const QList<QStringList> rows = creditors::MatchMunicipalities(m_session->database(), EdtCAP->text(), EdtComune->text(), EdtProvincia->text(),
+        left == EdtCAP ? creditors::PlaceField::Postcode : left == EdtComune ? creditors::PlaceField::Name : creditors::PlaceField::Province);
+    if (rows.size() == 1) {
+        EdtIdCitta->setText(rows[0][0]);
+        EdtCAP->setText(rows[0][1]);
+        EdtComune->setText(First(rows[0][2]));
+        EdtProvincia->setText(rows[0][3]);
+        EdtIndEstero->setText(rows[0][4]);
+    } else if (rows.isEmpty()) {
+        // Not a known municipality: no key goes with the branch.
+        EdtIdCitta->clear();
+        EdtIndEstero->clear();
+    }
+    m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
+}
+
+bool TFormBanche::ChooseCity() {
+    if (m_mode == kRicerca) return false;
+    table::TPar par;
+    par.AddParam(EdtCAP->objectName(), QStringLiteral("CODCAP"), EdtCAP->text().trimmed(), QStringLiteral("OUT"));
+    par.AddParam(EdtProvincia->objectName(), QStringLiteral("DESSIGLAPROV"), EdtProvincia->text().trimmed(), QStringLiteral("OUT"));
+    par.AddParam(EdtComune->objectName(), QStringLiteral("DESCITTA"), EdtComune->text().trimmed(), QStringLiteral("OUT"));
+    par.AddParam(EdtIdCitta->objectName(), QStringLiteral("IDRCITTA"), EdtIdCitta->text().trimmed(), QStringLiteral("OUT"));
+    // The dialog takes no foreign flag from the choice and keeps the province's rule as it was.
+    if (!m_dialog)
+        par.AddParam(EdtIndEstero->objectName(), QStringLiteral("INDESTERO"), EdtIndEstero->text().trimmed(), QStringLiteral("OUT"));
+    TDataSource* source = nullptr;
+    try {
+        source = citiesSource();
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(m_caption, e.message(), IconError, BtnOk);
+        return false;
+    }
+    const bool chosen = table::ShowLookUp(this, par, source, m_caption, m_user);
+    if (chosen) {
+        EdtComune->setText(First(EdtComune->text()));
+        if (!m_dialog) m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
+    }
+    return chosen;
+}
+
+bool TFormBanche::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        // The dialog looks the municipality up from its postcode only.
+        if (e == EdtCAP || (!m_dialog && (e == EdtComune || e == EdtProvincia))) CityExit(e);
+        else if (m_dialog && e == EdtABI) static_cast<TFormDlgBanca*>(this)->AbiExit();
+        else if (m_dialog && e == EdtCAB) static_cast<TFormDlgBanca*>(this)->CabExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 bool TFormBanche::CloseForm() {
     if (m_mode != kRicerca) {
-        if (ShowMsgDlg(m_caption, QStringLiteral(" Annullare l'operazione in corso ?"), IconWarning, BtnAnnulla | BtnOk) != ResultOk)
-            return false;
-        QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
-        CallStoredFunction(m_proc, kPkg, QStringLiteral("fnBancAgenzRls"), args);
+        const QString question = m_dialog ? QStringLiteral("Annullare l'operazione in corso ?")
+                                          : QStringLiteral(" Annullare l'operazione in corso ?");
+        if (ShowMsgDlg(m_caption, question, IconWarning, BtnAnnulla | BtnOk) != ResultOk) return false;
+        if (m_mode == kModifica) releaseLock();
         m_mode = kRicerca;
     }
-    m_branches->close();
-    m_banks->close();
+    // The dialog leaves its data sets to the register form.
+    if (!m_dialog) {
+        m_branches->close();
+        m_banks->close();
+        if (m_cities) m_cities->close();
+    }
     return true;
 }
 
 void TFormBanche::closeEvent(QCloseEvent* event) {
     if (CloseForm()) event->accept();
     else event->ignore();
+}
+
+// ------------------------------------------------------------------ dialog
+
+TFormDlgBanca::TFormDlgBanca(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent) : TFormBanche(session, proc, parent, true) {}
+
+void TFormDlgBanca::ShowForm(TCVOraSession* session, TCVStoredProc* proc, const QString& caption, const QString& user,
+                             const QString& rights, QWidget* parent) {
+    TFormDlgBanca dlg(session, proc, parent);
+    dlg.Setup(caption, user, rights);
+    dlg.exec();
+}
+
+void TFormDlgBanca::AbiExit() {
+    if (Mode() != QLatin1String("RICERCA") || OnBranches()) return;
+    const QString abi = EdtABI->text().trimmed();
+    if (abi.isEmpty() || !abiExists(abi)) return;
+    // The bank of that code, and with it only its branches.
+    if (Banks()->locate(QStringLiteral("CODABI"), abi)) LoadRecord();
+}
+
+void TFormDlgBanca::CabExit() {
+    if (Mode() != QLatin1String("RICERCA") || !OnBranches()) return;
+    const QString cab = EdtCAB->text().trimmed();
+    if (cab.isEmpty() || !Branches()->active()) return;
+    if (Branches()->locate(QStringLiteral("CODCAB"), cab)) LoadRecord();
 }
 
 } // namespace corvan

@@ -4,6 +4,8 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 
+#include <utility>
+
 namespace corvan::creditors {
 
 namespace {
@@ -40,6 +42,22 @@ void TDMServizi::Release()
     }
 }
 
+const QString TDMServizi::DefaultAnagrFilter = QStringLiteral("INDATTIVO ='S'");
+const QString TDMServizi::DefaultDesAnFilter = QStringLiteral("( INDATTIVO = 'S' ) AND ( CODSOSTITUZIONE is null )");
+
+void TDMServizi::RestoreDefaultFilters()
+{
+    for (auto [q, condition] : {std::pair{CFAnagrCredDeb, DefaultAnagrFilter}, std::pair{CFDesAnCredDeb, DefaultDesAnFilter}}) {
+        if (q->filterSql() == condition)
+            continue;
+        const bool wasOpen = q->active();
+        q->close();
+        q->setFilterSql(condition);
+        if (wasOpen)
+            q->open();
+    }
+}
+
 TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
 {
     TCVOraSession* s = g_session;
@@ -53,6 +71,8 @@ TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
     CFDesAnCredDeb->setFetchRows(50);
     // The navigation asks how many subjects the list holds: counted by the server, not by reading them all.
     CFDesAnCredDeb->setQueryRecordCount(true);
+    CFAnagrCredDeb->setFilterSql(DefaultAnagrFilter);
+    CFDesAnCredDeb->setFilterSql(DefaultDesAnFilter);
     CFComuni = new TCVOraQuery(s, QStringLiteral("SELECT * FROM VWFRMCPCITTA ORDER BY DESCITTA"), this);
     CFComuni->setObjectName(QStringLiteral("CFComuni"));
     CFComuni->setKeyFields(QStringLiteral("IDRCITTA"));

@@ -31,6 +31,13 @@ public:
     static void Release();
     static int References();
 
+    // The conditions a form finds on the subjects when it opens them without touching the filter:
+    // enabled subjects only, and in the list only those not replaced by another.
+    static const QString DefaultAnagrFilter;
+    static const QString DefaultDesAnFilter;
+    // Puts the two conditions back (for the forms that cleared them while they were open).
+    void RestoreDefaultFilters();
+
     TCVOraQuery* CFAnagrCredDeb = nullptr;  // the subjects, full record
     TCVOraQuery* CFDesAnCredDeb = nullptr;  // the subjects' list (code, name, codes, flags)
     TCVOraQuery* CFComuni = nullptr;        // municipalities with province and nation

@@ -1,5 +1,6 @@
 #include "creditors/FrmDebCred.h"
 
+#include "creditors/CreditorsOptions.h"
 #include "creditors/CreditorsPaymentForms.h" // [payments pages]
 #include "creditors/FramUfficiIPA.h"
 #include "creditors/FrmBanche.h"
@@ -7,6 +8,7 @@
 #include "creditors/FrmDlgComuni.h"
 #include "creditors/FrmDlgRuoliInv.h"
 #include "creditors/FrmStampaCredDeb.h"
+#include "creditors/PlacesSupport.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
@@ -18,6 +20,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 
 #include <QButtonGroup>
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -45,6 +49,7 @@ using controls::TCVEdit;
 namespace {
 
 const QString kPk = QStringLiteral("PkGestServ");
+constexpr int kOfficesPage = 3;
 QPointer<TFormDebCred> g_open;
 
 // The list model draws disabled subjects struck out.
@@ -77,6 +82,29 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
+}
+
+// The shapes the fiscal code and the VAT number may take while typed. A rule limits typing only:
+// a stored value is always shown whole, whatever its shape.
+const QString kCfPerson = QStringLiteral("[A-Za-z]{0,6}|[A-Za-z]{6}[0-9]{0,2}|[A-Za-z]{6}[0-9]{2}[A-Za-z]|"
+                                         "[A-Za-z]{6}[0-9]{2}[A-Za-z][0-9]{0,2}|[A-Za-z]{6}[0-9]{2}[A-Za-z][0-9]{2}[A-Za-z]|"
+                                         "[A-Za-z]{6}[0-9]{2}[A-Za-z][0-9]{2}[A-Za-z][0-9]{0,3}|"
+                                         "[A-Za-z]{6}[0-9]{2}[A-Za-z][0-9]{2}[A-Za-z][0-9]{3}[A-Za-z]");
+// Omocodia: the digit positions may hold their substitution letters.
+const QString kCfOmocode = QStringLiteral("[A-Za-z]{0,6}|[A-Za-z]{6}[A-Za-z0-9]{0,2}|[A-Za-z]{6}[A-Za-z0-9]{2}[A-Za-z]|"
+                                          "[A-Za-z]{6}[A-Za-z0-9]{2}[A-Za-z][A-Za-z0-9]{0,2}|"
+                                          "[A-Za-z]{6}[A-Za-z0-9]{2}[A-Za-z][A-Za-z0-9]{2}[A-Za-z][A-Za-z0-9]{0,3}|"
+                                          "[A-Za-z]{6}[A-Za-z0-9]{2}[A-Za-z][A-Za-z0-9]{2}[A-Za-z][A-Za-z0-9]{3}[A-Za-z]");
+// A legal person's code (11 digits, or 16 characters): letters or digits.
+const QString kCfOther = QStringLiteral("[A-Za-z0-9]{0,16}");
+const QString kVatItalian = QStringLiteral("[0-9]{0,11}");
+const QString kVatForeign = QStringLiteral("[A-Za-z0-9]{0,30}");
+
+void SetTypingRule(TCVEdit* e, const QString& pattern, int maxLength)
+{
+    e->setMaxLength(maxLength);
+    e->setValidator(pattern.isEmpty() ? nullptr : new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    e->setProperty("typingRule", pattern);
 }
 
 QString Escaped(const QString& text)
@@ -142,6 +170,8 @@ void TFormDebCred::ShowForm(const QString& caption, const QString& user, const Q
 
 void TFormDebCred::closeEvent(QCloseEvent* event)
 {
+    if (FramUffici && FramUffici->Editing())
+        FramUffici->Abbandona();
     if (m_mode == ModeModificaReg && !releaseLock()) {
         event->ignore();
         return;
@@ -172,7 +202,7 @@ void TFormDebCred::buildUi()
     btn(BtnComuni, "BtnComuni", QStringLiteral("Comuni"), [this] { TFormDlgComuni::ShowForm(m_caption, m_user, m_rights); });
     btn(BtnBanche, "BtnBanche", QStringLiteral("Banche"), [this] {
         if (TDMServizi::Session() && TDMServizi::Proc())
-            TFormBanche::ShowForm(TDMServizi::Session(), TDMServizi::Proc(), m_caption, m_user, m_rights, this);
+            TFormDlgBanca::ShowForm(TDMServizi::Session(), TDMServizi::Proc(), m_caption, m_user, m_rights, this);
     });
     btn(BtnAbilita, "BtnAbilita", QStringLiteral("Abilita/Disabilita"), [this] { AbilitaDisabilita(); });
     btn(BtnRuoli, "BtnRuoli", QStringLiteral("Ruoli"), [this] { Ruoli(); });
@@ -308,6 +338,10 @@ void TFormDebCred::buildUi()
     head->addWidget(gTipo);
     head->addWidget(gSogg);
     head->addWidget(ChkAvviso);
+    CmbLingua = new QComboBox(subj);
+    CmbLingua->setObjectName(QStringLiteral("CmbLingua"));
+    CmbLingua->hide();
+    head->addWidget(CmbLingua);
     sl->addLayout(head);
 
     auto* gId = new QGroupBox(QStringLiteral(" Dati Identificativi "), subj);
@@ -363,7 +397,11 @@ void TFormDebCred::buildUi()
     pl->addWidget(new QLabel(QStringLiteral(" Località di nascita "), GrpPersonaFisica), 1, 0);
     pl->addWidget(RbNascItaliana, 1, 1);
     pl->addWidget(RbNascEstera, 1, 2);
-    pl->addWidget(new QLabel(QStringLiteral("Comune di Nascita"), GrpPersonaFisica), 2, 0);
+    LblComuneNascita = new QLabel(QStringLiteral("Comune di Nascita"), GrpPersonaFisica);
+    LblComuneNascita->setObjectName(QStringLiteral("LblComuneNascita"));
+    LblComuneNascita->setCursor(Qt::PointingHandCursor);
+    LblComuneNascita->installEventFilter(this);
+    pl->addWidget(LblComuneNascita, 2, 0);
     pl->addWidget(EdtCapNascita, 2, 1);
     pl->addWidget(EdtComuneNascita, 2, 2);
     pl->addWidget(EdtProvNascita, 2, 3);
@@ -377,6 +415,13 @@ void TFormDebCred::buildUi()
     GrpFiscali->setObjectName(QStringLiteral("GrpFiscali"));
     auto* fl = new QGridLayout(GrpFiscali);
     EdtCodFisc = Edit(GrpFiscali, "EdtCodFisc", 30);
+    connect(EdtCodFisc, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int at = EdtCodFisc->cursorPosition();
+            EdtCodFisc->setText(text.toUpper());
+            EdtCodFisc->setCursorPosition(at);
+        }
+    });
     EdtPartIva = Edit(GrpFiscali, "EdtPartIva", 30);
     RbNazItaliana = Radio(GrpFiscali, "RbNazItaliana", QStringLiteral("Italiana"));
     RbNazEstera = Radio(GrpFiscali, "RbNazEstera", QStringLiteral("Estera"));
@@ -424,7 +469,11 @@ void TFormDebCred::buildUi()
     EdtProvRes = Edit(GrpResidenza, "EdtProvRes", 2);
     al->addWidget(new QLabel(QStringLiteral("Indirizzo"), GrpResidenza), 0, 0);
     al->addWidget(EdtIndirizzo, 0, 1, 1, 3);
-    al->addWidget(new QLabel(QStringLiteral("Comune"), GrpResidenza), 1, 0);
+    LblComuneRes = new QLabel(QStringLiteral("Comune"), GrpResidenza);
+    LblComuneRes->setObjectName(QStringLiteral("LblComuneRes"));
+    LblComuneRes->setCursor(Qt::PointingHandCursor);
+    LblComuneRes->installEventFilter(this);
+    al->addWidget(LblComuneRes, 1, 0);
     al->addWidget(EdtCapRes, 1, 1);
     al->addWidget(EdtComuneRes, 1, 2);
     al->addWidget(EdtProvRes, 1, 3);
@@ -454,8 +503,14 @@ void TFormDebCred::buildUi()
     auto* ipl = new QVBoxLayout(ipa);
     FramUffici = new TFramUfficiIPA(ipa);
     ipl->addWidget(FramUffici);
+    connect(FramUffici, &TFramUfficiIPA::ModeChanged, this, [this] { updateCommands(); });
     PgcRecord->addTab(ipa, QStringLiteral("Uffici IPA"));
-    connect(PgcRecord, &QTabWidget::currentChanged, this, [this] { updateCommands(); });
+    connect(PgcRecord, &QTabWidget::currentChanged, this, [this](int page) {
+        // Leaving the offices page gives up an office being edited.
+        if (page != kOfficesPage && FramUffici && FramUffici->Editing())
+            FramUffici->Abbandona();
+        updateCommands();
+    });
 
     StatusBar = new controls::TCVStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -487,11 +542,17 @@ void TFormDebCred::openData()
     m_dm->CFAnagrCredDeb->close();
     m_dm->CFAnagrCredDeb->setFilterSql(QString());
     m_dm->CFAnagrCredDeb->open();
+    SetLabels(m_dm->CFDesAnCredDeb, {{QStringLiteral("IDCREDDEB"), QStringLiteral("Cod. Cred./Deb.")},
+                                     {QStringLiteral("DENOMINAZIONE"), QStringLiteral("Denominazione")},
+                                     {QStringLiteral("FLCREDDEB"), QStringLiteral("Soggetto")},
+                                     {QStringLiteral("CODFISC"), QStringLiteral("Cod. Fiscale")},
+                                     {QStringLiteral("PARTIVA"), QStringLiteral("Part. IVA")}});
     m_dm->CPNazioni->close();
     m_dm->CPNazioni->setFilterSql(QStringLiteral(" IDRNAZIONE <> 1 "));
     m_dm->CPNazioni->open();
     fillNations(CmbStatoNascita);
     fillNations(CmbNazioneFisc);
+    fillLanguages();
     m_dm->CIUfficiIPA->open();
     loadDisabled();
 }
@@ -505,6 +566,8 @@ void TFormDebCred::closeData()
     m_dm->CPNazioni->close();
     m_dm->CPNazioni->setFilterSql(QString());
     m_dm->CIUfficiIPA->close();
+    // Another holder of the module sees the subjects as the module gives them.
+    m_dm->RestoreDefaultFilters();
 }
 
 void TFormDebCred::fillNations(QComboBox* box)
@@ -516,6 +579,33 @@ void TFormDebCred::fillNations(QComboBox* box)
         box->addItem(n->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
         box->setItemData(box->count() - 1, n->fieldByName(QStringLiteral("CODPAESE"))->asString(), Qt::UserRole + 1);
     }
+}
+
+void TFormDebCred::fillLanguages()
+{
+    CmbLingua->clear();
+    const TServiziOptions options;
+    if (print::IsInstallazioneBilingue(options)) {
+        const QString order = options.option(QStringLiteral("ORDCOLLANG")).value_or(QString());
+        const char* names[] = {"IT", "DEU", "LAD", "FR"};
+        for (int d = 0; d < 4; ++d)
+            if (order.contains(QString::number(d) + QLatin1Char('S')))
+                CmbLingua->addItem(QString::fromLatin1(names[d]), d);
+        if (CmbLingua->count() > 0) {
+            const QChar first = order.isEmpty() ? QChar() : order.at(0);
+            CmbLingua->setCurrentIndex(first.isDigit() ? qMax(0, CmbLingua->findData(first.digitValue())) : 0);
+        }
+    }
+    CmbLingua->setVisible(CmbLingua->count() > 0);
+}
+
+QString TFormDebCred::languageLetter() const
+{
+    if (CmbLingua->count() == 0 || CmbLingua->currentIndex() < 0)
+        return {};
+    static const char* letters[] = {"I", "D", "L", "F"};
+    const int d = CmbLingua->currentData().toInt();
+    return d >= 0 && d < 4 ? QString::fromLatin1(letters[d]) : QString();
 }
 
 void TFormDebCred::loadDisabled()
@@ -580,6 +670,7 @@ bool TFormDebCred::SetMainMode(const QString& mode)
             visible = i == PgcRecord->currentIndex();
         PgcRecord->setTabVisible(i, visible);
     }
+    applyKindTabs();
     applyFieldsByMode();
     StatusBar->Panel(2)->setText(m_mode);
     updateCommands();
@@ -602,11 +693,33 @@ void TFormDebCred::updateCommands()
     BtnBanche->setEnabled(right(6) && !ed);
     BtnAbilita->setEnabled(right(6) && m_mode == ModeRicercaReg && page == 0);
     BtnRuoli->setEnabled(right(6) && m_mode == ModeRicercaReg);
+    if (page == kOfficesPage && m_mode == ModeRicercaReg && FramUffici) {
+        // The offices page runs its own modes inside the record shown.
+        const QString om = FramUffici->Mode();
+        const bool search = om == ModeRicercaReg;
+        const bool officeEditing = FramUffici->Editing();
+        BtnVisualizza->setEnabled(right(1) && !officeEditing);
+        BtnInserimento->setEnabled(right(2) && search);
+        BtnModifica->setEnabled(right(3) && search && FramUffici->OfficeCount() > 0);
+        BtnCancella->setEnabled(right(4) && om == ModeModificaReg);
+        BtnAbbandona->setEnabled(officeEditing);
+        BtnConferma->setEnabled(officeEditing);
+        BtnRuoli->setEnabled(right(6) && !officeEditing);
+        BtnStampa->setEnabled(right(5) && !officeEditing);
+        StatusBar->Panel(2)->setText(om);
+    }
     const bool fisica = RbFisica->isChecked();
     BtnOmocodice->setEnabled(fisica && ed);
     BtnCalcolaCF->setEnabled(fisica && RbNazItaliana->isChecked() && ed);
     BtnControllaPIva->setEnabled(ed);
     updateNavigation();
+}
+
+void TFormDebCred::applyKindTabs()
+{
+    // A debtor has no payment methods: the page is offered only to the other kinds while searching.
+    if (m_mode == ModeRicercaReg && PgcRecord->currentIndex() != 1)
+        PgcRecord->setTabVisible(1, kind() != QLatin1String("D"));
 }
 
 void TFormDebCred::updateNavigation()
@@ -625,6 +738,8 @@ void TFormDebCred::navigate(int how)
 {
     if (m_mode != ModeViste && m_mode != ModeRicercaReg)
         return;
+    if (FramUffici)
+        FramUffici->SetSearchMode();
     TCVOraQuery* l = m_dm->CFDesAnCredDeb;
     switch (how) {
     case 0: l->first(); break;
@@ -644,6 +759,7 @@ void TFormDebCred::applyFieldsByMode()
                             RbNazItaliana, RbNazEstera})
         r->setEnabled(ed);
     ChkAvviso->setEnabled(ed);
+    CmbLingua->setEnabled(m_mode == ModeInserimentoReg || (m_mode == ModeModificaReg && CmbLingua->count() > 0));
     for (TCVEdit* e : {EdtCognome, EdtRagSoc, EdtNome, EdtTelefono, EdtCellulare, EdtFax, EdtEmail, EdtDataNascita,
                        EdtCodFisc, EdtPartIva, EdtIndirizzo, EdtCapRes, EdtComuneRes, EdtProvRes})
         e->setEnabled(ed);
@@ -674,6 +790,7 @@ void TFormDebCred::typeChanged()
     LblCognome->setText(t == QLatin1String("F") ? QStringLiteral("Cognome")
                         : t == QLatin1String("G") ? QStringLiteral("Ragione Sociale") : QStringLiteral("Diversi"));
     EdtCodFisc->SetText(QString());
+    applyCodeRules();
     GrpResidenza->setTitle(t == QLatin1String("F") ? QStringLiteral(" Residenza ") : QStringLiteral(" Domicilio Fiscale "));
     const bool fisica = t == QLatin1String("F");
     EdtCognome->setVisible(fisica);
@@ -698,14 +815,22 @@ void TFormDebCred::nationalityChanged()
     if (RbNazItaliana->isChecked()) {
         CmbNazioneFisc->setCurrentIndex(0);
         EdtCodPaese->SetText(QString());
-        EdtPartIva->setMaxLength(11);
-        EdtCodFisc->setMaxLength(16);
-    } else {
-        EdtPartIva->setMaxLength(30);
-        EdtCodFisc->setMaxLength(30);
     }
+    applyCodeRules();
     applyFieldsByMode();
     updateCommands();
+}
+
+void TFormDebCred::applyCodeRules()
+{
+    const bool foreign = RbNazEstera->isChecked();
+    SetTypingRule(EdtPartIva, foreign ? kVatForeign : kVatItalian, foreign ? 30 : 11);
+    if (type() != QLatin1String("F"))
+        SetTypingRule(EdtCodFisc, kCfOther, 16);
+    else if (foreign)
+        SetTypingRule(EdtCodFisc, QString(), 30);
+    else
+        SetTypingRule(EdtCodFisc, kCfPerson, 16);
 }
 
 void TFormDebCred::birthLocationChanged()
@@ -754,16 +879,29 @@ void TFormDebCred::LoadRecord()
     LblDisabilitato->setVisible(field(QStringLiteral("INDATTIVO")) != QLatin1String("S"));
     LblCodice->setText(code);
     ChkAvviso->setChecked(field(QStringLiteral("FLAVVPAG")) == QLatin1String("S"));
+    if (CmbLingua->count() > 0) {
+        // The stored indicator, as a letter sent by this form or a language digit.
+        const QString stored = field(QStringLiteral("INDLINGUA")).trimmed().toUpper();
+        const int digit = stored == QLatin1String("I") ? 0 : stored == QLatin1String("D") ? 1 : stored == QLatin1String("L") ? 2
+                          : stored == QLatin1String("F") ? 3 : stored.size() == 1 && stored[0].isDigit() ? stored[0].digitValue() : 0;
+        CmbLingua->setCurrentIndex(qMax(0, CmbLingua->findData(digit)));
+    }
     const QString k = field(QStringLiteral("FLCREDDEB"));
     (k == QLatin1String("D") ? RbDebitore : k == QLatin1String("E") ? RbEntrambi : RbCreditore)->setChecked(true);
+    applyKindTabs();
     (field(QStringLiteral("FLESTERO")) == QLatin1String("S") ? RbNazEstera : RbNazItaliana)->setChecked(true);
     CmbNazioneFisc->setCurrentIndex(qMax(0, CmbNazioneFisc->findData(field(QStringLiteral("IDRNAZIONEFISC")))));
     EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
+    applyCodeRules();
     EdtTelefono->SetText(field(QStringLiteral("TELEFONO")));
     EdtCellulare->SetText(field(QStringLiteral("CELLULARE")));
     EdtFax->SetText(field(QStringLiteral("FAX")));
     EdtEmail->SetText(field(QStringLiteral("EMAIL")));
     EdtCodFisc->SetText(field(QStringLiteral("CODFISC")));
+    // A code with substitution letters keeps the rule that lets it be edited.
+    if (EdtCodFisc->property("typingRule").toString() == kCfPerson &&
+        !QRegularExpression(QRegularExpression::anchoredPattern(kCfPerson)).match(EdtCodFisc->GetText()).hasMatch())
+        SetTypingRule(EdtCodFisc, kCfOmocode, 16);
     EdtPartIva->SetText(field(QStringLiteral("PARTIVA")));
     EdtNote->SetText(field(QStringLiteral("NOTE")));
     EdtRagSoc->SetText(field(QStringLiteral("RAGSOC")));
@@ -803,7 +941,7 @@ void TFormDebCred::LoadRecord()
     m_loading = false;
     applyFieldsByMode();
     if (FramUffici)
-        FramUffici->SetCreditor(code);
+        FramUffici->SetCreditor(code, field(QStringLiteral("DENOMINAZIONE")));
 }
 
 void TFormDebCred::ClearRecord()
@@ -814,6 +952,7 @@ void TFormDebCred::ClearRecord()
     RbFisica->setChecked(true);
     RbCreditore->setChecked(true);
     ChkAvviso->setChecked(true);
+    fillLanguages();
     RbMaschio->setChecked(true);
     RbNascItaliana->setChecked(true);
     RbNazItaliana->setChecked(true);
@@ -872,6 +1011,7 @@ void TFormDebCred::BirthPlaceExit(TCVEdit* left)
     QList<QStringList> rows;
     while (q.next())
         rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    const bool matchedAll = !rows.isEmpty();
     if (rows.isEmpty()) {
         conds.clear();
         values.clear();
@@ -890,9 +1030,13 @@ void TFormDebCred::BirthPlaceExit(TCVEdit* left)
         EdtProvNascita->SetText(rows[0][3]);
         return;
     }
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
         clear();
-    // Several matches: the user narrows them with the other fields.
+        return;
+    }
+    // Several municipalities: the user chooses among them; closing without a choice empties the place.
+    if (!PickCity(cityCondition(left, cap, name, prov, !matchedAll), EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas))
+        clear();
 }
 
 void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
@@ -952,7 +1096,93 @@ void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
         EdtComuneRes->SetText(QString());
         EdtProvRes->SetText(QString());
         m_idCittaRes.clear();
+    } else {
+        // Several municipalities; an unknown postcode stays as typed whatever is chosen.
+        const QString typedCap = EdtCapRes->GetText();
+        const bool chosen = PickCity(cityCondition(nullptr, capKnown ? cap : QString(), name, prov, false), EdtCapRes,
+                                     EdtComuneRes, EdtProvRes, m_idCittaRes);
+        if (!chosen) {
+            EdtComuneRes->SetText(QString());
+            EdtProvRes->SetText(QString());
+            m_idCittaRes.clear();
+        }
+        if (!chosen || !capKnown)
+            EdtCapRes->SetText(typedCap);
     }
+}
+
+QString TFormDebCred::cityCondition(TCVEdit* only, const QString& cap, const QString& name, const QString& prov, bool onlyLeft)
+{
+    m_cityParams.clear();
+    QString cond;
+    const bool all = !onlyLeft || !only;
+    if (!cap.isEmpty() && (all || only == EdtCapNascita)) {
+        cond = table::AppendAndCondition(cond, QStringLiteral("( CODCAP = :PCAP )"));
+        m_cityParams.append({QStringLiteral("PCAP"), cap});
+    }
+    if (!name.isEmpty() && (all || only == EdtComuneNascita)) {
+        cond = table::AppendAndCondition(cond, QStringLiteral("( UPPER(DESCITTA) = :PNOME OR UPPER(DESCITTA) LIKE :PNOMEML )"));
+        m_cityParams.append({QStringLiteral("PNOME"), name});
+        m_cityParams.append({QStringLiteral("PNOMEML"), name + QChar(0x2021) + QLatin1Char('%')});
+    }
+    if (!prov.isEmpty() && (all || only == EdtProvNascita)) {
+        cond = table::AppendAndCondition(cond, QStringLiteral("( DESSIGLAPROV = :PPROV )"));
+        m_cityParams.append({QStringLiteral("PPROV"), prov});
+    }
+    return cond;
+}
+
+bool TFormDebCred::PickCity(const QString& condition, TCVEdit* cap, TCVEdit* name, TCVEdit* prov, QString& id)
+{
+    TCVOraQuery* c = m_dm->CFComuni;
+    const bool wasOpen = c->active();
+    const QString ownFilter = c->filterSql();
+    c->close();
+    c->setFilterSql(condition);
+    for (const auto& p : m_cityParams)
+        if (TParam* param = c->findParam(p.first))
+            param->setValue(p.second);
+    bool chosen = false;
+    try {
+        c->open();
+        table::TPar params;
+        params.AddParam(cap->objectName(), QStringLiteral("CODCAP"), QString(), QStringLiteral("OUT"));
+        params.AddParam(prov->objectName(), QStringLiteral("DESSIGLAPROV"), QString(), QStringLiteral("OUT"));
+        params.AddParam(name->objectName(), QStringLiteral("DESCITTA"), QString(), QStringLiteral("OUT"));
+        chosen = table::ShowLookUp(this, params, m_dm->DSComuni, m_caption, m_user) && !c->isEmpty();
+        if (chosen) {
+            id = c->fieldByName(QStringLiteral("IDRCITTA"))->asString();
+            cap->SetText(c->fieldByName(QStringLiteral("CODCAP"))->asString());
+            name->SetText(c->fieldByName(QStringLiteral("DESCITTA"))->asString().section(QChar(0x2021), 0, 0));
+            prov->SetText(c->fieldByName(QStringLiteral("DESSIGLAPROV"))->asString());
+        }
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(m_caption, e.message(), IconError, BtnOk);
+        chosen = false;
+    }
+    // The municipalities go back as they were.
+    c->close();
+    c->setFilterSql(ownFilter);
+    m_cityParams.clear();
+    if (wasOpen)
+        c->open();
+    return chosen;
+}
+
+bool TFormDebCred::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == LblComuneNascita || watched == LblComuneRes)) {
+        const bool birth = watched == LblComuneNascita;
+        if (!editing() || (birth && RbNascEstera->isChecked()))
+            return true;
+        m_cityParams.clear();
+        if (birth)
+            PickCity(QString(), EdtCapNascita, EdtComuneNascita, EdtProvNascita, m_idCittaNas);
+        else
+            PickCity(QString(), EdtCapRes, EdtComuneRes, EdtProvRes, m_idCittaRes);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- list
@@ -1058,6 +1288,8 @@ void TFormDebCred::Visualizza()
         LoadRecord();
         SetMainMode(ModeRicercaReg);
     } else if (!editing()) {
+        if (FramUffici)
+            FramUffici->SetSearchMode();
         table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
         loadDisabled();
         SetMainMode(ModeViste);
@@ -1068,8 +1300,9 @@ void TFormDebCred::Inserimento()
 {
     if (!right(2) || editing())
         return;
-    if (PgcRecord->currentIndex() == 3 && m_mode == ModeRicercaReg) {
+    if (PgcRecord->currentIndex() == kOfficesPage && m_mode == ModeRicercaReg) {
         FramUffici->Inserimento();
+        updateCommands();
         return;
     }
     PgcRecord->setCurrentIndex(0);
@@ -1090,8 +1323,13 @@ bool TFormDebCred::Modifica()
     }
     if (m_mode == ModeViste)
         LoadRecord();
-    if (PgcRecord->currentIndex() == 3 && FramUffici->OfficeCount() > 0)
-        return FramUffici->Modifica();
+    if (FramUffici)
+        FramUffici->SetSearchMode();
+    if (PgcRecord->currentIndex() == kOfficesPage && FramUffici->OfficeCount() > 0) {
+        const bool ok = FramUffici->Modifica();
+        updateCommands();
+        return ok;
+    }
     m_kindAtModify = kind();
     return SetMainMode(ModeModificaReg);
 }
@@ -1156,15 +1394,23 @@ QStringList TFormDebCred::subjectValues() const
             foreignNat ? CmbNazioneFisc->currentData().toString() : QString(),
             EdtNote->GetText().trimmed(),
             txt(EdtCapRes),
-            QString()};
+            languageLetter()};
 }
 
 bool TFormDebCred::Conferma()
 {
+    if (PgcRecord->currentIndex() == kOfficesPage && FramUffici->Editing()) {
+        if (!FramUffici->Conferma()) {
+            updateCommands();
+            return false;
+        }
+        // The subject shown again with its offices, the office just written current.
+        LoadRecord();
+        SetMainMode(ModeRicercaReg);
+        return true;
+    }
     if (!editing())
         return false;
-    if (PgcRecord->currentIndex() == 3)
-        return FramUffici->Conferma();
     if (!table::CheckMandatoryEdits(this))
         return false;
     if (kind().isEmpty()) {
@@ -1234,12 +1480,13 @@ void TFormDebCred::afterSave(const QString& code, bool toPayments)
 
 void TFormDebCred::Abbandona()
 {
-    if (!editing())
-        return;
-    if (PgcRecord->currentIndex() == 3 && FramUffici->Editing()) {
+    if (FramUffici && FramUffici->Editing()) {
         FramUffici->Abbandona();
+        updateCommands();
         return;
     }
+    if (!editing())
+        return;
     if (ShowMsgDlg(m_caption, QStringLiteral("Annullare l'operazione in corso ?"), IconWarning, BtnAnnulla | BtnOk) != ResultOk)
         return;
     if (m_mode == ModeInserimentoReg) {
@@ -1256,6 +1503,13 @@ void TFormDebCred::Abbandona()
 
 bool TFormDebCred::Cancella()
 {
+    if (PgcRecord->currentIndex() == kOfficesPage && FramUffici->Mode() == ModeModificaReg) {
+        if (!right(4))
+            return false;
+        const bool ok = FramUffici->Cancella();
+        updateCommands();
+        return ok;
+    }
     if (m_mode != ModeModificaReg || PgcRecord->currentIndex() != 0 || !right(4))
         return false;
     if (ShowMsgDlg(m_caption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
@@ -1337,8 +1591,7 @@ void TFormDebCred::CalcolaCodiceFiscale()
 
 void TFormDebCred::Omocodice()
 {
-    // Digit positions may hold the substitution letters: only the length is kept.
-    EdtCodFisc->setMaxLength(16);
+    SetTypingRule(EdtCodFisc, kCfOmocode, 16);
 }
 
 void TFormDebCred::ControllaPartitaIva()
@@ -1377,6 +1630,8 @@ void TFormDebCred::Aggiorna()
 
 void TFormDebCred::Esci()
 {
+    if (FramUffici && FramUffici->Editing())
+        FramUffici->Abbandona();
     if (editing())
         Abbandona();
     if (m_mode == ModeModificaReg)
@@ -1389,6 +1644,8 @@ void TFormDebCred::Stampa()
     if (!right(5) || editing())
         return;
     TFormStampaCredDeb::ShowForm(m_caption, m_user);
+    // The print lent the list out without its conditions: the search goes back as it was.
+    ApplySearch();
 }
 
 } // namespace corvan::creditors

@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QButtonGroup;
 class QCheckBox;
@@ -92,6 +95,9 @@ public:
     // The municipality of birth / of address from what was typed into one of its edits.
     void BirthPlaceExit(controls::TCVEdit* left);
     void ResidencePlaceExit(controls::TCVEdit* left);
+    // The find-and-filter form over the municipalities that meet the condition (":P..." values set
+    // beforehand); true when one was chosen, its postcode, name, province and id then in the fields.
+    bool PickCity(const QString& condition, controls::TCVEdit* cap, controls::TCVEdit* name, controls::TCVEdit* prov, QString& id);
 
     TDMServizi* DM() const { return m_dm; }
     QString BirthCityId() const { return m_idCittaNas; }
@@ -118,7 +124,8 @@ public:
     controls::TCVEdit *EdtCodiceRic = nullptr, *EdtDenominazioneRic = nullptr, *EdtCodFiscRic = nullptr,
                       *EdtPartIvaRic = nullptr;
     // record
-    QLabel *LblCodice = nullptr, *LblDisabilitato = nullptr, *LblCognome = nullptr;
+    QLabel *LblCodice = nullptr, *LblDisabilitato = nullptr, *LblCognome = nullptr, *LblComuneNascita = nullptr,
+           *LblComuneRes = nullptr;
     QRadioButton *RbFisica = nullptr, *RbGiuridica = nullptr, *RbDiversi = nullptr;
     QRadioButton *RbCreditore = nullptr, *RbDebitore = nullptr, *RbEntrambi = nullptr;
     QRadioButton *RbMaschio = nullptr, *RbFemmina = nullptr;
@@ -132,10 +139,13 @@ public:
                       *EdtCodFisc = nullptr, *EdtPartIva = nullptr, *EdtCodPaese = nullptr, *EdtIndirizzo = nullptr,
                       *EdtCapRes = nullptr, *EdtComuneRes = nullptr, *EdtProvRes = nullptr, *EdtNote = nullptr;
     QComboBox *CmbStatoNascita = nullptr, *CmbNazioneFisc = nullptr;
+    // The subject's language, only in a bilingual installation (data: the language digit).
+    QComboBox* CmbLingua = nullptr;
     TFramUfficiIPA* FramUffici = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
@@ -147,6 +157,9 @@ private:
     void typeChanged();
     void nationalityChanged();
     void birthLocationChanged();
+    void applyCodeRules();
+    void applyKindTabs();
+    QString cityCondition(controls::TCVEdit* only, const QString& cap, const QString& name, const QString& prov, bool onlyLeft);
     void navigate(int how);
     bool lockCurrent();
     bool releaseLock();
@@ -158,6 +171,8 @@ private:
     QString field(const QString& name) const;
     void fillNations(QComboBox* box);
     void loadDisabled();
+    void fillLanguages();
+    QString languageLetter() const;
     bool editing() const { return m_mode == ModeInserimentoReg || m_mode == ModeModificaReg; }
     bool right(int n) const { return m_rights.size() >= n && m_rights.at(n - 1) == QLatin1Char('1'); }
 
@@ -170,6 +185,7 @@ private:
     QString m_kindAtModify;
     QString m_idCittaNas;
     QString m_idCittaRes;
+    QList<QPair<QString, QVariant>> m_cityParams;
     bool m_loading = false;
     bool m_closing = false;
     QSet<qint64>* m_disabled = nullptr;

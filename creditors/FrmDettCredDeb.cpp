@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace corvan::creditors {
@@ -32,6 +33,30 @@ QLabel* ValueRow(QFormLayout* form, const char* name, const QString& caption) {
     form->addRow(caption, l);
     return l;
 }
+
+TFormDettCredDeb::OrderRowProvider& RowProvider() {
+    static TFormDettCredDeb::OrderRowProvider provider;
+    return provider;
+}
+
+// The default method's row is bold; the highlighted cell has a blue font on light yellow.
+class MethodsDelegate : public QStyledItemDelegate {
+public:
+    MethodsDelegate(const TFormDettCredDeb* form, QObject* parent) : QStyledItemDelegate(parent), m_form(form) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_form->RowIsDefault(index.row())) option->font.setBold(true);
+        if (option->state & QStyle::State_Selected) {
+            option->palette.setColor(QPalette::Highlight, QColor(255, 255, 206));
+            option->palette.setColor(QPalette::HighlightedText, Qt::blue);
+        }
+    }
+
+private:
+    const TFormDettCredDeb* m_form;
+};
 
 QWidget* Panel(QWidget* parent, const char* name, QFormLayout*& form) {
     auto* w = new QWidget(parent);
@@ -101,6 +126,19 @@ void TFormDettCredDeb::buildUi() {
     PnlPagMandato = Panel(this, "PnlPagMandato", f);
     LblPagMandato = Value(PnlPagMandato, "LblPagMandato");
     f->addRow(LblPagMandato);
+    QFormLayout* sub = nullptr;
+    PnlPagMandCessione = Panel(PnlPagMandato, "PnlPagMandCessione", sub);
+    LblPagMandCessione = ValueRow(sub, "LblPagMandCessione", QStringLiteral("Cessione del credito a : "));
+    f->addRow(PnlPagMandCessione);
+    PnlPagMandPosta = Panel(PnlPagMandato, "PnlPagMandPosta", sub);
+    LblPagMandCCPost = ValueRow(sub, "LblPagMandCCPost", QStringLiteral("C/C Postale :"));
+    f->addRow(PnlPagMandPosta);
+    PnlPagMandBanca = Panel(PnlPagMandato, "PnlPagMandBanca", sub);
+    LblPagMandCCBanc = ValueRow(sub, "LblPagMandCCBanc", QStringLiteral("C/C Bancario :"));
+    LblPagMandABI = ValueRow(sub, "LblPagMandABI", QStringLiteral("Cod. A.B.I. :"));
+    LblPagMandCAB = ValueRow(sub, "LblPagMandCAB", QStringLiteral("Cod. C.A.B. :"));
+    LblPagMandIBAN = ValueRow(sub, "LblPagMandIBAN", QStringLiteral("Coordinata IBAN :"));
+    f->addRow(PnlPagMandBanca);
     root->addWidget(PnlPagMandato);
     root->addWidget(LblTitolo2);
     GrdPagamenti = new controls::TCVwwDBGrid(this);
@@ -110,6 +148,7 @@ void TFormDettCredDeb::buildUi() {
     GrdPagamenti->SetDataSource(m_methodsSource);
     GrdPagamenti->SetColumns({QStringLiteral("DESPAGAMENTO"), QStringLiteral("FLDEFAULT")});
     GrdPagamenti->setFixedHeight(100);
+    GrdPagamenti->setItemDelegate(new MethodsDelegate(this, GrdPagamenti));
     root->addWidget(GrdPagamenti);
     connect(GrdPagamenti, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_choice) Applica();
@@ -191,14 +230,8 @@ void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& u
     LblTitolo1->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO") : QStringLiteral("CREDITORE / DEBITORE"));
     LblTitolo2->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO DEL CREDITORE") : QStringLiteral("MODALITA' DI PAGAMENTO "));
     // The method now on the payment-order row, above the party's methods.
-    if (choice && !m_numPag.isEmpty()) {
-        const QSqlRecord r = QueryFirstRow(m_session,
-                                           QStringLiteral("SELECT DESPAGAMENTO, CODENTEPAG, IDCREDDEBCC FROM VWFRMMODPAGAMENTICREDDEB "
-                                                          "WHERE IDCREDDEB = ? AND NUMPAG = ?"),
-                                           {m_party.toLongLong(), m_numPag.toLongLong()});
-        LblPagMandato->setText(r.value(0).toString());
-        m_methods->locate(QStringLiteral("NUMPAG"), m_numPag.toLongLong());
-    }
+    if (choice) showOrderRow();
+    if (choice && !m_numPag.isEmpty()) m_methods->locate(QStringLiteral("NUMPAG"), m_numPag.toLongLong());
     for (QWidget* w : std::initializer_list<QWidget*> {BtnInserisci, BtnModifica, BtnApplica, BtnChiudi, PnlPagMandato})
         w->setVisible(choice);
     PnlCreditore->setVisible(!choice);
@@ -216,6 +249,44 @@ void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& u
     LblPartIva->setText(who.value(4).toString());
     resize(width(), choice ? 445 : 415);
     rowChanged();
+}
+
+void TFormDettCredDeb::SetOrderRowProvider(OrderRowProvider provider) { RowProvider() = std::move(provider); }
+
+void TFormDettCredDeb::showOrderRow() {
+    QVariantMap row;
+    if (RowProvider()) {
+        row = RowProvider()();
+    } else if (!m_numPag.isEmpty()) {
+        const QSqlRecord r = QueryFirstRow(m_session,
+                                           QStringLiteral("SELECT m.DESPAGAMENTO, m.CODENTEPAG, m.CCPOST, m.CCBANC, m.CODABI, m.CODCAB, "
+                                                          "m.CODIBAN, c.DENOMINAZIONE AS DENOMINAZCC FROM VWFRMMODPAGAMENTICREDDEB m "
+                                                          "LEFT JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = m.IDCREDDEBCC "
+                                                          "WHERE m.IDCREDDEB = ? AND m.NUMPAG = ?"),
+                                           {m_party.toLongLong(), m_numPag.toLongLong()});
+        for (int i = 0; i < r.count(); ++i) row.insert(r.fieldName(i).toUpper(), r.value(i));
+    }
+    auto text = [&row](const char* name) { return row.value(QLatin1String(name)).toString(); };
+    const QString description = text("DESTIPOPAG").isEmpty() ? text("DESPAGAMENTO") : text("DESTIPOPAG");
+    LblPagMandato->setText(description.section(QChar(0x2021), 0, 0));
+    const QString kind = text("CODENTEPAG");
+    // Only the sub-panel that fits the row's method.
+    const bool assigned = !text("DENOMINAZCC").isEmpty();
+    PnlPagMandCessione->setVisible(assigned);
+    PnlPagMandPosta->setVisible(!assigned && kind == QLatin1String("P"));
+    PnlPagMandBanca->setVisible(!assigned && kind == QLatin1String("B"));
+    LblPagMandCessione->setText(text("DENOMINAZCC"));
+    LblPagMandCCPost->setText(text("CCPOST"));
+    LblPagMandCCBanc->setText(text("CCBANC"));
+    LblPagMandABI->setText(text("CODABI"));
+    LblPagMandCAB->setText(text("CODCAB"));
+    LblPagMandIBAN->setText(text("CODIBAN"));
+}
+
+bool TFormDettCredDeb::RowIsDefault(int row) const {
+    if (!m_methods->active()) return false;
+    const TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"));
+    return f && row >= 0 && row < m_methods->fetchedRecordCount() && m_methods->valueAt(row, f->index()).toString() == QLatin1String("S");
 }
 
 void TFormDettCredDeb::rowChanged() {

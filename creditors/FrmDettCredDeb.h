@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,6 +28,12 @@ namespace corvan::creditors {
 class TFormDettCredDeb : public QDialog {
     Q_OBJECT
 public:
+    // The payment-order row whose method is being chosen, as the payment-order form holds it: columns
+    // DESTIPOPAG (or DESPAGAMENTO), CODENTEPAG, DENOMINAZCC, CCPOST, CCBANC, CODABI, CODCAB, CODIBAN.
+    // Without a provider the party's method of the number given is shown.
+    using OrderRowProvider = std::function<QVariantMap()>;
+    static void SetOrderRowProvider(OrderRowProvider provider);
+
     TFormDettCredDeb(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
     ~TFormDettCredDeb() override;
 
@@ -46,6 +54,8 @@ public:
     // Inserisci / Modifica: the payment methods dialog under the party's record lock.
     void Inserisci();
     void Modifica();
+    // Whether a row (0-based) of the methods grid is the default method (drawn bold).
+    bool RowIsDefault(int row) const;
 
     TCVOraQuery* Methods() const { return m_methods; }
     TCVOraQuery* Assignment() const { return m_assignment; }
@@ -62,6 +72,15 @@ public:
     QLabel* LblPartIva = nullptr;
     QWidget* PnlPagMandato = nullptr;
     QLabel* LblPagMandato = nullptr;
+    QWidget* PnlPagMandCessione = nullptr; // "Cessione del credito a : "
+    QLabel* LblPagMandCessione = nullptr;
+    QWidget* PnlPagMandPosta = nullptr;
+    QLabel* LblPagMandCCPost = nullptr;
+    QWidget* PnlPagMandBanca = nullptr;
+    QLabel* LblPagMandCCBanc = nullptr;
+    QLabel* LblPagMandABI = nullptr;
+    QLabel* LblPagMandCAB = nullptr;
+    QLabel* LblPagMandIBAN = nullptr;
     QWidget* PnlBanca = nullptr;
     QLabel* LblCCBanc = nullptr;
     QLabel* LblABI = nullptr;
@@ -89,6 +108,7 @@ protected:
 private:
     void buildUi();
     void rowChanged();
+    void showOrderRow();
     void editMethod(const QString& mode);
     QString field(const char* name) const;
 

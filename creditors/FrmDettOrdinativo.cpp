@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace corvan::creditors {
@@ -42,6 +43,20 @@ QLabel* Named(QWidget* parent, const char* name, const QString& text = QString()
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
+
+// "Esigib.Imm." is a check box: "S" checked, anything else not.
+class FlagDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = index.data().toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+};
 
 void Columns(TCVOraQuery* q, controls::TCVwwDBGrid* grid, const QList<QPair<QString, QString>>& cols) {
     QStringList fields;
@@ -158,6 +173,7 @@ void TFormDlgDettOrdinativo::buildUi() {
     GrdFatture->SetDataSource(m_invoicesSource);
     Columns(m_invoices, GrdFatture, {{"NUMFAT", "N°Fatt."}, {"NUMPROT", "N°Prot."}, {"DTAFAT", "Data Fatt."}, {"DTASCAD", "Data Scad."},
                                      {"IMPFATT", "Importo"}, {"FLESIGIB", "Esigib.Imm."}});
+    GrdFatture->setItemDelegateForColumn(5, new FlagDelegate(GrdFatture));
     root->addWidget(GrdFatture, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,35 @@ const QString kBranchSql = QStringLiteral("SELECT IDRAGENZIA, IDRBANCA, CODCAB, 
 
 // Descriptions may hold several languages; the first is shown.
 QString FirstVersion(const QVariant& v) { return v.toString().section(QChar(0x2021), 0, 0); }
+
+// A caption that opens a look-up, drawn as a link.
+QPushButton* LinkButton(QWidget* parent, const QString& name, const QString& text) {
+    QPushButton* b = NamedButton(parent, name, text);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: blue; text-decoration: underline; text-align: left; }"
+                                    "QPushButton:disabled { color: gray; }"));
+    return b;
+}
+
+// The look-up grid shows only the labelled columns, under their captions.
+void ShowOnlyColumns(TCVOraQuery* q, const QList<QPair<QString, QString>>& labels) {
+    QObject::connect(q, &TDataSet::afterOpen, q, [q, labels] {
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            TField* f = q->fieldAt(i);
+            bool shown = false;
+            for (const auto& l : labels)
+                if (f->fieldName().compare(l.first, Qt::CaseInsensitive) == 0) {
+                    f->setDisplayLabel(l.second);
+                    shown = true;
+                }
+            f->setVisible(shown);
+        }
+    });
+}
+
+const QString kIdrBanca = QStringLiteral("IDRBANCA");
+const QString kIdrAgenzia = QStringLiteral("IDRAGENZIA");
 } // namespace
 
 bool IsDomesticNation(const QString& nationKey) {
@@ -112,16 +142,24 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     LblNazione = NamedLabel(GrpBanca, QStringLiteral("LblNazione"));
     LblBIC = NamedLabel(GrpBanca, QStringLiteral("LblBIC"));
     LblIBAN = NamedLabel(GrpBanca, QStringLiteral("LblIBAN"));
+    LnkBanca = LinkButton(GrpBanca, QStringLiteral("LnkBanca"), QObject::tr("Banca"));
+    LnkAgenzia = LinkButton(GrpBanca, QStringLiteral("LnkAgenzia"), QObject::tr("Agenzia"));
+    EdtIdrBanca = NamedEdit(GrpBanca, QStringLiteral("EdtIdrBanca"), 0);
+    EdtIdrBanca->hide();
+    EdtIdrAgenzia = NamedEdit(GrpBanca, QStringLiteral("EdtIdrAgenzia"), 0);
+    EdtIdrAgenzia->hide();
     auto* abiRow = new QHBoxLayout;
     abiRow->addWidget(BtnClearBanca);
     abiRow->addWidget(EdtABI);
     abiRow->addWidget(LblBanca, 1);
-    bank->addRow(QObject::tr("Banca"), abiRow);
+    abiRow->addWidget(EdtIdrBanca);
+    bank->addRow(LnkBanca, abiRow);
     auto* cabRow = new QHBoxLayout;
     cabRow->addWidget(BtnClearAgenzia);
     cabRow->addWidget(EdtCAB);
     cabRow->addWidget(LblAgenzia, 1);
-    bank->addRow(QObject::tr("Agenzia"), cabRow);
+    cabRow->addWidget(EdtIdrAgenzia);
+    bank->addRow(LnkAgenzia, cabRow);
     auto* addrRow = new QHBoxLayout;
     addrRow->addWidget(LblIndirizzo, 1);
     addrRow->addWidget(LblProvincia);
@@ -166,6 +204,31 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     bbanBox->addWidget(EdtBBAN);
     bank->addRow(QObject::tr(" Coordinata BBAN "), bbanBox);
     lay->addWidget(GrpBanca);
+
+    // What the links offer: every bank, and the branches (of the bank held, by the look-up's condition).
+    m_host = host;
+    m_banks = new TCVOraQuery(m_session, QStringLiteral("SELECT * FROM VWFRMCPBANCA ORDER BY DESBANCA"), host);
+    m_banks->setObjectName(QStringLiteral("CFBanche"));
+    m_banks->setMultiLanguageFields({QStringLiteral("DESBANCA"), QStringLiteral("DESNAZIONE")});
+    m_banks->setColumnType(kIdrBanca, FieldType::Integer);
+    ShowOnlyColumns(m_banks, {{QStringLiteral("CODABI"), QObject::tr("A.B.I.")},
+                              {QStringLiteral("DESBANCA"), QObject::tr("Descr. Banca")},
+                              {QStringLiteral("DESNAZIONE"), QObject::tr("Nazione")}});
+    m_banksSource = new TDataSource(m_banks, host);
+    m_branches = new TCVOraQuery(m_session, QStringLiteral("SELECT * FROM VWFRMCPAGENZIA ORDER BY DESAGENZIA"), host);
+    m_branches->setObjectName(QStringLiteral("CFFiliali"));
+    m_branches->setMultiLanguageFields({QStringLiteral("DESAGENZIA"), QStringLiteral("DESINDIRIZZO"), QStringLiteral("DESCOMUNE")});
+    m_branches->setColumnType(kIdrBanca, FieldType::Integer);
+    m_branches->setColumnType(kIdrAgenzia, FieldType::Integer);
+    ShowOnlyColumns(m_branches, {{QStringLiteral("CODABI"), QObject::tr("A.B.I.")},
+                                 {QStringLiteral("CODCAB"), QObject::tr("C.A.B.")},
+                                 {QStringLiteral("CODBIC"), QObject::tr("B.I.C.")},
+                                 {QStringLiteral("DESAGENZIA"), QObject::tr("Agenzia")},
+                                 {QStringLiteral("DESINDIRIZZO"), QObject::tr("Indirizzo")},
+                                 {QStringLiteral("CODCAP"), QObject::tr("C.A.P.")},
+                                 {QStringLiteral("DESCOMUNE"), QObject::tr("Comune")},
+                                 {QStringLiteral("CODPROVINCIA"), QObject::tr("Prov.")}});
+    m_branchesSource = new TDataSource(m_branches, host);
 
     // Postal account
     GrpPosta = new QGroupBox(QObject::tr(" Tramite Posta "), host);
@@ -213,6 +276,8 @@ void TPaymentMethodEditor::connectBankCommands(QObject* context) {
     QObject::connect(EdtCAB, &QLineEdit::editingFinished, context, [this] { CabExit(); });
     QObject::connect(BtnClearBanca, &QPushButton::clicked, context, [this] { ClearBank(); });
     QObject::connect(BtnClearAgenzia, &QPushButton::clicked, context, [this] { ClearBranch(); });
+    QObject::connect(LnkBanca, &QPushButton::clicked, context, [this] { LnkBancaClick(); });
+    QObject::connect(LnkAgenzia, &QPushButton::clicked, context, [this] { LnkAgenziaClick(); });
     QObject::connect(BtnCalcolaCIN, &QPushButton::clicked, context, [this] { CalcolaCIN(); });
     QObject::connect(BtnCalcolaCheckDigit, &QPushButton::clicked, context, [this] { CalcolaCheckDigit(); });
 }
@@ -358,6 +423,52 @@ void TPaymentMethodEditor::ClearBranch() {
     clearBranchFields();
     EdtCheckDigit->clear();
     EdtCIN->clear();
+}
+
+bool TPaymentMethodEditor::LnkBancaClick() {
+    if (!m_session || !LnkBanca->isEnabled() || !EdtABI->isEnabled()) return false;
+    const QString before = m_bankKey;
+    EdtIdrBanca->setText(m_bankKey);
+    table::TPar par;
+    par.AddParam(EdtIdrBanca->objectName(), kIdrBanca, m_bankKey, QStringLiteral("OUT"));
+    const bool chosen = table::ShowLookUp(m_host, par, m_banksSource, m_caption,
+                                          m_lookUpUser.isEmpty() ? table::LastLookUpUser() : m_lookUpUser);
+    m_banks->close(); // read again next time: banks may be added meanwhile
+    if (chosen) {
+        m_bankKey = EdtIdrBanca->text().trimmed();
+        // The bank is taken by the key chosen, not by an ABI typed before (a foreign bank has none).
+        EdtABI->clear();
+        AbiExit();
+        // A branch of the bank held before does not belong to the new one.
+        if (m_bankKey != before) ClearBranch();
+    }
+    updateDomesticPanel();
+    return chosen;
+}
+
+bool TPaymentMethodEditor::LnkAgenziaClick() {
+    if (!m_session || !LnkAgenzia->isEnabled() || !EdtCAB->isEnabled()) return false;
+    EdtIdrBanca->setText(m_bankKey);
+    EdtIdrAgenzia->setText(m_branchKey);
+    table::TPar par;
+    par.AddParam(EdtIdrBanca->objectName(), kIdrBanca, m_bankKey, QStringLiteral("IN"));
+    par.AddParam(EdtIdrAgenzia->objectName(), kIdrAgenzia, m_branchKey, QStringLiteral("OUT"));
+    const bool chosen = table::ShowLookUp(m_host, par, m_branchesSource, m_caption,
+                                          m_lookUpUser.isEmpty() ? table::LastLookUpUser() : m_lookUpUser);
+    m_branches->close();
+    if (!chosen) return false;
+    const QString bankOfBranch = EdtIdrBanca->text().trimmed();
+    m_branchKey = EdtIdrAgenzia->text().trimmed();
+    if (!bankOfBranch.isEmpty() && bankOfBranch != m_bankKey) {
+        // Chosen with no bank held (or the bank's condition removed): the branch brings its bank.
+        m_bankKey = bankOfBranch;
+        EdtABI->clear();
+        AbiExit();
+    }
+    // Taken by the key chosen, not by a CAB typed before.
+    EdtCAB->clear();
+    CabExit();
+    return true;
 }
 
 void TPaymentMethodEditor::findBankOfBranch() {

@@ -56,6 +56,11 @@ public:
     void ClearBranch();
     bool CalcolaCIN();
     bool CalcolaCheckDigit();
+    // The links "Banca" and "Agenzia": the find-and-filter form over the banks, or over the branches of
+    // the bank held; the row chosen becomes the bank or branch held. They do nothing while the bank
+    // fields cannot be edited. True when a row was chosen.
+    bool LnkBancaClick();
+    bool LnkAgenziaClick();
 
     QComboBox* CmbTipoPag = nullptr;
     QCheckBox* ChkDefault = nullptr;
@@ -67,6 +72,11 @@ public:
     QLineEdit* EdtCAB = nullptr;
     QPushButton* BtnClearBanca = nullptr;
     QPushButton* BtnClearAgenzia = nullptr;
+    QPushButton* LnkBanca = nullptr;
+    QPushButton* LnkAgenzia = nullptr;
+    // Hidden: the keys of the bank and branch, as the look-ups write them back.
+    QLineEdit* EdtIdrBanca = nullptr;
+    QLineEdit* EdtIdrAgenzia = nullptr;
     QLabel* LblBanca = nullptr;
     QLabel* LblAgenzia = nullptr;
     QLabel* LblIndirizzo = nullptr;
@@ -138,9 +148,18 @@ protected:
     TCVOraSession* m_session;
     TCVStoredProc* m_proc;
     QString m_caption;
+    // The user whose saved filters the look-ups offer (the last look-up's user when empty).
+    QString m_lookUpUser;
     QString m_bankKey;
     QString m_nationKey;
     QString m_branchKey;
+
+private:
+    QWidget* m_host = nullptr;
+    TCVOraQuery* m_banks = nullptr;
+    TCVOraQuery* m_branches = nullptr;
+    TDataSource* m_banksSource = nullptr;
+    TDataSource* m_branchesSource = nullptr;
 };
 
 } // namespace corvan

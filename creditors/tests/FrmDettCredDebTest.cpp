@@ -103,4 +103,47 @@ TEST_F(FrmDettCredDebTest, APartyWithoutMethodsAppliesAnEmptyNumber) {
     EXPECT_TRUE(f.ChosenNumPag().isEmpty());
 }
 
+TEST_F(FrmDettCredDebTest, ChoiceShowsOnlyThePanelThatFitsTheOrdersMethod) {
+    struct Case {
+        const char* kind;
+        const char* assignee;
+        bool bank, postal, assigned;
+    };
+    const Case cases[] = {{"B", "", true, false, false}, {"P", "", false, true, false}, {"B", "Bianchi Anna", false, false, true}};
+    for (const Case& c : cases) {
+        TFormDettCredDeb::SetOrderRowProvider([c] {
+            return QVariantMap {{QStringLiteral("DESTIPOPAG"), QStringLiteral("Bonifico")},
+                                {QStringLiteral("CODENTEPAG"), QString::fromLatin1(c.kind)},
+                                {QStringLiteral("DENOMINAZCC"), QString::fromLatin1(c.assignee)},
+                                {QStringLiteral("CODABI"), QStringLiteral("03069")},
+                                {QStringLiteral("CODCAB"), QStringLiteral("09606")},
+                                {QStringLiteral("CCPOST"), QStringLiteral("7654321")}};
+        });
+        TFormDettCredDeb f(&session, &proc);
+        f.Setup(creditor, true, QStringLiteral("ROSSI"), QStringLiteral("11111"), postalNum, stamp());
+        EXPECT_EQ(f.LblPagMandato->text(), QStringLiteral("Bonifico"));
+        EXPECT_EQ(!f.PnlPagMandBanca->isHidden(), c.bank) << c.kind << c.assignee;
+        EXPECT_EQ(!f.PnlPagMandPosta->isHidden(), c.postal) << c.kind << c.assignee;
+        EXPECT_EQ(!f.PnlPagMandCessione->isHidden(), c.assigned) << c.kind << c.assignee;
+        if (c.bank) {
+            EXPECT_EQ(f.LblPagMandABI->text(), QStringLiteral("03069"));
+        }
+        if (c.assigned) {
+            EXPECT_EQ(f.LblPagMandCessione->text(), QStringLiteral("Bianchi Anna"));
+        }
+        // The party's own methods stay below, on the row's method.
+        EXPECT_EQ(f.ChosenNumPag(), postalNum);
+    }
+    TFormDettCredDeb::SetOrderRowProvider({});
+
+    // Without the order's row the party's method of that number is shown; the default method is bold.
+    TFormDettCredDeb f(&session, &proc);
+    f.Setup(creditor, true, QStringLiteral("ROSSI"), QStringLiteral("11111"), bankNum, stamp());
+    EXPECT_FALSE(f.PnlPagMandBanca->isHidden());
+    EXPECT_EQ(f.LblPagMandCAB->text(), QStringLiteral("09606"));
+    int defaults = 0;
+    for (int row = 0; row < f.Methods()->recordCount(); ++row) defaults += f.RowIsDefault(row) ? 1 : 0;
+    EXPECT_EQ(defaults, 1);
+}
+
 } // namespace

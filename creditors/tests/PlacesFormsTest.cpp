@@ -239,7 +239,7 @@ TEST_F(PlacesFormsTest, RegisterButtonsOpenTheLinkedTables)
 {
     TFormDebCred reg(QStringLiteral("Anagrafica"), QStringLiteral("ADMIN"), QStringLiteral("111111"));
     struct Case { QPushButton* button; const char* form; };
-    const Case cases[] = {{reg.BtnComuni, "FormDlgComuni"}, {reg.BtnBanche, "FormBanche"}};
+    const Case cases[] = {{reg.BtnComuni, "FormDlgComuni"}, {reg.BtnBanche, "FormDlgBanca"}};
     for (const Case& c : cases) {
         QString opened;
         QTimer::singleShot(0, [&] {
