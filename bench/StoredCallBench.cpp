@@ -2,6 +2,7 @@
 // temporary data folder, and on PostgreSQL when CORVAN_PG_HOST names a server (a schema of its own,
 // dropped at the end).
 
+#include "core/base/Password.h"
 #include "core/data/StoredCall.h"
 #include "database/core/CoreDatabase.h"
 #include "database/engine/Connection.h"
@@ -38,7 +39,7 @@ void RegisterBenchModule()
 void runIns(benchmark::State& state, ServerSettings settings)
 {
     RegisterBenchModule();
-    qputenv("CORVAN_PWHASH_LIMITS", "min");
+    corvan::UseCheapestPasswordHashForTests(true);
     QTemporaryDir dir;
     settings.dataFolder = dir.path();
     QString user = QStringLiteral("CORVAN021008");
@@ -56,7 +57,7 @@ void runIns(benchmark::State& state, ServerSettings settings)
     }
     const QString conn = QStringLiteral("bench_body");
     {
-        QSqlDatabase db = OpenBodyConnection(settings, user, conn);
+        QSqlDatabase db = OpenBodyConnection(settings, user, conn, OpenMode::Create);
         CreateSchema(db, SchemaKind::Body);
         DemoOptions options;
         options.bodyUser = user;

@@ -1,6 +1,7 @@
 #include "creditors/CreditorsPaymentForms.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
@@ -197,7 +198,12 @@ private:
         QTabWidget* pages = m_form->PgcRecord;
         const bool editing = m_pay->Mode() != kRicerca;
         for (int i = 0; i < pages->count(); ++i) pages->setTabEnabled(i, !editing || i == kPaymentsPage);
+        // the way out and the navigation come back as soon as no payment method is being edited
+        if (!editing) m_form->RefreshCommands();
+        m_form->BtnEsci->setEnabled(!editing);
         if (pages->currentIndex() != kPaymentsPage) return;
+        // the mode panel shows the mode of the page being worked on
+        if (controls::TCVStatusPanel* panel = m_form->StatusBar->Panel(2)) panel->setText(editing ? m_pay->Mode() : m_form->MainMode());
         const bool mainEditing = m_form->MainMode() == kInserimento || m_form->MainMode() == kModifica;
         m_form->BtnInserimento->setEnabled(m_pay->CanInsert() && !mainEditing);
         m_form->BtnModifica->setEnabled(m_pay->CanModify() && !mainEditing);
@@ -205,7 +211,7 @@ private:
         m_form->BtnAbbandona->setEnabled(editing || mainEditing);
         m_form->BtnConferma->setEnabled(m_pay->CanConfirm());
         for (QPushButton* b : {m_form->BtnVisualizza, m_form->BtnPrimo, m_form->BtnPrecedente, m_form->BtnSuccessivo,
-                               m_form->BtnUltimo, m_form->BtnEsci})
+                               m_form->BtnUltimo})
             if (editing) b->setEnabled(false);
     }
 

@@ -1,4 +1,5 @@
 #include "creditors/FramCredDeb.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/controls/CVEdit.h"
@@ -8,6 +9,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -71,7 +73,7 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FramCredDeb"));
     auto* lay = new QGridLayout(this);
-    LCredDeb = new QLabel(QStringLiteral("CredDeb"), this);
+    LCredDeb = TrCaption(new QLabel(this), QT_TR_NOOP("CredDeb"), tr);
     LCredDeb->setObjectName(QStringLiteral("LCredDeb"));
     LCredDeb->setCursor(Qt::PointingHandCursor);
     LCredDeb->installEventFilter(this);
@@ -82,14 +84,14 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
     EdtIdCredDeb->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), EdtIdCredDeb));
     EdtDenominazione = new TCVEdit(this);
     EdtDenominazione->setObjectName(QStringLiteral("EdtDenominazione"));
-    EdtDenominazione->setToolTip(QStringLiteral("Premere invio per effettuare la ricerca"));
+    TrCaption(EdtDenominazione, QT_TR_NOOP("Premere invio per effettuare la ricerca"), tr, CaptionRole::ToolTip);
     EdtDenominazione->installEventFilter(this);
     EdtDesPag = new QComboBox(this);
     EdtDesPag->setObjectName(QStringLiteral("EdtDesPag"));
     lay->addWidget(LCredDeb, 0, 0);
     lay->addWidget(EdtIdCredDeb, 0, 1);
     lay->addWidget(EdtDenominazione, 0, 2);
-    lay->addWidget(new QLabel(QStringLiteral("Modalità di Pagamento"), this), 1, 0);
+    lay->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Modalità di Pagamento"), tr), 1, 0);
     lay->addWidget(EdtDesPag, 1, 1, 1, 2);
     connect(EdtIdCredDeb, &TCVEdit::OnExit, this, [this] { EdtIdCredDebChange(); });
     connect(EdtDenominazione, &QLineEdit::textEdited, this, [this] { EdtDenominazioneChange(); });
@@ -113,13 +115,13 @@ void TFramCredDeb::Inizializza(const QString& kind)
     m_baseSql = QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDDEB");
     if (kind == QLatin1String("C")) {
         m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'E' ))");
-        LCredDeb->setText(QStringLiteral("Creditore"));
+        TrCaption(LCredDeb, QT_TR_NOOP("Creditore"), tr);
     } else if (kind == QLatin1String("D")) {
         m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))");
-        LCredDeb->setText(QStringLiteral("Debitore"));
+        TrCaption(LCredDeb, QT_TR_NOOP("Debitore"), tr);
     } else if (kind == QLatin1String("T")) {
         m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))");
-        LCredDeb->setText(QStringLiteral("Soggetto"));
+        TrCaption(LCredDeb, QT_TR_NOOP("Soggetto"), tr);
     }
     if (m_grid->CfAnagrCredDeb->session() != TDMServizi::Session())
         m_grid->CfAnagrCredDeb->setSession(TDMServizi::Session());
@@ -361,6 +363,16 @@ bool TFramCredDeb::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+
+void TFormGridCredDeb::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormGridCredDeb::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan::creditors

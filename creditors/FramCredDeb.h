@@ -35,6 +35,10 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFramCredDeb : public QWidget {

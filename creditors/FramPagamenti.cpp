@@ -1,4 +1,6 @@
 #include "creditors/FramPagamenti.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -6,9 +8,12 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
 #include "creditors/FrmDlgTipiPag.h"
 #include "creditors/FrmQuietanzanti.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,9 +55,9 @@ TFramPagamenti::TFramPagamenti(TCVOraSession* session, TCVStoredProc* proc, QWid
                                        QStringLiteral("DESINDIRIZZO"), QStringLiteral("DESCOMUNE"), QStringLiteral("NOTE"),
                                        QStringLiteral("DESALLEG")});
     connect(m_methods, &TDataSet::afterOpen, this, [this] {
-        if (TField* f = m_methods->findField(QStringLiteral("DESTIPOPAG"))) f->setDisplayLabel(QStringLiteral("Tipo Pagamento"));
-        if (TField* f = m_methods->findField(QStringLiteral("DESPAGAMENTO"))) f->setDisplayLabel(QStringLiteral("Descrizione"));
-        if (TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"))) f->setDisplayLabel(QStringLiteral("Default"));
+        if (TField* f = m_methods->findField(QStringLiteral("DESTIPOPAG"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Pagamento"));
+        if (TField* f = m_methods->findField(QStringLiteral("DESPAGAMENTO"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione"));
+        if (TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Default"));
     });
     m_methodsSource = new TDataSource(m_methods, this);
     m_payees = new TCVOraQuery(session,
@@ -86,15 +91,15 @@ TFramPagamenti::~TFramPagamenti() {
 void TFramPagamenti::buildUi() {
     auto* lay = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(tr("Codice:"), this));
+    head->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Codice:"), tr));
     LblCodice = NamedLabel(this, QStringLiteral("LblCodicePag"));
     head->addWidget(LblCodice);
     head->addSpacing(20);
-    head->addWidget(new QLabel(tr("Denominazione:"), this));
+    head->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Denominazione:"), tr));
     LblDenominazione = NamedLabel(this, QStringLiteral("LblDenominazionePag"));
     head->addWidget(LblDenominazione, 1);
     lay->addLayout(head);
-    lay->addWidget(new QLabel(tr("ELENCO MODALITA' DI PAGAMENTO"), this));
+    lay->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("ELENCO MODALITA' DI PAGAMENTO"), tr));
     GrdModPagamenti = new controls::TCVwwDBGrid(this);
     GrdModPagamenti->setObjectName(QStringLiteral("GrdModPagamenti"));
     GrdModPagamenti->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -111,7 +116,7 @@ void TFramPagamenti::buildUi() {
 
     GrpAllegati = new QGroupBox(this);
     GrpAllegati->setObjectName(QStringLiteral("GrpAllegati"));
-    GrpAllegati->setToolTip(tr("Allegato al Pagamento/ Versamento"));
+    TrCaption(GrpAllegati, QT_TR_NOOP("Allegato al Pagamento/ Versamento"), tr, CaptionRole::ToolTip);
     auto* att = new QFormLayout(GrpAllegati);
     CmbAllegati = new QComboBox(GrpAllegati);
     CmbAllegati->setObjectName(QStringLiteral("CmbAllegati"));
@@ -326,8 +331,10 @@ bool TFramPagamenti::SetPaymentsMode(const QString& mode) {
     MemNote->setReadOnly(!ed);
     // The list must not move while a method is edited.
     GrdModPagamenti->setEnabled(!ed);
+    SetEditing(ed);
     GrdQuietanzanti->setVisible(m_mode != kInserimento || m_methodWritten);
-    GrpQuietanza->setMaximumHeight(GrdQuietanzanti->isVisibleTo(GrpQuietanza) ? 131 : 44);
+    // without its list (a method not written yet) the box is as high as its buttons need
+    GrpQuietanza->setMaximumHeight(GrdQuietanzanti->isVisibleTo(GrpQuietanza) ? 131 : QWIDGETSIZE_MAX);
     updateButtons();
     emit ModeChanged(m_mode);
     return true;
@@ -385,7 +392,7 @@ bool TFramPagamenti::insertCurrentMethod() {
 
 bool TFramPagamenti::Cancella() {
     if (!CanDelete()) return false;
-    if (ShowMsgDlg(kCaption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk) return false;
+    if (ShowMsgDlg(kCaption, tr("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk) return false;
     if (!deleteMethod(m_code, m_numPag)) return false;
     releaseSubject();
     m_numPag.clear();
@@ -399,12 +406,8 @@ bool TFramPagamenti::Cancella() {
 bool TFramPagamenti::Conferma() {
     if (!editing()) return false;
     const QString kind = Kind();
-    const bool bank = GrpBanca->isVisibleTo(this);
-    const bool missing = CmbTipoPag->currentIndex() <= 0 || (bank && m_branchKey.isEmpty()) ||
-                         (bank && BankIsDomestic() && EdtConto->text().trimmed().isEmpty()) ||
-                         (kind == QLatin1String("P") && EdtCCPost->text().trimmed().isEmpty());
-    if (missing) {
-        ShowMsgDlg(kCaption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+    if (QWidget* missing = MissingField()) {
+        table::ShowMandatoryMissing(kCaption, missing);
         return false;
     }
     const bool payeeKind = kind == QLatin1String("Q") || kind == QLatin1String("C");
@@ -493,6 +496,16 @@ void TFramPagamenti::PayeeModify() {
     }
     setPayeeMode(kRicerca);
     Conferma();
+}
+
+
+void TFramPagamenti::retranslateUi() { RetranslateCaptions(this); }
+
+void TFramPagamenti::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan::creditors

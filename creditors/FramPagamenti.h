@@ -124,6 +124,10 @@ private:
     bool m_locked = false;
     bool m_loading = false;
     bool m_methodWritten = false; // by the first payee of the method being inserted
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

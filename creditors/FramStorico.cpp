@@ -1,5 +1,6 @@
 #include "creditors/FramStorico.h"
 
+#include "core/controls/Captions.h"
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -8,6 +9,8 @@
 #include "core/data/CVOraSession.h"
 #include "creditors/FrmDettOrdinativo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,6 +58,38 @@ const char* const kNoteCols = "NUMPROT=N° Prot.|NUMFAT=N° Fat.|DTAFAT=Data Fat
 const char* const kVoucherCols = "ESER=Eser.|NUMERO=Numero|DTABEC=Data|OGGETTO=Oggetto|DESCASSA=Cassa|NUMREND=Rendiconto|NOTE=Note";
 const char* const kVoucherDetCols = "OGGETTO=Oggetto Dett. Buono|IMPORTO=Importo Dett.|NUMFAT=Num. Fat.|DTAFAT=Data Fat.|"
                                     "DTASCAD=Data Scad. Fat.|IMPFATT=Imp. Fat.";
+// The column titles above, for the translation (the grids show them through their context).
+[[maybe_unused]] const char* const kColumnTitles[] = {
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser. Reg."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sez."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Prot."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fat."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fat."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C. di R."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Fattura"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Pag.IVA"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Pagato"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Scad."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. con Note"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Dett."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rendiconto"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Dett."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Fat."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Scad. Fat."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Fat."),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Collegato"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Annullato il"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Annullata il"),
+    QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto Dett. Buono"),
+};
 
 const QString kInvoiceLink = QStringLiteral("SELECT * FROM VWFRMCFFATTFIN WHERE IDCREDDEB = :IDCREDDEB AND IDFATTCRED IS NULL AND ");
 
@@ -230,21 +265,21 @@ TFramStorico::~TFramStorico() {
 void TFramStorico::buildUi() {
     auto* root = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(tr("Codice:"), this));
+    head->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Codice:"), tr));
     LblCodice = new QLabel(this);
     LblCodice->setObjectName(QStringLiteral("LblCodice"));
     head->addWidget(LblCodice);
     head->addSpacing(20);
-    head->addWidget(new QLabel(tr("Denominazione:"), this));
+    head->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Denominazione:"), tr));
     LblDenominazione = new QLabel(this);
     LblDenominazione->setObjectName(QStringLiteral("LblDenominazione"));
     head->addWidget(LblDenominazione, 1);
-    BtnEsporta = new QPushButton(tr("Situazione Contabile"), this);
+    BtnEsporta = TrCaption(new QPushButton(this), QT_TR_NOOP("Situazione Contabile"), tr);
     BtnEsporta->setObjectName(QStringLiteral("BtnEsporta"));
     auto* menu = new QMenu(BtnEsporta);
-    menu->addAction(tr("Html"), this, [this] { ExportCurrent(table::GridExportKind::Html); });
-    menu->addAction(tr("Excel"), this, [this] { ExportCurrent(table::GridExportKind::Slk); });
-    menu->addAction(tr("Testo"), this, [this] { ExportCurrent(table::GridExportKind::Text); });
+    TrCaption(menu->addAction(QString(), this, [this] { ExportCurrent(table::GridExportKind::Html); }), QT_TR_NOOP("Html"), tr);
+    TrCaption(menu->addAction(QString(), this, [this] { ExportCurrent(table::GridExportKind::Slk); }), QT_TR_NOOP("Excel"), tr);
+    TrCaption(menu->addAction(QString(), this, [this] { ExportCurrent(table::GridExportKind::Text); }), QT_TR_NOOP("Testo"), tr);
     BtnEsporta->setMenu(menu);
     head->addWidget(BtnEsporta);
     root->addLayout(head);
@@ -256,19 +291,21 @@ void TFramStorico::buildUi() {
     PgcSpesa->setObjectName(QStringLiteral("PgcSpesa"));
     PgcEntrata = new QTabWidget(PgcLati);
     PgcEntrata->setObjectName(QStringLiteral("PgcEntrata"));
-    PgcLati->addTab(PgcSpesa, tr("Spesa"));
-    PgcLati->addTab(PgcEntrata, tr("Entrata"));
+    PgcLati->addTab(PgcSpesa, QString());
+    SetTrCaption(PgcSpesa, QT_TR_NOOP("Spesa"), tr, CaptionRole::TabTitle);
+    PgcLati->addTab(PgcEntrata, QString());
+    SetTrCaption(PgcEntrata, QT_TR_NOOP("Entrata"), tr, CaptionRole::TabTitle);
     body->addWidget(PgcLati, 1);
 
     auto* side = new QVBoxLayout;
-    auto* search = new QGroupBox(tr("Criteri di ricerca"), this);
+    auto* search = TrCaption(new QGroupBox(this), QT_TR_NOOP("Criteri di ricerca"), tr);
     auto* sl = new QVBoxLayout(search);
     auto yearRow = [&](const QString& title, QLineEdit*& from, QLineEdit*& to, const char* fromName, const char* toName) {
         auto* g = new QGroupBox(title, search);
         auto* l = new QHBoxLayout(g);
         from = YearEdit(g, fromName);
         to = YearEdit(g, toName);
-        l->addWidget(new QLabel(tr("Da"), g));
+        l->addWidget(TrCaption(new QLabel(g), QT_TR_NOOP("Da"), tr));
         l->addWidget(from);
         l->addWidget(new QLabel(tr("A"), g));
         l->addWidget(to);
@@ -276,12 +313,12 @@ void TFramStorico::buildUi() {
     };
     yearRow(tr(" Esercizio "), EdtEserDa, EdtEserA, "EdtEserDa", "EdtEserA");
     yearRow(tr(" Esercizio Reg. Fattura "), EdtEserRegDa, EdtEserRegA, "EdtEserRegDa", "EdtEserRegA");
-    BtnApplicaRicerca = new QPushButton(tr("Applica Ricerca"), search);
+    BtnApplicaRicerca = TrCaption(new QPushButton(search), QT_TR_NOOP("Applica Ricerca"), tr);
     BtnApplicaRicerca->setObjectName(QStringLiteral("BtnApplicaRicerca"));
     sl->addWidget(BtnApplicaRicerca);
     side->addWidget(search);
 
-    auto* choose = new QGroupBox(tr("Criteri di selezione"), this);
+    auto* choose = TrCaption(new QGroupBox(this), QT_TR_NOOP("Criteri di selezione"), tr);
     auto* cl = new QVBoxLayout(choose);
     auto box = [&](QGroupBox* g, const QString& text, const char* name) {
         auto* c = new QCheckBox(text, g);
@@ -289,13 +326,13 @@ void TFramStorico::buildUi() {
         g->layout()->addWidget(c);
         return c;
     };
-    auto* rev = new QGroupBox(tr(" Entrata "), choose);
+    auto* rev = TrCaption(new QGroupBox(choose), QT_TR_NOOP(" Entrata "), tr);
     new QVBoxLayout(rev);
     ChkAccertamenti = box(rev, tr("Accertamenti"), "ChkAccertamenti");
     ChkReversali = box(rev, tr("Reversali"), "ChkReversali");
     ChkFattureE = box(rev, tr("Fatture"), "ChkFattureE");
     ChkBuoniE = box(rev, tr("Buoni di Economato"), "ChkBuoniE");
-    auto* exp = new QGroupBox(tr(" Spesa "), choose);
+    auto* exp = TrCaption(new QGroupBox(choose), QT_TR_NOOP(" Spesa "), tr);
     new QVBoxLayout(exp);
     ChkImpegni = box(exp, tr("Impegni"), "ChkImpegni");
     ChkLiquidazioni = box(exp, tr("Liquidazioni"), "ChkLiquidazioni");
@@ -304,7 +341,7 @@ void TFramStorico::buildUi() {
     ChkBuoniS = box(exp, tr("Buoni di Economato"), "ChkBuoniS");
     cl->addWidget(rev);
     cl->addWidget(exp);
-    BtnApplicaSelezione = new QPushButton(tr("Applica Selezione"), choose);
+    BtnApplicaSelezione = TrCaption(new QPushButton(choose), QT_TR_NOOP("Applica Selezione"), tr);
     BtnApplicaSelezione->setObjectName(QStringLiteral("BtnApplicaSelezione"));
     cl->addWidget(BtnApplicaSelezione);
     side->addWidget(choose);
@@ -376,7 +413,7 @@ void TFramStorico::buildGrid(int index) {
     if (main) {
         g->stack = new QStackedWidget(page);
         g->stack->addWidget(g->grid);
-        auto* none = new QLabel(tr("Dati non presenti"), g->stack);
+        auto* none = TrCaption(new QLabel(g->stack), QT_TR_NOOP("Dati non presenti"), tr);
         none->setObjectName(QStringLiteral("LblNoData") + name);
         none->setAlignment(Qt::AlignCenter);
         g->stack->addWidget(none);
@@ -405,9 +442,9 @@ void TFramStorico::buildGrid(int index) {
     if (main && (name == QLatin1String("CFManCred") || name == QLatin1String("CfRevDeb"))) {
         const bool orders = name == QLatin1String("CFManCred");
         auto* row = new QHBoxLayout;
-        auto* btn = new QPushButton(tr("dettagli"), page);
+        auto* btn = TrCaption(new QPushButton(page), QT_TR_NOOP("dettagli"), tr);
         btn->setObjectName(orders ? QStringLiteral("BtnDettagliMandato") : QStringLiteral("BtnDettagliReversale"));
-        row->addWidget(new QLabel(tr("Premere"), page));
+        row->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Premere"), tr));
         row->addWidget(btn);
         row->addWidget(new QLabel(orders ? tr("per visualizzare ulteriori informazioni del mandato")
                                          : tr("per visualizzare ulteriori informazioni della reversale"),
@@ -604,7 +641,7 @@ QString TFramStorico::Export(const QString& dataSet, table::GridExportKind kind)
     if (i < 0) return {};
     GridInfo* g = m_grids.at(i);
     if (!g->ds->active() || g->ds->isEmpty()) {
-        ShowMsgDlg(tr("Situazione Contabile"), QStringLiteral("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(tr("Situazione Contabile"), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
     return table::ExportGridNamed(g->grid, kind);
@@ -628,6 +665,16 @@ void TFramStorico::DettagliReversale() {
     TCVOraQuery* q = DataSet(QStringLiteral("CfRevDeb"));
     if (!q->active() || q->isEmpty()) return;
     TFormDlgDettRev::ShowForm(m_session, q->fieldByName(QStringLiteral("IDREV"))->asString(), m_code, this);
+}
+
+
+void TFramStorico::retranslateUi() { RetranslateCaptions(this); }
+
+void TFramStorico::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan::creditors

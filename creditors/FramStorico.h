@@ -102,6 +102,10 @@ private:
     QList<GridInfo*> m_grids;
     QString m_code;
     QString m_kind;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

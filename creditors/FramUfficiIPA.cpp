@@ -1,4 +1,5 @@
 #include "creditors/FramUfficiIPA.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
@@ -13,6 +14,8 @@
 #include "creditors/PlacesSupport.h"
 #include "core/table/FormTable.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +29,7 @@ using controls::TCVEdit;
 
 namespace {
 const QString kPk = QStringLiteral("PkGestServ");
-const QString kTooShort = QStringLiteral("Attenzione: Il Codice IPA non può essere inferiore a 6 caratteri.");
+const QString kTooShort = QCoreApplication::translate("corvan::creditors::FramUfficiIPA", "Attenzione: Il Codice IPA non può essere inferiore a 6 caratteri.");
 }
 
 TFramUfficiIPA::TFramUfficiIPA(QWidget* parent) : QWidget(parent)
@@ -38,9 +41,9 @@ TFramUfficiIPA::TFramUfficiIPA(QWidget* parent) : QWidget(parent)
     LblCodiceSogg->setObjectName(QStringLiteral("LblCodiceSogg"));
     LblDenominazioneSogg = new QLabel(this);
     LblDenominazioneSogg->setObjectName(QStringLiteral("LblDenominazioneSogg"));
-    subject->addWidget(new QLabel(QStringLiteral("Codice:"), this));
+    subject->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Codice:"), tr));
     subject->addWidget(LblCodiceSogg);
-    subject->addWidget(new QLabel(QStringLiteral("Denominazione:"), this));
+    subject->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Denominazione:"), tr));
     subject->addWidget(LblDenominazioneSogg, 1);
     lay->addLayout(subject);
     m_query = new TCVOraQuery(TDMServizi::Session(),
@@ -53,7 +56,7 @@ TFramUfficiIPA::TFramUfficiIPA(QWidget* parent) : QWidget(parent)
     GrdUffici->SetDataSource(new TDataSource(m_query, this));
     GrdUffici->SetColumns({QStringLiteral("CODUFFIPA"), QStringLiteral("NOME"), QStringLiteral("SEDE")});
     lay->addWidget(GrdUffici, 1);
-    auto* group = new QGroupBox(QStringLiteral(" Gestione Uffici Indici Pubblica Amministraziome"), this);
+    auto* group = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Gestione Uffici Indici Pubblica Amministraziome"), tr);
     group->setObjectName(QStringLiteral("GrpUfficiIPA"));
     auto* form = new QFormLayout(group);
     EdtCodUffIPA = new TCVEdit(group);
@@ -109,9 +112,9 @@ void TFramUfficiIPA::SetCreditor(const QString& code, const QString& name)
         m_query->paramByName(QStringLiteral("IDCREDDEB")).setValue(code.isEmpty() ? QVariant(qlonglong(-1)) : QVariant(code.toLongLong()));
         if (m_query->session()) {
             m_query->open();
-            SetLabels(m_query, {{QStringLiteral("CODUFFIPA"), QStringLiteral("Codice Univoco")},
-                                {QStringLiteral("NOME"), QStringLiteral("Ufficio")},
-                                {QStringLiteral("SEDE"), QStringLiteral("Sede")}});
+            SetLabels(m_query, {{QStringLiteral("CODUFFIPA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Univoco")},
+                                {QStringLiteral("NOME"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ufficio")},
+                                {QStringLiteral("SEDE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sede")}});
         }
     }
     setMode(QStringLiteral("RICERCA"));
@@ -227,7 +230,7 @@ bool TFramUfficiIPA::Cancella()
 {
     if (m_mode != QLatin1String("MODIFICA") || OfficeCount() == 0)
         return false;
-    if (ShowMsgDlg(window()->windowTitle(), QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
+    if (ShowMsgDlg(window()->windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
         return false;
     const QString num = m_lockedNum.isEmpty() ? current(QStringLiteral("NUMUFFIPA")) : m_lockedNum;
     QStringList args{m_code, num, GetSessionCode()};
@@ -240,6 +243,16 @@ bool TFramUfficiIPA::Cancella()
     setMode(QStringLiteral("CANCELLA"));
     emit Saved();
     return true;
+}
+
+
+void TFramUfficiIPA::retranslateUi() { RetranslateCaptions(this); }
+
+void TFramUfficiIPA::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan::creditors

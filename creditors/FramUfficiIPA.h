@@ -63,6 +63,10 @@ private:
     QString m_code;
     QString m_mode = QStringLiteral("RICERCA");
     QString m_lockedNum;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

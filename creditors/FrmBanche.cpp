@@ -1,16 +1,20 @@
 #include "creditors/PlacesSupport.h"
+#include "core/controls/Captions.h"
 #include "creditors/FrmBanche.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVColors.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 
+#include <QEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -97,8 +101,8 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     buttons->addStretch();
     for (QPushButton* b : {BtnPrimo, BtnPrecedente, BtnSuccessivo, BtnUltimo, BtnAggiorna, BtnStampa, BtnEsci}) {
         buttons->addWidget(b);
-        // The dialog has no navigation, refresh, print or exit buttons.
-        b->setVisible(!dialog);
+        // The dialog has no navigation, refresh or print buttons; its way out besides Esc is "Esci".
+        b->setVisible(!dialog || b == BtnEsci);
     }
     lay->addLayout(buttons);
 
@@ -121,7 +125,8 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     bankForm->addRow(tr("Denominazione"), EdtDesBanca);
     bankForm->addRow(tr("Nazione"), CmbNazione);
     bankLay->addLayout(bankForm);
-    Pages->addTab(bankPage, tr("Banche"));
+    Pages->addTab(bankPage, QString());
+    SetTrCaption(bankPage, QT_TR_NOOP("Banche"), tr, CaptionRole::TabTitle);
 
     auto* branchPage = new QWidget(Pages);
     auto* branchLay = new QVBoxLayout(branchPage);
@@ -146,6 +151,10 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     EdtIndEstero = NamedEdit(branchPage, QStringLiteral("EdtIndEstero"), 1);
     EdtIndEstero->hide();
     LnkComune = Link(branchPage, QStringLiteral("LnkComune"), tr("Comune"));
+    // the row's caption is a link: the edits carry their own names
+    EdtCAP->setAccessibleName(tr("C.A.P."));
+    EdtComune->setAccessibleName(tr("Comune"));
+    EdtProvincia->setAccessibleName(tr("Provincia"));
     LnkBic = Link(branchPage, QStringLiteral("LnkBic"), tr("Ricerca B.I.C."));
     auto* bicRow = new QHBoxLayout;
     bicRow->addWidget(EdtBIC, 1);
@@ -160,7 +169,8 @@ TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* p
     branchForm->addRow(tr("Indirizzo"), EdtIndirizzo);
     branchForm->addRow(LnkComune, cityRow);
     branchLay->addLayout(branchForm);
-    Pages->addTab(branchPage, tr("Agenzie"));
+    Pages->addTab(branchPage, QString());
+    SetTrCaption(branchPage, QT_TR_NOOP("Agenzie"), tr, CaptionRole::TabTitle);
     lay->addWidget(Pages);
     // The dialog's lists only give the current rows.
     if (dialog) {
@@ -240,7 +250,7 @@ void TFormBanche::Setup(const QString& caption, const QString& user, const QStri
     setWindowTitle(caption);
     const table::TPermissionsText p = table::PermissionsToText(rights);
     StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
     CmbNazione->clear();
     CmbNazione->addItem(QString(), QString());
     QSqlQuery q(m_session->database());
@@ -250,6 +260,14 @@ void TFormBanche::Setup(const QString& caption, const QString& user, const QStri
             CmbNazione->addItem(First(q.value(1).toString()) + QStringLiteral(" - ") + q.value(2).toString(), q.value(0).toString());
     m_banks->open();
     m_branches->open();
+    // the captions of the lists, which the look-ups of the two pages show too
+    creditors::SetLabels(m_banks, {{QStringLiteral("CODABI"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "A.B.I.")}, {QStringLiteral("DESBANCA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Banca")},
+                        {QStringLiteral("DESNAZIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nazione")}, {QStringLiteral("CODPAESE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Paese")}});
+    creditors::SetLabels(m_branches, {{QStringLiteral("CODCAB"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.A.B.")}, {QStringLiteral("CODBIC"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "B.I.C.")},
+                           {QStringLiteral("DESAGENZIA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Agenzia")}, {QStringLiteral("DESINDIRIZZO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Indirizzo")},
+                           {QStringLiteral("CODCAP"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.A.P.")}, {QStringLiteral("DESCOMUNE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune")},
+                           {QStringLiteral("CODPROVINCIA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Prov.")}, {QStringLiteral("DESBANCA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Banca")},
+                           {QStringLiteral("CODABI"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "A.B.I.")}});
     Pages->setCurrentIndex(0);
     m_mode = kRicerca;
     updateControls();
@@ -296,6 +314,13 @@ void TFormBanche::updateControls() {
     GrdAgenzie->setEnabled(m_mode != kModifica);
     Pages->setTabEnabled(OnBranches() ? 0 : 1, ricerca);
     StatusBar->Panel(2)->setText(m_mode);
+    // what Conferma asks for is marked while a record is typed
+    const bool branches = OnBranches();
+    controls::SetMandatoryMark(EdtABI, !ricerca && !branches);
+    controls::SetMandatoryMark(EdtDesBanca, !ricerca && !branches && !m_dialog);
+    for (QWidget* w : std::initializer_list<QWidget*> {EdtCAB, EdtDesAgenzia, EdtCAP, EdtComune})
+        controls::SetMandatoryMark(w, !ricerca && branches);
+    controls::SetMandatoryMark(EdtProvincia, !ricerca && branches && m_provinceMandatory);
 }
 
 bool TFormBanche::SetMode(const QString& mode) {
@@ -330,6 +355,7 @@ void TFormBanche::clearEdits() {
         for (QLineEdit* e : {EdtCAB, EdtDesAgenzia, EdtBIC, EdtIndirizzo, EdtCAP, EdtComune, EdtProvincia, EdtIdCitta, EdtIndEstero})
             e->clear();
         m_provinceMandatory = false;
+        controls::SetMandatoryMark(EdtProvincia, m_mode != kRicerca && OnBranches() && m_provinceMandatory);
     }
 }
 
@@ -343,6 +369,7 @@ void TFormBanche::setProvinceMandatoryFromCity() {
         if (q.exec() && q.next()) EdtIndEstero->setText(q.value(0).toString());
     }
     m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
+    controls::SetMandatoryMark(EdtProvincia, m_mode != kRicerca && OnBranches() && m_provinceMandatory);
 }
 
 void TFormBanche::LoadRecord() {
@@ -405,7 +432,7 @@ bool TFormBanche::Modifica() {
         }
     }
     if (!any) {
-        ShowMsgDlg(m_caption, QStringLiteral("Nessun dato selezionato"), IconWarning, BtnOk);
+        ShowMsgDlg(m_caption, tr("Nessun dato selezionato"), IconWarning, BtnOk);
         return false;
     }
     if (!SetMode(kModifica)) return false;
@@ -414,28 +441,35 @@ bool TFormBanche::Modifica() {
 }
 
 bool TFormBanche::mandatoryFilled() {
-    bool ok = true;
+    // the first field missing or wrong, named in the message
+    QWidget* missing = nullptr;
+    auto need = [&missing](QLineEdit* e, bool asked) {
+        if (!missing && asked && e->text().trimmed().isEmpty()) missing = e;
+    };
     if (OnBranches()) {
-        ok = !EdtDesAgenzia->text().trimmed().isEmpty() && !EdtCAP->text().trimmed().isEmpty() &&
-             !EdtComune->text().trimmed().isEmpty() && (!EdtCAB->isEnabled() || !EdtCAB->text().trimmed().isEmpty()) &&
-             (!m_provinceMandatory || !EdtProvincia->text().trimmed().isEmpty());
+        need(EdtCAB, EdtCAB->isEnabled());
+        need(EdtDesAgenzia, true);
+        need(EdtCAP, true);
+        need(EdtComune, true);
+        need(EdtProvincia, m_provinceMandatory);
         // In insert mode a CAB must not exist yet among the bank's branches.
         const QString cab = EdtCAB->text().trimmed();
-        if (ok && m_mode == kInserimento && !cab.isEmpty()) {
+        if (!missing && m_mode == kInserimento && !cab.isEmpty()) {
             QSqlQuery q(m_session->database());
             q.prepare(QStringLiteral("SELECT 1 FROM CPAGENZIA WHERE IDRBANCA = ? AND CODCAB = ?"));
             q.addBindValue(currentBank().toLongLong());
             q.addBindValue(cab);
-            if (q.exec() && q.next()) ok = false;
+            if (q.exec() && q.next()) missing = EdtCAB;
         }
     } else {
+        need(EdtABI, EdtABI->isEnabled());
         // The dialog does not ask for the bank's description.
-        ok = (m_dialog || !EdtDesBanca->text().trimmed().isEmpty()) && (!EdtABI->isEnabled() || !EdtABI->text().trimmed().isEmpty());
+        need(EdtDesBanca, !m_dialog);
         // In insert mode an ABI must not exist yet.
-        if (ok && m_mode == kInserimento && abiExists(EdtABI->text().trimmed())) ok = false;
+        if (!missing && m_mode == kInserimento && abiExists(EdtABI->text().trimmed())) missing = EdtABI;
     }
-    if (!ok) ShowMsgDlg(m_caption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
-    return ok;
+    if (missing) table::ShowMandatoryMissing(m_caption, missing);
+    return !missing;
 }
 
 bool TFormBanche::Conferma() {
@@ -507,7 +541,7 @@ bool TFormBanche::Abbandona() {
 
 bool TFormBanche::Cancella() {
     if (m_mode != kModifica) return false;
-    if (ShowMsgDlg(QStringLiteral("Banche"), QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(tr("Banche"), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     QStringList args {kindText(), currentBank(), currentBranch(), GetSessionCode()};
     if (!CallStoredDel(*m_proc, kPkg, kEntity, args)) return false;
@@ -575,6 +609,7 @@ void TFormBanche::CityExit(QLineEdit* left) {
         EdtIndEstero->clear();
     }
     m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
+    controls::SetMandatoryMark(EdtProvincia, m_mode != kRicerca && OnBranches() && m_provinceMandatory);
 }
 
 bool TFormBanche::ChooseCity() {
@@ -598,6 +633,7 @@ bool TFormBanche::ChooseCity() {
     if (chosen) {
         EdtComune->setText(First(EdtComune->text()));
         if (!m_dialog) m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
+        controls::SetMandatoryMark(EdtProvincia, m_mode != kRicerca && OnBranches() && m_provinceMandatory);
     }
     return chosen;
 }
@@ -615,9 +651,9 @@ bool TFormBanche::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFormBanche::CloseForm() {
     if (m_mode != kRicerca) {
-        const QString question = m_dialog ? QStringLiteral("Annullare l'operazione in corso ?")
-                                          : QStringLiteral(" Annullare l'operazione in corso ?");
-        if (ShowMsgDlg(m_caption, question, IconWarning, BtnAnnulla | BtnOk) != ResultOk) return false;
+        const QString question = m_dialog ? tr("Annullare l'operazione in corso ?")
+                                          : tr(" Annullare l'operazione in corso ?");
+        if (!table::AskAbandon(m_caption, question)) return false;
         if (m_mode == kModifica) releaseLock();
         m_mode = kRicerca;
     }
@@ -659,6 +695,16 @@ void TFormDlgBanca::CabExit() {
     const QString cab = EdtCAB->text().trimmed();
     if (cab.isEmpty() || !Branches()->active()) return;
     if (Branches()->locate(QStringLiteral("CODCAB"), cab)) LoadRecord();
+}
+
+
+void TFormBanche::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormBanche::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -89,6 +89,9 @@ public:
     QPushButton* BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
+    // Esc closes as "Esci" does: asking while editing, and giving the lock back.
+    void reject() override { close(); }
+
 protected:
     // dialog: the register's smaller variant (TFormDlgBanca).
     TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent, bool dialog);
@@ -124,6 +127,10 @@ private:
     QString m_caption;
     QString m_rights;
     QString m_mode = QStringLiteral("RICERCA");
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgBanca : public TFormBanche {

@@ -1,4 +1,5 @@
 #include "creditors/FrmCitta.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
@@ -12,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -30,7 +32,7 @@ const QString kItaly = QStringLiteral("1");
 TFormCitta::TFormCitta(QWidget* parent) : TFormPlaceTable(parent)
 {
     setObjectName(QStringLiteral("FormCitta"));
-    auto* group = new QGroupBox(QStringLiteral(" Gestione Comune"), EditPanel);
+    auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Gestione Comune"), tr);
     group->setObjectName(QStringLiteral("GrpComune"));
     EditGrid()->addWidget(group, 0, 0);
     auto* g = new QGridLayout(group);
@@ -56,17 +58,17 @@ TFormCitta::TFormCitta(QWidget* parent) : TFormPlaceTable(parent)
     CmbNazione->SetLookupField(QStringLiteral("IDRNAZIONE"));
     CmbNazione->SetSelected({QStringLiteral("DESNAZIONE\t30\tNazione"), QStringLiteral("DESSIGLASTATO\t5\tSigla")});
     g->addWidget(RgTipo, 0, 0, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("Codice I.S.T.A.T."), group), 1, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Codice I.S.T.A.T."), tr), 1, 0);
     g->addWidget(EdtCodIstat, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Cod. Belfiore"), group), 1, 2);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Cod. Belfiore"), tr), 1, 2);
     g->addWidget(EdtBelfiore, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("C.A.P."), group), 2, 0);
     g->addWidget(EdtCap, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Comune"), group), 2, 2);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Comune"), tr), 2, 2);
     g->addWidget(EdtComune, 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Provincia"), group), 3, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Provincia"), tr), 3, 0);
     g->addWidget(CmbProvincia, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Nazione"), group), 3, 2);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Nazione"), tr), 3, 2);
     g->addWidget(CmbNazione, 3, 3);
 
     SetEntity(kPlacesPackage, QStringLiteral("CPCitta"));
@@ -112,9 +114,10 @@ void TFormCitta::Open()
     }
     // In a bilingual installation the name is kept in the languages' editor and may stay empty here.
     EdtComune->SetMandatory(!print::IsInstallazioneBilingue(TServiziOptions()));
-    SetLabels(c, {{QStringLiteral("DESNAZIONE"), QStringLiteral("Nazione")}, {QStringLiteral("CODCAP"), QStringLiteral("C.A.P.")},
-                  {QStringLiteral("DESCITTA"), QStringLiteral("Comune")}, {QStringLiteral("DESSIGLAPROV"), QStringLiteral("Pr.")},
-                  {QStringLiteral("CODISTATCITTA"), QStringLiteral("I.S.T.A.T.")}, {QStringLiteral("CODBELFIORE"), QStringLiteral("Belfiore")}});
+    SetLabels(c, {{QStringLiteral("DESNAZIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nazione")}, {QStringLiteral("CODCAP"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.A.P.")},
+                  {QStringLiteral("DESCITTA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Comune")}, {QStringLiteral("DESSIGLAPROV"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Pr.")},
+                  {QStringLiteral("CODISTATCITTA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "I.S.T.A.T.")}, {QStringLiteral("CODBELFIORE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Belfiore")},
+                  {QStringLiteral("INDATTIVO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Attivo")}, {QStringLiteral("INDESTERO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Estero")}});
     DBGrid->SetColumns({QStringLiteral("DESNAZIONE"), QStringLiteral("CODCAP"), QStringLiteral("DESCITTA"), QStringLiteral("DESSIGLAPROV"),
                         QStringLiteral("CODISTATCITTA"), QStringLiteral("CODBELFIORE")});
     CmbProvincia->SetLookupTable(DM()->DSProvince);
@@ -214,9 +217,12 @@ bool TFormCitta::OwnChecks()
     // The mandatory edits first, then the place's province or nation.
     if (!table::CheckMandatoryEdits(this))
         return false;
-    if ((Kind() == kItalian && CmbProvincia->LookupValue().isEmpty()) ||
-        (Kind() == kForeign && CmbNazione->LookupValue().isEmpty())) {
-        ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+    if (Kind() == kItalian && CmbProvincia->LookupValue().isEmpty()) {
+        table::ShowMandatoryMissing(Caption(), CmbProvincia);
+        return false;
+    }
+    if (Kind() == kForeign && CmbNazione->LookupValue().isEmpty()) {
+        table::ShowMandatoryMissing(Caption(), CmbNazione);
         return false;
     }
     return true;

@@ -1,4 +1,6 @@
 #include "creditors/FrmDebCred.h"
+#include "core/controls/Captions.h"
+#include "core/forms/FrameGestAttesa.h"
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/CreditorsPaymentForms.h" // [payments pages]
@@ -23,10 +25,14 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -77,9 +83,25 @@ TCVEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
     return e;
 }
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
+// The captions over the postcode, municipality and province edits of a place, on the row above them.
+void PlaceCaptions(QGridLayout* grid, int row, std::initializer_list<TCVEdit*> edits, TrFunction tr)
 {
-    auto* r = new QRadioButton(caption, parent);
+    static const char* const captions[] = {QT_TRANSLATE_NOOP("corvan::creditors::TFormDebCred", "C.A.P."),
+                                           QT_TRANSLATE_NOOP("corvan::creditors::TFormDebCred", "Comune"),
+                                           QT_TRANSLATE_NOOP("corvan::creditors::TFormDebCred", "Prov.")};
+    int col = 1;
+    for (TCVEdit* e : edits) {
+        auto* l = TrCaption(new QLabel(e->parentWidget()), captions[col - 1], tr);
+        l->setObjectName(QStringLiteral("Caption") + e->objectName().mid(3));
+        l->setBuddy(e);
+        l->setStyleSheet(QStringLiteral("color: #505050;"));
+        grid->addWidget(l, row, col++);
+    }
+}
+
+QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, TrFunction tr)
+{
+    auto* r = TrCaption(new QRadioButton(parent), caption, tr);
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
@@ -133,12 +155,13 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
     const QColor colour = table::ColourFromText(pt.colour);
     if (colour.isValid())
         StatusBar->Panel(0)->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE :  ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + user);
     openData();
     PgcRecord->setCurrentIndex(0);
     SetMainMode(ModeViste);
     // [payments pages] "Dati Pagamenti" and "Situazione Contabile" come from the payment forms.
     InstallRegisterPages(this, user, rights);
+    forms::ApplySessionLanguage(this);
 }
 
 TFormDebCred::~TFormDebCred()
@@ -187,32 +210,34 @@ void TFormDebCred::buildUi()
 {
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
-    auto btn = [&](QPushButton*& b, const char* name, const QString& caption, auto slot) {
-        b = new QPushButton(caption, this);
+    auto btn = [&](QPushButton*& b, const char* name, const char* caption, auto slot) {
+        b = TrCaption(new QPushButton(this), caption, tr);
         b->setObjectName(QString::fromLatin1(name));
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    btn(BtnVisualizza, "BtnVisualizza", QStringLiteral("Visualizza"), [this] { Visualizza(); });
-    btn(BtnInserimento, "BtnInserimento", QStringLiteral("Inserimento"), [this] { Inserimento(); });
-    btn(BtnModifica, "BtnModifica", QStringLiteral("Modifica"), [this] { Modifica(); });
-    btn(BtnCancella, "BtnCancella", QStringLiteral("Cancella"), [this] { Cancella(); });
-    btn(BtnAbbandona, "BtnAbbandona", QStringLiteral("Abbandona"), [this] { Abbandona(); });
-    btn(BtnConferma, "BtnConferma", QStringLiteral("Conferma"), [this] { Conferma(); });
-    btn(BtnComuni, "BtnComuni", QStringLiteral("Comuni"), [this] { TFormDlgComuni::ShowForm(m_caption, m_user, m_rights); });
-    btn(BtnBanche, "BtnBanche", QStringLiteral("Banche"), [this] {
+    btn(BtnVisualizza, "BtnVisualizza", QT_TR_NOOP("Visualizza"), [this] { Visualizza(); });
+    btn(BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"), [this] { Inserimento(); });
+    btn(BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"), [this] { Modifica(); });
+    btn(BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"), [this] { Cancella(); });
+    btn(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"), [this] { Abbandona(); });
+    btn(BtnConferma, "BtnConferma", QT_TR_NOOP("Conferma"), [this] { Conferma(); });
+    btn(BtnComuni, "BtnComuni", QT_TR_NOOP("Comuni"), [this] { TFormDlgComuni::ShowForm(m_caption, m_user, m_rights); });
+    btn(BtnBanche, "BtnBanche", QT_TR_NOOP("Banche"), [this] {
         if (TDMServizi::Session() && TDMServizi::Proc())
             TFormDlgBanca::ShowForm(TDMServizi::Session(), TDMServizi::Proc(), m_caption, m_user, m_rights, this);
     });
-    btn(BtnAbilita, "BtnAbilita", QStringLiteral("Abilita/Disabilita"), [this] { AbilitaDisabilita(); });
-    btn(BtnRuoli, "BtnRuoli", QStringLiteral("Ruoli"), [this] { Ruoli(); });
-    btn(BtnStampa, "BtnStampa", QStringLiteral("Stampa"), [this] { Stampa(); });
-    btn(BtnAggiorna, "BtnAggiorna", QStringLiteral("Aggiorna"), [this] { Aggiorna(); });
-    btn(BtnPrimo, "BtnPrimo", QStringLiteral("|<"), [this] { navigate(0); });
-    btn(BtnPrecedente, "BtnPrecedente", QStringLiteral("<"), [this] { navigate(1); });
-    btn(BtnSuccessivo, "BtnSuccessivo", QStringLiteral(">"), [this] { navigate(2); });
-    btn(BtnUltimo, "BtnUltimo", QStringLiteral(">|"), [this] { navigate(3); });
-    btn(BtnEsci, "BtnEsci", QStringLiteral("Esci"), [this] { Esci(); });
+    btn(BtnAbilita, "BtnAbilita", QT_TR_NOOP("Abilita/Disabilita"), [this] { AbilitaDisabilita(); });
+    btn(BtnRuoli, "BtnRuoli", QT_TR_NOOP("Ruoli"), [this] { Ruoli(); });
+    btn(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"), [this] { Stampa(); });
+    btn(BtnAggiorna, "BtnAggiorna", QT_TR_NOOP("Aggiorna"), [this] { Aggiorna(); });
+    btn(BtnPrimo, "BtnPrimo", QT_TR_NOOP("|<"), [this] { navigate(0); });
+    btn(BtnPrecedente, "BtnPrecedente", QT_TR_NOOP("<"), [this] { navigate(1); });
+    btn(BtnSuccessivo, "BtnSuccessivo", QT_TR_NOOP(">"), [this] { navigate(2); });
+    btn(BtnUltimo, "BtnUltimo", QT_TR_NOOP(">|"), [this] { navigate(3); });
+    btn(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"), [this] { Esci(); });
+    FrameLang = new forms::TFrmFramLang(this);
+    bar->addWidget(FrameLang);
     root->addLayout(bar);
 
     PgcMain = new QStackedWidget(this);
@@ -223,23 +248,23 @@ void TFormDebCred::buildUi()
     auto* list = new QWidget(PgcMain);
     list->setObjectName(QStringLiteral("TabLista"));
     auto* ll = new QVBoxLayout(list);
-    auto* crit = new QGroupBox(QStringLiteral(" Criteri di Ricerca "), list);
+    auto* crit = TrCaption(new QGroupBox(list), QT_TR_NOOP(" Criteri di Ricerca "), tr);
     auto* cl = new QGridLayout(crit);
-    auto chk = [&](QCheckBox*& c, const char* name, const QString& caption, int row, int col) {
-        c = new QCheckBox(caption, crit);
+    auto chk = [&](QCheckBox*& c, const char* name, const char* caption, int row, int col) {
+        c = TrCaption(new QCheckBox(crit), caption, tr);
         c->setObjectName(QString::fromLatin1(name));
         cl->addWidget(c, row, col);
         connect(c, &QCheckBox::toggled, this, [this] { ApplySearch(); });
     };
-    chk(ChkEntrambi, "ChkEntrambi", QStringLiteral("Entrambi"), 0, 0);
-    chk(ChkCreditori, "ChkCreditori", QStringLiteral("Creditori"), 0, 1);
-    chk(ChkDebitori, "ChkDebitori", QStringLiteral("Debitori"), 0, 2);
-    chk(ChkTutti, "ChkTutti", QStringLiteral("Tutti"), 0, 3);
-    chk(ChkDipendenti, "ChkDipendenti", QStringLiteral("Dipendenti"), 1, 0);
-    chk(ChkEconomo, "ChkEconomo", QStringLiteral("Economo"), 1, 1);
-    chk(ChkConsegnatario, "ChkConsegnatario", QStringLiteral("Consegnatario"), 1, 2);
-    chk(ChkConcessionario, "ChkConcessionario", QStringLiteral("Concessionario"), 1, 3);
-    chk(ChkFunzionario, "ChkFunzionario", QStringLiteral("Funzionario"), 1, 4);
+    chk(ChkEntrambi, "ChkEntrambi", QT_TR_NOOP("Entrambi"), 0, 0);
+    chk(ChkCreditori, "ChkCreditori", QT_TR_NOOP("Creditori"), 0, 1);
+    chk(ChkDebitori, "ChkDebitori", QT_TR_NOOP("Debitori"), 0, 2);
+    chk(ChkTutti, "ChkTutti", QT_TR_NOOP("Tutti"), 0, 3);
+    chk(ChkDipendenti, "ChkDipendenti", QT_TR_NOOP("Dipendenti"), 1, 0);
+    chk(ChkEconomo, "ChkEconomo", QT_TR_NOOP("Economo"), 1, 1);
+    chk(ChkConsegnatario, "ChkConsegnatario", QT_TR_NOOP("Consegnatario"), 1, 2);
+    chk(ChkConcessionario, "ChkConcessionario", QT_TR_NOOP("Concessionario"), 1, 3);
+    chk(ChkFunzionario, "ChkFunzionario", QT_TR_NOOP("Funzionario"), 1, 4);
     ChkTutti->blockSignals(true);
     ChkTutti->setChecked(true);
     ChkTutti->blockSignals(false);
@@ -255,12 +280,12 @@ void TFormDebCred::buildUi()
             }
         }
     });
-    auto radios = [&](QButtonGroup*& g, const char* name, const QStringList& captions, int row) {
+    auto radios = [&](QButtonGroup*& g, const char* name, const std::vector<const char*>& captions, int row) {
         g = new QButtonGroup(crit);
         g->setObjectName(QString::fromLatin1(name));
         auto* box = new QHBoxLayout();
-        for (int i = 0; i < captions.size(); ++i) {
-            auto* r = new QRadioButton(captions[i], crit);
+        for (int i = 0; i < int(captions.size()); ++i) {
+            auto* r = TrCaption(new QRadioButton(crit), captions[i], tr);
             r->setObjectName(QString::fromLatin1(name) + QString::number(i));
             g->addButton(r, i);
             box->addWidget(r);
@@ -269,19 +294,18 @@ void TFormDebCred::buildUi()
         cl->addLayout(box, row, 0, 1, 5);
         connect(g, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) ApplySearch(); });
     };
-    radios(RgTipoRic, "RgTipoRic", {QStringLiteral("Tutti"), QStringLiteral("Fisica"), QStringLiteral("Giuridica"),
-                                    QStringLiteral("Diversi")}, 2);
-    radios(RgAttivoRic, "RgAttivoRic", {QStringLiteral("Tutti"), QStringLiteral("Abilitati"), QStringLiteral("Disabilitati")}, 3);
+    radios(RgTipoRic, "RgTipoRic", {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Fisica"), QT_TR_NOOP("Giuridica"), QT_TR_NOOP("Diversi")}, 2);
+    radios(RgAttivoRic, "RgAttivoRic", {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Abilitati"), QT_TR_NOOP("Disabilitati")}, 3);
     EdtCodiceRic = Edit(crit, "EdtCodiceRic", 9);
     EdtDenominazioneRic = Edit(crit, "EdtDenominazioneRic");
     EdtCodFiscRic = Edit(crit, "EdtCodFiscRic");
     EdtPartIvaRic = Edit(crit, "EdtPartIvaRic");
-    cl->addWidget(new QLabel(QStringLiteral("Cred./Deb."), crit), 4, 0);
+    cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Cred./Deb."), tr), 4, 0);
     cl->addWidget(EdtCodiceRic, 4, 1);
     cl->addWidget(EdtDenominazioneRic, 4, 2, 1, 3);
-    cl->addWidget(new QLabel(QStringLiteral("Cod. Fiscale"), crit), 5, 0);
+    cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Cod. Fiscale"), tr), 5, 0);
     cl->addWidget(EdtCodFiscRic, 5, 1);
-    cl->addWidget(new QLabel(QStringLiteral("Part. IVA"), crit), 5, 2);
+    cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Part. IVA"), tr), 5, 2);
     cl->addWidget(EdtPartIvaRic, 5, 3);
     connect(EdtCodiceRic, &TCVEdit::OnExit, this, [this] { CodeSearchExit(); });
     for (TCVEdit* e : {EdtDenominazioneRic, EdtCodFiscRic, EdtPartIvaRic})
@@ -312,28 +336,28 @@ void TFormDebCred::buildUi()
     auto* head = new QHBoxLayout();
     LblCodice = new QLabel(subj);
     LblCodice->setObjectName(QStringLiteral("LblCodice"));
-    LblDisabilitato = new QLabel(QStringLiteral("Disabilitato"), subj);
+    LblDisabilitato = TrCaption(new QLabel(subj), QT_TR_NOOP("Disabilitato"), tr);
     LblDisabilitato->setObjectName(QStringLiteral("LblDisabilitato"));
     LblDisabilitato->setStyleSheet(QStringLiteral("color: red"));
     head->addWidget(LblCodice);
     head->addWidget(LblDisabilitato);
-    auto* gTipo = new QGroupBox(QStringLiteral(" Tipo "), subj);
+    auto* gTipo = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Tipo "), tr);
     auto* tl = new QHBoxLayout(gTipo);
-    RbFisica = Radio(gTipo, "RbFisica", QStringLiteral("Fisica"));
-    RbGiuridica = Radio(gTipo, "RbGiuridica", QStringLiteral("Giuridica"));
-    RbDiversi = Radio(gTipo, "RbDiversi", QStringLiteral("Diversi"));
+    RbFisica = Radio(gTipo, "RbFisica", QT_TR_NOOP("Fisica"), tr);
+    RbGiuridica = Radio(gTipo, "RbGiuridica", QT_TR_NOOP("Giuridica"), tr);
+    RbDiversi = Radio(gTipo, "RbDiversi", QT_TR_NOOP("Diversi"), tr);
     for (auto* r : {RbFisica, RbGiuridica, RbDiversi}) {
         tl->addWidget(r);
         connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on && !m_loading) typeChanged(); });
     }
-    auto* gSogg = new QGroupBox(QStringLiteral(" Soggetto "), subj);
+    auto* gSogg = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Soggetto "), tr);
     auto* kl = new QHBoxLayout(gSogg);
-    RbCreditore = Radio(gSogg, "RbCreditore", QStringLiteral("Creditore"));
-    RbDebitore = Radio(gSogg, "RbDebitore", QStringLiteral("Debitore"));
-    RbEntrambi = Radio(gSogg, "RbEntrambi", QStringLiteral("Entrambi"));
+    RbCreditore = Radio(gSogg, "RbCreditore", QT_TR_NOOP("Creditore"), tr);
+    RbDebitore = Radio(gSogg, "RbDebitore", QT_TR_NOOP("Debitore"), tr);
+    RbEntrambi = Radio(gSogg, "RbEntrambi", QT_TR_NOOP("Entrambi"), tr);
     for (auto* r : {RbCreditore, RbDebitore, RbEntrambi})
         kl->addWidget(r);
-    ChkAvviso = new QCheckBox(QStringLiteral("Invio avviso di pagamento"), subj);
+    ChkAvviso = TrCaption(new QCheckBox(subj), QT_TR_NOOP("Invio avviso di pagamento"), tr);
     ChkAvviso->setObjectName(QStringLiteral("ChkAvviso"));
     head->addWidget(gTipo);
     head->addWidget(gSogg);
@@ -344,9 +368,9 @@ void TFormDebCred::buildUi()
     head->addWidget(CmbLingua);
     sl->addLayout(head);
 
-    auto* gId = new QGroupBox(QStringLiteral(" Dati Identificativi "), subj);
+    auto* gId = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Dati Identificativi "), tr);
     auto* il = new QGridLayout(gId);
-    LblCognome = new QLabel(QStringLiteral("Cognome"), gId);
+    LblCognome = TrCaption(new QLabel(gId), QT_TR_NOOP("Cognome"), tr);
     EdtCognome = Edit(gId, "EdtCognome", 45);
     EdtRagSoc = Edit(gId, "EdtRagSoc", 255);
     EdtNome = Edit(gId, "EdtNome", 45);
@@ -357,30 +381,30 @@ void TFormDebCred::buildUi()
     il->addWidget(LblCognome, 0, 0);
     il->addWidget(EdtCognome, 0, 1);
     il->addWidget(EdtRagSoc, 0, 2);
-    il->addWidget(new QLabel(QStringLiteral("Nome"), gId), 0, 3);
+    il->addWidget(TrCaption(new QLabel(gId), QT_TR_NOOP("Nome"), tr), 0, 3);
     il->addWidget(EdtNome, 0, 4);
-    il->addWidget(new QLabel(QStringLiteral("Telefono"), gId), 1, 0);
+    il->addWidget(TrCaption(new QLabel(gId), QT_TR_NOOP("Telefono"), tr), 1, 0);
     il->addWidget(EdtTelefono, 1, 1);
-    il->addWidget(new QLabel(QStringLiteral("Cellulare"), gId), 1, 2);
+    il->addWidget(TrCaption(new QLabel(gId), QT_TR_NOOP("Cellulare"), tr), 1, 2);
     il->addWidget(EdtCellulare, 1, 3);
-    il->addWidget(new QLabel(QStringLiteral("Fax"), gId), 2, 0);
+    il->addWidget(TrCaption(new QLabel(gId), QT_TR_NOOP("Fax"), tr), 2, 0);
     il->addWidget(EdtFax, 2, 1);
-    il->addWidget(new QLabel(QStringLiteral("e-mail"), gId), 2, 2);
+    il->addWidget(TrCaption(new QLabel(gId), QT_TR_NOOP("e-mail"), tr), 2, 2);
     il->addWidget(EdtEmail, 2, 3);
     sl->addWidget(gId);
 
-    GrpPersonaFisica = new QGroupBox(QStringLiteral(" Dati Persona Fisica "), subj);
+    GrpPersonaFisica = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Dati Persona Fisica "), tr);
     GrpPersonaFisica->setObjectName(QStringLiteral("GrpPersonaFisica"));
     auto* pl = new QGridLayout(GrpPersonaFisica);
     EdtDataNascita = Edit(GrpPersonaFisica, "EdtDataNascita", 10);
     EdtDataNascita->SetEditMask(QStringLiteral("99/99/9999"));
-    RbMaschio = Radio(GrpPersonaFisica, "RbMaschio", QStringLiteral("Maschio"));
-    RbFemmina = Radio(GrpPersonaFisica, "RbFemmina", QStringLiteral("Femmina"));
+    RbMaschio = Radio(GrpPersonaFisica, "RbMaschio", QT_TR_NOOP("Maschio"), tr);
+    RbFemmina = Radio(GrpPersonaFisica, "RbFemmina", QT_TR_NOOP("Femmina"), tr);
     auto* sexGroup = new QButtonGroup(GrpPersonaFisica);
     sexGroup->addButton(RbMaschio);
     sexGroup->addButton(RbFemmina);
-    RbNascItaliana = Radio(GrpPersonaFisica, "RbNascItaliana", QStringLiteral("Italiana"));
-    RbNascEstera = Radio(GrpPersonaFisica, "RbNascEstera", QStringLiteral("Estera"));
+    RbNascItaliana = Radio(GrpPersonaFisica, "RbNascItaliana", QT_TR_NOOP("Italiana"), tr);
+    RbNascEstera = Radio(GrpPersonaFisica, "RbNascEstera", QT_TR_NOOP("Estera"), tr);
     auto* birthGroup = new QButtonGroup(GrpPersonaFisica);
     birthGroup->addButton(RbNascItaliana);
     birthGroup->addButton(RbNascEstera);
@@ -390,28 +414,29 @@ void TFormDebCred::buildUi()
     EdtProvNascita = Edit(GrpPersonaFisica, "EdtProvNascita", 2);
     CmbStatoNascita = new QComboBox(GrpPersonaFisica);
     CmbStatoNascita->setObjectName(QStringLiteral("CmbStatoNascita"));
-    pl->addWidget(new QLabel(QStringLiteral("Data di Nascita"), GrpPersonaFisica), 0, 0);
+    pl->addWidget(TrCaption(new QLabel(GrpPersonaFisica), QT_TR_NOOP("Data di Nascita"), tr), 0, 0);
     pl->addWidget(EdtDataNascita, 0, 1);
     pl->addWidget(RbMaschio, 0, 2);
     pl->addWidget(RbFemmina, 0, 3);
-    pl->addWidget(new QLabel(QStringLiteral(" Località di nascita "), GrpPersonaFisica), 1, 0);
+    pl->addWidget(TrCaption(new QLabel(GrpPersonaFisica), QT_TR_NOOP(" Località di nascita "), tr), 1, 0);
     pl->addWidget(RbNascItaliana, 1, 1);
     pl->addWidget(RbNascEstera, 1, 2);
-    LblComuneNascita = new QLabel(QStringLiteral("Comune di Nascita"), GrpPersonaFisica);
+    LblComuneNascita = TrCaption(new QLabel(GrpPersonaFisica), QT_TR_NOOP("Comune di Nascita"), tr);
     LblComuneNascita->setObjectName(QStringLiteral("LblComuneNascita"));
     LblComuneNascita->setCursor(Qt::PointingHandCursor);
     LblComuneNascita->installEventFilter(this);
-    pl->addWidget(LblComuneNascita, 2, 0);
-    pl->addWidget(EdtCapNascita, 2, 1);
-    pl->addWidget(EdtComuneNascita, 2, 2);
-    pl->addWidget(EdtProvNascita, 2, 3);
-    pl->addWidget(new QLabel(QStringLiteral("Stato Estero"), GrpPersonaFisica), 3, 0);
-    pl->addWidget(CmbStatoNascita, 3, 1, 1, 3);
+    PlaceCaptions(pl, 2, {EdtCapNascita, EdtComuneNascita, EdtProvNascita}, tr);
+    pl->addWidget(LblComuneNascita, 3, 0);
+    pl->addWidget(EdtCapNascita, 3, 1);
+    pl->addWidget(EdtComuneNascita, 3, 2);
+    pl->addWidget(EdtProvNascita, 3, 3);
+    pl->addWidget(TrCaption(new QLabel(GrpPersonaFisica), QT_TR_NOOP("Stato Estero"), tr), 4, 0);
+    pl->addWidget(CmbStatoNascita, 4, 1, 1, 3);
     for (TCVEdit* e : {EdtCapNascita, EdtComuneNascita, EdtProvNascita})
         connect(e, &TCVEdit::OnExit, this, [this, e] { BirthPlaceExit(e); });
     sl->addWidget(GrpPersonaFisica);
 
-    GrpFiscali = new QGroupBox(QStringLiteral(" Dati Fiscali "), subj);
+    GrpFiscali = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Dati Fiscali "), tr);
     GrpFiscali->setObjectName(QStringLiteral("GrpFiscali"));
     auto* fl = new QGridLayout(GrpFiscali);
     EdtCodFisc = Edit(GrpFiscali, "EdtCodFisc", 30);
@@ -423,8 +448,8 @@ void TFormDebCred::buildUi()
         }
     });
     EdtPartIva = Edit(GrpFiscali, "EdtPartIva", 30);
-    RbNazItaliana = Radio(GrpFiscali, "RbNazItaliana", QStringLiteral("Italiana"));
-    RbNazEstera = Radio(GrpFiscali, "RbNazEstera", QStringLiteral("Estera"));
+    RbNazItaliana = Radio(GrpFiscali, "RbNazItaliana", QT_TR_NOOP("Italiana"), tr);
+    RbNazEstera = Radio(GrpFiscali, "RbNazEstera", QT_TR_NOOP("Estera"), tr);
     auto* natGroup = new QButtonGroup(GrpFiscali);
     natGroup->addButton(RbNazItaliana);
     natGroup->addButton(RbNazEstera);
@@ -436,75 +461,82 @@ void TFormDebCred::buildUi()
     connect(CmbNazioneFisc, &QComboBox::currentIndexChanged, this, [this] {
         EdtCodPaese->SetText(CmbNazioneFisc->currentData(Qt::UserRole + 1).toString());
     });
-    BtnCalcolaCF = new QPushButton(QStringLiteral("Calcola codice fiscale"), GrpFiscali);
+    BtnCalcolaCF = TrCaption(new QPushButton(GrpFiscali), QT_TR_NOOP("Calcola codice fiscale"), tr);
     BtnCalcolaCF->setObjectName(QStringLiteral("BtnCalcolaCF"));
-    BtnOmocodice = new QPushButton(QStringLiteral("Omocodice"), GrpFiscali);
+    BtnOmocodice = TrCaption(new QPushButton(GrpFiscali), QT_TR_NOOP("Omocodice"), tr);
     BtnOmocodice->setObjectName(QStringLiteral("BtnOmocodice"));
-    BtnControllaPIva = new QPushButton(QStringLiteral("Controlla la correttezza della Partita IVA"), GrpFiscali);
+    BtnControllaPIva = TrCaption(new QPushButton(GrpFiscali), QT_TR_NOOP("Controlla la correttezza della Partita IVA"), tr);
     BtnControllaPIva->setObjectName(QStringLiteral("BtnControllaPIva"));
     connect(BtnCalcolaCF, &QPushButton::clicked, this, [this] { CalcolaCodiceFiscale(); });
     connect(BtnOmocodice, &QPushButton::clicked, this, [this] { Omocodice(); });
     connect(BtnControllaPIva, &QPushButton::clicked, this, [this] { ControllaPartitaIva(); });
-    fl->addWidget(new QLabel(QStringLiteral("Cod. Fiscale"), GrpFiscali), 0, 0);
+    fl->addWidget(TrCaption(new QLabel(GrpFiscali), QT_TR_NOOP("Cod. Fiscale"), tr), 0, 0);
     fl->addWidget(EdtCodFisc, 0, 1);
     fl->addWidget(BtnCalcolaCF, 0, 2);
     fl->addWidget(BtnOmocodice, 0, 3);
-    fl->addWidget(new QLabel(QStringLiteral("Part. IVA"), GrpFiscali), 1, 0);
+    fl->addWidget(TrCaption(new QLabel(GrpFiscali), QT_TR_NOOP("Part. IVA"), tr), 1, 0);
     fl->addWidget(EdtPartIva, 1, 1);
     fl->addWidget(BtnControllaPIva, 1, 2, 1, 2);
-    fl->addWidget(new QLabel(QStringLiteral(" Nazionalità "), GrpFiscali), 2, 0);
+    fl->addWidget(TrCaption(new QLabel(GrpFiscali), QT_TR_NOOP(" Nazionalità "), tr), 2, 0);
     fl->addWidget(RbNazItaliana, 2, 1);
     fl->addWidget(RbNazEstera, 2, 2);
-    fl->addWidget(new QLabel(QStringLiteral("Nazione"), GrpFiscali), 3, 0);
+    fl->addWidget(TrCaption(new QLabel(GrpFiscali), QT_TR_NOOP("Nazione"), tr), 3, 0);
     fl->addWidget(CmbNazioneFisc, 3, 1, 1, 2);
     fl->addWidget(EdtCodPaese, 3, 3);
     sl->addWidget(GrpFiscali);
 
-    GrpResidenza = new QGroupBox(QStringLiteral(" Residenza "), subj);
+    GrpResidenza = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Residenza "), tr);
     GrpResidenza->setObjectName(QStringLiteral("GrpResidenza"));
     auto* al = new QGridLayout(GrpResidenza);
     EdtIndirizzo = Edit(GrpResidenza, "EdtIndirizzo", 85);
     EdtCapRes = Edit(GrpResidenza, "EdtCapRes", 10);
     EdtComuneRes = Edit(GrpResidenza, "EdtComuneRes");
     EdtProvRes = Edit(GrpResidenza, "EdtProvRes", 2);
-    al->addWidget(new QLabel(QStringLiteral("Indirizzo"), GrpResidenza), 0, 0);
+    al->addWidget(TrCaption(new QLabel(GrpResidenza), QT_TR_NOOP("Indirizzo"), tr), 0, 0);
     al->addWidget(EdtIndirizzo, 0, 1, 1, 3);
-    LblComuneRes = new QLabel(QStringLiteral("Comune"), GrpResidenza);
+    LblComuneRes = TrCaption(new QLabel(GrpResidenza), QT_TR_NOOP("Comune"), tr);
     LblComuneRes->setObjectName(QStringLiteral("LblComuneRes"));
     LblComuneRes->setCursor(Qt::PointingHandCursor);
     LblComuneRes->installEventFilter(this);
-    al->addWidget(LblComuneRes, 1, 0);
-    al->addWidget(EdtCapRes, 1, 1);
-    al->addWidget(EdtComuneRes, 1, 2);
-    al->addWidget(EdtProvRes, 1, 3);
+    PlaceCaptions(al, 1, {EdtCapRes, EdtComuneRes, EdtProvRes}, tr);
+    al->addWidget(LblComuneRes, 2, 0);
+    al->addWidget(EdtCapRes, 2, 1);
+    al->addWidget(EdtComuneRes, 2, 2);
+    al->addWidget(EdtProvRes, 2, 3);
     for (TCVEdit* e : {EdtCapRes, EdtComuneRes, EdtProvRes})
         connect(e, &TCVEdit::OnExit, this, [this, e] { ResidencePlaceExit(e); });
     sl->addWidget(GrpResidenza);
 
-    auto* gNote = new QGroupBox(QStringLiteral(" Annotazioni "), subj);
+    auto* gNote = TrCaption(new QGroupBox(subj), QT_TR_NOOP(" Annotazioni "), tr);
     auto* nl = new QVBoxLayout(gNote);
     EdtNote = Edit(gNote, "EdtNote", 1023);
+    // one text per language of the body, joined only in storage
+    EdtNote->SetMultiLanguage(true);
     nl->addWidget(EdtNote);
     sl->addWidget(gNote);
     sl->addStretch(1);
-    PgcRecord->addTab(subj, QStringLiteral("Anagrafica Creditore/Debitore"));
+    PgcRecord->addTab(subj, QString());
+    SetTrCaption(subj, QT_TR_NOOP("Anagrafica Creditore/Debitore"), tr, CaptionRole::TabTitle);
 
     // Slots of the payments and history frames.
     m_paymentsSlot = new QWidget(PgcRecord);
     m_paymentsSlot->setObjectName(QStringLiteral("TabPagamenti"));
     new QVBoxLayout(m_paymentsSlot);
-    PgcRecord->addTab(m_paymentsSlot, QStringLiteral("Dati Pagamenti"));
+    PgcRecord->addTab(m_paymentsSlot, QString());
+    SetTrCaption(m_paymentsSlot, QT_TR_NOOP("Dati Pagamenti"), tr, CaptionRole::TabTitle);
     m_historySlot = new QWidget(PgcRecord);
     m_historySlot->setObjectName(QStringLiteral("TabStorico"));
     new QVBoxLayout(m_historySlot);
-    PgcRecord->addTab(m_historySlot, QStringLiteral("Situazione Contabile"));
+    PgcRecord->addTab(m_historySlot, QString());
+    SetTrCaption(m_historySlot, QT_TR_NOOP("Situazione Contabile"), tr, CaptionRole::TabTitle);
     auto* ipa = new QWidget(PgcRecord);
     ipa->setObjectName(QStringLiteral("TabUfficiIPA"));
     auto* ipl = new QVBoxLayout(ipa);
     FramUffici = new TFramUfficiIPA(ipa);
     ipl->addWidget(FramUffici);
     connect(FramUffici, &TFramUfficiIPA::ModeChanged, this, [this] { updateCommands(); });
-    PgcRecord->addTab(ipa, QStringLiteral("Uffici IPA"));
+    PgcRecord->addTab(ipa, QString());
+    SetTrCaption(ipa, QT_TR_NOOP("Uffici IPA"), tr, CaptionRole::TabTitle);
     connect(PgcRecord, &QTabWidget::currentChanged, this, [this](int page) {
         // Leaving the offices page gives up an office being edited.
         if (page != kOfficesPage && FramUffici && FramUffici->Editing())
@@ -542,11 +574,11 @@ void TFormDebCred::openData()
     m_dm->CFAnagrCredDeb->close();
     m_dm->CFAnagrCredDeb->setFilterSql(QString());
     m_dm->CFAnagrCredDeb->open();
-    SetLabels(m_dm->CFDesAnCredDeb, {{QStringLiteral("IDCREDDEB"), QStringLiteral("Cod. Cred./Deb.")},
-                                     {QStringLiteral("DENOMINAZIONE"), QStringLiteral("Denominazione")},
-                                     {QStringLiteral("FLCREDDEB"), QStringLiteral("Soggetto")},
-                                     {QStringLiteral("CODFISC"), QStringLiteral("Cod. Fiscale")},
-                                     {QStringLiteral("PARTIVA"), QStringLiteral("Part. IVA")}});
+    SetLabels(m_dm->CFDesAnCredDeb, {{QStringLiteral("IDCREDDEB"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Cred./Deb.")},
+                                     {QStringLiteral("DENOMINAZIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+                                     {QStringLiteral("FLCREDDEB"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Soggetto")},
+                                     {QStringLiteral("CODFISC"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Fiscale")},
+                                     {QStringLiteral("PARTIVA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Part. IVA")}});
     m_dm->CPNazioni->close();
     m_dm->CPNazioni->setFilterSql(QStringLiteral(" IDRNAZIONE <> 1 "));
     m_dm->CPNazioni->open();
@@ -682,7 +714,7 @@ void TFormDebCred::updateCommands()
     const bool ed = editing();
     const int page = PgcRecord->currentIndex();
     BtnVisualizza->setEnabled(right(1) && !ed);
-    BtnVisualizza->setText(m_mode == ModeViste ? QStringLiteral("Visualizza") : QStringLiteral("Ricerche"));
+    TrCaption(BtnVisualizza, m_mode == ModeViste ? QT_TR_NOOP("Visualizza") : QT_TR_NOOP("Ricerche"), tr);
     BtnInserimento->setEnabled(right(2) && !ed);
     BtnModifica->setEnabled(right(3) && !ed && page != 2);
     BtnCancella->setEnabled(right(4) && m_mode == ModeModificaReg && page == 0);
@@ -787,11 +819,10 @@ void TFormDebCred::applyFieldsByMode()
 void TFormDebCred::typeChanged()
 {
     const QString t = type();
-    LblCognome->setText(t == QLatin1String("F") ? QStringLiteral("Cognome")
-                        : t == QLatin1String("G") ? QStringLiteral("Ragione Sociale") : QStringLiteral("Diversi"));
+    TrCaption(LblCognome, t == QLatin1String("F") ? QT_TR_NOOP("Cognome") : t == QLatin1String("G") ? QT_TR_NOOP("Ragione Sociale") : QT_TR_NOOP("Diversi"), tr);
     EdtCodFisc->SetText(QString());
     applyCodeRules();
-    GrpResidenza->setTitle(t == QLatin1String("F") ? QStringLiteral(" Residenza ") : QStringLiteral(" Domicilio Fiscale "));
+    TrCaption(GrpResidenza, t == QLatin1String("F") ? QT_TR_NOOP(" Residenza ") : QT_TR_NOOP(" Domicilio Fiscale "), tr);
     const bool fisica = t == QLatin1String("F");
     EdtCognome->setVisible(fisica);
     EdtNome->setVisible(fisica);
@@ -1266,8 +1297,14 @@ void TFormDebCred::ResetSearch()
 void TFormDebCred::CodeSearchExit()
 {
     const QString code = EdtCodiceRic->GetText().trimmed();
+    bool number = false;
+    code.toLongLong(&number);
     if (code.isEmpty()) {
         EdtDenominazioneRic->SetText(QString());
+    } else if (!number) {
+        // a name typed where the code goes: the search is by that name
+        EdtCodiceRic->SetText(QString());
+        EdtDenominazioneRic->SetText(code);
     } else if (TCVOraSession* s = TDMServizi::Session()) {
         QSqlQuery q(s->database());
         q.prepare(QStringLiteral("SELECT DENOMINAZIONE FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"));
@@ -1317,7 +1354,7 @@ bool TFormDebCred::Modifica()
     if (!l->active() || l->isEmpty())
         return false;
     if (l->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N")) {
-        ShowMsgDlg(m_caption, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."),
+        ShowMsgDlg(m_caption, tr("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."),
                    IconWarning, BtnOk);
         return false;
     }
@@ -1414,12 +1451,12 @@ bool TFormDebCred::Conferma()
     if (!table::CheckMandatoryEdits(this))
         return false;
     if (kind().isEmpty()) {
-        ShowMsgDlg(m_caption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        ShowMsgDlg(m_caption, tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
         return false;
     }
     const QString t = type();
     if (t == QLatin1String("G") && EdtPartIva->GetText().trimmed().isEmpty()) {
-        if (ShowMsgDlg(m_caption, QStringLiteral("Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.\n\r"
+        if (ShowMsgDlg(m_caption, tr("Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.\n\r"
                                                  "Si è sicuri di voler procedere?"),
                        IconWarning, BtnAnnulla | BtnOk) != ResultOk)
             return false;
@@ -1487,7 +1524,7 @@ void TFormDebCred::Abbandona()
     }
     if (!editing())
         return;
-    if (ShowMsgDlg(m_caption, QStringLiteral("Annullare l'operazione in corso ?"), IconWarning, BtnAnnulla | BtnOk) != ResultOk)
+    if (!table::AskAbandon(m_caption))
         return;
     if (m_mode == ModeInserimentoReg) {
         PgcRecord->setCurrentIndex(0);
@@ -1512,7 +1549,7 @@ bool TFormDebCred::Cancella()
     }
     if (m_mode != ModeModificaReg || PgcRecord->currentIndex() != 0 || !right(4))
         return false;
-    if (ShowMsgDlg(m_caption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
+    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnAnnulla | BtnOk) != ResultOk)
         return false;
     QStringList args{CurrentCode(), GetSessionCode()};
     if (!CallStoredDel(*TDMServizi::Proc(), kPk, QStringLiteral("CfAnagrCredDeb"), args))
@@ -1529,9 +1566,9 @@ void TFormDebCred::AbilitaDisabilita()
     if (m_mode != ModeRicercaReg || !right(6))
         return;
     const bool enabled = field(QStringLiteral("INDATTIVO")) == QLatin1String("S");
-    const QString text = QStringLiteral("Attenzione!Il creditore selezionato verrà ") +
-                         (enabled ? QStringLiteral("Disabilitato.") : QStringLiteral("Abilitato.")) + QStringLiteral("\n\r") +
-                         QStringLiteral(" Sicuri di voler continuare?");
+    const QString text = tr("Attenzione!Il creditore selezionato verrà ") +
+                         (enabled ? tr("Disabilitato.") : tr("Abilitato.")) + QStringLiteral("\n\r") +
+                         tr(" Sicuri di voler continuare?");
     if (ShowMsgDlg(m_caption, text, IconWarning, BtnSi | BtnNo) != ResultYes)
         return;
     const QString code = CurrentCode();
@@ -1575,7 +1612,7 @@ void TFormDebCred::CalcolaCodiceFiscale()
     const QString place = foreign ? CmbStatoNascita->currentData().toString() : m_idCittaNas;
     if (EdtDataNascita->GetText().trimmed().isEmpty() || EdtCognome->GetText().trimmed().isEmpty() ||
         EdtNome->GetText().trimmed().isEmpty() || place.isEmpty()) {
-        ShowMsgDlg(m_caption, QStringLiteral("Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare "
+        ShowMsgDlg(m_caption, tr("Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare "
                                              "Cognome, Nome , Data e luogo di nascita"),
                    IconWarning, BtnOk);
         return;
@@ -1601,9 +1638,9 @@ void TFormDebCred::ControllaPartitaIva()
         return;
     QString msg;
     if (v.size() != 11) {
-        msg = QStringLiteral("La lunghezza della partita IVA non è corretta: la partita \n\rIVA dovrebbe essere lunga esattamente 11 caratteri.");
+        msg = tr("La lunghezza della partita IVA non è corretta: la partita \n\rIVA dovrebbe essere lunga esattamente 11 caratteri.");
     } else if (std::any_of(v.begin(), v.end(), [](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); })) {
-        msg = QStringLiteral("La partita IVA contiene dei caratteri non ammessi: \n\rla partita IVA dovrebbe contenere solo cifre.");
+        msg = tr("La partita IVA contiene dei caratteri non ammessi: \n\rla partita IVA dovrebbe contenere solo cifre.");
     } else {
         int sum = 0;
         for (int i = 0; i < 10; ++i) {
@@ -1615,8 +1652,8 @@ void TFormDebCred::ControllaPartitaIva()
             }
             sum += d;
         }
-        msg = (10 - sum % 10) % 10 == v[10].digitValue() ? QStringLiteral("Partita Iva corretta.")
-                                                         : QStringLiteral("La partita IVA non è valida: il codice di controllo non corrisponde.");
+        msg = (10 - sum % 10) % 10 == v[10].digitValue() ? tr("Partita Iva corretta.")
+                                                         : tr("La partita IVA non è valida: il codice di controllo non corrisponde.");
     }
     ShowMsgDlg(m_caption, msg, IconWarning, BtnOk);
 }
@@ -1646,6 +1683,23 @@ void TFormDebCred::Stampa()
     TFormStampaCredDeb::ShowForm(m_caption, m_user);
     // The print lent the list out without its conditions: the search goes back as it was.
     ApplySearch();
+}
+
+
+void TFormDebCred::retranslateUi()
+{
+    RetranslateCaptions(this);
+    StatusBar->Panel(0)->setText(table::PermissionsToText(m_rights.left(5)).text);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + m_user);
+    if (GrdLista)
+        GrdLista->horizontalHeader()->viewport()->update();
+}
+
+void TFormDebCred::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::creditors

@@ -29,6 +29,9 @@ class TCVEdit;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
+namespace forms {
+class TFrmFramLang;
+}
 }
 
 namespace corvan::creditors {
@@ -110,6 +113,7 @@ public:
     QTabWidget* PgcRecord = nullptr;
     controls::TCVwwDBGrid* GrdLista = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
+    forms::TFrmFramLang* FrameLang = nullptr;
     QPushButton *BtnVisualizza = nullptr, *BtnInserimento = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr,
                 *BtnAbbandona = nullptr, *BtnConferma = nullptr, *BtnComuni = nullptr, *BtnBanche = nullptr,
                 *BtnAbilita = nullptr, *BtnRuoli = nullptr, *BtnStampa = nullptr, *BtnAggiorna = nullptr,
@@ -142,6 +146,10 @@ public:
     // The subject's language, only in a bilingual installation (data: the language digit).
     QComboBox* CmbLingua = nullptr;
     TFramUfficiIPA* FramUffici = nullptr;
+
+    // The commands and the navigation again, as the main mode and the current page allow them (after a
+    // page of the record has run its own mode).
+    void RefreshCommands() { updateCommands(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -192,6 +200,10 @@ private:
     TDMServizi* m_dm = nullptr;
     QWidget* m_paymentsSlot = nullptr;
     QWidget* m_historySlot = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

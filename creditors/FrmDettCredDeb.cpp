@@ -1,4 +1,7 @@
 #include "creditors/FrmDettCredDeb.h"
+#include "core/controls/CVMemo.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/controls/Captions.h"
 
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -7,6 +10,8 @@
 #include "core/table/DataSetHelpers.h"
 #include "creditors/FrmDlgTipiPag.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +75,7 @@ QWidget* Panel(QWidget* parent, const char* name, QFormLayout*& form) {
 TFormDettCredDeb::TFormDettCredDeb(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
     : QDialog(parent), m_session(session), m_proc(proc) {
     setObjectName(QStringLiteral("FormDettCredDeb"));
-    setWindowTitle(QStringLiteral("Dettaglio Creditore/Debitore"));
+    TrCaption(this, QT_TR_NOOP("Dettaglio Creditore/Debitore"), tr, CaptionRole::WindowTitle);
     m_methods = new TCVOraQuery(session, QStringLiteral("SELECT * FROM VWFRMMODPAGAMENTICREDDEB WHERE IDCREDDEB = :IDCREDDEB ORDER BY NUMPAG"),
                                 this);
     m_methods->setObjectName(QStringLiteral("CFPagamentiCredDeb"));
@@ -79,8 +84,8 @@ TFormDettCredDeb::TFormDettCredDeb(TCVOraSession* session, TCVStoredProc* proc, 
                                        QStringLiteral("DESBANCA"), QStringLiteral("DESAGENZIA"), QStringLiteral("DESINDIRIZZO"),
                                        QStringLiteral("DESCOMUNE"), QStringLiteral("NOTE")});
     connect(m_methods, &TDataSet::afterOpen, this, [this] {
-        if (TField* f = m_methods->findField(QStringLiteral("DESPAGAMENTO"))) f->setDisplayLabel(QStringLiteral("Pagamento"));
-        if (TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"))) f->setDisplayLabel(QStringLiteral("Default"));
+        if (TField* f = m_methods->findField(QStringLiteral("DESPAGAMENTO"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Pagamento"));
+        if (TField* f = m_methods->findField(QStringLiteral("FLDEFAULT"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Default"));
     });
     m_methodsSource = new TDataSource(m_methods, this);
     // The detail queries take their values from the current method.
@@ -96,6 +101,7 @@ TFormDettCredDeb::TFormDettCredDeb(TCVOraSession* session, TCVStoredProc* proc, 
     m_payees->setMasterSource(m_methodsSource);
     m_payeesSource = new TDataSource(m_payees, this);
     buildUi();
+    forms::ApplySessionLanguage(this);
     connect(m_methodsSource, &TDataSource::scrolled, this, &TFormDettCredDeb::rowChanged);
 }
 
@@ -117,27 +123,27 @@ void TFormDettCredDeb::buildUi() {
     root->addWidget(LblTitolo1);
     QFormLayout* f = nullptr;
     PnlCreditore = Panel(this, "PnlCreditore", f);
-    LblDenominazione = ValueRow(f, "LblDenominazione", QStringLiteral("Denominazione  :"));
-    LblIndirizzo = ValueRow(f, "LblIndirizzo", QStringLiteral("Indirizzo :"));
-    LblCitta = ValueRow(f, "LblCitta", QStringLiteral("Citta' Residenza :"));
-    LblCodFisc = ValueRow(f, "LblCodFisc", QStringLiteral("Codice Fiscale :"));
-    LblPartIva = ValueRow(f, "LblPartIva", QStringLiteral("Partita I.V.A. :"));
+    LblDenominazione = ValueRow(f, "LblDenominazione", tr("Denominazione  :"));
+    LblIndirizzo = ValueRow(f, "LblIndirizzo", tr("Indirizzo :"));
+    LblCitta = ValueRow(f, "LblCitta", tr("Citta' Residenza :"));
+    LblCodFisc = ValueRow(f, "LblCodFisc", tr("Codice Fiscale :"));
+    LblPartIva = ValueRow(f, "LblPartIva", tr("Partita I.V.A. :"));
     root->addWidget(PnlCreditore);
     PnlPagMandato = Panel(this, "PnlPagMandato", f);
     LblPagMandato = Value(PnlPagMandato, "LblPagMandato");
     f->addRow(LblPagMandato);
     QFormLayout* sub = nullptr;
     PnlPagMandCessione = Panel(PnlPagMandato, "PnlPagMandCessione", sub);
-    LblPagMandCessione = ValueRow(sub, "LblPagMandCessione", QStringLiteral("Cessione del credito a : "));
+    LblPagMandCessione = ValueRow(sub, "LblPagMandCessione", tr("Cessione del credito a : "));
     f->addRow(PnlPagMandCessione);
     PnlPagMandPosta = Panel(PnlPagMandato, "PnlPagMandPosta", sub);
-    LblPagMandCCPost = ValueRow(sub, "LblPagMandCCPost", QStringLiteral("C/C Postale :"));
+    LblPagMandCCPost = ValueRow(sub, "LblPagMandCCPost", tr("C/C Postale :"));
     f->addRow(PnlPagMandPosta);
     PnlPagMandBanca = Panel(PnlPagMandato, "PnlPagMandBanca", sub);
-    LblPagMandCCBanc = ValueRow(sub, "LblPagMandCCBanc", QStringLiteral("C/C Bancario :"));
-    LblPagMandABI = ValueRow(sub, "LblPagMandABI", QStringLiteral("Cod. A.B.I. :"));
-    LblPagMandCAB = ValueRow(sub, "LblPagMandCAB", QStringLiteral("Cod. C.A.B. :"));
-    LblPagMandIBAN = ValueRow(sub, "LblPagMandIBAN", QStringLiteral("Coordinata IBAN :"));
+    LblPagMandCCBanc = ValueRow(sub, "LblPagMandCCBanc", tr("C/C Bancario :"));
+    LblPagMandABI = ValueRow(sub, "LblPagMandABI", tr("Cod. A.B.I. :"));
+    LblPagMandCAB = ValueRow(sub, "LblPagMandCAB", tr("Cod. C.A.B. :"));
+    LblPagMandIBAN = ValueRow(sub, "LblPagMandIBAN", tr("Coordinata IBAN :"));
     f->addRow(PnlPagMandBanca);
     root->addWidget(PnlPagMandato);
     root->addWidget(LblTitolo2);
@@ -146,7 +152,7 @@ void TFormDettCredDeb::buildUi() {
     GrdPagamenti->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdPagamenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdPagamenti->SetDataSource(m_methodsSource);
-    GrdPagamenti->SetColumns({QStringLiteral("DESPAGAMENTO"), QStringLiteral("FLDEFAULT")});
+    GrdPagamenti->SetColumns({QStringLiteral("DESPAGAMENTO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "FLDEFAULT")});
     GrdPagamenti->setFixedHeight(100);
     GrdPagamenti->setItemDelegate(new MethodsDelegate(this, GrdPagamenti));
     root->addWidget(GrdPagamenti);
@@ -154,17 +160,17 @@ void TFormDettCredDeb::buildUi() {
         if (m_choice) Applica();
     });
 
-    root->addWidget(new QLabel(QStringLiteral("DATI PAGAMENTO"), this));
+    root->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("DATI PAGAMENTO"), tr));
     PnlBanca = Panel(this, "PnlBanca", f);
-    LblCCBanc = ValueRow(f, "LblCCBanc", QStringLiteral("C/C Bancario :"));
-    LblABI = ValueRow(f, "LblABI", QStringLiteral("Cod. A.B.I. :"));
-    LblCAB = ValueRow(f, "LblCAB", QStringLiteral("Cod. C.A.B. :"));
-    LblCIN = ValueRow(f, "LblCIN", QStringLiteral("CIN :"));
-    LblBBAN = ValueRow(f, "LblBBAN", QStringLiteral("Coordinata BBAN :"));
-    LblIBAN = ValueRow(f, "LblIBAN", QStringLiteral("Coordinata IBAN :"));
+    LblCCBanc = ValueRow(f, "LblCCBanc", tr("C/C Bancario :"));
+    LblABI = ValueRow(f, "LblABI", tr("Cod. A.B.I. :"));
+    LblCAB = ValueRow(f, "LblCAB", tr("Cod. C.A.B. :"));
+    LblCIN = ValueRow(f, "LblCIN", tr("CIN :"));
+    LblBBAN = ValueRow(f, "LblBBAN", tr("Coordinata BBAN :"));
+    LblIBAN = ValueRow(f, "LblIBAN", tr("Coordinata IBAN :"));
     root->addWidget(PnlBanca);
     PnlPosta = Panel(this, "PnlPosta", f);
-    LblCCPost = ValueRow(f, "LblCCPost", QStringLiteral("C/C Postale :"));
+    LblCCPost = ValueRow(f, "LblCCPost", tr("C/C Postale :"));
     root->addWidget(PnlPosta);
     PnlQuietanze = Panel(this, "PnlQuietanze", f);
     GrdQuietanzanti = new controls::TCVwwDBGrid(PnlQuietanze);
@@ -175,13 +181,14 @@ void TFormDettCredDeb::buildUi() {
     f->addRow(GrdQuietanzanti);
     root->addWidget(PnlQuietanze);
     PnlCessione = Panel(this, "PnlCessione", f);
-    LblSoggetto = ValueRow(f, "LblSoggetto", QStringLiteral("Soggetto :"));
-    LblPagamento = ValueRow(f, "LblPagamento", QStringLiteral("Pagamento :"));
+    LblSoggetto = ValueRow(f, "LblSoggetto", tr("Soggetto :"));
+    LblPagamento = ValueRow(f, "LblPagamento", tr("Pagamento :"));
     root->addWidget(PnlCessione);
-    auto* notes = new QLabel(QStringLiteral(" Annotazioni "), this);
+    auto* notes = TrCaption(new QLabel(this), QT_TR_NOOP(" Annotazioni "), tr);
     root->addWidget(notes);
-    MemNote = new QPlainTextEdit(this);
+    MemNote = new controls::TCVMemo(this);
     MemNote->setObjectName(QStringLiteral("MemNote"));
+    MemNote->SetMultiLanguage(true);
     MemNote->setReadOnly(true);
     MemNote->setMaximumHeight(50);
     root->addWidget(MemNote);
@@ -193,12 +200,12 @@ void TFormDettCredDeb::buildUi() {
         buttons->addWidget(b);
         return b;
     };
-    BtnInserisci = button("BtnInserisci", QStringLiteral("Inserisci"));
-    BtnModifica = button("BtnModifica", QStringLiteral("Modifica"));
+    BtnInserisci = button("BtnInserisci", tr("Inserisci"));
+    BtnModifica = button("BtnModifica", tr("Modifica"));
     buttons->addStretch();
-    BtnApplica = button("BtnApplica", QStringLiteral("Applica"));
-    BtnChiudi = button("BtnChiudi", QStringLiteral("Chiudi"));
-    BtnChiudiVista = button("BtnChiudiVista", QStringLiteral("Chiudi"));
+    BtnApplica = button("BtnApplica", tr("Applica"));
+    BtnChiudi = button("BtnChiudi", tr("Chiudi"));
+    BtnChiudiVista = button("BtnChiudiVista", tr("Chiudi"));
     root->addLayout(buttons);
     connect(BtnInserisci, &QPushButton::clicked, this, &TFormDettCredDeb::Inserisci);
     connect(BtnModifica, &QPushButton::clicked, this, &TFormDettCredDeb::Modifica);
@@ -227,8 +234,8 @@ void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& u
     m_assignment->open();
     m_payees->open();
 
-    LblTitolo1->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO") : QStringLiteral("CREDITORE / DEBITORE"));
-    LblTitolo2->setText(choice ? QStringLiteral("MODALITA' DI PAGAMENTO DEL CREDITORE") : QStringLiteral("MODALITA' DI PAGAMENTO "));
+    LblTitolo1->setText(choice ? tr("MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO") : tr("CREDITORE / DEBITORE"));
+    LblTitolo2->setText(choice ? tr("MODALITA' DI PAGAMENTO DEL CREDITORE") : tr("MODALITA' DI PAGAMENTO "));
     // The method now on the payment-order row, above the party's methods.
     if (choice) showOrderRow();
     if (choice && !m_numPag.isEmpty()) m_methods->locate(QStringLiteral("NUMPAG"), m_numPag.toLongLong());
@@ -236,7 +243,7 @@ void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& u
         w->setVisible(choice);
     PnlCreditore->setVisible(!choice);
     BtnChiudiVista->setVisible(!choice);
-    GrdPagamenti->setToolTip(choice ? QStringLiteral("Doppio click per selezionare un pagamento") : QString());
+    GrdPagamenti->setToolTip(choice ? tr("Doppio click per selezionare un pagamento") : QString());
     const QSqlRecord who = QueryFirstRow(m_session,
                                          QStringLiteral("SELECT a.DENOMINAZIONE, a.INDIRIZZO, c.DESCITTA, a.CODFISC, a.PARTIVA "
                                                         "FROM CFANAGRCREDDEB a LEFT JOIN CPCITTA c ON c.IDRCITTA = a.IDRCITTARES "
@@ -307,7 +314,7 @@ void TFormDettCredDeb::rowChanged() {
     const bool assigned = m_assignment->active() && !m_assignment->isEmpty();
     LblSoggetto->setText(assigned ? m_assignment->fieldByName(QStringLiteral("DENOMCESSIONE"))->asString() : QString());
     LblPagamento->setText(assigned ? m_assignment->fieldByName(QStringLiteral("DESPAGCESSIONE"))->asString() : QString());
-    MemNote->setPlainText(field("NOTE"));
+    MemNote->SetMLText(field("NOTE"));
 }
 
 void TFormDettCredDeb::Applica() {
@@ -366,6 +373,16 @@ int TFormDettCredDeb::ShowFormScelta(TCVOraSession* session, TCVStoredProc* proc
     form.exec();
     if (form.m_result == 1) numPag = form.m_numPag;
     return form.m_result;
+}
+
+
+void TFormDettCredDeb::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDettCredDeb::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::creditors

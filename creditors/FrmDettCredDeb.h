@@ -19,6 +19,7 @@ class TCVOraQuery;
 class TCVStoredProc;
 class TDataSource;
 namespace controls {
+class TCVMemo;
 class TCVwwDBGrid;
 }
 }
@@ -95,7 +96,7 @@ public:
     QWidget* PnlCessione = nullptr;
     QLabel* LblSoggetto = nullptr;
     QLabel* LblPagamento = nullptr;
-    QPlainTextEdit* MemNote = nullptr;
+    controls::TCVMemo* MemNote = nullptr;
     QPushButton* BtnInserisci = nullptr;
     QPushButton* BtnModifica = nullptr;
     QPushButton* BtnApplica = nullptr;
@@ -126,6 +127,10 @@ private:
     QString m_numPag;
     bool m_choice = false;
     int m_result = 2;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

@@ -1,10 +1,12 @@
 #include "creditors/FrmDettOrdinativo.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/Formats.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,13 +118,13 @@ void TFormDlgDettOrdinativo::buildUi() {
     PnlModPag = new QWidget(this);
     auto* mp = new QHBoxLayout(PnlModPag);
     mp->setContentsMargins(0, 0, 0, 0);
-    mp->addWidget(new QLabel(QStringLiteral("Modalita' di pagamento :"), PnlModPag));
+    mp->addWidget(TrCaption(new QLabel(PnlModPag), QT_TR_NOOP("Modalita' di pagamento :"), tr));
     LblModPag = Named(PnlModPag, "LblModPag");
     mp->addWidget(LblModPag, 1);
     info->addWidget(PnlModPag, 0, 0, 1, 2);
     LblStato = Named(this, "LblStato");
     info->addWidget(LblStato, 1, 0, 1, 2);
-    info->addWidget(new QLabel(QStringLiteral("Capitolo/Articolo :"), this), 2, 0);
+    info->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Capitolo/Articolo :"), tr), 2, 0);
     LblCapitolo = Named(this, "LblCapitolo");
     info->addWidget(LblCapitolo, 2, 1);
     root->addLayout(info);
@@ -131,7 +133,7 @@ void TFormDlgDettOrdinativo::buildUi() {
     notes->setObjectName(QStringLiteral("PnlNote"));
     auto* nl = new QHBoxLayout(notes);
     nl->setContentsMargins(0, 0, 0, 0);
-    nl->addWidget(new QLabel(QStringLiteral("Note :"), notes));
+    nl->addWidget(TrCaption(new QLabel(notes), QT_TR_NOOP("Note :"), tr));
     LblNote = Named(notes, "LblNote");
     nl->addWidget(LblNote, 1);
     root->addWidget(notes);
@@ -140,15 +142,15 @@ void TFormDlgDettOrdinativo::buildUi() {
     PnlConto->setObjectName(QStringLiteral("PnlConto"));
     auto* cl = new QHBoxLayout(PnlConto);
     cl->setContentsMargins(0, 0, 0, 0);
-    LblConto = Named(PnlConto, "LblConto", QStringLiteral("C. C. Bancario :"));
+    LblConto = Named(PnlConto, "LblConto", tr("C. C. Bancario :"));
     LblContoVal = Named(PnlConto, "LblContoVal");
-    LblABI = Named(PnlConto, "LblABI", QStringLiteral("ABI :"));
+    LblABI = Named(PnlConto, "LblABI", tr("ABI :"));
     LblABIVal = Named(PnlConto, "LblABIVal");
-    LblCAB = Named(PnlConto, "LblCAB", QStringLiteral("CAB :"));
+    LblCAB = Named(PnlConto, "LblCAB", tr("CAB :"));
     LblCABVal = Named(PnlConto, "LblCABVal");
     LblIBAN = Named(PnlConto, "LblIBAN");
     for (QLabel* l : {LblConto, LblContoVal, LblABI, LblABIVal, LblCAB, LblCABVal}) cl->addWidget(l);
-    cl->addWidget(new QLabel(QStringLiteral("IBAN :"), PnlConto));
+    cl->addWidget(TrCaption(new QLabel(PnlConto), QT_TR_NOOP("IBAN :"), tr));
     cl->addWidget(LblIBAN, 1);
     root->addWidget(PnlConto);
     notes->setVisible(man);
@@ -178,7 +180,7 @@ void TFormDlgDettOrdinativo::buildUi() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Chiudi"), this);
+    auto* close = TrCaption(new QPushButton(this), QT_TR_NOOP("Chiudi"), tr);
     close->setObjectName(QStringLiteral("BtnChiudi"));
     buttons->addWidget(close);
     root->addLayout(buttons);
@@ -204,7 +206,7 @@ void TFormDlgDettOrdinativo::Setup(const QString& orderId, const QString& partyI
         q.addBindValue(partyId.toLongLong());
         if (q.exec() && q.next()) name = q.value(0).toString();
     }
-    setWindowTitle((man ? QStringLiteral("Dettaglio sul creditore : ") : QStringLiteral("Dettaglio sul debitore : ")) + name);
+    setWindowTitle((man ? tr("Dettaglio sul creditore : ") : tr("Dettaglio sul debitore : ")) + name);
     showHeader();
     rowChanged();
 }
@@ -218,11 +220,11 @@ void TFormDlgDettOrdinativo::showHeader() {
     };
     const QString distinta = f("DTADISTINTA");
     if (!distinta.isEmpty()) {
-        LblStato->setText((man ? QStringLiteral("Mandato stampato il ") : QStringLiteral("Reversale stampata il ")) + f("DTASTAMPA") +
-                          QStringLiteral(" in distinta del ") + distinta);
+        LblStato->setText((man ? tr("Mandato stampato il ") : tr("Reversale stampata il ")) + f("DTASTAMPA") +
+                          tr(" in distinta del ") + distinta);
         LblStato->setStyleSheet(QStringLiteral("color: rgb(0,128,64)"));
     } else {
-        LblStato->setText(man ? QStringLiteral("Mandato non in distinta") : QStringLiteral("Reversale non in distinta"));
+        LblStato->setText(man ? tr("Mandato non in distinta") : tr("Reversale non in distinta"));
         LblStato->setStyleSheet(QStringLiteral("color: red"));
     }
     LblCapitolo->setText(f("CAP").isEmpty() ? QString()
@@ -239,12 +241,12 @@ void TFormDlgDettOrdinativo::rowChanged() {
     const bool bank = kind == QLatin1String("B");
     for (QLabel* l : {LblABI, LblABIVal, LblCAB, LblCABVal}) l->setVisible(bank);
     if (bank) {
-        LblConto->setText(QStringLiteral("C. C. Bancario :"));
+        TrCaption(LblConto, QT_TR_NOOP("C. C. Bancario :"), tr);
         LblContoVal->setText(m_details->fieldByName(QStringLiteral("CCBANC"))->asString());
         LblABIVal->setText(m_details->fieldByName(QStringLiteral("CODABI"))->asString());
         LblCABVal->setText(m_details->fieldByName(QStringLiteral("CODCAB"))->asString());
     } else if (kind == QLatin1String("P")) {
-        LblConto->setText(QStringLiteral("C. C. Postale :"));
+        TrCaption(LblConto, QT_TR_NOOP("C. C. Postale :"), tr);
         LblContoVal->setText(m_details->fieldByName(QStringLiteral("CCPOST"))->asString());
     }
     showHeader();
@@ -266,6 +268,16 @@ int TFormDlgDettRev::ShowForm(TCVOraSession* session, const QString& orderId, co
     TFormDlgDettOrdinativo dlg(session, TFormDlgDettOrdinativo::Kind::Reversale, parent);
     dlg.Setup(orderId, partyId);
     return dlg.exec();
+}
+
+
+void TFormDlgDettOrdinativo::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgDettOrdinativo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::creditors

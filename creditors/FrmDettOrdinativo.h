@@ -66,6 +66,10 @@ private:
     TCVOraQuery* m_invoices;
     TDataSource* m_detailsSource;
     TDataSource* m_invoicesSource;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgDettMan {

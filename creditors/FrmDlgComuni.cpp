@@ -1,4 +1,5 @@
 #include "creditors/FrmDlgComuni.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
@@ -8,6 +9,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/table/FormTable.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,7 +24,7 @@ TFormDlgComuni::TFormDlgComuni(QWidget* parent) : TFormCitta(parent)
     DBGrid->hide();
     if (auto* menu = findChild<QMenuBar*>())
         menu->hide();
-    BtnAnnulla->setText(QStringLiteral("Annulla"));
+    TrCaption(BtnAnnulla, QT_TR_NOOP("Annulla"), tr);
     CmbProvincia->SetLookupField(QStringLiteral("ID"));
     CmbNazione->SetSelected({QStringLiteral("DESNAZIONE\t30\tNazione")});
     if (auto* exit = findChild<QToolButton*>(QStringLiteral("btnExit"))) {
@@ -65,8 +67,7 @@ void TFormDlgComuni::UpdateControls()
 
 bool TFormDlgComuni::Esci()
 {
-    if (Mode() != table::ModeRicerca &&
-        ShowMsgDlg(Caption(), QStringLiteral(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) != ResultOk)
+    if (Mode() != table::ModeRicerca && !table::AskAbandon(Caption(), tr(" Annullare l'operazione in corso ?")))
         return false;
     return TFormCitta::Esci();
 }

@@ -1,10 +1,12 @@
 #include "creditors/FrmDlgRuoliInv.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FramFlagsCredDeb.h"
 #include "creditors/FrmDMServizi.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,29 +23,29 @@ QString YesNo(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("S") 
 TFormDlgRuoliInv::TFormDlgRuoliInv(TDataSet* subject, QWidget* parent) : QDialog(parent), m_subject(subject)
 {
     setObjectName(QStringLiteral("FormDlgRuoliInv"));
-    setWindowTitle(QStringLiteral("Ruoli"));
+    TrCaption(this, QT_TR_NOOP("Ruoli"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Selezionare i ruoli da assegnare al soggetto"), this));
+    lay->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Selezionare i ruoli da assegnare al soggetto"), tr));
     auto box = [&](QCheckBox*& c, const char* name, const QString& caption, QWidget* parent, QLayout* into) {
         c = new QCheckBox(caption, parent);
         c->setObjectName(QString::fromLatin1(name));
         into->addWidget(c);
     };
-    box(ChkDipendente, "ChkDipendente", QStringLiteral("Dipendente"), this, lay);
-    box(ChkEconomo, "ChkEconomo", QStringLiteral("Economo"), this, lay);
-    auto* inv = new QGroupBox(QStringLiteral(" Inventario "), this);
+    box(ChkDipendente, "ChkDipendente", tr("Dipendente"), this, lay);
+    box(ChkEconomo, "ChkEconomo", tr("Economo"), this, lay);
+    auto* inv = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Inventario "), tr);
     auto* il = new QVBoxLayout(inv);
-    box(ChkConsegnatario, "ChkConsegnatario", QStringLiteral("Consegnatario"), inv, il);
-    box(ChkConcessionario, "ChkConcessionario", QStringLiteral("Concessionario"), inv, il);
-    box(ChkFunzionario, "ChkFunzionario", QStringLiteral("Funzionario"), inv, il);
+    box(ChkConsegnatario, "ChkConsegnatario", tr("Consegnatario"), inv, il);
+    box(ChkConcessionario, "ChkConcessionario", tr("Concessionario"), inv, il);
+    box(ChkFunzionario, "ChkFunzionario", tr("Funzionario"), inv, il);
     lay->addWidget(inv);
-    box(ChkBeneficiario, "ChkBeneficiario", QStringLiteral("Beneficiario ART.1 DPR 7 Aprile 2000 N°118"), this, lay);
+    box(ChkBeneficiario, "ChkBeneficiario", tr("Beneficiario ART.1 DPR 7 Aprile 2000 N°118"), this, lay);
     FramFlags = new TFramFlagsCredDeb(this);
     lay->addWidget(FramFlags);
     auto* buttons = new QHBoxLayout();
-    auto* annulla = new QPushButton(QStringLiteral("Annulla"), this);
+    auto* annulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     annulla->setObjectName(QStringLiteral("BtnAnnulla"));
-    auto* conferma = new QPushButton(QStringLiteral("Conferma"), this);
+    auto* conferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
     conferma->setObjectName(QStringLiteral("BtnConferma"));
     buttons->addStretch();
     buttons->addWidget(annulla);
@@ -103,5 +105,15 @@ bool TFormDlgRuoliInv::Conferma()
 }
 
 void TFormDlgRuoliInv::Annulla() { done(2); }
+
+
+void TFormDlgRuoliInv::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgRuoliInv::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
 
 } // namespace corvan::creditors

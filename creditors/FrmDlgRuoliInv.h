@@ -38,6 +38,10 @@ private:
     QString column(const QString& name) const;
 
     TDataSet* m_subject;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

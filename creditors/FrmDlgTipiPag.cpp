@@ -1,5 +1,7 @@
 #include "creditors/FrmDlgTipiPag.h"
 
+#include "core/controls/Captions.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -44,6 +46,7 @@ TFormDlgModPagamenti::TFormDlgModPagamenti(TCVOraSession* session, TCVStoredProc
     m_payees->setKeyFields(QStringLiteral("IDCREDDEB;NUMPAG;IDQUIET"));
     m_payeesSource = new TDataSource(m_payees, this);
     buildUi();
+    forms::ApplySessionLanguage(this);
 }
 
 TFormDlgModPagamenti::~TFormDlgModPagamenti() = default;
@@ -51,8 +54,8 @@ TFormDlgModPagamenti::~TFormDlgModPagamenti() = default;
 void TFormDlgModPagamenti::buildUi() {
     auto* lay = new QVBoxLayout(this);
     buildMethodGroups(this, lay, m_payeesSource);
-    BtnInsQuiet->setToolTip(tr("Inserisci quietanzante"));
-    BtnModQuiet->setToolTip(tr("Modifica quietanzante"));
+    TrCaption(BtnInsQuiet, QT_TR_NOOP("Inserisci quietanzante"), tr, CaptionRole::ToolTip);
+    TrCaption(BtnModQuiet, QT_TR_NOOP("Modifica quietanzante"), tr, CaptionRole::ToolTip);
     buildNotes(this, lay);
 
     auto* buttons = new QHBoxLayout;
@@ -109,8 +112,9 @@ void TFormDlgModPagamenti::Setup(const QString& user, const QString& rights, con
     m_payeeMode = kRicerca;
     const table::TPermissionsText p = table::PermissionsToText(rights);
     StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
     StatusBar->Panel(2)->setText(mode);
+    SetEditing(mode != kRicerca);
 
     m_loading = true;
     fillTypes();

@@ -1,4 +1,5 @@
 #include "creditors/FrmNazioni.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
@@ -8,6 +9,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +42,7 @@ private:
 TFormNazioni::TFormNazioni(QWidget* parent) : TFormPlaceTable(parent)
 {
     setObjectName(QStringLiteral("FormNazioni"));
-    auto* group = new QGroupBox(QStringLiteral("Nazione"), EditPanel);
+    auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP("Nazione"), tr);
     EditGrid()->addWidget(group, 0, 0);
     auto* g = new QGridLayout(group);
     EdtCodIstat = PlaceEdit(group, "EdtCodIstat", 3, QStringLiteral("[0-9]{0,3}"));
@@ -53,29 +55,29 @@ TFormNazioni::TFormNazioni(QWidget* parent) : TFormPlaceTable(parent)
     EdtCittadinanza = PlaceEdit(group, "EdtCittadinanza", 200);
     EdtCittadinanza->SetMultiLanguage(true);
     EdtCodStato = PlaceEdit(group, "EdtCodStato", 3);
-    ChkExtraCom = new QCheckBox(QStringLiteral("Extra Comunitaria"), group);
+    ChkExtraCom = TrCaption(new QCheckBox(group), QT_TR_NOOP("Extra Comunitaria"), tr);
     ChkExtraCom->setObjectName(QStringLiteral("ChkExtraCom"));
-    auto* iban = new QGroupBox(QStringLiteral("Codifica IBAN"), group);
+    auto* iban = TrCaption(new QGroupBox(group), QT_TR_NOOP("Codifica IBAN"), tr);
     auto* ib = new QGridLayout(iban);
     EdtCodPaese = PlaceEdit(iban, "EdtCodPaese", 2, QStringLiteral("[A-Za-z]{0,2}"));
     EdtLungBBAN = PlaceEdit(iban, "EdtLungBBAN", 2, QStringLiteral("[0-9]{0,2}"));
-    ib->addWidget(new QLabel(QStringLiteral("Codice Paese"), iban), 0, 0);
+    ib->addWidget(TrCaption(new QLabel(iban), QT_TR_NOOP("Codice Paese"), tr), 0, 0);
     ib->addWidget(EdtCodPaese, 0, 1);
-    ib->addWidget(new QLabel(QStringLiteral("Lunghezza BBAN"), iban), 1, 0);
+    ib->addWidget(TrCaption(new QLabel(iban), QT_TR_NOOP("Lunghezza BBAN"), tr), 1, 0);
     ib->addWidget(EdtLungBBAN, 1, 1);
     int row = 0;
     auto line = [&](const QString& caption, QWidget* w, int col = 0) {
         g->addWidget(new QLabel(caption, group), row, col);
         g->addWidget(w, row, col + 1);
     };
-    line(QStringLiteral("Codice ISTAT"), EdtCodIstat);
-    line(QStringLiteral("Codice Belfiore"), EdtBelfiore, 2);
+    line(tr("Codice ISTAT"), EdtCodIstat);
+    line(tr("Codice Belfiore"), EdtBelfiore, 2);
     ++row;
-    line(QStringLiteral("Nazione"), EdtNazione);
-    line(QStringLiteral("Sigla Stato"), EdtSiglaStato, 2);
+    line(tr("Nazione"), EdtNazione);
+    line(tr("Sigla Stato"), EdtSiglaStato, 2);
     ++row;
-    line(QStringLiteral("Cittadinanza"), EdtCittadinanza);
-    line(QStringLiteral("Codice Stato"), EdtCodStato, 2);
+    line(tr("Cittadinanza"), EdtCittadinanza);
+    line(tr("Codice Stato"), EdtCodStato, 2);
     ++row;
     g->addWidget(ChkExtraCom, row, 1);
     g->addWidget(iban, row, 2, 1, 2);
@@ -112,10 +114,12 @@ void TFormNazioni::Open()
     n->close();
     n->setFilterSql(QString());
     OpenOwned(n);
-    SetLabels(n, {{QStringLiteral("CODISTATNAZ"), QStringLiteral("ISTAT")}, {QStringLiteral("CODBELFIORE"), QStringLiteral("Belfiore")},
-                  {QStringLiteral("DESSIGLASTATO"), QStringLiteral("Sigla")}, {QStringLiteral("DESNAZIONE"), QStringLiteral("Nazione")},
-                  {QStringLiteral("CODSTATO"), QStringLiteral("Cod.Stato")}, {QStringLiteral("DESCITTADIN"), QStringLiteral("Cittadinanza")},
-                  {QStringLiteral("CODPAESE"), QStringLiteral("Cod.Paese")}, {QStringLiteral("LUNGBBAN"), QStringLiteral("BBAN")}});
+    SetLabels(n, {{QStringLiteral("CODISTATNAZ"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "ISTAT")}, {QStringLiteral("CODBELFIORE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Belfiore")},
+                  {QStringLiteral("DESSIGLASTATO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sigla")}, {QStringLiteral("DESNAZIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nazione")},
+                  {QStringLiteral("CODSTATO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Stato")}, {QStringLiteral("DESCITTADIN"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cittadinanza")},
+                  {QStringLiteral("CODPAESE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Paese")}, {QStringLiteral("LUNGBBAN"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "BBAN")},
+                  {QStringLiteral("CODCEEEXTRA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CEE / Extra CEE")}, {QStringLiteral("INDESTERO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Estero")},
+                  {QStringLiteral("INDATTIVO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Attivo")}});
     DBGrid->SetColumns({QStringLiteral("CODISTATNAZ"), QStringLiteral("CODBELFIORE"), QStringLiteral("DESSIGLASTATO"),
                         QStringLiteral("DESNAZIONE"), QStringLiteral("CODSTATO"), QStringLiteral("DESCITTADIN"),
                         QStringLiteral("CODPAESE"), QStringLiteral("LUNGBBAN")});
@@ -136,7 +140,7 @@ bool TFormNazioni::OwnChecks()
     if (Mode() == table::ModeInserimento) {
         const QString istat = EdtCodIstat->GetText().trimmed();
         if (!istat.isEmpty() && PlaceRowExists(QStringLiteral("SELECT 1 FROM CPNAZIONE WHERE CODISTATNAZ = ?"), {istat})) {
-            ShowMsgDlg(Caption(), QStringLiteral("esiste già il codice istat"), IconWarning, BtnOk);
+            ShowMsgDlg(Caption(), tr("esiste già il codice istat"), IconWarning, BtnOk);
             return false;
         }
     }

@@ -1,4 +1,5 @@
 #include "creditors/FrmProvince.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
@@ -9,6 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,7 +22,7 @@ namespace corvan::creditors {
 TFormProvince::TFormProvince(QWidget* parent) : TFormPlaceTable(parent)
 {
     setObjectName(QStringLiteral("FormProvince"));
-    auto* group = new QGroupBox(QStringLiteral(" Gestione Province"), EditPanel);
+    auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Gestione Province"), tr);
     EditGrid()->addWidget(group, 0, 0);
     auto* g = new QGridLayout(group);
     EdtProvincia = PlaceEdit(group, "EdtProvincia", 200);
@@ -36,13 +38,13 @@ TFormProvince::TFormProvince(QWidget* parent) : TFormPlaceTable(parent)
     CmbRegione->SetLookupField(QStringLiteral("ID"));
     CmbRegione->SetSelected({QStringLiteral("DESREGIONE\t30\tRegione"), QStringLiteral("INDAUTONOMA\t8\tAutonoma")});
     connect(CmbRegione, &controls::TCVDBLookupCombo::OnChange, this, [this] { colourRegion(); });
-    g->addWidget(new QLabel(QStringLiteral("Codice ISTAT"), group), 0, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Codice ISTAT"), tr), 0, 0);
     g->addWidget(EdtCodIstat, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Sigla"), group), 0, 2);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Sigla"), tr), 0, 2);
     g->addWidget(EdtSigla, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Provincia"), group), 1, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Provincia"), tr), 1, 0);
     g->addWidget(EdtProvincia, 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Regione"), group), 2, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Regione"), tr), 2, 0);
     g->addWidget(CmbRegione, 2, 1, 1, 3);
 
     SetEntity(kPlacesPackage, QStringLiteral("CPProvincia"));
@@ -71,9 +73,10 @@ void TFormProvince::Open()
 {
     OpenOwned(DM()->CPRegioni);
     OpenOwned(DM()->CPProvince);
-    SetLabels(DM()->CPProvince, {{QStringLiteral("CODISTATPROV"), QStringLiteral("Codice ISTAT")},
-                                 {QStringLiteral("DESSIGLAPROV"), QStringLiteral("Sigla Provincia")},
-                                 {QStringLiteral("DESPROVINCIA"), QStringLiteral("Des. Provincia")}});
+    SetLabels(DM()->CPProvince, {{QStringLiteral("CODISTATPROV"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice ISTAT")},
+                                 {QStringLiteral("DESSIGLAPROV"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sigla Provincia")},
+                                 {QStringLiteral("DESPROVINCIA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. Provincia")},
+                                 {QStringLiteral("DESREGIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Regione")}, {QStringLiteral("INDATTIVO"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Attivo")}});
     DBGrid->SetColumns({QStringLiteral("CODISTATPROV"), QStringLiteral("DESSIGLAPROV"), QStringLiteral("DESPROVINCIA")});
     CmbRegione->SetLookupTable(DM()->DSRegioni); // reloads the rows now open
     DM()->CPProvince->first();
@@ -112,13 +115,13 @@ bool TFormProvince::OwnChecks()
             const QString v = c.edit->GetText().trimmed();
             c.edit->Valid = v.isEmpty() || !PlaceRowExists(QString::fromLatin1(c.sql), {v});
             if (!c.edit->Valid) {
-                ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+                table::ShowMandatoryMissing(Caption(), c.edit);
                 return false;
             }
         }
     }
     if (CmbRegione->LookupValue().isEmpty()) {
-        ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        table::ShowMandatoryMissing(Caption(), CmbRegione);
         return false;
     }
     return true;

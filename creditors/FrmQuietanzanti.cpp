@@ -1,11 +1,14 @@
 #include "creditors/PlacesSupport.h"
+#include "core/controls/Captions.h"
 #include "creditors/FrmQuietanzanti.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVColors.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
 #include "creditors/FrmDlgTipiPag.h"
@@ -102,33 +105,33 @@ TFormDlgQuietanza::TFormDlgQuietanza(TCVOraSession* session, TCVStoredProc* proc
     m_citiesSource->setObjectName(QStringLiteral("DSComuni"));
 
     auto* lay = new QVBoxLayout(this);
-    auto* ident = new QGroupBox(tr(" Dati identificativi "), this);
+    auto* ident = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati identificativi "), tr);
     auto* il = new QGridLayout(ident);
     EdtCognome = PayeeEdit(ident, QStringLiteral("EdtCognome"), 100);
     EdtNome = PayeeEdit(ident, QStringLiteral("EdtNome"), 100);
-    il->addWidget(new QLabel(tr("Cognome"), ident), 0, 0);
+    il->addWidget(TrCaption(new QLabel(ident), QT_TR_NOOP("Cognome"), tr), 0, 0);
     il->addWidget(EdtCognome, 0, 1);
-    il->addWidget(new QLabel(tr("Nome"), ident), 1, 0);
+    il->addWidget(TrCaption(new QLabel(ident), QT_TR_NOOP("Nome"), tr), 1, 0);
     il->addWidget(EdtNome, 1, 1);
     lay->addWidget(ident);
 
-    auto* person = new QGroupBox(tr(" Dati persona "), this);
+    auto* person = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati persona "), tr);
     auto* pl = new QGridLayout(person);
     EdtDtaNas = PayeeEdit(person, QStringLiteral("EdtDtaNas"), 10);
-    EdtDtaNas->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
-    RbMaschio = new QRadioButton(tr("Maschio"), person);
+    TrCaption(EdtDtaNas, QT_TR_NOOP("gg/mm/aaaa"), tr, CaptionRole::Placeholder);
+    RbMaschio = TrCaption(new QRadioButton(person), QT_TR_NOOP("Maschio"), tr);
     RbMaschio->setObjectName(QStringLiteral("RbMaschio"));
-    RbFemmina = new QRadioButton(tr("Femmina"), person);
+    RbFemmina = TrCaption(new QRadioButton(person), QT_TR_NOOP("Femmina"), tr);
     RbFemmina->setObjectName(QStringLiteral("RbFemmina"));
     auto* sex = new QButtonGroup(this);
     sex->addButton(RbMaschio);
     sex->addButton(RbFemmina);
-    auto* nationality = new QGroupBox(tr(" Nazionalità "), person);
+    auto* nationality = TrCaption(new QGroupBox(person), QT_TR_NOOP(" Nazionalità "), tr);
     auto* nl = new QHBoxLayout(nationality);
-    RbItaliana = new QRadioButton(tr("Italiana"), nationality);
+    RbItaliana = TrCaption(new QRadioButton(nationality), QT_TR_NOOP("Italiana"), tr);
     RbItaliana->setObjectName(QStringLiteral("RbItaliana"));
     RbItaliana->setChecked(true);
-    RbEstera = new QRadioButton(tr("Estera"), nationality);
+    RbEstera = TrCaption(new QRadioButton(nationality), QT_TR_NOOP("Estera"), tr);
     RbEstera->setObjectName(QStringLiteral("RbEstera"));
     nl->addWidget(RbItaliana);
     nl->addWidget(RbEstera);
@@ -143,7 +146,7 @@ TFormDlgQuietanza::TFormDlgQuietanza(TCVOraSession* session, TCVStoredProc* proc
     EdtIdCittaNas->hide();
     CmbStatoEstero = new QComboBox(person);
     CmbStatoEstero->setObjectName(QStringLiteral("CmbStatoEstero"));
-    pl->addWidget(new QLabel(tr("Data di Nascita"), person), 0, 0);
+    pl->addWidget(TrCaption(new QLabel(person), QT_TR_NOOP("Data di Nascita"), tr), 0, 0);
     pl->addWidget(EdtDtaNas, 0, 1);
     pl->addWidget(RbMaschio, 0, 2);
     pl->addWidget(RbFemmina, 0, 3);
@@ -152,24 +155,24 @@ TFormDlgQuietanza::TFormDlgQuietanza(TCVOraSession* session, TCVStoredProc* proc
     pl->addWidget(EdtCapNas, 2, 1);
     pl->addWidget(EdtComuneNas, 2, 2);
     pl->addWidget(EdtProvNas, 2, 3);
-    pl->addWidget(new QLabel(tr("Stato Estero"), person), 3, 0);
+    pl->addWidget(TrCaption(new QLabel(person), QT_TR_NOOP("Stato Estero"), tr), 3, 0);
     pl->addWidget(CmbStatoEstero, 3, 1, 1, 3);
     lay->addWidget(person);
 
-    auto* fiscal = new QGroupBox(tr(" Dati fiscali "), this);
+    auto* fiscal = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Dati fiscali "), tr);
     auto* fl = new QHBoxLayout(fiscal);
     EdtCodFisc = PayeeEdit(fiscal, QStringLiteral("EdtCodFisc"));
-    BtnCalcolaCF = new QPushButton(tr("Calcola codice fiscale"), fiscal);
+    BtnCalcolaCF = TrCaption(new QPushButton(fiscal), QT_TR_NOOP("Calcola codice fiscale"), tr);
     BtnCalcolaCF->setObjectName(QStringLiteral("BtnCalcolaCF"));
-    BtnOmocodice = new QPushButton(tr("Omocodice"), fiscal);
+    BtnOmocodice = TrCaption(new QPushButton(fiscal), QT_TR_NOOP("Omocodice"), tr);
     BtnOmocodice->setObjectName(QStringLiteral("BtnOmocodice"));
-    fl->addWidget(new QLabel(tr("Codice Fiscale"), fiscal));
+    fl->addWidget(TrCaption(new QLabel(fiscal), QT_TR_NOOP("Codice Fiscale"), tr));
     fl->addWidget(EdtCodFisc, 1);
     fl->addWidget(BtnCalcolaCF);
     fl->addWidget(BtnOmocodice);
     lay->addWidget(fiscal);
 
-    auto* home = new QGroupBox(tr(" Residenza "), this);
+    auto* home = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Residenza "), tr);
     auto* hl = new QGridLayout(home);
     EdtIndirizzo = PayeeEdit(home, QStringLiteral("EdtIndirizzo"), 200);
     LblComuneRes = Link(home, QStringLiteral("LblComuneRes"), tr("Comune"));
@@ -178,7 +181,7 @@ TFormDlgQuietanza::TFormDlgQuietanza(TCVOraSession* session, TCVStoredProc* proc
     EdtProvRes = PayeeEdit(home, QStringLiteral("EdtProvRes"), 2);
     EdtIdCittaRes = PayeeEdit(home, QStringLiteral("EdtIdCittaRes"));
     EdtIdCittaRes->hide();
-    hl->addWidget(new QLabel(tr("Indirizzo"), home), 0, 0);
+    hl->addWidget(TrCaption(new QLabel(home), QT_TR_NOOP("Indirizzo"), tr), 0, 0);
     hl->addWidget(EdtIndirizzo, 0, 1, 1, 3);
     hl->addWidget(LblComuneRes, 1, 0);
     hl->addWidget(EdtCapRes, 1, 1);
@@ -187,11 +190,11 @@ TFormDlgQuietanza::TFormDlgQuietanza(TCVOraSession* session, TCVStoredProc* proc
     lay->addWidget(home);
 
     auto* buttons = new QHBoxLayout;
-    BtnAnnulla = new QPushButton(tr("Annulla"), this);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
-    BtnConferma = new QPushButton(tr("Conferma"), this);
+    BtnConferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
     BtnConferma->setObjectName(QStringLiteral("BtnConferma"));
-    BtnCancella = new QPushButton(tr("Cancella"), this);
+    BtnCancella = TrCaption(new QPushButton(this), QT_TR_NOOP("Cancella"), tr);
     BtnCancella->setObjectName(QStringLiteral("BtnCancella"));
     buttons->addWidget(BtnCancella);
     buttons->addStretch();
@@ -246,10 +249,12 @@ void TFormDlgQuietanza::Setup(const QString& user, const QString& rights, const 
     m_idQuiet = idQuiet;
     const table::TPermissionsText p = table::PermissionsToText(rights);
     StatusBar->Panel(0)->setText(p.text);
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
     StatusBar->Panel(2)->setText(mode);
     BtnCancella->setVisible(mode == QLatin1String("MODIFICA"));
     if (mode == QLatin1String("MODIFICA")) load();
+    // what Conferma asks for
+    for (QLineEdit* e : {EdtCognome, EdtNome, EdtCodFisc}) controls::SetMandatoryMark(e, true);
 }
 
 void TFormDlgQuietanza::showEvent(QShowEvent* event) {
@@ -404,7 +409,7 @@ void TFormDlgQuietanza::CalcolaCodiceFiscale() {
     const QString place = foreign ? CmbStatoEstero->currentData().toString() : EdtIdCittaNas->text().trimmed();
     const QString birth = DateText(EdtDtaNas->text());
     if (birth.isEmpty() || EdtCognome->text().trimmed().isEmpty() || EdtNome->text().trimmed().isEmpty() || place.isEmpty()) {
-        ShowMsgDlg(kCaption, QStringLiteral("Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare "
+        ShowMsgDlg(kCaption, tr("Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare "
                                             "Cognome, Nome , Data e luogo di nascita"),
                    IconWarning, BtnOk);
         return;
@@ -436,11 +441,11 @@ QStringList TFormDlgQuietanza::values() const {
 }
 
 void TFormDlgQuietanza::Conferma() {
-    if (EdtCognome->text().trimmed().isEmpty() || EdtNome->text().trimmed().isEmpty() ||
-        EdtCodFisc->text().trimmed().isEmpty()) {
-        ShowMsgDlg(kCaption, QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
-        return;
-    }
+    for (QLineEdit* e : {EdtCognome, EdtNome, EdtCodFisc})
+        if (e->text().trimmed().isEmpty()) {
+            table::ShowMandatoryMissing(kCaption, e);
+            return;
+        }
     bool ok = false;
     if (m_mode == QLatin1String("INSERIMENTO")) {
         QStringList args {m_creditor, m_numPag};
@@ -456,9 +461,19 @@ void TFormDlgQuietanza::Conferma() {
 
 void TFormDlgQuietanza::Cancella() {
     if (m_mode != QLatin1String("MODIFICA")) return;
-    if (ShowMsgDlg(kCaption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes) return;
+    if (ShowMsgDlg(kCaption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes) return;
     QStringList args {m_creditor, m_numPag, m_idQuiet, GetSessionCode()};
     done(CallStoredDel(*m_proc, QStringLiteral("PkGestServ"), QStringLiteral("cfQuietanzanti"), args) ? 1 : 2);
+}
+
+
+void TFormDlgQuietanza::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgQuietanza::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -101,6 +101,10 @@ private:
     QString m_idQuiet;
     QString m_cfMask;
     bool m_loading = false;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -1,4 +1,5 @@
 #include "creditors/FrmRegioni.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
@@ -9,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,15 +27,15 @@ const QString kItaly = QStringLiteral("1");
 TFormRegioni::TFormRegioni(QWidget* parent) : TFormPlaceTable(parent)
 {
     setObjectName(QStringLiteral("FormRegioni"));
-    auto* group = new QGroupBox(QStringLiteral(" Gestione Regioni "), EditPanel);
+    auto* group = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Gestione Regioni "), tr);
     EditGrid()->addWidget(group, 0, 0);
     auto* g = new QGridLayout(group);
     EdtRegione = PlaceEdit(group, "EdtRegione", 200);
     EdtRegione->SetMultiLanguage(true);
     EdtRegione->SetMandatory(true);
-    ChkAutonoma = new QCheckBox(QStringLiteral("Autonoma"), group);
+    ChkAutonoma = TrCaption(new QCheckBox(group), QT_TR_NOOP("Autonoma"), tr);
     ChkAutonoma->setObjectName(QStringLiteral("ChkAutonoma"));
-    g->addWidget(new QLabel(QStringLiteral("Regione"), group), 0, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Regione"), tr), 0, 0);
     g->addWidget(EdtRegione, 0, 1);
     g->addWidget(ChkAutonoma, 0, 2);
 
@@ -49,7 +51,7 @@ TFormRegioni::TFormRegioni(QWidget* parent) : TFormPlaceTable(parent)
                                          "selection-color: blue; selection-background-color: #FFFFCE; }"));
     DBGrid->setAlternatingRowColors(true);
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        const QStringList cols{QStringLiteral("DESREGIONE"), QStringLiteral("INDAUTONOMA")};
+        const QStringList cols{QStringLiteral("DESREGIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "INDAUTONOMA")};
         if (section >= 0 && section < cols.size())
             table::SortDataSetBy(DM()->CPRegioni, cols[section]);
     });
@@ -63,9 +65,9 @@ void TFormRegioni::ShowForm(const QString& caption, const QString& user, const Q
 void TFormRegioni::Open()
 {
     OpenOwned(DM()->CPRegioni);
-    SetLabels(DM()->CPRegioni, {{QStringLiteral("DESREGIONE"), QStringLiteral("Regione")},
-                                {QStringLiteral("INDAUTONOMA"), QStringLiteral("Autonoma")}});
-    DBGrid->SetColumns({QStringLiteral("DESREGIONE"), QStringLiteral("INDAUTONOMA")});
+    SetLabels(DM()->CPRegioni, {{QStringLiteral("DESREGIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Regione")},
+                                {QStringLiteral("INDAUTONOMA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Autonoma")}});
+    DBGrid->SetColumns({QStringLiteral("DESREGIONE"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "INDAUTONOMA")});
     DM()->CPRegioni->first();
     LoadRecord();
 }
@@ -88,7 +90,7 @@ bool TFormRegioni::OwnChecks()
         const QString name = EdtRegione->GetText().trimmed();
         if (!name.isEmpty() && PlaceRowExists(QStringLiteral("SELECT 1 FROM CPREGIONE WHERE UPPER(DESREGIONE) = UPPER(?)"), {name})) {
             EdtRegione->Valid = false;
-            ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+            table::ShowMandatoryMissing(Caption(), EdtRegione);
             return false;
         }
         EdtRegione->Valid = true;

@@ -1,8 +1,10 @@
 #include "creditors/FrmStampaCredDeb.h"
+#include "core/controls/Captions.h"
 
 #include "creditors/CreditorsOptions.h"
 #include "creditors/FrmDMServizi.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -97,13 +99,13 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
     : QDialog(parent), m_title(title), m_user(user)
 {
     setObjectName(QStringLiteral("FormStampaCredDeb"));
-    setWindowTitle(QStringLiteral("Stampa ") + title);
+    setWindowTitle(tr("Stampa ") + title);
     m_dm = TDMServizi::Acquire();
     CFTestata = new TCVOraQuery(TDMServizi::Session(), QStringLiteral("select * from VWPRNCFANAGRCREDDEB"), this);
     CFTestata->setObjectName(QStringLiteral("CFTestata"));
 
     auto* root = new QHBoxLayout(this);
-    auto* side = new QGroupBox(QStringLiteral("Menù Gestione"), this);
+    auto* side = TrCaption(new QGroupBox(this), QT_TR_NOOP("Menù Gestione"), tr);
     auto* sl = new QVBoxLayout(side);
     auto button = [&](QPushButton*& b, const char* name, const QString& caption, const QString& hint) {
         b = new QPushButton(caption, side);
@@ -111,10 +113,10 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
         b->setToolTip(hint);
         sl->addWidget(b);
     };
-    button(BtnAbbandona, "BtnAbbandona", QStringLiteral("Abbandona"), QStringLiteral("Annulla digitazione"));
-    button(BtnAnteprima, "BtnAnteprima", QStringLiteral("Anteprima"), QString());
-    button(BtnStampa, "BtnStampa", QStringLiteral("Stampa"), QStringLiteral("Invio della stampa"));
-    button(BtnEsci, "BtnEsci", QStringLiteral("Esci"), QString());
+    button(BtnAbbandona, "BtnAbbandona", tr("Abbandona"), tr("Annulla digitazione"));
+    button(BtnAnteprima, "BtnAnteprima", tr("Anteprima"), QString());
+    button(BtnStampa, "BtnStampa", tr("Stampa"), tr("Invio della stampa"));
+    button(BtnEsci, "BtnEsci", tr("Esci"), QString());
     sl->addStretch();
     root->addWidget(side);
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
@@ -123,7 +125,7 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
     connect(BtnEsci, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* body = new QVBoxLayout();
-    auto* range = new QGroupBox(QStringLiteral(" Creditori/Debitori "), this);
+    auto* range = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Creditori/Debitori "), tr);
     auto* rl = new QGridLayout(range);
     auto rangeEnd = [&](controls::TCVEdit*& edit, QLabel*& label, QLabel*& description, const char* name, const QString& caption,
                         int row) {
@@ -143,16 +145,16 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
         rl->addWidget(description, row, 2);
         connect(edit, &QLineEdit::textChanged, this, [this, edit, description] { validateRange(edit, description); });
     };
-    rangeEnd(EdtDa, LblDa, LblDesDa, "EdtDa", QStringLiteral("Da"), 0);
+    rangeEnd(EdtDa, LblDa, LblDesDa, "EdtDa", tr("Da"), 0);
     rangeEnd(EdtA, LblA, LblDesA, "EdtA", QStringLiteral("A"), 1);
     rl->setColumnStretch(2, 1);
     body->addWidget(range);
 
     auto* order = new QHBoxLayout();
-    order->addWidget(new QLabel(QStringLiteral("Ordinamento"), this));
+    order->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr));
     CmbOrdinamento = new QComboBox(this);
     CmbOrdinamento->setObjectName(QStringLiteral("CmbOrdinamento"));
-    CmbOrdinamento->addItems({QStringLiteral("Descrizione del deb./cred."), QStringLiteral("Codice del deb./cred.")});
+    CmbOrdinamento->addItems({tr("Descrizione del deb./cred."), tr("Codice del deb./cred.")});
     connect(CmbOrdinamento, &QComboBox::currentIndexChanged, this, [this] { applyOrder(); });
     order->addWidget(CmbOrdinamento, 1);
     body->addLayout(order);
@@ -160,7 +162,7 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
     auto radios = [&](controls::TCVRadioGroup*& g, const char* name, const QStringList& captions, const QStringList& values) {
         g = new controls::TCVRadioGroup(this);
         g->setObjectName(QString::fromLatin1(name));
-        g->setTitle(QStringLiteral(" Tipo del soggetto "));
+        TrCaption(g, QT_TR_NOOP(" Tipo del soggetto "), tr);
         g->SetItems(captions);
         g->Values = values;
         g->SetColumns(captions.size());
@@ -217,7 +219,7 @@ void TFormStampaCredDeb::ShowForm(const QString& title, const QString& user)
 {
     TFormStampaCredDeb form(title, user);
     if (!form.Ready()) {
-        ShowMsgDlg(form.windowTitle(), QStringLiteral("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(form.windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return;
     }
     form.exec();
@@ -324,12 +326,11 @@ report::RunResult TFormStampaCredDeb::Report()
         return none;
     }
     const TServiziOptions options;
-    QString path = print::TemplatePath(options, kTemplate, nullptr, false, false);
-    // A language folder without its own copy prints with the template of the one-language folder.
-    if (path.isEmpty())
-        path = print::FindProgramFile(QStringLiteral("Report/") + kTemplate);
-    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, QStringLiteral("Modello di stampa non trovato: ") +
-                                                                                   print::GetCartellaReport(options, nullptr, false) + kTemplate}
+    // the language of the print is the one the session works in
+    TCVOraSession* session = TDMServizi::Session();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(session ? CurrentLanguageDigit(session->multiLangOrd()) : QChar());
+    const QString path = print::TemplatePath(options, kTemplate, &menu, false, false);
+    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, kTemplate, &menu, false, false)}
                                               : report::loadTemplate(path);
     if (!t) {
         none.error = t.error;
@@ -338,8 +339,8 @@ report::RunResult TFormStampaCredDeb::Report()
     if (report::Component* arms = t.report->component(QStringLiteral("ppImgStemma")))
         print::CaricaStemma(options, *arms);
     if (report::Component* heading = t.report->component(QStringLiteral("LabelComune")))
-        heading->text = print::GetIntestazioneEnteLingue(options, false, nullptr).value(0);
-    const QChar language = print::GetLinguaMenu(nullptr);
+        heading->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    const QChar language = print::GetLinguaMenu(&menu);
     TField* kindField = CFTestata->findField(QStringLiteral("CODENTEPAG"));
     TField* payee = CFTestata->findField(QStringLiteral("QUIETANZANTE"));
     auto kindIs = [&](int row, const QString& kinds) {
@@ -372,7 +373,7 @@ bool TFormStampaCredDeb::runStep(const std::function<void(report::RunResult&)>& 
         return false;
     }
     if (!r) {
-        ShowMsgDlg(QString(), QStringLiteral("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(QString(), tr("Dati non trovati"), IconWarning, BtnOk);
         return false;
     }
     deliver(r);
@@ -400,6 +401,16 @@ report::PrintOutcome TFormStampaCredDeb::Stampa()
             ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
     });
     return outcome;
+}
+
+
+void TFormStampaCredDeb::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormStampaCredDeb::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::creditors

@@ -78,6 +78,10 @@ private:
     bool m_ready = false;
     bool m_restored = false;
     TDMServizi* m_dm = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::creditors

@@ -1,6 +1,8 @@
 #include "creditors/FrmTipiPagamenti.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -15,6 +17,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRegularExpressionValidator>
@@ -36,9 +39,9 @@ TFormTipiPagamento::TFormTipiPagamento(TCVOraSession* session, TCVStoredProc* pr
     m_types->setMultiLanguageFields({QStringLiteral("DESTIPOPAG")});
     m_types->setColumnType(QStringLiteral("IDTIPOPAG"), FieldType::Integer);
     connect(m_types, &TDataSet::afterOpen, this, [this] {
-        if (TField* f = m_types->findField(QStringLiteral("IDTIPOPAG"))) f->setDisplayLabel(QStringLiteral("Cod. Tipo Pag."));
-        if (TField* f = m_types->findField(QStringLiteral("DESTIPOPAG"))) f->setDisplayLabel(QStringLiteral("Descrizione"));
-        if (TField* f = m_types->findField(QStringLiteral("CODENTEPAG"))) f->setDisplayLabel(QStringLiteral("Tipo Dati"));
+        if (TField* f = m_types->findField(QStringLiteral("IDTIPOPAG"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Tipo Pag."));
+        if (TField* f = m_types->findField(QStringLiteral("DESTIPOPAG"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione"));
+        if (TField* f = m_types->findField(QStringLiteral("CODENTEPAG"))) f->setDisplayLabel(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Dati"));
     });
     m_kinds = new TCVOraQuery(session, QStringLiteral("SELECT CODENTEPAG, DESENTEPAG, CODSES, TMSLOCK FROM CFENTIPAGAMENTO ORDER BY CODENTEPAG"),
                               this);
@@ -46,7 +49,7 @@ TFormTipiPagamento::TFormTipiPagamento(TCVOraSession* session, TCVStoredProc* pr
     m_kinds->setMultiLanguageFields({QStringLiteral("DESENTEPAG")});
     m_kindsSource = new TDataSource(m_kinds, this);
 
-    auto* box = new QGroupBox(QStringLiteral(" Gestione Tipi Pagamento "), EditPanel);
+    auto* box = TrCaption(new QGroupBox(EditPanel), QT_TR_NOOP(" Gestione Tipi Pagamento "), tr);
     auto* form = new QFormLayout(box);
     EdtCodice = new controls::TCVEdit(box);
     EdtCodice->setObjectName(QStringLiteral("EdtCodice"));
@@ -106,7 +109,7 @@ void TFormTipiPagamento::ShowForm(TCVOraSession* session, TCVStoredProc* proc, c
 
 bool TFormTipiPagamento::OwnChecks() {
     if (CmbTipoDati->LookupValue().trimmed().isEmpty()) {
-        ShowMsgDlg(Caption(), QStringLiteral("Dati obbligatori non inseriti o errati."), IconWarning, BtnOk);
+        ShowMsgDlg(Caption(), tr("Dati obbligatori non inseriti o errati."), IconWarning, BtnOk);
         return false;
     }
     return true;
@@ -114,15 +117,17 @@ bool TFormTipiPagamento::OwnChecks() {
 
 std::shared_ptr<report::Document> TFormTipiPagamento::PreparaStampa() {
     if (!m_types->active() || m_types->isEmpty()) {
-        ShowMsgDlg(Caption(), QStringLiteral("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(Caption(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
     // The body's options that the main data module hands to the prints after the log-in.
     const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::standard();
-    QString path = print::TemplatePath(options, QStringLiteral("RptTipiPagamenti.rtm"), &menu, false, false);
-    if (path.isEmpty()) path = print::FindProgramFile(QStringLiteral("Report/RptTipiPagamenti.rtm"));
-    report::TemplateResult t = report::loadTemplate(path.isEmpty() ? print::programFolder() + QStringLiteral("/Report/RptTipiPagamenti.rtm") : path);
+    // the language of the print is the one the session works in
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(CurrentLanguageDigit(m_session->multiLangOrd()));
+    const QString file = QStringLiteral("RptTipiPagamenti.rtm");
+    const QString path = print::TemplatePath(options, file, &menu, false, false);
+    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, file, &menu, false, false)}
+                                              : report::loadTemplate(path);
     if (!t) {
         ShowMsgDlg(Caption(), t.error, IconError, BtnOk);
         return {};

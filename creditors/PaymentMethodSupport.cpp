@@ -1,4 +1,7 @@
 #include "creditors/PaymentMethodSupport.h"
+#include "core/controls/CVMemo.h"
+
+#include "core/controls/CVColors.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -8,6 +11,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -146,6 +150,9 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     LnkAgenzia = LinkButton(GrpBanca, QStringLiteral("LnkAgenzia"), QObject::tr("Agenzia"));
     EdtIdrBanca = NamedEdit(GrpBanca, QStringLiteral("EdtIdrBanca"), 0);
     EdtIdrBanca->hide();
+    // the rows of bank and branch are headed by links: the edits carry their own names
+    EdtABI->setAccessibleName(QObject::tr("Banca"));
+    EdtCAB->setAccessibleName(QObject::tr("Agenzia"));
     EdtIdrAgenzia = NamedEdit(GrpBanca, QStringLiteral("EdtIdrAgenzia"), 0);
     EdtIdrAgenzia->hide();
     auto* abiRow = new QHBoxLayout;
@@ -209,7 +216,7 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     m_host = host;
     m_banks = new TCVOraQuery(m_session, QStringLiteral("SELECT * FROM VWFRMCPBANCA ORDER BY DESBANCA"), host);
     m_banks->setObjectName(QStringLiteral("CFBanche"));
-    m_banks->setMultiLanguageFields({QStringLiteral("DESBANCA"), QStringLiteral("DESNAZIONE")});
+    m_banks->setMultiLanguageFields({QStringLiteral("DESBANCA"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "DESNAZIONE")});
     m_banks->setColumnType(kIdrBanca, FieldType::Integer);
     ShowOnlyColumns(m_banks, {{QStringLiteral("CODABI"), QObject::tr("A.B.I.")},
                               {QStringLiteral("DESBANCA"), QObject::tr("Descr. Banca")},
@@ -241,6 +248,7 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     // Payees
     GrpQuietanza = new QGroupBox(QObject::tr(" Quietanza "), host);
     GrpQuietanza->setObjectName(QStringLiteral("GrpQuietanza"));
+    GrpQuietanza->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* payeeLay = new QVBoxLayout(GrpQuietanza);
     auto* payeeButtons = new QHBoxLayout;
     BtnInsQuiet = NamedButton(GrpQuietanza, QStringLiteral("BtnInsQuiet"), QObject::tr("Inserimento"));
@@ -285,8 +293,10 @@ void TPaymentMethodEditor::connectBankCommands(QObject* context) {
 void TPaymentMethodEditor::buildNotes(QWidget* host, QVBoxLayout* lay) {
     auto* notes = new QGroupBox(QObject::tr(" Annotazioni Pagamenti "), host);
     auto* notesLay = new QVBoxLayout(notes);
-    MemNote = new QPlainTextEdit(notes);
+    MemNote = new controls::TCVMemo(notes);
     MemNote->setObjectName(QStringLiteral("MemNote"));
+    // one text per language of the body, joined only in storage
+    MemNote->SetMultiLanguage(true);
     MemNote->setMaximumHeight(60);
     notesLay->addWidget(MemNote);
     lay->addWidget(notes);
@@ -327,6 +337,27 @@ void TPaymentMethodEditor::showKindGroups() {
     GrpPosta->setVisible(kind == QLatin1String("P"));
     GrpQuietanza->setVisible(kind == QLatin1String("Q") || kind == QLatin1String("C"));
     GrpCessione->setVisible(kind == QLatin1String("S"));
+    SetEditing(m_editing);
+}
+
+QWidget* TPaymentMethodEditor::MissingField() const {
+    if (CmbTipoPag->currentIndex() <= 0) return CmbTipoPag;
+    const QString kind = Kind();
+    if (kind == QLatin1String("B")) {
+        if (m_branchKey.isEmpty()) return EdtCAB;
+        if (BankIsDomestic() && EdtConto->text().trimmed().isEmpty()) return EdtConto;
+    }
+    if (kind == QLatin1String("P") && EdtCCPost->text().trimmed().isEmpty()) return EdtCCPost;
+    return nullptr;
+}
+
+void TPaymentMethodEditor::SetEditing(bool editing) {
+    m_editing = editing;
+    const QString kind = Kind();
+    controls::SetMandatoryMark(CmbTipoPag, editing);
+    controls::SetMandatoryMark(EdtCAB, editing && kind == QLatin1String("B"));
+    controls::SetMandatoryMark(EdtConto, editing && kind == QLatin1String("B") && BankIsDomestic());
+    controls::SetMandatoryMark(EdtCCPost, editing && kind == QLatin1String("P"));
 }
 
 void TPaymentMethodEditor::clearMethodFields() {
@@ -342,7 +373,7 @@ void TPaymentMethodEditor::clearMethodFields() {
     EdtCIN->clear();
     EdtConto->clear();
     EdtCCPost->clear();
-    MemNote->clear();
+    MemNote->SetMLText(QString());
     EdtIdCredDebCC->clear();
     LblDenomCC->clear();
     CmbPagCC->clear();
@@ -357,6 +388,7 @@ void TPaymentMethodEditor::fillBank(const QSqlRecord& r) {
     LblNazione->setText(FirstVersion(r.value(QStringLiteral("DESNAZIONE"))));
     EdtPaese->setText(r.value(QStringLiteral("CODPAESE")).toString());
     updateDomesticPanel();
+    SetEditing(m_editing); // a domestic bank asks for the account
 }
 
 void TPaymentMethodEditor::fillBranch(const QSqlRecord& r) {
@@ -500,7 +532,7 @@ void TPaymentMethodEditor::loadMethodFields(TCVOraQuery* methods) {
     EdtBBAN->setText(f("BBAN"));
     EdtCCPost->setText(f("CCPOST"));
     LblIBAN->setText(f("CODIBAN"));
-    MemNote->setPlainText(f("NOTE"));
+    MemNote->SetMLText(f("NOTE"));
     EdtIdCredDebCC->setText(f("IDCREDDEBCC"));
     const int cc = CmbPagCC->findData(f("NUMPAGCC"));
     if (cc >= 0) CmbPagCC->setCurrentIndex(cc);
@@ -537,7 +569,7 @@ QStringList TPaymentMethodEditor::methodValues(const QString& attachment, const 
             CmbPagCC->currentData().toString().trimmed(),
             attachment,
             ChkDefault->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
-            MemNote->toPlainText().trimmed(),
+            MemNote->GetMLText().trimmed(),
             paymentCode};
 }
 
@@ -578,7 +610,7 @@ bool TPaymentMethodEditor::deleteMethod(const QString& subject, const QString& n
 bool TPaymentMethodEditor::refusedWithoutPayee() {
     if (Kind() != QLatin1String("Q")) return false;
     ShowMsgDlg(m_caption,
-               QStringLiteral("Per questo tipo di pagamento bisogna indicare almeno un quietanzante: "
+               tr("Per questo tipo di pagamento bisogna indicare almeno un quietanzante: "
                               "usare \"Inserimento\" della quietanza."),
                IconWarning, BtnOk);
     return true;
@@ -589,7 +621,7 @@ bool TPaymentMethodEditor::CalcolaCIN() {
     const QString cab = EdtCABCopia->text().trimmed();
     const QString account = EdtConto->text().trimmed();
     if (abi.isEmpty() || cab.isEmpty() || account.isEmpty()) {
-        ShowMsgDlg(m_caption, QStringLiteral("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."), IconWarning, BtnOk);
+        ShowMsgDlg(m_caption, tr("Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto."), IconWarning, BtnOk);
         return false;
     }
     QStringList args {abi, cab, account, QStringLiteral("?"), QStringLiteral("?")};
@@ -605,7 +637,7 @@ bool TPaymentMethodEditor::CalcolaCheckDigit() {
                                                EdtCIN->text().trimmed().isEmpty() || EdtConto->text().trimmed().isEmpty())
                                            : !EdtBBAN->text().trimmed().isEmpty();
     if (country.isEmpty() || !complete) {
-        ShowMsgDlg(m_caption, QStringLiteral("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."),
+        ShowMsgDlg(m_caption, tr("Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN."),
                    IconWarning, BtnOk);
         return false;
     }

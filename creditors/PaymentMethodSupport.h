@@ -4,6 +4,7 @@
 // checks on the typed IBAN and the stored calls that write a method. The host keeps its own modes,
 // lists and buttons; it builds these fields inside itself and wires their signals to these commands.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +27,7 @@ class TCVOraQuery;
 class TCVStoredProc;
 class TDataSource;
 namespace controls {
+class TCVMemo;
 class TCVwwDBGrid;
 }
 
@@ -45,6 +47,8 @@ QLabel* NamedLabel(QWidget* parent, const QString& name);
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
 
 class TPaymentMethodEditor {
+    Q_DECLARE_TR_FUNCTIONS(corvan::TPaymentMethodEditor)
+
 public:
     QString Kind() const; // CODENTEPAG of the chosen type
     bool BankIsDomestic() const { return IsDomesticNation(m_nationKey); }
@@ -61,6 +65,12 @@ public:
     // fields cannot be edited. True when a row was chosen.
     bool LnkBancaClick();
     bool LnkAgenziaClick();
+
+    // The first field that a method of the chosen type cannot be saved without (null when none):
+    // the type, the branch of a bank, the account of a domestic bank, the postal account.
+    QWidget* MissingField() const;
+    // While a method is typed its mandatory fields are marked (by the type chosen).
+    void SetEditing(bool editing);
 
     QComboBox* CmbTipoPag = nullptr;
     QCheckBox* ChkDefault = nullptr;
@@ -101,7 +111,7 @@ public:
     QLineEdit* EdtIdCredDebCC = nullptr;
     QLabel* LblDenomCC = nullptr;
     QComboBox* CmbPagCC = nullptr;
-    QPlainTextEdit* MemNote = nullptr;
+    controls::TCVMemo* MemNote = nullptr;
 
 protected:
     // caption: the title of the messages shown by the commands.
@@ -153,6 +163,7 @@ protected:
     QString m_bankKey;
     QString m_nationKey;
     QString m_branchKey;
+    bool m_editing = false;
 
 private:
     QWidget* m_host = nullptr;

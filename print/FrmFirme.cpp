@@ -1,4 +1,5 @@
 #include "print/FrmFirme.h"
+#include "core/controls/Captions.h"
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -15,6 +16,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -45,8 +47,10 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     tabFirme->setObjectName(QStringLiteral("TabFirme"));
     auto* tabDocumenti = new QWidget(PageControl);
     tabDocumenti->setObjectName(QStringLiteral("TabDocumenti"));
-    PageControl->addTab(tabFirme, tr("Firme"));
-    PageControl->addTab(tabDocumenti, tr("Documenti"));
+    PageControl->addTab(tabFirme, QString());
+    SetTrCaption(tabFirme, QT_TR_NOOP("Firme"), tr, CaptionRole::TabTitle);
+    PageControl->addTab(tabDocumenti, QString());
+    SetTrCaption(tabDocumenti, QT_TR_NOOP("Documenti"), tr, CaptionRole::TabTitle);
 
     auto* lay = new QFormLayout(tabFirme);
     auto edit = [tabFirme](const char* name, bool mandatory) {
@@ -66,9 +70,9 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
     DtpDataFine->SetMandatory(true);
     RGPosizione = new controls::TCVRadioGroup(tabFirme);
     RGPosizione->setObjectName(QStringLiteral("RGPosizione"));
-    RGPosizione->setTitle(tr(" Posizione di Stampa "));
+    TrCaption(RGPosizione, QT_TR_NOOP(" Posizione di Stampa "), tr);
     RGPosizione->SetItems({tr("Sinistra"), tr("Destra")});
-    RGPosizione->Values = {QStringLiteral("1"), QStringLiteral("2")};
+    RGPosizione->Values = {QStringLiteral("1"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "2")};
     RGPosizione->SetItemIndex(0);
     lay->addRow(tr("Titolo"), EdtTitolo);
     lay->addRow(tr("Nome"), EdtNome);
@@ -155,7 +159,7 @@ TFormFirme::TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* par
         exit->disconnect(this);
         connect(exit, &QToolButton::clicked, this, [this] {
             if (Mode() != table::ModeRicerca
-                && ShowMsgDlg(Caption(), QStringLiteral("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+                && ShowMsgDlg(Caption(), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
                 return;
             if (Mode() != table::ModeRicerca) SetMode(table::ModeRicerca);
             Esci();
@@ -180,10 +184,13 @@ void TFormFirme::open()
         cols << QString::fromLatin1(l[0]);
     }
     DBGrid->SetColumns(cols);
+    // the search shows them too
+    if (TField* f = CFFirme->findField(QStringLiteral("IDFIRMA"))) f->setDisplayLabel(QStringLiteral(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")));
+    if (TField* f = CFFirme->findField(QStringLiteral("RUOLO"))) f->setDisplayLabel(QStringLiteral(QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Posizione")));
     if (TField* f = CFFirmeAtti->findField(QStringLiteral("IDFIRMEATTI"))) f->setDisplayLabel(tr("Codice"));
     if (TField* f = CFFirmeAtti->findField(QStringLiteral("DESESTESA"))) f->setDisplayLabel(tr("Descrizione"));
     DBGridDocumenti->SetDataSource(m_attiSource);
-    DBGridDocumenti->SetColumns({QStringLiteral("IDFIRMEATTI"), QStringLiteral("DESESTESA")});
+    DBGridDocumenti->SetColumns({QStringLiteral("IDFIRMEATTI"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "DESESTESA")});
     LoadRecord();
 }
 
@@ -246,14 +253,15 @@ void TFormFirme::UpdateControls()
 
 bool TFormFirme::OwnChecks()
 {
-    bool ok;
+    // the first field missing is named in the message
+    QWidget* missing = nullptr;
     if (m_tab == 0)
-        ok = DtpDataInizio->Date().isValid() && DtpDataFine->Date().isValid();
-    else
-        ok = !CBDocumento->LookupValue().trimmed().isEmpty() && CFFirme->active() && !CFFirme->isEmpty();
-    if (!ok)
-        ShowMsgDlg(Caption(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
-    return ok;
+        missing = !DtpDataInizio->Date().isValid() ? static_cast<QWidget*>(DtpDataInizio) : !DtpDataFine->Date().isValid() ? DtpDataFine : nullptr;
+    else if (CBDocumento->LookupValue().trimmed().isEmpty() || !CFFirme->active() || CFFirme->isEmpty())
+        missing = CBDocumento;
+    if (missing)
+        table::ShowMandatoryMissing(Caption(), missing);
+    return !missing;
 }
 
 QStringList TFormFirme::InsArgs() const

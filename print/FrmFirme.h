@@ -25,6 +25,7 @@ class QTabWidget;
 namespace corvan::print {
 
 class TFormFirme : public table::TFormTable {
+    Q_OBJECT
 public:
     TFormFirme(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "print/FrmStampaTabBase.h"
 
+#include "core/controls/Captions.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
@@ -10,6 +11,7 @@
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -70,11 +72,11 @@ TFormStampaTabBase::TFormStampaTabBase(const QString& title, const QStringList& 
     setWindowTitle(title);
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QMenu* gest = menu->addMenu(tr("&Gestione"));
-    gest->addAction(tr("Anteprima"), this, [this] { Anteprima(); });
-    gest->addAction(tr("Stampa"), this, [this] { Stampa(); });
+    QMenu* gest = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    TrCaption(gest->addAction(QString(), this, [this] { Anteprima(); }), QT_TR_NOOP("Anteprima"), tr);
+    TrCaption(gest->addAction(QString(), this, [this] { Stampa(); }), QT_TR_NOOP("Stampa"), tr);
     gest->addSeparator();
-    gest->addAction(tr("Esci"), this, [this] { Esci(); });
+    TrCaption(gest->addAction(QString(), this, [this] { Esci(); }), QT_TR_NOOP("Esci"), tr);
     root->setMenuBar(menu);
 
     auto* heading = new QLabel(title, this);
@@ -83,28 +85,28 @@ TFormStampaTabBase::TFormStampaTabBase(const QString& title, const QStringList& 
     heading->setFont(f);
     root->addWidget(heading);
 
-    auto* order = new QGroupBox(tr(" Ordinamento "), this);
+    auto* order = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Ordinamento "), tr);
     auto* ol = new QHBoxLayout(order);
-    RBCodice = new QRadioButton(tr("Codice"), order);
+    RBCodice = TrCaption(new QRadioButton(order), QT_TR_NOOP("Codice"), tr);
     RBCodice->setObjectName(QStringLiteral("RBCodice"));
     RBCodice->setChecked(true);
-    RBDescrizione = new QRadioButton(tr("Descrizione"), order);
+    RBDescrizione = TrCaption(new QRadioButton(order), QT_TR_NOOP("Descrizione"), tr);
     RBDescrizione->setObjectName(QStringLiteral("RBDescrizione"));
     ol->addWidget(RBCodice);
     ol->addWidget(RBDescrizione);
     root->addWidget(order);
 
-    CBCopertina = new QCheckBox(tr("Stampa Copertina"), this);
+    CBCopertina = TrCaption(new QCheckBox(this), QT_TR_NOOP("Stampa Copertina"), tr);
     CBCopertina->setObjectName(QStringLiteral("CBCopertina"));
     CBCopertina->setChecked(true);
     root->addWidget(CBCopertina);
 
     auto* buttons = new QHBoxLayout;
-    BtnAnteprima = new QPushButton(tr("Anteprima"), this);
+    BtnAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Anteprima"), tr);
     BtnAnteprima->setObjectName(QStringLiteral("BtnAnteprima"));
-    BtnStampa = new QPushButton(tr("Stampa"), this);
+    BtnStampa = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa"), tr);
     BtnStampa->setObjectName(QStringLiteral("BtnStampa"));
-    BtnEsci = new QPushButton(tr("Esci"), this);
+    BtnEsci = TrCaption(new QPushButton(this), QT_TR_NOOP("Esci"), tr);
     BtnEsci->setObjectName(QStringLiteral("BtnEsci"));
     buttons->addWidget(BtnAnteprima);
     buttons->addWidget(BtnStampa);
@@ -180,7 +182,7 @@ void TFormStampaTabBase::ShowForm(const QString& title, const QString& user, con
     form.exec();
 }
 
-void TFormStampaTabBase::SetUser(const QString& user) { StatusBar->Panel(0)->setText(QStringLiteral("UTENTE :  ") + user); }
+void TFormStampaTabBase::SetUser(const QString& user) { StatusBar->Panel(0)->setText(tr("UTENTE :  ") + user); }
 
 StampaTabBaseResult TFormStampaTabBase::prepare()
 {
@@ -209,7 +211,7 @@ StampaTabBaseResult TFormStampaTabBase::prepare()
         return none;
     }
     if (r.empty) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("Report Vuoto"), IconWarning, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Report Vuoto"), IconWarning, BtnOk);
         return none;
     }
     return r;
@@ -240,8 +242,18 @@ report::PrintOutcome TFormStampaTabBase::Stampa()
     QString err;
     const report::PrintOutcome o = StampaTabBase(r, this, CBCopertina->isChecked(), &err);
     if (o == report::PrintOutcome::Failed)
-        ShowMsgDlg(windowTitle(), err.isEmpty() ? QStringLiteral("Stampa non riuscita") : err, IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), err.isEmpty() ? tr("Stampa non riuscita") : err, IconError, BtnOk);
     return o;
+}
+
+
+void TFormStampaTabBase::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormStampaTabBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::print

@@ -68,6 +68,10 @@ private:
     bool m_ready = false;
     bool m_sorted = false;
     QString m_originalOrder;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::print

@@ -146,7 +146,24 @@ QString FindProgramFile(const QString& relativePath)
 
 QString TemplatePath(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom)
 {
-    return FindProgramFile(GetCartellaReportPers(o, menu, bilingual, custom) + file);
+    const QString folder = GetCartellaReportPers(o, menu, bilingual, custom);
+    QString path = FindProgramFile(folder + file);
+    // a custom copy is only ever the user's own (EsisteReportPers offers it)
+    if (!path.isEmpty() || custom)
+        return path;
+    for (const QString& fallback : { QStringLiteral("Report__0/"), QStringLiteral("Report/") }) {
+        if (fallback == folder)
+            continue;
+        path = FindProgramFile(fallback + file);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+QString TemplateNotFoundText(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom)
+{
+    return QCoreApplication::translate("PrintClass", "Modello di stampa non trovato: %1").arg(GetCartellaReportPers(o, menu, bilingual, custom) + file);
 }
 
 bool EsisteReportPers(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual)
@@ -226,7 +243,7 @@ void ImpostaAnnoDaApprovazione(const OptionSource& o, controls::TCVEdit& edit)
     // a year that is not a whole number counts as missing
     if (!year.isEmpty() && ok) edit.SetText(QString::number(y + 1));
     if (edit.GetText().trimmed().isEmpty())
-        ShowMsgDlg(QStringLiteral("Controllo Anno"), QStringLiteral("Anno di approvazione del bilancio non presente."), IconWarning, BtnOk);
+        ShowMsgDlg(QCoreApplication::translate("corvan::print::PrintClass", "Controllo Anno"), QCoreApplication::translate("corvan::print::PrintClass", "Anno di approvazione del bilancio non presente."), IconWarning, BtnOk);
 }
 
 int EliminaVista(TCVStoredProc* proc, const QString& viewName)
@@ -259,10 +276,10 @@ void ControllaIntervalloDate(QLineEdit* sender, QLineEdit* start, QLineEdit* end
     const auto to = ParseDate(BlankEmptyDate(end->text()).trimmed());
     if (!from || !to || *to >= *from) return;
     if (sender == start) {
-        ShowMsgDlg(QString(), QStringLiteral("La data di inizio deve essere inferiore alla data di fine"), IconWarning, BtnOk);
+        ShowMsgDlg(QString(), QCoreApplication::translate("corvan::print::PrintClass", "La data di inizio deve essere inferiore alla data di fine"), IconWarning, BtnOk);
         if (data && data->active()) data->first();
     } else {
-        ShowMsgDlg(QString(), QStringLiteral("La data di fine deve essere superiore alla data di inizio"), IconWarning, BtnOk);
+        ShowMsgDlg(QString(), QCoreApplication::translate("corvan::print::PrintClass", "La data di fine deve essere superiore alla data di inizio"), IconWarning, BtnOk);
         if (data && data->active()) data->last();
     }
     sender->setText(fieldText(data, field));
@@ -279,10 +296,10 @@ void ControllaIntervalloCodici(controls::TCVEdit* sender, controls::TCVEdit* sta
     // codes that are not whole numbers are not compared
     if (!okA || !okB || to >= from) return;
     if (sender == start) {
-        ShowMsgDlg(QString(), QStringLiteral("Il codice di inizio deve essere inferiore al codice di fine"), IconWarning, BtnOk);
+        ShowMsgDlg(QString(), QCoreApplication::translate("corvan::print::PrintClass", "Il codice di inizio deve essere inferiore al codice di fine"), IconWarning, BtnOk);
         start->SelectFirstValue();
     } else {
-        ShowMsgDlg(QString(), QStringLiteral("Il codice di fine deve essere superiore al codice di inizio"), IconWarning, BtnOk);
+        ShowMsgDlg(QString(), QCoreApplication::translate("corvan::print::PrintClass", "Il codice di fine deve essere superiore al codice di inizio"), IconWarning, BtnOk);
         end->SelectLastValue();
     }
     sender->setFocus();

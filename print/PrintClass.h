@@ -53,6 +53,15 @@ struct LanguageMenu {
     struct Item { int imageIndex = 0; bool checked = false; };
     std::vector<Item> items;
     static LanguageMenu standard() { return {{{0, true}, {1, false}}}; } // "Italiano/Tedesco", "Tedesco/Italiano"
+    // The standard menu with the item of a language checked (German: "Tedesco/Italiano"; any other: the first).
+    static LanguageMenu forLanguage(QChar digit)
+    {
+        LanguageMenu m = standard();
+        const bool german = digit == QLatin1Char('1');
+        m.items[0].checked = !german;
+        m.items[1].checked = german;
+        return m;
+    }
 };
 
 // The folder of the program, where "Report", "Immagini" ... lie (default: the executable's folder).
@@ -67,9 +76,12 @@ QString GetCartellaReport(const OptionSource& o, const LanguageMenu* menu, bool 
 QString GetCartellaReportPers(const OptionSource& o, const LanguageMenu* menu, bool bilingual, bool custom);
 // The path of a file under the program folder, each part matched ignoring case; empty when missing.
 QString FindProgramFile(const QString& relativePath);
-// The path to load a template from (program folder + folder + file, matched ignoring case);
-// empty when missing.
+// The path to load a template from (program folder + folder + file, matched ignoring case); empty
+// when missing. A standard template that its language folder lacks comes from "Report__0" (the folder
+// of a menu without a checked item) and then from "Report", the folder of a one-language installation.
 QString TemplatePath(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom);
+// The message of a template that is nowhere: "Modello di stampa non trovato: Report__1/RptX.rtm".
+QString TemplateNotFoundText(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom);
 bool EsisteReportPers(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual);
 // Whether the user of the session may change report layouts (a personalisation "STPPERS").
 bool IsUtenteStampePers(TCVOraSession* session, const QString& sessionCode);

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
+#include <QCoreApplication>
 #include <QPrinter>
 #include <algorithm>
 
@@ -58,7 +59,7 @@ StampaTabBaseResult PreparaStampaTabBase(const OptionSource& o, const QString& t
 {
     StampaTabBaseResult res;
     const auto cols = ParseDescrittori(descriptors);
-    if (cols.size() < 2) { res.error = QStringLiteral("Stampa tabella: servono almeno le colonne codice e descrizione"); return res; }
+    if (cols.size() < 2) { res.error = QCoreApplication::translate("corvan::print::StampaTabBase", "Stampa tabella: servono almeno le colonne codice e descrizione"); return res; }
     const QString listPath = FindProgramFile(QStringLiteral("Report/RPTTabelleBase.rtm"));
     const QString coverPath = FindProgramFile(QStringLiteral("Report/RPTCopTabelleBase.rtm"));
     auto list = report::loadTemplate(listPath.isEmpty() ? programFolder() + QStringLiteral("/Report/RPTTabelleBase.rtm") : listPath);

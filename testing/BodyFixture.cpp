@@ -8,9 +8,6 @@ namespace corvan::testing {
 BodyFixture::BodyFixture(bool demoRows)
     : m_demo(demoRows)
 {
-    // The slow password hash is for real users; a test hashes at the lowest cost.
-    if (qEnvironmentVariableIsEmpty("CORVAN_PWHASH_LIMITS"))
-        qputenv("CORVAN_PWHASH_LIMITS", "min");
     db::RegisterCoreDatabase();
     QSqlDatabase db = m_db.connection();
     db::EnableStatementCache(db); // as the program's own connections have it

@@ -1,5 +1,8 @@
 #include "testing/TestDatabase.h"
 
+#include "core/base/Password.h"
+#include "database/engine/ReadOnlyQuery.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -41,9 +44,16 @@ TestEngine CurrentTestEngine()
 
 bool IsPostgresRun() { return CurrentTestEngine() == TestEngine::PostgreSQL; }
 
+void UseTestPasswordHashCost()
+{
+    const QByteArray limits = qgetenv("CORVAN_PWHASH_LIMITS");
+    UseCheapestPasswordHashForTests(limits.isEmpty() || limits == "min");
+}
+
 TestDatabase::TestDatabase(const QString& schemaUser)
     : m_user(schemaUser)
 {
+    UseTestPasswordHashCost();
     static QAtomicInt counter;
     m_prefix = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
     if (IsPostgresRun()) {
@@ -57,6 +67,15 @@ TestDatabase::TestDatabase(const QString& schemaUser)
             if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
                 error = q.lastError().text();
             q.finish();
+            // as the schema tool makes it: the role that user-written queries run as
+            if (error.isEmpty()) {
+                try {
+                    db::SqlRunner sql(admin);
+                    db::GrantReadOnlyRole(sql, m_schema);
+                } catch (const db::DbError& e) {
+                    error = e.message();
+                }
+            }
             admin.close();
         }
         QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("admin"));
@@ -87,6 +106,9 @@ TestDatabase::~TestDatabase()
                 QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("drop"));
                 QSqlQuery q(admin);
                 q.exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
+                q.finish();
+                db::SqlRunner sql(admin);
+                db::DropReadOnlyRole(sql, m_schema);
                 admin.close();
             }
             QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("drop"));

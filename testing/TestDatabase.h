@@ -17,6 +17,10 @@ enum class TestEngine { SQLite, PostgreSQL };
 TestEngine CurrentTestEngine();
 bool IsPostgresRun();
 
+// Tests hash passwords at the cheapest cost unless CORVAN_PWHASH_LIMITS asks for the real one
+// ("interactive"); only the fixtures read that variable, never the program. Every fixture calls it.
+void UseTestPasswordHashCost();
+
 class TestDatabase {
 public:
     // schemaUser: the body's user name, as a connection row would give it ("CORVAN021008": characters

@@ -23,12 +23,16 @@ TCVStoredProc* g_proc = nullptr;
 QDate g_workDate;
 QPointer<forms::TError> g_logger;
 
+TCVStoredProc* adminProc() { return g_proc ? g_proc : DMMain ? &DMMain->Stored : nullptr; }
+
 AdminUser readBy(const QString& where, const QVariant& value)
 {
     AdminUser u;
-    if (!g_proc)
+    // the program hands no call object of its own: the main data module's serves
+    TCVStoredProc* proc = adminProc();
+    if (!proc)
         return u;
-    QSqlQuery q(QSqlDatabase::database(g_proc->connectionName(), false));
+    QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
     q.prepare(QStringLiteral("SELECT u.IDRUTENTE, u.IDRGRUTENTI, COALESCE(u.TIPUTENTE, 'U'), u.DESUTENTE, COALESCE(u.INDATTIVO, 'S') "
                              "FROM CFUTENTI u ")
         + where);
@@ -98,7 +102,7 @@ bool AdminGuarded(QWidget* sender, const std::function<void()>& handler)
     } catch (const std::exception& e) {
         message = forms::ExceptionText(e);
     } catch (...) {
-        message = QStringLiteral("Errore imprevisto");
+        message = QCoreApplication::translate("corvan::AdminSupport", "Errore imprevisto");
     }
     AdminErrorLogger()->ReportError(sender, message);
     return false;
@@ -118,13 +122,13 @@ controls::TCVStatusBar* MakeAdminStatusBar(QWidget* parent, const QString& user,
         pal.setColor(QPalette::Window, colour);
         p->setPalette(pal);
     }
-    bar->AddPanel(QStringLiteral("Utente"), 200)->setText(QStringLiteral("UTENTE :  ") + user);
+    bar->AddPanel(QCoreApplication::translate("corvan::controls::AdminSupport", "Utente"), 200)->setText(QCoreApplication::translate("corvan::controls::AdminSupport", "UTENTE :  ") + user);
     bar->AddPanel(QStringLiteral("Modo"));
     return bar;
 }
 
 void SetAdminStoredProc(TCVStoredProc* proc) { g_proc = proc; }
-TCVStoredProc* AdminStoredProc() { return g_proc ? g_proc : DMMain ? &DMMain->Stored : nullptr; }
+TCVStoredProc* AdminStoredProc() { return adminProc(); }
 void SetAdminWorkDate(const QDate& date) { g_workDate = date; }
 QDate AdminWorkDate()
 {

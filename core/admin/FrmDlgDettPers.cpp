@@ -1,8 +1,10 @@
 #include "core/admin/FrmDlgDettPers.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -203,9 +205,9 @@ TFormDlgDettPermessiSpec::TFormDlgDettPermessiSpec(qint64 userId, QWidget* paren
     , m_user(userId)
 {
     setObjectName(QStringLiteral("FormDlgDettPermessiSpec"));
-    setWindowTitle(tr("Permessi speciali"));
+    TrCaption(this, QT_TR_NOOP("Permessi speciali"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
-    m_check = new QCheckBox(tr("Possibilità di personalizzare i report"), this);
+    m_check = TrCaption(new QCheckBox(this), QT_TR_NOOP("Possibilità di personalizzare i report"), tr);
     m_check->setObjectName(QStringLiteral("ChkStampePers"));
     lay->addWidget(m_check);
     QPushButton* ok = nullptr;
@@ -237,6 +239,16 @@ bool TFormDlgDettPermessiSpec::Conferma()
     if (ok)
         accept();
     return ok;
+}
+
+
+void TFormDlgDettLink::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgDettLink::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -34,6 +34,10 @@ protected:
     QLineEdit* m_code = nullptr;
     QComboBox* m_lookup = nullptr;
     bool m_syncing = false;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgDettRespUt : public TFormDlgDettLink {

@@ -1,4 +1,5 @@
 #include "core/admin/FrmDlgDettUtenti.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/FrmDlgDettPers.h"
 #include "core/admin/FrmDlgPermessi.h"
@@ -11,6 +12,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/shell/SecretStore.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -130,7 +132,7 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     , m_user(userId)
 {
     setObjectName(QStringLiteral("FormDlgDettUtenti"));
-    setWindowTitle(tr("Proprietà"));
+    TrCaption(this, QT_TR_NOOP("Proprietà"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
 
     m_banner = new QLabel(tr("U T E N T E    N O N    A T T I V O"), this);
@@ -140,7 +142,7 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     lay->addWidget(m_banner);
 
     // --- user's data
-    m_dati = new QGroupBox(tr("DATI UTENTE"), this);
+    m_dati = TrCaption(new QGroupBox(this), QT_TR_NOOP("DATI UTENTE"), tr);
     m_dati->setObjectName(QStringLiteral("GrpDatiUtente"));
     auto* fd = new QFormLayout(m_dati);
     m_nome = upperEdit(m_dati, "EdtNome");
@@ -148,16 +150,16 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     m_descr->SetMultiLanguage(true);
     m_descr->SetMultiLangSetting(AdminLanguageOrder());
     m_email = lineEdit(m_dati, "EdtEmail");
-    m_inviaMail = new QPushButton(tr("Invia Mail"), m_dati);
+    m_inviaMail = TrCaption(new QPushButton(m_dati), QT_TR_NOOP("Invia Mail"), tr);
     m_inviaMail->setObjectName(QStringLiteral("BtnInviaMail"));
     auto* mailRow = new QHBoxLayout;
     mailRow->addWidget(m_email, 1);
     mailRow->addWidget(m_inviaMail);
     m_dominio = lineEdit(m_dati, "EdtDominio");
     connect(m_dominio, &QLineEdit::textEdited, m_dominio, [this](const QString& t) { m_dominio->setText(t.toUpper()); });
-    m_insAut = new QCheckBox(tr("Inserito in Automatico"), m_dati);
+    m_insAut = TrCaption(new QCheckBox(m_dati), QT_TR_NOOP("Inserito in Automatico"), tr);
     m_insAut->setObjectName(QStringLiteral("ChkInsAut"));
-    auto* posta = new QGroupBox(tr("Dati autenticazione server di posta"), m_dati);
+    auto* posta = TrCaption(new QGroupBox(m_dati), QT_TR_NOOP("Dati autenticazione server di posta"), tr);
     auto* fp = new QFormLayout(posta);
     m_mailUser = lineEdit(posta, "EdtUserIdMail");
     m_mailPwd = lineEdit(posta, "EdtPwdMail");
@@ -173,10 +175,10 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     lay->addWidget(m_dati);
 
     // --- security
-    m_sicurezza = new QGroupBox(tr("SICUREZZA"), this);
+    m_sicurezza = TrCaption(new QGroupBox(this), QT_TR_NOOP("SICUREZZA"), tr);
     m_sicurezza->setObjectName(QStringLiteral("GrpSicurezza"));
     auto* fs = new QFormLayout(m_sicurezza);
-    m_scadUtente = new QCheckBox(tr("Scadenza Utente"), m_sicurezza);
+    m_scadUtente = TrCaption(new QCheckBox(m_sicurezza), QT_TR_NOOP("Scadenza Utente"), tr);
     m_scadUtente->setObjectName(QStringLiteral("ChkScadUtente"));
     m_ultimoAccesso = lineEdit(m_sicurezza, "EdtUltimoAccesso");
     m_scadenzaUtente = lineEdit(m_sicurezza, "EdtScadenzaUtente");
@@ -184,7 +186,7 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     fs->addRow(m_scadUtente);
     fs->addRow(tr("Ultimo Accesso"), m_ultimoAccesso);
     fs->addRow(tr("Scadenza"), m_scadenzaUtente);
-    m_scadPwd = new QCheckBox(tr("Scadenza Password"), m_sicurezza);
+    m_scadPwd = TrCaption(new QCheckBox(m_sicurezza), QT_TR_NOOP("Scadenza Password"), tr);
     m_scadPwd->setObjectName(QStringLiteral("ChkScadPwd"));
     m_rinnovo = lineEdit(m_sicurezza, "EdtRinnovo");
     m_scadenza = lineEdit(m_sicurezza, "EdtScadenzaPwd");
@@ -207,12 +209,12 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     groupRow->addWidget(m_gruppo, 1);
     groupRow->addWidget(m_btnGruppo);
     fs->addRow(tr(" Gruppo d'appartenenza"), groupRow);
-    m_richiedi = new QCheckBox(tr("Richiedi Modifica Password"), m_sicurezza);
+    m_richiedi = TrCaption(new QCheckBox(m_sicurezza), QT_TR_NOOP("Richiedi Modifica Password"), tr);
     m_richiedi->setObjectName(QStringLiteral("ChkRichiediModifica"));
     fs->addRow(m_richiedi);
-    m_ripristina = new QPushButton(tr(" Ripristina Password"), m_sicurezza);
+    m_ripristina = TrCaption(new QPushButton(m_sicurezza), QT_TR_NOOP(" Ripristina Password"), tr);
     m_ripristina->setObjectName(QStringLiteral("BtnRipristina"));
-    m_cambio = new QPushButton(tr(" Cambio Password"), m_sicurezza);
+    m_cambio = TrCaption(new QPushButton(m_sicurezza), QT_TR_NOOP(" Cambio Password"), tr);
     m_cambio->setObjectName(QStringLiteral("BtnCambioPassword"));
     auto* pwdRow = new QHBoxLayout;
     pwdRow->addWidget(m_ripristina);
@@ -221,10 +223,10 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     lay->addWidget(m_sicurezza);
 
     // --- personalisations
-    auto* pers = new QGroupBox(tr("PERSONALIZZAZIONI"), this);
+    auto* pers = TrCaption(new QGroupBox(this), QT_TR_NOOP("PERSONALIZZAZIONI"), tr);
     auto* vp = new QVBoxLayout(pers);
     auto* stpRow = new QHBoxLayout;
-    m_linkStampe = new QLabel(QStringLiteral("<a href=\"stampe\">%1</a>").arg(tr("POSSIBILITA' DI PERSONALIZZARE I REPORT")), pers);
+    m_linkStampe = new QLabel(QLatin1String("<a href=\"stampe\">%1</a>").arg(tr("POSSIBILITA' DI PERSONALIZZARE I REPORT")), pers);
     m_linkStampe->setObjectName(QStringLiteral("LblStampePers"));
     m_chkStampe = new QCheckBox(pers);
     m_chkStampe->setObjectName(QStringLiteral("ChkStampePers"));
@@ -244,9 +246,9 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
         m_lists[i] = new QListWidget(page);
         m_lists[i]->setObjectName(QStringLiteral("ListPers%1").arg(i));
         auto* v = new QVBoxLayout;
-        m_add[i] = new QPushButton(tr("AGGIUNGI "), page);
+        m_add[i] = TrCaption(new QPushButton(page), QT_TR_NOOP("AGGIUNGI "), tr);
         m_add[i]->setObjectName(QStringLiteral("BtnAggiungi%1").arg(i));
-        m_remove[i] = new QPushButton(tr("RIMUOVI "), page);
+        m_remove[i] = TrCaption(new QPushButton(page), QT_TR_NOOP("RIMUOVI "), tr);
         m_remove[i]->setObjectName(QStringLiteral("BtnRimuovi%1").arg(i));
         v->addWidget(m_add[i]);
         v->addWidget(m_remove[i]);
@@ -263,21 +265,22 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
     m_query = new QPlainTextEdit(qpage);
     m_query->setObjectName(QStringLiteral("MemoQuery"));
     auto* qv = new QVBoxLayout;
-    m_qAggMod = new QPushButton(tr("AGG./MOD,"), qpage);
+    m_qAggMod = TrCaption(new QPushButton(qpage), QT_TR_NOOP("AGG./MOD,"), tr);
     m_qAggMod->setObjectName(QStringLiteral("BtnQueryAggMod"));
     m_qAggMod->setCheckable(true);
-    m_qRimuovi = new QPushButton(tr("RIMUOVI "), qpage);
+    m_qRimuovi = TrCaption(new QPushButton(qpage), QT_TR_NOOP("RIMUOVI "), tr);
     m_qRimuovi->setObjectName(QStringLiteral("BtnQueryRimuovi"));
-    m_qConferma = new QPushButton(tr("CONFERMA"), qpage);
+    m_qConferma = TrCaption(new QPushButton(qpage), QT_TR_NOOP("CONFERMA"), tr);
     m_qConferma->setObjectName(QStringLiteral("BtnQueryConferma"));
-    m_qAnnulla = new QPushButton(tr("ANNULLA"), qpage);
+    m_qAnnulla = TrCaption(new QPushButton(qpage), QT_TR_NOOP("ANNULLA"), tr);
     m_qAnnulla->setObjectName(QStringLiteral("BtnQueryAnnulla"));
     for (QPushButton* b : { m_qAggMod, m_qRimuovi, m_qConferma, m_qAnnulla })
         qv->addWidget(b);
     qv->addStretch();
     qh->addWidget(m_query, 1);
     qh->addLayout(qv);
-    m_tabs->addTab(qpage, tr("Query filtro gest."));
+    m_tabs->addTab(qpage, QString());
+    SetTrCaption(qpage, QT_TR_NOOP("Query filtro gest."), tr, CaptionRole::TabTitle);
     connect(m_qAggMod, &QPushButton::clicked, this, [this] { AdminGuarded(m_qAggMod, [this] { QueryAggMod(); }); });
     connect(m_qRimuovi, &QPushButton::clicked, this, [this] { AdminGuarded(m_qRimuovi, [this] { QueryRimuovi(); }); });
     connect(m_qConferma, &QPushButton::clicked, this, [this] { AdminGuarded(m_qConferma, [this] { QueryConferma(); }); });
@@ -287,12 +290,12 @@ TFormDlgDettUtenti::TFormDlgDettUtenti(qint64 userId, QWidget* parent)
 
     // --- buttons
     auto* buttons = new QHBoxLayout;
-    m_aggiorna = new QPushButton(tr("Aggiorna"), this);
+    m_aggiorna = TrCaption(new QPushButton(this), QT_TR_NOOP("Aggiorna"), tr);
     m_aggiorna->setObjectName(QStringLiteral("BtnAggiorna"));
     m_aggiorna->setDefault(true);
-    m_permessi = new QPushButton(tr(" &Permessi"), this);
+    m_permessi = TrCaption(new QPushButton(this), QT_TR_NOOP(" &Permessi"), tr);
     m_permessi->setObjectName(QStringLiteral("BtnPermessi"));
-    m_esci = new QPushButton(tr("Esci"), this);
+    m_esci = TrCaption(new QPushButton(this), QT_TR_NOOP("Esci"), tr);
     m_esci->setObjectName(QStringLiteral("BtnEsci"));
     buttons->addStretch();
     buttons->addWidget(m_aggiorna);
@@ -432,15 +435,24 @@ void TFormDlgDettUtenti::Carica()
     applyRights();
 }
 
-void TFormDlgDettUtenti::groupTextChanged()
+// The administrators' group and the group of no group fix the type: known by their names, and by their
+// ids 1 and 0, whatever the body has called them.
+int TFormDlgDettUtenti::fixedTypeIndex() const
 {
     const QString g = m_gruppo->text().trimmed().toUpper();
-    const bool fixed = g == QLatin1String("ADMINISTRATOR") || g == QLatin1String("NON ASSEGNATI");
-    if (g == QLatin1String("ADMINISTRATOR"))
-        m_tipo->setCurrentIndex(m_tipo->findText(UserTypeLabels().at(1)));
-    else if (g == QLatin1String("NON ASSEGNATI"))
-        m_tipo->setCurrentIndex(m_tipo->findText(UserTypeLabels().at(3)));
-    m_tipo->setEnabled(!fixed && m_rights.tipoGruppo && !m_queryEditing);
+    if (g == QLatin1String("ADMINISTRATOR") || (m_group == 1 && !g.isEmpty()))
+        return 1;
+    if (g == QLatin1String("NON ASSEGNATI") || (m_group == 0 && !g.isEmpty()))
+        return 3;
+    return -1;
+}
+
+void TFormDlgDettUtenti::groupTextChanged()
+{
+    const int fixed = fixedTypeIndex();
+    if (fixed >= 0)
+        m_tipo->setCurrentIndex(m_tipo->findText(UserTypeLabels().at(fixed)));
+    m_tipo->setEnabled(fixed < 0 && m_rights.tipoGruppo && !m_queryEditing);
 }
 
 void TFormDlgDettUtenti::applyRights()
@@ -461,8 +473,7 @@ void TFormDlgDettUtenti::applyRights()
     m_rinnovo->setEnabled(r.sicurezza && m_scadPwd->isChecked());
     m_mesi->setEnabled(r.sicurezza && m_scadPwd->isChecked());
     m_btnGruppo->setEnabled(r.tipoGruppo);
-    const QString g = m_gruppo->text().trimmed().toUpper();
-    m_tipo->setEnabled(r.tipoGruppo && g != QLatin1String("ADMINISTRATOR") && g != QLatin1String("NON ASSEGNATI"));
+    m_tipo->setEnabled(r.tipoGruppo && fixedTypeIndex() < 0);
     m_richiedi->setEnabled(r.richiedi);
     m_ripristina->setEnabled(r.ripristina);
     m_cambio->setEnabled(!insAut);
@@ -754,6 +765,16 @@ bool TFormDlgDettUtenti::QueryRimuovi()
     m_query->clear();
     CaricaPersonalizzazioni();
     return true;
+}
+
+
+void TFormDlgDettUtenti::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgDettUtenti::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -70,6 +70,7 @@ private:
     void updatePwdExpiry();
     void updateUserExpiry();
     void applyRights();
+    int fixedTypeIndex() const;
     void groupTextChanged();
     void fillTypes();
     void loadQuery();
@@ -108,6 +109,10 @@ private:
     QPushButton* m_remove[4] = {};
     QPlainTextEdit* m_query = nullptr;
     QPushButton *m_qAggMod = nullptr, *m_qRimuovi = nullptr, *m_qConferma = nullptr, *m_qAnnulla = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

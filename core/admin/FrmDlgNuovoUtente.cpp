@@ -1,4 +1,5 @@
 #include "core/admin/FrmDlgNuovoUtente.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/admin/FrmDlgDettUtenti.h"
@@ -9,6 +10,7 @@
 #include "core/base/Password.h"
 #include "core/controls/CVEdit.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +67,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormDlgNuovoUtente"));
-    setWindowTitle(tr("Crea Nuovo Utente"));
+    TrCaption(this, QT_TR_NOOP("Crea Nuovo Utente"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
     m_pages = new QStackedWidget(this);
     lay->addWidget(m_pages);
@@ -86,7 +88,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     m_gruppo->setObjectName(QStringLiteral("CmbGruppo"));
     m_tipo = new QComboBox(p2);
     m_tipo->setObjectName(QStringLiteral("CmbTipo"));
-    m_seleziona = new QPushButton(tr("&Seleziona"), p2);
+    m_seleziona = TrCaption(new QPushButton(p2), QT_TR_NOOP("&Seleziona"), tr);
     m_seleziona->setObjectName(QStringLiteral("BtnSeleziona"));
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(m_gruppo, 1);
@@ -103,7 +105,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     m_conf->setEchoMode(QLineEdit::Password);
     f3->addRow(tr("Inserisci la Password "), m_pwd);
     f3->addRow(tr("Conferma Password "), m_conf);
-    m_scadUtente = new QCheckBox(tr("Scadenza Utente"), p3);
+    m_scadUtente = TrCaption(new QCheckBox(p3), QT_TR_NOOP("Scadenza Utente"), tr);
     m_scadUtente->setObjectName(QStringLiteral("ChkScadUtente"));
     m_utCreaz = edit(p3, "EdtUtCreazione");
     m_utScad = edit(p3, "EdtUtScadenza");
@@ -111,7 +113,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     f3->addRow(m_scadUtente);
     f3->addRow(tr("Data Creazione"), m_utCreaz);
     f3->addRow(tr("Scadenza"), m_utScad);
-    m_scadPwd = new QCheckBox(tr("Scadenza Password"), p3);
+    m_scadPwd = TrCaption(new QCheckBox(p3), QT_TR_NOOP("Scadenza Password"), tr);
     m_scadPwd->setObjectName(QStringLiteral("ChkScadPwd"));
     m_mesi = new QComboBox(p3);
     m_mesi->setObjectName(QStringLiteral("CmbMesi"));
@@ -119,7 +121,7 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
     m_pwdCreaz = edit(p3, "EdtPwdCreazione");
     m_pwdScad = edit(p3, "EdtPwdScadenza");
     m_pwdScad->setReadOnly(true);
-    m_richiedi = new QCheckBox(tr("Richiedi Modifica Password"), p3);
+    m_richiedi = TrCaption(new QCheckBox(p3), QT_TR_NOOP("Richiedi Modifica Password"), tr);
     m_richiedi->setObjectName(QStringLiteral("ChkRichiediModifica"));
     f3->addRow(m_scadPwd);
     f3->addRow(tr("Durata in mesi"), m_mesi);
@@ -130,18 +132,18 @@ TFormDlgNuovoUtente::TFormDlgNuovoUtente(QWidget* parent)
 
     auto* p4 = new QWidget;
     auto* v4 = new QVBoxLayout(p4);
-    v4->addWidget(new QLabel(tr(" CONTROLLO DATI INSERITI "), p4));
+    v4->addWidget(TrCaption(new QLabel(p4), QT_TR_NOOP(" CONTROLLO DATI INSERITI "), tr));
     m_riepilogo = new QLabel(p4);
     m_riepilogo->setObjectName(QStringLiteral("LblRiepilogo"));
     v4->addWidget(m_riepilogo);
     m_pages->addWidget(p4);
 
     auto* buttons = new QHBoxLayout;
-    m_indietro = new QPushButton(tr("<< Indietro"), this);
+    m_indietro = TrCaption(new QPushButton(this), QT_TR_NOOP("<< Indietro"), tr);
     m_indietro->setObjectName(QStringLiteral("BtnIndietro"));
-    m_avanti = new QPushButton(tr("Avanti >>"), this);
+    m_avanti = TrCaption(new QPushButton(this), QT_TR_NOOP("Avanti >>"), tr);
     m_avanti->setObjectName(QStringLiteral("BtnAvanti"));
-    m_annulla = new QPushButton(tr("Annulla"), this);
+    m_annulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     m_annulla->setObjectName(QStringLiteral("BtnAnnulla"));
     buttons->addWidget(m_indietro);
     buttons->addWidget(m_avanti);
@@ -269,7 +271,7 @@ void TFormDlgNuovoUtente::Avanti()
         m_riepilogo->setText(tr("UTENTE : ") + m_nome->text() + QLatin1Char('\n') + tr("DESCRIZIONE UTENTE : ") + m_descr->GetLanguageText()
             + QLatin1Char('\n') + tr("E-MAIL : ") + m_email->text() + QLatin1Char('\n') + tr("GRUPPO D'APPARTENENZA : ")
             + m_gruppo->currentText());
-        m_avanti->setText(tr("Aggiungi"));
+        TrCaption(m_avanti, QT_TR_NOOP("Aggiungi"), tr);
         break;
     }
     case 3: {
@@ -296,7 +298,7 @@ void TFormDlgNuovoUtente::Avanti()
             ShowMsgDlg(windowTitle(), tr("Utente aggiunto correttamente"), IconNone, BtnOk);
             accept();
         } else {
-            m_annulla->setText(tr("Fine"));
+            TrCaption(m_annulla, QT_TR_NOOP("Fine"), tr);
         }
         return;
     }
@@ -313,8 +315,8 @@ void TFormDlgNuovoUtente::Indietro()
     if (m_step == 3) {
         m_pwd->clear();
         m_conf->clear();
-        m_annulla->setText(tr("Annulla"));
-        m_avanti->setText(tr("Avanti >>"));
+        TrCaption(m_annulla, QT_TR_NOOP("Annulla"), tr);
+        TrCaption(m_avanti, QT_TR_NOOP("Avanti >>"), tr);
     }
     --m_step;
     m_pages->setCurrentIndex(m_step);
@@ -336,21 +338,21 @@ TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
     m_membri->setRootIsDecorated(false);
     f->addRow(tr("Membri"), m_membri);
     auto* members = new QHBoxLayout;
-    m_aggiungi = new QPushButton(tr("A&ggiungi"), this);
+    m_aggiungi = TrCaption(new QPushButton(this), QT_TR_NOOP("A&ggiungi"), tr);
     m_aggiungi->setObjectName(QStringLiteral("BtnAggiungi"));
-    m_rimuovi = new QPushButton(tr("&Rimuovi"), this);
+    m_rimuovi = TrCaption(new QPushButton(this), QT_TR_NOOP("&Rimuovi"), tr);
     m_rimuovi->setObjectName(QStringLiteral("BtnRimuovi"));
-    m_profili = new QPushButton(tr("&Profili"), this);
+    m_profili = TrCaption(new QPushButton(this), QT_TR_NOOP("&Profili"), tr);
     m_profili->setObjectName(QStringLiteral("BtnProfili"));
     members->addWidget(m_aggiungi);
     members->addWidget(m_rimuovi);
     members->addWidget(m_profili);
     f->addRow(members);
-    auto* aggiorna = new QPushButton(tr("Aggiorna"), this);
+    auto* aggiorna = TrCaption(new QPushButton(this), QT_TR_NOOP("Aggiorna"), tr);
     aggiorna->setObjectName(QStringLiteral("BtnAggiorna"));
     aggiorna->setDefault(true);
-    auto* annulla = new QPushButton(tr("Annulla"), this);
-    auto* esci = new QPushButton(tr("Esci"), this);
+    auto* annulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
+    auto* esci = TrCaption(new QPushButton(this), QT_TR_NOOP("Esci"), tr);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(aggiorna);
     buttons->addWidget(annulla);
@@ -366,7 +368,7 @@ TFormNuovoGruppo::TFormNuovoGruppo(QWidget* parent)
 
 void TFormNuovoGruppo::Nuovo()
 {
-    setWindowTitle(tr("Nuovo Gruppo"));
+    TrCaption(this, QT_TR_NOOP("Nuovo Gruppo"), tr, CaptionRole::WindowTitle);
     m_group = -1;
     m_nome->setEnabled(true);
     m_nome->clear();
@@ -379,7 +381,7 @@ void TFormNuovoGruppo::Nuovo()
 
 void TFormNuovoGruppo::Proprieta(qint64 group)
 {
-    setWindowTitle(tr("Proprietà Gruppo"));
+    TrCaption(this, QT_TR_NOOP("Proprietà Gruppo"), tr, CaptionRole::WindowTitle);
     m_group = group;
     if (TCVStoredProc* proc = AdminStoredProc()) {
         QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
@@ -492,6 +494,16 @@ void TFormNuovoGruppo::Aggiorna()
     QStringList args { QString::number(m_group), m_nome->text(), KeepOtherLanguages(m_storedDescr, m_descr->GetText()), GetSessionCode() };
     if (CallStoredUpd(*proc, QStringLiteral("pkContPerson"), QStringLiteral("CFGRUTENTI"), args))
         accept();
+}
+
+
+void TFormDlgNuovoUtente::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgNuovoUtente::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

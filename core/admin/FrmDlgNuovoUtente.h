@@ -49,6 +49,10 @@ private:
     QLineEdit *m_utCreaz = nullptr, *m_utScad = nullptr, *m_pwdCreaz = nullptr, *m_pwdScad = nullptr;
     QLabel* m_riepilogo = nullptr;
     QPushButton *m_avanti = nullptr, *m_indietro = nullptr, *m_annulla = nullptr, *m_seleziona = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormNuovoGruppo : public QDialog {

@@ -1,10 +1,12 @@
 #include "core/admin/FrmDlgPermessi.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QStyle>
@@ -51,7 +53,7 @@ TFormDlgProprieta::TFormDlgProprieta(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormDlgProprieta"));
-    setWindowTitle(tr("Proprietà"));
+    TrCaption(this, QT_TR_NOOP("Proprietà"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
     m_descr = new QLabel(this);
     m_descr->setObjectName(QStringLiteral("LblDescrizione"));
@@ -84,9 +86,9 @@ TFormDlgProprieta::TFormDlgProprieta(QWidget* parent)
             b->setChecked(on);
     });
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(tr("Applica"), this);
+    auto* ok = TrCaption(new QPushButton(this), QT_TR_NOOP("Applica"), tr);
     ok->setObjectName(QStringLiteral("BtnApplica"));
-    auto* cancel = new QPushButton(tr("Annulla"), this);
+    auto* cancel = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     cancel->setObjectName(QStringLiteral("BtnAnnulla"));
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -136,12 +138,12 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
     , m_owner(ownerId)
 {
     setObjectName(QStringLiteral("FormDlgPermessi"));
-    setWindowTitle(tr("Permessi"));
+    TrCaption(this, QT_TR_NOOP("Permessi"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    QAction* prop = bar->addAction(tr("Proprietà"), this, [this, bar] { AdminGuarded(bar, [this] { Proprieta(); }); });
+    QAction* prop = TrCaption(bar->addAction(QString(), this, [this, bar] { AdminGuarded(bar, [this] { Proprieta(); }); }), QT_TR_NOOP("Proprietà"), tr);
     prop->setObjectName(QStringLiteral("ActProprieta"));
-    QAction* esci = bar->addAction(tr("Esci"), this, &QDialog::reject);
+    QAction* esci = TrCaption(bar->addAction(QString(), this, &QDialog::reject), QT_TR_NOOP("Esci"), tr);
     esci->setObjectName(QStringLiteral("ActEsci"));
     lay->addWidget(bar);
     auto* split = new QSplitter(this);
@@ -154,9 +156,9 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
     m_list->setRootIsDecorated(false);
     lay->addWidget(split, 1);
     auto* buttons = new QHBoxLayout;
-    auto* applica = new QPushButton(tr("Applica"), this);
+    auto* applica = TrCaption(new QPushButton(this), QT_TR_NOOP("Applica"), tr);
     applica->setObjectName(QStringLiteral("BtnApplica"));
-    auto* chiudi = new QPushButton(tr("Chiudi"), this);
+    auto* chiudi = TrCaption(new QPushButton(this), QT_TR_NOOP("Chiudi"), tr);
     chiudi->setObjectName(QStringLiteral("BtnChiudi"));
     buttons->addStretch();
     buttons->addWidget(applica);
@@ -190,7 +192,7 @@ TFormDlgPermessi::TFormDlgPermessi(Mode mode, qint64 ownerId, QWidget* parent)
     // The pop-up menu works on what has the focus: the list's leaf, else the tree's node.
     for (QTreeWidget* w : { m_tree, m_list }) {
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto* a = new QAction(tr("Proprietà"), w);
+        auto* a = TrCaption(new QAction(w), QT_TR_NOOP("Proprietà"), tr);
         connect(a, &QAction::triggered, this, [this, w] {
             AdminGuarded(w, [this, w] {
                 if (w == m_list && m_list->currentItem())
@@ -429,6 +431,16 @@ bool TFormDlgPermessi::Proprieta()
         m_node->Changed = true;
     }
     return true;
+}
+
+
+void TFormDlgProprieta::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgProprieta::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -43,6 +43,10 @@ private:
     QVector<QCheckBox*> m_boxes;
     QListWidget* m_speciali = nullptr;
     QLabel *m_descr = nullptr, *m_group = nullptr, *m_user = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgPermessi : public QDialog {

@@ -1,7 +1,9 @@
 #include "core/admin/FrmDlgRicerca.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,9 +32,9 @@ TFormDlgRicerca::TFormDlgRicerca(Mode mode, QWidget* parent, bool onlyWithoutGro
     m_tree->setRootIsDecorated(false);
     lay->addWidget(m_tree, 1);
     auto* h = new QHBoxLayout;
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* ok = TrCaption(new QPushButton(this), QT_TR_NOOP("OK"), tr);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Annulla"), this);
+    auto* cancel = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     h->addStretch();
     h->addWidget(ok);
     h->addWidget(cancel);
@@ -81,6 +83,16 @@ QString TFormDlgRicerca::chosenName() const
 {
     QTreeWidgetItem* it = m_tree->currentItem();
     return it ? it->text(0) : QString();
+}
+
+
+void TFormDlgRicerca::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgRicerca::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -23,6 +23,10 @@ public:
 
 private:
     QTreeWidget* m_tree = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -1,9 +1,11 @@
 #include "core/admin/FrmLOG.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QColor>
 #include <QApplication>
@@ -110,7 +112,7 @@ TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLOG"));
-    setWindowTitle(tr("Consultazione LOG"));
+    TrCaption(this, QT_TR_NOOP("Consultazione LOG"), tr, CaptionRole::WindowTitle);
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     const struct {
@@ -128,8 +130,8 @@ TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
         a->setObjectName(QLatin1String(n.name));
     }
     bar->addSeparator();
-    bar->addAction(tr("Abbandona"), this, &QDialog::reject)->setObjectName(QStringLiteral("ActAbbandona"));
-    bar->addAction(tr("Esci"), this, &QDialog::reject)->setObjectName(QStringLiteral("ActEsci"));
+    TrCaption(bar->addAction(QString(), this, &QDialog::reject), QT_TR_NOOP("Abbandona"), tr)->setObjectName(QStringLiteral("ActAbbandona"));
+    TrCaption(bar->addAction(QString(), this, &QDialog::reject), QT_TR_NOOP("Esci"), tr)->setObjectName(QStringLiteral("ActEsci"));
     lay->addWidget(bar);
 
     auto* f = new QFormLayout;
@@ -152,7 +154,7 @@ TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
         f->addRow(tr(t.label), e);
         m_texts << e;
     }
-    auto* apply = new QPushButton(tr("Applica Ricerca"), this);
+    auto* apply = TrCaption(new QPushButton(this), QT_TR_NOOP("Applica Ricerca"), tr);
     apply->setObjectName(QStringLiteral("BtnApplica"));
     connect(apply, &QPushButton::clicked, this, &TFormLOG::ApplicaRicerca);
     f->addRow(apply);
@@ -273,6 +275,16 @@ QString TFormLOG::Esporta(table::GridExportKind kind)
         return {};
     }
     return table::ExportGridNamed(m_grid, kind);
+}
+
+
+void TFormLOG::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormLOG::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -57,6 +57,10 @@ private:
     TLogModel* m_model = nullptr;
     QLineEdit *m_dal = nullptr, *m_al = nullptr;
     QList<QLineEdit*> m_texts;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

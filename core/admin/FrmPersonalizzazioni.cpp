@@ -1,4 +1,5 @@
 #include "core/admin/FrmPersonalizzazioni.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
 #include "core/base/MsgDlg.h"
@@ -7,6 +8,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,7 +49,7 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
     , m_rights(rights)
 {
     setObjectName(QStringLiteral("FormPersonalizzazioni"));
-    setWindowTitle(tr("Personalizzazioni"));
+    TrCaption(this, QT_TR_NOOP("Personalizzazioni"), tr, CaptionRole::WindowTitle);
     m_superUser = CurrentAdminUser().type == QLatin1String("M");
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
@@ -68,7 +70,7 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
             m_grid->setCurrentCell(row, 0);
         })->setObjectName(QLatin1String(n.name));
     }
-    bar->addAction(tr("Esci"), this, &QDialog::reject)->setObjectName(QStringLiteral("ActEsci"));
+    TrCaption(bar->addAction(QString(), this, &QDialog::reject), QT_TR_NOOP("Esci"), tr)->setObjectName(QStringLiteral("ActEsci"));
     lay->addWidget(bar);
 
     m_grid = new QTableWidget(0, 5, this);
@@ -96,16 +98,16 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
     f->addRow(tr("Descrizione"), m_descr);
     lay->addWidget(box);
     auto* buttons = new QHBoxLayout;
-    m_trova = new QPushButton(tr("Trova"), this);
-    m_ins = new QPushButton(tr("Inserimento"), this);
+    m_trova = TrCaption(new QPushButton(this), QT_TR_NOOP("Trova"), tr);
+    m_ins = TrCaption(new QPushButton(this), QT_TR_NOOP("Inserimento"), tr);
     m_ins->setObjectName(QStringLiteral("BtnInserimento"));
-    m_mod = new QPushButton(tr("Modifica"), this);
+    m_mod = TrCaption(new QPushButton(this), QT_TR_NOOP("Modifica"), tr);
     m_mod->setObjectName(QStringLiteral("BtnModifica"));
-    m_del = new QPushButton(tr("Cancella"), this);
+    m_del = TrCaption(new QPushButton(this), QT_TR_NOOP("Cancella"), tr);
     m_del->setObjectName(QStringLiteral("BtnCancella"));
-    m_abb = new QPushButton(tr("Abbandona"), this);
+    m_abb = TrCaption(new QPushButton(this), QT_TR_NOOP("Abbandona"), tr);
     m_abb->setObjectName(QStringLiteral("BtnAbbandona"));
-    m_ok = new QPushButton(tr("Conferma"), this);
+    m_ok = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
     m_ok->setObjectName(QStringLiteral("BtnConferma"));
     for (QPushButton* b : { m_trova, m_ins, m_mod, m_del, m_abb, m_ok })
         buttons->addWidget(b);
@@ -114,7 +116,7 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
     lay->addWidget(m_status);
 
     auto* menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(tr("&Opzioni"));
+    QMenu* menu = TrCaption(menuBar->addMenu(QString()), QT_TR_NOOP("&Opzioni"), tr);
     menu->setObjectName(QStringLiteral("MenuOpzioni"));
     const struct {
         const char* name;
@@ -133,8 +135,8 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
         m_menuCommands.append({ a, button });
     }
     menu->addSeparator();
-    menu->addAction(tr("&Trova"))->setObjectName(QStringLiteral("MnuTrova")); // no action, as its button
-    menu->addAction(tr("&Esci"))->setObjectName(QStringLiteral("MnuEsci"));   // no action
+    TrCaption(menu->addAction(QString()), QT_TR_NOOP("&Trova"), tr)->setObjectName(QStringLiteral("MnuTrova")); // no action, as its button
+    TrCaption(menu->addAction(QString()), QT_TR_NOOP("&Esci"), tr)->setObjectName(QStringLiteral("MnuEsci"));   // no action
     lay->setMenuBar(menuBar);
 
     connect(m_ins, &QPushButton::clicked, this, &TFormPersonalizzazioni::Inserimento);
@@ -402,6 +404,16 @@ void TFormPersonalizzazioni::done(int result)
 {
     ApplyOnClose();
     QDialog::done(result);
+}
+
+
+void TFormPersonalizzazioni::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormPersonalizzazioni::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -68,6 +68,10 @@ private:
     QPushButton *m_trova = nullptr, *m_ins = nullptr, *m_mod = nullptr, *m_del = nullptr, *m_ok = nullptr, *m_abb = nullptr;
     controls::TCVStatusBar* m_status = nullptr;
     QList<QPair<QAction*, QPushButton*>> m_menuCommands;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

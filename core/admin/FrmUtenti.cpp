@@ -1,4 +1,5 @@
 #include "core/admin/FrmUtenti.h"
+#include "core/controls/Captions.h"
 
 #include "core/admin/FrmDlgDettUtenti.h"
 #include "core/admin/FrmDlgNuovoUtente.h"
@@ -31,7 +32,7 @@ TFormUtenti::TFormUtenti(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormUtenti"));
-    setWindowTitle(tr("Gestione Utenti"));
+    TrCaption(this, QT_TR_NOOP("Gestione Utenti"), tr, CaptionRole::WindowTitle);
     // Every exception of the window's handlers, and of the users-and-rights dialogs it opens, is shown
     // by this logger and goes no further.
     m_error = new forms::TError(this);
@@ -56,13 +57,13 @@ TFormUtenti::TFormUtenti(QWidget* parent)
     m_popEliminaUtente = command(tr("Elimina &Utente"), "PopEliminaUtente", &TFormUtenti::Elimina);
     m_popCancellaGruppo = command(tr("Cancella Gruppo"), "PopCancellaGruppo", &TFormUtenti::Elimina);
     QAction* refresh = command(tr("Aggiorna"), "Aggiorna", &TFormUtenti::Aggiorna);
-    refresh->setToolTip(tr("Aggiorna"));
-    auto* esci = new QAction(tr("Esci"), this);
+    TrCaption(refresh, QT_TR_NOOP("Aggiorna"), tr, CaptionRole::ToolTip);
+    auto* esci = TrCaption(new QAction(this), QT_TR_NOOP("Esci"), tr);
     esci->setObjectName(QStringLiteral("Esci"));
     connect(esci, &QAction::triggered, this, &QDialog::reject);
 
     auto* menuBar = new QMenuBar(this);
-    QMenu* menuUtente = menuBar->addMenu(tr("&Utente"));
+    QMenu* menuUtente = TrCaption(menuBar->addMenu(QString()), QT_TR_NOOP("&Utente"), tr);
     menuUtente->setObjectName(QStringLiteral("MenuUtente"));
     menuUtente->addActions({ m_crea, m_creaGr, m_elimina, m_escludi, m_proprieta });
     menuUtente->addSeparator();
@@ -356,6 +357,16 @@ void TFormUtenti::Proprieta()
         dlg.exec();
     }
     Aggiorna();
+}
+
+
+void TFormUtenti::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormUtenti::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -60,6 +60,10 @@ private:
             *m_disabilita = nullptr, *m_proprieta = nullptr, *m_popEliminaUtente = nullptr, *m_popCancellaGruppo = nullptr;
     QMenu* m_popup = nullptr;
     forms::TError* m_error = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -1,8 +1,8 @@
 #pragma once
 // The visibility query of a user's personalisations is administrator SQL: it is run so that it can
-// read and never write (a read-only connection on SQLite, a read-only transaction on PostgreSQL),
-// one statement only.
+// read and never write, one statement only, by the engine's read-only runner.
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>

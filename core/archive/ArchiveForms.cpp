@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveForms.h"
 
+#include "core/controls/Captions.h"
 #include "core/archive/ArchiveTransfer.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -10,6 +11,7 @@
 #include "core/table/Permissions.h"
 #include "database/engine/Sql.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -57,15 +59,15 @@ TArchiveForm::TArchiveForm(const QString& heading, QWidget* parent)
     setWindowTitle(heading);
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(tr("File"));
-    QAction* esci = file->addAction(tr("Esci"));
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("File"), tr);
+    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("Esci"), tr);
     esci->setObjectName(QStringLiteral("Esci1"));
     connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = menu->addMenu(tr("?"));
-    QAction* guida = help->addAction(tr("Guida al prodotto"));
+    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("?"), tr);
+    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("Guida al prodotto"), tr);
     guida->setObjectName(QStringLiteral("GuidaProdotto"));
     guida->setEnabled(false); // no help file comes with the program
-    QAction* info = help->addAction(tr("Informazioni su..."));
+    QAction* info = TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr);
     info->setObjectName(QStringLiteral("Informazioni"));
     connect(info, &QAction::triggered, this, [this] {
         ShowMsgDlg(windowTitle(), QApplication::applicationDisplayName() + QStringLiteral("\n") + GetProgramVersion(), IconInfo, BtnOk);
@@ -93,9 +95,9 @@ TArchiveForm::TArchiveForm(const QString& heading, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BtnEsegui = new QPushButton(tr("Esegui"), this);
+    BtnEsegui = TrCaption(new QPushButton(this), QT_TR_NOOP("Esegui"), tr);
     BtnEsegui->setObjectName(QStringLiteral("BtnEsegui"));
-    BtnEsci = new QPushButton(tr("Esci"), this);
+    BtnEsci = TrCaption(new QPushButton(this), QT_TR_NOOP("Esci"), tr);
     BtnEsci->setObjectName(QStringLiteral("BtnEsci"));
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(BtnEsegui);
@@ -123,7 +125,7 @@ void TArchiveForm::Setup(const QString& caption, const QString& user, const QStr
         pal.setColor(QPalette::Window, c);
         StatusBar->Panel(0)->setPalette(pal);
     }
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
 }
 
 void TArchiveForm::showEvent(QShowEvent* event)
@@ -142,7 +144,7 @@ TFormCompilaSchemi::TFormCompilaSchemi(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormCompilaSchemi"));
     auto* lay = new QVBoxLayout(body());
-    LblSchema = new QLabel(QStringLiteral("Package e viste invalidi su ") + schemaUser(), body());
+    LblSchema = new QLabel(tr("Package e viste invalidi su ") + schemaUser(), body());
     LblSchema->setObjectName(QStringLiteral("LblSchema"));
     lay->addWidget(LblSchema);
     TreeOggetti = new QTreeWidget(body());
@@ -201,7 +203,7 @@ bool TFormCompilaSchemi::LoadInvalidObjects(bool tellWhenEmpty)
     if (again)
         TreeOggetti->setCurrentItem(again);
     if (types.isEmpty() && tellWhenEmpty)
-        ShowMsgDlg(windowTitle(), QStringLiteral("Nessun package o vista invalidi ma è possibile eseguire le ulteriori operazioni"),
+        ShowMsgDlg(windowTitle(), tr("Nessun package o vista invalidi ma è possibile eseguire le ulteriori operazioni"),
             IconInfo, BtnOk);
     return true;
 }
@@ -244,9 +246,9 @@ TFormExport::TFormExport(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormExport"));
     auto* lay = new QVBoxLayout(body());
-    LblFile = new QLabel(QStringLiteral("Verrà generato il file ") + QFileInfo(DumpFile()).fileName(), body());
+    LblFile = new QLabel(tr("Verrà generato il file ") + QFileInfo(DumpFile()).fileName(), body());
     LblFile->setObjectName(QStringLiteral("LblFile"));
-    LblDirectory = new QLabel(QStringLiteral("nella directory ") + QDir::toNativeSeparators(archive::TransferFolder()), body());
+    LblDirectory = new QLabel(tr("nella directory ") + QDir::toNativeSeparators(archive::TransferFolder()), body());
     LblDirectory->setObjectName(QStringLiteral("LblDirectory"));
     ProgressBar = new QProgressBar(body());
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -274,13 +276,13 @@ QString TFormExport::DumpFile() const
 bool TFormExport::Esegui()
 {
     if (ShowMsgDlg(windowTitle(),
-            QStringLiteral("Attendere che l'esportazione venga completata prima di uscire") + QStringLiteral("\n\r")
-                + QStringLiteral("Sicuri di voler continuare?"),
+            tr("Attendere che l'esportazione venga completata prima di uscire") + QStringLiteral("\n\r")
+                + tr("Sicuri di voler continuare?"),
             IconInfo, BtnSi | BtnNo)
         != ResultYes)
         return false;
     if (!g_proc || schemaUser().isEmpty()) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("Servizio Oracle o Utente non validi"), IconWarning, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Servizio Oracle o Utente non validi"), IconWarning, BtnOk);
         return false;
     }
     bool written = false;
@@ -295,10 +297,10 @@ bool TFormExport::Esegui()
         BtnEsci->setEnabled(true);
         if (out.ok) {
             written = true;
-            ShowMsgDlg(windowTitle(), QStringLiteral("Esportazione completata nel file ") + QDir::toNativeSeparators(file), IconInfo, BtnOk);
+            ShowMsgDlg(windowTitle(), tr("Esportazione completata nel file ") + QDir::toNativeSeparators(file), IconInfo, BtnOk);
         } else {
             ProgressBar->setValue(0);
-            ShowMsgDlg(windowTitle(), QStringLiteral("Impossibile eseguire l'esportazione") + QStringLiteral("\n") + out.error, IconInfo, BtnOk);
+            ShowMsgDlg(windowTitle(), tr("Impossibile eseguire l'esportazione") + QStringLiteral("\n") + out.error, IconInfo, BtnOk);
         }
     }
     QStringList release { GetSessionCode() };
@@ -357,10 +359,10 @@ bool TFormImport::Esegui()
     const QString origin = EdtUtenteProvenienza->text().trimmed().toUpper();
     const QString target = EdtUtenteGenerare->text().trimmed().toUpper();
     if (file.isEmpty() || origin.isEmpty() || target.isEmpty()) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("Dati mancanti "), IconWarning, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Dati mancanti "), IconWarning, BtnOk);
         return false;
     }
-    const QString cannot = QStringLiteral("Non è possibile creare l'utente specificato");
+    const QString cannot = tr("Non è possibile creare l'utente specificato");
     QSqlDatabase conn = sessionDb();
     // A user name is one identifier: blanks, quotes or punctuation never reach the database.
     if (!g_proc || !conn.isOpen() || !db::IsValidIdentifier(origin) || !db::IsValidIdentifier(target)) {
@@ -369,7 +371,7 @@ bool TFormImport::Esegui()
     }
     if (archive::TargetSchemaExists(conn, target)
         && ShowMsgDlg(windowTitle(),
-               QStringLiteral("L'utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?").arg(target),
+               tr("L'utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?").arg(target),
                IconWarning, BtnSi | BtnNo)
             != ResultYes)
         return false;
@@ -383,7 +385,7 @@ bool TFormImport::Esegui()
         ShowMsgDlg(windowTitle(), cannot + QStringLiteral("\n") + out.error, IconError, BtnOk);
         return false;
     }
-    ShowMsgDlg(windowTitle(), QStringLiteral("Importazione completata"), IconInfo, BtnOk);
+    ShowMsgDlg(windowTitle(), tr("Importazione completata"), IconInfo, BtnOk);
     return true;
 }
 
@@ -404,6 +406,16 @@ void RegisterArchiveForms()
         TFormImport::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
+}
+
+
+void TArchiveForm::retranslateUi() { RetranslateCaptions(this); }
+
+void TArchiveForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -48,6 +48,10 @@ protected:
 
 private:
     QWidget* m_body = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormCompilaSchemi : public TArchiveForm {

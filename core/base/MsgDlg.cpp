@@ -1,5 +1,7 @@
 #include "core/base/MsgDlg.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace corvan {
@@ -43,7 +45,11 @@ IMsgResponder* CurrentMsgResponder()
 
 int ShowMsgDlg(const QString& caption, const QString& text, int icon, int buttons)
 {
-    return CurrentMsgResponder()->answer(MsgRequest { caption, text, icon, buttons });
+    // The framework's own caption is a constant of the source language: shown in the language of
+    // the captions now loaded.
+    static const char* const FrameworkCaption = QT_TRANSLATE_NOOP("corvan::MsgDlg", "Servizio Finanziario");
+    const QString shown = caption == AppMessageCaption ? QCoreApplication::translate("corvan::MsgDlg", FrameworkCaption) : caption;
+    return CurrentMsgResponder()->answer(MsgRequest { shown, text, icon, buttons });
 }
 
 } // namespace corvan

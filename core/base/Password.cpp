@@ -2,8 +2,8 @@
 #include "core/base/Errors.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <sodium.h>
 #include <stdexcept>
@@ -33,11 +33,7 @@ void ensureSodium()
     });
 }
 
-bool fastHashWanted()
-{
-    const char* v = std::getenv("CORVAN_FAST_PWHASH");
-    return v && std::string(v) == "1";
-}
+std::atomic<bool> g_cheapest { false };
 
 } // namespace
 
@@ -78,11 +74,13 @@ QString DecodePassword(const QString& coded)
     return out;
 }
 
+void UseCheapestPasswordHashForTests(bool cheapest) { g_cheapest = cheapest; }
+
 QString HashPassword(const QString& plain)
 {
     ensureSodium();
     const QByteArray utf8 = plain.toUtf8();
-    const bool fast = fastHashWanted();
+    const bool fast = g_cheapest.load();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -102,6 +100,15 @@ bool VerifyPassword(const QString& plain, const QString& hash)
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size()))
         == 0;
+}
+
+bool HasEncryptedSecretForm(const QString& text)
+{
+    if (!text.startsWith(EncryptedSecretPrefix))
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(text.mid(EncryptedSecretPrefix.size()).toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() >= qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
 }
 
 QString RandomPassword(int length)

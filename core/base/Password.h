@@ -13,13 +13,22 @@ QString EncodePassword(const QString& plain);
 // not three decimal digits raises ConversionError.
 QString DecodePassword(const QString& coded);
 
-// A salted slow hash for storing a password (argon2id, libsodium's text form with its parameters).
-// With CORVAN_FAST_PWHASH=1 in the environment the cheapest parameters are used (tests only).
-// Throws std::runtime_error when the hash cannot be computed (out of memory).
+// A salted slow hash for storing a password (argon2id, libsodium's text form with its parameters, at
+// libsodium's INTERACTIVE cost). Throws std::runtime_error when the hash cannot be computed (out of
+// memory).
 QString HashPassword(const QString& plain);
+// The cheapest cost, for the test fixtures only (testing/): nothing in the program lowers it, and no
+// setting of the environment does.
+void UseCheapestPasswordHashForTests(bool cheapest = true);
 // True when the password matches a hash made by HashPassword; false for a wrong password or a
 // malformed hash.
 bool VerifyPassword(const QString& plain, const QString& hash);
+
+// A secret that the program keeps encrypted (the mail password, core/shell/SecretStore.h) reads
+// "sb1:" and base64 of nonce, tag and cipher text. True when the text has that form; whether it opens
+// is for the key's holder to find.
+inline const QString EncryptedSecretPrefix = QStringLiteral("sb1:");
+bool HasEncryptedSecretForm(const QString& text);
 
 // A random password of the given length for one-time use, from letters and digits that cannot be
 // mistaken for each other.

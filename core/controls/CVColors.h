@@ -20,4 +20,10 @@ QColor ControlColor(const QWidget* control);
 // Text colour of the control in every colour group.
 void SetControlTextColor(QWidget* control, const QColor& color);
 
+// Marks a plain line edit or list as mandatory the way the own edits are: pale yellow while it is
+// enabled and empty (a list: nothing or its empty first item chosen), white otherwise; it follows
+// the control's changes until the mark is taken off.
+void SetMandatoryMark(QWidget* control, bool mandatory);
+bool HasMandatoryMark(const QWidget* control);
+
 } // namespace corvan::controls

@@ -15,11 +15,14 @@ TCVStatusPanel::TCVStatusPanel(QWidget* parent)
 void TCVStatusPanel::SetPanelWidth(int width)
 {
     m_width = width;
-    if (width > 0)
+    if (width > 0) {
         setFixedWidth(width);
-    else {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    } else {
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);
+        // a long text is cut at the panel's edge: it never widens the window that holds the bar
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 }
 

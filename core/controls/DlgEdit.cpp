@@ -1,10 +1,12 @@
 #include "core/controls/DlgEdit.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MultiLang.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 
+#include <QEvent>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -141,9 +143,9 @@ void TFormDlgLang::setupRows(const std::function<QWidget*(int, bool)>& makeEdito
     auto* bh = new QHBoxLayout(buttons);
     bh->setContentsMargins(6, 4, 6, 4);
     bh->addStretch(1);
-    BtnAnnulla = new QPushButton(tr("Annulla"), buttons);
+    BtnAnnulla = TrCaption(new QPushButton(buttons), QT_TR_NOOP("Annulla"), tr);
     BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
-    BtnApplica = new QPushButton(tr("Applica"), buttons);
+    BtnApplica = TrCaption(new QPushButton(buttons), QT_TR_NOOP("Applica"), tr);
     BtnApplica->setObjectName(QStringLiteral("BtnApplica"));
     BtnAnnulla->setAutoDefault(false);
     BtnApplica->setAutoDefault(false);
@@ -324,6 +326,16 @@ void TFormDlgMemo::ShowForm(TCVMemo* host)
     TFormDlgMemo form(host);
     form.run();
     emit host->OnExit();
+}
+
+
+void TFormDlgLang::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgLang::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::controls

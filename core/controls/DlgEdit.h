@@ -55,6 +55,10 @@ protected:
 
 private:
     void apply();
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgEdit : public TFormDlgLang {

@@ -1,7 +1,9 @@
 #include "core/controls/FormHint.h"
+#include "core/controls/Captions.h"
 
 #include "core/controls/CVLabel.h"
 
+#include <QEvent>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -11,7 +13,7 @@ TFormHint::TFormHint(const QString& text, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
     setObjectName(QStringLiteral("FormHint"));
-    setWindowTitle(QStringLiteral("Help"));
+    TrCaption(this, QT_TR_NOOP("Help"), tr, CaptionRole::WindowTitle);
     setFixedSize(235, 118);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -40,6 +42,16 @@ void ShowHintForm(const QString& text, int left, int top)
     TFormHint form(text);
     form.move(left, top);
     form.exec();
+}
+
+
+void TFormHint::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormHint::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::controls

@@ -15,6 +15,10 @@ public:
 
 private:
     TCVfcLabel* m_label;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Shows the text modally at the position (left, top) of the screen; the "x" button closes it.

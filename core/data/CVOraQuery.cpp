@@ -120,7 +120,7 @@ QString TCVOraDataSet::languageDisplayText(const QString& value) const
         // Once per loss of the session: a grid asks for every visible cell.
         if (!m_warnedNoSession) {
             m_warnedNoSession = true;
-            ShowMsgDlg(AppMessageCaption, QStringLiteral("Query : ") + objectName() + QStringLiteral(" non ha connessione"), IconNone, BtnOk);
+            ShowMsgDlg(AppMessageCaption, tr("Query : ") + objectName() + tr(" non ha connessione"), IconNone, BtnOk);
         }
         return QString();
     }

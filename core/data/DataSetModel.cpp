@@ -1,5 +1,7 @@
 #include "core/data/DataSetModel.h"
 
+#include <QCoreApplication>
+
 #include "core/data/DataSet.h"
 
 namespace corvan {
@@ -183,8 +185,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         const TField* f = fieldForColumn(section);
         if (!f)
             return {};
-        if (role == Qt::DisplayRole)
-            return f->displayLabel();
+        if (role == Qt::DisplayRole) {
+            // column titles that the forms give in the source language are shown translated
+            const QByteArray label = f->displayLabel().toUtf8();
+            return QCoreApplication::translate("corvan::ColumnTitles", label.constData());
+        }
         if (role == FieldNameRole)
             return f->fieldName();
         return {};

@@ -2,6 +2,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "database/engine/Call.h"
+#include <QCoreApplication>
 #include <QSqlDatabase>
 
 namespace corvan {
@@ -33,7 +34,7 @@ QString messageOf(const std::exception& e)
 void showCallError(const QString& message)
 {
     ShowMsgDlg(AppMessageCaption,
-        QStringLiteral("Errore di Chiamata di Funzione ") + QStringLiteral("\n\r") + QStringLiteral("Contattare il centro assistenza")
+        QCoreApplication::translate("corvan::StoredCall", "Errore di Chiamata di Funzione ") + QStringLiteral("\n\r") + QCoreApplication::translate("corvan::StoredCall", "Contattare il centro assistenza")
             + QStringLiteral(" (") + message + QStringLiteral(")"),
         IconException, BtnOk | BtnDettagli);
 }
@@ -74,7 +75,7 @@ bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QStri
     try {
         const db::StoredFunction& fn = lookUp(proc, package, function);
         if (fn.parameterCount() != args.size() + 2)
-            ShowMsgDlg(QStringLiteral("Stored") + proc.storedProcName(), QStringLiteral("Parametri Insufficenti"), IconError, BtnOk);
+            ShowMsgDlg(QCoreApplication::translate("corvan::StoredCall", "Stored") + proc.storedProcName(), QCoreApplication::translate("corvan::StoredCall", "Parametri Insufficenti"), IconError, BtnOk);
         const db::CallResult r = execute(proc, fn, args, true);
         if (r.result < 1) {
             ShowMsgDlg(AppMessageCaption, r.errDiag, IconError, BtnOk | BtnDettagli);

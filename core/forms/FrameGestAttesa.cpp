@@ -1,4 +1,5 @@
 #include "core/forms/FrameGestAttesa.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MultiLang.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -10,6 +11,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/forms/CVDialogs.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -92,12 +94,12 @@ void ShowWaitFrame(TCVStatusBar* bar, int kind)
     bar->AddPanel(QStringLiteral("Attesa"), AnimationWidth + 4);
     const int textIndex = bar->PanelCount() - 2;
     controls::TCVStatusPanel* textPanel = bar->Panel(textIndex);
-    int before = 0;
-    for (int i = 0; i < textIndex; ++i)
-        before += bar->Panel(i)->width();
-    // The room that is left, but never less than the text needs.
+    // The room that is left, but never less than the text needs. The bar's layout gives the room: a
+    // width reckoned from the bar's own would add the spacing between panels and widen the window
+    // that holds the bar at every show.
     const int needed = textPanel->fontMetrics().horizontalAdvance(text) + 16;
-    textPanel->SetPanelWidth(qMax(needed, bar->width() - before - AnimationWidth));
+    textPanel->SetPanelWidth(0);
+    textPanel->setMinimumWidth(needed);
     textPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     textPanel->setTextFormat(Qt::PlainText);
     textPanel->setText(text);
@@ -176,6 +178,8 @@ void SetFormLanguage(QObject* component, const QString& order)
     }
 }
 
+void ApplySessionLanguage(QObject* form) { SetFormLanguage(form, currentOrder()); }
+
 void SetApplicationLanguage(const QString& order)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -209,7 +213,7 @@ TFrmFramLang::TFrmFramLang(QWidget* parent)
 
     BtnMultiLang = new QToolButton(PButton);
     BtnMultiLang->setObjectName(QStringLiteral("BtnMultiLang"));
-    BtnMultiLang->setToolTip(tr("Selezione Lingua"));
+    TrCaption(BtnMultiLang, QT_TR_NOOP("Selezione Lingua"), tr, CaptionRole::ToolTip);
     BtnMultiLang->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnMultiLang->setAutoRaise(true);
     QFont bold = BtnMultiLang->font();
@@ -308,5 +312,25 @@ void TFrmFramLang::ItalianoClick(QObject*) { choose(LangItalian); }
 void TFrmFramLang::TedescoClick(QObject*) { choose(LangGerman); }
 void TFrmFramLang::LadinoClick(QObject*) { choose(LangLadin); }
 void TFrmFramLang::FranceseClick(QObject*) { choose(LangFrench); }
+
+
+void TFrameGestAttesa::retranslateUi() { RetranslateCaptions(this); }
+
+void TFrameGestAttesa::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+
+void TFrmFramLang::retranslateUi() { RetranslateCaptions(this); }
+
+void TFrmFramLang::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
 
 } // namespace corvan::forms

@@ -36,6 +36,10 @@ public:
 
 private:
     QProgressBar* m_animation;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Puts the wait frame into the status bar: a panel "Attesa" with the animation at the end and the
@@ -65,6 +69,8 @@ void BindLanguageSession(TCVOraSession* session, std::function<QString()> userTy
 // Hands the order string to every own control owned by the component, recursively; language frames
 // are shown when it is not empty and hidden when it is.
 void SetFormLanguage(QObject* component, const QString& order);
+// SetFormLanguage with the session's order string now in force, as a form does when it is created.
+void ApplySessionLanguage(QObject* form);
 // The same for every top-level widget of the application.
 void SetApplicationLanguage(const QString& order);
 
@@ -96,6 +102,10 @@ public slots:
 private:
     void choose(QChar digit);
     QAction* itemOf(QChar digit) const;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Refreshes every language frame of the application.

@@ -3,6 +3,7 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -50,7 +51,7 @@ void TError::ReportError(QWidget* sender, const QString& message)
 QString ExceptionText(const std::exception& e)
 {
     const QString text = QString::fromUtf8(e.what()).trimmed();
-    return text.isEmpty() ? QStringLiteral("Errore imprevisto") : text;
+    return text.isEmpty() ? QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto") : text;
 }
 
 bool DeliverGuarded(const std::function<bool()>& deliver)
@@ -62,7 +63,7 @@ bool DeliverGuarded(const std::function<bool()>& deliver)
     } catch (const std::exception& e) {
         message = ExceptionText(e);
     } catch (...) {
-        message = QStringLiteral("Errore imprevisto");
+        message = QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto");
     }
     if (showing) {
         qWarning().noquote() << "Errore durante la segnalazione di un altro errore:" << message;

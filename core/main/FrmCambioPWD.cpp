@@ -1,4 +1,5 @@
 #include "core/main/FrmCambioPWD.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -6,6 +7,7 @@
 #include "core/base/TextHelpers.h"
 #include "core/main/FrmDMMain.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -42,7 +44,7 @@ TFormCambioPWD::TFormCambioPWD(int mode, QWidget* parent)
     , m_mode(mode)
 {
     setObjectName(QStringLiteral("FormCambioPWD"));
-    setWindowTitle(QStringLiteral("Cambia Password"));
+    TrCaption(this, QT_TR_NOOP("Cambia Password"), tr, CaptionRole::WindowTitle);
     auto* root = new QVBoxLayout(this);
 
     PUtente = new QFrame(this);
@@ -51,12 +53,12 @@ TFormCambioPWD::TFormCambioPWD(int mode, QWidget* parent)
     auto* user = new QFormLayout(PUtente);
     EdtNome = new QLineEdit(PUtente);
     EdtNome->setObjectName(QStringLiteral("EdtNome"));
-    EdtNome->setToolTip(QStringLiteral("Nome dell'utente"));
+    TrCaption(EdtNome, QT_TR_NOOP("Nome dell'utente"), tr, CaptionRole::ToolTip);
     EdtPassword = masked(PUtente, "EdtPassword");
-    EdtPassword->setToolTip(QStringLiteral("Parola chiave"));
+    TrCaption(EdtPassword, QT_TR_NOOP("Parola chiave"), tr, CaptionRole::ToolTip);
     CBEnte = new QComboBox(PUtente);
     CBEnte->setObjectName(QStringLiteral("CBEnte"));
-    BtnVerifica = new QPushButton(tr("Verifica utente"), PUtente);
+    BtnVerifica = TrCaption(new QPushButton(PUtente), QT_TR_NOOP("Verifica utente"), tr);
     BtnVerifica->setObjectName(QStringLiteral("BtnVerifica"));
     user->addRow(tr("Nome"), EdtNome);
     user->addRow(QStringLiteral("Password"), EdtPassword);
@@ -76,9 +78,9 @@ TFormCambioPWD::TFormCambioPWD(int mode, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnConferma = new QPushButton(tr("Conferma"), this);
+    BtnConferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
     BtnConferma->setObjectName(QStringLiteral("BtnConferma"));
-    BtnAnnulla = new QPushButton(tr("Annulla"), this);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
     buttons->addWidget(BtnConferma);
     buttons->addWidget(BtnAnnulla);
@@ -109,7 +111,7 @@ bool TFormCambioPWD::VerificaUtente()
         return false;
     const auto pwd = coded(EdtPassword->text());
     if (EdtNome->text().trimmed().isEmpty() || CBEnte->currentIndex() < 0 || !pwd) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("Indicare nome, password ed ente"), IconWarning, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("Indicare nome, password ed ente"), IconWarning, BtnOk);
         return false;
     }
     TDataSet* conn = DMMain->CFConnessioni;
@@ -149,18 +151,18 @@ bool TFormCambioPWD::Conferma()
     if (!DMMain || !DMMain->CFUtenti->active() || DMMain->CFUtenti->isEmpty())
         return false;
     if (EdtNuova->text().trimmed().size() < 8
-        && ShowMsgDlg(windowTitle(), QStringLiteral("La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?"),
+        && ShowMsgDlg(windowTitle(), tr("La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?"),
                IconWarning, BtnSi | BtnNo)
             != ResultYes)
         return false;
     if (EdtNuova->text() != EdtConferma->text()) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("La nuova password non risulta correttamente confermata"), IconNone, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("La nuova password non risulta correttamente confermata"), IconNone, BtnOk);
         return false;
     }
     const auto oldPwd = coded(EdtVecchia->text());
     const auto newPwd = coded(EdtNuova->text());
     if (!oldPwd || !newPwd) {
-        ShowMsgDlg(windowTitle(), QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), tr("La password contiene caratteri non ammessi"), IconError, BtnOk);
         return false;
     }
     QStringList args { DMMain->CFUtenti->fieldByName(QStringLiteral("IDRUTENTE"))->asString(), *oldPwd, *newPwd, GetSessionCode() };
@@ -188,6 +190,16 @@ int TFormCambioPWD::ShowForm(int mode, QWidget* parent)
 {
     TFormCambioPWD dlg(mode, parent);
     return dlg.exec();
+}
+
+
+void TFormCambioPWD::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormCambioPWD::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

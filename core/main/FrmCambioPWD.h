@@ -40,6 +40,10 @@ private:
     void enablePasswords(bool on);
     int m_mode;
     QString m_verifiedSession;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -4,6 +4,7 @@
 #include "core/data/DataSet.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "database/engine/Connection.h"
+#include "database/engine/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +79,12 @@ TCVOraSession::Connector connectorOf(const InstallationSettings& inst)
                 db::OpenCommonConnection(settings, name);
             else
                 db::OpenBodyConnection(settings, session.userName(), name);
+            // A body whose making was stopped half-way is named, never used.
+            if (!db::SchemaExists(QSqlDatabase::database(name, false))) {
+                db::CloseConnection(name);
+                throw EDatabaseError(QCoreApplication::translate("TDMMain",
+                    "Il database %1 non è completo: va creato di nuovo (corvan-db demo o create)").arg(session.userName()));
+            }
         } catch (const db::DbError& e) {
             throw EDatabaseError(e.message());
         }

@@ -1,9 +1,11 @@
 #include "core/main/FrmInfo.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/main/FrmDMMain.h"
 
+#include <QEvent>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,11 +52,11 @@ TFormInfo::TFormInfo(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormInfo"));
-    setWindowTitle(QStringLiteral("Informazioni su @-Corvan"));
+    TrCaption(this, QT_TR_NOOP("Informazioni su @-Corvan"), tr, CaptionRole::WindowTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("QDialog { background: white; }"));
     auto* root = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("@-Corvan - Servizio Finanziario"), this);
+    auto* title = TrCaption(new QLabel(this), QT_TR_NOOP("@-Corvan - Servizio Finanziario"), tr);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #1f3c6e;"));
     root->addWidget(title);
     auto label = [&](const char* name, const QString& text) {
@@ -64,9 +66,9 @@ TFormInfo::TFormInfo(QWidget* parent)
         root->addWidget(l);
         return l;
     };
-    LVersione = label("LVersione", QStringLiteral("Versione Applicativo: non disponibile"));
-    LVersioneDb = label("LVersioneDb", QStringLiteral("Versione DataBase  : non disponibile"));
-    LVersioneOracle = label("LVersioneOracle", QStringLiteral("Versione ORACLE    :"));
+    LVersione = label("LVersione", tr("Versione Applicativo: non disponibile"));
+    LVersioneDb = label("LVersioneDb", tr("Versione DataBase  : non disponibile"));
+    LVersioneOracle = label("LVersioneOracle", tr("Versione motore DB :"));
     LType = label("LType", QString());
     LEnte = label("LEnte", QString());
     LUtente = label("LUtente", QString());
@@ -84,15 +86,15 @@ TFormInfo::TFormInfo(QWidget* parent)
     node(QStringLiteral("Sito: ") + SupplierSite, SupplierSite);
     node(QStringLiteral("Aggiornamenti: ") + SupportSite, SupportSite);
     node(QString(), QString());
-    node(QStringLiteral("Assistenza On-Line: con codice a 6 cifre"), RemoteCode);
-    node(QStringLiteral("Assistenza On-Line: richiesta di assistenza"), RemoteRequest);
+    node(tr("Assistenza On-Line: con codice a 6 cifre"), RemoteCode);
+    node(tr("Assistenza On-Line: richiesta di assistenza"), RemoteRequest);
     connect(fcTreeView1, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* i) {
         const QString url = i->data(0, Qt::UserRole).toString();
         if (!url.isEmpty())
             QDesktopServices::openUrl(QUrl(url));
     });
     root->addWidget(fcTreeView1);
-    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    auto* ok = TrCaption(new QPushButton(this), QT_TR_NOOP("Ok"), tr);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     root->addWidget(ok, 0, Qt::AlignRight);
     fill();
@@ -102,12 +104,12 @@ TFormInfo::TFormInfo(QWidget* parent)
 void TFormInfo::fill()
 {
     const QString v = GetProgramVersion();
-    LVersione->setText(QStringLiteral("Versione Applicativo: ") + (v.isEmpty() ? QStringLiteral("non reperibile") : v));
+    LVersione->setText(tr("Versione Applicativo: ") + (v.isEmpty() ? tr("non reperibile") : v));
     QString schema, type, name, comment;
     try {
         if (DMMain && DMMain->CFConnessioni->active()) {
             type = DMMain->CFConnessioni->isEmpty() ? QString() : DMMain->CFConnessioni->fieldByName(QStringLiteral("DESCONNESSIONE"))->asString();
-            comment = QStringLiteral("Utente non connesso");
+            comment = tr("Utente non connesso");
             schema = GetSchemaVersion(DMMain->CFConnessioni->isEmpty() ? QString() : DMMain->CFConnessioni->fieldByName(QStringLiteral("USERNAME"))->asString());
         } else if (DMMain && DMMain->Connection->connected()) {
             const bool wasOpen = DMMain->CFOpzioni->active();
@@ -125,15 +127,16 @@ void TFormInfo::fill()
                 comment = DMMain->CFUtenti->fieldByName(QStringLiteral("DESUTENTE"))->asString() + QStringLiteral(" - ")
                         + DMMain->CFUtenti->fieldByName(QStringLiteral("DESESTESA"))->displayText();
         }
-        LVersioneDb->setText(QStringLiteral("Versione DataBase  : ") + (schema.isEmpty() ? QStringLiteral("non reperibile") : dotted(schema)));
+        LVersioneDb->setText(tr("Versione DataBase  : ") + (schema.isEmpty() ? tr("non reperibile") : dotted(schema)));
     } catch (const std::exception&) {
-        LVersioneDb->setText(QStringLiteral("Versione DataBase  : non reperibile"));
+        TrCaption(LVersioneDb, QT_TR_NOOP("Versione DataBase  : non reperibile"), tr);
     }
     QString server;
     if (DMMain)
         server = serverVersion(DMMain->ConnectionTIRM->connected() ? DMMain->ConnectionTIRM : DMMain->Connection);
-    LVersioneOracle->setText(server.isEmpty() ? QStringLiteral("Versione Oracle :non reperibile") : QStringLiteral("Versione ORACLE    :") + server);
-    LType->setText(InstallationSettings::read().localServer() ? QStringLiteral("VERSIONE SERVER") : QStringLiteral("VERSIONE CLIENT"));
+    // the engine the program runs on, with its version ("SQLite 3.40.1", "PostgreSQL 15.8")
+    LVersioneOracle->setText(server.isEmpty() ? tr("Versione motore DB : non reperibile") : tr("Versione motore DB : %1").arg(server));
+    LType->setText(InstallationSettings::read().localServer() ? tr("VERSIONE SERVER") : tr("VERSIONE CLIENT"));
     LEnte->setText((type + QLatin1Char(' ') + name).trimmed());
     LUtente->setText(comment);
     QTreeWidgetItem* request = fcTreeView1->topLevelItem(4);
@@ -152,7 +155,7 @@ TFormDlgHint::TFormDlgHint(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormDlgHint"));
-    setWindowTitle(QStringLiteral("Integrazioni - Dettagli"));
+    TrCaption(this, QT_TR_NOOP("Integrazioni - Dettagli"), tr, CaptionRole::WindowTitle);
     setWindowFlags(Qt::Tool);
     auto* root = new QVBoxLayout(this);
     auto box = [&](const QString& title, const QString& text) {
@@ -163,19 +166,19 @@ TFormDlgHint::TFormDlgHint(QWidget* parent)
         l->addWidget(t);
         root->addWidget(g);
     };
-    box(QStringLiteral("Personale"), QStringLiteral("Applicativo per la gestione economico-giuridica del personale"));
-    box(QStringLiteral("Controllo di Gestione"), QStringLiteral("Applicativo per il Controllo di Gestione"));
-    box(QStringLiteral("Workflow documentale"),
-        QStringLiteral("Applicativo per la gestione Workflow dell'ente.\nE' presente in Corvan la possibilità di integrarsi altri Workflow"));
-    box(QStringLiteral("MAV"),
+    box(tr("Personale"), tr("Applicativo per la gestione economico-giuridica del personale"));
+    box(tr("Controllo di Gestione"), tr("Applicativo per il Controllo di Gestione"));
+    box(tr("Workflow documentale"),
+        tr("Applicativo per la gestione Workflow dell'ente.\nE' presente in Corvan la possibilità di integrarsi altri Workflow"));
+    box(tr("MAV"),
         QStringLiteral("Servizio di pagamento promosso dall'ABI e offerto dalle Banche. Il debitore riceve un bollettino già compilato "
                        "e lo paga presso qualsiasi banca, a favore del conto di tesoreria dell'ente."));
-    box(QStringLiteral("Flussi con le tesorerie"),
+    box(tr("Flussi con le tesorerie"),
         QStringLiteral("E' presente in Corvan la possibilità di integrare i vari flussi con la tesoreria.\nIn particolare: Distinta "
                        "Mandati/Reversali, Bilancio, Variazioni di Bilancio, ritorno del Pagato/Riscosso, Quietanze'"));
-    box(QStringLiteral("Retribuzioni da File"),
-        QStringLiteral("E' presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file"));
-    auto* close = new QPushButton(QStringLiteral("Chiudi"), this);
+    box(tr("Retribuzioni da File"),
+        tr("E' presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file"));
+    auto* close = TrCaption(new QPushButton(this), QT_TR_NOOP("Chiudi"), tr);
     close->setObjectName(QStringLiteral("BtnChiudi"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     root->addWidget(close, 0, Qt::AlignRight);
@@ -186,6 +189,16 @@ void TFormDlgHint::ShowDialog(QWidget* parent)
 {
     TFormDlgHint box(parent);
     box.exec();
+}
+
+
+void TFormInfo::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormInfo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -28,6 +28,10 @@ public:
 
 private:
     void fill();
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 class TFormDlgHint : public QDialog {

@@ -1,4 +1,5 @@
 #include "core/main/FrmMain.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -9,7 +10,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSetModel.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/main/CaptionTranslator.h"
+#include "i18n/Translations.h"
 #include "core/main/FrmCambioPWD.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmInfo.h"
@@ -165,7 +166,7 @@ TFrmMain::~TFrmMain() { delete MenuModel; }
 
 void TFrmMain::buildUi()
 {
-    setWindowTitle(QStringLiteral("@-Corvan  - Servizio Finanziario"));
+    TrCaption(this, QT_TR_NOOP("@-Corvan  - Servizio Finanziario"), tr, CaptionRole::WindowTitle);
     resize(1280, 800);
     auto action = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* a = new QAction(style()->standardIcon(icon), QString(), this);
@@ -185,8 +186,7 @@ void TFrmMain::buildUi()
     QAction* info = action(QStringLiteral("Informazioni"), QStyle::SP_MessageBoxInformation);
 
     connect(esci, &QAction::triggered, this, &QWidget::close);
-    // the help file is looked for in the working folder, as the settings file is
-    connect(aiuto, &QAction::triggered, this, [] { OpenInBrowser(QDir::current().filePath(QStringLiteral("Help/@corvan.hlp"))); });
+    connect(aiuto, &QAction::triggered, this, [this] { Aiuto(); });
     connect(ActCambioPassword, &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(1, this); });
     connect(aggiorna, &QAction::triggered, this, [this] { refreshToDo(); });
     connect(sitFin, &QAction::triggered, this, [this] { SituazioneFinanziaria(); });
@@ -254,7 +254,7 @@ void TFrmMain::buildUi()
     ImgFlt = new QLabel(central);
     ImgFlt->setObjectName(QStringLiteral("ImgFlt"));
     ImgFlt->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    ImgFlt->setToolTip(QStringLiteral("Visibilità limitata"));
+    TrCaption(ImgFlt, QT_TR_NOOP("Visibilità limitata"), tr, CaptionRole::ToolTip);
     ImgFlt->hide();
     StatusUtente = new controls::TCVStatusBar(central);
     StatusUtente->setObjectName(QStringLiteral("StatusUtente"));
@@ -309,26 +309,26 @@ void TFrmMain::buildUi()
         return i;
     };
     // the addresses are values of the installation
-    QTreeWidgetItem* apps = link(nullptr, QStringLiteral("Applicazioni in Web"));
-    m_pegWeb = link(apps, QStringLiteral("Predisposizione PEG web"));
-    QTreeWidgetItem* supplier = link(nullptr, QStringLiteral("Siti @-Corvan"));
-    m_remoteAssistance = link(supplier, QStringLiteral("Assistenza remota diretta"), RemoteAssistanceAddress);
-    link(supplier, QStringLiteral("AssistenzaOnLine con codice a  6 cifre"), QStringLiteral("https://assistenza.corvan.example/codice"));
-    link(supplier, QStringLiteral("Sito assistenza"), QStringLiteral("https://assistenza.corvan.example"));
-    link(supplier, QStringLiteral("Relaz. Previsionale e Prog."), QStringLiteral("https://rpp.corvan.example"));
-    link(supplier, QStringLiteral("@-Corvan"), QStringLiteral("https://www.corvan.example"));
-    link(supplier, QStringLiteral("Bilancio e Contabilità"), QStringLiteral("https://www.corvan.example/bilancio"));
-    QTreeWidgetItem* sites = link(nullptr, QStringLiteral("Siti di interesse"));
-    link(sites, QStringLiteral("AMMYY"), QStringLiteral("https://www.ammyy.com"));
-    link(sites, QStringLiteral("ARCONET"), QStringLiteral("https://www.rgs.mef.gov.it/VERSIONE-I/e_government/amministrazioni_pubbliche/arconet/"));
-    link(sites, QStringLiteral("Cassa depositi e prestiti"), QStringLiteral("https://www.cdp.it"));
-    link(sites, QStringLiteral("Ministero Interno"), QStringLiteral("https://dait.interno.gov.it/finanza-locale"));
-    link(sites, QStringLiteral("Agenzia delle Entrate"), QStringLiteral("https://www.agenziaentrate.gov.it"));
-    link(sites, QStringLiteral("Scadenziario fiscale"), QStringLiteral("https://www.agenziaentrate.gov.it/portale/scadenzario"));
-    link(sites, QStringLiteral("SWIFT - BIC Online"), QStringLiteral("https://www.swift.com/standards/data-standards/bic-business-identifier-code"));
-    link(sites, QStringLiteral("Ricerca banche"), QStringLiteral("https://www.bancaditalia.it"));
-    link(sites, QStringLiteral("Corte dei conti"), QStringLiteral("https://www.corteconti.it"));
-    link(sites, QStringLiteral("Ragioneria Generale dello Stato"), QStringLiteral("https://www.rgs.mef.gov.it"));
+    QTreeWidgetItem* apps = link(nullptr, tr("Applicazioni in Web"));
+    m_pegWeb = link(apps, tr("Predisposizione PEG web"));
+    QTreeWidgetItem* supplier = link(nullptr, tr("Siti @-Corvan"));
+    m_remoteAssistance = link(supplier, tr("Assistenza remota diretta"), RemoteAssistanceAddress);
+    link(supplier, tr("AssistenzaOnLine con codice a  6 cifre"), QStringLiteral("https://assistenza.corvan.example/codice"));
+    link(supplier, tr("Sito assistenza"), QStringLiteral("https://assistenza.corvan.example"));
+    link(supplier, tr("Relaz. Previsionale e Prog."), QStringLiteral("https://rpp.corvan.example"));
+    link(supplier, tr("@-Corvan"), QStringLiteral("https://www.corvan.example"));
+    link(supplier, tr("Bilancio e Contabilità"), QStringLiteral("https://www.corvan.example/bilancio"));
+    QTreeWidgetItem* sites = link(nullptr, tr("Siti di interesse"));
+    link(sites, tr("AMMYY"), QStringLiteral("https://www.ammyy.com"));
+    link(sites, tr("ARCONET"), QStringLiteral("https://www.rgs.mef.gov.it/VERSIONE-I/e_government/amministrazioni_pubbliche/arconet/"));
+    link(sites, tr("Cassa depositi e prestiti"), QStringLiteral("https://www.cdp.it"));
+    link(sites, tr("Ministero Interno"), QStringLiteral("https://dait.interno.gov.it/finanza-locale"));
+    link(sites, tr("Agenzia delle Entrate"), QStringLiteral("https://www.agenziaentrate.gov.it"));
+    link(sites, tr("Scadenziario fiscale"), QStringLiteral("https://www.agenziaentrate.gov.it/portale/scadenzario"));
+    link(sites, tr("SWIFT - BIC Online"), QStringLiteral("https://www.swift.com/standards/data-standards/bic-business-identifier-code"));
+    link(sites, tr("Ricerca banche"), QStringLiteral("https://www.bancaditalia.it"));
+    link(sites, tr("Corte dei conti"), QStringLiteral("https://www.corteconti.it"));
+    link(sites, tr("Ragioneria Generale dello Stato"), QStringLiteral("https://www.rgs.mef.gov.it"));
     WebLinks->expandAll();
     connect(WebLinks, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* i) {
         const QString url = i->data(0, Qt::UserRole).toString();
@@ -420,11 +420,12 @@ void TFrmMain::buildUi()
 
 void TFrmMain::retranslateUi()
 {
+    RetranslateCaptions(this);
     const QStringList names { tr("Esci"), tr("Aiuto"), tr("Cambio Password"), tr("Aggiorna"), tr("Situazione Finanziaria"), tr("Icone Grandi"),
         tr("Icone Piccole"), tr("Dettagli"), tr("&Informazioni") };
     for (int i = 0; i < m_actions.size() && i < names.size(); ++i)
         m_actions[i]->setText(names[i]);
-    m_menuEsci->setText(tr("&Esci"));
+    TrCaption(m_menuEsci, QT_TR_NOOP("&Esci"), tr);
     const QList<QAction*> menus = menuBar()->actions();
     if (menus.size() >= 3) {
         menus[0]->setText(tr("&File"));
@@ -434,7 +435,7 @@ void TFrmMain::retranslateUi()
     m_dateLabel->setText(QLatin1Char(' ') + tr("Data Lavoro") + QLatin1Char(' '));
     OutlookBar->setItemText(1, tr("Programmi Web"));
     ListView->setHeaderLabels({ tr("Programma"), tr("Descrizione") });
-    m_footer->setText(tr("  Aggiornato al D.lgs. 118/2011"));
+    TrCaption(m_footer, QT_TR_NOOP("  Aggiornato al D.lgs. 118/2011"), tr);
     if (m_shown)
         refillPanels();
     switchToDoColumns();
@@ -540,9 +541,9 @@ void TFrmMain::ShowSessionInfo()
         const QString file = QDir::current().filePath(QStringLiteral("Immagini/") + dm->OptionText(QStringLiteral("STEMMA")).trimmed());
         QPixmap pic;
         if (!QFileInfo(file).isFile())
-            ShowMsgDlg(CaptionApp, QStringLiteral("Immagine non presente"), IconInfo, BtnOk);
+            ShowMsgDlg(CaptionApp, tr("Immagine non presente"), IconInfo, BtnOk);
         else if (!pic.load(file))
-            ShowMsgDlg(CaptionApp, QStringLiteral("Formato immagine non supportato"), IconInfo, BtnOk);
+            ShowMsgDlg(CaptionApp, tr("Formato immagine non supportato"), IconInfo, BtnOk);
         else
             Stemma->setPixmap(pic);
     } else if (Stemma->pixmap().isNull()) {
@@ -598,7 +599,7 @@ void TFrmMain::TreeViewCollapsed(QTreeWidgetItem* node)
 {
     QTreeWidgetItem* selected = TreeView->currentItem();
     if (selected)
-        setWindowTitle(QStringLiteral("Ufficio Ragioneria ") + selected->text(0));
+        setWindowTitle(tr("Ufficio Ragioneria ") + selected->text(0));
     ListView->clear();
     MenuModel->FillListView(node, ListView);
     if (selected) {
@@ -606,6 +607,23 @@ void TFrmMain::TreeViewCollapsed(QTreeWidgetItem* node)
         setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + selected->text(0) + QStringLiteral(" \""));
     }
     StatusBar->Panel(0)->setStyleSheet(QStringLiteral("background: %1; color: black;").arg(PanelBlue.name()));
+}
+
+QString TFrmMain::HelpFile()
+{
+    // looked for in the working folder, as the settings file is
+    return QDir::current().filePath(QStringLiteral("Help/@corvan.hlp"));
+}
+
+void TFrmMain::Aiuto()
+{
+    const QString file = HelpFile();
+    if (!QFileInfo(file).isFile()) {
+        ShowMsgDlg(CaptionApp, tr("La guida in linea non è installata (manca il file %1)").arg(QDir::toNativeSeparators(file)), IconInfo,
+            BtnOk | BtnDettagli);
+        return;
+    }
+    OpenInBrowser(file);
 }
 
 void TFrmMain::SituazioneFinanziaria()
@@ -641,7 +659,7 @@ void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
 {
     if (!node)
         return;
-    setWindowTitle(QStringLiteral("Ufficio Ragioneria ") + node->text(0));
+    setWindowTitle(tr("Ufficio Ragioneria ") + node->text(0));
     ListView->clear();
     MenuModel->FillListView(node, ListView);
     node->setData(0, TreeSelectedImageRole, 1);
@@ -703,6 +721,9 @@ void TFrmMain::RunSelectedCommand()
     ctx.userType = DMMain->CFUtenti->active() ? DMMain->CFUtenti->fieldByName(QStringLiteral("TIPUTENTE"))->asString() : QString();
     ctx.workDate = DMMain->WorkDate;
     const DispatchResult r = CommandDispatcher::instance().Dispatch(leaf->CommandCode, leaf->Description, leaf->Rights, ctx);
+    // a command of the menu that this program does not know: the user hears why nothing opens
+    if (r.outcome == DispatchOutcome::NotInTable)
+        ShowMsgDlg(CaptionApp, CommandUnknownText(leaf->Description, leaf->CommandCode), IconInfo, BtnOk);
     if (r.outcome != DispatchOutcome::Opened || !r.entry)
         return;
     TDMMain* dm = DMMain;
@@ -846,7 +867,7 @@ bool TFrmMain::FormClose()
         } catch (const EDatabaseError&) {
         }
     if (dm->OptionText(QStringLiteral("FLCITRIX")) != QLatin1String("S")
-        && ShowMsgDlg(CaptionApp, QStringLiteral("Sicuri di voler uscire ?"), IconInfo, BtnSi | BtnNo) != ResultYes)
+        && ShowMsgDlg(CaptionApp, tr("Sicuri di voler uscire ?"), IconInfo, BtnSi | BtnNo) != ResultYes)
         return false;
     if (!dm->SessionCode.isEmpty()) {
         QStringList args { dm->SessionCode };

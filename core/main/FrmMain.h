@@ -56,6 +56,9 @@ public:
     void TreeViewChange(QTreeWidgetItem* node);
     // A node was collapsed: the list shows its commands, the caption and panel the selected node.
     void TreeViewCollapsed(QTreeWidgetItem* node);
+    // The help file of the Aiuto button; a missing one is reported.
+    static QString HelpFile();
+    void Aiuto();
     // The Situazione Finanziaria button and menu item.
     void SituazioneFinanziaria();
     // A title of the to-do list was clicked: the rows sort by that column (again: the other way).

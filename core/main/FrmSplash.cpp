@@ -1,4 +1,5 @@
 #include "core/main/FrmSplash.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
@@ -6,7 +7,7 @@
 #include "core/base/Password.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/DlgEdit.h"
-#include "core/main/CaptionTranslator.h"
+#include "i18n/Translations.h"
 #include "core/main/FrmCambioPWD.h"
 #include "core/main/FrmInfo.h"
 #include "core/shell/Shell.h"
@@ -51,9 +52,9 @@ std::optional<CardBindingChoice> chooseInDialog(TCVOraQuery& candidates, QWidget
 {
     QDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("FormAssociaCarta"));
-    dlg.setWindowTitle(QStringLiteral("Associazione della carta"));
+    dlg.setWindowTitle(QCoreApplication::translate("corvan::TFormSplash", "Associazione della carta"));
     auto* root = new QVBoxLayout(&dlg);
-    auto* text = new QLabel(QStringLiteral("La carta non è associata ad alcun utente.\nScegliere il proprio utente e confermare con la sua password."), &dlg);
+    auto* text = new QLabel(QCoreApplication::translate("corvan::TFormSplash", "La carta non è associata ad alcun utente.\nScegliere il proprio utente e confermare con la sua password."), &dlg);
     text->setWordWrap(true);
     root->addWidget(text);
     auto* form = new QFormLayout;
@@ -73,9 +74,9 @@ std::optional<CardBindingChoice> chooseInDialog(TCVOraQuery& candidates, QWidget
     root->addLayout(form);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("Conferma"), &dlg);
+    auto* ok = TrCaptionIn(new QPushButton(&dlg), QT_TRANSLATE_NOOP("corvan::FrmSplash", "Conferma"), "corvan::FrmSplash");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Annulla"), &dlg);
+    auto* cancel = TrCaptionIn(new QPushButton(&dlg), QT_TRANSLATE_NOOP("corvan::FrmSplash", "Annulla"), "corvan::FrmSplash");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     root->addLayout(buttons);
@@ -120,22 +121,22 @@ TFormSplash::TFormSplash(QWidget* parent)
     setObjectName(QStringLiteral("FormSplash"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(492, 295);
-    setWindowTitle(QStringLiteral("@-Corvan - Servizio Finanziario"));
+    TrCaption(this, QT_TR_NOOP("@-Corvan - Servizio Finanziario"), tr, CaptionRole::WindowTitle);
     m_picture.load(QDir::current().filePath(QStringLiteral("Immagini/Splash.bmp")));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 14, 20, 10);
     root->setSpacing(6);
-    auto* title = new QLabel(QStringLiteral("@-Corvan"), this);
+    auto* title = TrCaption(new QLabel(this), QT_TR_NOOP("@-Corvan"), tr);
     title->setObjectName(QStringLiteral("LTitolo"));
     title->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
-    auto* subtitle = new QLabel(QStringLiteral("Servizio Finanziario"), this);
+    auto* subtitle = TrCaption(new QLabel(this), QT_TR_NOOP("Servizio Finanziario"), tr);
     subtitle->setObjectName(QStringLiteral("LSottotitolo"));
     subtitle->setStyleSheet(QStringLiteral("color: #dfe8f5; font-size: 13px;"));
     root->addWidget(title);
     root->addWidget(subtitle);
 
-    LServizio = new QLabel(QStringLiteral("Connessione al servizio in corso ..."), this);
+    LServizio = TrCaption(new QLabel(this), QT_TR_NOOP("Connessione al servizio in corso ..."), tr);
     LServizio->setObjectName(QStringLiteral("LServizio"));
     LServizio->setStyleSheet(QStringLiteral("color: #ffe9a8;"));
     root->addWidget(LServizio);
@@ -173,20 +174,20 @@ TFormSplash::TFormSplash(QWidget* parent)
     EdtPwd->setObjectName(QStringLiteral("EdtPwd"));
     EdtPwd->setEchoMode(QLineEdit::Password);
     pwd->addRow(new QLabel(PPassword), EdtName);
-    pwd->addRow(new QLabel(QStringLiteral("Password"), PPassword), EdtPwd);
+    pwd->addRow(TrCaption(new QLabel(PPassword), QT_TR_NOOP("Password"), tr), EdtPwd);
     bodyLayout->addWidget(PPassword);
 
     PSmartCard = new QFrame(body);
     PSmartCard->setObjectName(QStringLiteral("PSmartCard"));
     auto* card = new QFormLayout(PSmartCard);
     card->setContentsMargins(0, 0, 0, 0);
-    auto* cardTitle = new QLabel(QStringLiteral("ACCESSO CON SMART CARD"), PSmartCard);
+    auto* cardTitle = TrCaption(new QLabel(PSmartCard), QT_TR_NOOP("ACCESSO CON SMART CARD"), tr);
     cardTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     card->addRow(cardTitle);
     EdtPIN = new QLineEdit(PSmartCard);
     EdtPIN->setObjectName(QStringLiteral("EdtPIN"));
     EdtPIN->setEchoMode(QLineEdit::Password);
-    card->addRow(new QLabel(QStringLiteral("Codice PIN"), PSmartCard), EdtPIN);
+    card->addRow(TrCaption(new QLabel(PSmartCard), QT_TR_NOOP("Codice PIN"), tr), EdtPIN);
     PSmartCard->hide();
     bodyLayout->addWidget(PSmartCard);
     root->addWidget(body, 1);
@@ -196,24 +197,25 @@ TFormSplash::TFormSplash(QWidget* parent)
     LblAvanzate->setObjectName(QStringLiteral("LblAvanzate"));
     LblAvanzate->setPopupMode(QToolButton::InstantPopup);
     LblAvanzate->setAutoRaise(true);
-    LblAvanzate->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    // white on the window's blue; the pop-up menu, a child of the button, keeps the menus' own colours
+    LblAvanzate->setStyleSheet(QStringLiteral("QToolButton#LblAvanzate { color: white; text-decoration: underline; }"));
     auto* menu = new QMenu(LblAvanzate);
     menu->setObjectName(QStringLiteral("PMAvanzate"));
-    connect(menu->addAction(QStringLiteral("Informazioni")), &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
-    connect(menu->addAction(QStringLiteral("Manuali")), &QAction::triggered, this, [] {
+    connect(TrCaption(menu->addAction(QString()), QT_TR_NOOP("Informazioni"), tr), &QAction::triggered, this, [this] { TFormInfo::ShowDialog(this); });
+    connect(TrCaption(menu->addAction(QString()), QT_TR_NOOP("Manuali"), tr), &QAction::triggered, this, [] {
         OpenInBrowser(QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manuali/menù manuali.htm"))).toString());
     });
-    connect(menu->addAction(QStringLiteral("Cambio Password")), &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(0, this); });
+    connect(TrCaption(menu->addAction(QString()), QT_TR_NOOP("Cambio Password"), tr), &QAction::triggered, this, [this] { TFormCambioPWD::ShowForm(0, this); });
     LblAvanzate->setMenu(menu);
     ImgIntegrazione = new QToolButton(this);
     ImgIntegrazione->setObjectName(QStringLiteral("ImgIntegrazione"));
-    ImgIntegrazione->setToolTip(QStringLiteral("INTEGRAZIONI"));
+    TrCaption(ImgIntegrazione, QT_TR_NOOP("INTEGRAZIONI"), tr, CaptionRole::ToolTip);
     ImgIntegrazione->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     ImgIntegrazione->setAutoRaise(true);
     connect(ImgIntegrazione, &QToolButton::clicked, this, [this] { TFormDlgHint::ShowDialog(this); });
     BtnAccessoStandard = new QToolButton(this);
     BtnAccessoStandard->setObjectName(QStringLiteral("BtnAccessoStandard"));
-    BtnAccessoStandard->setToolTip(QStringLiteral("Accesso Standard"));
+    TrCaption(BtnAccessoStandard, QT_TR_NOOP("Accesso Standard"), tr, CaptionRole::ToolTip);
     BtnAccessoStandard->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     BtnAccessoStandard->setEnabled(false);
     BtnAccessoStandard->hide(); // only the card and the external mode have a standard access to go back to
@@ -239,15 +241,15 @@ TFormSplash::TFormSplash(QWidget* parent)
 
     auto* versions = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    LVersione = new QLabel(QStringLiteral("Versione Applicativo : "), this);
+    LVersione = TrCaption(new QLabel(this), QT_TR_NOOP("Versione Applicativo : "), tr);
     LVersione->setObjectName(QStringLiteral("LVersione"));
-    LVersioneDb = new QLabel(QStringLiteral("Versione DataBase   : "), this);
+    LVersioneDb = TrCaption(new QLabel(this), QT_TR_NOOP("Versione DataBase   : "), tr);
     LVersioneDb->setObjectName(QStringLiteral("LVersioneDb"));
     for (QLabel* l : { LVersione, LVersioneDb }) {
         l->setStyleSheet(QStringLiteral("color: #dfe8f5; font-size: 10px;"));
         left->addWidget(l);
     }
-    LNews = new QLabel(QStringLiteral("News"), this);
+    LNews = TrCaption(new QLabel(this), QT_TR_NOOP("News"), tr);
     LNews->setObjectName(QStringLiteral("LNews"));
     LNews->setStyleSheet(QStringLiteral("color: #ffe9a8; font-size: 10px; text-decoration: underline;"));
     versions->addLayout(left);
@@ -265,18 +267,19 @@ TFormSplash::~TFormSplash() = default;
 
 void TFormSplash::retranslateUi()
 {
+    RetranslateCaptions(this);
     auto labelFor = [](QWidget* field) {
         auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
         return form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
     };
     if (QLabel* l = labelFor(CBCitta))
-        l->setText(tr("Ente"));
-    LLingua->setText(tr("Lingua"));
+        TrCaption(l, QT_TR_NOOP("Ente"), tr);
+    TrCaption(LLingua, QT_TR_NOOP("Lingua"), tr);
     if (QLabel* l = labelFor(EdtName))
-        l->setText(tr("Nome"));
-    BtnEntra->setText(tr("Entra"));
-    BtnEsci->setText(tr("Esci"));
-    LblAvanzate->setText(tr("Avanzate"));
+        TrCaption(l, QT_TR_NOOP("Nome"), tr);
+    TrCaption(BtnEntra, QT_TR_NOOP("Entra"), tr);
+    TrCaption(BtnEsci, QT_TR_NOOP("Esci"), tr);
+    TrCaption(LblAvanzate, QT_TR_NOOP("Avanzate"), tr);
 }
 
 bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
@@ -379,7 +382,7 @@ void TFormSplash::PrepareLogin()
     CardAccess = false;
     try {
         if (!DMMain)
-            throw EDatabaseError(QStringLiteral("Modulo dati non creato"));
+            throw EDatabaseError(tr("Modulo dati non creato"));
         DMMain->ConnectionTIRM->setServer(Settings.localServer() ? Settings.serviceName : Settings.directAddress());
         DMMain->ConnectionTIRM->setConnected(true);
         TCVOraTable* conn = DMMain->CFConnessioni;
@@ -397,10 +400,10 @@ void TFormSplash::PrepareLogin()
         CBCittaChange();
         AutoLogin = ExternalAccess && conn->recordCount() <= 1 && CmBLingua->isHidden();
         if (cardAsked) {
-            m_reader = smartcard::CreateCardReader();
+            m_reader = smartcard::CreateCardReader(smartcard::CardSettings::read(InstallationSettings::defaultIniFile()));
             if (!m_reader) {
                 ShowMsgDlg(CaptionApp,
-                    QStringLiteral("Non è possibile accedere tramite Smart Card! \n\rControllare che sia stato collegato il lettore e/o "
+                    tr("Non è possibile accedere tramite Smart Card! \n\rControllare che sia stato collegato il lettore e/o "
                                    "installati gli eventuali drivers."),
                     IconError, BtnOk);
             } else {
@@ -417,7 +420,7 @@ void TFormSplash::PrepareLogin()
                 ExternalDomain = id.section(QLatin1Char('\\'), 0, 0);
                 ExternalUser = id.section(QLatin1Char('\\'), 1);
             } else {
-                ShowMsgDlg(CaptionCorvan, QStringLiteral("Lettura dei dati dell'utente del sistema non riuscita"), IconError, BtnOk);
+                ShowMsgDlg(CaptionCorvan, tr("Lettura dei dati dell'utente del sistema non riuscita"), IconError, BtnOk);
             }
         }
         PLogIn->show();
@@ -433,7 +436,7 @@ void TFormSplash::PrepareLogin()
         BtnAccessoStandard->setVisible(CardAccess || ExternalAccess);
         LServizio->setText(QString());
     } catch (const std::exception&) {
-        LServizio->setText(QStringLiteral("Errore : Configurare correttamente le impostazioni"));
+        TrCaption(LServizio, QT_TR_NOOP("Errore : Configurare correttamente le impostazioni"), tr);
         PLogIn->hide();
         PPassword->hide();
         PSmartCard->hide();
@@ -442,11 +445,11 @@ void TFormSplash::PrepareLogin()
     }
     const QString version = GetProgramVersion();
     if (version.isEmpty()) {
-        LVersione->setText(QStringLiteral("Versione Applicativo : non reperibile"));
-        LNews->setText(QStringLiteral("News Versione"));
+        TrCaption(LVersione, QT_TR_NOOP("Versione Applicativo : non reperibile"), tr);
+        TrCaption(LNews, QT_TR_NOOP("News Versione"), tr);
     } else {
-        LVersione->setText(QStringLiteral("Versione Applicativo : ") + version);
-        LNews->setText(QStringLiteral("News ") + version);
+        LVersione->setText(tr("Versione Applicativo : ") + version);
+        LNews->setText(tr("News ") + version);
     }
     showSchemaVersion();
 }
@@ -457,9 +460,9 @@ void TFormSplash::showSchemaVersion()
         const QString v = GetSchemaVersion(connectionField(QStringLiteral("USERNAME")));
         if (v.isEmpty())
             throw EDatabaseError(QString());
-        LVersioneDb->setText(QStringLiteral("Versione DataBase   : ") + versionText(v));
+        LVersioneDb->setText(tr("Versione DataBase   : ") + versionText(v));
     } catch (const std::exception&) {
-        LVersioneDb->setText(QStringLiteral("Versione DataBase   : non reperibile"));
+        TrCaption(LVersioneDb, QT_TR_NOOP("Versione DataBase   : non reperibile"), tr);
     }
 }
 
@@ -565,17 +568,23 @@ void TFormSplash::BtnEntraClick()
         conn->setConnected(true);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
-        ShowMsgDlg(CaptionCorvan, QStringLiteral("Impossibile stabilire la connessione al DataBase. Riprovare"), IconNone, BtnOk | BtnDettagli);
+        ShowMsgDlg(CaptionCorvan, tr("Impossibile stabilire la connessione al DataBase. Riprovare"), IconNone, BtnOk | BtnDettagli);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         reject();
         return;
     }
     DMMain->BindStoredToConnection();
     const QString order = LanguageOrder.trimmed();
-    if (!order.isEmpty() && order != OneLanguageOrder && CmBLingua->currentIndex() >= 0)
-        conn->setMultiLangOrd(LanguageOrder.left(8) + CmBLingua->currentData().toString());
-    else
+    if (!order.isEmpty() && order != OneLanguageOrder && CmBLingua->currentIndex() >= 0) {
+        const QString digit = CmBLingua->currentData().toString();
+        conn->setMultiLangOrd(LanguageOrder.left(8) + digit);
+        // the captions follow the language chosen (Italian and German have a translation)
+        if (!digit.isEmpty())
+            SwitchCaptionLanguage(digit.at(0));
+    } else {
         conn->setMultiLangOrd(QString());
+        SwitchCaptionLanguage(LangItalian);
+    }
 
     if (logIn()) {
         accept();
@@ -597,7 +606,7 @@ bool TFormSplash::logIn()
     QVariantList locateValue;
     if (CardAccess || PSmartCard->isVisible()) {
         if (!m_reader)
-            m_reader = smartcard::CreateCardReader();
+            m_reader = smartcard::CreateCardReader(smartcard::CardSettings::read(InstallationSettings::defaultIniFile()));
         const smartcard::CardAnswer a = smartcard::ParseCardAnswer(m_reader ? m_reader->ReadCard(EdtPIN->text().trimmed())
                                                                             : QStringLiteral("99|Lettore non disponibile|"));
         if (!a.ok()) {
@@ -643,7 +652,7 @@ bool TFormSplash::logIn()
         try {
             coded = EncodePassword(EdtPwd->text());
         } catch (const std::exception&) {
-            ShowMsgDlg(CaptionCorvan, QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+            ShowMsgDlg(CaptionCorvan, tr("La password contiene caratteri non ammessi"), IconError, BtnOk);
             return false;
         }
         QStringList args { EdtName->text().trimmed(), coded, year, date, GetLocalComputerName(), GetProgramVersionDigits(), languageDigit(),
@@ -661,7 +670,7 @@ bool TFormSplash::logIn()
         DMMain->CFUtenti->open();
         // the program must never go on as whichever user happens to be the first row
         if (!DMMain->CFUtenti->locate(locateField, locateValue, LocateCaseInsensitive))
-            throw EDatabaseError(QStringLiteral("Utente non trovato tra gli utenti dell'ente"));
+            throw EDatabaseError(tr("Utente non trovato tra gli utenti dell'ente"));
         DMMain->CFGruppi->close();
         DMMain->CFGruppi->open();
         DMMain->CFGruppi->locate(QStringLiteral("IDRGRUTENTI"), DMMain->CFUtenti->fieldByName(QStringLiteral("IDRGRUTENTI"))->value());
@@ -692,7 +701,7 @@ bool TFormSplash::renewPasswordIfAsked()
     try {
         if (!mustChange())
             return true;
-        ShowMsgDlg(CaptionCorvan, QStringLiteral("È necessario cambiare la password prima di continuare."), IconInfo, BtnOk);
+        ShowMsgDlg(CaptionCorvan, tr("È necessario cambiare la password prima di continuare."), IconInfo, BtnOk);
         passwordRenewal()(this);
         const QVariant id = DMMain->CFUtenti->fieldByName(QStringLiteral("IDRUTENTE"))->value();
         DMMain->CFUtenti->close();
@@ -708,7 +717,7 @@ bool TFormSplash::renewPasswordIfAsked()
     DMMain->SetSessionCode(QString());
     DMMain->CFUtenti->close();
     DMMain->CFGruppi->close();
-    ShowMsgDlg(CaptionCorvan, QStringLiteral("La password non è stata cambiata: accesso annullato."), IconWarning, BtnOk);
+    ShowMsgDlg(CaptionCorvan, tr("La password non è stata cambiata: accesso annullato."), IconWarning, BtnOk);
     return false;
 }
 
@@ -723,7 +732,7 @@ std::optional<QString> TFormSplash::bindCard(const QString& cardCode)
         lookup.setMultiLanguageFields({ QStringLiteral("DESESTESA") });
         lookup.open();
         if (lookup.isEmpty()) {
-            ShowMsgDlg(CaptionCorvan, QStringLiteral("L'utente non è registrato e non è possibile farlo adesso."), IconError, BtnOk);
+            ShowMsgDlg(CaptionCorvan, tr("L'utente non è registrato e non è possibile farlo adesso."), IconError, BtnOk);
             return std::nullopt;
         }
         choice = cardBindingChooser()(lookup, this);
@@ -736,7 +745,7 @@ std::optional<QString> TFormSplash::bindCard(const QString& cardCode)
     try {
         coded = EncodePassword(choice->password);
     } catch (const std::exception&) {
-        ShowMsgDlg(CaptionCorvan, QStringLiteral("La password contiene caratteri non ammessi"), IconError, BtnOk);
+        ShowMsgDlg(CaptionCorvan, tr("La password contiene caratteri non ammessi"), IconError, BtnOk);
         return std::nullopt;
     }
     const QDate today = QDate::currentDate();

@@ -2,6 +2,8 @@
 
 #include "core/base/MsgDlg.h"
 
+#include <QCoreApplication>
+
 namespace corvan {
 
 namespace {
@@ -154,6 +156,17 @@ QString CommandNotAvailableText(const QString& description)
     return QStringLiteral("Funzione non ancora disponibile: ") + description;
 }
 
+QString CommandReservedText(const QString& description)
+{
+    return QCoreApplication::translate("CommandDispatcher", "Funzione riservata agli amministratori: %1").arg(description);
+}
+
+QString CommandUnknownText(const QString& description, const QString& code)
+{
+    return QCoreApplication::translate("CommandDispatcher", "Il comando \"%1\" (%2) non è previsto da questa versione del programma")
+        .arg(description, code);
+}
+
 DispatchResult CommandDispatcher::Dispatch(const QString& code, const QString& description, const QString& permessi,
                                            const DispatchContext& context) const
 {
@@ -162,8 +175,9 @@ DispatchResult CommandDispatcher::Dispatch(const QString& code, const QString& d
     if (!entry)
         return r;
     r.entry = entry;
-    if (entry->has(CommandFlag::SupportAdminOnly) && context.userType != QLatin1String("M")) {
+    if (entry->has(CommandFlag::AdministratorsOnly) && context.userType != QLatin1String("A") && context.userType != QLatin1String("M")) {
         r.outcome = DispatchOutcome::NotAllowed;
+        ShowMsgDlg(AppMessageCaption, CommandReservedText(description.left(DescriptionLength)), IconInfo, BtnOk);
         return r;
     }
     const ShowFormProc proc = find(*entry);

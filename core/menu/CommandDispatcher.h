@@ -53,7 +53,7 @@ struct DispatchContext {
 
 enum class DispatchOutcome {
     NotInTable,    // nothing happens, no message
-    NotAllowed,    // a support-administrator command for another user type: nothing happens
+    NotAllowed,    // an administrators' command for another user type: a message, nothing opened
     NotRegistered, // the form is not available yet: a message, nothing opened
     Opened,        // the procedure ran and returned
 };
@@ -114,5 +114,9 @@ private:
 
 // The message of a command whose form is not available.
 QString CommandNotAvailableText(const QString& description);
+// The message of an administrators' command chosen by another user.
+QString CommandReservedText(const QString& description);
+// The message of a menu command whose code the program does not know.
+QString CommandUnknownText(const QString& description, const QString& code);
 
 } // namespace corvan

@@ -22,7 +22,7 @@ namespace CommandFlag {
 enum : unsigned {
     NoFlags = 0,
     CaptionIsDescription = 1, // the caption is the command's description alone
-    SupportAdminOnly = 2,     // runs only for a user of type "M"; for anybody else nothing happens
+    AdministratorsOnly = 2,   // runs only for an administrator (type "A" or "M"); anybody else is told why
     PassesWorkDate = 4,       // the working date "dd/mm/yyyy" follows the rights
     AfterOptions = 8,         // the main window re-reads the options when the form reports a change
     AfterUsers = 16,          // the main window re-reads the current user and group

@@ -415,7 +415,7 @@ bool ConnectMailServer(QString& senderAddress, QString& senderName)
             while (QGuiApplication::overrideCursor())
                 QGuiApplication::restoreOverrideCursor();
         ShowMsgDlg(ConnectCaption,
-            QStringLiteral("Connessione non riuscita. Controllare nelle Personalizzazioni i parametri indicati per la "
+            QCoreApplication::translate("corvan::Mail", "Connessione non riuscita. Controllare nelle Personalizzazioni i parametri indicati per la "
                            "connessione al Server di Posta in uscita")
                 + QStringLiteral("\n\n") + out.error,
             IconError, BtnOk);

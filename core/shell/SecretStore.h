@@ -6,11 +6,12 @@
 // The key file is CORVAN_SECRET_KEY_FILE when set, else "secret.key" in the program's configuration
 // folder (~/.config/corvan).
 
+#include "core/base/Password.h"
 #include <QString>
 
 namespace corvan::shell {
 
-inline const QString SecretPrefix = QStringLiteral("sb1:");
+inline const QString SecretPrefix = EncryptedSecretPrefix;
 
 QString SecretKeyFile();
 // Used by tests and by installations that keep the key elsewhere; empty restores the default.

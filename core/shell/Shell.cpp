@@ -83,14 +83,14 @@ bool CheckXmlParserVersion(const QString& version)
 {
     if (XmlParserVersionEnough(version))
         return true;
-    const int answer = ShowMsgDlg(QStringLiteral("ATTENZIONE!"),
-        QStringLiteral("Il parser per validare il file xml risulta essere di una versione inferiore a quella utile per "
+    const int answer = ShowMsgDlg(QCoreApplication::translate("corvan::Shell", "ATTENZIONE!"),
+        QCoreApplication::translate("corvan::Shell", "Il parser per validare il file xml risulta essere di una versione inferiore a quella utile per "
                        "validare il documento xml generato. Si desidera istallare la versione corretta?"),
         IconWarning, BtnSi | BtnNo);
     if (answer != ResultYes)
         return false;
     // The library comes with the system's packages: the program carries no installer of its own.
-    ShowMsgDlg(QStringLiteral("ATTENZIONE!"), QStringLiteral("File d'istallazione parser mancante!"), IconWarning, BtnOk);
+    ShowMsgDlg(QCoreApplication::translate("corvan::Shell", "ATTENZIONE!"), QCoreApplication::translate("corvan::Shell", "File d'istallazione parser mancante!"), IconWarning, BtnOk);
     return false;
 }
 

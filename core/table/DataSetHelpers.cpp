@@ -6,6 +6,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemModel>
 #include <QDesktopServices>
 #include <QDir>
@@ -137,7 +138,7 @@ QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kin
     QFile::remove(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowMsgDlg(AppMessageCaption, QStringLiteral("Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
+        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
             IconError, BtnOk);
         return {};
     }
@@ -191,7 +192,7 @@ QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kin
     }
     out.flush();
     if (!file.commit()) {
-        ShowMsgDlg(AppMessageCaption, QStringLiteral("Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
+        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
             IconError, BtnOk);
         return {};
     }

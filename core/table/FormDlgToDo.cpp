@@ -1,4 +1,5 @@
 #include "core/table/FormDlgToDo.h"
+#include "core/controls/Captions.h"
 
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVMemo.h"
@@ -8,6 +9,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
@@ -47,17 +49,17 @@ TFormDlgToDo::TFormDlgToDo(TDataSet* toDo, TCVStoredProc* proc, QWidget* parent)
     : QDialog(parent), m_toDo(toDo), m_proc(proc)
 {
     setObjectName(QStringLiteral("FormDlgToDo"));
-    setWindowTitle(QStringLiteral("Gestione Promemoria"));
+    TrCaption(this, QT_TR_NOOP("Gestione Promemoria"), tr, CaptionRole::WindowTitle);
     setWindowFlag(Qt::Tool);
     auto* root = new QVBoxLayout(this);
     RGDestinatario = new controls::TCVRadioGroup(this);
     RGDestinatario->setObjectName(QStringLiteral("RGDestinatario"));
-    RGDestinatario->setTitle(QStringLiteral(" Destinatario "));
+    TrCaption(RGDestinatario, QT_TR_NOOP(" Destinatario "), tr);
     RGDestinatario->SetColumns(3);
     RGDestinatario->SetItems({QStringLiteral("ME STESSO"), QStringLiteral("IL MIO GRUPPO"), QStringLiteral("TUTTI")});
     RGDestinatario->Values = {QStringLiteral("P"), QStringLiteral("G"), QStringLiteral("T")};
     root->addWidget(RGDestinatario);
-    ShSistema = new QLabel(QStringLiteral("MESSAGGIO DI SISTEMA"), this);
+    ShSistema = TrCaption(new QLabel(this), QT_TR_NOOP("MESSAGGIO DI SISTEMA"), tr);
     ShSistema->setObjectName(QStringLiteral("ShSistema"));
     ShSistema->setAlignment(Qt::AlignCenter);
     ShSistema->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #FFFFFF, stop:1 #D7F2FF);"));
@@ -79,14 +81,14 @@ TFormDlgToDo::TFormDlgToDo(TDataSet* toDo, TCVStoredProc* proc, QWidget* parent)
     form->addRow(QStringLiteral("Data Fine"), DtpFine);
     form->addRow(QStringLiteral("Note"), MemNote);
     root->addLayout(form);
-    ChkEseguito = new QCheckBox(QStringLiteral("ESEGUITO"), this);
+    ChkEseguito = TrCaption(new QCheckBox(this), QT_TR_NOOP("ESEGUITO"), tr);
     ChkEseguito->setObjectName(QStringLiteral("ChkEseguito"));
     root->addWidget(ChkEseguito);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
-    BtnConferma = new QPushButton(QStringLiteral("Conferma"), this);
+    BtnConferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
     BtnConferma->setObjectName(QStringLiteral("BtnConferma"));
     buttons->addWidget(BtnAnnulla);
     buttons->addWidget(BtnConferma);
@@ -225,6 +227,16 @@ void TFormDlgToDo::done(int result)
     if (!m_lockedId.isEmpty())
         ReleaseReminder();
     QDialog::done(result);
+}
+
+
+void TFormDlgToDo::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDlgToDo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::table

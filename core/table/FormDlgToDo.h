@@ -68,6 +68,10 @@ private:
     QString m_mode;
     QString m_lockedId;   // the reminder this dialog holds locked
     QString m_systemCode; // CODSISTEMA of the loaded reminder
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Tests run the dialog through a driver in place of the modal loop (it returns the dialog's result).

@@ -1,5 +1,6 @@
 #include "core/table/FormTable.h"
 
+#include "core/controls/Captions.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/ControlValue.h"
@@ -13,15 +14,22 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QEvent>
+#include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +39,103 @@ using controls::TCVDBDateTime;
 using controls::TCVDBLookupCombo;
 using controls::TCVEdit;
 using controls::TCVRadioGroup;
+
+namespace {
+
+QString cleanCaption(QString text)
+{
+    // a caption in rich text ("<u>A</u>") is read as its plain words
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    text.remove(tags);
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The layout among those of `w` and its descendants that holds the widget directly.
+QLayout* layoutHolding(QLayout* layout, QWidget* control)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(control) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* inner = layout->itemAt(i)->layout())
+            if (QLayout* found = layoutHolding(inner, control))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+QString ControlCaption(QWidget* control)
+{
+    if (!control)
+        return {};
+    QWidget* form = control->window();
+    for (QLabel* l : form->findChildren<QLabel*>())
+        if (l->buddy() == control && !cleanCaption(l->text()).isEmpty())
+            return cleanCaption(l->text());
+    // a name given to the control itself (one whose row is headed by a link, say)
+    if (!cleanCaption(control->accessibleName()).isEmpty())
+        return cleanCaption(control->accessibleName());
+    QWidget* parent = control->parentWidget();
+    QLayout* layout = parent ? layoutHolding(parent->layout(), control) : nullptr;
+    if (auto* fl = qobject_cast<QFormLayout*>(layout)) {
+        if (auto* l = qobject_cast<QLabel*>(fl->labelForField(control)))
+            if (!cleanCaption(l->text()).isEmpty())
+                return cleanCaption(l->text());
+    } else if (auto* gl = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, col = 0, rs = 0, cs = 0;
+        gl->getItemPosition(gl->indexOf(control), &row, &col, &rs, &cs);
+        // the nearest label before it on its row
+        for (int c = col - 1; c >= 0; --c) {
+            QLayoutItem* item = gl->itemAtPosition(row, c);
+            if (!item || !item->widget())
+                continue;
+            if (auto* l = qobject_cast<QLabel*>(item->widget()))
+                if (!cleanCaption(l->text()).isEmpty())
+                    return cleanCaption(l->text());
+            break;
+        }
+    } else if (auto* bl = qobject_cast<QBoxLayout*>(layout)) {
+        const int at = bl->indexOf(control);
+        for (int i = at - 1; i >= 0; --i) {
+            QWidget* w = bl->itemAt(i)->widget();
+            if (!w)
+                continue;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                if (!cleanCaption(l->text()).isEmpty())
+                    return cleanCaption(l->text());
+            break;
+        }
+    }
+    for (QWidget* w = parent; w && w != form; w = w->parentWidget())
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            if (!cleanCaption(box->title()).isEmpty())
+                return cleanCaption(box->title());
+    return {};
+}
+
+QString MandatoryMessage(const QString& missing)
+{
+    const QString text = QCoreApplication::translate("corvan::table::TFormTable", "Campi obbligatori non inseriti o errati");
+    return missing.isEmpty() ? text : text + QStringLiteral(" (") + missing + QLatin1Char(')');
+}
+
+void ShowMandatoryMissing(const QString& caption, QWidget* control)
+{
+    const QString what = ControlCaption(control);
+    ShowMsgDlg(caption, MandatoryMessage(what), IconWarning, what.isEmpty() ? BtnOk : BtnOk | BtnDettagli);
+}
+
+bool AskAbandon(const QString& caption, const QString& question)
+{
+    const QString text = question.isEmpty() ? QCoreApplication::translate("corvan::table::TFormTable", "Annullare l'operazione in corso ?") : question;
+    return ShowMsgDlg(caption, text, IconWarning, BtnSi | BtnNo) == ResultYes;
+}
 
 bool CheckMandatoryEdits(QWidget* form)
 {
@@ -49,7 +154,7 @@ bool CheckMandatoryEdits(QWidget* form)
         if (!shown)
             continue;
         if (e->GetText().trimmed().isEmpty() || !e->Valid) {
-            ShowMsgDlg(form->windowTitle(), QStringLiteral("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+            ShowMandatoryMissing(form->windowTitle(), e);
             return false;
         }
     }
@@ -73,31 +178,30 @@ void TFormTable::buildUi()
 {
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Esci"), this, [this] { Esci(); });
-    QMenu* gest = menu->addMenu(QStringLiteral("&Gestione"));
-    m_actions.append(gest->addAction(QStringLiteral("&Trova"), this, [this] { Trova(); }));
-    m_actions.append(gest->addAction(QStringLiteral("&Inserisci"), this, [this] { Inserimento(); }));
-    m_actions.append(gest->addAction(QStringLiteral("&Modifica"), this, [this] { Modifica(); }));
-    m_actions.append(gest->addAction(QStringLiteral("&Cancella"), this, [this] { Cancella(); }));
-    m_actions.append(gest->addAction(QStringLiteral("&Abbandona"), this, [this] { Abbandona(); }));
-    m_actions.append(gest->addAction(QStringLiteral("C&onferma"), this, [this] { Conferma(); }));
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    TrCaption(file->addAction(QString(), this, [this] { Esci(); }), QT_TR_NOOP("&Esci"), tr);
+    QMenu* gest = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Trova(); }), QT_TR_NOOP("&Trova"), tr));
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Inserimento(); }), QT_TR_NOOP("&Inserisci"), tr));
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Modifica(); }), QT_TR_NOOP("&Modifica"), tr));
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Cancella(); }), QT_TR_NOOP("&Cancella"), tr));
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Abbandona(); }), QT_TR_NOOP("&Abbandona"), tr));
+    m_actions.append(TrCaption(gest->addAction(QString(), this, [this] { Conferma(); }), QT_TR_NOOP("C&onferma"), tr));
     root->setMenuBar(menu);
 
     auto* tools = new QHBoxLayout;
-    auto tool = [&](const QString& name, const QString& text) {
-        auto* b = new QToolButton(this);
+    auto tool = [&](const QString& name, const char* text) {
+        auto* b = TrCaption(new QToolButton(this), text, tr);
         b->setObjectName(name);
-        b->setText(text);
         tools->addWidget(b);
         return b;
     };
-    connect(tool(QStringLiteral("btnExit"), QStringLiteral("Esci")), &QToolButton::clicked, this, [this] { Esci(); });
-    connect(tool(QStringLiteral("btnFirst"), QStringLiteral("|<")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->first(); });
-    connect(tool(QStringLiteral("btnPrior"), QStringLiteral("<")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->prior(); });
-    connect(tool(QStringLiteral("btnNext"), QStringLiteral(">")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->next(); });
-    connect(tool(QStringLiteral("btnLast"), QStringLiteral(">|")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->last(); });
-    btnStampa = tool(QStringLiteral("btnStampa"), QStringLiteral("Stampa"));
+    connect(tool(QStringLiteral("btnExit"), QT_TR_NOOP("Esci")), &QToolButton::clicked, this, [this] { Esci(); });
+    connect(tool(QStringLiteral("btnFirst"), QT_TR_NOOP("|<")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->first(); });
+    connect(tool(QStringLiteral("btnPrior"), QT_TR_NOOP("<")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->prior(); });
+    connect(tool(QStringLiteral("btnNext"), QT_TR_NOOP(">")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->next(); });
+    connect(tool(QStringLiteral("btnLast"), QT_TR_NOOP(">|")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->last(); });
+    btnStampa = tool(QStringLiteral("btnStampa"), QT_TR_NOOP("Stampa"));
     btnStampa->setEnabled(false);
     tools->addStretch();
     root->addLayout(tools);
@@ -116,18 +220,18 @@ void TFormTable::buildUi()
     body->addLayout(left, 1);
 
     auto* bar = new QVBoxLayout;
-    auto button = [&](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+    auto button = [&](const QString& name, const char* text) {
+        auto* b = TrCaption(new QPushButton(this), text, tr);
         b->setObjectName(name);
         bar->addWidget(b);
         return b;
     };
-    BtnLookUp = button(QStringLiteral("BtnLookUp"), QStringLiteral("Trova"));
-    BtnInserimento = button(QStringLiteral("BtnInserimento"), QStringLiteral("Inserimento"));
-    BtnModifica = button(QStringLiteral("BtnModifica"), QStringLiteral("Modifica"));
-    BtnCancella = button(QStringLiteral("BtnCancella"), QStringLiteral("Cancella"));
-    BtnAnnulla = button(QStringLiteral("BtnAnnulla"), QStringLiteral("Abbandona"));
-    BtnConferma = button(QStringLiteral("BtnConferma"), QStringLiteral("Conferma"));
+    BtnLookUp = button(QStringLiteral("BtnLookUp"), QT_TR_NOOP("Trova"));
+    BtnInserimento = button(QStringLiteral("BtnInserimento"), QT_TR_NOOP("Inserimento"));
+    BtnModifica = button(QStringLiteral("BtnModifica"), QT_TR_NOOP("Modifica"));
+    BtnCancella = button(QStringLiteral("BtnCancella"), QT_TR_NOOP("Cancella"));
+    BtnAnnulla = button(QStringLiteral("BtnAnnulla"), QT_TR_NOOP("Abbandona"));
+    BtnConferma = button(QStringLiteral("BtnConferma"), QT_TR_NOOP("Conferma"));
     bar->addStretch();
     body->addLayout(bar);
     root->addLayout(body, 1);
@@ -162,7 +266,7 @@ void TFormTable::Setup(const QString& caption, const QString& user, const QStrin
         pal.setColor(QPalette::Window, c);
         StatusBar->Panel(0)->setPalette(pal);
     }
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + user);
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
     m_mode = ModeRicerca;
     UpdateControls();
 }
@@ -307,7 +411,7 @@ bool TFormTable::lockCurrent()
         RefreshKeepingPosition(m_dataSet);
         stamp = fieldText(QStringLiteral("TMSLOCK"));
         if (stamp.isEmpty()) {
-            ShowMsgDlg(m_caption, QStringLiteral("Impossibile bloccare il record: aggiornare i dati e riprovare"), IconWarning, BtnOk);
+            ShowMsgDlg(m_caption, tr("Impossibile bloccare il record: aggiornare i dati e riprovare"), IconWarning, BtnOk);
             return false;
         }
     }
@@ -492,7 +596,7 @@ bool TFormTable::Cancella()
 {
     if (m_mode != ModeModifica || !m_rights.del || !m_proc)
         return false;
-    if (ShowMsgDlg(m_caption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(m_caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return false;
     const bool single = isSingleRecord();
     QStringList args = DelArgs();
@@ -544,6 +648,23 @@ void TFormTable::closeEvent(QCloseEvent* event)
     if (!m_lockedKey.isEmpty())
         releaseLock();
     QDialog::closeEvent(event);
+}
+
+
+void TFormTable::retranslateUi()
+{
+    RetranslateCaptions(this);
+    if (!m_user.isEmpty() || !m_rightsText.isEmpty()) {
+        StatusBar->Panel(0)->setText(PermissionsToText(m_rightsText).text);
+        StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
+    }
+}
+
+void TFormTable::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::table

@@ -41,9 +41,22 @@ inline const QString ModeModifica = QStringLiteral("MODIFICA");
 
 // true when every visible (with all its containers), enabled, mandatory TCVEdit of the form has a
 // non-blank, valid value; otherwise shows "Campi obbligatori non inseriti o errati" and returns false.
+// The box names the first field missing under its details ("Dettagli >>").
 bool CheckMandatoryEdits(QWidget* form);
+// The message of the check, with the caption of what is missing as its details part when one is given:
+// "Campi obbligatori non inseriti o errati (Cod. ABI)".
+QString MandatoryMessage(const QString& missing = QString());
+// Shows the check's box for a form whose own check found `control` missing (null: none named).
+void ShowMandatoryMissing(const QString& caption, QWidget* control);
+// Asks whether to give up what is being typed ("Annullare l'operazione in corso ?") with Si and No, so
+// that the answer reads as the question does; true on Si. Enter answers No.
+bool AskAbandon(const QString& caption, const QString& question = QString());
 
-enum TableFieldFlag : unsigned {
+// The caption a user reads beside a control: its buddy label, its label in a form or grid layout, or
+// the title of the box around it; empty when it has none.
+QString ControlCaption(QWidget* control);
+
+enum TableFieldFlag {
     FieldIns = 1,    // an argument of Ins, in declaration order
     FieldUpd = 2,    // an argument of Upd, after the keys
     FieldSearch = 4, // an entry of the look-up
@@ -162,6 +175,10 @@ private:
     bool m_editsOnlyWhileEditing = false;
     bool m_hasPrint = false;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::table

@@ -1,6 +1,8 @@
 #include "core/table/FrmLookUp.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/ControlValue.h"
@@ -13,6 +15,8 @@
 #include "core/data/DataSet.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -80,19 +84,19 @@ QVariant typedValue(const TField& field, const QString& value)
     case FieldType::Integer: {
         const qlonglong n = v.toLongLong(&ok);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("Valore non numerico per %1").arg(field.fieldName()));
+            throw EDatabaseError(QCoreApplication::translate("corvan::table::FrmLookUp", "Valore non numerico per %1").arg(field.fieldName()));
         return n;
     }
     case FieldType::Amount: {
         const auto a = Amount::parse(v);
         if (!a)
-            throw EDatabaseError(QStringLiteral("Importo non valido per %1").arg(field.fieldName()));
+            throw EDatabaseError(QCoreApplication::translate("corvan::table::FrmLookUp", "Importo non valido per %1").arg(field.fieldName()));
         return qlonglong(a->cents());
     }
     case FieldType::Number: {
         const double d = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("Valore non numerico per %1").arg(field.fieldName()));
+            throw EDatabaseError(QCoreApplication::translate("corvan::table::FrmLookUp", "Valore non numerico per %1").arg(field.fieldName()));
         return d;
     }
     case FieldType::Date: {
@@ -100,7 +104,7 @@ QVariant typedValue(const TField& field, const QString& value)
         if (!d.isValid())
             d = QDate::fromString(v, Qt::ISODate);
         if (!d.isValid())
-            throw EDatabaseError(QStringLiteral("Data non valida per %1").arg(field.fieldName()));
+            throw EDatabaseError(QCoreApplication::translate("corvan::table::FrmLookUp", "Data non valida per %1").arg(field.fieldName()));
         return d.toString(Qt::ISODate);
     }
     default:
@@ -123,7 +127,44 @@ QString likePattern(const QString& value, int mode)
     return p;
 }
 
+bool isLanguageField(const TDataSet& dataSet, const QString& name)
+{
+    const auto* ora = qobject_cast<const TCVOraDataSet*>(&dataSet);
+    return ora && ora->multiLanguageFields().contains(name, Qt::CaseInsensitive);
+}
+
+// The patterns that find a value among the versions of a joined multi-language value.
+QStringList languagePatterns(const QString& value, int mode)
+{
+    const QString sep(MultiLangSeparator);
+    const QString v = value.trimmed();
+    switch (mode) {
+    case ModePart:
+        return {likePattern(v, ModePart)};
+    case ModeStart:
+        return {v + QLatin1Char('%'), QLatin1Char('%') + sep + v + QLatin1Char('%')};
+    default:
+        return {v, v + sep + QLatin1Char('%'), QLatin1Char('%') + sep + v, QLatin1Char('%') + sep + v + sep + QLatin1Char('%')};
+    }
+}
+
+// The hidden columns X__0 .. X__3 of a multi-language column X.
+bool isLanguageVersion(const TDataSet& dataSet, const QString& name)
+{
+    const int at = name.size() - 3;
+    return at > 0 && name.mid(at, 2) == QLatin1String("__") && name.at(at + 2).isDigit() && isLanguageField(dataSet, name.left(at));
+}
+
 } // namespace
+
+bool IsTechnicalColumn(const TField& field)
+{
+    const QString n = field.fieldName().toUpper();
+    if (n == QLatin1String("ID") || n == QLatin1String("CODSES") || n == QLatin1String("TMSLOCK"))
+        return true;
+    // an internal id ("IDRNAZIONE") shows only when the form has given it a caption of its own
+    return n.startsWith(QLatin1String("IDR")) && field.displayLabel() == field.fieldName();
+}
 
 TFilter::TFilter(const QString& prefix) : m_prefix(prefix) {}
 
@@ -181,9 +222,19 @@ TFilterSql TFilter::Sql(const TDataSet& dataSet, const QString& paramPrefix) con
             continue;
         const TField* field = dataSet.findField(c.FieldName);
         if (!field || field->isCalculated() || !IsSqlIdentifier(field->fieldName()))
-            throw EDatabaseError(QStringLiteral("Campo non ricercabile: %1").arg(c.FieldName));
+            throw EDatabaseError(QCoreApplication::translate("corvan::table::FrmLookUp", "Campo non ricercabile: %1").arg(c.FieldName));
         const QString param = paramPrefix + QString::number(out.params.size());
-        if (isTextual(field->dataType())) {
+        if (isTextual(field->dataType()) && isLanguageField(dataSet, field->fieldName())) {
+            // a multi-language value holds its versions joined by the separator: the condition is met
+            // by any one of them, each as a whole for an exact value
+            QStringList alternatives;
+            for (const QString& pattern : languagePatterns(c.Value, c.Mode)) {
+                const QString p = paramPrefix + QString::number(out.params.size());
+                alternatives.append(QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(field->fieldName(), p));
+                out.params.append({p, pattern});
+            }
+            clauses.append(QStringLiteral("(") + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        } else if (isTextual(field->dataType())) {
             clauses.append(QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(field->fieldName(), param));
             out.params.append({param, likePattern(c.Value, c.Mode)});
         } else {
@@ -314,8 +365,8 @@ TFrmLookUp::NamePrompt& namePrompt()
 {
     static TFrmLookUp::NamePrompt p = [](QWidget* parent, QString& name) {
         bool ok = false;
-        const QString typed = QInputDialog::getText(parent, QStringLiteral("Inserire il Nome del Filtro"),
-            QStringLiteral("Nome del Filtro"), QLineEdit::Normal, name, &ok);
+        const QString typed = QInputDialog::getText(parent, QCoreApplication::translate("corvan::table::FrmLookUp", "Inserire il Nome del Filtro"),
+            QCoreApplication::translate("corvan::table::FrmLookUp", "Nome del Filtro"), QLineEdit::Normal, name, &ok);
         if (ok)
             name = typed;
         return ok;
@@ -341,7 +392,7 @@ QString& lastUser()
     return s;
 }
 
-const QString Incongruo = QStringLiteral("Valore incongruo");
+const QString Incongruo = QCoreApplication::translate("corvan::table::FrmLookUp", "Valore incongruo");
 const QString LookUpCaption = QStringLiteral("LookUp");
 
 } // namespace
@@ -367,7 +418,7 @@ TFrmLookUp::TFrmLookUp(QWidget* callingForm, const TPar& params, TDataSource* so
     , m_filter((callingForm ? callingForm->objectName() : QString()) + user)
 {
     setObjectName(QStringLiteral("FrmLookUp"));
-    setWindowTitle(QStringLiteral("Trova e Filtra"));
+    TrCaption(this, QT_TR_NOOP("Trova e Filtra"), tr, CaptionRole::WindowTitle);
     m_dataSet = source ? source->dataSet() : nullptr;
     m_oraDataSet = qobject_cast<TCVOraDataSet*>(m_dataSet);
     if (m_dataSet && !m_dataSet->active())
@@ -385,22 +436,22 @@ void TFrmLookUp::buildUi()
 {
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("Esci"), this, &QDialog::reject);
-    QMenu* view = menu->addMenu(QStringLiteral("&Visualizza"));
-    QMenu* fields = view->addMenu(QStringLiteral("Campi"));
-    QMenu* filters = menu->addMenu(QStringLiteral("F&iltri"));
-    filters->addAction(QStringLiteral("Nuovo"), this, &TFrmLookUp::NewFilter);
-    filters->addAction(QStringLiteral("Salva"), this, &TFrmLookUp::SaveFilter);
-    QAction* del = filters->addAction(QStringLiteral("Cancella"), this, &TFrmLookUp::DeleteSavedFilter);
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    TrCaption(file->addAction(QString(), this, &QDialog::reject), QT_TR_NOOP("Esci"), tr);
+    QMenu* view = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Visualizza"), tr);
+    QMenu* fields = TrCaption(view->addMenu(QString()), QT_TR_NOOP("Campi"), tr);
+    QMenu* filters = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("F&iltri"), tr);
+    TrCaption(filters->addAction(QString(), this, &TFrmLookUp::NewFilter), QT_TR_NOOP("Nuovo"), tr);
+    TrCaption(filters->addAction(QString(), this, &TFrmLookUp::SaveFilter), QT_TR_NOOP("Salva"), tr);
+    QAction* del = TrCaption(filters->addAction(QString(), this, &TFrmLookUp::DeleteSavedFilter), QT_TR_NOOP("Cancella"), tr);
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    QMenu* options = menu->addMenu(QStringLiteral("&Opzioni"));
-    options->addAction(QStringLiteral("&Salva Impostazioni"), this, [this] {
+    QMenu* options = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Opzioni"), tr);
+    TrCaption(options->addAction(QString(), this, [this] {
         ShowMsgDlg(LookUpCaption,
-            QStringLiteral("DataSet : ") + (m_oraDataSet ? m_oraDataSet->filterSql() : QString())
-                + QStringLiteral(" Componente Lookup : ") + m_filter.DisplayText(),
+            tr("DataSet : ") + (m_oraDataSet ? m_oraDataSet->filterSql() : QString())
+                + tr(" Componente Lookup : ") + m_filter.DisplayText(),
             IconInfo, BtnOk);
-    });
+    }), QT_TR_NOOP("&Salva Impostazioni"), tr);
     root->setMenuBar(menu);
 
     // Tool bar: exit, navigation, saved filters.
@@ -413,41 +464,41 @@ void TFrmLookUp::buildUi()
         bar->addWidget(b);
         return b;
     };
-    tool(QStringLiteral("btnExit"), QStringLiteral("Esci"), [this] { reject(); });
+    tool(QStringLiteral("btnExit"), tr("Esci"), [this] { reject(); });
     tool(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { if (m_dataSet) m_dataSet->first(); });
     tool(QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { if (m_dataSet) m_dataSet->prior(); });
     tool(QStringLiteral("btnNext"), QStringLiteral(">"), [this] { if (m_dataSet) m_dataSet->next(); });
     tool(QStringLiteral("btnLast"), QStringLiteral(">|"), [this] { if (m_dataSet) m_dataSet->last(); });
-    tool(QStringLiteral("btnRefresh"), QStringLiteral("Aggiorna Dati"), [this] { RefreshKeepingPosition(m_dataSet); });
-    bar->addWidget(new QLabel(QStringLiteral("Filtri Salvati : "), this));
+    tool(QStringLiteral("btnRefresh"), tr("Aggiorna Dati"), [this] { RefreshKeepingPosition(m_dataSet); });
+    bar->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Filtri Salvati : "), tr));
     CBFilter = new QComboBox(this);
     CBFilter->setObjectName(QStringLiteral("CBFilter"));
     CBFilter->setMinimumWidth(150);
     bar->addWidget(CBFilter);
-    tool(QStringLiteral("btnNewFilter"), QStringLiteral("Nuovo"), [this] { NewFilter(); });
-    tool(QStringLiteral("btnSaveFilter"), QStringLiteral("Salva"), [this] { SaveFilter(); });
+    tool(QStringLiteral("btnNewFilter"), tr("Nuovo"), [this] { NewFilter(); });
+    tool(QStringLiteral("btnSaveFilter"), tr("Salva"), [this] { SaveFilter(); });
     bar->addStretch();
     root->addLayout(bar);
 
-    root->addWidget(new QLabel(QStringLiteral("Impostazione dei criteri di ricerca"), this));
+    root->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Impostazione dei criteri di ricerca"), tr));
     auto* criteria = new QHBoxLayout;
-    auto* fieldBox = new QGroupBox(QStringLiteral(" &Campo su cui ricercare "), this);
+    auto* fieldBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" &Campo su cui ricercare "), tr);
     auto* fl = new QVBoxLayout(fieldBox);
     CBField = new QComboBox(fieldBox);
     CBField->setObjectName(QStringLiteral("CBField"));
     fl->addWidget(CBField);
     criteria->addWidget(fieldBox);
-    auto* valueBox = new QGroupBox(QStringLiteral(" &Valore da ricercare "), this);
+    auto* valueBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" &Valore da ricercare "), tr);
     auto* vl = new QVBoxLayout(valueBox);
     EdtSearch = new QLineEdit(valueBox);
     EdtSearch->setObjectName(QStringLiteral("EdtSearch"));
     vl->addWidget(EdtSearch);
     criteria->addWidget(valueBox);
-    BtnEsegui = new QPushButton(QStringLiteral("Esegui ricerca"), this);
+    BtnEsegui = TrCaption(new QPushButton(this), QT_TR_NOOP("Esegui ricerca"), tr);
     BtnEsegui->setObjectName(QStringLiteral("BtnEsegui"));
-    BtnApplica = new QPushButton(QStringLiteral("Applica"), this);
+    BtnApplica = TrCaption(new QPushButton(this), QT_TR_NOOP("Applica"), tr);
     BtnApplica->setObjectName(QStringLiteral("BtnApplica"));
-    BtnNuovaRicerca = new QPushButton(QStringLiteral("Nuova Ricerca"), this);
+    BtnNuovaRicerca = TrCaption(new QPushButton(this), QT_TR_NOOP("Nuova Ricerca"), tr);
     BtnNuovaRicerca->setObjectName(QStringLiteral("BtnNuovaRicerca"));
     criteria->addWidget(BtnEsegui);
     criteria->addWidget(BtnApplica);
@@ -456,23 +507,23 @@ void TFrmLookUp::buildUi()
 
     CBType = new TCVRadioGroup(this);
     CBType->setObjectName(QStringLiteral("CBType"));
-    CBType->setTitle(QStringLiteral(" &Tipo di ricerca  "));
+    TrCaption(CBType, QT_TR_NOOP(" &Tipo di ricerca  "), tr);
     CBType->SetColumns(3);
-    CBType->SetItems({QStringLiteral("Valore Esatto"), QStringLiteral("Parte del campo"), QStringLiteral("Inizio del campo")});
+    CBType->SetItems({tr("Valore Esatto"), tr("Parte del campo"), tr("Inizio del campo")});
     CBType->Values = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     CBType->SetItemIndex(ModePart);
     root->addWidget(CBType);
 
-    root->addWidget(new QLabel(QStringLiteral("Risultato della Ricerca"), this));
+    root->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Risultato della Ricerca"), tr));
     DBGrid = new TCVwwDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setToolTip(QStringLiteral("Risultati della ricerca"));
+    TrCaption(DBGrid, QT_TR_NOOP("Risultati della ricerca"), tr, CaptionRole::ToolTip);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* applyAct = new QAction(QStringLiteral("Applica"), DBGrid);
+    auto* applyAct = TrCaption(new QAction(DBGrid), QT_TR_NOOP("Applica"), tr);
     connect(applyAct, &QAction::triggered, this, &TFrmLookUp::Apply);
-    auto* exitAct = new QAction(QStringLiteral("Esci"), DBGrid);
+    auto* exitAct = TrCaption(new QAction(DBGrid), QT_TR_NOOP("Esci"), tr);
     connect(exitAct, &QAction::triggered, this, &QDialog::reject);
     DBGrid->addAction(applyAct);
     DBGrid->addAction(exitAct);
@@ -481,24 +532,30 @@ void TFrmLookUp::buildUi()
     root->addWidget(DBGrid, 1);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmLookUp::Apply);
 
-    // Fields that may be shown or hidden.
+    // Fields that may be shown or hidden; the technical ones are not offered, and internal ids only
+    // when asked for.
     if (m_dataSet) {
         for (int i = 0; i < m_dataSet->fieldCount(); ++i) {
             TField* f = m_dataSet->fieldAt(i);
+            if (f->isCalculated() && isLanguageVersion(*m_dataSet, f->fieldName()))
+                continue;
+            if (f->visible() && !IsTechnicalColumn(*f))
+                m_gridFields.append(f->fieldName());
             const QString n = f->fieldName().toUpper();
             if (n == QLatin1String("ID") || n == QLatin1String("CODSES") || n == QLatin1String("TMSLOCK"))
                 continue;
             QAction* a = fields->addAction(f->displayLabel());
             a->setCheckable(true);
-            a->setChecked(f->visible());
+            a->setChecked(m_gridFields.contains(f->fieldName()));
             const QString name = f->fieldName();
             connect(a, &QAction::toggled, this, [this, name](bool on) {
                 if (TField* field = m_dataSet->findField(name))
                     field->setVisible(on);
-                fillFieldChooser();
+                showGridField(name, on);
             });
         }
     }
+    DBGrid->SetColumns(m_gridFields);
     fillFieldChooser();
 
     connect(CBField, &QComboBox::currentIndexChanged, this, [this] {
@@ -520,6 +577,19 @@ void TFrmLookUp::buildUi()
     });
 }
 
+void TFrmLookUp::showGridField(const QString& name, bool on)
+{
+    QStringList shown;
+    for (int i = 0; m_dataSet && i < m_dataSet->fieldCount(); ++i) {
+        const QString n = m_dataSet->fieldAt(i)->fieldName();
+        if (n == name ? on : m_gridFields.contains(n))
+            shown.append(n);
+    }
+    m_gridFields = shown;
+    DBGrid->SetColumns(m_gridFields);
+    fillFieldChooser();
+}
+
 void TFrmLookUp::fillFieldChooser()
 {
     m_updating = true;
@@ -527,9 +597,9 @@ void TFrmLookUp::fillFieldChooser()
     CBField->clear();
     QStringList labels;
     if (m_dataSet)
-        for (int i = 0; i < m_dataSet->fieldCount(); ++i)
-            if (m_dataSet->fieldAt(i)->visible())
-                labels.append(m_dataSet->fieldAt(i)->displayLabel());
+        for (const QString& name : m_gridFields)
+            if (const TField* f = m_dataSet->findField(name))
+                labels.append(f->displayLabel());
     labels.sort(Qt::CaseInsensitive);
     CBField->addItems(labels);
     const int keep = CBField->findText(current);
@@ -774,7 +844,7 @@ bool ShowLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, c
 
     std::unique_ptr<TFrmLookUp> form(new TFrmLookUp(callingForm, params, source, caption, user));
     if (!caption.isEmpty())
-        form->setWindowTitle(QStringLiteral("Trova e Filtra"));
+        form->setWindowTitle(QCoreApplication::translate("corvan::table::FrmLookUp", "Trova e Filtra"));
 
     for (const TParEntry& e : params.Entries())
         if (e.filters() && ds->findField(e.fieldName))
@@ -821,6 +891,16 @@ bool ShowLookUp(QWidget* callingForm, const TPar& params, TDataSource* source, c
     if (!(startId.isValid() && ds->locate(QStringLiteral("ID"), startId)) && startRec > 0)
         ds->setRecNo(startRec);
     return false;
+}
+
+
+void TFrmLookUp::retranslateUi() { RetranslateCaptions(this); }
+
+void TFrmLookUp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::table

@@ -21,6 +21,7 @@ class QMenu;
 
 namespace corvan {
 class TDataSet;
+class TField;
 class TDataSource;
 class TCVOraDataSet;
 namespace controls {
@@ -156,6 +157,7 @@ private:
     friend bool ShowLookUp(QWidget*, const TPar&, TDataSource*, const QString&, const QString&);
     void buildUi();
     void fillFieldChooser();
+    void showGridField(const QString& name, bool on);
     void fieldChanged();
     void valueEdited();
     void leaveSavedFilter();
@@ -170,9 +172,15 @@ private:
     TDataSet* m_dataSet = nullptr;
     TCVOraDataSet* m_oraDataSet = nullptr;
     TFilter m_filter;
+    // The columns of the grid, in the data set's order.
+    QStringList m_gridFields;
     QString m_ownCondition;
     bool m_ownFiltered = false;
     bool m_updating = false;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Opens the look-up modally; true when a row was chosen (its values are then in the caller's
@@ -188,6 +196,10 @@ LookUpDriver SetLookUpDriver(LookUpDriver driver);
 // Caption and user of the last look-up (reused by later look-ups such as the city one).
 QString LastLookUpCaption();
 QString LastLookUpUser();
+
+// Columns a look-up does not show: the lock stamp, the session code, the row id, and internal ids
+// ("IDR...") that the form has given no caption.
+bool IsTechnicalColumn(const TField& field);
 
 // Puts a value into the calling form's control of that name (ignoring case): edits, date pickers,
 // radio groups, look-up combos, labels. False when there is no such control.

@@ -1,5 +1,7 @@
 #include "core/table/Permissions.h"
 
+#include <QCoreApplication>
+
 namespace corvan::table {
 
 TRights TRights::FromText(const QString& rights)
@@ -23,14 +25,17 @@ TPermissionsText PermissionsToText(const QString& rights)
     if (s.isEmpty() || s.at(0) != QLatin1Char('1'))
         return {};
     if (s == QLatin1String("11111"))
-        return {QStringLiteral("Controllo Completo"), QStringLiteral("$00BBCFA7")};
-    static const char* const names[5] = {"Lettura", "Inserimento", "Modifica", "Cancellazione", "Stampa"};
+        return {QCoreApplication::translate("corvan::table::Permissions", "Controllo Completo"), QStringLiteral("$00BBCFA7")};
+    static const char* const names[5] = {QT_TRANSLATE_NOOP("corvan::table::Permissions", "Lettura"),
+        QT_TRANSLATE_NOOP("corvan::table::Permissions", "Inserimento"), QT_TRANSLATE_NOOP("corvan::table::Permissions", "Modifica"),
+        QT_TRANSLATE_NOOP("corvan::table::Permissions", "Cancellazione"), QT_TRANSLATE_NOOP("corvan::table::Permissions", "Stampa")};
     QStringList granted;
     for (int i = 0; i < s.size(); ++i)
         if (s.at(i) == QLatin1Char('1'))
-            granted.append(QString::fromLatin1(names[i]));
+            granted.append(QCoreApplication::translate("corvan::table::Permissions", names[i]));
     TPermissionsText out;
-    out.text = granted.size() == 1 ? QStringLiteral("Solo ") + granted.first() : granted.join(QStringLiteral(", "));
+    out.text = granted.size() == 1 ? QCoreApplication::translate("corvan::table::Permissions", "Solo ") + granted.first()
+                                   : granted.join(QStringLiteral(", "));
     const TRights r = TRights::FromText(s);
     out.colour = (r.insert || r.modify || r.del) ? QStringLiteral("$00D5F9F8") : QStringLiteral("$00B5DBF4");
     return out;

@@ -2,6 +2,7 @@
 
 #include "FrmDlgTipiPagFixture.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVColors.h"
 #include "core/data/CVOraQuery.h"
 #include "creditors/FrmDlgTipiPag.h"
 #include "creditors/FrmQuietanzanti.h"
@@ -135,14 +136,19 @@ TEST_F(FramPagamentiTest, MandatoryFieldsAndPayeesOfANewMethod) {
     struct Case {
         QString type;
         const char* what;
+        QString missing; // the field the message names, marked pale yellow
+        QWidget* field;
     };
     // A bank method without a branch and a postal one without its account are refused.
-    for (const Case& c : QList<Case> {{kBank, "bank"}, {kPostal, "postal"}, {QString(), "no type"}}) {
+    for (const Case& c : QList<Case> {{kBank, "bank", QStringLiteral("Agenzia"), page->EdtCAB},
+                                      {kPostal, "postal", QStringLiteral("Conto Corrente Postale n°"), page->EdtCCPost},
+                                      {QString(), "no type", QStringLiteral("Tipo di pagamento"), page->CmbTipoPag}}) {
         ASSERT_TRUE(page->Inserimento());
         page->SelectType(c.type);
+        EXPECT_EQ(controls::ControlColor(c.field), controls::ColorMandatory) << c.what;
         boxes.clear();
         EXPECT_FALSE(page->Conferma()) << c.what;
-        EXPECT_EQ(lastBox(), QStringLiteral("Campi obbligatori non inseriti o errati")) << c.what;
+        EXPECT_EQ(lastBox(), QStringLiteral("Campi obbligatori non inseriti o errati (%1)").arg(c.missing)) << c.what;
         EXPECT_EQ(page->Mode(), QStringLiteral("INSERIMENTO")) << c.what;
         page->Abbandona();
         EXPECT_FALSE(page->LockHeld()) << c.what;

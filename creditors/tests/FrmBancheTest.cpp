@@ -1,4 +1,5 @@
 #include "creditors/FrmBanche.h"
+#include "core/controls/CVColors.h"
 
 #include "FrmDlgTipiPagFixture.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace corvan;
 using namespace corvan::creditors::testing;
@@ -109,7 +111,7 @@ TEST_F(FrmBancheBranchTest, ExistingCabIsRefusedAndTheNewBranchBecomesCurrent) {
     f.EdtCAP->setText(QStringLiteral("10011"));
     f.CityExit(f.EdtCAP);
     EXPECT_FALSE(f.Conferma());
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati (C.A.B.)"));
     EXPECT_EQ(f.Mode(), QStringLiteral("INSERIMENTO"));
     EXPECT_EQ(f.EdtDesAgenzia->text(), QStringLiteral("Seconda"));
 
@@ -139,7 +141,11 @@ TEST_F(FrmBancheBranchTest, ProvinceIsMandatoryOnlyForAnItalianMunicipality) {
         EXPECT_EQ(f.ProvinceMandatory(), c.mandatory) << c.cap;
         EXPECT_FALSE(f.EdtIdCitta->text().isEmpty()) << c.cap;
         f.EdtProvincia->clear();
+        EXPECT_EQ(controls::ControlColor(f.EdtProvincia) == controls::ColorMandatory, c.mandatory) << c.cap;
+        EXPECT_EQ(controls::ControlColor(f.EdtCAB), controls::ColorNormal) << "filled";
         EXPECT_EQ(f.Conferma(), !c.mandatory) << c.cap;
+        if (c.mandatory)
+            EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati (Provincia)"));
         EXPECT_EQ(branches(QString::fromLatin1(c.cab)), c.mandatory ? 0 : 1) << c.cap;
     }
 }
@@ -175,6 +181,43 @@ TEST_F(FrmBancheBranchTest, DialogFindsTheBankByItsAbiAndAnnullaReleasesTheLock)
     EXPECT_EQ(d.Mode(), QStringLiteral("RICERCA"));
     EXPECT_TRUE(d.EdtABI->text().isEmpty());
     EXPECT_EQ(lockByOther(), 1);
+}
+
+// The dialog's way out besides Esc; Esc and Esci give the lock back after asking, Si and No.
+TEST_F(FrmBancheBranchTest, TheDialogClosesByEsciOrEscAndGivesTheLockBack) {
+    const QString other = QString::number(db::BeginSession(conn, 2, QStringLiteral("BIANCHI"), QStringLiteral("PC2")));
+    auto lockByOther = [&] {
+        const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CPBANCA WHERE IDRBANCA = ?"), {italian.first.toLongLong()}).toString();
+        const int r = db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("pkGestServ"), QStringLiteral("fnBancAgenzRLkDph"),
+                                      {"0", italian.first, "", other, stamp, ""}).result;
+        if (r == 1)
+            db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("pkGestServ"), QStringLiteral("fnBancAgenzRls"), {"0", italian.first, "", other});
+        return r;
+    };
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Esci");
+        TFormDlgBanca d(&session, &proc);
+        d.Setup(QStringLiteral("Banche"), QStringLiteral("ROSSI"), QStringLiteral("11111"));
+        d.show();
+        EXPECT_TRUE(d.BtnEsci->isVisibleTo(&d));
+        d.EdtABI->setText(QStringLiteral("03069"));
+        d.AbiExit();
+        ASSERT_TRUE(d.Modifica()) << boxes.last().text.toStdString();
+        EXPECT_NE(lockByOther(), 1);
+        // No keeps the dialog open and the bank held
+        boxes.clear();
+        boxes.push(ResultNo);
+        esc ? QTest::keyClick(&d, Qt::Key_Escape) : d.BtnEsci->click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().buttons, int(BtnSi | BtnNo));
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Annullare l'operazione in corso ?"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(lockByOther(), 1);
+        boxes.push(ResultYes);
+        esc ? QTest::keyClick(&d, Qt::Key_Escape) : d.BtnEsci->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(lockByOther(), 1);
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         PaymentFormsTest::SetUp();
         // The templates of the source tree.
-        print::setProgramFolder(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
     }
     void TearDown() override {
         print::setProgramFolder({});

@@ -90,7 +90,7 @@ TEST_F(PlacesFormsTest, NewRegionBelongsToItalyAndMustNotRepeatAName)
     f->Inserimento();
     f->EdtRegione->SetText(QStringLiteral("Lombardia"));
     EXPECT_FALSE(f->Conferma());
-    EXPECT_EQ(lastText(), QStringLiteral("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(lastText().toStdString(), "Campi obbligatori non inseriti o errati (Regione)");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CPREGIONE WHERE UPPER(DESREGIONE) = 'LOMBARDIA'")), 1);
 
     f->EdtRegione->SetText(QStringLiteral("REGIONE DI PROVA"));
@@ -110,13 +110,14 @@ TEST_F(PlacesFormsTest, ProvinceNeedsARegionAndItsOwnCodes)
         const char* what;
         QString istat, abbr, name, region;
         bool saved;
+        const char* named; // the field the message names
     };
     const Case cases[] = {
-        {"no region", QStringLiteral("990"), QStringLiteral("QQ"), QStringLiteral("PROVINCIA DI PROVA"), QString(), false},
-        {"abbreviation of Bolzano", QStringLiteral("990"), QStringLiteral("bz"), QStringLiteral("PROVINCIA DI PROVA"), region, false},
-        {"ISTAT code of Bolzano", QStringLiteral("021"), QStringLiteral("QQ"), QStringLiteral("PROVINCIA DI PROVA"), region, false},
-        {"name of another", QStringLiteral("990"), QStringLiteral("QQ"), QStringLiteral("Bolzano"), region, false},
-        {"all new", QStringLiteral("990"), QStringLiteral("qq"), QStringLiteral("PROVINCIA DI PROVA"), region, true},
+        {"no region", QStringLiteral("990"), QStringLiteral("QQ"), QStringLiteral("PROVINCIA DI PROVA"), QString(), false, "Regione"},
+        {"abbreviation of Bolzano", QStringLiteral("990"), QStringLiteral("bz"), QStringLiteral("PROVINCIA DI PROVA"), region, false, "Sigla"},
+        {"ISTAT code of Bolzano", QStringLiteral("021"), QStringLiteral("QQ"), QStringLiteral("PROVINCIA DI PROVA"), region, false, "Codice ISTAT"},
+        {"name of another", QStringLiteral("990"), QStringLiteral("QQ"), QStringLiteral("Bolzano"), region, false, "Provincia"},
+        {"all new", QStringLiteral("990"), QStringLiteral("qq"), QStringLiteral("PROVINCIA DI PROVA"), region, true, ""},
     };
     for (const Case& c : cases) {
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM CPPROVINCIA"));
@@ -129,7 +130,7 @@ TEST_F(PlacesFormsTest, ProvinceNeedsARegionAndItsOwnCodes)
         EXPECT_EQ(f->Conferma(), c.saved) << c.what;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CPPROVINCIA")), before + (c.saved ? 1 : 0)) << c.what;
         if (!c.saved) {
-            EXPECT_EQ(lastText(), QStringLiteral("Campi obbligatori non inseriti o errati")) << c.what;
+            EXPECT_EQ(lastText().toStdString(), "Campi obbligatori non inseriti o errati (" + std::string(c.named) + ")") << c.what;
             f->Abbandona();
         }
     }
@@ -172,7 +173,7 @@ TEST_F(PlacesFormsTest, KindOfMunicipalityDrivesItsFields)
     f->EdtComune->SetText(QStringLiteral("LONDRA DI PROVA"));
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM CPCITTA"));
     EXPECT_FALSE(f->Conferma());
-    EXPECT_EQ(lastText(), QStringLiteral("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(lastText().toStdString(), "Campi obbligatori non inseriti o errati (Nazione)");
     f->CmbNazione->SetLookupValue(QStringLiteral("1110"));
     ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CPCITTA")), before + 1);
@@ -216,14 +217,15 @@ TEST_F(PlacesFormsTest, MunicipalitiesDialogWorksOnTheRegisterData)
         ASSERT_TRUE(d.Conferma()) << lastText().toStdString();
         EXPECT_EQ(d.Mode(), table::ModeRicerca);
 
-        // Leaving while inserting asks first; "Annulla" keeps the dialog.
+        // Leaving while inserting asks first, Si and No; "No" keeps the dialog.
         d.Inserimento();
         boxes.clear();
-        boxes.push(ResultCancel);
+        boxes.push(ResultNo);
         EXPECT_FALSE(d.Esci());
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.last().text, QStringLiteral(" Annullare l'operazione in corso ?"));
-        boxes.push(ResultOk);
+        EXPECT_EQ(boxes.last().buttons, int(BtnSi | BtnNo));
+        boxes.push(ResultYes);
         EXPECT_TRUE(d.Esci());
     }
     // The register's data stay open as they were.

@@ -3,6 +3,7 @@
 
 #include "RegisterBodyFixture.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/main/FrmDMMain.h"
 #include "creditors/FramPagamenti.h"
@@ -64,9 +65,11 @@ TEST_F(RegisterPagesTest, NewCreditorGetsItsFirstMethodThroughTheRegistersButton
     EXPECT_EQ(pay->Mode(), QStringLiteral("INSERIMENTO"));
     EXPECT_EQ(pay->Code(), f.NewCode());
     EXPECT_TRUE(f.BtnConferma->isEnabled());
+    EXPECT_FALSE(f.BtnEsci->isEnabled()) << "no way out while the method is typed";
     pay->SelectType(QStringLiteral("2"));
     pay->EdtCCPost->setText(QStringLiteral("12345678"));
     QTest::mouseClick(f.BtnConferma, Qt::LeftButton);
+    EXPECT_TRUE(f.BtnEsci->isEnabled()) << "the way out is back after the save";
     // The method is written, the subject not a second time, and the insert is over.
     EXPECT_EQ(pay->Mode(), QStringLiteral("RICERCA")) << lastBox().toStdString();
     EXPECT_EQ(f.MainMode(), ModeRicercaReg);
@@ -81,10 +84,15 @@ TEST_F(RegisterPagesTest, NewCreditorGetsItsFirstMethodThroughTheRegistersButton
     EXPECT_EQ(pay->Mode(), QStringLiteral("MODIFICA")) << lastBox().toStdString();
     EXPECT_TRUE(pay->LockHeld());
     EXPECT_FALSE(f.PgcRecord->isTabEnabled(0));
+    // the mode panel tells what is being done on the page in front
+    EXPECT_EQ(f.StatusBar->Panel(2)->text(), QStringLiteral("MODIFICA"));
+    EXPECT_FALSE(f.BtnEsci->isEnabled());
     QTest::mouseClick(f.BtnAbbandona, Qt::LeftButton);
     EXPECT_EQ(pay->Mode(), QStringLiteral("RICERCA"));
     EXPECT_FALSE(pay->LockHeld());
     EXPECT_TRUE(f.PgcRecord->isTabEnabled(0));
+    EXPECT_EQ(f.StatusBar->Panel(2)->text(), QStringLiteral("RICERCA"));
+    EXPECT_TRUE(f.BtnEsci->isEnabled());
 }
 
 TEST_F(RegisterPagesTest, AbandoningTheFirstMethodDeletesTheNewSubjectAndKeepsWhatWasTyped) {

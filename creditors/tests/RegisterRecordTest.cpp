@@ -7,6 +7,7 @@
 #include "creditors/FrmDebCred.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 
 #include <QComboBox>
@@ -95,7 +96,7 @@ TEST_F(RegisterRecordTest, OfficesPageRunsOnTheRegistersButtons)
     boxes.clear();
     QTest::mouseClick(f.BtnConferma, Qt::LeftButton);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().text.toStdString(), "Campi obbligatori non inseriti o errati (Codice Univoco)");
     EXPECT_EQ(offices(), 0);
     EXPECT_EQ(u->Mode(), QStringLiteral("INSERIMENTO"));
 
@@ -357,6 +358,44 @@ TEST_F(RegisterRecordTest, LanguageOfTheSubjectInABilingualInstallation)
             << c.order;
         run(QStringLiteral("DELETE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {code.toLongLong()});
     }
+}
+
+// The three edits of a place have captions of their own, which the mandatory check names too.
+TEST_F(RegisterRecordTest, ThePlaceEditsHaveTheirCaptions)
+{
+    TFormDebCred& f = open();
+    const std::pair<controls::TCVEdit*, const char*> cases[] = {
+        {f.EdtCapNascita, "C.A.P."}, {f.EdtComuneNascita, "Comune"}, {f.EdtProvNascita, "Prov."},
+        {f.EdtCapRes, "C.A.P."}, {f.EdtComuneRes, "Comune"}, {f.EdtProvRes, "Prov."},
+    };
+    for (const auto& [edit, caption] : cases) {
+        EXPECT_EQ(table::ControlCaption(edit), QString::fromUtf8(caption)) << edit->objectName().toStdString();
+        // above its edit, on the page
+        const QLabel* label = nullptr;
+        for (const QLabel* l : f.findChildren<QLabel*>())
+            if (l->buddy() == edit)
+                label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->parentWidget(), edit->parentWidget());
+    }
+}
+
+// A name typed where the code goes searches by that name instead of being lost.
+TEST_F(RegisterRecordTest, ANameTypedInTheCodeFieldSearchesByName)
+{
+    TFormDebCred& f = open();
+    f.EdtCodiceRic->SetText(QStringLiteral("rossi"));
+    f.CodeSearchExit();
+    EXPECT_TRUE(f.EdtCodiceRic->GetText().isEmpty());
+    EXPECT_EQ(f.EdtDenominazioneRic->GetText(), QStringLiteral("rossi"));
+    TCVOraQuery* list = f.DM()->CFDesAnCredDeb;
+    list->fetchAll();
+    ASSERT_EQ(list->recordCount(), 1);
+    EXPECT_EQ(list->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString(), QStringLiteral("ROSSI MARIO"));
+    // a code still finds its subject and shows its name
+    f.EdtCodiceRic->SetText(QStringLiteral("4"));
+    f.CodeSearchExit();
+    EXPECT_EQ(f.EdtDenominazioneRic->GetText(), QStringLiteral("COOPERATIVA SOCIALE IL PONTE"));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(StampaCredDebTest, RangeAndKindsChooseTheSubjects)
     EXPECT_FALSE(f.EdtA->Valid);
     boxes.clear();
     EXPECT_EQ(printed(f), QStringLiteral("<refused>"));
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().text.toStdString(), "Campi obbligatori non inseriti o errati (A)");
 
     f.Abbandona();
     EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("5"));
@@ -140,6 +140,34 @@ TEST_F(StampaCredDebTest, OneHeadingPerSubjectAndOneLinePerMethod)
     EXPECT_TRUE(text.contains(QStringLiteral("87654321")));
     EXPECT_TRUE(text.contains(QStringLiteral("03069"))); // the ABI of the branch
     EXPECT_TRUE(text.contains(QStringLiteral("01234567897")));
+}
+
+// The language the session works in chooses the template and the body's heading: German labels and
+// "GEMEINDE BEISPIEL" only in a German session.
+TEST_F(StampaCredDebTest, TheSessionsLanguageChoosesTemplateAndHeading)
+{
+    struct Case {
+        const char* order;
+        const char* heading;
+        const char* label;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"0S1-----0", "ESEMPIO", "Cod. Fiscale :", "Steuernr."},
+        {"0S1-----1", "BEISPIEL", "Steuernr. :", "Cod. Fiscale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        session.setMultiLangOrd(QString::fromLatin1(c.order));
+        TFormStampaCredDeb f(QStringLiteral("Anagrafica"), QStringLiteral("ADMIN"));
+        f.EdtDa->SetText(QStringLiteral("1"));
+        f.EdtA->SetText(QStringLiteral("1"));
+        const QString text = printed(f);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("GEMEINDE")), QByteArray(c.order).endsWith('1'));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.label))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.other))) << text.toStdString();
+    }
 }
 
 TEST_F(StampaCredDebTest, DisabledSubjectIsARangeEndAndIsPrinted)

@@ -2,6 +2,7 @@
 
 #include "database/core/PasswordHash.h"
 #include "database/engine/Database.h"
+#include <QDate>
 #include <QSysInfo>
 
 namespace corvan::db {
@@ -22,7 +23,7 @@ void declareCommon()
         .primaryKey({ QStringLiteral("DESCONNESSIONE") });
     m.demo([](DemoContext& d) {
         d.insert(QStringLiteral("CFCONNESSIONI"),
-            { { QStringLiteral("DESCONNESSIONE"), DemoConnectionName }, { QStringLiteral("USERNAME"), d.options().bodyUser },
+            { { QStringLiteral("DESCONNESSIONE"), DemoConnectionNameFor(d.options().bodyUser) }, { QStringLiteral("USERNAME"), d.options().bodyUser },
                 { QStringLiteral("CODAPPLICATIVO"), QStringLiteral("S") } });
     });
 }
@@ -42,6 +43,7 @@ void declareBody()
         .integer(QStringLiteral("IDRUTENTE"), Required)
         .text(QStringLiteral("DESOPZIONEUT"), 35, Required)
         .text(QStringLiteral("OPZIONEUT"), 500)
+        .references(QStringLiteral("IDRUTENTE"), QStringLiteral("CFUTENTI"))
         .primaryKey({ QStringLiteral("IDRUTENTE"), QStringLiteral("DESOPZIONEUT") })
         .lockStamp();
     m.table(QStringLiteral("CFGRUTENTI"))
@@ -73,6 +75,9 @@ void declareBody()
         .text(QStringLiteral("CODCARD"), 30)
         .text(QStringLiteral("USERIDEMAIL"), 255)
         .text(QStringLiteral("PSWIDEMAIL"), 255)
+        .rule(QStringLiteral("DESEMAIL"), ValueRule::Email)
+        .rule(QStringLiteral("PERIODSCDPWD"), ValueRule::NonNegative)
+        .references(QStringLiteral("IDRGRUTENTI"), QStringLiteral("CFGRUTENTI"))
         .primaryKey({ QStringLiteral("IDRUTENTE") })
         .index({ QStringLiteral("DESUTENTE") })
         .lockStamp();
@@ -140,6 +145,8 @@ void declareBody()
             { "SIGLAPROV", QStringLiteral("BZ"), "Sigla della provincia" },
             { "TIMEOUTSESSIONE", QString::number(DefaultSessionTimeoutMinutes), "Minuti dopo i quali i blocchi di una sessione inattiva decadono" },
             { "FLCITRIX", QStringLiteral("N"), "Finestra principale senza riduzione a icona" },
+            // the financial year the demo is made in, shown in the main window's status
+            { "ESERCORSO", QString::number(QDate::currentDate().year()), "Esercizio in corso" },
         };
         for (const Option& o : options)
             d.insert(QStringLiteral("CFOPZIONI"),
@@ -152,7 +159,7 @@ void declareBody()
                 { QStringLiteral("DESESTESA"), QStringLiteral("Utenti senza gruppo") + Sep + QStringLiteral("Benutzer ohne Gruppe") },
                 { QStringLiteral("INDADMIN"), QStringLiteral("N") } });
         d.insert(QStringLiteral("CFGRUTENTI"),
-            { { QStringLiteral("IDRGRUTENTI"), 1 }, { QStringLiteral("DESGRUTENTI"), QStringLiteral("ADMINISTRATOR") },
+            { { QStringLiteral("IDRGRUTENTI"), 1 }, { QStringLiteral("DESGRUTENTI"), QStringLiteral("AMMINISTRATORI") },
                 { QStringLiteral("DESESTESA"), QStringLiteral("Amministratori") + Sep + QStringLiteral("Administratoren") },
                 { QStringLiteral("INDADMIN"), QStringLiteral("S") } });
         if (d.options().adminPassword.isEmpty())
@@ -179,6 +186,13 @@ void RegisterCoreDatabase()
         return;
     declareCommon();
     declareBody();
+}
+
+QString DemoConnectionNameFor(const QString& bodyUser)
+{
+    if (bodyUser.compare(DemoBodyUser, Qt::CaseInsensitive) == 0)
+        return DemoConnectionName;
+    return (DemoConnectionName + QLatin1Char(' ') + bodyUser.toUpper()).left(35);
 }
 
 QString LocalComputerName() { return QSysInfo::machineHostName().left(100); }

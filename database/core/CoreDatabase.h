@@ -11,6 +11,9 @@ namespace corvan::db {
 // The demo body's user name: characters 7 to 12 are the ISTAT code (021008, Bolzano).
 inline const QString DemoBodyUser = QStringLiteral("CORVAN021008");
 inline const QString DemoConnectionName = QStringLiteral("COMUNE DI ESEMPIO");
+// The connection row of a demo body: DemoConnectionName for the demo body, followed by the user name
+// for any other, so that several demo bodies keep their own rows in the common schema.
+QString DemoConnectionNameFor(const QString& bodyUser);
 
 // Declares the modules "tirm" (common schema) and "core" (body); once per process.
 void RegisterCoreDatabase();

@@ -1,7 +1,6 @@
 #pragma once
 // Users' passwords are stored as libsodium crypto_pwhash strings (Argon2id, salted), never in a form
-// that can be turned back. The cost is libsodium's INTERACTIVE limits; CORVAN_PWHASH_LIMITS=min
-// lowers it to the minimum (tests only).
+// that can be turned back: the hash of core/base/Password.h, with the database's errors.
 
 #include <QString>
 

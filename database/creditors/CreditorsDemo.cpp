@@ -5,6 +5,7 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/creditors/CreditorsInternal.h"
 
+#include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 
 namespace corvan::db::creditors {
@@ -96,6 +97,37 @@ void DemoRows(DemoContext& d) {
                                                    .arg(IbanCheckDigits(QStringLiteral("DE"), deBban), deBban)}});
     RaiseSequence(sql, QStringLiteral("CPBANCA"), 2);
     RaiseSequence(sql, QStringLiteral("CPAGENZIA"), 2);
+
+    // A few reports of the catalogue over the register, offered with its menu node (30).
+    struct Report {
+        const char* code;
+        const char* description;
+        const char* definition;
+    };
+    const Report reports[] = {
+        {"CREDELENCO", "Elenco dei creditori e dei debitori",
+         "SELECT ,,,,, A.IDCREDDEB [Codice:70], A.DENOMINAZIONE [Denominazione:330], A.CODFISC [Cod. Fiscale:170], "
+         "A.PARTIVA [Part. IVA:120] FROM VWFRMCFDESANCREDDEB A WHERE A.DENOMINAZIONE LIKE [TXT:Denominazione] "
+         "ORDER BY A.DENOMINAZIONE [Denominazione]"},
+        {"CREDTIPO", "Creditori e debitori per tipo di soggetto",
+         "SELECT {CASE WHEN A.FLTIPOSOGG = 'F' THEN 'PERSONE FISICHE' WHEN A.FLTIPOSOGG = 'G' THEN 'PERSONE GIURIDICHE' "
+         "ELSE 'DIVERSI' END} TIPOSOGG [Tipo di soggetto:200:False],,,,, A.IDCREDDEB [Codice:70], "
+         "A.DENOMINAZIONE [Denominazione:330], A.PARTIVA [Part. IVA:120] FROM VWFRMCFDESANCREDDEB A "
+         "ORDER BY TIPOSOGG [Tipo di soggetto], A.DENOMINAZIONE [Denominazione]"},
+        {"CREDBANCHE", "Banche e sportelli",
+         "SELECT B.DESBANCA [Banca:250:False],,,,, G.CODCAB [CAB:60], G.DESAGENZIA [Sportello:220], "
+         "G.DESCOMUNE [Comune:160], G.CODBIC [BIC:90] FROM CPAGENZIA G JOIN CPBANCA B ON B.IDRBANCA = G.IDRBANCA "
+         "ORDER BY B.DESBANCA [Banca], G.DESAGENZIA [Sportello]"},
+    };
+    // (only where the body keeps the catalogue)
+    if (!FindTable(QStringLiteral("CFQUERY"))) return;
+    for (const Report& r : reports)
+        d.insert(QStringLiteral("CFQUERY"), {{QStringLiteral("CODQUERY"), QString::fromLatin1(r.code)},
+                                             {QStringLiteral("DESQUERY"), QString::fromUtf8(r.description)},
+                                             {QStringLiteral("NOTSQL"), QString::fromUtf8(r.definition)},
+                                             {QStringLiteral("CODTPQUERY"), QStringLiteral("ELENCHI")},
+                                             {QStringLiteral("DESREPORTFILENAME"), QStringLiteral("Creditori e debitori")},
+                                             {QStringLiteral("COLLMENU"), QStringLiteral("30")}});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/creditors/CreditorsInternal.h"
 #include "database/creditors/DuplicateRules.h"
 #include "database/creditors/FiscalCode.h"
+#include "database/creditors/VatNumber.h"
 
 #include "database/engine/Session.h"
 
@@ -94,6 +95,19 @@ void CheckSubject(EntityWrite& w) {
     }
     const QString vat = Trimmed(w.value(QStringLiteral("PARTIVA"))).toUpper();
     w.set(QStringLiteral("PARTIVA"), vat.isEmpty() ? QVariant() : QVariant(vat));
+    // An Italian VAT number by its check digit, as the form's check.
+    if (!vat.isEmpty() && foreign == N) {
+        const CheckResult r = CheckPartitaIva(vat);
+        if (!r.ok) w.refuse(r.message);
+    }
+    // Residence in Italy: a postcode of five digits.
+    const QString cap = Trimmed(w.value(QStringLiteral("CODCAP")));
+    const QVariant residence = KeyOrNull(w.value(QStringLiteral("IDRCITTARES")));
+    const bool italianResidence = residence.isNull()
+        ? foreign == N
+        : sql.exists(QStringLiteral("SELECT 1 FROM CPCITTA WHERE IDRCITTA = ? AND INDESTERO = 'N'"), {residence});
+    if (!cap.isEmpty() && italianResidence && !IsItalianPostcode(cap))
+        w.refuse(QStringLiteral("Il CAP di un indirizzo italiano deve essere di 5 cifre."));
 
     const QString name = natural ? (Trimmed(w.value(QStringLiteral("COGNOME"))) + QLatin1Char(' ') +
                                     Trimmed(w.value(QStringLiteral("NOME"))))
@@ -238,6 +252,9 @@ void CheckCity(EntityWrite& w) {
         w.set(QStringLiteral("CODBELFIORE"), QVariant());
     }
     w.set(QStringLiteral("CODCAP"), Upper(w.value(QStringLiteral("CODCAP"))));
+    const QString cap = Upper(w.value(QStringLiteral("CODCAP")));
+    if (foreign == N && !cap.isEmpty() && !IsItalianPostcode(cap))
+        w.refuse(QStringLiteral("Il CAP di un comune italiano deve essere di 5 cifre."));
 }
 
 void CheckNation(EntityWrite& w) {

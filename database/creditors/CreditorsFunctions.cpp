@@ -112,6 +112,9 @@ int UpdateSubjectFlags(CallContext& c, const QStringList& columns, const QVarian
     if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {id}))
         return c.fail(QStringLiteral("Il soggetto %1 non esiste più.").arg(id.toString()));
     CheckSubjectFree(c, id);
+    QVariantHash declared;
+    for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) declared.insert(columns[i], values[i]);
+    CheckDeclaredValues(c.sql(), TableOf(QStringLiteral("CFANAGRCREDDEB")), declared);
     QStringList assigns;
     for (const QString& col : columns) assigns << col + QStringLiteral(" = ?");
     assigns << QStringLiteral("TMSLOCK = ?") << QStringLiteral("CODSES = ?");
@@ -332,6 +335,7 @@ int MethodUpdate(CallContext& c) {
     if (m.kind != QLatin1String("Q") && m.kind != QLatin1String("C"))
         sql.exec(QStringLiteral("DELETE FROM CFQUIETANZANTI WHERE IDCREDDEB = ? AND NUMPAG = ?"), {subject, num});
     const Table& t = TableOf(QStringLiteral("CFANAGRCREDTIPIPAG"));
+    CheckDeclaredValues(sql, t, m.v);
     QStringList assigns;
     QVariantList binds;
     for (const Column& col : t.columns()) {
@@ -473,6 +477,12 @@ QVariantHash BranchValues(CallContext& c, const QVariant& bank) {
     if (!HasItalianCoordinates(q.value(0)) && !cab.isEmpty())
         c.refuse(QStringLiteral("Il codice CAB esiste soltanto per le banche italiane e sammarinesi."));
     if (!cab.isEmpty() && cab.size() != 5) c.refuse(QStringLiteral("Il codice CAB deve essere di 5 cifre."));
+    // In an Italian municipality the postcode has five digits; abroad it has the form of its country.
+    const QString cap = Trimmed(c.value(QStringLiteral("CODCAP")));
+    const QVariant city = KeyOrNull(c.value(QStringLiteral("IDRCITTA")));
+    if (!cap.isEmpty() && !city.isNull() && !IsItalianPostcode(cap) &&
+        c.sql().exists(QStringLiteral("SELECT 1 FROM CPCITTA WHERE IDRCITTA = ? AND INDESTERO = 'N'"), {city}))
+        c.refuse(QStringLiteral("Il CAP di un comune italiano deve essere di 5 cifre."));
     v.insert(QStringLiteral("IDRBANCA"), bank);
     v.insert(QStringLiteral("CODCAB"), NullIfEmpty(cab));
     v.insert(QStringLiteral("DESAGENZIA"), Trimmed(c.value(QStringLiteral("DESAGENZIA"))));
@@ -494,8 +504,9 @@ void Stamp(CallContext& c, QVariantHash& v) {
     v.insert(QStringLiteral("CODSES"), c.sessionCode());
 }
 
-void UpdateRow(CallContext& c, const QString& table, const QString& key, const QVariant& id, const QVariantHash& values) {
+void UpdateRow(CallContext& c, const QString& table, const QString& key, const QVariant& id, QVariantHash values) {
     const Table& t = TableOf(table);
+    CheckDeclaredValues(c.sql(), t, values);
     QStringList assigns;
     QVariantList binds;
     for (auto it = values.begin(); it != values.end(); ++it) {

@@ -4,6 +4,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/engine/ValueChecks.h"
 
 namespace corvan::db::creditors {
 

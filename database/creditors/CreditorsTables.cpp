@@ -25,6 +25,7 @@ void DeclarePlaces(Module& m) {
         .flag(QStringLiteral("CODCEEEXTRA"))
         .flag(QStringLiteral("INDESTERO"), Required)
         .flag(QStringLiteral("INDATTIVO"), Required)
+        .rule(QStringLiteral("LUNGBBAN"), ValueRule::NonNegative)
         .primaryKey({QStringLiteral("IDRNAZIONE")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("CODBELFIORE")})
@@ -35,6 +36,7 @@ void DeclarePlaces(Module& m) {
         .integer(QStringLiteral("IDRNAZIONE"), Required)
         .text(QStringLiteral("DESREGIONE"), 200, Required | MultiLang)
         .flag(QStringLiteral("INDAUTONOMA"))
+        .references(QStringLiteral("IDRNAZIONE"), QStringLiteral("CPNAZIONE"))
         .primaryKey({QStringLiteral("IDRREGIONE")})
         .lockStamp(QStringLiteral("CODSES"));
 
@@ -45,6 +47,7 @@ void DeclarePlaces(Module& m) {
         .text(QStringLiteral("CODISTATPROV"), 3, Required)
         .text(QStringLiteral("DESSIGLAPROV"), 2, Required)
         .flag(QStringLiteral("INDATTIVO"), Required)
+        .references(QStringLiteral("IDRREGIONE"), QStringLiteral("CPREGIONE"))
         .primaryKey({QStringLiteral("IDRPROVINCIA")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("DESSIGLAPROV")});
@@ -61,6 +64,9 @@ void DeclarePlaces(Module& m) {
         .integer(QStringLiteral("IDRNAZIONE"), Required)
         .text(QStringLiteral("CODISTATCITTA"), 3)
         .text(QStringLiteral("CODBELFIORE"), 4)
+        .references(QStringLiteral("IDRPROVINCIA"), QStringLiteral("CPPROVINCIA"))
+        .references(QStringLiteral("IDRCITTATRIB"), QStringLiteral("CPCITTA"))
+        .references(QStringLiteral("IDRNAZIONE"), QStringLiteral("CPNAZIONE"))
         .primaryKey({QStringLiteral("IDRCITTA")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("CODCAP")})
@@ -98,6 +104,7 @@ void DeclareBanks(Module& m) {
         .text(QStringLiteral("CODABI"), 5)
         .text(QStringLiteral("DESBANCA"), 200, Required | MultiLang)
         .integer(QStringLiteral("IDRNAZIONE"))
+        .references(QStringLiteral("IDRNAZIONE"), QStringLiteral("CPNAZIONE"))
         .primaryKey({QStringLiteral("IDRBANCA")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("CODABI")});
@@ -112,6 +119,8 @@ void DeclareBanks(Module& m) {
         .text(QStringLiteral("DESCOMUNE"), 200, MultiLang)
         .text(QStringLiteral("CODPROVINCIA"), 2)
         .integer(QStringLiteral("IDRCITTA"))
+        .references(QStringLiteral("IDRBANCA"), QStringLiteral("CPBANCA"))
+        .references(QStringLiteral("IDRCITTA"), QStringLiteral("CPCITTA"))
         .primaryKey({QStringLiteral("IDRAGENZIA")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("IDRBANCA"), QStringLiteral("CODCAB")});
@@ -142,6 +151,7 @@ void DeclarePaymentTypes(Module& m) {
         .integer(QStringLiteral("IDTIPOPAG"), Required)
         .text(QStringLiteral("DESTIPOPAG"), 255, Required | MultiLang)
         .text(QStringLiteral("CODENTEPAG"), 1, Required)
+        .references(QStringLiteral("CODENTEPAG"), QStringLiteral("CFENTIPAGAMENTO"))
         .primaryKey({QStringLiteral("IDTIPOPAG")})
         .lockStamp(QStringLiteral("CODSES"));
     m.table(QStringLiteral("CFALLEGPAG"))
@@ -203,6 +213,11 @@ void DeclareRegister(Module& m) {
         .text(QStringLiteral("INDLINGUA"), 1)
         .integer(QStringLiteral("IDRNAZIONEFISC"))
         .integer(QStringLiteral("CODSOSTITUZIONE"))
+        .rule(QStringLiteral("EMAIL"), ValueRule::Email)
+        .references(QStringLiteral("IDRCITTANAS"), QStringLiteral("CPCITTA"))
+        .references(QStringLiteral("IDRNAZIONE"), QStringLiteral("CPNAZIONE"))
+        .references(QStringLiteral("IDRCITTARES"), QStringLiteral("CPCITTA"))
+        .references(QStringLiteral("IDRNAZIONEFISC"), QStringLiteral("CPNAZIONE"))
         .primaryKey({QStringLiteral("IDCREDDEB")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("DENOMINAZIONE"), QStringLiteral("IDCREDDEB")})
@@ -228,6 +243,12 @@ void DeclareRegister(Module& m) {
         .text(QStringLiteral("NOTE"), 1023, MultiLang)
         // One line that names the method in lists, composed by every write.
         .text(QStringLiteral("DESPAGAMENTO"), 600)
+        .references(QStringLiteral("IDCREDDEB"), QStringLiteral("CFANAGRCREDDEB"))
+        .references(QStringLiteral("IDTIPOPAG"), QStringLiteral("CFTIPIPAGAMENTO"))
+        .references(QStringLiteral("IDRAGENZIA"), QStringLiteral("CPAGENZIA"))
+        .references(QStringLiteral("IDCREDDEBCC"), QStringLiteral("CFANAGRCREDDEB"), QStringLiteral("IDCREDDEB"))
+        .references(QStringLiteral("IDALLEGPAG"), QStringLiteral("CFALLEGPAG"))
+        .references(QStringLiteral("IDVERS"), QStringLiteral("CFVERSAMENTI"))
         .primaryKey({QStringLiteral("IDCREDDEB"), QStringLiteral("NUMPAG")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("IDRAGENZIA")});
@@ -246,6 +267,10 @@ void DeclareRegister(Module& m) {
         .flag(QStringLiteral("FLESTERO"))
         .integer(QStringLiteral("IDRCITTARES"))
         .text(QStringLiteral("INDIRIZZO"), 85)
+        .references(QStringLiteral("IDCREDDEB"), QStringLiteral("CFANAGRCREDDEB"))
+        .references(QStringLiteral("IDRCITTA"), QStringLiteral("CPCITTA"))
+        .references(QStringLiteral("IDRNAZIONE"), QStringLiteral("CPNAZIONE"))
+        .references(QStringLiteral("IDRCITTARES"), QStringLiteral("CPCITTA"))
         .primaryKey({QStringLiteral("IDCREDDEB"), QStringLiteral("NUMPAG"), QStringLiteral("IDQUIET")})
         .lockStamp(QStringLiteral("CODSES"));
 
@@ -255,6 +280,7 @@ void DeclareRegister(Module& m) {
         .text(QStringLiteral("CODUFFIPA"), 6, Required)
         .text(QStringLiteral("NOME"), 255, Required)
         .text(QStringLiteral("SEDE"), 255, Required)
+        .references(QStringLiteral("IDCREDDEB"), QStringLiteral("CFANAGRCREDDEB"))
         .primaryKey({QStringLiteral("IDCREDDEB"), QStringLiteral("NUMUFFIPA")})
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("CODUFFIPA")});

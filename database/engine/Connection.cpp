@@ -6,6 +6,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace corvan::db {
 
 namespace {
@@ -38,22 +44,65 @@ QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(QStringLiteral("Connessione a PostgreSQL non riuscita: %1").arg(err));
     }
-    SqlRunner sql(db);
-    sql.execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
-    EnableStatementCache(db);
-    if (!schema.isEmpty())
-        sql.execDirect(QStringLiteral("SET search_path TO %1").arg(CheckIdentifier(schema, QStringLiteral("schema"))));
-    if (mode == OpenMode::ReadOnly)
-        sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    bool missing = false;
+    {
+        SqlRunner sql(db);
+        sql.execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
+        EnableStatementCache(db);
+        if (!schema.isEmpty()) {
+            sql.execDirect(QStringLiteral("SET search_path TO %1").arg(CheckIdentifier(schema, QStringLiteral("schema"))));
+            missing = mode != OpenMode::Create
+                && !sql.exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), { schema });
+        }
+        if (!missing && mode == OpenMode::ReadOnly)
+            sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    }
+    if (missing) {
+        db = QSqlDatabase();
+        CloseConnection(connectionName);
+        throw DbError(QStringLiteral("Lo schema %1 non esiste nel database %2").arg(schema, s.pgDatabase));
+    }
     return db;
+}
+
+QString osError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The data folder and its files are the owner's only; a folder that existed before is left as it is.
+void prepareSqliteFile(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            throw DbError(QStringLiteral("Impossibile creare la cartella dei dati %1").arg(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    if (!info.exists()) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST)
+            throw DbError(QStringLiteral("Impossibile creare il database %1: %2").arg(file, osError()));
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void keepOwnerOnly(const QString& file)
+{
+    const QFileDevice::Permissions p = QFile::permissions(file);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (p & others)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QSqlDatabase openSqlite(const QString& file, const QString& connectionName, OpenMode mode)
 {
-    if (mode == OpenMode::ReadWrite)
-        QDir().mkpath(QFileInfo(file).absolutePath());
+    if (mode == OpenMode::Create)
+        prepareSqliteFile(file);
     else if (!QFileInfo::exists(file))
         throw DbError(QStringLiteral("Il database %1 non esiste").arg(file));
+    if (mode != OpenMode::ReadOnly)
+        keepOwnerOnly(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
@@ -66,7 +115,7 @@ QSqlDatabase openSqlite(const QString& file, const QString& connectionName, Open
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(QStringLiteral("Apertura del database %1 non riuscita: %2").arg(file, err));
     }
-    if (mode == OpenMode::ReadWrite)
+    if (mode != OpenMode::ReadOnly)
         ConfigureSqlite(db);
     EnableStatementCache(db);
     return db;
@@ -128,6 +177,11 @@ QSqlDatabase OpenServerConnection(const ServerSettings& s, const QString& connec
     if (s.engine == EngineKind::PostgreSQL)
         return openPostgres(s, connectionName, QString(), OpenMode::ReadWrite);
     return openSqlite(SqliteFile(s, CommonSchemaName), connectionName, OpenMode::ReadWrite);
+}
+
+QSqlDatabase OpenSqliteFile(const QString& file, const QString& connectionName, OpenMode mode)
+{
+    return openSqlite(file, connectionName, mode);
 }
 
 void CloseConnection(const QString& connectionName)

@@ -30,7 +30,9 @@ struct ServerSettings {
     static QString defaultDataFolder();
 };
 
-enum class OpenMode { ReadWrite, ReadOnly };
+// ReadWrite and ReadOnly need the schema to exist (a missing SQLite file is named, never created);
+// Create makes the data folder (owner only) and an empty file (owner only) when they are missing.
+enum class OpenMode { ReadWrite, ReadOnly, Create };
 
 // The body's schema name in the engine: the user name, lower-cased on PostgreSQL. Refuses a name
 // that is not a plain identifier.
@@ -38,14 +40,17 @@ QString BodySchemaName(const ServerSettings& s, const QString& bodyUser);
 // SQLite: the file that holds the schema.
 QString SqliteFile(const ServerSettings& s, const QString& schemaUser);
 
-// Opens a Qt connection of that name. Throws DbError when the server cannot be reached.
-// The SQLite files are in WAL mode with a busy timeout; the folder is created when missing.
+// Opens a Qt connection of that name. Throws DbError when the server cannot be reached or the schema
+// does not exist. The SQLite files are in WAL mode with a busy timeout; the data folder is kept 0700
+// and its database files 0600.
 QSqlDatabase OpenBodyConnection(const ServerSettings& s, const QString& bodyUser, const QString& connectionName,
     OpenMode mode = OpenMode::ReadWrite);
 QSqlDatabase OpenCommonConnection(const ServerSettings& s, const QString& connectionName,
     OpenMode mode = OpenMode::ReadWrite);
 // A connection to the server itself (PostgreSQL: no search_path; SQLite: the common file).
 QSqlDatabase OpenServerConnection(const ServerSettings& s, const QString& connectionName);
+// SQLite: a connection to one file, as above.
+QSqlDatabase OpenSqliteFile(const QString& file, const QString& connectionName, OpenMode mode = OpenMode::ReadWrite);
 // Closes and removes a connection opened here.
 void CloseConnection(const QString& connectionName);
 

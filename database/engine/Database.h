@@ -37,7 +37,9 @@
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
+#include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/engine/ValueChecks.h"
 #include <utility>

@@ -1,6 +1,7 @@
 #include "database/engine/Entity.h"
 
 #include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
 #include <QHash>
 #include <deque>
 
@@ -95,6 +96,7 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
 {
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+    CheckDeclaredValues(sql, table, values);
     QStringList columns;
     for (const Column& c : table.columns())
         if (values.contains(c.name))
@@ -276,6 +278,7 @@ void Entity::registerFunctions()
             for (int i = 0; i < keys.size(); ++i)
                 vals.insert(keys[i], keyValues[i]);
             runChecks(c, EntityOp::Update, vals);
+            CheckDeclaredValues(c.sql(), *table, vals);
             stampValues(c, vals);
             QStringList setCols = cols;
             if (table->hasLockStamp())
@@ -307,6 +310,7 @@ void Entity::registerFunctions()
             for (int i = 0; i < keys.size(); ++i)
                 vals.insert(keys[i], keyValues[i]);
             runChecks(c, EntityOp::Delete, vals);
+            CheckNotReferenced(c.sql(), *table, vals);
             c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues);
             c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;

@@ -93,10 +93,30 @@ QStringList RegisteredFunctionNames()
     return names;
 }
 
+bool IsValidTextValue(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() == 0)
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QVariant ConvertInput(const Param& p, const QString& text)
 {
     if (text.isEmpty())
         return QVariant();
+    // PostgreSQL refuses these and SQLite would cut or keep them: both engines refuse them here alike.
+    if (!IsValidTextValue(text))
+        throw Refusal(QStringLiteral("Valore non valido per %1: contiene caratteri nulli o non UTF-8").arg(p.name));
     switch (p.type) {
     case ParamType::Text:
         return text;

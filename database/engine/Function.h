@@ -158,6 +158,8 @@ private:
     SessionInfo m_session;
 };
 
+// False for a text with a NUL character or a broken UTF-16 surrogate (what invalid UTF-8 becomes).
+bool IsValidTextValue(const QString& text);
 // Converts one input text to its declared type: empty gives null; a text that does not convert throws
 // Refusal with the Italian diagnostic ("Importo non valido per IMPORTO: 'abc'").
 QVariant ConvertInput(const Param& p, const QString& text);

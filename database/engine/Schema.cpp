@@ -3,6 +3,7 @@
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
+#include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
 #include <QDate>
 #include <QRegularExpression>
@@ -29,12 +30,53 @@ Table& Table::column(const Column& c)
     return *this;
 }
 
+Column& Table::declared(const QString& column)
+{
+    const QString n = column.toUpper();
+    for (Column& c : m_columns)
+        if (c.name == n)
+            return c;
+    throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(n, m_name));
+}
+
+Table& Table::values(const QString& column, const QStringList& allowed)
+{
+    declared(column).allowed = allowed;
+    return *this;
+}
+
+Table& Table::rule(const QString& column, ValueRule rule)
+{
+    declared(column).rule = rule;
+    return *this;
+}
+
+Table& Table::years(const QString& column, int first, int last)
+{
+    Column& c = declared(column);
+    c.firstYear = first;
+    c.lastYear = last;
+    return *this;
+}
+
+Table& Table::references(const QString& column, const QString& table, const QString& refColumn)
+{
+    Column& c = declared(column);
+    c.refTable = CheckIdentifier(table.toUpper(), QStringLiteral("tabella"));
+    c.refColumn = refColumn.isEmpty() ? QString() : CheckIdentifier(refColumn.toUpper(), QStringLiteral("colonna"));
+    return *this;
+}
+
 Table& Table::text(const QString& name, int size, unsigned flags) { return column({ name, ColumnType::Text, size, flags }); }
 Table& Table::integer(const QString& name, unsigned flags) { return column({ name, ColumnType::Integer, 0, flags }); }
 Table& Table::amount(const QString& name, unsigned flags) { return column({ name, ColumnType::Amount, 0, flags }); }
 Table& Table::date(const QString& name, unsigned flags) { return column({ name, ColumnType::Date, 10, flags }); }
 Table& Table::timestamp(const QString& name, unsigned flags) { return column({ name, ColumnType::Timestamp, 19, flags }); }
-Table& Table::flag(const QString& name, unsigned flags) { return column({ name, ColumnType::Flag, 1, flags }); }
+Table& Table::flag(const QString& name, unsigned flags)
+{
+    column({ name, ColumnType::Flag, 1, flags });
+    return values(name, { QStringLiteral("S"), QStringLiteral("N") });
+}
 Table& Table::rate(const QString& name, unsigned flags) { return column({ name, ColumnType::Rate, 0, flags }); }
 
 Table& Table::primaryKey(const QStringList& columns)
@@ -246,6 +288,17 @@ std::vector<Module*> Modules(SchemaKind kind)
     return out;
 }
 
+std::vector<std::pair<const Table*, const Column*>> Table::referencedBy() const
+{
+    std::vector<std::pair<const Table*, const Column*>> out;
+    for (const Module& m : moduleList())
+        for (const Table& t : m.tables())
+            for (const Column& c : t.columns())
+                if (c.refTable == m_name)
+                    out.emplace_back(&t, &c);
+    return out;
+}
+
 const Table* FindTable(const QString& name, SchemaKind kind)
 {
     const QString n = name.toUpper();
@@ -360,6 +413,9 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
     const qint64 id = NextId(sql, QStringLiteral("CFVERSIONI"));
     sql.exec(QStringLiteral("INSERT INTO CFVERSIONI (IDVERSIONE, NUMVERFE, NUMVERAD, DTAVERSIONE, NOTE) VALUES (?, ?, ?, ?, ?)"),
         { id, SchemaVersionDigits(), SchemaVersionDigits(), ToIsoDate(QDate::currentDate()), note.join(QStringLiteral(", ")) });
+    // User-written queries read the schema as its read-only role.
+    if (sql.isPostgres())
+        GrantReadOnlyRole(sql, sql.scalar(QStringLiteral("SELECT current_schema()")).toString());
 }
 } // namespace
 

@@ -38,11 +38,19 @@ enum class ColumnType { Text, Integer, Amount, Date, Timestamp, Flag, Rate };
 
 enum ColumnFlag : unsigned { NoFlags = 0, Required = 1, MultiLang = 2 };
 
+// What a write must hold to, besides type, size and required (checked by every write of a declared
+// table, database/engine/ValueChecks.h).
+enum class ValueRule { None, Email, NonNegative };
+
 struct Column {
     QString name; // upper case
     ColumnType type = ColumnType::Text;
     int size = 0; // texts: maximum characters, 0 for unbounded
     unsigned flags = NoFlags;
+    QStringList allowed;          // the only values (flags: "S", "N" unless declared otherwise)
+    ValueRule rule = ValueRule::None;
+    int firstYear = 1900, lastYear = 2100; // dates
+    QString refTable, refColumn;  // the row it names must exist
 
     bool required() const { return flags & Required; }
     bool multiLang() const { return flags & MultiLang; }
@@ -60,6 +68,13 @@ public:
     Table& flag(const QString& name, unsigned flags = NoFlags);
     Table& rate(const QString& name, unsigned flags = NoFlags);
     Table& column(const Column& c);
+    // Declared checks of a column already declared:
+    //     .values("TIPOOGGETTO", {"V", "R"}) .rule("EMAIL", ValueRule::Email) .years("DTANAS", 1850, 2100)
+    //     .references("IDRNAZIONE", "CPNAZIONE")   // its key, or the column named
+    Table& values(const QString& column, const QStringList& allowed);
+    Table& rule(const QString& column, ValueRule rule);
+    Table& years(const QString& column, int first, int last);
+    Table& references(const QString& column, const QString& table, const QString& refColumn = QString());
     Table& primaryKey(const QStringList& columns);
     // The session column of the last writer (CODSESSIONE, or CODSES where the table names it so) and
     // the lock stamp TMSLOCK that the lock functions compare.
@@ -69,6 +84,8 @@ public:
     QString name() const { return m_name; }
     const std::vector<Column>& columns() const { return m_columns; }
     const Column* find(const QString& column) const;
+    // The declared references to this table from every declared table of its kind: (table, column).
+    std::vector<std::pair<const Table*, const Column*>> referencedBy() const;
     QStringList primaryKeyColumns() const { return m_key; }
     // The column that holds the session code of the last writer or of a work row: the one named by
     // lockStamp(), else CODSESSIONE or CODSES when declared.
@@ -82,6 +99,8 @@ public:
     std::vector<std::pair<QString, QString>> physicalColumns(EngineKind engine) const;
 
 private:
+    Column& declared(const QString& column);
+
     QString m_name;
     std::vector<Column> m_columns;
     QStringList m_key;

@@ -121,6 +121,7 @@ void declareEngine()
         m.table(QStringLiteral("CFOGGETTISESSIONE"))
             .integer(QStringLiteral("CODSESSIONE"), Required)
             .flag(QStringLiteral("TIPOOGGETTO"), Required) // V view, R work rows of a table
+            .values(QStringLiteral("TIPOOGGETTO"), { QStringLiteral("V"), QStringLiteral("R") })
             .text(QStringLiteral("NOMEOGGETTO"), 63, Required)
             .primaryKey({ QStringLiteral("CODSESSIONE"), QStringLiteral("TIPOOGGETTO"), QStringLiteral("NOMEOGGETTO") });
         m.view(QStringLiteral("VWSELSEPARAT"), QStringLiteral("SELECT '") + LangSeparator + QStringLiteral("' AS SEPARAT"));

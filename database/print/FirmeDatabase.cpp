@@ -118,7 +118,7 @@ void RegisterPrintDatabase()
         m.demo([](DemoContext& d) {
             if (d.sql().scalar(S("SELECT COUNT(*) FROM CFDESCRATTI")).toLongLong() == 0)
                 InsertFirmeKinds(d);
-            d.insert(S("CFFIRME"), {{S("IDFIRMA"), d.nextId(S("CFFIRME"))}, {S("TITOLO"), S("Il Responsabile del Servizio Finanziario\u2021Der Verantwortliche des Finanzdienstes")},
+            d.insert(S("CFFIRME"), {{S("IDFIRMA"), d.nextId(S("CFFIRME"))}, {S("TITOLO"), QStringLiteral("Il Responsabile del Servizio Finanziario\u2021Der Verantwortliche des Finanzdienstes")},
                                     {S("NOME"), S("Maria")}, {S("COGNOME"), S("Bianchi")}, {S("DATAINIZIO"), S("01/01/2024")},
                                     {S("DATAFINE"), S("31/12/2030")}, {S("FIRMA"), S("Dott.ssa Maria Bianchi")}, {S("RUOLO"), 1}});
         });

@@ -6,9 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,13 +21,15 @@ const QString kUsage = QStringLiteral(
     "uso: corvan-db [opzioni] COMANDO ...\n"
     "  create [--common]                     crea lo schema dell'ente (o lo schema comune)\n"
     "  upgrade [--common]                    aggiorna lo schema alle dichiarazioni del programma\n"
-    "  demo [--force]                        crea il database dimostrativo\n"
+    "  demo [--force] [--if-missing]         crea il database dimostrativo (--if-missing: solo se manca\n"
+    "                                        o è incompleto)\n"
     "  sql [--common] [--csv] \"SELECT ...\"   esegue una interrogazione in sola lettura\n"
     "  call [--user UTENTE] PACKAGE.FUNZIONE [ARG ...]\n"
     "                                        esegue una funzione; \"?\" indica un parametro di uscita,\n"
     "                                        \"@\" (o l'argomento omesso) il codice di sessione\n"
     "opzioni: --engine sqlite|postgres --data CARTELLA --schema UTENTE\n"
-    "         --pg-host HOST --pg-port PORTA --pg-database DB --pg-user UTENTE --pg-service SERVIZIO\n");
+    "         --pg-host HOST --pg-port PORTA --pg-database DB --pg-user UTENTE --pg-service SERVIZIO\n"
+    "         --help                         mostra questo aiuto\n");
 
 struct Usage {
     QString message;
@@ -39,6 +42,8 @@ struct Options {
     bool common = false;
     bool csv = false;
     bool force = false;
+    bool ifMissing = false;
+    bool help = false;
     QString command;
     QStringList positional;
 };
@@ -53,6 +58,10 @@ Options parse(const QStringList& args)
         QString a = args[i];
         // After the function of a call every word is one of its arguments.
         const bool callArgs = o.command == QLatin1String("call") && !o.positional.isEmpty();
+        if (!optionsEnded && !callArgs && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+            o.help = true;
+            continue;
+        }
         if (optionsEnded || callArgs || !a.startsWith(QLatin1String("--"))) {
             if (o.command.isEmpty())
                 o.command = a;
@@ -83,6 +92,8 @@ Options parse(const QStringList& args)
             o.csv = true;
         else if (a == QLatin1String("--force"))
             o.force = true;
+        else if (a == QLatin1String("--if-missing"))
+            o.ifMissing = true;
         else if (a == QLatin1String("--engine")) {
             const QString e = next().toLower();
             if (e == QLatin1String("sqlite"))
@@ -113,6 +124,8 @@ Options parse(const QStringList& args)
         else
             throw Usage { QStringLiteral("opzione sconosciuta: %1").arg(a) };
     }
+    if (o.help)
+        return o;
     if (!IsValidIdentifier(o.schema))
         throw Usage { QStringLiteral("nome di schema non valido: %1").arg(o.schema) };
     return o;
@@ -122,9 +135,14 @@ Options parse(const QStringList& args)
 class Connection {
 public:
     Connection(const Options& o, bool common, OpenMode mode)
-        : m_name(QStringLiteral("corvan-db-%1").arg(++s_counter))
+        : m_name(nextName())
     {
         m_db = common ? OpenCommonConnection(o.settings, m_name, mode) : OpenBodyConnection(o.settings, o.schema, m_name, mode);
+    }
+    Connection(const QString& sqliteFile, OpenMode mode)
+        : m_name(nextName())
+    {
+        m_db = OpenSqliteFile(sqliteFile, m_name, mode);
     }
     ~Connection()
     {
@@ -134,6 +152,7 @@ public:
     QSqlDatabase db() const { return m_db; }
 
 private:
+    static QString nextName() { return QStringLiteral("corvan-db-%1").arg(++s_counter); }
     static inline int s_counter = 0;
     QString m_name;
     QSqlDatabase m_db;
@@ -180,15 +199,34 @@ void ensureSchema(const Options& o, bool common)
         pgServerSql(o, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CheckIdentifier(schemaOf(o, common))));
 }
 
-void dropSchema(const Options& o, bool common)
+QString sqliteFileOf(const Options& o, bool common) { return SqliteFile(o.settings, common ? CommonSchemaName : o.schema); }
+
+// A database file's journals, and the file itself unless only the journals go; a file that cannot go
+// is named with the reason.
+void removeSqliteFiles(const QString& file, bool journalsOnly = false)
 {
-    if (o.settings.engine == EngineKind::PostgreSQL) {
-        pgServerSql(o, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(CheckIdentifier(schemaOf(o, common))));
-        return;
+    for (const char* suffix : { "-wal", "-shm", "-journal", "" }) {
+        if (journalsOnly && !*suffix)
+            continue;
+        QFile f(file + QLatin1String(suffix));
+        if (f.exists() && !f.remove())
+            throw DbError(QStringLiteral("Impossibile cancellare %1: %2").arg(f.fileName(), f.errorString()));
     }
-    const QString file = SqliteFile(o.settings, common ? CommonSchemaName : o.schema);
-    for (const char* suffix : { "", "-wal", "-shm" })
-        QFile::remove(file + QLatin1String(suffix));
+}
+
+// SQLite: the schema is built in a file of its own, which replaces the old one only once complete.
+void buildSqliteFile(const QString& file, const std::function<void(QSqlDatabase)>& build)
+{
+    const QString part = file + QStringLiteral(".part");
+    removeSqliteFiles(part);
+    {
+        Connection c(part, OpenMode::Create);
+        build(c.db());
+    }
+    // Closed, its journal is back in the file. The old file's journal must not meet the new one.
+    removeSqliteFiles(file, true);
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
+        throw DbError(QStringLiteral("Impossibile sostituire %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 QString readPassword(QTextStream& err)
@@ -230,7 +268,7 @@ int create(const Options& o, bool upgrade, QTextStream& out)
     if (!o.positional.isEmpty())
         throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
     ensureSchema(o, o.common);
-    Connection c(o, o.common, OpenMode::ReadWrite);
+    Connection c(o, o.common, OpenMode::Create);
     const SchemaKind kind = o.common ? SchemaKind::Common : SchemaKind::Body;
     if (upgrade)
         UpgradeSchema(c.db(), kind);
@@ -240,13 +278,86 @@ int create(const Options& o, bool upgrade, QTextStream& out)
     return 0;
 }
 
+bool hasRows(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) { return SqlRunner(db).exists(sql, values); }
+
+// The demo body is complete when its schema holds its version and its users, and the common schema
+// holds its connection row.
+bool demoComplete(const Options& o)
+{
+    try {
+        for (bool common : { false, true })
+            if (!schemaPresent(o, common))
+                return false;
+        Connection body(o, false, OpenMode::ReadWrite);
+        if (!SchemaExists(body.db()) || !hasRows(body.db(), QStringLiteral("SELECT 1 FROM CFUTENTI")))
+            return false;
+        Connection common(o, true, OpenMode::ReadWrite);
+        return SchemaExists(common.db())
+            && hasRows(common.db(), QStringLiteral("SELECT 1 FROM CFCONNESSIONI WHERE USERNAME = ?"), { o.schema });
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The body's schema with its demo rows, whole or not at all: on PostgreSQL one transaction that also
+// drops the old schema, on SQLite a new file that replaces the old one once complete.
+void makeDemoBody(const Options& o, const DemoOptions& demo)
+{
+    auto fill = [&](QSqlDatabase db) {
+        RunInTransaction(db, [&](SqlRunner& sql) {
+            if (sql.isPostgres()) {
+                const QString schema = CheckIdentifier(schemaOf(o, false));
+                sql.execDirect(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+                sql.execDirect(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+            }
+            CreateSchema(db, SchemaKind::Body);
+            LoadDemoRows(db, SchemaKind::Body, demo);
+        });
+    };
+    if (o.settings.engine == EngineKind::PostgreSQL) {
+        Connection c(o, false, OpenMode::Create);
+        fill(c.db());
+    } else {
+        buildSqliteFile(sqliteFileOf(o, false), fill);
+    }
+}
+
+// The common schema is made when missing, never dropped: only this body's connection row is replaced.
+void addDemoConnection(const Options& o, const DemoOptions& demo)
+{
+    const bool pg = o.settings.engine == EngineKind::PostgreSQL;
+    if (!pg) {
+        bool made = false;
+        if (QFileInfo::exists(sqliteFileOf(o, true))) {
+            Connection c(o, true, OpenMode::ReadWrite);
+            made = SchemaExists(c.db());
+        }
+        if (!made)
+            buildSqliteFile(sqliteFileOf(o, true), [](QSqlDatabase db) { CreateSchema(db, SchemaKind::Common); });
+    }
+    Connection c(o, true, pg ? OpenMode::Create : OpenMode::ReadWrite);
+    RunInTransaction(c.db(), [&](SqlRunner& sql) {
+        if (pg) {
+            sql.execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CommonSchemaName));
+            if (!SchemaExists(c.db()))
+                CreateSchema(c.db(), SchemaKind::Common);
+        }
+        sql.exec(QStringLiteral("DELETE FROM CFCONNESSIONI WHERE USERNAME = ? OR DESCONNESSIONE = ?"),
+            { o.schema, DemoConnectionNameFor(o.schema) });
+        LoadDemoRows(c.db(), SchemaKind::Common, demo);
+    });
+}
+
 int demo(const Options& o, QTextStream& out, QTextStream& err)
 {
     if (!o.positional.isEmpty())
         throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
-    for (bool common : { true, false }) {
-        if (schemaPresent(o, common) && !o.force) {
-            err << "Lo schema " << schemaOf(o, common) << " esiste già: per ricrearlo usare demo --force\n";
+    // A half-made body (a demo that was stopped) is made again without being asked.
+    if (demoComplete(o)) {
+        if (o.ifMissing)
+            return 0;
+        if (!o.force) {
+            err << "Lo schema " << schemaOf(o, false) << " esiste già: per ricrearlo usare demo --force\n";
             return 1;
         }
     }
@@ -257,14 +368,8 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
         err << "La password dell'amministratore non può essere vuota\n";
         return 1;
     }
-    for (bool common : { true, false }) {
-        dropSchema(o, common);
-        ensureSchema(o, common);
-        Connection c(o, common, OpenMode::ReadWrite);
-        const SchemaKind kind = common ? SchemaKind::Common : SchemaKind::Body;
-        CreateSchema(c.db(), kind);
-        LoadDemoRows(c.db(), kind, demo);
-    }
+    makeDemoBody(o, demo);
+    addDemoConnection(o, demo);
     out << "Creato l'ente dimostrativo " << o.schema << " (utente ADMIN)";
     if (o.settings.engine == EngineKind::SQLite)
         out << " in " << QDir::toNativeSeparators(o.settings.dataFolder);
@@ -283,31 +388,24 @@ QString csvField(const QString& s)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-int sql(const Options& o, QTextStream& out)
+int sql(const Options& o, QTextStream& out, QTextStream& err)
 {
     if (o.positional.size() != 1)
         throw Usage { QStringLiteral("sql vuole una sola interrogazione tra virgolette") };
     Connection c(o, o.common, OpenMode::ReadOnly);
-    SqlRunner runner(c.db());
-    if (runner.isPostgres())
-        runner.execDirect(QStringLiteral("BEGIN READ ONLY"));
-    QStringList headers;
-    std::vector<QStringList> rows;
-    {
-        // Prepared, so that only one statement runs.
-        QSqlQuery q = runner.query(o.positional.first());
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            headers << rec.fieldName(i).toUpper();
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < rec.count(); ++i)
-                row << cellText(q.value(i));
-            rows.push_back(row);
-        }
+    const ReadOnlyRows r = RunReadOnlyQuery(c.db(), o.positional.first());
+    if (!r.ok) {
+        err << "corvan-db: " << r.message << "\n";
+        return 1;
     }
-    if (runner.isPostgres())
-        runner.execDirect(QStringLiteral("ROLLBACK"));
+    const QStringList headers = r.columns;
+    std::vector<QStringList> rows;
+    for (const QVariantList& values : r.rows) {
+        QStringList row;
+        for (const QVariant& v : values)
+            row << cellText(v);
+        rows.push_back(row);
+    }
     if (o.csv) {
         QStringList h;
         for (const QString& s : headers)
@@ -404,6 +502,10 @@ int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     try {
         const Options o = parse(args);
+        if (o.help) {
+            out << kUsage;
+            return 0;
+        }
         if (o.command.isEmpty() || o.command == QLatin1String("help")) {
             (o.command.isEmpty() ? err : out) << kUsage;
             return o.command.isEmpty() ? 2 : 0;
@@ -415,7 +517,7 @@ int RunCorvanDb(const QStringList& args, QTextStream& out, QTextStream& err)
         if (o.command == QLatin1String("demo"))
             return demo(o, out, err);
         if (o.command == QLatin1String("sql"))
-            return sql(o, out);
+            return sql(o, out, err);
         if (o.command == QLatin1String("call"))
             return call(o, out, err);
         throw Usage { QStringLiteral("comando sconosciuto: %1").arg(o.command) };

@@ -1,5 +1,7 @@
 #include "platform/report/RuntimeLayout.h"
 
+#include <QCoreApplication>
+
 namespace corvan::report {
 
 namespace {
@@ -156,7 +158,7 @@ std::shared_ptr<ReportDefinition> CreaReportRuntime(const std::vector<RuntimeCol
     const double shift = totals ? 0.2292 : 0;
     summary.components.push_back(label(QStringLiteral("ppLblRiepilogo"), QStringLiteral("RIEPILOGO DEI TOTALI : "), 0.0521, 0.2 + shift, 3, 0.19, true, 11));
     if (!columns.empty()) {
-        const QString rl = QStringLiteral("-  Righe in Elenco : ");
+        const QString rl = QCoreApplication::translate("corvan::report::RuntimeLayout", "-  Righe in Elenco : ");
         Component rowLabel = label(QStringLiteral("ppLblRighe"), rl, 0.0521, 0.45 + shift, textWidth(rl, true, 9), 0.1458 * 1.2, true, 9);
         Component count = dataText(QStringLiteral("ppCountRighe"), ComponentKind::Calc, columns.front().field, rowLabel.rect.right() / In + 0.1,
                                    0.45 + shift, 1.5, 0.1458 * 1.2, {}, true, 9);

@@ -1,9 +1,7 @@
 #include "platform/smartcard/SmartCard.h"
+#include "platform/smartcard/Pkcs11Reader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include <QSettings>
 #include <QSysInfo>
 #include <QtGlobal>
 
@@ -26,66 +24,25 @@ CardAnswer ParseCardAnswer(const QString& answer)
     return a;
 }
 
-QString ExternalLibraryFolder()
+CardSettings CardSettings::read(const QString& iniFile)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DLL Esterne"));
+    CardSettings s;
+    QSettings ini(iniFile, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("SmartCard"));
+    s.module = ini.value(QStringLiteral("Module"), DefaultModule).toString().trimmed();
+    if (s.module.isEmpty())
+        s.module = DefaultModule;
+    s.trustedCA = ini.value(QStringLiteral("TrustedCA")).toString().trimmed();
+    return s;
 }
 
-bool RegisterCardLibrary(const QString& folder) { return QFileInfo::exists(QDir(folder).filePath(CardLibraryFileName)); }
-
 namespace {
-using StateFn = int (*)(char*, int);
-using ReadFn = int (*)(char*, int, const char*);
-
-class LibraryReader : public ICardReader {
-public:
-    explicit LibraryReader(std::unique_ptr<QLibrary> lib, StateFn state, ReadFn read, StateFn identity)
-        : m_lib(std::move(lib)), m_state(state), m_read(read), m_identity(identity) { }
-    QString ReaderState() override { return answer([&](char* b, int n) { return m_state(b, n); }); }
-    QString ReadCard(const QString& pin) override
-    {
-        const QByteArray p = pin.toUtf8();
-        return answer([&](char* b, int n) { return m_read(b, n, p.constData()); });
-    }
-    QString WorkstationIdentity() override { return answer([&](char* b, int n) { return m_identity(b, n); }); }
-
-private:
-    template <typename F> QString answer(F call)
-    {
-        QByteArray buffer(4096, '\0');
-        if (call(buffer.data(), int(buffer.size())) < 0)
-            return QStringLiteral("99|Errore del lettore di smart card|");
-        buffer[buffer.size() - 1] = '\0';
-        return QString::fromUtf8(buffer.constData());
-    }
-    std::unique_ptr<QLibrary> m_lib;
-    StateFn m_state;
-    ReadFn m_read;
-    StateFn m_identity;
-};
-
 CardReaderFactory& factory()
 {
     static CardReaderFactory f;
     return f;
 }
 } // namespace
-
-std::unique_ptr<ICardReader> LoadCardLibrary(const QString& folder)
-{
-    const QString file = QDir(folder).filePath(CardLibraryFileName);
-    if (!QFileInfo::exists(file))
-        return nullptr;
-    auto lib = std::make_unique<QLibrary>(file);
-    if (!lib->load())
-        return nullptr;
-    auto state = reinterpret_cast<StateFn>(lib->resolve("CardReaderState"));
-    auto read = reinterpret_cast<ReadFn>(lib->resolve("CardRead"));
-    auto identity = reinterpret_cast<StateFn>(lib->resolve("CardWorkstationIdentity"));
-    if (!state || !read || !identity)
-        return nullptr;
-    return std::make_unique<LibraryReader>(std::move(lib), state, read, identity);
-}
 
 QString OsWorkstationIdentity()
 {
@@ -99,11 +56,15 @@ QString OsWorkstationIdentity()
 
 void SetCardReaderFactory(CardReaderFactory f) { factory() = std::move(f); }
 
-std::unique_ptr<ICardReader> CreateCardReader()
+std::unique_ptr<ICardReader> CreateCardReader(const CardSettings& settings)
 {
     if (factory())
         return factory()();
-    return LoadCardLibrary();
+    QString why;
+    auto reader = LoadPkcs11Reader(settings, &why);
+    if (!reader)
+        qWarning("%s", qUtf8Printable(why));
+    return reader;
 }
 
 QString TestCardReader::ReadCard(const QString& p)

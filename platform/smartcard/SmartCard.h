@@ -33,26 +33,37 @@ struct CardAnswer {
 };
 CardAnswer ParseCardAnswer(const QString& answer);
 
-// The folder of outside libraries: "DLL Esterne" in the program's folder.
-QString ExternalLibraryFolder();
-// The reader library's file inside it.
-inline const QString CardLibraryFileName = QStringLiteral("libcorvancard.so");
+// The codes of the answers, as the log-in window reads them.
+namespace CardCode {
+inline const QString Read = QStringLiteral("00");         // the card was read
+inline const QString NoCard = QStringLiteral("01");       // no card in the reader (taken out)
+inline const QString WrongPin = QStringLiteral("02");     // the PIN is wrong or was not typed
+inline const QString Unusable = QStringLiteral("03");     // the state: the card cannot be used
+inline const QString PinLocked = QStringLiteral("04");    // the PIN is locked (or expired)
+inline const QString Certificate = QStringLiteral("05");  // the card's certificate cannot log in
+inline const QString ReaderFault = QStringLiteral("99");  // any other failure of the reader
+} // namespace CardCode
 
-// Loads the reader library from the folder (QLibrary); nullptr when the file is missing or does not
-// offer the three entry points (C functions "CardReaderState", "CardRead", "CardWorkstationIdentity",
-// each writing a NUL-terminated UTF-8 answer into a buffer: int f(char* out, int size[, const char* pin])).
-std::unique_ptr<ICardReader> LoadCardLibrary(const QString& folder = ExternalLibraryFolder());
-// "Registering" the library before use: true when its file exists in the folder.
-bool RegisterCardLibrary(const QString& folder = ExternalLibraryFolder());
+// Where the installation's reader is, from section "SmartCard" of the settings file:
+//   Module     the PKCS#11 module of the reader, a path or a name in p11-kit's module folder
+//   TrustedCA  a PEM file with the certificates of the authorities whose cards may log in
+struct CardSettings {
+    QString module = DefaultModule;
+    QString trustedCA;
+
+    static inline const QString DefaultModule = QStringLiteral("opensc-pkcs11.so");
+    static CardSettings read(const QString& iniFile);
+};
 
 // The workstation identity of this process: the operating-system account and, as its domain, this
 // computer's name; "00|ID|DOMAIN\user|".
 QString OsWorkstationIdentity();
 
-// Where the log-in window takes its reader from: the library by default; tests install a double.
+// Where the log-in window takes its reader from: the PKCS#11 module of the settings by default
+// (nullptr, with the reason in the log, when it cannot be loaded); tests install a double.
 using CardReaderFactory = std::function<std::unique_ptr<ICardReader>()>;
 void SetCardReaderFactory(CardReaderFactory factory);
-std::unique_ptr<ICardReader> CreateCardReader();
+std::unique_ptr<ICardReader> CreateCardReader(const CardSettings& settings);
 
 // A reader for tests: fixed answers, and the PINs it was asked with.
 class TestCardReader : public ICardReader {

@@ -1,4 +1,5 @@
 #include "print/catalogue/CatalogueEngine.h"
+#include "core/controls/Captions.h"
 #include "core/table/Sylk.h"
 
 #include "core/base/Formats.h"
@@ -136,7 +137,7 @@ TCatalogueEngine::TCatalogueEngine(CatalogueHost host, QWidget* owner)
     DBTreeViewStampe = new QTreeWidget(owner);
     DBTreeViewStampe->setObjectName(QStringLiteral("DBTreeViewStampe"));
     DBTreeViewStampe->setHeaderHidden(true);
-    CBCopertina = new QCheckBox(tr("Stampa Copertina"), owner);
+    CBCopertina = TrCaption(new QCheckBox(owner), QT_TR_NOOP("Stampa Copertina"), tr);
     CBCopertina->setObjectName(QStringLiteral("CBCopertina"));
     CBCopertina->setChecked(true);
 
@@ -146,8 +147,10 @@ TCatalogueEngine::TCatalogueEngine(CatalogueHost host, QWidget* owner)
     TabImpostazioni->setObjectName(QStringLiteral("TabImpostazioni"));
     TabEsportazione = new QWidget;
     TabEsportazione->setObjectName(QStringLiteral("TabEsportazione"));
-    PCRisultato->addTab(TabImpostazioni, tr("Impostazioni"));
-    PCRisultato->addTab(TabEsportazione, tr("Dati per Esportazione"));
+    PCRisultato->addTab(TabImpostazioni, QString());
+    SetTrCaption(TabImpostazioni, QT_TR_NOOP("Impostazioni"), tr, CaptionRole::TabTitle);
+    PCRisultato->addTab(TabEsportazione, QString());
+    SetTrCaption(TabEsportazione, QT_TR_NOOP("Dati per Esportazione"), tr, CaptionRole::TabTitle);
 
     auto* imp = new QVBoxLayout(TabImpostazioni);
     auto* req = new QGroupBox(host == CatalogueHost::Runner ? tr("Richiesta Parametri") : tr(" Richiesta Parametri "), TabImpostazioni);
@@ -177,12 +180,12 @@ TCatalogueEngine::TCatalogueEngine(CatalogueHost host, QWidget* owner)
     Cb3D->setObjectName(QStringLiteral("Cb3D"));
     Cb3D->setChecked(true);
     chart->addWidget(Cb3D);
-    RadGroup = new QGroupBox(tr(" Visualizza : "), Panel7);
+    RadGroup = TrCaption(new QGroupBox(Panel7), QT_TR_NOOP(" Visualizza : "), tr);
     RadGroup->setObjectName(QStringLiteral("RadGroup"));
     auto* rg = new QHBoxLayout(RadGroup);
-    RbDettagli = new QRadioButton(tr("Dettagli"), RadGroup);
+    RbDettagli = TrCaption(new QRadioButton(RadGroup), QT_TR_NOOP("Dettagli"), tr);
     RbDettagli->setObjectName(QStringLiteral("RbDettagli"));
-    RbTotali = new QRadioButton(tr("Totali"), RadGroup);
+    RbTotali = TrCaption(new QRadioButton(RadGroup), QT_TR_NOOP("Totali"), tr);
     RbTotali->setObjectName(QStringLiteral("RbTotali"));
     RbDettagli->setChecked(true);
     rg->addWidget(RbDettagli);
@@ -192,7 +195,7 @@ TCatalogueEngine::TCatalogueEngine(CatalogueHost host, QWidget* owner)
     Panel7->hide();
 
     auto* exp = new QVBoxLayout(TabEsportazione);
-    BtnSaveToFile = new QPushButton(tr("Salva su File"), TabEsportazione);
+    BtnSaveToFile = TrCaption(new QPushButton(TabEsportazione), QT_TR_NOOP("Salva su File"), tr);
     BtnSaveToFile->setObjectName(QStringLiteral("BtnSaveToFile"));
     DBGridRigheSel = new QTableWidget(TabEsportazione);
     DBGridRigheSel->setObjectName(QStringLiteral("DBGridRigheSel"));
@@ -372,7 +375,7 @@ bool TCatalogueEngine::PreparaQueryReport()
     m_run = CatalogueReportRun();
     if (e.result != 1) {
         m_run.message = e.message.trimmed().isEmpty()
-            ? QStringLiteral("La query del report non può essere preparata con i valori indicati.")
+            ? tr("La query del report non può essere preparata con i valori indicati.")
             : e.message.trimmed();
         return false;
     }
@@ -387,7 +390,7 @@ bool TCatalogueEngine::ApriQueryReport()
         return false;
     m_run = ApriQueryCatalogo(CatalogueDatabase(), m_finalSql, m_def);
     if (!m_run.ok) {
-        ShowMsgDlg(errorCaption(), QStringLiteral("Errore durante l'apertura della query.") + QLatin1Char('\n') + m_run.message,
+        ShowMsgDlg(errorCaption(), tr("Errore durante l'apertura della query.") + QLatin1Char('\n') + m_run.message,
             IconError, BtnOk);
         return false;
     }
@@ -418,7 +421,7 @@ bool TCatalogueEngine::EseguiReport(const QString& device)
         bar = nullptr;
         if (opened) {
             if (m_run.empty)
-                ShowMsgDlg(runner && Caption ? Caption() : QString(), QStringLiteral("Report Vuoto"), IconWarning, BtnOk);
+                ShowMsgDlg(runner && Caption ? Caption() : QString(), tr("Report Vuoto"), IconWarning, BtnOk);
             else {
                 CreaReportRuntime();
                 shown = m_document != nullptr;
@@ -554,7 +557,7 @@ void TCatalogueEngine::BtnEsportaClick()
     if (!opened)
         return;
     if (m_run.empty) {
-        ShowMsgDlg(m_host == CatalogueHost::Runner && Caption ? Caption() : QString(), QStringLiteral("Report Vuoto"), IconWarning, BtnOk);
+        ShowMsgDlg(m_host == CatalogueHost::Runner && Caption ? Caption() : QString(), tr("Report Vuoto"), IconWarning, BtnOk);
     } else {
         PCRisultato->setCurrentWidget(TabEsportazione);
     }
@@ -570,7 +573,7 @@ void TCatalogueEngine::BtnSaveToFileClick()
     if (path.isEmpty())
         return;
     if (runner && QFileInfo::exists(path)
-        && ShowMsgDlg(caption, QStringLiteral("Il File ") + QFileInfo(path).fileName() + QStringLiteral(" è esistente. Sovrascrivere? "),
+        && ShowMsgDlg(caption, tr("Il File ") + QFileInfo(path).fileName() + tr(" è esistente. Sovrascrivere? "),
                IconWarning, BtnSi | BtnNo)
             != ResultYes)
         return;
@@ -582,11 +585,11 @@ void TCatalogueEngine::BtnSaveToFileClick()
     }
     QString error;
     if (!ScriviSylk(path, m_run.rows.columns, m_run.rows.rows, amount, &error)) {
-        ShowMsgDlg(errorCaption(), QStringLiteral("Impossibile scrivere il file %1 (%2)").arg(path, error), IconError, BtnOk);
+        ShowMsgDlg(errorCaption(), tr("Impossibile scrivere il file %1 (%2)").arg(path, error), IconError, BtnOk);
         return;
     }
     if (runner) {
-        ShowMsgDlg(caption, QStringLiteral("Esportazione completata"), IconInfo, BtnOk);
+        ShowMsgDlg(caption, tr("Esportazione completata"), IconInfo, BtnOk);
         table::OpenDocument(path);
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Runs the statement of a catalogue report. The statement is the user's own SQL, so it runs with no
-// power to write: on PostgreSQL inside a read-only transaction with a statement time limit, on SQLite
-// on a second connection to the same file opened read-only and interrupted when the limit passes.
-// Only one SELECT (or WITH ... SELECT) statement is accepted.
+// power to write, by the engine's read-only runner (database/engine/ReadOnlyQuery.h): one statement
+// that returns rows, on a read-only connection of its own, within a time limit.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,9 +19,6 @@ struct CatalogueRows {
 };
 
 inline constexpr int DefaultCatalogueTimeoutMs = 60000;
-
-// Empty when the text is one SELECT statement (a trailing ";" allowed); otherwise the reason.
-QString CheckSingleSelect(const QString& sql);
 
 CatalogueRows RunCatalogueQuery(QSqlDatabase session, const QString& sql,
     int timeoutMs = DefaultCatalogueTimeoutMs);

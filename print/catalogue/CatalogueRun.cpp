@@ -5,6 +5,7 @@
 #include "platform/report/RuntimeLayout.h"
 #include "print/catalogue/PkPagStampe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
 
@@ -44,7 +45,7 @@ CatalogueReportRun PreparaEApriQuery(QSqlDatabase db, const QString& notSql, con
         options.chart && options.chartTotals ? QStringLiteral("S") : QStringLiteral("N"), false);
     if (exp.result != 1) {
         run.message = exp.message.isEmpty()
-            ? QStringLiteral("La query del report non può essere preparata con i valori indicati.")
+            ? QCoreApplication::translate("corvan::catalogue::CatalogueRun", "La query del report non può essere preparata con i valori indicati.")
             : exp.message.trimmed();
         return run;
     }

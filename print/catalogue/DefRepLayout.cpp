@@ -1,5 +1,7 @@
 #include "print/catalogue/DefRepLayout.h"
 
+#include <QCoreApplication>
+
 namespace corvan::catalogue {
 namespace {
 
@@ -184,7 +186,7 @@ QString TestoFormato(const QString& code)
     const QChar kind = c[0];
     const QChar digit = c.size() > 1 ? c[1] : QChar();
     const int d = digit.isDigit() ? digit.digitValue() : 0;
-    const QString decimals = d == 1 ? QStringLiteral(" cifra decimale)") : QStringLiteral(" cifre decimali)");
+    const QString decimals = d == 1 ? QCoreApplication::translate("corvan::catalogue::DefRepLayout", " cifra decimale)") : QCoreApplication::translate("corvan::catalogue::DefRepLayout", " cifre decimali)");
     if (kind == QLatin1Char('N') || kind == QLatin1Char('I')) {
         if (d == 0)
             return QStringLiteral("Intero");

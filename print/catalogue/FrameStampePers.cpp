@@ -1,8 +1,10 @@
 #include "print/catalogue/FrameStampePers.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
 #include "print/catalogue/CatalogueContext.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +42,8 @@ TFrameFrasko::TFrameFrasko(QWidget* parent)
     root->setContentsMargins(0, 0, 0, 0);
     BtnExpColl = new QToolButton(this);
     BtnExpColl->setObjectName(QStringLiteral("BtnExpColl"));
-    BtnExpColl->setToolTip(tr("Visualizza stampe personalizzate"));
-    BtnExpColl->setText(QStringLiteral("\u00bb"));
+    TrCaption(BtnExpColl, QT_TR_NOOP("Visualizza stampe personalizzate"), tr, CaptionRole::ToolTip);
+    TrCaption(BtnExpColl, QT_TR_NOOP("\u00bb"), tr);
     BtnExpColl->setFixedWidth(22);
     root->addWidget(BtnExpColl, 0, Qt::AlignTop);
 
@@ -49,7 +51,7 @@ TFrameFrasko::TFrameFrasko(QWidget* parent)
     PnlDati->setObjectName(QStringLiteral("PnlDati"));
     PnlDati->setFixedWidth(328);
     auto* v = new QVBoxLayout(PnlDati);
-    v->addWidget(new QLabel(tr("STAMPE"), PnlDati));
+    v->addWidget(TrCaption(new QLabel(PnlDati), QT_TR_NOOP("STAMPE"), tr));
     e.DBTreeViewStampe->setParent(PnlDati);
     v->addWidget(e.DBTreeViewStampe, 1);
     PnlDettagli = new QWidget(PnlDati);
@@ -57,11 +59,11 @@ TFrameFrasko::TFrameFrasko(QWidget* parent)
     PnlDettagli->setMinimumHeight(250);
     auto* d = new QVBoxLayout(PnlDettagli);
     auto* buttons = new QHBoxLayout;
-    BtnAnteprima = new QPushButton(tr("Anteprima"), PnlDettagli);
+    BtnAnteprima = TrCaption(new QPushButton(PnlDettagli), QT_TR_NOOP("Anteprima"), tr);
     BtnAnteprima->setObjectName(QStringLiteral("BtnAnteprima"));
-    BtnStampa = new QPushButton(tr("Stampa"), PnlDettagli);
+    BtnStampa = TrCaption(new QPushButton(PnlDettagli), QT_TR_NOOP("Stampa"), tr);
     BtnStampa->setObjectName(QStringLiteral("BtnStampa"));
-    BtnEsporta = new QPushButton(tr("Esporta"), PnlDettagli);
+    BtnEsporta = TrCaption(new QPushButton(PnlDettagli), QT_TR_NOOP("Esporta"), tr);
     BtnEsporta->setObjectName(QStringLiteral("BtnEsporta"));
     for (QPushButton* b : { BtnAnteprima, BtnStampa, BtnEsporta })
         buttons->addWidget(b);
@@ -95,7 +97,7 @@ void TFrameFrasko::Inizializza(QStatusBar* statusBar)
     QSqlQuery q(catalogue::CatalogueDatabase());
     m_usable = q.exec(QStringLiteral("SELECT COUNT(*) FROM CFQUERY WHERE COLLMENU IS NOT NULL"));
     if (!m_usable) {
-        ShowMsgDlg(QString(), QStringLiteral("CFQuery"), IconError, BtnOk);
+        ShowMsgDlg(QString(), tr("CFQuery"), IconError, BtnOk);
         m_open = false;
         PnlDati->setVisible(false);
         BtnExpColl->setEnabled(false);
@@ -134,12 +136,12 @@ void TFrameFrasko::BtnExpCollClick()
     m_open = !m_open;
     PnlDati->setVisible(m_open);
     if (m_open) {
-        BtnExpColl->setToolTip(tr("Nascondi Stampe Personalizzate"));
-        BtnExpColl->setText(QStringLiteral("\u00ab"));
+        TrCaption(BtnExpColl, QT_TR_NOOP("Nascondi Stampe Personalizzate"), tr, CaptionRole::ToolTip);
+        TrCaption(BtnExpColl, QT_TR_NOOP("\u00ab"), tr);
         MostraPerNodo(m_node);
     } else {
-        BtnExpColl->setToolTip(tr("Visualizza Stampa Personalizzate"));
-        BtnExpColl->setText(QStringLiteral("\u00bb"));
+        TrCaption(BtnExpColl, QT_TR_NOOP("Visualizza Stampa Personalizzate"), tr, CaptionRole::ToolTip);
+        TrCaption(BtnExpColl, QT_TR_NOOP("\u00bb"), tr);
     }
 }
 
@@ -151,6 +153,16 @@ QStringList TFrameFrasko::reportCodes() const
         for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j)
             codes << t->topLevelItem(i)->child(j)->data(0, catalogue::RoleCode).toString();
     return codes;
+}
+
+
+void TFrameFrasko::retranslateUi() { RetranslateCaptions(this); }
+
+void TFrameFrasko::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan

@@ -56,6 +56,10 @@ private:
     qint64 m_node = 0;
     bool m_usable = true;
     bool m_open = false; // the data panel is unfolded
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // The factory the app gives the main window.

@@ -1,4 +1,5 @@
 #include "print/catalogue/FrmCollMenuFrasko.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
@@ -6,6 +7,7 @@
 #include "core/data/StoredCall.h"
 #include "print/catalogue/CatalogueContext.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -58,7 +60,7 @@ TFormCollMenuFrasko::TFormCollMenuFrasko(const QString& collMenu, QWidget* paren
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCollMenuFrasko"));
-    setWindowTitle(tr("Impostazioni Visibilità nel Menù"));
+    TrCaption(this, QT_TR_NOOP("Impostazioni Visibilità nel Menù"), tr, CaptionRole::WindowTitle);
     auto* root = new QVBoxLayout(this);
     TreeMenu = new QTreeWidget(this);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
@@ -67,9 +69,9 @@ TFormCollMenuFrasko::TFormCollMenuFrasko(const QString& collMenu, QWidget* paren
     root->addWidget(TreeMenu, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnApplica = new QPushButton(tr("Applica"), this);
+    BtnApplica = TrCaption(new QPushButton(this), QT_TR_NOOP("Applica"), tr);
     BtnApplica->setObjectName(QStringLiteral("BtnApplica"));
-    BtnAnnulla = new QPushButton(tr("Annulla"), this);
+    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
     BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
     buttons->addWidget(BtnApplica);
     buttons->addWidget(BtnAnnulla);
@@ -163,6 +165,16 @@ void TFormCollMenuFrasko::ApplicaClick()
         if (!ids.contains(id))
             m_answer += (m_answer.isEmpty() ? QString() : QStringLiteral(";")) + QString::number(id);
     accept();
+}
+
+
+void TFormCollMenuFrasko::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormCollMenuFrasko::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

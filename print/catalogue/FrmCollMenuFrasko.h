@@ -46,6 +46,10 @@ private:
     QString m_answer;
     QString m_error;
     QList<qint64> m_unseen; // ids of the incoming list that are no node of this user's tree
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -1,4 +1,5 @@
 #include "print/catalogue/FrmDefRep.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
@@ -9,6 +10,7 @@
 #include "print/catalogue/DefinitionReader.h"
 #include "print/catalogue/FrmCollMenuFrasko.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -166,7 +168,9 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     resize(900, 600);
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QMenu* gestione = menu->addMenu(tr("&Gestione"));
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    TrCaption(file->addAction(QString(), this, &QDialog::close), QT_TR_NOOP("&Esci"), tr);
+    QMenu* gestione = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
     root->setMenuBar(menu);
     auto* tools = new QHBoxLayout;
     BtnDuplica = Button(tr("Duplica"), "BtnDuplica", tr("Duplica il report selezionato"), this);
@@ -181,6 +185,10 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     BtnPrec = Button(QStringLiteral("<"), "BtnPrec", {}, this);
     BtnSucc = Button(QStringLiteral(">"), "BtnSucc", {}, this);
     BtnUltimo = Button(QStringLiteral(">|"), "BtnUltimo", {}, this);
+    // the way out besides Esc
+    BtnEsci = TrCaption(Button(QString(), "BtnEsci", QString(), this), QT_TR_NOOP("Esci"), tr);
+    TrCaption(BtnEsci, QT_TR_NOOP("Chiude la finestra"), tr, CaptionRole::ToolTip);
+    connect(BtnEsci, &QPushButton::clicked, this, &QDialog::close);
     for (QPushButton* b : { BtnDuplica, BtnModifica, BtnCancella, BtnConferma, BtnAbbandona, BtnVisibilita, BtnAggiorna, BtnStampa,
              BtnPrimo, BtnPrec, BtnSucc, BtnUltimo })
         tools->addWidget(b);
@@ -193,6 +201,7 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
         connect(*action, &QAction::triggered, button, &QPushButton::click);
     }
     tools->addStretch();
+    tools->addWidget(BtnEsci);
     root->addLayout(tools);
 
     PageControl = new QTabWidget(this);
@@ -200,12 +209,12 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     auto* tab1 = new QWidget;
     auto* t1 = new QVBoxLayout(tab1);
     auto* edits = new QHBoxLayout;
-    edits->addWidget(new QLabel(tr("Codice"), tab1));
+    edits->addWidget(TrCaption(new QLabel(tab1), QT_TR_NOOP("Codice"), tr));
     EdtCodice = new QLineEdit(tab1);
     EdtCodice->setObjectName(QStringLiteral("EdtCodice"));
     EdtCodice->setMaxLength(10);
     edits->addWidget(EdtCodice);
-    edits->addWidget(new QLabel(tr("Descrizione"), tab1));
+    edits->addWidget(TrCaption(new QLabel(tab1), QT_TR_NOOP("Descrizione"), tr));
     EdtDescrizione = new QLineEdit(tab1);
     EdtDescrizione->setObjectName(QStringLiteral("EdtDescrizione"));
     EdtDescrizione->setMaxLength(100);
@@ -223,7 +232,8 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     GridReports->horizontalHeader()->setStretchLastSection(true);
     GridReports->setItemDelegate(new CurrentRowDelegate(GridReports));
     t1->addWidget(GridReports, 1);
-    PageControl->addTab(tab1, tr("Gestione Reports"));
+    PageControl->addTab(tab1, QString());
+    SetTrCaption(tab1, QT_TR_NOOP("Gestione Reports"), tr, CaptionRole::TabTitle);
 
     auto* tab2 = new QWidget;
     auto* t2 = new QVBoxLayout(tab2);
@@ -253,7 +263,8 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     section(tr("Raggruppamenti"), GridGruppi, BtnAddGruppo, BtnDelGruppo, BtnUpGruppo, BtnDownGruppo);
     section(tr("Dettagli"), GridDettagli, BtnAddDettaglio, BtnDelDettaglio, BtnUpDettaglio, BtnDownDettaglio);
     section(tr("Colonne disponibili"), GridDisponibili, nullptr, nullptr, nullptr, nullptr);
-    PageControl->addTab(tab2, tr("Modifica Report"));
+    PageControl->addTab(tab2, QString());
+    SetTrCaption(tab2, QT_TR_NOOP("Modifica Report"), tr, CaptionRole::TabTitle);
     root->addWidget(PageControl, 1);
 
     StatusBar = new controls::TCVStatusBar(this);
@@ -293,7 +304,7 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
         if (tab == m_lastTab)
             return;
         if (m_mode == Mode::Modifica || (CurrentRow() >= 0 && m_rows[size_t(CurrentRow())].type == QLatin1String("RPTMODEL"))) {
-            ShowMsgDlg(Caption, QStringLiteral("Per tornare alla Gestione reports bisogna prima confermare o annullare le modifiche."),
+            ShowMsgDlg(Caption, tr("Per tornare alla Gestione reports bisogna prima confermare o annullare le modifiche."),
                 IconWarning, BtnOk);
             const QSignalBlocker block(PageControl);
             PageControl->setCurrentIndex(m_lastTab);
@@ -309,9 +320,9 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
             if (m_drawing)
                 return;
             if (g == GridDettagli && it->row() == 0 && it->column() == ColOpzione && it->text() == QLatin1String("Si")) {
-                ShowMsgDlg(Caption, QStringLiteral("Il primo dettaglio non può essere totalizzabile."), IconError, BtnOk);
+                ShowMsgDlg(Caption, tr("Il primo dettaglio non può essere totalizzabile."), IconError, BtnOk);
                 m_drawing = true;
-                it->setText(QStringLiteral("No"));
+                it->setText(tr("No"));
                 m_drawing = false;
             }
             readGrids();
@@ -332,10 +343,10 @@ TFormDefRep::TFormDefRep(const QString& caption, QWidget* parent)
     connect(BtnDownDettaglio, &QPushButton::clicked, this, [this] { SpostaDettaglio(1); });
 
     if (!loadRows()) {
-        ShowMsgDlg(Caption, QStringLiteral("CFQuery"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("CFQuery"), IconError, BtnOk);
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
-    StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + catalogue::CatalogueUserName());
+    StatusBar->Panel(1)->setText(tr("UTENTE : ") + catalogue::CatalogueUserName());
     setMode(Mode::Ricerca);
 }
 
@@ -482,7 +493,7 @@ void TFormDefRep::updateControls()
     if (layout && r >= 0)
         StatusBar->Panel(1)->setText(m_rows[size_t(r)].description);
     else
-        StatusBar->Panel(1)->setText(QStringLiteral("UTENTE : ") + catalogue::CatalogueUserName());
+        StatusBar->Panel(1)->setText(tr("UTENTE : ") + catalogue::CatalogueUserName());
 }
 
 void TFormDefRep::DuplicaClick()
@@ -515,7 +526,7 @@ bool TFormDefRep::sendUpd(const QString& code, const QString& old, const QString
     if (!slices) {
         // cutting it would store a definition that no longer parses or runs
         ShowMsgDlg(Caption,
-            QStringLiteral("La definizione del report è lunga %1 caratteri: ne possono essere salvati al massimo %2. "
+            tr("La definizione del report è lunga %1 caratteri: ne possono essere salvati al massimo %2. "
                            "Ridurre le colonne o le condizioni del report.")
                 .arg(text.size())
                 .arg(catalogue::MaxDefinitionLength),
@@ -539,22 +550,22 @@ void TFormDefRep::ConfermaClick()
     }
     const QString code = EdtCodice->text().trimmed().toUpper();
     if (code.isEmpty()) {
-        ShowMsgDlg(Caption, QStringLiteral("dato mancante Codice"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("dato mancante Codice"), IconError, BtnOk);
         return;
     }
     static const QRegularExpression valid(QStringLiteral("^[A-Z0-9_]{1,10}$"));
     if (EdtCodice->isEnabled() && !valid.match(code).hasMatch()) {
-        ShowMsgDlg(Caption, QStringLiteral("dato non valido Codice"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("dato non valido Codice"), IconError, BtnOk);
         return;
     }
     if (m_mode == Mode::Inserimento && catalogue::IsReservedCode(code)) {
         // a copy under a reserved code could never be changed again
-        ShowMsgDlg(Caption, QStringLiteral("dato non valido Codice"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("dato non valido Codice"), IconError, BtnOk);
         return;
     }
     const QString des = EdtDescrizione->text().trimmed();
     if (des.isEmpty()) {
-        ShowMsgDlg(Caption, QStringLiteral("dato mancante Descrizione"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("dato mancante Descrizione"), IconError, BtnOk);
         return;
     }
     bool ok = false;
@@ -575,7 +586,7 @@ void TFormDefRep::ConfermaClick()
     setMode(Mode::Ricerca);
     loadRows();
     if (!Locate(code))
-        ShowMsgDlg(Caption, QStringLiteral("CFQuery"), IconError, BtnOk);
+        ShowMsgDlg(Caption, tr("CFQuery"), IconError, BtnOk);
     GridReports->setFocus();
 }
 
@@ -585,11 +596,11 @@ void TFormDefRep::CancellaClick()
     if (m_mode != Mode::Modifica || r < 0)
         return;
     if (m_rows[size_t(r)].type == QLatin1String("RPTMODEL")) {
-        ShowMsgDlg(Caption, QStringLiteral("I report con Tipo: RPTMODEL possono essere solo duplicati."), IconWarning, BtnOk);
+        ShowMsgDlg(Caption, tr("I report con Tipo: RPTMODEL possono essere solo duplicati."), IconWarning, BtnOk);
         setMode(Mode::Ricerca);
         return;
     }
-    if (ShowMsgDlg(Caption, QStringLiteral("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
+    if (ShowMsgDlg(Caption, tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
     QStringList args { m_rows[size_t(r)].code, GetSessionCode() };
     if (!CallStoredFunction(catalogue::CatalogueStoredProc(), QStringLiteral("PkStampePers"), QStringLiteral("fnCFQueryDel"), args))
@@ -648,7 +659,7 @@ void TFormDefRep::StampaClick()
     if (!res.error.isEmpty())
         ShowMsgDlg(Caption, res.error, IconError, BtnOk);
     else if (res.empty)
-        ShowMsgDlg(Caption, QStringLiteral("Report Vuoto"), IconWarning, BtnOk);
+        ShowMsgDlg(Caption, tr("Report Vuoto"), IconWarning, BtnOk);
     else
         print::StampaTabBase(res, this, true);
     GridReports->show();
@@ -739,7 +750,7 @@ void TFormDefRep::AggiungiGruppo()
     if (m_mode != Mode::Modifica || a < 0 || a >= int(m_layout.available.size()))
         return;
     if (int(m_layout.groups.size()) >= catalogue::MaxGruppi) {
-        ShowMsgDlg(Caption, QStringLiteral("Possono essere definiti un massimo di cinque raggruppamenti."), IconWarning, BtnOk);
+        ShowMsgDlg(Caption, tr("Possono essere definiti un massimo di cinque raggruppamenti."), IconWarning, BtnOk);
         return;
     }
     readGrids();
@@ -844,6 +855,16 @@ void TFormDefRep::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+
+void TFormDefRep::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormDefRep::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -71,6 +71,7 @@ public:
     QPushButton *BtnDuplica = nullptr, *BtnModifica = nullptr, *BtnCancella = nullptr, *BtnConferma = nullptr,
                 *BtnAbbandona = nullptr, *BtnVisibilita = nullptr, *BtnAggiorna = nullptr, *BtnStampa = nullptr;
     QPushButton *BtnPrimo = nullptr, *BtnPrec = nullptr, *BtnSucc = nullptr, *BtnUltimo = nullptr;
+    QPushButton* BtnEsci = nullptr;
     QAction *MnuDuplica = nullptr, *MnuModifica = nullptr, *MnuCancella = nullptr, *MnuConferma = nullptr, *MnuAbbandona = nullptr;
     QTableWidget *GridGruppi = nullptr, *GridDettagli = nullptr, *GridDisponibili = nullptr;
     QPushButton *BtnAddGruppo = nullptr, *BtnDelGruppo = nullptr, *BtnUpGruppo = nullptr, *BtnDownGruppo = nullptr;
@@ -102,6 +103,10 @@ private:
     catalogue::LayoutDefinizione m_layout;
     bool m_drawing = false;
     int m_lastTab = 0;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan

@@ -1,5 +1,6 @@
 #include "print/catalogue/FrmStampe.h"
 
+#include "core/controls/Captions.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
@@ -7,6 +8,7 @@
 #include "print/catalogue/CatalogueContext.h"
 #include "print/catalogue/FrmDefRep.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -63,32 +65,32 @@ TFormStampe::TFormStampe(const QString& caption, const QString& filter, QWidget*
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(tr("&File"));
-    QAction* esci = file->addAction(tr("&Esci"));
-    QMenu* gest = menu->addMenu(tr("&Gestione"));
-    Anteprima1 = gest->addAction(tr("Anteprima"));
-    Stampa1 = gest->addAction(tr("Stampa"));
+    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
+    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
+    QMenu* gest = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&Gestione"), tr);
+    Anteprima1 = TrCaption(gest->addAction(QString()), QT_TR_NOOP("Anteprima"), tr);
+    Stampa1 = TrCaption(gest->addAction(QString()), QT_TR_NOOP("Stampa"), tr);
     outer->setMenuBar(menu);
     auto* tools = new QToolBar(this);
-    QAction* exit = tools->addAction(tr("Esci"));
+    QAction* exit = TrCaption(tools->addAction(QString()), QT_TR_NOOP("Esci"), tr);
     exit->setObjectName(QStringLiteral("btnExit"));
-    QAction* help = tools->addAction(tr("Aiuto"));
+    QAction* help = TrCaption(tools->addAction(QString()), QT_TR_NOOP("Aiuto"), tr);
     help->setObjectName(QStringLiteral("btnHelp"));
     outer->addWidget(tools);
 
     auto* root = new QHBoxLayout;
     auto* bar = new QVBoxLayout;
-    bar->addWidget(new QLabel(tr("Menù Gestione"), this));
-    BtnAnteprima = new QPushButton(tr("Anteprima"), this);
+    bar->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("Menù Gestione"), tr));
+    BtnAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Anteprima"), tr);
     BtnAnteprima->setObjectName(QStringLiteral("BtnAnteprima"));
-    BtnAnteprima->setToolTip(tr("Anteprima dei dati da stampare"));
-    BtnStampa = new QPushButton(tr("Stampa"), this);
+    TrCaption(BtnAnteprima, QT_TR_NOOP("Anteprima dei dati da stampare"), tr, CaptionRole::ToolTip);
+    BtnStampa = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa"), tr);
     BtnStampa->setObjectName(QStringLiteral("BtnStampa"));
-    BtnStampa->setToolTip(tr("Invio della stampa"));
-    BtDefinizione = new QPushButton(tr("Defin. Report"), this);
+    TrCaption(BtnStampa, QT_TR_NOOP("Invio della stampa"), tr, CaptionRole::ToolTip);
+    BtDefinizione = TrCaption(new QPushButton(this), QT_TR_NOOP("Defin. Report"), tr);
     BtDefinizione->setObjectName(QStringLiteral("btDefinizione"));
-    BtDefinizione->setToolTip(tr("Definizione Report Utente"));
-    BtnEsporta = new QPushButton(tr("Esporta"), this);
+    TrCaption(BtDefinizione, QT_TR_NOOP("Definizione Report Utente"), tr, CaptionRole::ToolTip);
+    BtnEsporta = TrCaption(new QPushButton(this), QT_TR_NOOP("Esporta"), tr);
     BtnEsporta->setObjectName(QStringLiteral("BtnEsporta"));
     for (QPushButton* b : { BtnAnteprima, BtnStampa, BtDefinizione, BtnEsporta })
         bar->addWidget(b);
@@ -101,10 +103,10 @@ TFormStampe::TFormStampe(const QString& caption, const QString& filter, QWidget*
     InfoBar->setSizeGripEnabled(false);
     InfoBar->AddPanel(QStringLiteral("Utente"), 200);
     InfoBar->AddPanel(QStringLiteral("Stato"), 200);
-    InfoBar->Panel(0)->setText(QStringLiteral("UTENTE :  ") + catalogue::CatalogueUserName());
+    InfoBar->Panel(0)->setText(tr("UTENTE :  ") + catalogue::CatalogueUserName());
     InfoBar->Panel(1)->setText(tr("Gestione Stampa"));
     right->addWidget(InfoBar);
-    right->addWidget(new QLabel(tr("STAMPE"), this));
+    right->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("STAMPE"), tr));
     e.DBTreeViewStampe->setMinimumHeight(280);
     right->addWidget(e.DBTreeViewStampe);
     right->addWidget(e.CBCopertina);
@@ -135,7 +137,7 @@ TFormStampe::TFormStampe(const QString& caption, const QString& filter, QWidget*
     // FormShow
     QSqlQuery probe(database());
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM CFQUERY"))) {
-        ShowMsgDlg(QString(), QStringLiteral("CFQuery"), IconError, BtnOk);
+        ShowMsgDlg(QString(), tr("CFQuery"), IconError, BtnOk);
         AggiornaComandi();
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
@@ -191,6 +193,16 @@ void RegisterCatalogueForms()
     });
     print::TmyPreviewPlugIn::SetCatalogueChartQuery(
         [] { return TFormStampe::current() && TFormStampe::current()->Engine()->ChartSelected(); });
+}
+
+
+void TFormStampe::retranslateUi() { RetranslateCaptions(this); }
+
+void TFormStampe::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace corvan

@@ -55,6 +55,10 @@ public:
 private:
     QString m_filter;
     catalogue::TCatalogueEngine* m_engine = nullptr;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // Registers "TFormStampe.ShowForm" (command STPEDIT) with the command dispatcher and the program's

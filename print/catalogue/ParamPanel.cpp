@@ -1,4 +1,5 @@
 #include "print/catalogue/ParamPanel.h"
+#include "core/controls/Captions.h"
 
 #include "core/base/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -43,7 +44,7 @@ TParamPanel::TParamPanel(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* editRow = new QHBoxLayout;
-    LblValore = new QLabel(tr("Valore"), this);
+    LblValore = TrCaption(new QLabel(this), QT_TR_NOOP("Valore"), tr);
     LblValore->setObjectName(QStringLiteral("LblValore"));
     LblValore->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblValore->setMinimumWidth(90);
@@ -104,9 +105,9 @@ TParamPanel::TParamPanel(QWidget* parent)
     root->addLayout(editRow);
 
     auto* nav = new QHBoxLayout;
-    btnPrec = new QPushButton(tr("Prec."), this);
+    btnPrec = TrCaption(new QPushButton(this), QT_TR_NOOP("Prec."), tr);
     btnPrec->setObjectName(QStringLiteral("btnPrec"));
-    btnSucc = new QPushButton(tr("Succ."), this);
+    btnSucc = TrCaption(new QPushButton(this), QT_TR_NOOP("Succ."), tr);
     btnSucc->setObjectName(QStringLiteral("btnSucc"));
     btnPrec->setEnabled(false);
     btnSucc->setEnabled(false);
@@ -497,6 +498,16 @@ bool TParamPanel::eventFilter(QObject* watched, QEvent* event)
         m_typing = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+
+void TParamPanel::retranslateUi() { RetranslateCaptions(this); }
+
+void TParamPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 } // namespace corvan::catalogue

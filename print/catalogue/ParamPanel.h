@@ -81,6 +81,10 @@ private:
     int m_lookupLine = -1;
     bool m_typing = false;
     bool m_loading = false;
+protected:
+    // Sets the captions again in the language now loaded (also on a language change).
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace corvan::catalogue

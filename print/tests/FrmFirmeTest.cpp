@@ -133,8 +133,8 @@ TEST_F(FormFirme, TabChangesOnlyWhileSearching)
 TEST_F(FormFirme, IncompleteRowsAreNotSaved)
 {
     addSignature(QStringLiteral("T"), QStringLiteral("Aldo Bassi"), QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), 1, {});
-    struct Case { const char* what; int tab; bool endDate; };
-    const Case cases[] = {{"signature without an end date", 0, false}, {"document without a kind", 1, true}};
+    struct Case { const char* what; int tab; bool endDate; const char* named; };
+    const Case cases[] = {{"signature without an end date", 0, false, "Data fine"}, {"document without a kind", 1, true, "Documento"}};
     for (const Case& c : cases) {
         boxes.clear();
         TFormFirme f(&session, &proc);
@@ -147,7 +147,7 @@ TEST_F(FormFirme, IncompleteRowsAreNotSaved)
         f.DtpDataInizio->SetDate(QDate(2024, 1, 1));
         f.DtpDataFine->SetDate(c.endDate ? QDate(2024, 12, 31) : QDate());
         EXPECT_FALSE(f.Conferma()) << c.what;
-        EXPECT_EQ(lastBox(), QStringLiteral("Campi obbligatori non inseriti o errati")) << c.what;
+        EXPECT_EQ(lastBox().toStdString(), "Campi obbligatori non inseriti o errati (" + std::string(c.named) + ")") << c.what;
         EXPECT_EQ(f.Mode(), table::ModeInserimento) << c.what; // what was typed stays
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CFFIRME")), 1) << c.what;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CFFIRMEATTI")), 0) << c.what;

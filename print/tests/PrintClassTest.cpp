@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,6 +92,56 @@ TEST(PrintFolders, CustomTwinIsFoundRegardlessOfCase)
     const LanguageMenu italian = menuOn(0);
     EXPECT_FALSE(EsisteReportPers(o, QStringLiteral("RptMandato.rtm"), &italian, false)); // no "Report__0 Pers" folder
     EXPECT_TRUE(FindProgramFile(QStringLiteral("../etc/passwd")).isEmpty());
+    setProgramFolder({});
+}
+
+TEST(PrintFolders, AStandardTemplateMissingInItsLanguageFolderComesFromItalianThenOneLanguage)
+{
+    // folders of the program: German has RptA only, Italian RptA and RptB, the one-language folder all three
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    auto put = [&](const QString& rel) {
+        QDir(dir.path()).mkpath(QFileInfo(rel).path());
+        QFile f(dir.filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    for (const char* rel : {"Report__1/RptA.rtm", "Report__0/RptA.rtm", "Report__0/RptB.rtm", "Report/RptA.rtm", "Report/RptB.rtm", "Report/RptC.rtm"})
+        put(QString::fromLatin1(rel));
+    const MapOptions two = body(QStringLiteral("0S1S----0"), QString());
+    const MapOptions one = body(QStringLiteral("--------"), QString());
+    const LanguageMenu german = menuOn(1), italian = menuOn(0);
+    struct Case {
+        const char* what;
+        const MapOptions* o;
+        const LanguageMenu* menu;
+        bool custom;
+        const char* file;
+        const char* found; // "" when nowhere
+    };
+    const Case cases[] = {
+        {"German has its own", &two, &german, false, "RptA.rtm", "Report__1/RptA.rtm"},
+        {"German falls back to Italian", &two, &german, false, "RptB.rtm", "Report__0/RptB.rtm"},
+        {"then to the one-language folder", &two, &german, false, "RptC.rtm", "Report/RptC.rtm"},
+        {"Italian to the one-language folder", &two, &italian, false, "RptC.rtm", "Report/RptC.rtm"},
+        {"no menu is Italian", &two, nullptr, false, "RptB.rtm", "Report__0/RptB.rtm"},
+        {"one language never looks in language folders", &one, &german, false, "RptB.rtm", "Report/RptB.rtm"},
+        {"nowhere", &two, &german, false, "RptD.rtm", ""},
+        {"a custom copy never falls back", &two, &german, true, "RptA.rtm", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TemplatePath(*c.o, QString::fromLatin1(c.file), c.menu, false, c.custom);
+        if (*c.found)
+            EXPECT_EQ(path, dir.filePath(QString::fromLatin1(c.found)));
+        else
+            EXPECT_TRUE(path.isEmpty()) << path.toStdString();
+    }
+    EXPECT_EQ(TemplateNotFoundText(two, QStringLiteral("RptD.rtm"), &german, false, false),
+              QStringLiteral("Modello di stampa non trovato: Report__1/RptD.rtm"));
+    const LanguageMenu sessionGerman = LanguageMenu::forLanguage(QLatin1Char('1'));
+    const LanguageMenu sessionLadin = LanguageMenu::forLanguage(QLatin1Char('2'));
+    EXPECT_EQ(GetLinguaMenu(&sessionGerman), QLatin1Char('1'));
+    EXPECT_EQ(GetLinguaMenu(&sessionLadin), QLatin1Char('0')) << "no Ladin item: the first";
     setProgramFolder({});
 }
 

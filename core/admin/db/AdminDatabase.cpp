@@ -192,6 +192,13 @@ void registerGroups()
         });
 }
 
+// The declared checks of a user's row (e-mail address, group, months) over the values written here.
+void checkUserValues(CallContext& c, QVariantHash values)
+{
+    if (const Table* t = FindTable(QStringLiteral("CFUTENTI")))
+        CheckDeclaredValues(c.sql(), *t, values);
+}
+
 void registerUsers()
 {
     RegisterFunction(Person, QStringLiteral("fnCFUTENTIIns"),
@@ -210,6 +217,8 @@ void registerUsers()
             checkType(c, a, type, group);
             const QString name = c.text(QStringLiteral("DESUTENTE")).trimmed().toUpper();
             checkUniqueName(c, name, -1);
+            checkUserValues(c, { { QStringLiteral("DESEMAIL"), c.value(QStringLiteral("DESEMAIL")) }, { QStringLiteral("IDRGRUTENTI"), group },
+                                   { QStringLiteral("PERIODSCDPWD"), c.value(QStringLiteral("PERIODSCDPWD")) } });
             QString plain;
             try {
                 plain = DecodePassword(c.text(QStringLiteral("CODPWD")));
@@ -253,6 +262,12 @@ void registerUsers()
             CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
             const QString name = c.text(QStringLiteral("DESUTENTE")).trimmed().toUpper();
             checkUniqueName(c, name, id);
+            // The mail password is stored only as the program encrypts it, never as sent in clear.
+            const QString mailPassword = c.text(QStringLiteral("PSWIDEMAIL"));
+            if (!mailPassword.isEmpty() && !HasEncryptedSecretForm(mailPassword))
+                c.refuse(QStringLiteral("La password del server di posta deve arrivare cifrata: in chiaro non viene memorizzata"));
+            checkUserValues(c, { { QStringLiteral("DESEMAIL"), c.value(QStringLiteral("DESEMAIL")) },
+                                   { QStringLiteral("PERIODSCDPWD"), c.value(QStringLiteral("PERIODSCDPWD")) } });
             QVariantList v { name };
             v << splitLang(c.value(QStringLiteral("DESESTESA"))) << c.value(QStringLiteral("DESEMAIL"))
               << c.value(QStringLiteral("USERIDEMAIL")) << c.value(QStringLiteral("PSWIDEMAIL")) << c.sessionCode() << id;

@@ -175,7 +175,7 @@ TEST_F(Properties, UsersWindowShowsHowLongTheLoggedInUserLasts)
         EXPECT_EQ(pwd->text(), QStringLiteral("Scadenza Password: ") + (c.days < 0 ? QStringLiteral("NESSUNA") : FormatDate(expiry))) << c.days;
         EXPECT_EQ(user->text(), *c.userExpiry ? QStringLiteral("Scadenza Utente: 31/03/2030") : QStringLiteral("Scadenza Utente: NESSUNA"));
         EXPECT_EQ(pwd->palette().color(QPalette::WindowText), c.red ? QColor(Qt::red) : blue) << c.days;
-        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatusGruppo"))->text(), QStringLiteral("Gruppo: ADMINISTRATOR"));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatusGruppo"))->text(), QStringLiteral("Gruppo: AMMINISTRATORI"));
     }
 }
 
@@ -204,5 +204,33 @@ TEST_F(Properties, MailServerPasswordIsKeptEncrypted)
     QString plain;
     EXPECT_TRUE(shell::DecryptSecret(scalar(QStringLiteral("SELECT PSWIDEMAIL FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), plain));
     EXPECT_EQ(plain, QStringLiteral("Smtp-Segreta-7"));
+    shell::SetSecretKeyFile(QString());
+}
+
+// The function itself keeps the mail password only encrypted: a clear or merely coded value sent to it
+// is refused and nothing is stored; so is an e-mail address that is not one.
+TEST_F(Properties, TheUpdateRefusesAMailPasswordInClear)
+{
+    ScriptedResponder responder;
+    const qint64 user = createUser(QStringLiteral("chiaro"), 0, QStringLiteral("Segreta-123"));
+    auto update = [&](const QString& mail, const QString& password) {
+        return call(QStringLiteral("pkContPerson"), QStringLiteral("fnCFUTENTIUpd"),
+            { QString::number(user), QStringLiteral("0"), QStringLiteral("CHIARO"), QString(), mail, QString(), QString(), QStringLiteral("N"),
+                QString(), QStringLiteral("U"), QString(), QStringLiteral("N"), QStringLiteral("posta@ente.it"), password, body->sessionText() });
+    };
+    for (const QString& bad : { QStringLiteral("Smtp-Segreta-7"), EncodePassword(QStringLiteral("Smtp-Segreta-7")), QStringLiteral("sb1:non-base64!") }) {
+        SCOPED_TRACE(bad.toStdString());
+        const db::CallResult r = update(QString(), bad);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), "La password del server di posta deve arrivare cifrata: in chiaro non viene memorizzata");
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT PSWIDEMAIL FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).isNull());
+    }
+    const db::CallResult mail = update(QStringLiteral("posta.ente.it"), QString());
+    EXPECT_EQ(mail.result, 0);
+    EXPECT_EQ(mail.errDiag.toStdString(), "Indirizzo di posta elettronica non valido per DESEMAIL: 'posta.ente.it'");
+    QTemporaryDir keys;
+    shell::SetSecretKeyFile(keys.filePath(QStringLiteral("secret.key")));
+    const db::CallResult ok = update(QStringLiteral("chiaro@ente.it"), shell::EncryptSecret(QStringLiteral("Smtp-Segreta-7")));
+    EXPECT_EQ(ok.result, 1) << ok.errDiag.toStdString();
     shell::SetSecretKeyFile(QString());
 }

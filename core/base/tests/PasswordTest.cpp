@@ -91,7 +91,8 @@ TEST(PasswordCoding, RefusesCharactersOutsideLatin1)
 
 class PasswordHash : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("CORVAN_FAST_PWHASH", "1", 1); }
+    void SetUp() override { UseCheapestPasswordHashForTests(true); }
+    void TearDown() override { UseCheapestPasswordHashForTests(true); }
 };
 
 TEST_F(PasswordHash, VerifiesOnlyTheRightPassword)
@@ -122,11 +123,16 @@ TEST_F(PasswordHash, MalformedHashNeverVerifies)
         EXPECT_FALSE(VerifyPassword(QStringLiteral("segreto"), bad)) << bad.toStdString();
 }
 
-TEST_F(PasswordHash, CostFollowsTheEnvironment)
+// Only a test fixture lowers the cost: no environment setting reaches the program's hash.
+TEST_F(PasswordHash, CostIsLoweredOnlyByTheTestFixtures)
 {
     EXPECT_TRUE(HashPassword(QStringLiteral("x")).contains(QStringLiteral("t=1,")));
-    unsetenv("CORVAN_FAST_PWHASH");
+    UseCheapestPasswordHashForTests(false);
+    setenv("CORVAN_FAST_PWHASH", "1", 1);
+    setenv("CORVAN_PWHASH_LIMITS", "min", 1);
     const QString slow = HashPassword(QStringLiteral("x"));
+    unsetenv("CORVAN_FAST_PWHASH");
+    unsetenv("CORVAN_PWHASH_LIMITS");
     EXPECT_FALSE(slow.contains(QStringLiteral("t=1,")));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("x"), slow));
 }

@@ -11,6 +11,8 @@
 #include "core/controls/Shader.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -236,6 +238,37 @@ TEST(Shader, GradientsAndSchemes)
     shader.SetComponentStyle(0);
     EXPECT_FALSE(shader.FromColorMirror().isValid());
     EXPECT_EQ(TShader::BandColor(QColor(0, 0, 0), QColor(254, 127, 0), 127), QColor(254, 127, 0));
+}
+
+// --- mandatory mark of plain controls ---------------------------------------------------------------
+
+TEST(MandatoryMark, APlainEditOrListIsPaleYellowWhileEnabledAndEmpty)
+{
+    QLineEdit edit;
+    QComboBox list;
+    list.addItems({ QString(), QStringLiteral("BONIFICO") });
+    for (QWidget* w : std::initializer_list<QWidget*> { &edit, &list }) {
+        SetMandatoryMark(w, true);
+        EXPECT_TRUE(HasMandatoryMark(w));
+        EXPECT_EQ(ControlColor(w), ColorMandatory);
+        w->setEnabled(false);
+        EXPECT_EQ(ControlColor(w), ColorNormal) << "a disabled field asks for nothing";
+        w->setEnabled(true);
+        EXPECT_EQ(ControlColor(w), ColorMandatory);
+    }
+    edit.setText(QStringLiteral("  "));
+    EXPECT_EQ(ControlColor(&edit), ColorMandatory) << "blanks are empty";
+    edit.setText(QStringLiteral("03069"));
+    EXPECT_EQ(ControlColor(&edit), ColorNormal);
+    list.setCurrentIndex(1);
+    EXPECT_EQ(ControlColor(&list), ColorNormal);
+    list.setCurrentIndex(0);
+    EXPECT_EQ(ControlColor(&list), ColorMandatory);
+    SetMandatoryMark(&list, false);
+    EXPECT_FALSE(HasMandatoryMark(&list));
+    EXPECT_EQ(ControlColor(&list), ColorNormal);
+    edit.clear();
+    EXPECT_EQ(ControlColor(&edit), ColorMandatory);
 }
 
 } // namespace

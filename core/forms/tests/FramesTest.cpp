@@ -11,6 +11,7 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -67,6 +68,30 @@ TEST_F(WaitFrameTest, TextsOfTheKinds)
     ShowWaitFrame(&bar, 7);
     EXPECT_EQ(bar.Panel(2)->text(), QString());
     EXPECT_EQ(bar.PanelCount(), 4);
+}
+
+TEST(WaitFrame, ShowingItAgainAndAgainLeavesTheWindowItsSize)
+{
+    // The main window shows the frame in its top bar for every command it runs.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* top = new TCVStatusBar(&window);
+    layout->addWidget(top);
+    layout->addStretch();
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 30; ++i) {
+        top->show();
+        ShowWaitFrame(top, WaitWorking);
+        QApplication::processEvents();
+        EXPECT_GE(top->Panel(0)->width(), top->Panel(0)->fontMetrics().horizontalAdvance(WaitText(WaitWorking)))
+            << "the text keeps its room";
+        HideWaitFrame();
+        top->hide();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(window.size(), QSize(1280, 800));
 }
 
 TEST(WaitFrame, ABarWithoutPanelsGetsOne)

@@ -46,7 +46,10 @@ TEST_F(AboutBox, AfterTheLogInItCarriesTheBodyAndTheUserToTheAssistance)
     EXPECT_EQ(box.LEnte->text(), QStringLiteral("COMUNE DI ESEMPIO"));
     EXPECT_EQ(box.LUtente->text(), QStringLiteral("ADMIN - Amministratore"));
     EXPECT_FALSE(box.LVersioneDb->text().endsWith(QStringLiteral("non reperibile")));
-    EXPECT_TRUE(box.LVersioneOracle->text().startsWith(QStringLiteral("Versione ORACLE    :"))) << box.LVersioneOracle->text().toStdString();
+    // the engine the body runs on, by name and version
+    const QString engine = corvan::testing::IsPostgresRun() ? QStringLiteral("PostgreSQL ") : QStringLiteral("SQLite ");
+    EXPECT_TRUE(box.LVersioneOracle->text().startsWith(QStringLiteral("Versione motore DB : ") + engine)) << box.LVersioneOracle->text().toStdString();
+    EXPECT_FALSE(box.LVersioneOracle->text().contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive));
     EXPECT_TRUE(box.AssistanceAddress().endsWith(QStringLiteral("&name=COMUNE DI ESEMPIO&comment1=ADMIN - Amministratore")))
         << box.AssistanceAddress().toStdString();
     EXPECT_TRUE(box.Label5->text().contains(QStringLiteral("mailto:")));

@@ -9,7 +9,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/main/CaptionTranslator.h"
+#include "i18n/Translations.h"
 #include "core/main/FrmDMMain.h"
 #include "core/main/FrmMain.h"
 #include "core/main/FrmSplash.h"

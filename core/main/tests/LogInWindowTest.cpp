@@ -1,4 +1,7 @@
 #include "core/main/tests/LogInFixture.h"
+
+#include <QMenu>
+#include <QToolButton>
 #include "core/main/FrmCambioPWD.h"
 #include "core/shell/Shell.h"
 
@@ -428,6 +431,25 @@ TEST_F(LogInWindow, TheNewsOpenOnlyWhenTheDocumentIsThere)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(),
         QFileInfo(QDir(folder.dir.path()).filePath(QStringLiteral("WhatsNew.doc"))).canonicalFilePath());
+}
+
+TEST_F(LogInWindow, TheAdvancedMenuIsReadableOnItsWhiteBackground)
+{
+    runLogIn([&](TFormSplash& s) {
+        QMenu* menu = s.LblAvanzate->menu();
+        ASSERT_NE(menu, nullptr);
+        s.LblAvanzate->ensurePolished();
+        menu->ensurePolished();
+        EXPECT_EQ(s.LblAvanzate->palette().color(QPalette::ButtonText), QColor(Qt::white)) << "white on the window's blue";
+        const QColor text = menu->palette().color(QPalette::WindowText);
+        const QColor ground = menu->palette().color(QPalette::Window);
+        EXPECT_NE(text, QColor(Qt::white));
+        EXPECT_GT(qAbs(text.lightness() - ground.lightness()), 100) << "the items stand out from the menu";
+        QStringList items;
+        for (QAction* a : menu->actions())
+            items << a->text();
+        EXPECT_EQ(items, (QStringList { QStringLiteral("Informazioni"), QStringLiteral("Manuali"), QStringLiteral("Cambio Password") }));
+    });
 }
 
 } // namespace

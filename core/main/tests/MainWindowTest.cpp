@@ -562,20 +562,57 @@ TEST_F(MainWindow, HelpAndWebLinksOpenThroughTheDesktop)
 {
     db::SqlRunner(body.connection())
         .exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('HOMEPAGE', 'https://peg.esempio.it', 0, 1)"));
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
     showLoggedIn();
     QList<QUrl> opened;
     SetUrlOpener([&](const QUrl& url) {
         opened << url;
         return true;
     });
-    main->findChild<QAction*>(QStringLiteral("Aiuto"))->trigger();
+    auto stop = qScopeGuard([] { SetUrlOpener({}); });
+    QAction* aiuto = main->findChild<QAction*>(QStringLiteral("Aiuto"));
+    boxes.clear();
+    aiuto->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << "no help file: nothing to open";
+    ASSERT_EQ(boxes.count(), 1) << "the user hears why nothing opens";
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("La guida in linea non è installata"))) << boxes.last().text.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("Help")));
+    QFile help(QDir::current().filePath(QStringLiteral("Help/@corvan.hlp")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("guida");
+    help.close();
+    aiuto->trigger();
     QTreeWidgetItem* peg = main->WebLinks->topLevelItem(0)->child(0);
     emit main->WebLinks->itemActivated(peg, 0);
     emit main->WebLinks->itemActivated(main->WebLinks->topLevelItem(0), 0); // a folder opens nothing
-    SetUrlOpener({});
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].toLocalFile(), QDir::current().filePath(QStringLiteral("Help/@corvan.hlp")));
+    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).canonicalFilePath(), QFileInfo(help.fileName()).canonicalFilePath());
     EXPECT_EQ(opened[1].toString(), QStringLiteral("https://peg.esempio.it"));
+    EXPECT_EQ(boxes.count(), 1);
+}
+
+TEST_F(MainWindow, TheDemoBodyShowsItsYearAndTheAdministratorsGroup)
+{
+    showLoggedIn();
+    EXPECT_EQ(panelText(main->StatusUtente, 2), QStringLiteral("Esercizio in Corso: %1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(panelText(main->StatusUtente, 0), QStringLiteral("Gruppo : AMMINISTRATORI"));
+}
+
+TEST_F(MainWindow, AMenuCommandThatCannotOpenSaysWhy)
+{
+    // a leaf whose code this program does not know
+    db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFMENUFOGLIE SET FILEESEGUIBILE = 'NONESISTE' WHERE FILEESEGUIBILE = 'COMPVWPK'"));
+    showLoggedIn();
+    ASSERT_TRUE(selectCommand(QStringLiteral("NONESISTE")));
+    boxes.clear();
+    main->RunSelectedCommand();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("NONESISTE"))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(main->ListView->isEnabled());
 }
 
 } // namespace

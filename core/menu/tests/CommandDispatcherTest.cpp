@@ -455,28 +455,37 @@ TEST(CommandDispatcher, CodesOutsideTheTableDoNothingSilently)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-TEST(CommandDispatcher, OperationsLogOnlyForSupportAdministrator)
+TEST(CommandDispatcher, OperationsLogOnlyForAdministratorsAndOthersAreToldWhy)
 {
     corvan::testing::ScriptedResponder boxes;
     CommandDispatcher d;
     Recorder rec(d);
-    for (const char* type : {"A", "C", "U", "", "m"}) {
+    for (const char* type : {"C", "U", "", "m", "a"}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QString::fromLatin1(type))).outcome,
+        boxes.clear();
+        EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log Operazioni"), kPermessi, Context(QString::fromLatin1(type))).outcome,
                   DispatchOutcome::NotAllowed);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, CommandReservedText(QStringLiteral("Log Operazioni")));
     }
     EXPECT_TRUE(rec.calls.isEmpty());
-    EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("M"))).outcome,
-              DispatchOutcome::Opened);
-    EXPECT_EQ(rec.calls.size(), 1);
+    boxes.clear();
+    for (const char* type : {"A", "M"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(d.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QString::fromLatin1(type))).outcome,
+                  DispatchOutcome::Opened);
+    }
+    EXPECT_EQ(rec.calls.size(), 2);
     EXPECT_EQ(boxes.count(), 0);
 
-    // Not built yet: still nothing for other users, the message only for "M".
+    // Not built yet: the administrator hears that, anybody else that it is reserved.
     CommandDispatcher empty;
     empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("A")));
-    EXPECT_EQ(boxes.count(), 0);
-    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("M")));
-    EXPECT_EQ(boxes.count(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, CommandNotAvailableText(QStringLiteral("Log")));
+    empty.Dispatch(QStringLiteral("CONSLOG"), QStringLiteral("Log"), kPermessi, Context(QStringLiteral("U")));
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().text, CommandReservedText(QStringLiteral("Log")));
 }
 
 TEST(CommandDispatcher, RegistrationByCodeWinsAndUnknownNamesAreRefused)

@@ -10,6 +10,12 @@
 #include "testing/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -52,6 +58,9 @@ public:
         EdtCodIstat->setObjectName(QStringLiteral("EdtCodIstat"));
         ChkAttivo = new QCheckBox(QStringLiteral("Attivo"), EditPanel);
         ChkAttivo->setObjectName(QStringLiteral("ChkAttivo"));
+        auto* caption = new QLabel(QStringLiteral("&Descrizione :"), EditPanel);
+        caption->setBuddy(EdtDesNazione);
+        lay->addWidget(caption);
         lay->addWidget(EdtDesNazione);
         lay->addWidget(EdtCodIstat);
         lay->addWidget(ChkAttivo);
@@ -252,10 +261,11 @@ TEST_F(FormTableTest, MandatoryEditEmptyShowsTheMessageAndWritesNothing)
     boxes.clear();
     EXPECT_FALSE(f->Conferma());
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati"));
+    // the message of the Part, and under its details the field that is missing
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Campi obbligatori non inseriti o errati (Descrizione)"));
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Nazioni"));
     EXPECT_EQ(boxes.last().icon, int(IconWarning));
-    EXPECT_EQ(boxes.last().buttons, int(BtnOk));
+    EXPECT_EQ(boxes.last().buttons, int(BtnOk | BtnDettagli));
     EXPECT_EQ(f->Mode(), ModeInserimento);
     EXPECT_EQ(f->EdtCodIstat->GetText(), QStringLiteral("100"));
     EXPECT_EQ(rows(), 0);
@@ -383,6 +393,42 @@ TEST(PermissionsText, DescribesTheFirstFiveRights)
         EXPECT_EQ(p.colour, QString::fromLatin1(c.colour));
     }
     EXPECT_EQ(ColourFromText(QStringLiteral("$00BBCFA7")), QColor(0xA7, 0xCF, 0xBB));
+}
+
+TEST(ControlCaption, TheCaptionAUserReadsBesideAControl)
+{
+    QWidget form;
+    auto* root = new QVBoxLayout(&form);
+    auto* buddy = new QLineEdit(&form);
+    auto* buddyLabel = new QLabel(QStringLiteral("&Cod. ABI :"), &form);
+    buddyLabel->setBuddy(buddy);
+    root->addWidget(buddy);
+    root->addWidget(buddyLabel); // a buddy counts wherever it stands
+    auto* formLayout = new QFormLayout;
+    auto* inForm = new QLineEdit(&form);
+    formLayout->addRow(QStringLiteral("Sportello"), inForm);
+    root->addLayout(formLayout);
+    auto* grid = new QGridLayout;
+    auto* inGrid = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    grid->addWidget(new QLabel(QStringLiteral("C.A.P."), &form), 0, 0);
+    grid->addWidget(inGrid, 0, 1);
+    grid->addWidget(second, 0, 2); // no label of its own: the box's title
+    auto* box = new QGroupBox(QStringLiteral(" Residenza "), &form);
+    auto* boxLayout = new QHBoxLayout(box);
+    auto* inBox = new QLineEdit(box);
+    boxLayout->addWidget(inBox);
+    root->addLayout(grid);
+    root->addWidget(box);
+    auto* bare = new QLineEdit(&form);
+    root->addWidget(bare);
+    const std::pair<QWidget*, QString> cases[] = {
+        { buddy, QStringLiteral("Cod. ABI") }, { inForm, QStringLiteral("Sportello") }, { inGrid, QStringLiteral("C.A.P.") },
+        { second, QString() }, { inBox, QStringLiteral("Residenza") }, { bare, QString() }, { nullptr, QString() },
+    };
+    for (const auto& [control, caption] : cases)
+        EXPECT_EQ(ControlCaption(control), caption) << (control ? control->objectName().toStdString() : "null");
+    EXPECT_EQ(MandatoryMessage(), QStringLiteral("Campi obbligatori non inseriti o errati"));
 }
 
 } // namespace

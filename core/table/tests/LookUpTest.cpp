@@ -1,7 +1,9 @@
 #include "core/table/FrmLookUp.h"
 
 #include "TableTestSupport.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
@@ -14,14 +16,38 @@ using namespace corvan::table::testsupport;
 
 namespace {
 
-class LookUpTest : public ::testing::Test {
+// A calling form on a session of the test database, with the look-up's settings in a folder of its own.
+class LookUpBase : public ::testing::Test {
+protected:
+    void connect()
+    {
+        db = tdb.connection();
+        session.setConnectionName(db.connectionName());
+        session.setConnected(true);
+        TFilter::SetIniPath(dir.filePath(QStringLiteral("Filter.ini")));
+    }
+    void TearDown() override
+    {
+        SetLookUpDriver({});
+        TFilter::SetIniPath({});
+    }
+
+    corvan::testing::TestDatabase tdb;
+    QSqlDatabase db;
+    QTemporaryDir dir;
+    TCVOraSession session;
+    QWidget caller;
+    TCVOraQuery* query = nullptr;
+    TDataSource* source = nullptr;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+class LookUpTest : public LookUpBase {
 protected:
     void SetUp() override
     {
-        db = tdb.connection();
+        connect();
         CreateNations(db, {"ITALIA", "FRANCIA", "O'BRIEN LAND", "IRLANDA", "O BRIEN"});
-        session.setConnectionName(db.connectionName());
-        session.setConnected(true);
         query = new TCVOraQuery(&session, QStringLiteral("SELECT IDRNAZIONE AS ID, DESNAZIONE, CODISTATNAZ, "
                                                          "IDRNAZIONE FROM TSTNAZIONI ORDER BY DESNAZIONE"),
             &caller);
@@ -34,12 +60,6 @@ protected:
         edtDes->setObjectName(QStringLiteral("EdtDesNazione"));
         edtCod = new QLineEdit(&caller);
         edtCod->setObjectName(QStringLiteral("EdtCodIstat"));
-        TFilter::SetIniPath(dir.filePath(QStringLiteral("Filter.ini")));
-    }
-    void TearDown() override
-    {
-        SetLookUpDriver({});
-        TFilter::SetIniPath({});
     }
 
     QStringList shownNames()
@@ -51,16 +71,8 @@ protected:
         return out;
     }
 
-    corvan::testing::TestDatabase tdb;
-    QSqlDatabase db;
-    QTemporaryDir dir;
-    TCVOraSession session;
-    QWidget caller;
-    TCVOraQuery* query = nullptr;
-    TDataSource* source = nullptr;
     controls::TCVEdit* edtDes = nullptr;
     QLineEdit* edtCod = nullptr;
-    corvan::testing::ScriptedResponder boxes;
 };
 
 TEST(TFilterSql, ClausesBindTheValueByMode)
@@ -200,7 +212,7 @@ TEST_F(LookUpTest, ARefusedValueShowsValoreIncongruoAndKeepsThePreviousCondition
         form.SetSearchValue(QStringLiteral("I"));
         EXPECT_TRUE(form.ExecuteSearch());
         const QString before = query->filterSql();
-        form.ChooseField(QStringLiteral("IDRNAZIONE"));
+        form.ChooseField(QStringLiteral("Progressivo"));
         form.SetSearchValue(QStringLiteral("not a number"));
         EXPECT_FALSE(form.ExecuteSearch());
         EXPECT_EQ(boxes.count(), 1);
@@ -210,6 +222,8 @@ TEST_F(LookUpTest, ARefusedValueShowsValoreIncongruoAndKeepsThePreviousCondition
         EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("IRLANDA"), QStringLiteral("ITALIA")}));
         return int(QDialog::Rejected);
     });
+    // an internal id shows once the form gives it a caption
+    query->fieldByName(QStringLiteral("IDRNAZIONE"))->setDisplayLabel(QStringLiteral("Progressivo"));
     ShowLookUp(&caller, TPar(), source, QString(), QStringLiteral("ROSSI"));
 }
 
@@ -282,6 +296,99 @@ TEST_F(LookUpTest, FixedConditionSurvivesNewSearchAndFieldChanges)
     TPar fixed;
     fixed.AddParam(QStringLiteral("EdtDesNazione"), QStringLiteral("DESNAZIONE"), QStringLiteral("ITALIA"), QStringLiteral("IN"), true);
     EXPECT_TRUE(ShowLookUp(&caller, fixed, source, QString(), QStringLiteral("ROSSI")));
+}
+
+// The look-up of a list of municipalities as the register's forms have it: captions of the form,
+// internal ids and the lock columns out of sight, names kept in two languages.
+class LanguageLookUp : public LookUpBase {
+protected:
+    void SetUp() override
+    {
+        connect();
+        Exec(db, QStringLiteral("CREATE TABLE TSTCITTA (IDRCITTA INTEGER PRIMARY KEY, IDRPROVINCIA INTEGER, DESCITTA VARCHAR(200), "
+                                "CODBELFIORE VARCHAR(4), CODSES INTEGER, TMSLOCK VARCHAR(25))"));
+        const QString sep(MultiLangSeparator);
+        int id = 1;
+        for (const QString& name : { QStringLiteral("BOLZANO") + sep + QStringLiteral("BOZEN"), QStringLiteral("BOLZANO NOVARESE"),
+                                     QStringLiteral("BOLZANO VICENTINO"), QStringLiteral("MERANO") + sep + QStringLiteral("MERAN") })
+            Exec(db, QStringLiteral("INSERT INTO TSTCITTA (IDRCITTA, IDRPROVINCIA, DESCITTA, CODBELFIORE) VALUES (?, 21, ?, ?)"),
+                { id, name, QStringLiteral("A%1").arg(950 + id) }), ++id;
+        session.setMultiLangOrd(QStringLiteral("0S1-----0"));
+        query = new TCVOraQuery(&session, QStringLiteral("SELECT IDRCITTA AS ID, IDRCITTA, IDRPROVINCIA, DESCITTA, CODBELFIORE, CODSES, "
+                                                         "TMSLOCK FROM TSTCITTA ORDER BY IDRCITTA"), &caller);
+        query->setMultiLanguageFields({ QStringLiteral("DESCITTA") });
+        query->open();
+        query->fieldByName(QStringLiteral("DESCITTA"))->setDisplayLabel(QStringLiteral("Comune"));
+        query->fieldByName(QStringLiteral("CODBELFIORE"))->setDisplayLabel(QStringLiteral("Cod. Belfiore"));
+        source = new TDataSource(query, &caller);
+        caller.setObjectName(QStringLiteral("FormCitta"));
+        edt = new controls::TCVEdit(&caller);
+        edt->setObjectName(QStringLiteral("EdtComune"));
+    }
+    QList<qint64> shownIds()
+    {
+        QList<qint64> out;
+        query->fetchAll();
+        for (query->first(); !query->eof(); query->next())
+            out.append(query->fieldByName(QStringLiteral("IDRCITTA"))->asInteger());
+        return out;
+    }
+
+    controls::TCVEdit* edt = nullptr;
+};
+
+TEST_F(LanguageLookUp, ColumnsShowTheFormsCaptionsWithoutTheTechnicalOnes)
+{
+    SetLookUpDriver([&](TFrmLookUp& form) {
+        QStringList titles, choices;
+        for (int c = 0; c < form.DBGrid->model()->columnCount(); ++c)
+            titles << form.DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+        for (int i = 0; i < form.CBField->count(); ++i)
+            choices << form.CBField->itemText(i);
+        EXPECT_EQ(titles, (QStringList { QStringLiteral("Comune"), QStringLiteral("Cod. Belfiore") }));
+        EXPECT_EQ(choices, (QStringList { QStringLiteral("Cod. Belfiore"), QStringLiteral("Comune") }));
+        return int(QDialog::Rejected);
+    });
+    ShowLookUp(&caller, TPar(), source, QStringLiteral("Comuni"), QStringLiteral("ROSSI"));
+}
+
+TEST_F(LanguageLookUp, AnExactValueFindsAnyLanguageOfAJoinedName)
+{
+    struct Case {
+        const char* value;
+        int mode;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        { "bolzano", ModeExact, { 1 } },
+        { "BOZEN", ModeExact, { 1 } },
+        { "BOLZ", ModeExact, {} },
+        { "MERAN", ModeExact, { 4 } },
+        { "BOZ", ModeStart, { 1 } },
+        { "BOLZANO", ModeStart, { 1, 2, 3 } },
+        { "ZEN", ModePart, { 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetLookUpDriver([&](TFrmLookUp& form) {
+            form.ChooseField(QStringLiteral("Comune"));
+            form.SetSearchMode(c.mode);
+            form.SetSearchValue(QString::fromLatin1(c.value));
+            EXPECT_TRUE(form.ExecuteSearch());
+            EXPECT_EQ(shownIds(), c.found);
+            return int(QDialog::Rejected);
+        });
+        ShowLookUp(&caller, TPar(), source, QStringLiteral("Comuni"), QStringLiteral("ROSSI"));
+    }
+    // as an address form hands it over: the typed name filters at once, exactly
+    SetLookUpDriver([&](TFrmLookUp&) {
+        EXPECT_EQ(shownIds(), QList<qint64> { 1 });
+        return int(QDialog::Accepted);
+    });
+    TPar p;
+    p.AddParam(QStringLiteral("EdtComune"), QStringLiteral("DESCITTA"), QStringLiteral("BOLZANO"), QStringLiteral("INOUT"), true);
+    EXPECT_TRUE(ShowLookUp(&caller, p, source, QStringLiteral("Comuni"), QStringLiteral("ROSSI")));
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 TEST(PasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches)
 {
-    qputenv("CORVAN_PWHASH_LIMITS", "min");
+    corvan::testing::UseTestPasswordHashCost();
     const QString a = HashPassword(QStringLiteral("Segreto è 1"));
     const QString b = HashPassword(QStringLiteral("Segreto è 1"));
     EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$")));

@@ -5,6 +5,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "testing/BodyFixture.h"
 #include "testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,17 @@ TEST_F(FirmeDb, SignatureWithItsDocumentsReachesTheView)
     // deleting the signature takes its links along
     EXPECT_EQ(call(QStringLiteral("fnCFFirmeDel"), {id}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFFIRMEATTI")).toInt(), 0);
+}
+
+// The demo's signature keeps its title per language: an Italian session shows the Italian one only.
+TEST(FirmeDemo, TheTitleIsKeptInEachLanguage)
+{
+    RegisterPrintDatabase();
+    corvan::testing::BodyFixture body;
+    auto row = SqlRunner(body.connection()).firstRow(QStringLiteral("SELECT TITOLO, TITOLO__1 FROM CFFIRME"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[0].toString(), QStringLiteral("Il Responsabile del Servizio Finanziario"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("Der Verantwortliche des Finanzdienstes"));
 }
 
 TEST_F(FirmeDb, RefusedSignatures)

@@ -1,5 +1,18 @@
 #include "database/engine/Connection.h"
+#include "testing/ReadOnlyCases.h"
 #include "testing/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QThread>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,7 +69,6 @@ protected:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVAN_PWHASH_LIMITS"), QStringLiteral("min"));
         if (password.isEmpty())
             env.remove(QStringLiteral("CORVAN_ADMIN_PASSWORD"));
         else
@@ -68,10 +80,107 @@ protected:
         return ToolRun { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
     }
 
+    // A connection to the test's own database (PostgreSQL).
+    QSqlDatabase inDatabase(const QString& name)
+    {
+        ServerSettings s = settings;
+        s.pgDatabase = database;
+        return OpenServerConnection(s, name);
+    }
+
+    static int modeOf(const QString& path)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return -1;
+        return int(st.st_mode & 0777);
+    }
+
+    // Starts the tool and kills it while it is making the body: once its new file is there (SQLite)
+    // or its transaction is open (PostgreSQL).
+    void stopDemoHalfWay(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVAN_ADMIN_PASSWORD"), QStringLiteral("Prova-1"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CORVAN_DB_TOOL), base + args);
+        ASSERT_TRUE(p.waitForStarted());
+        std::unique_ptr<QSqlDatabase> watch;
+        if (corvan::testing::IsPostgresRun())
+            watch = std::make_unique<QSqlDatabase>(inDatabase(QStringLiteral("tooltest_demo")));
+        auto halfWay = [&] {
+            if (!watch)
+                return QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("CORVAN021008.sqlite.part")));
+            // inside the transaction that makes the schema, past the tool's first checks
+            return SqlRunner(*watch).exists(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+                                                           "AND pid <> pg_backend_pid() AND xact_start IS NOT NULL "
+                                                           "AND (query ILIKE 'CREATE TABLE%' OR query ILIKE 'INSERT%')"));
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!halfWay() && p.state() == QProcess::Running && clock.elapsed() < 30000)
+            QThread::msleep(5);
+        QThread::msleep(50);
+        p.kill();
+        p.waitForFinished();
+        if (watch) {
+            // The server ends the killed client's transaction before the next command may begin.
+            while (clock.elapsed() < 60000 && SqlRunner(*watch).exists(QStringLiteral(
+                       "SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()")))
+                QThread::msleep(20);
+            *watch = QSqlDatabase();
+            watch.reset();
+            CloseConnection(QStringLiteral("tooltest_demo"));
+        }
+    }
+
     QTemporaryDir dir;
     ServerSettings settings;
     QString database;
     QStringList base;
+};
+
+// A folder that even its owner cannot write in while the object lives: the immutable attribute where
+// the test may set it (root), else the mode.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+        setImmutable(true);
+        ::chmod(m_path.constData(), 0555);
+        const QByteArray probe = m_path + "/.scrittura";
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        m_holds = fd < 0;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        setImmutable(false);
+        ::chmod(m_path.constData(), 0700);
+    }
+    bool holds() const { return m_holds; }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+
+    QByteArray m_path;
+    bool m_holds = false;
 };
 
 TEST_F(CorvanDbToolTest, DemoThenAnEntityInsShowsItsRowThroughSql)
@@ -113,6 +222,178 @@ TEST_F(CorvanDbToolTest, SqlNeverWrites)
     for (const char* sql : { "DELETE FROM CFOPZIONI", "COMMIT; DELETE FROM CFOPZIONI", "SELECT 1; DELETE FROM CFOPZIONI" })
         EXPECT_EQ(run({ QStringLiteral("sql"), QString::fromLatin1(sql) }).exitCode, 1) << sql;
     EXPECT_EQ(run(count).out, before);
+
+    // The shared table of texts, each refused with exit 1 and a message, with a connection of the
+    // test's own that must survive the one that tries to end it.
+    std::unique_ptr<QSqlDatabase> watcher;
+    qint64 pid = 0;
+    if (corvan::testing::IsPostgresRun()) {
+        watcher = std::make_unique<QSqlDatabase>(inDatabase(QStringLiteral("tooltest_watch")));
+        QSqlQuery q(*watcher);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+        pid = q.value(0).toLongLong();
+    }
+    QTemporaryDir folder;
+    for (const corvan::testing::ReadOnlyCase& c : corvan::testing::RefusedReadOnlyTexts(QStringLiteral("CFOPZIONI"), folder.path(), pid)) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run({ QStringLiteral("sql"), c.sql });
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("corvan-db: La query "))
+                    || r.err.startsWith(QStringLiteral("corvan-db: Errore nell'esecuzione della query: ")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("not an error"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(run(count).out, before);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("copia.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("altro.sqlite"))));
+    if (watcher) {
+        EXPECT_TRUE(QSqlQuery(*watcher).exec(QStringLiteral("SELECT 1")));
+        *watcher = QSqlDatabase();
+        watcher.reset();
+        CloseConnection(QStringLiteral("tooltest_watch"));
+    }
+    const ToolRun two = run({ QStringLiteral("sql"), QStringLiteral("SELECT 1 AS A; SELECT 2 AS B") });
+    EXPECT_EQ(two.err.toStdString(), "corvan-db: La query deve essere una sola istruzione\n");
+}
+
+TEST_F(CorvanDbToolTest, HelpPrintsTheUsageAndExitsWithZero)
+{
+    for (const QStringList& args : { QStringList { QStringLiteral("--help") }, QStringList { QStringLiteral("-h") },
+             QStringList { QStringLiteral("demo"), QStringLiteral("--help") }, QStringList { QStringLiteral("help") } }) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("uso: corvan-db"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("--help")));
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+}
+
+TEST_F(CorvanDbToolTest, CallOnAMissingBodyNamesItAndCreatesNothing)
+{
+    const ToolRun r = run({ QStringLiteral("call"), QStringLiteral("--schema"), QStringLiteral("CORVAN099999"),
+        QStringLiteral("pkContPerson.fncfOpzioniIns"), QStringLiteral("PROVA"), QStringLiteral("x"), QString(), QStringLiteral("?") });
+    EXPECT_EQ(r.exitCode, 1);
+    if (corvan::testing::IsPostgresRun()) {
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Lo schema corvan099999 non esiste"))) << r.err.toStdString();
+        QSqlDatabase db = inDatabase(QStringLiteral("tooltest_schemas"));
+        EXPECT_FALSE(SqlRunner(db).exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'corvan099999'")));
+        db = QSqlDatabase();
+        CloseConnection(QStringLiteral("tooltest_schemas"));
+    } else {
+        EXPECT_TRUE(r.err.contains(QDir(dir.path()).filePath(QStringLiteral("CORVAN099999.sqlite")))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("non esiste"))) << r.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+}
+
+TEST_F(CorvanDbToolTest, DataFolderAndDatabaseFilesAreTheOwnersOnly)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "files are SQLite's";
+    const QString data = dir.filePath(QStringLiteral("nuova/dati"));
+    base = { QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--data"), data };
+    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_EQ(run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") }).exitCode, 0);
+    EXPECT_EQ(modeOf(data), 0700);
+    for (const char* file : { "tirm.sqlite", "CORVAN021008.sqlite", "CORVAN022205.sqlite" }) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(modeOf(QDir(data).filePath(QString::fromLatin1(file))), 0600);
+    }
+    // A file made readable by others is the owner's again at its next use.
+    const QString body = QDir(data).filePath(QStringLiteral("CORVAN021008.sqlite"));
+    ::chmod(QFile::encodeName(body).constData(), 0644);
+    ASSERT_EQ(run({ QStringLiteral("call"), QStringLiteral("pkContPerson.fncfOpzioniIns"), QStringLiteral("PROVA"), QStringLiteral("x"),
+                  QString(), QStringLiteral("?") })
+                  .exitCode,
+        1);
+    EXPECT_EQ(modeOf(body), 0600);
+}
+
+// A demo stopped half-way leaves no half-made body: the next start makes it; a forced demo that is
+// stopped leaves the old body and its connection as they were.
+TEST_F(CorvanDbToolTest, AStoppedDemoIsMadeAgainAndNeverLeavesAHalfMadeBody)
+{
+    const QStringList users { QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTI") };
+    const QStringList connections { QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT USERNAME FROM CFCONNESSIONI ORDER BY USERNAME") };
+
+    stopDemoHalfWay({ QStringLiteral("demo") });
+    EXPECT_NE(run(connections).out, QStringLiteral("USERNAME\nCORVAN021008\n")) << "a stopped demo listed its body";
+    ToolRun r = run({ QStringLiteral("demo"), QStringLiteral("--if-missing") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Creato l'ente dimostrativo CORVAN021008"))) << r.out.toStdString();
+    EXPECT_EQ(run(users).out, QStringLiteral("N\n1\n"));
+
+    // Complete: nothing to do, nothing asked.
+    r = run({ QStringLiteral("demo"), QStringLiteral("--if-missing") }, QString());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+
+    stopDemoHalfWay({ QStringLiteral("demo"), QStringLiteral("--force") });
+    EXPECT_EQ(run(users).out, QStringLiteral("N\n1\n"));
+    EXPECT_EQ(run(connections).out, QStringLiteral("USERNAME\nCORVAN021008\n"));
+    r = run({ QStringLiteral("demo"), QStringLiteral("--if-missing") }, QString());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << "the old body stayed complete";
+}
+
+TEST_F(CorvanDbToolTest, ADemoForOneBodyKeepsTheOtherBodiesConnections)
+{
+    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ASSERT_EQ(run({ QStringLiteral("demo"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") }).exitCode, 0);
+    const QStringList connections { QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT USERNAME, DESCONNESSIONE FROM CFCONNESSIONI ORDER BY USERNAME") };
+    const QString both = QStringLiteral("USERNAME,DESCONNESSIONE\nCORVAN021008,COMUNE DI ESEMPIO\nCORVAN022205,COMUNE DI ESEMPIO CORVAN022205\n");
+    EXPECT_EQ(run(connections).out, both);
+    ToolRun r = run({ QStringLiteral("demo"), QStringLiteral("--force"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(run(connections).out, both);
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT DESUTENTE FROM CFUTENTI") });
+    EXPECT_EQ(r.out, QStringLiteral("DESUTENTE\nADMIN\n")) << r.err.toStdString();
+}
+
+TEST_F(CorvanDbToolTest, AFolderThatCannotBeWrittenIsNamedNotTakenForAnExistingSchema)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "folders are SQLite's";
+    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    ReadOnlyFolder locked(dir.path());
+    if (!locked.holds())
+        GTEST_SKIP() << "this system lets the test write in any folder";
+    ToolRun r = run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Impossibile creare il database ") + QDir(dir.path()).filePath(QStringLiteral("CORVAN022205.sqlite"))))
+        << r.err.toStdString();
+    r = run({ QStringLiteral("demo"), QStringLiteral("--force") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("esiste già"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Impossibile "))) << r.err.toStdString();
+    // A database in WAL mode cannot be read there either: the folder is named as the reason.
+    r = run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTI") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("la cartella %1 non è scrivibile").arg(dir.path()))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("readonly"))) << r.err.toStdString();
+}
+
+TEST_F(CorvanDbToolTest, AnArgumentThatIsNotUtf8IsRefusedByTheFunction)
+{
+    ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
+    // The shell hands the tool the byte 0xFF inside the text of a reminder.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVAN_ADMIN_PASSWORD"), QStringLiteral("Prova-1"));
+    p.setProcessEnvironment(env);
+    QStringList args { QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'Prom\\377emoria')\" N 01/02/2024 29/02/2024 '' '' '' '?'"),
+        QStringLiteral(CORVAN_DB_TOOL) };
+    args << base << QStringLiteral("call") << QStringLiteral("pkContPerson.fnCFMenuLavoriIns");
+    p.start(QStringLiteral("/bin/sh"), args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ERRDIAG: Valore non valido per DESMENULAVORO: contiene caratteri nulli o non UTF-8"))) << out.toStdString();
+    EXPECT_EQ(run({ QStringLiteral("sql"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFMENULAVORI") }).out,
+        QStringLiteral("N\n0\n"));
 }
 
 TEST_F(CorvanDbToolTest, WrongUsageExitsWithTwoAndSaysWhy)

@@ -1,5 +1,7 @@
 #include "platform/smartcard/SmartCard.h"
+#include "platform/smartcard/Pkcs11Reader.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,17 +31,38 @@ TEST(CardAnswer, OnlyFieldsFollowedByABarCount)
     EXPECT_EQ(ParseCardAnswer(QStringLiteral("00|1|2|")).field(4), QString());
 }
 
-TEST(CardLibrary, MissingOrUnusableLibraryGivesNoReader)
+TEST(CardLibrary, MissingOrUnusableModuleGivesNoReaderAndSaysWhy)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(RegisterCardLibrary(dir.path()));
-    EXPECT_EQ(LoadCardLibrary(dir.path()), nullptr);
-    QFile f(dir.filePath(CardLibraryFileName));
+    const QString junk = dir.filePath(QStringLiteral("lettore.so"));
+    QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a library");
     f.close();
-    EXPECT_TRUE(RegisterCardLibrary(dir.path()));
-    EXPECT_EQ(LoadCardLibrary(dir.path()), nullptr);
+    for (const QString& module : { dir.filePath(QStringLiteral("manca.so")), junk }) {
+        CardSettings s;
+        s.module = module;
+        QString why;
+        EXPECT_EQ(LoadPkcs11Reader(s, &why), nullptr) << qPrintable(module);
+        EXPECT_TRUE(why.contains(module)) << qPrintable(why);
+        EXPECT_EQ(CreateCardReader(s), nullptr);
+    }
+}
+
+TEST(CardLibrary, SettingsNameTheModuleAndTheTrustedAuthorities)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Corvan.ini"));
+    EXPECT_EQ(CardSettings::read(ini).module, QStringLiteral("opensc-pkcs11.so"));
+    EXPECT_TRUE(CardSettings::read(ini).trustedCA.isEmpty());
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("SmartCard/Module"), QStringLiteral("/opt/lettore/pkcs11.so"));
+        s.setValue(QStringLiteral("SmartCard/TrustedCA"), QStringLiteral("/etc/corvan/autorita.pem"));
+    }
+    const CardSettings read = CardSettings::read(ini);
+    EXPECT_EQ(read.module, QStringLiteral("/opt/lettore/pkcs11.so"));
+    EXPECT_EQ(read.trustedCA, QStringLiteral("/etc/corvan/autorita.pem"));
 }
 
 TEST(CardLibrary, WorkstationIdentityIsTheProcessAccount)
@@ -58,7 +81,7 @@ TEST(CardLibrary, FactoryGivesTheTestDouble)
         r->card = QStringLiteral("00|a|b|c|01/02/1970|ROSSI|MARIO|g|h|i|CARTA-1|");
         return r;
     });
-    auto reader = CreateCardReader();
+    auto reader = CreateCardReader(CardSettings {});
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(ParseCardAnswer(reader->ReadCard(QStringLiteral("0000"))).code, QStringLiteral("02"));
     const CardAnswer a = ParseCardAnswer(reader->ReadCard(QStringLiteral("1234")));

@@ -1,5 +1,9 @@
 #include "print/catalogue/CatalogueQuery.h"
+#include "testing/ReadOnlyCases.h"
 #include "testing/TestDatabase.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -81,13 +85,40 @@ TEST(CatalogueQuery, LongQueryIsStoppedAtTheLimit)
     EXPECT_EQ(r.message.toStdString(), "La query del report ha superato il tempo massimo di esecuzione.");
 }
 
-TEST(CatalogueQuery, SingleSelectCheck)
+// The texts of the shared table, through the catalogue: each refused with a message, nothing changed,
+// no file made, the session alive.
+TEST(CatalogueQuery, RefusesWhatAReadMayNotDo)
 {
-    EXPECT_TRUE(CheckSingleSelect("SELECT 'a;b' FROM T;").isEmpty());
-    EXPECT_TRUE(CheckSingleSelect("with x as (select 1) select * from x").isEmpty());
-    EXPECT_FALSE(CheckSingleSelect("SELECT 1; SELECT 2").isEmpty());
-    EXPECT_FALSE(CheckSingleSelect("INSERT INTO T VALUES (1)").isEmpty());
-    EXPECT_FALSE(CheckSingleSelect("SELECT 'open").isEmpty());
+    corvan::testing::TestDatabase tdb;
+    QSqlDatabase db = tdb.connection();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE RPTW (IMPORTO BIGINT, NOTA VARCHAR(20))"));
+    ASSERT_TRUE(q.exec("INSERT INTO RPTW VALUES (10, 'x')"));
+    qint64 pid = 0;
+    if (corvan::testing::IsPostgresRun()) {
+        ASSERT_TRUE(q.exec("SELECT pg_backend_pid()") && q.next());
+        pid = q.value(0).toLongLong();
+    }
+    QTemporaryDir folder;
+    const int before = Count(db);
+    for (const corvan::testing::ReadOnlyCase& c : corvan::testing::RefusedReadOnlyTexts("RPTW", folder.path(), pid)) {
+        SCOPED_TRACE(c.name);
+        const CatalogueRows r = RunCatalogueQuery(db, c.sql, 5000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.message.isEmpty());
+    }
+    EXPECT_EQ(Count(db), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("copia.sqlite")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("altro.sqlite")));
+    EXPECT_TRUE(QSqlQuery(db).exec("SELECT 1"));
+    // Two statements read as the catalogue's own sentence, not the driver's.
+    EXPECT_EQ(RunCatalogueQuery(db, "SELECT 1 FROM RPTW; SELECT 2 FROM RPTW").message.toStdString(),
+        "La query del report deve essere una sola istruzione SELECT.");
+    for (const corvan::testing::ReadOnlyCase& c : corvan::testing::AcceptedReadOnlyTexts("RPTW")) {
+        SCOPED_TRACE(c.name);
+        const CatalogueRows r = RunCatalogueQuery(db, c.sql);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+    }
 }
 
 } // namespace

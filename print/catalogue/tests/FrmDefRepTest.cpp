@@ -93,6 +93,18 @@ TEST_F(DefRep, ProtectedRowsCannotBeChangedOrDeleted)
     EXPECT_TRUE(f.PageControl->isTabVisible(1));
 }
 
+TEST_F(DefRep, EsciClosesTheFormAsEscDoes)
+{
+    ScriptedResponder boxes;
+    TFormDefRep f("Definizione Report Utente");
+    f.show();
+    ASSERT_NE(f.BtnEsci, nullptr);
+    EXPECT_TRUE(f.BtnEsci->isVisible());
+    EXPECT_TRUE(f.BtnEsci->isEnabled());
+    f.BtnEsci->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(DefRep, LayoutEditedAndSavedForTheRunner)
 {
     ScriptedResponder boxes;

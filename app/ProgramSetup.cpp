@@ -1,0 +1,132 @@
+#include "app/ProgramSetup.h"
+
+#include "core/archive/ArchiveForms.h"
+#include "core/data/CVOraSession.h"
+#include "core/shell/ShellSession.h"
+#include "core/main/FrmDMMain.h"
+#include "core/main/FrmMain.h"
+
+#ifdef CORVAN_HAS_ADMIN
+#include "core/admin/AdminForms.h"
+#include "core/admin/db/AdminDatabase.h"
+#endif
+#ifdef CORVAN_HAS_CREDITORS
+#include "creditors/CreditorsForms.h"
+#include "creditors/CreditorsPaymentForms.h"
+#include "creditors/FrmDMServizi.h"
+#endif
+#ifdef CORVAN_HAS_PRINT
+#include "print/DMFirme.h"
+#include "print/FrmFirme.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "print/HidePrintButtonPlugin.h"
+#endif
+#ifdef CORVAN_HAS_CATALOGUE
+#include "print/catalogue/FrameStampePers.h"
+#include "print/catalogue/FrmStampe.h"
+#endif
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+#ifdef CORVAN_HAS_CATALOGUE
+// The catalogue panel of the print framework as the main window embeds it.
+class CatalogueFrame : public corvan::TCatalogueFrame {
+public:
+    explicit CatalogueFrame(QWidget* parent)
+        : m_frame(new corvan::TFrameFrasko(parent))
+    {
+    }
+    QWidget* Widget() override { return m_frame; }
+    void Inizializza(QStatusBar* statusBar) override
+    {
+        if (m_frame)
+            m_frame->Inizializza(statusBar);
+    }
+    void MostraPerNodo(qint64 nodeId) override
+    {
+        if (m_frame)
+            m_frame->MostraPerNodo(nodeId);
+    }
+    void Chiudi() override
+    {
+        if (m_frame)
+            m_frame->Chiudi();
+    }
+
+private:
+    QPointer<corvan::TFrameFrasko> m_frame;
+};
+#endif
+
+} // namespace
+
+namespace corvan {
+
+void RegisterProgramForms()
+{
+    corvan::RegisterArchiveForms();
+#ifdef CORVAN_HAS_ADMIN
+    corvan::RegisterAdminForms();
+#endif
+#ifdef CORVAN_HAS_CREDITORS
+    corvan::RegisterCreditorsForms();
+    corvan::RegisterCreditorsPaymentForms();
+#endif
+#ifdef CORVAN_HAS_PRINT
+    corvan::RegisterPrintForms();
+    corvan::print::RegisterPreviewPlugIn();
+#endif
+#ifdef CORVAN_HAS_CATALOGUE
+    corvan::RegisterCatalogueForms();
+    corvan::SetCatalogueFrameFactory([](QWidget* parent) { return std::make_unique<CatalogueFrame>(parent); });
+#endif
+}
+
+void HandSessionToModules()
+{
+    corvan::TCVOraSession* session = corvan::DMMain->Connection;
+    corvan::TCVStoredProc* proc = &corvan::DMMain->Stored;
+    // the administration forms read the main data module's call object and working date themselves
+    corvan::SetArchiveStoredProc(proc);
+    corvan::InstallShellSession(proc);
+#ifdef CORVAN_HAS_CREDITORS
+    corvan::creditors::TDMServizi::SetConnection(session, proc);
+    corvan::SetCreditorsPaymentContext(session, proc);
+#endif
+#ifdef CORVAN_HAS_PRINT
+    corvan::print::SetFirmeSession(session, proc);
+    // print headings read the body's name and address from its options
+    // (made again for each log-in: the options query is the main data module's of this session)
+    static std::unique_ptr<corvan::print::DataSetOptionSource> printOptions;
+    auto options = std::make_unique<corvan::print::DataSetOptionSource>(corvan::DMMain->CFOpzioni);
+    corvan::print::SetPrintOptions(options.get());
+    printOptions = std::move(options);
+    if (corvan::print::TDMFirme* firme = corvan::print::TDMFirme::instance())
+        firme->SetSession(session);
+#endif
+#ifdef CORVAN_HAS_CATALOGUE
+    // read at each use: the session's connection is the one the log-in opened
+    corvan::TFormStampe::setDatabaseProvider([] { return corvan::DMMain->Connection->database(); });
+#endif
+    Q_UNUSED(session);
+    Q_UNUSED(proc);
+}
+
+void CreateProgramModules(QObject* owner)
+{
+#ifdef CORVAN_HAS_PRINT
+    if (!corvan::print::TDMFirme::instance())
+        new corvan::print::TDMFirme(owner);
+#endif
+    Q_UNUSED(owner);
+}
+
+void ReleaseSessionFromModules() { corvan::InstallShellSession(nullptr); }
+
+} // namespace corvan

@@ -1,0 +1,561 @@
+// The program as a new clerk meets it: the demo body of the embedded default, the log-in as ADMIN, the
+// main window, and every command of the menu that has a registered form, opened one after the other
+// through the main window, with the preview of every print it offers. Forms and stored functions are
+// reached by the paths the program takes (its own registration and session hand-over), so what a
+// clerk would see fails here: an error or warning box, a template that is not found, a command that
+// opens no window, a main window that changes its size.
+
+#include "app/ProgramSetup.h"
+#include "core/admin/FrmLOG.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmInfo.h"
+#include "creditors/FramPagamenti.h"
+#include "creditors/FrmDebCred.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/table/FrmLookUp.h"
+#include "core/main/tests/LogInFixture.h"
+#include "core/menu/CommandDispatcher.h"
+#include "database/tool/AllDatabases.h"
+#include "platform/report/ReportPreview.h"
+#include "print/PrintClass.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QMenu>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace {
+
+// Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
+// their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
+// form its print command; everything is closed again, innermost first.
+class ModalWalker : public QObject {
+public:
+    explicit ModalWalker(QWidget* mainWindow)
+        : m_main(mainWindow)
+    {
+        schedule();
+    }
+    ~ModalWalker() override { m_stopped = true; }
+
+    // What opened since the last call ("window title [class]"), and what went wrong.
+    QStringList takeOpened() { return std::exchange(m_opened, {}); }
+    QStringList problems;
+    // Every step, for the report of a failure.
+    QStringList trace;
+    int previews = 0;
+
+private:
+    struct State {
+        int ticks = 0;
+        bool printPressed = false;
+        bool previewPressed = false;
+        bool lookUpPressed = false;
+        int catalogueItem = 0;
+    };
+
+    void schedule()
+    {
+        if (!m_stopped)
+            QTimer::singleShot(25, this, [this] { tick(); });
+    }
+
+    static QAbstractButton* button(QWidget* w, const QStringList& names)
+    {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (names.contains(b->objectName()) && b->isVisibleTo(w) && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+
+    void press(QAbstractButton* b)
+    {
+        trace << QStringLiteral("  premuto: ") + b->objectName() + QStringLiteral(" in ") + b->window()->windowTitle();
+        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    }
+
+    void tick()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w != m_main)
+            drive(w);
+        schedule();
+    }
+
+    void drive(QWidget* w)
+    {
+        if (!m_states.count(w))
+            // a window freed later may leave its address to the next one
+            connect(w, &QObject::destroyed, this, [this, w] { m_states.erase(w); });
+        State& s = m_states[w];
+        if (s.ticks++ == 0) {
+            m_opened << QStringLiteral("%1 [%2]").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
+            trace << QStringLiteral("  aperta: ") + m_opened.last();
+            return; // let it settle first
+        }
+        if (s.ticks > 400) {
+            problems << QStringLiteral("la finestra non si chiude: ") + w->windowTitle();
+            w->hide();
+            return;
+        }
+        // a look-up shows the captions of its columns, never the technical ones
+        if (auto* lookUp = qobject_cast<corvan::table::TFrmLookUp*>(w)) {
+            const QAbstractItemModel* model = lookUp->DBGrid->model();
+            QStringList raw;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString title = model->headerData(c, Qt::Horizontal).toString();
+                static const QRegularExpression columnName(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+                if (lookUp->DataSet() && lookUp->DataSet()->findField(title) && columnName.match(title).hasMatch())
+                    raw << title;
+            }
+            if (!raw.isEmpty())
+                problems << QStringLiteral("colonne della ricerca col nome del database: ") + raw.join(QStringLiteral(", "));
+            trace << QStringLiteral("  chiusa: ") + w->windowTitle();
+            lookUp->reject();
+            return;
+        }
+        if (auto* preview = qobject_cast<corvan::report::ReportPreview*>(w)) {
+            ++previews;
+            if (preview->document().pageCount() == 0)
+                problems << QStringLiteral("anteprima senza pagine: ") + w->windowTitle();
+            preview->reject();
+            return;
+        }
+        // the report catalogue: each report of the list, one after the other
+        if (auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("DBTreeViewStampe"))) {
+            QList<QTreeWidgetItem*> reports;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->childCount() == 0)
+                    reports << *it;
+            if (s.catalogueItem < reports.size()) {
+                tree->setCurrentItem(reports.at(s.catalogueItem++));
+                if (QAbstractButton* b = button(w, { QStringLiteral("BtnAnteprima") }))
+                    press(b);
+                else
+                    problems << QStringLiteral("anteprima non disponibile per il report ") + reports.at(s.catalogueItem - 1)->text(0);
+                return;
+            }
+            if (reports.isEmpty() && !s.previewPressed) {
+                s.previewPressed = true;
+                problems << QStringLiteral("il catalogo delle stampe è vuoto");
+            }
+        } else if (!s.previewPressed) {
+            s.previewPressed = true;
+            if (QAbstractButton* b = button(w, { QStringLiteral("BtnAnteprima") })) {
+                press(b);
+                return;
+            }
+            // a form's own print: a print form of its own, or the preview straight away
+            if (!s.printPressed) {
+                s.printPressed = true;
+                if (QAbstractButton* b = button(w, { QStringLiteral("BtnStampa"), QStringLiteral("btnStampa") })) {
+                    press(b);
+                    return;
+                }
+            }
+        }
+        // and its search
+        if (!s.lookUpPressed) {
+            s.lookUpPressed = true;
+            if (QAbstractButton* b = button(w, { QStringLiteral("BtnLookUp"), QStringLiteral("BtnTrova") })) {
+                press(b);
+                return;
+            }
+        }
+        trace << QStringLiteral("  chiusa: ") + w->windowTitle();
+        w->close();
+    }
+
+    QPointer<QWidget> m_main;
+    bool m_stopped = false;
+    QStringList m_opened;
+    std::map<QWidget*, State> m_states;
+};
+
+class ProgramWalk : public LogInWindow {
+protected:
+    static void SetUpTestSuite()
+    {
+        corvan::db::RegisterAllDatabases();
+        static bool registered = false;
+        if (!std::exchange(registered, true))
+            corvan::RegisterProgramForms();
+    }
+
+    ProgramWalk()
+    {
+        QDir::setCurrent(m_work.path()); // Filter.ini, Help and Immagini of the working folder
+        corvan::CreateProgramModules(qApp);
+    }
+    ~ProgramWalk() override
+    {
+        corvan::ReleaseSessionFromModules();
+        QDir::setCurrent(m_previous);
+    }
+
+    // The log-in and the hand-over of main(); the window at the size the user gave it.
+    void startAsAdmin()
+    {
+        ASSERT_TRUE(logInAsAdmin());
+        corvan::HandSessionToModules();
+        main->resize(1280, 800);
+        main->show();
+        QApplication::processEvents();
+    }
+
+    struct Command {
+        TItemMenu* node;
+        TItemLeaf* leaf;
+    };
+    // Every leaf of the user's menu whose command has a registered form, in menu order.
+    QList<Command> registeredCommands() const
+    {
+        QList<Command> commands;
+        for (int i = 0; i < main->MenuModel->Count(); ++i) {
+            TItemMenu* node = main->MenuModel->Items(i);
+            for (int l = 0; l < node->LeafCount(); ++l)
+                if (CommandDispatcher::instance().IsAvailable(node->Leaf(l)->CommandCode))
+                    commands << Command { node, node->Leaf(l) };
+        }
+        return commands;
+    }
+    bool select(const Command& c)
+    {
+        if (!c.node->TreeNode)
+            return false;
+        main->TreeView->setCurrentItem(c.node->TreeNode);
+        const auto found = main->ListView->findItems(c.leaf->Caption, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        main->ListView->setCurrentItem(found.first());
+        return true;
+    }
+
+    // The boxes that a clerk would take for a fault.
+    static QStringList faults(const QList<MsgRequest>& boxes)
+    {
+        QStringList out;
+        for (const MsgRequest& b : boxes)
+            if (b.icon == IconError || b.icon == IconException || b.icon == IconWarning
+                || b.text.contains(QStringLiteral("non trovato"), Qt::CaseInsensitive))
+                out << QStringLiteral("%1: %2").arg(b.caption, b.text);
+        return out;
+    }
+
+    // Runs every registered command; returns what went wrong, one line per fault.
+    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr)
+    {
+        QStringList problems;
+        const QSize size = main->size();
+        ModalWalker walker(main);
+        const QList<Command> commands = registeredCommands();
+        if (commands.isEmpty())
+            problems << QStringLiteral("nessun comando con una finestra registrata nel menu");
+        for (const Command& c : commands) {
+            const QString what = c.leaf->CommandCode + QStringLiteral(" (") + c.leaf->Description + QStringLiteral(")");
+            if (!select(c)) {
+                problems << what + QStringLiteral(": non si trova nel menu");
+                continue;
+            }
+            boxes.clear();
+            walker.trace << what;
+            try {
+                main->RunSelectedCommand();
+            } catch (const std::exception& e) {
+                problems << what + QStringLiteral(": eccezione ") + QString::fromUtf8(e.what());
+            }
+            QApplication::processEvents();
+            const QStringList windows = walker.takeOpened();
+            if (windows.isEmpty())
+                problems << what + QStringLiteral(": nessuna finestra aperta");
+            else if (opened)
+                *opened += windows.size();
+            for (const MsgRequest& b : boxes.boxes())
+                walker.trace << QStringLiteral("  messaggio: ") + b.caption + QStringLiteral(": ") + b.text;
+            for (const QString& f : faults(boxes.boxes()))
+                problems << what + QStringLiteral(": ") + f;
+            for (const QString& p : std::exchange(walker.problems, {}))
+                problems << what + QStringLiteral(": ") + p;
+            if (main->size() != size)
+                problems << what + QStringLiteral(": la finestra principale è passata da %1x%2 a %3x%4")
+                                       .arg(size.width()).arg(size.height()).arg(main->width()).arg(main->height());
+        }
+        if (previews)
+            *previews = walker.previews;
+        if (!problems.isEmpty())
+            problems << QStringLiteral("--- il giro:") << walker.trace;
+        else if (qEnvironmentVariableIsSet("CORVAN_WALK_TRACE"))
+            std::cout << walker.trace.join(QLatin1Char('\n')).toStdString() << std::endl;
+        return problems;
+    }
+
+    QTemporaryDir m_work;
+    QString m_previous = QDir::currentPath();
+};
+
+TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault)
+{
+    // the templates the program reads lie beside it, where the build installs them
+    ASSERT_EQ(QFileInfo(print::programFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(CORVAN_PROGRAM_FOLDER)).canonicalFilePath());
+    startAsAdmin();
+    int opened = 0, previews = 0;
+    const QStringList problems = walkEveryCommand(&opened, &previews);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(opened, registeredCommands().size());
+    EXPECT_GT(previews, 0) << "the prints of the demo body show pages";
+}
+
+TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)
+{
+    // the same walk over a copy of the program's templates without one of them
+    QTemporaryDir folder;
+    for (const QString& sub : QDir(print::programFolder()).entryList({ QStringLiteral("Report*") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir(folder.path()).mkpath(sub);
+        for (const QFileInfo& f : QDir(QDir(print::programFolder()).filePath(sub)).entryInfoList(QDir::Files)) {
+            if (f.fileName() != QLatin1String("RptTipiPagamenti.rtm"))
+                ASSERT_TRUE(QFile::copy(f.filePath(), QDir(folder.filePath(sub)).filePath(f.fileName())));
+        }
+    }
+    print::setProgramFolder(folder.path());
+    auto back = qScopeGuard([] { print::setProgramFolder({}); });
+    startAsAdmin();
+    const QStringList problems = walkEveryCommand();
+    EXPECT_TRUE(problems.join(QLatin1Char('\n')).contains(QStringLiteral("Modello di stampa non trovato: Report__0/RptTipiPagamenti.rtm")))
+        << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Drives the modal windows of one command with a handler of its own; each window is handed to it on
+// every tick until the handler closes it.
+class ModalScript : public QObject {
+public:
+    using Handler = std::function<void(QWidget* window, int tick)>;
+    explicit ModalScript(QWidget* mainWindow, Handler handler)
+        : m_main(mainWindow)
+        , m_handler(std::move(handler))
+    {
+        next();
+    }
+    ~ModalScript() override { m_stopped = true; }
+
+private:
+    void next()
+    {
+        if (!m_stopped)
+            QTimer::singleShot(30, this, [this] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (w && w != m_main) {
+                    // each window counts its own ticks, also after a window above it has closed
+                    if (!m_ticks.count(w))
+                        connect(w, &QObject::destroyed, this, [this, w] { m_ticks.erase(w); });
+                    const int tick = ++m_ticks[w];
+                    if (tick > 300)
+                        w->hide();
+                    else
+                        m_handler(w, tick);
+                }
+                next();
+            });
+    }
+    QPointer<QWidget> m_main;
+    std::map<QWidget*, int> m_ticks;
+    Handler m_handler;
+    bool m_stopped = false;
+};
+
+// Pictures of what a clerk sees first, and the two register prints in both languages, into the folder
+// named by CORVAN_SHOTS (the working folder of the test otherwise); the texts they show are checked.
+TEST_F(ProgramWalk, ThePicturesOfTheDemoBody)
+{
+    const QString shots = qEnvironmentVariableIsSet("CORVAN_SHOTS") ? qEnvironmentVariable("CORVAN_SHOTS") : QDir::currentPath();
+    QDir().mkpath(shots);
+    auto file = [&](const QString& name) { return QDir(shots).filePath(name); };
+    // the log-in window with its menu "Avanzate" open
+    ASSERT_TRUE(runLogIn([&](TFormSplash& splash) {
+        splash.grab().save(file(QStringLiteral("login.png")));
+        QMenu* menu = splash.LblAvanzate->menu();
+        menu->popup(splash.LblAvanzate->mapToGlobal(QPoint(0, splash.LblAvanzate->height())));
+        QApplication::processEvents();
+        menu->grab().save(file(QStringLiteral("login-avanzate.png")));
+        menu->hide();
+        typeAndEnter(splash, QStringLiteral("admin"), BodyFixture::AdminPassword);
+    }));
+    corvan::HandSessionToModules();
+    main->resize(1280, 800);
+    main->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(main->grab().save(file(QStringLiteral("main.png"))));
+    {
+        corvan::TFormInfo info(main);
+        info.show();
+        QApplication::processEvents();
+        info.grab().save(file(QStringLiteral("informazioni.png")));
+        EXPECT_TRUE(info.LVersioneOracle->text().contains(corvan::testing::IsPostgresRun() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")));
+    }
+    auto run = [&](const QString& code, const ModalScript::Handler& handler) {
+        for (const Command& c : registeredCommands())
+            if (c.leaf->CommandCode == code && select(c)) {
+                ModalScript script(main, handler);
+                main->RunSelectedCommand();
+                return true;
+            }
+        return false;
+    };
+    auto pressNamed = [](QWidget* w, const QString& name) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->objectName() == name && b->isEnabled()) {
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                return true;
+            }
+        return false;
+    };
+
+    QStringList users;
+    ASSERT_TRUE(run(QStringLiteral("UTENTI"), [&](QWidget* w, int tick) {
+        auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("TreeUtenti"));
+        if (tick == 2 && tree) {
+            tree->expandAll();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                users << (*it)->text(0);
+            w->resize(640, 480);
+        } else if (tick == 4) {
+            w->grab().save(file(QStringLiteral("utenti.png")));
+            w->close();
+        }
+    }));
+    EXPECT_TRUE(users.contains(QStringLiteral("AMMINISTRATORI")) && users.contains(QStringLiteral("ADMIN"))) << users.join(QLatin1Char(',')).toStdString();
+
+    int logRows = -1;
+    ASSERT_TRUE(run(QStringLiteral("CONSLOG"), [&](QWidget* w, int tick) {
+        if (tick == 3) {
+            if (auto* log = qobject_cast<corvan::TFormLOG*>(w))
+                logRows = log->grid()->model()->rowCount();
+            w->resize(1100, 520);
+        } else if (tick == 5) {
+            w->grab().save(file(QStringLiteral("log.png")));
+            w->close();
+        }
+    }));
+    EXPECT_GE(logRows, 0) << "the operations log opened";
+
+    QStringList titles;
+    ASSERT_TRUE(run(QStringLiteral("BANCHE"), [&](QWidget* w, int tick) {
+        if (auto* lookUp = qobject_cast<corvan::table::TFrmLookUp*>(w)) {
+            if (tick == 2) {
+                for (int c = 0; c < lookUp->DBGrid->model()->columnCount(); ++c)
+                    titles << lookUp->DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+                lookUp->resize(760, 480);
+            } else if (tick == 4) {
+                lookUp->grab().save(file(QStringLiteral("ricerca-banche.png")));
+                lookUp->reject();
+            }
+        } else if (tick == 2) {
+            w->grab().save(file(QStringLiteral("banche.png")));
+            pressNamed(w, QStringLiteral("BtnTrova"));
+        } else if (tick > 3) {
+            w->close();
+        }
+    }));
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("A.B.I."), QStringLiteral("Descr. Banca"), QStringLiteral("Nazione"), QStringLiteral("Cod. Paese") }));
+
+    // the signatures, the subject record and a CASSA method typed on its payments page
+    ASSERT_TRUE(run(QStringLiteral("FIRME"), [&](QWidget* w, int tick) {
+        if (tick == 3) {
+            w->grab().save(file(QStringLiteral("firme.png")));
+            w->close();
+        }
+    }));
+    ASSERT_TRUE(run(QStringLiteral("CREDDEB"), [&](QWidget* w, int tick) {
+        auto* form = qobject_cast<corvan::creditors::TFormDebCred*>(w);
+        if (!form)
+            return;
+        if (tick == 2) {
+            form->resize(1100, 860);
+            form->Visualizza();
+        } else if (tick == 4) {
+            form->grab().save(file(QStringLiteral("soggetto.png")));
+            form->PgcRecord->setCurrentIndex(1);
+        } else if (tick == 6) {
+            if (auto* pay = form->findChild<corvan::creditors::TFramPagamenti*>()) {
+                pay->Inserimento();
+                pay->SelectType(QStringLiteral("4"));
+                QApplication::processEvents();
+                const QRect box = pay->GrpQuietanza->geometry();
+                EXPECT_GE(box.height(), pay->GrpQuietanza->minimumSizeHint().height()) << "the payee box shows whole";
+                EXPECT_TRUE(pay->GrpQuietanza->rect().contains(pay->BtnInsQuiet->geometry())) << "its buttons inside it";
+            }
+        } else if (tick == 8) {
+            form->grab().save(file(QStringLiteral("pagamenti-cassa.png")));
+            if (auto* pay = form->findChild<corvan::creditors::TFramPagamenti*>())
+                pay->Abbandona();
+        } else if (tick > 10) {
+            form->close();
+        }
+    }));
+
+    // the two prints of the register, previewed and exported, in the session's language
+    auto prints = [&](const QString& language) {
+        QStringList exported;
+        auto exportPreview = [&](QWidget* w, const QString& name) {
+            auto* preview = qobject_cast<corvan::report::ReportPreview*>(w);
+            if (!preview)
+                return false;
+            QString error;
+            if (preview->exportTo(file(name + QLatin1Char('-') + language + QStringLiteral(".pdf")), &error))
+                exported << name;
+            else
+                ADD_FAILURE() << error.toStdString();
+            preview->reject();
+            return true;
+        };
+        run(QStringLiteral("CREDDEB"), [&](QWidget* w, int tick) {
+            if (exportPreview(w, QStringLiteral("anagrafica")))
+                return;
+            if (w->objectName() == QLatin1String("FormStampaCredDeb")) {
+                if (tick == 2)
+                    pressNamed(w, QStringLiteral("BtnAnteprima"));
+                else if (tick > 4)
+                    w->close();
+            } else if (tick == 2) {
+                pressNamed(w, QStringLiteral("BtnStampa"));
+            } else if (tick > 4) {
+                w->close();
+            }
+        });
+        run(QStringLiteral("TPPAGAM"), [&](QWidget* w, int tick) {
+            if (exportPreview(w, QStringLiteral("tipi-pagamento")))
+                return;
+            if (tick == 2)
+                pressNamed(w, QStringLiteral("btnStampa"));
+            else if (tick > 4)
+                w->close();
+        });
+        return exported;
+    };
+    boxes.clear();
+    EXPECT_EQ(prints(QStringLiteral("it")), (QStringList { QStringLiteral("anagrafica"), QStringLiteral("tipi-pagamento") }));
+    main->FrameLang->Tedesco->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prints(QStringLiteral("de")), (QStringList { QStringLiteral("anagrafica"), QStringLiteral("tipi-pagamento") }));
+    EXPECT_TRUE(faults(boxes.boxes()).isEmpty()) << faults(boxes.boxes()).join(QLatin1Char('\n')).toStdString();
+    main->FrameLang->Italiano->trigger();
+}
+
+} // namespace

@@ -1,0 +1,488 @@
+#include "database/engine/ReadOnlyQuery.h"
+
+#include "database/engine/Call.h"
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <initializer_list>
+#include <memory>
+
+namespace corvan::db {
+
+namespace {
+
+const QString NotOneStatementText = QStringLiteral("La query deve essere una sola istruzione");
+const QString NotAQueryText = QStringLiteral("La query deve essere un'interrogazione che restituisce righe");
+const QString WritesText = QStringLiteral("La query può soltanto leggere i dati");
+const QString TimedOutText = QStringLiteral("La query ha superato il tempo massimo di esecuzione");
+
+ReadOnlyRows refused(ReadOnlyFailure why, const QString& detail = QString())
+{
+    ReadOnlyRows r;
+    r.failure = why;
+    r.detail = detail.trimmed();
+    switch (why) {
+    case ReadOnlyFailure::NotOneStatement:
+        r.message = NotOneStatementText;
+        break;
+    case ReadOnlyFailure::NotAQuery:
+        r.message = NotAQueryText;
+        break;
+    case ReadOnlyFailure::Writes:
+        r.message = WritesText;
+        break;
+    case ReadOnlyFailure::TimedOut:
+        r.message = TimedOutText;
+        break;
+    case ReadOnlyFailure::Unavailable:
+        r.message = QStringLiteral("Connessione di sola lettura non disponibile");
+        break;
+    case ReadOnlyFailure::Failed:
+    case ReadOnlyFailure::None:
+        r.message = QStringLiteral("Errore nell'esecuzione della query");
+        break;
+    }
+    if (!r.detail.isEmpty())
+        r.message += QStringLiteral(": ") + r.detail;
+    return r;
+}
+
+// A connection opened for one run and removed after it.
+class Companion {
+public:
+    Companion()
+        : m_name(QStringLiteral("corvan_ro_") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+    }
+    ~Companion()
+    {
+        m_db = QSqlDatabase();
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase& add(const QString& driver)
+    {
+        m_db = QSqlDatabase::addDatabase(driver, m_name);
+        return m_db;
+    }
+    // The driver's own handle, by the type name the driver gives it (QPSQL says "pg_conn*").
+    template <typename Handle> Handle* handle(std::initializer_list<const char*> typeNames) const
+    {
+        const QVariant h = m_db.driver()->handle();
+        if (!h.isValid())
+            return nullptr;
+        for (const char* name : typeNames)
+            if (qstrcmp(h.typeName(), name) == 0)
+                return *static_cast<Handle* const*>(h.data());
+        return nullptr;
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// --- SQLite -------------------------------------------------------------------------------------
+
+struct SqliteGuard {
+    QString denied;     // what the authorizer refused first
+    QDeadlineTimer deadline;
+    bool timedOut = false;
+};
+
+QString deniedAction(int action, const char* a1)
+{
+    const QString what = a1 ? QString::fromUtf8(a1) : QString();
+    switch (action) {
+    case SQLITE_ATTACH:
+        return QStringLiteral("ATTACH non è permesso");
+    case SQLITE_DETACH:
+        return QStringLiteral("DETACH non è permesso");
+    case SQLITE_PRAGMA:
+        return QStringLiteral("PRAGMA %1 con un valore non è permesso").arg(what);
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return QStringLiteral("scrittura in %1 non permessa").arg(what);
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return QStringLiteral("%1 non è permesso").arg(what.isEmpty() ? QStringLiteral("il controllo della transazione") : what);
+    default:
+        return QStringLiteral("modifica del database non permessa");
+    }
+}
+
+int authorize(void* data, int action, const char* a1, const char* a2, const char*, const char*)
+{
+    auto* guard = static_cast<SqliteGuard*>(data);
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_PRAGMA:
+        // Reading a setting is a read; giving one a value is not.
+        if (!a2)
+            return SQLITE_OK;
+        break;
+    default:
+        break;
+    }
+    if (guard->denied.isEmpty())
+        guard->denied = deniedAction(action, a1);
+    return SQLITE_DENY;
+}
+
+int progress(void* data)
+{
+    auto* guard = static_cast<SqliteGuard*>(data);
+    if (guard->deadline.hasExpired()) {
+        guard->timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+QVariant sqliteValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+// The engine's error, with the file; a folder that cannot be written is named as the reason, since a
+// database in WAL mode cannot be read without making its -shm file beside it.
+QString sqliteError(sqlite3* h)
+{
+    const QString file = QString::fromUtf8(sqlite3_db_filename(h, "main"));
+    const QString folder = QFileInfo(file).absolutePath();
+    if (sqlite3_errcode(h) == SQLITE_CANTOPEN && !QFileInfo(folder).isWritable())
+        return QStringLiteral("la cartella %1 non è scrivibile: il database %2 non può essere letto senza creare i suoi file di appoggio")
+            .arg(folder, file);
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+ReadOnlyRows runOnSqlite(sqlite3* h, const QString& text, int timeoutMs)
+{
+    SqliteGuard guard;
+    guard.deadline = QDeadlineTimer(qMax(1, timeoutMs));
+    sqlite3_set_authorizer(h, authorize, &guard);
+    sqlite3_progress_handler(h, 1000, progress, &guard);
+    struct Reset {
+        sqlite3* h;
+        ~Reset()
+        {
+            sqlite3_set_authorizer(h, nullptr, nullptr);
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        }
+    } reset { h };
+
+    const QByteArray utf8 = text.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, &tail);
+    Statement st(raw);
+    if (rc != SQLITE_OK) {
+        if (!guard.denied.isEmpty())
+            return refused(ReadOnlyFailure::Writes, guard.denied);
+        if (guard.timedOut)
+            return refused(ReadOnlyFailure::TimedOut);
+        return refused(sqlite3_errcode(h) == SQLITE_CANTOPEN ? ReadOnlyFailure::Unavailable : ReadOnlyFailure::Failed, sqliteError(h));
+    }
+    if (!st)
+        return refused(ReadOnlyFailure::NotAQuery);
+    // Whatever follows must be blanks and comments only.
+    const qsizetype rest = utf8.size() - (tail - utf8.constData());
+    if (rest > 0) {
+        sqlite3_stmt* second = nullptr;
+        rc = sqlite3_prepare_v2(h, tail, int(rest), &second, nullptr);
+        Statement next(second);
+        if (rc != SQLITE_OK || next)
+            return refused(ReadOnlyFailure::NotOneStatement);
+    }
+    if (!sqlite3_stmt_readonly(st.get()))
+        return refused(ReadOnlyFailure::Writes, QString::fromUtf8(sqlite3_sql(st.get())).section(QLatin1Char(' '), 0, 0).toUpper());
+    const int n = sqlite3_column_count(st.get());
+    if (n == 0)
+        return refused(ReadOnlyFailure::NotAQuery);
+
+    ReadOnlyRows out;
+    for (int i = 0; i < n; ++i)
+        out.columns << QString::fromUtf8(sqlite3_column_name(st.get(), i)).toUpper();
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << sqliteValue(st.get(), i);
+        out.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        if (guard.timedOut || rc == SQLITE_INTERRUPT)
+            return refused(ReadOnlyFailure::TimedOut);
+        if (!guard.denied.isEmpty())
+            return refused(ReadOnlyFailure::Writes, guard.denied);
+        return refused(sqlite3_errcode(h) == SQLITE_CANTOPEN ? ReadOnlyFailure::Unavailable : ReadOnlyFailure::Failed, sqliteError(h));
+    }
+    out.ok = true;
+    return out;
+}
+
+ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int timeoutMs)
+{
+    const QString file = session.databaseName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return refused(ReadOnlyFailure::Unavailable, QStringLiteral("il database %1 non esiste").arg(file));
+    Companion c;
+    QSqlDatabase& db = c.add(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(file);
+    // Opened for writing at the file's level so that a WAL left by a stopped writer can be recovered;
+    // the authorizer, query_only and the read-only check of the statement keep it from writing.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return refused(ReadOnlyFailure::Unavailable, QStringLiteral("%1: %2").arg(file, db.lastError().text()));
+    sqlite3* h = c.handle<sqlite3>({ "sqlite3*" });
+    if (!h)
+        return refused(ReadOnlyFailure::Unavailable, file);
+    if (sqlite3_exec(h, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return refused(ReadOnlyFailure::Unavailable, QString::fromUtf8(sqlite3_errmsg(h)));
+    return runOnSqlite(h, text, timeoutMs);
+}
+
+// --- PostgreSQL ---------------------------------------------------------------------------------
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+QString pgError(const PGresult* r, PGconn* pg)
+{
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primary ? primary : PQerrorMessage(pg)).trimmed();
+}
+
+QString sqlState(const PGresult* r)
+{
+    const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return s ? QString::fromLatin1(s) : QString();
+}
+
+ReadOnlyRows pgRefusal(const PGresult* r, PGconn* pg)
+{
+    const QString state = sqlState(r);
+    const QString text = pgError(r, pg);
+    if (state == QLatin1String("57014"))
+        return refused(ReadOnlyFailure::TimedOut);
+    // read-only transaction, missing privilege
+    if (state == QLatin1String("25006") || state == QLatin1String("42501"))
+        return refused(ReadOnlyFailure::Writes, text);
+    return refused(ReadOnlyFailure::Failed, text);
+}
+
+QVariant pgValue(const PGresult* r, int row, int col)
+{
+    if (PQgetisnull(r, row, col))
+        return QVariant();
+    const char* v = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (PQftype(r, col)) {
+    case 16: // bool
+        return QVariant(v[0] == 't');
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+    case 26: // oid
+        return QVariant(QByteArray(v, len).toLongLong());
+    case 700: // float4
+    case 701: // float8
+    case 1700: // numeric
+        return QVariant(QByteArray(v, len).toDouble());
+    case 1082: // date
+        return QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate));
+    case 17: { // bytea
+        size_t n = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(n));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v, len));
+    }
+}
+
+ReadOnlyRows runOnPostgres(PGconn* pg, const QString& text, int timeoutMs)
+{
+    auto command = [&](const QByteArray& sql) { return Result(PQexec(pg, sql.constData())); };
+    Result r = command("BEGIN READ ONLY");
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        return refused(ReadOnlyFailure::Unavailable, pgError(r.get(), pg));
+    r = command(QByteArray("SET LOCAL statement_timeout = ") + QByteArray::number(qMax(1, timeoutMs)));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        return refused(ReadOnlyFailure::Unavailable, pgError(r.get(), pg));
+
+    ReadOnlyRows out = [&]() -> ReadOnlyRows {
+        // The extended protocol: one statement, parsed before anything runs.
+        Result prep(PQprepare(pg, "", text.toUtf8().constData(), 0, nullptr));
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) {
+            const QString primary = pgError(prep.get(), pg);
+            if (sqlState(prep.get()) == QLatin1String("42601") && primary.contains(QLatin1String("multiple commands")))
+                return refused(ReadOnlyFailure::NotOneStatement);
+            return pgRefusal(prep.get(), pg);
+        }
+        Result desc(PQdescribePrepared(pg, ""));
+        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK)
+            return pgRefusal(desc.get(), pg);
+        if (PQnfields(desc.get()) == 0)
+            return refused(ReadOnlyFailure::NotAQuery);
+        Result rows(PQexecPrepared(pg, "", 0, nullptr, nullptr, nullptr, 0));
+        if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+            return pgRefusal(rows.get(), pg);
+        // What a read-only transaction still lets a function do: advisory locks (one held would stop
+        // the program's own lock checks) and large objects of its own.
+        Result left = command("SELECT (SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()), "
+                              "(SELECT COUNT(*) FROM pg_largeobject_metadata WHERE lomowner = "
+                              "(SELECT oid FROM pg_roles WHERE rolname = current_user))");
+        if (PQresultStatus(left.get()) != PGRES_TUPLES_OK)
+            return pgRefusal(left.get(), pg);
+        if (QByteArray(PQgetvalue(left.get(), 0, 0)).toLongLong() > 0)
+            return refused(ReadOnlyFailure::Writes, QStringLiteral("i blocchi consultivi non sono permessi"));
+        if (QByteArray(PQgetvalue(left.get(), 0, 1)).toLongLong() > 0)
+            return refused(ReadOnlyFailure::Writes, QStringLiteral("i large object non sono permessi"));
+        ReadOnlyRows ok;
+        const int n = PQnfields(rows.get());
+        for (int i = 0; i < n; ++i)
+            ok.columns << QString::fromUtf8(PQfname(rows.get(), i)).toUpper();
+        const int count = PQntuples(rows.get());
+        ok.rows.reserve(size_t(count));
+        for (int row = 0; row < count; ++row) {
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values << pgValue(rows.get(), row, i);
+            ok.rows.push_back(std::move(values));
+        }
+        ok.ok = true;
+        return ok;
+    }();
+    command("ROLLBACK");
+    return out;
+}
+
+ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, int timeoutMs)
+{
+    QString schema;
+    {
+        QSqlQuery q(session);
+        if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next())
+            return refused(ReadOnlyFailure::Unavailable, q.lastError().text());
+        schema = q.value(0).toString();
+    }
+    if (!IsValidIdentifier(schema) || !IsValidIdentifier(ReadOnlyRoleName(schema)))
+        return refused(ReadOnlyFailure::Unavailable, QStringLiteral("schema %1").arg(schema));
+    const QString role = ReadOnlyRoleName(schema);
+    Companion c;
+    QSqlDatabase& db = c.add(QStringLiteral("QPSQL"));
+    db.setHostName(session.hostName());
+    db.setPort(session.port());
+    db.setDatabaseName(session.databaseName());
+    db.setConnectOptions(session.connectOptions());
+    db.setUserName(role);
+    // The role's password comes from the installation (this variable or libpq's password file).
+    const QString pw = QString::fromLocal8Bit(qgetenv("CORVAN_PG_RO_PASSWORD"));
+    if (!pw.isEmpty())
+        db.setPassword(pw);
+    if (!db.open())
+        return refused(ReadOnlyFailure::Unavailable,
+            QStringLiteral("ruolo %1: %2").arg(role, db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text() : db.lastError().databaseText()));
+    PGconn* pg = c.handle<PGconn>({ "PGconn*", "pg_conn*" });
+    if (!pg)
+        return refused(ReadOnlyFailure::Unavailable, role);
+    Result r(PQexec(pg, QStringLiteral("SET search_path TO %1").arg(schema).toUtf8().constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        return refused(ReadOnlyFailure::Unavailable, pgError(r.get(), pg));
+    return runOnPostgres(pg, text, timeoutMs);
+}
+
+} // namespace
+
+ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs)
+{
+    if (!session.isOpen())
+        return refused(ReadOnlyFailure::Unavailable, QStringLiteral("nessuna connessione al database"));
+    if (sql.trimmed().isEmpty())
+        return refused(ReadOnlyFailure::NotAQuery);
+    if (session.driverName() == QLatin1String("QSQLITE"))
+        return readOnSqlite(session, sql, timeoutMs);
+    return readOnPostgres(session, sql, timeoutMs);
+}
+
+QString ReadOnlyRoleName(const QString& schema) { return schema.toLower() + QStringLiteral("_ro"); }
+
+void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
+{
+    if (!sql.isPostgres())
+        return;
+    const QString s = CheckIdentifier(schema.toLower(), QStringLiteral("schema"));
+    const QString role = CheckIdentifier(ReadOnlyRoleName(s), QStringLiteral("ruolo"));
+    sql.execDirect(QStringLiteral(
+        "DO $corvan$ BEGIN "
+        "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+        "BEGIN CREATE ROLE %1 LOGIN NOINHERIT; "
+        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; WHEN insufficient_privilege THEN RETURN; END; "
+        "END IF; "
+        "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
+        "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
+        "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
+        "END $corvan$")
+                       .arg(role, s));
+    const QString pw = QString::fromLocal8Bit(qgetenv("CORVAN_PG_RO_PASSWORD"));
+    if (pw.isEmpty())
+        return;
+    const QString alter = sql.scalar(QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', ?, ?)"), { role, pw }).toString();
+    try {
+        RunInTransaction(sql.database(), [&](SqlRunner& inner) { inner.execDirect(alter); });
+    } catch (const SqlError&) {
+        // Without the right to change roles the DBA sets the password.
+    }
+}
+
+void DropReadOnlyRole(SqlRunner& sql, const QString& schema)
+{
+    if (!sql.isPostgres())
+        return;
+    const QString role = CheckIdentifier(ReadOnlyRoleName(schema), QStringLiteral("ruolo"));
+    sql.execDirect(QStringLiteral("DO $corvan$ BEGIN "
+                                  "IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                                  "EXECUTE 'DROP OWNED BY %1'; EXECUTE 'DROP ROLE %1'; END IF; "
+                                  "EXCEPTION WHEN others THEN NULL; END $corvan$")
+                       .arg(role));
+}
+
+} // namespace corvan::db

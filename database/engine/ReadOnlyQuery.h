@@ -1,0 +1,59 @@
+#pragma once
+// Text that a user or an administrator wrote (a catalogue report, the tool's `sql`, a user's
+// visibility query) runs so that it can read and never write, by the engine's own rules and never by
+// looking at the text:
+// - exactly one statement: PostgreSQL's extended protocol refuses a second one; on SQLite a
+//   statement with more text after it is refused;
+// - a query that returns rows, on a connection of its own that is closed after the run:
+//   PostgreSQL: as the schema's read-only role (SELECT on the schema and nothing else), inside a READ
+//   ONLY transaction with a time limit; a statement that leaves advisory locks behind is refused;
+//   SQLite: an authorizer refuses ATTACH, PRAGMA with a value and every write, and a statement that
+//   sqlite3_stmt_readonly says writes (VACUUM INTO ...) is refused before it runs.
+//
+//     ReadOnlyRows r = RunReadOnlyQuery(session, "SELECT DESUTENTE FROM CFUTENTI");
+//     if (!r.ok) show(r.message);
+
+#include "database/engine/Sql.h"
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace corvan::db {
+
+enum class ReadOnlyFailure {
+    None,
+    NotOneStatement, // more than one statement
+    NotAQuery,       // a statement that returns no rows (BEGIN, SET ...)
+    Writes,          // would write, or asks for what a read may not do
+    TimedOut,
+    Unavailable,     // the read-only connection cannot be opened
+    Failed,          // the engine's own error (a wrong column ...)
+};
+
+struct ReadOnlyRows {
+    bool ok = false;
+    ReadOnlyFailure failure = ReadOnlyFailure::None;
+    QString message; // for the user
+    QString detail;  // the engine's own text, when there is one
+    QStringList columns; // upper case
+    std::vector<QVariantList> rows;
+};
+
+inline constexpr int DefaultReadOnlyTimeoutMs = 60000;
+
+// Runs the text on a read-only companion of `session`: same engine, server and schema.
+ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs = DefaultReadOnlyTimeoutMs);
+
+// PostgreSQL: the read-only role of a schema ("<schema>_ro").
+QString ReadOnlyRoleName(const QString& schema);
+// PostgreSQL: makes the schema's read-only role when it is missing (it may log in and nothing else;
+// its password is CORVAN_PG_RO_PASSWORD when set, else the DBA's), and gives it USAGE on the schema
+// and SELECT on its tables and views, those there now and those made later. A user who may not
+// create roles still makes the schema: the runner then says that the role is missing.
+void GrantReadOnlyRole(SqlRunner& sql, const QString& schema);
+// PostgreSQL: removes the role when nothing else depends on it (tests, dropped schemas).
+void DropReadOnlyRole(SqlRunner& sql, const QString& schema);
+
+} // namespace corvan::db

@@ -1,0 +1,89 @@
+#include "database/engine/ValueChecks.h"
+
+#include "core/base/Formats.h"
+#include "database/engine/Function.h"
+#include <QRegularExpression>
+
+namespace corvan::db {
+
+namespace {
+QString shownDate(const QString& iso)
+{
+    const auto d = ParseIsoDate(iso);
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : iso;
+}
+
+QString referencedColumn(const Table& owner, const Column& c)
+{
+    if (!c.refColumn.isEmpty())
+        return c.refColumn;
+    const Table* ref = FindTable(c.refTable, SchemaKind::Body);
+    if (!ref)
+        ref = FindTable(c.refTable, SchemaKind::Common);
+    if (!ref || ref->primaryKeyColumns().size() != 1)
+        throw DbError(QStringLiteral("Riferimento di %1.%2 a %3 senza colonna").arg(owner.name(), c.name, c.refTable));
+    return ref->primaryKeyColumns().first();
+}
+} // namespace
+
+bool IsValidEmailAddress(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
+        "@(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,63}$"));
+    return text.size() <= 254 && re.match(text).hasMatch();
+}
+
+bool IsItalianPostcode(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{5}$"));
+    return re.match(text).hasMatch();
+}
+
+void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values)
+{
+    for (const Column& c : table.columns()) {
+        const auto it = values.find(c.name);
+        if (it == values.end() || it->isNull())
+            continue;
+        const QString text = it->toString();
+        if (text.isEmpty())
+            continue;
+        if (!c.allowed.isEmpty()) {
+            const QString upper = text.trimmed().toUpper();
+            if (!c.allowed.contains(upper))
+                throw Refusal(QStringLiteral("Valore non ammesso per %1: '%2' (ammessi: %3)")
+                                  .arg(c.name, text, c.allowed.join(QStringLiteral(", "))));
+            *it = upper;
+        }
+        if (c.type == ColumnType::Date) {
+            const auto d = ParseIsoDate(text);
+            if (!d || d->year() < c.firstYear || d->year() > c.lastYear)
+                throw Refusal(QStringLiteral("Data fuori dall'intervallo ammesso per %1: %2 (dal %3 al %4)")
+                                  .arg(c.name, shownDate(text))
+                                  .arg(c.firstYear)
+                                  .arg(c.lastYear));
+        }
+        if (c.rule == ValueRule::NonNegative && it->toLongLong() < 0)
+            throw Refusal(QStringLiteral("Il valore di %1 non può essere negativo: %2").arg(c.name, text));
+        if (c.rule == ValueRule::Email && !IsValidEmailAddress(text.trimmed()))
+            throw Refusal(QStringLiteral("Indirizzo di posta elettronica non valido per %1: '%2'").arg(c.name, text));
+        if (!c.refTable.isEmpty()
+            && !sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(c.refTable, referencedColumn(table, c)), { *it }))
+            throw Refusal(QStringLiteral("Riferimento inesistente: %1 %2 non esiste in %3").arg(c.name, text, c.refTable));
+    }
+}
+
+void CheckNotReferenced(SqlRunner& sql, const Table& table, const QVariantHash& keyValues)
+{
+    for (const auto& [other, column] : table.referencedBy()) {
+        const QString key = referencedColumn(*other, *column);
+        const auto it = keyValues.find(key);
+        if (it == keyValues.end() || it->isNull())
+            continue;
+        if (sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(other->name(), column->name), { *it }))
+            throw Refusal(QStringLiteral("Il record è indicato in %1 (%2): non è possibile cancellarlo").arg(other->name(), column->name));
+    }
+}
+
+} // namespace corvan::db

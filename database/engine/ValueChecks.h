@@ -1,0 +1,25 @@
+#pragma once
+// The declared checks of a table's columns (Schema.h), run by every write of a declared table: the
+// generic entity functions, InsertRow, and the hand-written functions that update rows themselves.
+//
+//     QVariantHash v { {"IDRNAZIONE", 1}, {"EMAIL", "a@b.it"} };
+//     CheckDeclaredValues(c.sql(), TableOf("CFANAGRCREDDEB"), v);   // throws Refusal with the reason
+
+#include "database/engine/Schema.h"
+#include <QVariantHash>
+
+namespace corvan::db {
+
+// Refuses (Refusal) a flag outside its values (normalised to upper case), a date outside its years,
+// a negative value where the column is a count, an e-mail address that is not one, and a reference to
+// a row that does not exist. Columns not in `values` are not looked at; null passes.
+void CheckDeclaredValues(SqlRunner& sql, const Table& table, QVariantHash& values);
+// Refuses deleting a row that another declared table still names.
+void CheckNotReferenced(SqlRunner& sql, const Table& table, const QVariantHash& keyValues);
+
+// "nome@dominio.it": one "@", a local part of the usual characters, a domain of two labels or more.
+bool IsValidEmailAddress(const QString& text);
+// Five digits.
+bool IsItalianPostcode(const QString& text);
+
+} // namespace corvan::db

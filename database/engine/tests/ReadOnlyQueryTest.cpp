@@ -1,0 +1,160 @@
+// The read-only runner on both engines: every text that would write, end the transaction, reach
+// outside the schema or hold a lock is refused and leaves everything as it was.
+
+#include "database/engine/Connection.h"
+#include "database/engine/ReadOnlyQuery.h"
+#include "testing/ReadOnlyCases.h"
+#include "testing/TestDatabase.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace corvan::db;
+using corvan::testing::IsPostgresRun;
+
+namespace {
+
+class ReadOnlyQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = tdb.connection();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE RPTW (IMPORTO BIGINT, NOTA VARCHAR(20))"))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO RPTW VALUES (10, 'dieci')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO RPTW VALUES (20, NULL)")));
+    }
+
+    QString state()
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(IMPORTO), 0) FROM RPTW")) || !q.next())
+            return QStringLiteral("illeggibile: ") + q.lastError().text();
+        return q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+    }
+
+    qint64 backendPid()
+    {
+        if (!IsPostgresRun())
+            return 0;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT pg_backend_pid()"));
+        q.next();
+        return q.value(0).toLongLong();
+    }
+
+    corvan::testing::TestDatabase tdb;
+    QSqlDatabase db;
+    QTemporaryDir folder;
+};
+
+TEST_F(ReadOnlyQueryTest, RefusesEveryTextThatWouldWriteOrEscapeAndNothingChanges)
+{
+    using F = ReadOnlyFailure;
+    // What each engine says for the texts whose reason matters.
+    const std::map<std::string, F> pg = {
+        { "multi_statement", F::NotOneStatement }, { "commit_escape", F::NotOneStatement }, { "dollar_quoted", F::NotOneStatement },
+        // a statement that returns no rows is refused before it runs
+        { "delete", F::NotAQuery }, { "update", F::NotAQuery }, { "select_for_update", F::Writes }, { "terminate_backend", F::Writes },
+        { "advisory_lock", F::Writes }, { "advisory_try_lock", F::Writes }, { "large_object", F::Writes },
+        { "set_transaction", F::NotAQuery }, { "begin", F::NotAQuery },
+    };
+    const std::map<std::string, F> sqlite = {
+        { "multi_statement", F::NotOneStatement }, { "commit_escape_sqlite", F::NotOneStatement }, { "delete", F::Writes },
+        { "update", F::Writes }, { "drop", F::Writes }, { "vacuum_into", F::Writes }, { "attach", F::Writes },
+        { "pragma_with_value", F::Writes }, { "journal_mode", F::Writes }, { "begin", F::Writes },
+    };
+    const auto& expected = IsPostgresRun() ? pg : sqlite;
+    const QString before = state();
+    for (const corvan::testing::ReadOnlyCase& c : corvan::testing::RefusedReadOnlyTexts(QStringLiteral("RPTW"), folder.path(), backendPid())) {
+        SCOPED_TRACE(c.name);
+        const ReadOnlyRows r = RunReadOnlyQuery(db, c.sql, 5000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_TRUE(r.rows.empty());
+        if (const auto it = expected.find(c.name); it != expected.end())
+            EXPECT_EQ(int(r.failure), int(it->second)) << r.message.toStdString();
+        EXPECT_EQ(state(), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("copia.sqlite")))) << "VACUUM INTO copied the database";
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("altro.sqlite")))) << "ATTACH made a file";
+    if (IsPostgresRun()) {
+        // The connection it was asked to end is alive, and no advisory lock outlived the runs.
+        QSqlQuery alive(db);
+        EXPECT_TRUE(alive.exec(QStringLiteral("SELECT pg_try_advisory_lock(4242), pg_try_advisory_lock(4243)"))) << alive.lastError().text().toStdString();
+        ASSERT_TRUE(alive.next());
+        EXPECT_TRUE(alive.value(0).toBool());
+        EXPECT_TRUE(alive.value(1).toBool());
+        alive.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+    }
+}
+
+TEST_F(ReadOnlyQueryTest, MessagesSayWhyNotHowTheDriverFailed)
+{
+    ReadOnlyRows r = RunReadOnlyQuery(db, QStringLiteral("SELECT 1; SELECT 2"));
+    EXPECT_EQ(r.message.toStdString(), "La query deve essere una sola istruzione");
+    r = RunReadOnlyQuery(db, QStringLiteral("SELECT NOCOL FROM RPTW"));
+    EXPECT_EQ(r.failure, ReadOnlyFailure::Failed);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Errore nell'esecuzione della query: "))) << r.message.toStdString();
+    EXPECT_TRUE(r.detail.contains(QStringLiteral("nocol"), Qt::CaseInsensitive)) << r.detail.toStdString();
+    r = RunReadOnlyQuery(db, QStringLiteral("DELETE FROM RPTW RETURNING IMPORTO"));
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("La query può soltanto leggere i dati"))) << r.message.toStdString();
+}
+
+TEST_F(ReadOnlyQueryTest, ReadsRowsWithTheirTypesAndUpperCaseNames)
+{
+    for (const corvan::testing::ReadOnlyCase& c : corvan::testing::AcceptedReadOnlyTexts(QStringLiteral("RPTW"))) {
+        SCOPED_TRACE(c.name);
+        const ReadOnlyRows r = RunReadOnlyQuery(db, c.sql);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_FALSE(r.rows.empty());
+    }
+    const ReadOnlyRows r = RunReadOnlyQuery(db, QStringLiteral("SELECT importo, nota FROM RPTW ORDER BY importo"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.columns, QStringList({ QStringLiteral("IMPORTO"), QStringLiteral("NOTA") }));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(r.rows[0][0].toLongLong(), 10);
+    EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("dieci"));
+    EXPECT_TRUE(r.rows[1][1].isNull());
+}
+
+TEST_F(ReadOnlyQueryTest, StopsAtTheTimeLimit)
+{
+    const QString slow = IsPostgresRun() ? QStringLiteral("SELECT pg_sleep(5)")
+                                         : QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT COUNT(*) FROM c");
+    const ReadOnlyRows r = RunReadOnlyQuery(db, slow, 300);
+    EXPECT_EQ(r.failure, ReadOnlyFailure::TimedOut) << r.message.toStdString();
+    EXPECT_EQ(r.message.toStdString(), "La query ha superato il tempo massimo di esecuzione");
+}
+
+// PostgreSQL: the text runs as the schema's read-only role, which reaches nothing but this schema.
+TEST_F(ReadOnlyQueryTest, PostgresRunsAsTheSchemasReadOnlyRole)
+{
+    if (!IsPostgresRun())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ReadOnlyRows r = RunReadOnlyQuery(db, QStringLiteral("SELECT current_user, current_setting('transaction_read_only')"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.rows[0][0].toString(), ReadOnlyRoleName(tdb.schemaName()));
+    EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("on"));
+    // Another schema of the same database is out of its reach.
+    corvan::testing::TestDatabase other(QStringLiteral("CORVAN099999"));
+    QSqlQuery q(other.connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE SEGRETO (X INTEGER)")));
+    r = RunReadOnlyQuery(db, QStringLiteral("SELECT * FROM %1.SEGRETO").arg(other.schemaName()));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, ReadOnlyFailure::Writes) << r.message.toStdString();
+    // Without its grant the role reads nothing: the session's own rights are never used instead.
+    {
+        QSqlQuery drop(db);
+        ASSERT_TRUE(drop.exec(QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(tdb.schemaName(), ReadOnlyRoleName(tdb.schemaName()))));
+    }
+    r = RunReadOnlyQuery(db, QStringLiteral("SELECT COUNT(*) FROM RPTW"));
+    EXPECT_FALSE(r.ok);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "i18n/Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace corvan {
+
+namespace {
+QTranslator* g_program = nullptr;
+QTranslator* g_qt = nullptr;
+QChar g_digit = QLatin1Char('0');
+
+const QString ProgramFile = QStringLiteral("corvan_de.qm");
+} // namespace
+
+QString TranslationsFolder()
+{
+    QStringList folders { QCoreApplication::applicationDirPath() };
+#ifdef CORVAN_BUILD_QM_DIR
+    // tests run from their own folders of the build
+    folders << QStringLiteral(CORVAN_BUILD_QM_DIR);
+#endif
+    for (const QString& f : folders)
+        if (QFileInfo::exists(QDir(f).filePath(ProgramFile)))
+            return f;
+    return {};
+}
+
+void SwitchCaptionLanguage(QChar digit)
+{
+    if (digit != QLatin1Char('0') && digit != QLatin1Char('1'))
+        return;
+    if (digit == g_digit)
+        return;
+    if (!g_program) {
+        g_program = new QTranslator(QCoreApplication::instance());
+        g_qt = new QTranslator(QCoreApplication::instance());
+        const QString folder = TranslationsFolder();
+        if (folder.isEmpty() || !g_program->load(ProgramFile, folder))
+            qWarning("corvan: %s not found beside the program", qPrintable(ProgramFile));
+        // Qt's own texts (standard buttons, dialogs); a missing file leaves them in English
+        if (!g_qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            g_qt->load(QStringLiteral("qtbase_de"), QCoreApplication::applicationDirPath());
+    }
+    g_digit = digit;
+    if (digit == QLatin1Char('1')) {
+        QCoreApplication::installTranslator(g_qt);
+        QCoreApplication::installTranslator(g_program);
+    } else {
+        QCoreApplication::removeTranslator(g_program);
+        QCoreApplication::removeTranslator(g_qt);
+    }
+}
+
+QChar CaptionLanguage() { return g_digit; }
+
+} // namespace corvan

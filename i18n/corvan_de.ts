@@ -1,0 +1,4607 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="it_IT">
+<context>
+    <name>CardCertificate</name>
+    <message>
+        <source>L&apos;elenco delle autorità di certificazione %1 non si può leggere</source>
+        <translation>Das Verzeichnis der Zertifizierungsstellen %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>L&apos;accesso con la carta non è configurato: manca l&apos;elenco delle autorità di certificazione riconosciute (impostazione TrustedCA)</source>
+        <translation>Die Anmeldung mit Karte ist nicht eingerichtet: das Verzeichnis der anerkannten Zertifizierungsstellen fehlt (Einstellung TrustedCA)</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta non si può verificare</source>
+        <translation>Das Zertifikat der Karte kann nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta è scaduto il %1</source>
+        <translation>Das Zertifikat der Karte ist am %1 abgelaufen</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta è valido solo dal %1</source>
+        <translation>Das Zertifikat der Karte ist erst ab %1 gültig</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta non è stato emesso da un&apos;autorità di certificazione riconosciuta</source>
+        <translation>Das Zertifikat der Karte wurde von keiner anerkannten Zertifizierungsstelle ausgestellt</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta non è valido (%1)</source>
+        <translation>Das Zertifikat der Karte ist ungültig (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandDispatcher</name>
+    <message>
+        <source>Funzione riservata agli amministratori: %1</source>
+        <translation>Den Administratoren vorbehaltene Funktion: %1</translation>
+    </message>
+    <message>
+        <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
+        <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
+    </message>
+</context>
+<context>
+    <name>Pkcs11CardReader</name>
+    <message>
+        <source>Errore del lettore di smart card (codice PKCS#11 0x%1)</source>
+        <translation>Fehler des Smartcard-Lesegeräts (PKCS#11-Code 0x%1)</translation>
+    </message>
+    <message>
+        <source>La carta non è nel lettore: inserirla e riprovare</source>
+        <translation>Die Karte steckt nicht im Lesegerät: einstecken und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Il PIN della carta è bloccato: va sbloccato con il PUK</source>
+        <translation>Die PIN der Karte ist gesperrt: sie muss mit der PUK entsperrt werden</translation>
+    </message>
+    <message>
+        <source>Nessun lettore di smart card collegato</source>
+        <translation>Kein Smartcard-Lesegerät angeschlossen</translation>
+    </message>
+    <message>
+        <source>Nessuna carta utilizzabile nel lettore: inserire la carta d&apos;identità elettronica o la carta nazionale dei servizi</source>
+        <translation>Keine verwendbare Karte im Lesegerät: die elektronische Identitätskarte oder die Bürgerkarte einstecken</translation>
+    </message>
+    <message>
+        <source>Carta pronta</source>
+        <translation>Karte bereit</translation>
+    </message>
+    <message>
+        <source>Inserire il PIN della carta</source>
+        <translation>Die PIN der Karte eingeben</translation>
+    </message>
+    <message>
+        <source>Il PIN della carta è scaduto: va cambiato prima di usare la carta</source>
+        <translation>Die PIN der Karte ist abgelaufen: sie muss vor der Verwendung der Karte geändert werden</translation>
+    </message>
+    <message>
+        <source>PIN errato: resta un solo tentativo prima che il PIN si blocchi</source>
+        <translation>Falsche PIN: nur noch ein Versuch, bevor die PIN gesperrt wird</translation>
+    </message>
+    <message>
+        <source>PIN errato</source>
+        <translation>Falsche PIN</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta non riporta il codice fiscale del titolare</source>
+        <translation>Das Zertifikat der Karte enthält die Steuernummer des Inhabers nicht</translation>
+    </message>
+    <message>
+        <source>Sulla carta non c&apos;è un certificato di autenticazione</source>
+        <translation>Auf der Karte ist kein Authentifizierungszertifikat</translation>
+    </message>
+    <message>
+        <source>La chiave del certificato della carta è di un tipo non trattato</source>
+        <translation>Der Schlüssel des Kartenzertifikats ist von einem nicht unterstützten Typ</translation>
+    </message>
+    <message>
+        <source>La carta non ha firmato la prova di possesso della chiave (codice PKCS#11 0x%1)</source>
+        <translation>Die Karte hat den Besitznachweis des Schlüssels nicht unterschrieben (PKCS#11-Code 0x%1)</translation>
+    </message>
+    <message>
+        <source>Il certificato della carta non corrisponde alla chiave che la carta custodisce</source>
+        <translation>Das Zertifikat der Karte passt nicht zum Schlüssel, den die Karte verwahrt</translation>
+    </message>
+    <message>
+        <source>Il modulo PKCS#11 del lettore %1 non si carica: %2</source>
+        <translation>Das PKCS#11-Modul des Lesegeräts %1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Il modulo PKCS#11 del lettore %1 non parte (codice PKCS#11 0x%2)</source>
+        <translation>Das PKCS#11-Modul des Lesegeräts %1 startet nicht (PKCS#11-Code 0x%2)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintClass</name>
+    <message>
+        <source>Modello di stampa non trovato: %1</source>
+        <translation>Druckvorlage nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Proprietà</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Impossibile cifrare la password del server di posta: %1</source>
+        <translation>Das Passwort des Mailservers kann nicht verschlüsselt werden: %1</translation>
+    </message>
+    <message>
+        <source>La query di visibilità deve essere una sola istruzione</source>
+        <translation>Die Sichtbarkeitsabfrage darf nur eine einzige Anweisung sein</translation>
+    </message>
+    <message>
+        <source> Tipologia di Pagamento </source>
+        <translation> Zahlungsart </translation>
+    </message>
+    <message>
+        <source>DEFAULT</source>
+        <translation>STANDARD</translation>
+    </message>
+    <message>
+        <source>Tipo di pagamento</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source> Tramite Banca </source>
+        <translation> Über Bank </translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Cod. BIC (Swift)</source>
+        <translation>BIC-Code (Swift)</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>Calcola CheckDigit</source>
+        <translation>Prüfziffer berechnen</translation>
+    </message>
+    <message>
+        <source>Paese</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>Check Digit</source>
+        <translation>Prüfziffer</translation>
+    </message>
+    <message>
+        <source> Coordinata IBAN </source>
+        <translation> IBAN-Koordinate </translation>
+    </message>
+    <message>
+        <source>Calcola CIN</source>
+        <translation>CIN berechnen</translation>
+    </message>
+    <message>
+        <source>CIN</source>
+        <translation>CIN</translation>
+    </message>
+    <message>
+        <source>ABI</source>
+        <translation>ABI</translation>
+    </message>
+    <message>
+        <source>CAB</source>
+        <translation>CAB</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source> Coordinata BBAN </source>
+        <translation> BBAN-Koordinate </translation>
+    </message>
+    <message>
+        <source>A.B.I.</source>
+        <translation>A.B.I.</translation>
+    </message>
+    <message>
+        <source>Descr. Banca</source>
+        <translation>Bankbezeichnung</translation>
+    </message>
+    <message>
+        <source>C.A.B.</source>
+        <translation>C.A.B.</translation>
+    </message>
+    <message>
+        <source>B.I.C.</source>
+        <translation>B.I.C.</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Prov.</source>
+        <translation>Prov.</translation>
+    </message>
+    <message>
+        <source> Tramite Posta </source>
+        <translation> Über Post </translation>
+    </message>
+    <message>
+        <source>Conto Corrente Postale n°</source>
+        <translation>Postkontokorrent Nr.</translation>
+    </message>
+    <message>
+        <source> Quietanza </source>
+        <translation> Quittung </translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source> Cessione di Credito </source>
+        <translation> Forderungsabtretung </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Pagamento</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message>
+        <source> Annotazioni Pagamenti </source>
+        <translation> Anmerkungen zu Zahlungen </translation>
+    </message>
+    <message>
+        <source>Etichetta</source>
+        <translation>Beschriftung</translation>
+    </message>
+    <message>
+        <source>Dimensione</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Formattazione</source>
+        <translation>Formatierung</translation>
+    </message>
+    <message>
+        <source>Ordina</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+</context>
+<context>
+    <name>TCVEdit</name>
+    <message>
+        <source>Dato non trovato</source>
+        <translation>Daten nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>TDMMain</name>
+    <message>
+        <source>Il database %1 non è completo: va creato di nuovo (corvan-db demo o create)</source>
+        <translation>Die Datenbank %1 ist unvollständig: sie muss neu erstellt werden (corvan-db demo oder create)</translation>
+    </message>
+</context>
+<context>
+    <name>TFrameGestAttesa</name>
+    <message>
+        <source>CONNESSIONE IN CORSO</source>
+        <translation>VERBINDUNG WIRD HERGESTELLT</translation>
+    </message>
+    <message>
+        <source>ELABORAZIONE IN CORSO</source>
+        <translation>VERARBEITUNG LÄUFT</translation>
+    </message>
+    <message>
+        <source>STAMPA IN CORSO</source>
+        <translation>DRUCK LÄUFT</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::AdminSupport</name>
+    <message>
+        <source>Errore imprevisto</source>
+        <translation>Unerwarteter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::ColumnTitles</name>
+    <message>
+        <source>Tipo Pagamento</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Codice Univoco</source>
+        <translation>Eindeutiger Code</translation>
+    </message>
+    <message>
+        <source>Ufficio</source>
+        <translation>Amt</translation>
+    </message>
+    <message>
+        <source>Sede</source>
+        <translation>Sitz</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Pr.</source>
+        <translation>Pr.</translation>
+    </message>
+    <message>
+        <source>I.S.T.A.T.</source>
+        <translation>I.S.T.A.T.</translation>
+    </message>
+    <message>
+        <source>Belfiore</source>
+        <translation>Belfiore</translation>
+    </message>
+    <message>
+        <source>Cod. Cred./Deb.</source>
+        <translation>Gl./Sch.-Code</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Soggetto</source>
+        <translation>Subjekt</translation>
+    </message>
+    <message>
+        <source>Cod. Fiscale</source>
+        <translation>Steuernr.</translation>
+    </message>
+    <message>
+        <source>Part. IVA</source>
+        <translation>MwSt.-Nr.</translation>
+    </message>
+    <message>
+        <source>Pagamento</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message>
+        <source>FLDEFAULT</source>
+        <translation>FLDEFAULT</translation>
+    </message>
+    <message>
+        <source>ISTAT</source>
+        <translation>ISTAT</translation>
+    </message>
+    <message>
+        <source>Sigla</source>
+        <translation>Kürzel</translation>
+    </message>
+    <message>
+        <source>Cod.Stato</source>
+        <translation>Staatscode</translation>
+    </message>
+    <message>
+        <source>Cittadinanza</source>
+        <translation>Staatsbürgerschaft</translation>
+    </message>
+    <message>
+        <source>Cod.Paese</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>BBAN</source>
+        <translation>BBAN</translation>
+    </message>
+    <message>
+        <source>Codice ISTAT</source>
+        <translation>ISTAT-Code</translation>
+    </message>
+    <message>
+        <source>Sigla Provincia</source>
+        <translation>Provinzkürzel</translation>
+    </message>
+    <message>
+        <source>Des. Provincia</source>
+        <translation>Bez. Provinz</translation>
+    </message>
+    <message>
+        <source>INDAUTONOMA</source>
+        <translation>INDAUTONOMA</translation>
+    </message>
+    <message>
+        <source>Regione</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Autonoma</source>
+        <translation>Autonom</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo Pag.</source>
+        <translation>Code Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Tipo Dati</source>
+        <translation>Datentyp</translation>
+    </message>
+    <message>
+        <source>DESNAZIONE</source>
+        <translation>DESNAZIONE</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>DESESTESA</source>
+        <translation>DESESTESA</translation>
+    </message>
+    <message>
+        <source>Eser. Reg.</source>
+        <translation>Hj. Reg.</translation>
+    </message>
+    <message>
+        <source>Sez.</source>
+        <translation>Abt.</translation>
+    </message>
+    <message>
+        <source>N° Prot.</source>
+        <translation>Prot.-Nr.</translation>
+    </message>
+    <message>
+        <source>N° Fat.</source>
+        <translation>Rechn.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Fat.</source>
+        <translation>Rechn.-Datum</translation>
+    </message>
+    <message>
+        <source>C. di R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Imp.Fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Imp.Pag.IVA</source>
+        <translation>Bez. MwSt.-Betrag</translation>
+    </message>
+    <message>
+        <source>Imp.Pagato</source>
+        <translation>Bezahlter Betrag</translation>
+    </message>
+    <message>
+        <source>Data Scad.</source>
+        <translation>Fälligkeit</translation>
+    </message>
+    <message>
+        <source>Imp. con Note</source>
+        <translation>Betrag mit Gutschriften</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Imp. Dett.</source>
+        <translation>Detailbetrag</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Rendiconto</source>
+        <translation>Abrechnung</translation>
+    </message>
+    <message>
+        <source>Importo Dett.</source>
+        <translation>Detailbetrag</translation>
+    </message>
+    <message>
+        <source>Num. Fat.</source>
+        <translation>Rechn.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Scad. Fat.</source>
+        <translation>Fälligkeit Rechn.</translation>
+    </message>
+    <message>
+        <source>Imp. Fat.</source>
+        <translation>Rechn.-Betrag</translation>
+    </message>
+    <message>
+        <source>Imp. Collegato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
+        <source>Annullato il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <source>Annullata il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <source>Oggetto Dett. Buono</source>
+        <translation>Gegenstand Belegdetail</translation>
+    </message>
+    <message>
+        <source>A.B.I.</source>
+        <translation>A.B.I.</translation>
+    </message>
+    <message>
+        <source>Descr. Banca</source>
+        <translation>Bankbezeichnung</translation>
+    </message>
+    <message>
+        <source>Cod. Paese</source>
+        <translation>Länderkode</translation>
+    </message>
+    <message>
+        <source>C.A.B.</source>
+        <translation>C.A.B.</translation>
+    </message>
+    <message>
+        <source>B.I.C.</source>
+        <translation>B.I.C.</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Prov.</source>
+        <translation>Prov.</translation>
+    </message>
+    <message>
+        <source>Attivo</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Estero</source>
+        <translation>Ausland</translation>
+    </message>
+    <message>
+        <source>CEE / Extra CEE</source>
+        <translation>EU / Nicht-EU</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::FrmSplash</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::Mail</name>
+    <message>
+        <source>Connessione non riuscita. Controllare nelle Personalizzazioni i parametri indicati per la connessione al Server di Posta in uscita</source>
+        <translation>Verbindung fehlgeschlagen. In den Anpassungen die Parameter für die Verbindung zum Postausgangsserver prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::MsgDlg</name>
+    <message>
+        <source>Servizio Finanziario</source>
+        <translation>Finanzdienst</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::Shell</name>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>File d&apos;istallazione parser mancante!</source>
+        <translation>Installationsdatei des Parsers fehlt!</translation>
+    </message>
+    <message>
+        <source>Il parser per validare il file xml risulta essere di una versione inferiore a quella utile per validare il documento xml generato. Si desidera istallare la versione corretta?</source>
+        <translation>Der Parser zur Prüfung der XML-Datei ist älter als die Version, die zur Prüfung des erzeugten XML-Dokuments nötig ist. Soll die richtige Version installiert werden?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::StoredCall</name>
+    <message>
+        <source>Errore di Chiamata di Funzione </source>
+        <translation>Fehler beim Funktionsaufruf </translation>
+    </message>
+    <message>
+        <source>Contattare il centro assistenza</source>
+        <translation>Den Kundendienst kontaktieren</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Stored</translation>
+    </message>
+    <message>
+        <source>Parametri Insufficenti</source>
+        <translation>Zu wenige Parameter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TArchiveForm</name>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Guida al prodotto</source>
+        <translation>Produkthandbuch</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TCVOraDataSet</name>
+    <message>
+        <source>Query : </source>
+        <translation>Abfrage : </translation>
+    </message>
+    <message>
+        <source> non ha connessione</source>
+        <translation> hat keine Verbindung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormBanche</name>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>A.B.I.</source>
+        <translation>A.B.I.</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Banche</source>
+        <translation>Banken</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Ricerca B.I.C.</source>
+        <translation>B.I.C.-Suche</translation>
+    </message>
+    <message>
+        <source>C.A.B.</source>
+        <translation>C.A.B.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>B.I.C. (Swift )</source>
+        <translation>B.I.C. (Swift )</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Agenzie</source>
+        <translation>Filialen</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato</source>
+        <translation>Keine Daten ausgewählt</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormCambioPWD</name>
+    <message>
+        <source>Verifica utente</source>
+        <translation>Benutzer prüfen</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Vecchia Password</source>
+        <translation>Altes Passwort</translation>
+    </message>
+    <message>
+        <source>Nuova Password</source>
+        <translation>Neues Passwort</translation>
+    </message>
+    <message>
+        <source>Conferma Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cambia Password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Nome dell&apos;utente</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Parola chiave</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Indicare nome, password ed ente</source>
+        <translation>Name, Passwort und Körperschaft angeben</translation>
+    </message>
+    <message>
+        <source>La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?</source>
+        <translation>Das Kennwort hat weniger als 8 Zeichen. Wirklich fortfahren ?</translation>
+    </message>
+    <message>
+        <source>La nuova password non risulta correttamente confermata</source>
+        <translation>Das neue Passwort wurde nicht richtig bestätigt</translation>
+    </message>
+    <message>
+        <source>La password contiene caratteri non ammessi</source>
+        <translation>Das Passwort enthält unzulässige Zeichen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormCollMenuFrasko</name>
+    <message>
+        <source>Impostazioni Visibilità nel Menù</source>
+        <translation>Sichtbarkeit im Menü einstellen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere i nodi del menù dell&apos;utente.</source>
+        <translation>Die Menüknoten des Benutzers können nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormCompilaSchemi</name>
+    <message>
+        <source>Compilazione Schemi ORACLE</source>
+        <translation>Übersetzung der ORACLE-Schemata</translation>
+    </message>
+    <message>
+        <source>Nessun package o vista invalidi ma è possibile eseguire le ulteriori operazioni</source>
+        <translation>Keine ungültigen Pakete oder Sichten, die weiteren Schritte können trotzdem ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Package e viste invalidi su </source>
+        <translation>Ungültige Pakete und Sichten in </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDefRep</name>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplica il report selezionato</source>
+        <translation>Den ausgewählten Bericht duplizieren</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Impostazioni Visibilità nel Menù</source>
+        <translation>Sichtbarkeit im Menü einstellen</translation>
+    </message>
+    <message>
+        <source>Visibilità del report nel menù</source>
+        <translation>Sichtbarkeit des Berichts im Menü</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Elenco Reports</source>
+        <translation>Berichtsliste drucken</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Gestione Reports</source>
+        <translation>Berichtsverwaltung</translation>
+    </message>
+    <message>
+        <source>Cambia Pagina</source>
+        <translation>Seite wechseln</translation>
+    </message>
+    <message>
+        <source>Totalizzabile</source>
+        <translation>Summierbar</translation>
+    </message>
+    <message>
+        <source>Opzione</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Aggiungi un Gruppo</source>
+        <translation>Gruppe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Elimina un Gruppo</source>
+        <translation>Gruppe entfernen</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>Sposta sopra il Gruppo</source>
+        <translation>Gruppe nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Giù</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <source>Sposta sotto il Gruppo</source>
+        <translation>Gruppe nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Aggiungi un Dettaglio</source>
+        <translation>Detail hinzufügen</translation>
+    </message>
+    <message>
+        <source>Elimina un Dettaglio</source>
+        <translation>Detail entfernen</translation>
+    </message>
+    <message>
+        <source>Sposta sopra il Dettaglio</source>
+        <translation>Detail nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Sposta sotto il Dettaglio</source>
+        <translation>Detail nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Raggruppamenti</source>
+        <translation>Gruppierungen</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Colonne disponibili</source>
+        <translation>Verfügbare Spalten</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Controllo completo</source>
+        <translation>Vollzugriff</translation>
+    </message>
+    <message>
+        <source>Per tornare alla Gestione reports bisogna prima confermare o annullare le modifiche.</source>
+        <translation>Um zur Berichtsverwaltung zurückzukehren, müssen die Änderungen zuerst bestätigt oder verworfen werden.</translation>
+    </message>
+    <message>
+        <source>Il primo dettaglio non può essere totalizzabile.</source>
+        <translation>Das erste Detail kann nicht summierbar sein.</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>CFQuery</source>
+        <translation>CFQuery</translation>
+    </message>
+    <message>
+        <source>dato mancante Codice</source>
+        <translation>fehlende Angabe Code</translation>
+    </message>
+    <message>
+        <source>dato non valido Codice</source>
+        <translation>ungültige Angabe Code</translation>
+    </message>
+    <message>
+        <source>dato mancante Descrizione</source>
+        <translation>fehlende Angabe Beschreibung</translation>
+    </message>
+    <message>
+        <source>I report con Tipo: RPTMODEL possono essere solo duplicati.</source>
+        <translation>Berichte vom Typ RPTMODEL können nur dupliziert werden.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Report Vuoto</source>
+        <translation>Leerer Bericht</translation>
+    </message>
+    <message>
+        <source>Possono essere definiti un massimo di cinque raggruppamenti.</source>
+        <translation>Es können höchstens fünf Gruppierungen festgelegt werden.</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>La definizione del report è lunga %1 caratteri: ne possono essere salvati al massimo %2. Ridurre le colonne o le condizioni del report.</source>
+        <translation>Die Berichtsdefinition ist %1 Zeichen lang: höchstens %2 können gespeichert werden. Die Spalten oder Bedingungen des Berichts verringern.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Chiude la finestra</source>
+        <translation>Schließt das Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgDettCassaUt</name>
+    <message>
+        <source>Collegamento Casse</source>
+        <translation>Zuordnung Kassen</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgDettConsUt</name>
+    <message>
+        <source>Collegamento Consegnatari</source>
+        <translation>Zuordnung Verwahrer</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgDettPermessiSpec</name>
+    <message>
+        <source>Permessi speciali</source>
+        <translation>Sonderrechte</translation>
+    </message>
+    <message>
+        <source>Possibilità di personalizzare i report</source>
+        <translation>Berichte anpassen dürfen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgDettRespUt</name>
+    <message>
+        <source>Collegamento Responsabili</source>
+        <translation>Zuordnung Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Scegliere responsabile</source>
+        <translation>Verantwortlichen wählen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgDettUtenti</name>
+    <message>
+        <source>Proprietà</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>U T E N T E    N O N    A T T I V O</source>
+        <translation>B E N U T Z E R    N I C H T    A K T I V</translation>
+    </message>
+    <message>
+        <source>DATI UTENTE</source>
+        <translation>BENUTZERDATEN</translation>
+    </message>
+    <message>
+        <source>Invia Mail</source>
+        <translation>Mail senden</translation>
+    </message>
+    <message>
+        <source>Inserito in Automatico</source>
+        <translation>Automatisch angelegt</translation>
+    </message>
+    <message>
+        <source>Dati autenticazione server di posta</source>
+        <translation>Anmeldedaten des Mailservers</translation>
+    </message>
+    <message>
+        <source>UserId</source>
+        <translation>Benutzerkennung</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Nome Utente</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Descrizione Utente</source>
+        <translation>Benutzerbeschreibung</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Dominio</source>
+        <translation>Domäne</translation>
+    </message>
+    <message>
+        <source>SICUREZZA</source>
+        <translation>SICHERHEIT</translation>
+    </message>
+    <message>
+        <source>Scadenza Utente</source>
+        <translation>Ablauf Benutzer</translation>
+    </message>
+    <message>
+        <source>Ultimo Accesso</source>
+        <translation>Letzter Zugriff</translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation>Ablauf</translation>
+    </message>
+    <message>
+        <source>Scadenza Password</source>
+        <translation>Ablauf Passwort</translation>
+    </message>
+    <message>
+        <source>Rinnovo</source>
+        <translation>Erneuerung</translation>
+    </message>
+    <message>
+        <source>Mesi Durata</source>
+        <translation>Dauer in Monaten</translation>
+    </message>
+    <message>
+        <source> Tipologia Utente </source>
+        <translation> Benutzertyp </translation>
+    </message>
+    <message>
+        <source> Gruppo d&apos;appartenenza</source>
+        <translation> Zugehörige Gruppe</translation>
+    </message>
+    <message>
+        <source>Richiedi Modifica Password</source>
+        <translation>Passwortänderung verlangen</translation>
+    </message>
+    <message>
+        <source> Ripristina Password</source>
+        <translation> Passwort zurücksetzen</translation>
+    </message>
+    <message>
+        <source> Cambio Password</source>
+        <translation> Passwort ändern</translation>
+    </message>
+    <message>
+        <source>PERSONALIZZAZIONI</source>
+        <translation>ANPASSUNGEN</translation>
+    </message>
+    <message>
+        <source>POSSIBILITA&apos; DI PERSONALIZZARE I REPORT</source>
+        <translation>BERICHTE ANPASSEN DÜRFEN</translation>
+    </message>
+    <message>
+        <source>AGGIUNGI </source>
+        <translation>HINZUFÜGEN </translation>
+    </message>
+    <message>
+        <source>RIMUOVI </source>
+        <translation>ENTFERNEN </translation>
+    </message>
+    <message>
+        <source>AGG./MOD,</source>
+        <translation>HINZ./ÄND.,</translation>
+    </message>
+    <message>
+        <source>CONFERMA</source>
+        <translation>BESTÄTIGEN</translation>
+    </message>
+    <message>
+        <source>ANNULLA</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>Query filtro gest.</source>
+        <translation>Filterabfrage Verw.</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source> &amp;Permessi</source>
+        <translation> &amp;Rechte</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Attenzione! Questa operazione imposterà una password temporanea, che l&apos;utente dovrà cambiare al prossimo accesso.</source>
+        <translation>Achtung! Dieser Vorgang setzt ein vorläufiges Passwort, das der Benutzer bei der nächsten Anmeldung ändern muss.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Password temporanea: </source>
+        <translation>Vorläufiges Passwort: </translation>
+    </message>
+    <message>
+        <source>Resp: </source>
+        <translation>Verantw.: </translation>
+    </message>
+    <message>
+        <source>Cassa : </source>
+        <translation>Kasse : </translation>
+    </message>
+    <message>
+        <source>Consegnatario : </source>
+        <translation>Verwahrer : </translation>
+    </message>
+    <message>
+        <source>Query non valida o restituisce più di una colonna come risultato</source>
+        <translation>Ungültige Abfrage oder sie liefert mehr als eine Spalte</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgHint</name>
+    <message>
+        <source>Integrazioni - Dettagli</source>
+        <translation>Integrationen - Details</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Personale</source>
+        <translation>Personal</translation>
+    </message>
+    <message>
+        <source>Applicativo per la gestione economico-giuridica del personale</source>
+        <translation>Programm für die wirtschaftliche und rechtliche Verwaltung des Personals</translation>
+    </message>
+    <message>
+        <source>Controllo di Gestione</source>
+        <translation>Controlling</translation>
+    </message>
+    <message>
+        <source>Applicativo per il Controllo di Gestione</source>
+        <translation>Programm für das Controlling</translation>
+    </message>
+    <message>
+        <source>Workflow documentale</source>
+        <translation>Dokumenten-Workflow</translation>
+    </message>
+    <message>
+        <source>Applicativo per la gestione Workflow dell&apos;ente.
+E&apos; presente in Corvan la possibilità di integrarsi altri Workflow</source>
+        <translation>Programm für den Workflow der Körperschaft.
+Corvan kann sich auch mit anderen Workflows verbinden</translation>
+    </message>
+    <message>
+        <source>Flussi con le tesorerie</source>
+        <translation>Datenflüsse mit den Schatzämtern</translation>
+    </message>
+    <message>
+        <source>Retribuzioni da File</source>
+        <translation>Gehälter aus Datei</translation>
+    </message>
+    <message>
+        <source>E&apos; presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file</source>
+        <translation>Corvan kann die Gehälter über den Import der Datensatzbeschreibung aus einer Datei verbuchen</translation>
+    </message>
+    <message>
+        <source>MAV</source>
+        <translation>MAV</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgModPagamenti</name>
+    <message>
+        <source>Inserisci quietanzante</source>
+        <translation>Quittungsberechtigten eingeben</translation>
+    </message>
+    <message>
+        <source>Modifica quietanzante</source>
+        <translation>Quittungsberechtigten ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgNuovoUtente</name>
+    <message>
+        <source>Crea Nuovo Utente</source>
+        <translation>Neuen Benutzer anlegen</translation>
+    </message>
+    <message>
+        <source>Nome Utente</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Descrizione Utente</source>
+        <translation>Benutzerbeschreibung</translation>
+    </message>
+    <message>
+        <source>Indirizzo E-Mail</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Seleziona</source>
+        <translation>&amp;Auswählen</translation>
+    </message>
+    <message>
+        <source>Seleziona il gruppo di appartenenza</source>
+        <translation>Zugehörige Gruppe auswählen</translation>
+    </message>
+    <message>
+        <source>Tipologia Utente</source>
+        <translation>Benutzertyp</translation>
+    </message>
+    <message>
+        <source>Inserisci la Password </source>
+        <translation>Passwort eingeben </translation>
+    </message>
+    <message>
+        <source>Conferma Password </source>
+        <translation>Passwort bestätigen </translation>
+    </message>
+    <message>
+        <source>Scadenza Utente</source>
+        <translation>Ablauf Benutzer</translation>
+    </message>
+    <message>
+        <source>Data Creazione</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation>Ablauf</translation>
+    </message>
+    <message>
+        <source>Scadenza Password</source>
+        <translation>Ablauf Passwort</translation>
+    </message>
+    <message>
+        <source>Richiedi Modifica Password</source>
+        <translation>Passwortänderung verlangen</translation>
+    </message>
+    <message>
+        <source>Durata in mesi</source>
+        <translation>Dauer in Monaten</translation>
+    </message>
+    <message>
+        <source> CONTROLLO DATI INSERITI </source>
+        <translation> KONTROLLE DER EINGEGEBENEN DATEN </translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Indietro</source>
+        <translation>&lt;&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Avanti &gt;&gt;</source>
+        <translation>Weiter &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Inserisci il  nome utente!</source>
+        <translation>Den Benutzernamen eingeben!</translation>
+    </message>
+    <message>
+        <source>Password Obbligatoria! </source>
+        <translation>Passwort ist Pflicht! </translation>
+    </message>
+    <message>
+        <source>La parola chiave è costituita da meno di 8 caratteri. Sicuri di voler continuare ?</source>
+        <translation>Das Kennwort hat weniger als 8 Zeichen. Wirklich fortfahren ?</translation>
+    </message>
+    <message>
+        <source>La PASSWORD non è stata confermata correttamente!</source>
+        <translation>Das PASSWORT wurde nicht richtig bestätigt!</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>DESCRIZIONE UTENTE : </source>
+        <translation>BENUTZERBESCHREIBUNG : </translation>
+    </message>
+    <message>
+        <source>E-MAIL : </source>
+        <translation>E-MAIL : </translation>
+    </message>
+    <message>
+        <source>GRUPPO D&apos;APPARTENENZA : </source>
+        <translation>ZUGEHÖRIGE GRUPPE : </translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>La password contiene caratteri non ammessi</source>
+        <translation>Das Passwort enthält unzulässige Zeichen</translation>
+    </message>
+    <message>
+        <source>Utente aggiunto correttamente</source>
+        <translation>Benutzer erfolgreich angelegt</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgPermessi</name>
+    <message>
+        <source>Permessi</source>
+        <translation>Rechte</translation>
+    </message>
+    <message>
+        <source>Proprietà</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Permessi utente  :  </source>
+        <translation>Benutzerrechte  :  </translation>
+    </message>
+    <message>
+        <source>Profilo Gruppo :   </source>
+        <translation>Gruppenprofil :   </translation>
+    </message>
+    <message>
+        <source>Vista dei permessi non valida: %1</source>
+        <translation>Ungültige Sicht der Rechte: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgProprieta</name>
+    <message>
+        <source>Proprietà</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Speciale %1</source>
+        <translation>Sonderrecht %1</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abilita Modifica Testata Impegno</source>
+        <translation>Änderung des Zweckbindungskopfs erlauben</translation>
+    </message>
+    <message>
+        <source>Speciale 1</source>
+        <translation>Sonderrecht 1</translation>
+    </message>
+    <message>
+        <source>Gruppo : </source>
+        <translation>Gruppe : </translation>
+    </message>
+    <message>
+        <source>Utente : </source>
+        <translation>Benutzer : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgQuietanza</name>
+    <message>
+        <source> Dati identificativi </source>
+        <translation> Kenndaten </translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source> Dati persona </source>
+        <translation> Personendaten </translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source> Nazionalità </source>
+        <translation> Staatsangehörigkeit </translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausländischer Staat</translation>
+    </message>
+    <message>
+        <source> Dati fiscali </source>
+        <translation> Steuerdaten </translation>
+    </message>
+    <message>
+        <source>Calcola codice fiscale</source>
+        <translation>Steuernummer berechnen</translation>
+    </message>
+    <message>
+        <source>Omocodice</source>
+        <translation>Homocode</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source> Residenza </source>
+        <translation> Wohnsitz </translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>gg/mm/aaaa</source>
+        <translation>tt/mm/jjjj</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
+        <translation>Achtung! Die Daten reichen für die Berechnung der Steuernummer nicht aus. Nachname, Name, Geburtsdatum und Geburtsort angeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormDlgRicerca</name>
+    <message>
+        <source>Ricerca Gruppi</source>
+        <translation>Gruppen suchen</translation>
+    </message>
+    <message>
+        <source>Ricerca Utenti</source>
+        <translation>Benutzer suchen</translation>
+    </message>
+    <message>
+        <source>Lista Gruppi</source>
+        <translation>Gruppenliste</translation>
+    </message>
+    <message>
+        <source>Lista Utenti</source>
+        <translation>Benutzerliste</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormExport</name>
+    <message>
+        <source>ESPORTAZIONE</source>
+        <translation>EXPORT</translation>
+    </message>
+    <message>
+        <source>Attendere che l&apos;esportazione venga completata prima di uscire</source>
+        <translation>Vor dem Beenden warten, bis der Export abgeschlossen ist</translation>
+    </message>
+    <message>
+        <source>Servizio Oracle o Utente non validi</source>
+        <translation>Oracle-Dienst oder Benutzer ungültig</translation>
+    </message>
+    <message>
+        <source>Esportazione completata nel file </source>
+        <translation>Export abgeschlossen in der Datei </translation>
+    </message>
+    <message>
+        <source>Impossibile eseguire l&apos;esportazione</source>
+        <translation>Der Export kann nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Verrà generato il file </source>
+        <translation>Erzeugt wird die Datei </translation>
+    </message>
+    <message>
+        <source>nella directory </source>
+        <translation>im Ordner </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormImport</name>
+    <message>
+        <source>IMPORTAZIONE</source>
+        <translation>IMPORT</translation>
+    </message>
+    <message>
+        <source>File d&apos;importazione</source>
+        <translation>Importdatei</translation>
+    </message>
+    <message>
+        <source>Utente di provenienza</source>
+        <translation>Herkunftsbenutzer</translation>
+    </message>
+    <message>
+        <source>Utente da generare</source>
+        <translation>Zu erzeugender Benutzer</translation>
+    </message>
+    <message>
+        <source>Dump files (*.dmp *.DMP);;Any file (*)</source>
+        <translation>Dump-Dateien (*.dmp *.DMP);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Dati mancanti </source>
+        <translation>Fehlende Daten </translation>
+    </message>
+    <message>
+        <source>L&apos;utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?</source>
+        <translation>Der Benutzer %1 existiert bereits: sein Schema wird durch das der Datei ersetzt. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Importazione completata</source>
+        <translation>Import abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Non è possibile creare l&apos;utente specificato</source>
+        <translation>Der angegebene Benutzer kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormInfo</name>
+    <message>
+        <source>Informazioni su @-Corvan</source>
+        <translation>Über @-Corvan</translation>
+    </message>
+    <message>
+        <source>@-Corvan - Servizio Finanziario</source>
+        <translation>@-Corvan - Finanzdienst</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Versione DataBase  : non reperibile</source>
+        <translation>Datenbankversion  : nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Versione Applicativo: </source>
+        <translation>Programmversion: </translation>
+    </message>
+    <message>
+        <source>non reperibile</source>
+        <translation>nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Versione DataBase  : </source>
+        <translation>Datenbankversion  : </translation>
+    </message>
+    <message>
+        <source>VERSIONE SERVER</source>
+        <translation>SERVER-VERSION</translation>
+    </message>
+    <message>
+        <source>VERSIONE CLIENT</source>
+        <translation>CLIENT-VERSION</translation>
+    </message>
+    <message>
+        <source>Versione Applicativo: non disponibile</source>
+        <translation>Programmversion: nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Versione DataBase  : non disponibile</source>
+        <translation>Datenbankversion  : nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Assistenza On-Line: con codice a 6 cifre</source>
+        <translation>Online-Kundendienst: mit sechsstelligem Code</translation>
+    </message>
+    <message>
+        <source>Assistenza On-Line: richiesta di assistenza</source>
+        <translation>Online-Kundendienst: Anfrage um Unterstützung</translation>
+    </message>
+    <message>
+        <source>Utente non connesso</source>
+        <translation>Benutzer nicht angemeldet</translation>
+    </message>
+    <message>
+        <source>Versione motore DB :</source>
+        <translation>Version Datenbank-Engine :</translation>
+    </message>
+    <message>
+        <source>Versione motore DB : non reperibile</source>
+        <translation>Version Datenbank-Engine : nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Versione motore DB : %1</source>
+        <translation>Version Datenbank-Engine : %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormLOG</name>
+    <message>
+        <source>Consultazione LOG</source>
+        <translation>LOG-Abfrage</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Periodo di ricerca non valido!. </source>
+        <translation>Ungültiger Suchzeitraum!. </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormNuovoGruppo</name>
+    <message>
+        <source>Nome Gruppo</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Descrizione </source>
+        <translation>Beschreibung </translation>
+    </message>
+    <message>
+        <source>Membri</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>A&amp;ggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Rimuovi</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Profili</source>
+        <translation>&amp;Profile</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Nuovo Gruppo</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>Proprietà Gruppo</source>
+        <translation>Gruppeneigenschaften</translation>
+    </message>
+    <message>
+        <source>Nessun Utente disponibile!</source>
+        <translation>Kein Benutzer verfügbar!</translation>
+    </message>
+    <message>
+        <source>Inserisci il Nome del Gruppo</source>
+        <translation>Den Gruppennamen eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormPersonalizzazioni</name>
+    <message>
+        <source>Personalizzazioni</source>
+        <translation>Anpassungen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Etichetta</source>
+        <translation>Beschriftung</translation>
+    </message>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Visibile</source>
+        <translation>Sichtbar</translation>
+    </message>
+    <message>
+        <source>Valore Opzione</source>
+        <translation>Optionswert</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Opzioni</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormSplash</name>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>Lingua</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Entra</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Avanzate</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>@-Corvan - Servizio Finanziario</source>
+        <translation>@-Corvan - Finanzdienst</translation>
+    </message>
+    <message>
+        <source>@-Corvan</source>
+        <translation>@-Corvan</translation>
+    </message>
+    <message>
+        <source>Servizio Finanziario</source>
+        <translation>Finanzdienst</translation>
+    </message>
+    <message>
+        <source>Connessione al servizio in corso ...</source>
+        <translation>Verbindung zum Dienst wird hergestellt ...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>ACCESSO CON SMART CARD</source>
+        <translation>ANMELDUNG MIT SMARTCARD</translation>
+    </message>
+    <message>
+        <source>Codice PIN</source>
+        <translation>PIN-Code</translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Manuali</source>
+        <translation>Handbücher</translation>
+    </message>
+    <message>
+        <source>Cambio Password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>INTEGRAZIONI</source>
+        <translation>INTEGRATIONEN</translation>
+    </message>
+    <message>
+        <source>Accesso Standard</source>
+        <translation>Standardanmeldung</translation>
+    </message>
+    <message>
+        <source>Versione Applicativo : </source>
+        <translation>Programmversion : </translation>
+    </message>
+    <message>
+        <source>Versione DataBase   : </source>
+        <translation>Datenbankversion   : </translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>Lettura dei dati dell&apos;utente del sistema non riuscita</source>
+        <translation>Die Daten des Systembenutzers konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Errore : Configurare correttamente le impostazioni</source>
+        <translation>Fehler : Die Einstellungen richtig konfigurieren</translation>
+    </message>
+    <message>
+        <source>Versione Applicativo : non reperibile</source>
+        <translation>Programmversion : nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>News Versione</source>
+        <translation>Neuigkeiten Version</translation>
+    </message>
+    <message>
+        <source>Versione DataBase   : non reperibile</source>
+        <translation>Datenbankversion   : nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Impossibile stabilire la connessione al DataBase. Riprovare</source>
+        <translation>Die Verbindung zur Datenbank kann nicht hergestellt werden. Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>La password contiene caratteri non ammessi</source>
+        <translation>Das Passwort enthält unzulässige Zeichen</translation>
+    </message>
+    <message>
+        <source>È necessario cambiare la password prima di continuare.</source>
+        <translation>Das Passwort muss vor dem Fortfahren geändert werden.</translation>
+    </message>
+    <message>
+        <source>La password non è stata cambiata: accesso annullato.</source>
+        <translation>Das Passwort wurde nicht geändert: Anmeldung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>L&apos;utente non è registrato e non è possibile farlo adesso.</source>
+        <translation>Der Benutzer ist nicht registriert, und das ist jetzt nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Associazione della carta</source>
+        <translation>Zuordnung der Karte</translation>
+    </message>
+    <message>
+        <source>La carta non è associata ad alcun utente.
+Scegliere il proprio utente e confermare con la sua password.</source>
+        <translation>Die Karte ist keinem Benutzer zugeordnet.
+Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
+    </message>
+    <message>
+        <source>News </source>
+        <translation>Neuigkeiten </translation>
+    </message>
+    <message>
+        <source>Non è possibile accedere tramite Smart Card! 
+<byte value="xd"/>Controllare che sia stato collegato il lettore e/o installati gli eventuali drivers.</source>
+        <translation>Die Anmeldung mit Smartcard ist nicht möglich! 
+<byte value="xd"/>Prüfen, ob das Lesegerät angeschlossen und die nötigen Treiber installiert sind.</translation>
+    </message>
+    <message>
+        <source>Modulo dati non creato</source>
+        <translation>Datenmodul nicht angelegt</translation>
+    </message>
+    <message>
+        <source>Utente non trovato tra gli utenti dell&apos;ente</source>
+        <translation>Benutzer unter den Benutzern der Körperschaft nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormStampe</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Defin. Report</source>
+        <translation>Berichtsdef.</translation>
+    </message>
+    <message>
+        <source>Definizione Report Utente</source>
+        <translation>Benutzerberichte festlegen</translation>
+    </message>
+    <message>
+        <source>Esporta</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Druckverwaltung</translation>
+    </message>
+    <message>
+        <source>STAMPE</source>
+        <translation>DRUCKE</translation>
+    </message>
+    <message>
+        <source>CFQuery</source>
+        <translation>CFQuery</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFormUtenti</name>
+    <message>
+        <source>Gestione Utenti</source>
+        <translation>Benutzerverwaltung</translation>
+    </message>
+    <message>
+        <source>Crea Nuovo Utente</source>
+        <translation>Neuen Benutzer anlegen</translation>
+    </message>
+    <message>
+        <source>C&amp;rea Nuovo Gruppo</source>
+        <translation>Neue G&amp;ruppe anlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Proprietà</source>
+        <translation>&amp;Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Elimina &amp;Utente</source>
+        <translation>&amp;Benutzer löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Escludi dal Gruppo</source>
+        <translation>Aus der Gruppe &amp;ausschließen</translation>
+    </message>
+    <message>
+        <source>Abilita</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Disabilita</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Cancella Gruppo</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Utente</source>
+        <translation>&amp;Benutzer</translation>
+    </message>
+    <message>
+        <source>Gestione utenti riservata agli amministratori e ai capi gruppo</source>
+        <translation>Die Benutzerverwaltung ist Administratoren und Gruppenleitern vorbehalten</translation>
+    </message>
+    <message>
+        <source>Gruppo: </source>
+        <translation>Gruppe: </translation>
+    </message>
+    <message>
+        <source>Utente: </source>
+        <translation>Benutzer: </translation>
+    </message>
+    <message>
+        <source>Scadenza Utente: </source>
+        <translation>Ablauf Benutzer: </translation>
+    </message>
+    <message>
+        <source>NESSUNA</source>
+        <translation>KEINE</translation>
+    </message>
+    <message>
+        <source>Scadenza Password: </source>
+        <translation>Ablauf Passwort: </translation>
+    </message>
+    <message>
+        <source>Confermi Cancellazione dell&apos; Utente ?</source>
+        <translation>Löschen des Benutzers bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Confermi eliminazione del Gruppo ?</source>
+        <translation>Entfernen der Gruppe bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Confermi l&apos;esclusione dal gruppo ?</source>
+        <translation>Ausschluss aus der Gruppe bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Confermi disabilitazione dell&apos; Utente ?</source>
+        <translation>Deaktivieren des Benutzers bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFrameFrasko</name>
+    <message>
+        <source>Visualizza stampe personalizzate</source>
+        <translation>Benutzerdrucke anzeigen</translation>
+    </message>
+    <message>
+        <source>STAMPE</source>
+        <translation>DRUCKE</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esporta</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Nascondi Stampe Personalizzate</source>
+        <translation>Benutzerdrucke ausblenden</translation>
+    </message>
+    <message>
+        <source>Visualizza Stampa Personalizzate</source>
+        <translation>Benutzerdrucke anzeigen</translation>
+    </message>
+    <message>
+        <source>»</source>
+        <translation>»</translation>
+    </message>
+    <message>
+        <source>CFQuery</source>
+        <translation>CFQuery</translation>
+    </message>
+    <message>
+        <source>«</source>
+        <translation>«</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TFrmMain</name>
+    <message>
+        <source>Eseguito</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Da Fare</source>
+        <translation>Zu erledigen</translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Cambio Password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Situazione Finanziaria</source>
+        <translation>Finanzlage</translation>
+    </message>
+    <message>
+        <source>Icone Grandi</source>
+        <translation>Große Symbole</translation>
+    </message>
+    <message>
+        <source>Icone Piccole</source>
+        <translation>Kleine Symbole</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>&amp;Informazioni</source>
+        <translation>&amp;Informationen</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Strumenti</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Data Lavoro</source>
+        <translation>Arbeitsdatum</translation>
+    </message>
+    <message>
+        <source>Programmi Web</source>
+        <translation>Web-Programme</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>  Aggiornato al D.lgs. 118/2011</source>
+        <translation>  Aktualisiert gemäß GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Gruppo :</source>
+        <translation>Gruppe :</translation>
+    </message>
+    <message>
+        <source>Utente:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>NESSUNA</source>
+        <translation>KEINE</translation>
+    </message>
+    <message>
+        <source>Scadenza Utente:</source>
+        <translation>Ablauf Benutzer:</translation>
+    </message>
+    <message>
+        <source>Scadenza Password:</source>
+        <translation>Ablauf Passwort:</translation>
+    </message>
+    <message>
+        <source>Esercizio in Corso:</source>
+        <translation>Laufendes Haushaltsjahr:</translation>
+    </message>
+    <message>
+        <source>Contenuto di</source>
+        <translation>Inhalt von</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Sistema</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>@-Corvan  - Servizio Finanziario</source>
+        <translation>@-Corvan  - Finanzdienst</translation>
+    </message>
+    <message>
+        <source>Visibilità limitata</source>
+        <translation>Eingeschränkte Sichtbarkeit</translation>
+    </message>
+    <message>
+        <source>Immagine non presente</source>
+        <translation>Bild nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Formato immagine non supportato</source>
+        <translation>Bildformat nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler uscire ?</source>
+        <translation>Wirklich beenden ?</translation>
+    </message>
+    <message>
+        <source>Ufficio Ragioneria </source>
+        <translation>Rechnungsamt </translation>
+    </message>
+    <message>
+        <source>Applicazioni in Web</source>
+        <translation>Web-Anwendungen</translation>
+    </message>
+    <message>
+        <source>Predisposizione PEG web</source>
+        <translation>Web-Vorbereitung des Arbeitsplans (PEG)</translation>
+    </message>
+    <message>
+        <source>Siti @-Corvan</source>
+        <translation>@-Corvan-Seiten</translation>
+    </message>
+    <message>
+        <source>Assistenza remota diretta</source>
+        <translation>Direkte Fernwartung</translation>
+    </message>
+    <message>
+        <source>AssistenzaOnLine con codice a  6 cifre</source>
+        <translation>Online-Kundendienst mit  sechsstelligem Code</translation>
+    </message>
+    <message>
+        <source>Sito assistenza</source>
+        <translation>Kundendienstseite</translation>
+    </message>
+    <message>
+        <source>Relaz. Previsionale e Prog.</source>
+        <translation>Vorschau- und Programmbericht</translation>
+    </message>
+    <message>
+        <source>@-Corvan</source>
+        <translation>@-Corvan</translation>
+    </message>
+    <message>
+        <source>Bilancio e Contabilità</source>
+        <translation>Haushalt und Buchhaltung</translation>
+    </message>
+    <message>
+        <source>Siti di interesse</source>
+        <translation>Nützliche Seiten</translation>
+    </message>
+    <message>
+        <source>AMMYY</source>
+        <translation>AMMYY</translation>
+    </message>
+    <message>
+        <source>ARCONET</source>
+        <translation>ARCONET</translation>
+    </message>
+    <message>
+        <source>Cassa depositi e prestiti</source>
+        <translation>Cassa depositi e prestiti</translation>
+    </message>
+    <message>
+        <source>Ministero Interno</source>
+        <translation>Innenministerium</translation>
+    </message>
+    <message>
+        <source>Agenzia delle Entrate</source>
+        <translation>Agentur der Einnahmen</translation>
+    </message>
+    <message>
+        <source>Scadenziario fiscale</source>
+        <translation>Steuerkalender</translation>
+    </message>
+    <message>
+        <source>SWIFT - BIC Online</source>
+        <translation>SWIFT - BIC Online</translation>
+    </message>
+    <message>
+        <source>Ricerca banche</source>
+        <translation>Bankensuche</translation>
+    </message>
+    <message>
+        <source>Corte dei conti</source>
+        <translation>Rechnungshof</translation>
+    </message>
+    <message>
+        <source>Ragioneria Generale dello Stato</source>
+        <translation>Generalrechnungsamt des Staates</translation>
+    </message>
+    <message>
+        <source>La guida in linea non è installata (manca il file %1)</source>
+        <translation>Die Online-Hilfe ist nicht installiert (die Datei %1 fehlt)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TLogModel</name>
+    <message>
+        <source>IDLog</source>
+        <translation>IDLog</translation>
+    </message>
+    <message>
+        <source>IDUtente</source>
+        <translation>IDBenutzer</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Tabella</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Tipo operazione</source>
+        <translation>Vorgangsart</translation>
+    </message>
+    <message>
+        <source>Operazione</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Ricerca 1</source>
+        <translation>Suche 1</translation>
+    </message>
+    <message>
+        <source>Ricerca 2</source>
+        <translation>Suche 2</translation>
+    </message>
+    <message>
+        <source>Ricerca 3</source>
+        <translation>Suche 3</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TPaymentMethodEditor</name>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
+        <translation>Achtung. Für die Berechnung müssen ABI, CAB und Konto angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Attenzione. Per il calcolo bisogna specificare il cod. Paese e la coordinata BBAN.</source>
+        <translation>Achtung. Für die Berechnung müssen der Ländercode und die BBAN-Koordinate angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare &quot;Inserimento&quot; della quietanza.</source>
+        <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: &quot;Eingabe&quot; der Quittung verwenden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::catalogue::CatalogueQuery</name>
+    <message>
+        <source>Errore durante l&apos;esecuzione della query del report: %1</source>
+        <translation>Fehler beim Ausführen der Berichtsabfrage: %1</translation>
+    </message>
+    <message>
+        <source>La query del report ha superato il tempo massimo di esecuzione.</source>
+        <translation>Die Berichtsabfrage hat die höchste Ausführungszeit überschritten.</translation>
+    </message>
+    <message>
+        <source>Nessuna connessione al database.</source>
+        <translation>Keine Verbindung zur Datenbank.</translation>
+    </message>
+    <message>
+        <source>La query del report deve essere una sola istruzione SELECT.</source>
+        <translation>Die Abfrage des Berichts muss eine einzige SELECT-Anweisung sein.</translation>
+    </message>
+    <message>
+        <source>La query del report può soltanto leggere i dati%1.</source>
+        <translation>Die Abfrage des Berichts darf die Daten nur lesen%1.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire una connessione di sola lettura per il report%1.</source>
+        <translation>Für den Bericht kann keine Nur-Lese-Verbindung geöffnet werden%1.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::catalogue::CatalogueRun</name>
+    <message>
+        <source>La query del report non può essere preparata con i valori indicati.</source>
+        <translation>Die Berichtsabfrage kann mit den angegebenen Werten nicht vorbereitet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::catalogue::DefRepLayout</name>
+    <message>
+        <source> cifra decimale)</source>
+        <translation> Dezimalstelle)</translation>
+    </message>
+    <message>
+        <source> cifre decimali)</source>
+        <translation> Dezimalstellen)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::catalogue::TCatalogueEngine</name>
+    <message>
+        <source>Stampa Copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Dati per Esportazione</source>
+        <translation>Daten für den Export</translation>
+    </message>
+    <message>
+        <source>Richiesta Parametri</source>
+        <translation>Parameterabfrage</translation>
+    </message>
+    <message>
+        <source> Richiesta Parametri </source>
+        <translation> Parameterabfrage </translation>
+    </message>
+    <message>
+        <source>Barre Vert.</source>
+        <translation>Säulen</translation>
+    </message>
+    <message>
+        <source>Barre Oriz.</source>
+        <translation>Balken</translation>
+    </message>
+    <message>
+        <source>Lineare</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Punti</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Torta</source>
+        <translation>Torte</translation>
+    </message>
+    <message>
+        <source>3 D</source>
+        <translation>3 D</translation>
+    </message>
+    <message>
+        <source> Visualizza : </source>
+        <translation> Anzeigen : </translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Totali</source>
+        <translation>Summen</translation>
+    </message>
+    <message>
+        <source>Salva su File</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Salva Righe selezionate su File</source>
+        <translation>Ausgewählte Zeilen in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Errore durante l&apos;apertura della query.</source>
+        <translation>Fehler beim Öffnen der Abfrage.</translation>
+    </message>
+    <message>
+        <source>Report Vuoto</source>
+        <translation>Leerer Bericht</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1 (%2)</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source>La query del report non può essere preparata con i valori indicati.</source>
+        <translation>Die Berichtsabfrage kann mit den angegebenen Werten nicht vorbereitet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::catalogue::TParamPanel</name>
+    <message>
+        <source>Valore</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Valore Esatto</source>
+        <translation>Genauer Wert</translation>
+    </message>
+    <message>
+        <source>Inizio del Campo</source>
+        <translation>Feldanfang</translation>
+    </message>
+    <message>
+        <source>Parte del Campo</source>
+        <translation>Teil des Feldes</translation>
+    </message>
+    <message>
+        <source>Maschile</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femminile</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Prec.</source>
+        <translation>Vorh.</translation>
+    </message>
+    <message>
+        <source>Succ.</source>
+        <translation>Nächst.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::AdminSupport</name>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVCurrencyEdit</name>
+    <message>
+        <source>Il valore &quot;%1&quot; non è un numero valido</source>
+        <translation>Der Wert &quot;%1&quot; ist keine gültige Zahl</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVDBDateTime</name>
+    <message>
+        <source>Data non valida: %1</source>
+        <translation>Ungültiges Datum: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVEdit</name>
+    <message>
+        <source>Valore non valido: completare il campo (%1)</source>
+        <translation>Ungültiger Wert: das Feld vervollständigen (%1)</translation>
+    </message>
+    <message>
+        <source>Data non valida: %1</source>
+        <translation>Ungültiges Datum: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TFormDlgLang</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TFormHint</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::FramUfficiIPA</name>
+    <message>
+        <source>Attenzione: Il Codice IPA non può essere inferiore a 6 caratteri.</source>
+        <translation>Achtung: Der IPA-Code darf nicht kürzer als 6 Zeichen sein.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormCitta</name>
+    <message>
+        <source> Gestione Comune</source>
+        <translation> Gemeindeverwaltung</translation>
+    </message>
+    <message>
+        <source>Codice I.S.T.A.T.</source>
+        <translation>I.S.T.A.T.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Belfiore</source>
+        <translation>Belfiore-Code</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormDebCred</name>
+    <message>
+        <source> Criteri di Ricerca </source>
+        <translation> Suchkriterien </translation>
+    </message>
+    <message>
+        <source>Cred./Deb.</source>
+        <translation>Gläub./Schuldn.</translation>
+    </message>
+    <message>
+        <source>Cod. Fiscale</source>
+        <translation>Steuernr.</translation>
+    </message>
+    <message>
+        <source>Part. IVA</source>
+        <translation>MwSt.-Nr.</translation>
+    </message>
+    <message>
+        <source>Disabilitato</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Typ </translation>
+    </message>
+    <message>
+        <source> Soggetto </source>
+        <translation> Subjekt </translation>
+    </message>
+    <message>
+        <source>Invio avviso di pagamento</source>
+        <translation>Zahlungsavis senden</translation>
+    </message>
+    <message>
+        <source> Dati Identificativi </source>
+        <translation> Kenndaten </translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Cellulare</source>
+        <translation>Mobiltelefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source> Dati Persona Fisica </source>
+        <translation> Daten natürliche Person </translation>
+    </message>
+    <message>
+        <source>Data di Nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source> Località di nascita </source>
+        <translation> Geburtsort </translation>
+    </message>
+    <message>
+        <source>Comune di Nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Stato Estero</source>
+        <translation>Ausländischer Staat</translation>
+    </message>
+    <message>
+        <source> Dati Fiscali </source>
+        <translation> Steuerdaten </translation>
+    </message>
+    <message>
+        <source>Calcola codice fiscale</source>
+        <translation>Steuernummer berechnen</translation>
+    </message>
+    <message>
+        <source>Omocodice</source>
+        <translation>Homocode</translation>
+    </message>
+    <message>
+        <source>Controlla la correttezza della Partita IVA</source>
+        <translation>Die MwSt.-Nummer auf Richtigkeit prüfen</translation>
+    </message>
+    <message>
+        <source> Nazionalità </source>
+        <translation> Staatsangehörigkeit </translation>
+    </message>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source> Residenza </source>
+        <translation> Wohnsitz </translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Comune</source>
+        <translation>Gemeinde</translation>
+    </message>
+    <message>
+        <source> Annotazioni </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>Anagrafica Creditore/Debitore</source>
+        <translation>Stammdaten Gläubiger/Schuldner</translation>
+    </message>
+    <message>
+        <source>Dati Pagamenti</source>
+        <translation>Zahlungsdaten</translation>
+    </message>
+    <message>
+        <source>Situazione Contabile</source>
+        <translation>Buchhaltungslage</translation>
+    </message>
+    <message>
+        <source>Uffici IPA</source>
+        <translation>IPA-Ämter</translation>
+    </message>
+    <message>
+        <source>Il cred./deb. selezionato è disabilitato: non è possibile modificarlo.</source>
+        <translation>Der ausgewählte Gläubiger/Schuldner ist deaktiviert: er kann nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Ragione Sociale</source>
+        <translation>Firmenname</translation>
+    </message>
+    <message>
+        <source>Diversi</source>
+        <translation>Verschiedene</translation>
+    </message>
+    <message>
+        <source> Domicilio Fiscale </source>
+        <translation> Steuerdomizil </translation>
+    </message>
+    <message>
+        <source>Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.
+<byte value="xd"/>Si è sicuri di voler procedere?</source>
+        <translation>Es wird versucht, eine juristische Person ohne MwSt.-Nummer einzugeben.
+<byte value="xd"/>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
+        <translation>Achtung! Die Daten reichen für die Berechnung der Steuernummer nicht aus. Nachname, Name, Geburtsdatum und Geburtsort angeben</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Comuni</source>
+        <translation>Gemeinden</translation>
+    </message>
+    <message>
+        <source>Banche</source>
+        <translation>Banken</translation>
+    </message>
+    <message>
+        <source>Abilita/Disabilita</source>
+        <translation>Aktivieren/Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Ruoli</source>
+        <translation>Rollen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Dipendenti</source>
+        <translation>Bedienstete</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Concessionario</source>
+        <translation>Konzessionär</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Fisica</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Giuridica</source>
+        <translation>Juristisch</translation>
+    </message>
+    <message>
+        <source>Abilitati</source>
+        <translation>Aktivierte</translation>
+    </message>
+    <message>
+        <source>Disabilitati</source>
+        <translation>Deaktivierte</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Maschio</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Femmina</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Italiana</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Estera</source>
+        <translation>Ausländisch</translation>
+    </message>
+    <message>
+        <source>Attenzione!Il creditore selezionato verrà </source>
+        <translation>Achtung! Der ausgewählte Gläubiger wird </translation>
+    </message>
+    <message>
+        <source>Disabilitato.</source>
+        <translation>deaktiviert.</translation>
+    </message>
+    <message>
+        <source>Abilitato.</source>
+        <translation>aktiviert.</translation>
+    </message>
+    <message>
+        <source> Sicuri di voler continuare?</source>
+        <translation> Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>La lunghezza della partita IVA non è corretta: la partita 
+<byte value="xd"/>IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
+        <translation>Die Länge der MwSt.-Nummer ist nicht richtig: die 
+<byte value="xd"/>MwSt.-Nummer sollte genau 11 Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>La partita IVA contiene dei caratteri non ammessi: 
+<byte value="xd"/>la partita IVA dovrebbe contenere solo cifre.</source>
+        <translation>Die MwSt.-Nummer enthält unzulässige Zeichen: 
+<byte value="xd"/>die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
+    </message>
+    <message>
+        <source>Partita Iva corretta.</source>
+        <translation>MwSt.-Nummer korrekt.</translation>
+    </message>
+    <message>
+        <source>La partita IVA non è valida: il codice di controllo non corrisponde.</source>
+        <translation>Die MwSt.-Nummer ist ungültig: die Prüfziffer stimmt nicht.</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Prov.</source>
+        <translation>Prov.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormDettCredDeb</name>
+    <message>
+        <source>Dettaglio Creditore/Debitore</source>
+        <translation>Detail Gläubiger/Schuldner</translation>
+    </message>
+    <message>
+        <source>DATI PAGAMENTO</source>
+        <translation>ZAHLUNGSDATEN</translation>
+    </message>
+    <message>
+        <source> Annotazioni </source>
+        <translation> Anmerkungen </translation>
+    </message>
+    <message>
+        <source>MODALITA&apos; DI PAGAMENTO ASSOCIATO AL MANDATO</source>
+        <translation>DER AUSZAHLUNGSANORDNUNG ZUGEORDNETE ZAHLUNGSMODALITÄT</translation>
+    </message>
+    <message>
+        <source>CREDITORE / DEBITORE</source>
+        <translation>GLÄUBIGER / SCHULDNER</translation>
+    </message>
+    <message>
+        <source>MODALITA&apos; DI PAGAMENTO DEL CREDITORE</source>
+        <translation>ZAHLUNGSMODALITÄT DES GLÄUBIGERS</translation>
+    </message>
+    <message>
+        <source>MODALITA&apos; DI PAGAMENTO </source>
+        <translation>ZAHLUNGSMODALITÄT </translation>
+    </message>
+    <message>
+        <source>Doppio click per selezionare un pagamento</source>
+        <translation>Doppelklick, um eine Zahlung auszuwählen</translation>
+    </message>
+    <message>
+        <source>Cessione del credito a : </source>
+        <translation>Forderungsabtretung an : </translation>
+    </message>
+    <message>
+        <source>Denominazione  :</source>
+        <translation>Bezeichnung  :</translation>
+    </message>
+    <message>
+        <source>Indirizzo :</source>
+        <translation>Adresse :</translation>
+    </message>
+    <message>
+        <source>Citta&apos; Residenza :</source>
+        <translation>Wohnort :</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale :</source>
+        <translation>Steuernummer :</translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. :</source>
+        <translation>MwSt.-Nummer :</translation>
+    </message>
+    <message>
+        <source>C/C Postale :</source>
+        <translation>Postkonto :</translation>
+    </message>
+    <message>
+        <source>C/C Bancario :</source>
+        <translation>Bankkonto :</translation>
+    </message>
+    <message>
+        <source>Cod. A.B.I. :</source>
+        <translation>A.B.I.-Code :</translation>
+    </message>
+    <message>
+        <source>Cod. C.A.B. :</source>
+        <translation>C.A.B.-Code :</translation>
+    </message>
+    <message>
+        <source>Coordinata IBAN :</source>
+        <translation>IBAN-Koordinate :</translation>
+    </message>
+    <message>
+        <source>CIN :</source>
+        <translation>CIN :</translation>
+    </message>
+    <message>
+        <source>Coordinata BBAN :</source>
+        <translation>BBAN-Koordinate :</translation>
+    </message>
+    <message>
+        <source>Soggetto :</source>
+        <translation>Subjekt :</translation>
+    </message>
+    <message>
+        <source>Pagamento :</source>
+        <translation>Zahlung :</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormDlgComuni</name>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormDlgDettOrdinativo</name>
+    <message>
+        <source>Modalita&apos; di pagamento :</source>
+        <translation>Zahlungsmodalität :</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo :</source>
+        <translation>Kapitel/Artikel :</translation>
+    </message>
+    <message>
+        <source>Note :</source>
+        <translation>Notizen :</translation>
+    </message>
+    <message>
+        <source>IBAN :</source>
+        <translation>IBAN :</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>C. C. Bancario :</source>
+        <translation>Bankkontokorrent :</translation>
+    </message>
+    <message>
+        <source>C. C. Postale :</source>
+        <translation>Postkontokorrent :</translation>
+    </message>
+    <message>
+        <source>Mandato stampato il </source>
+        <translation>Auszahlungsanordnung gedruckt am </translation>
+    </message>
+    <message>
+        <source>Reversale stampata il </source>
+        <translation>Einhebungsauftrag gedruckt am </translation>
+    </message>
+    <message>
+        <source> in distinta del </source>
+        <translation> im Verzeichnis vom </translation>
+    </message>
+    <message>
+        <source>Mandato non in distinta</source>
+        <translation>Auszahlungsanordnung in keinem Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Reversale non in distinta</source>
+        <translation>Einhebungsauftrag in keinem Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Dettaglio sul creditore : </source>
+        <translation>Detail zum Gläubiger : </translation>
+    </message>
+    <message>
+        <source>Dettaglio sul debitore : </source>
+        <translation>Detail zum Schuldner : </translation>
+    </message>
+    <message>
+        <source>ABI :</source>
+        <translation>ABI :</translation>
+    </message>
+    <message>
+        <source>CAB :</source>
+        <translation>CAB :</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormDlgRuoliInv</name>
+    <message>
+        <source>Ruoli</source>
+        <translation>Rollen</translation>
+    </message>
+    <message>
+        <source>Selezionare i ruoli da assegnare al soggetto</source>
+        <translation>Die dem Subjekt zuzuweisenden Rollen auswählen</translation>
+    </message>
+    <message>
+        <source> Inventario </source>
+        <translation> Inventar </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Dipendente</source>
+        <translation>Bediensteter</translation>
+    </message>
+    <message>
+        <source>Economo</source>
+        <translation>Ökonom</translation>
+    </message>
+    <message>
+        <source>Consegnatario</source>
+        <translation>Verwahrer</translation>
+    </message>
+    <message>
+        <source>Concessionario</source>
+        <translation>Konzessionär</translation>
+    </message>
+    <message>
+        <source>Funzionario</source>
+        <translation>Beamter</translation>
+    </message>
+    <message>
+        <source>Beneficiario ART.1 DPR 7 Aprile 2000 N°118</source>
+        <translation>Begünstigter ART.1 DPR 7. April 2000 Nr. 118</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormNazioni</name>
+    <message>
+        <source>Nazione</source>
+        <translation>Staat</translation>
+    </message>
+    <message>
+        <source>Extra Comunitaria</source>
+        <translation>Außerhalb der EU</translation>
+    </message>
+    <message>
+        <source>Codifica IBAN</source>
+        <translation>IBAN-Kodierung</translation>
+    </message>
+    <message>
+        <source>Codice Paese</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>Lunghezza BBAN</source>
+        <translation>BBAN-Länge</translation>
+    </message>
+    <message>
+        <source>esiste già il codice istat</source>
+        <translation>der ISTAT-Code existiert bereits</translation>
+    </message>
+    <message>
+        <source>Codice ISTAT</source>
+        <translation>ISTAT-Code</translation>
+    </message>
+    <message>
+        <source>Codice Belfiore</source>
+        <translation>Belfiore-Code</translation>
+    </message>
+    <message>
+        <source>Sigla Stato</source>
+        <translation>Staatskürzel</translation>
+    </message>
+    <message>
+        <source>Cittadinanza</source>
+        <translation>Staatsbürgerschaft</translation>
+    </message>
+    <message>
+        <source>Codice Stato</source>
+        <translation>Staatscode</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormProvince</name>
+    <message>
+        <source> Gestione Province</source>
+        <translation> Verwaltung Provinzen</translation>
+    </message>
+    <message>
+        <source>Codice ISTAT</source>
+        <translation>ISTAT-Code</translation>
+    </message>
+    <message>
+        <source>Sigla</source>
+        <translation>Kürzel</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Regione</source>
+        <translation>Region</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormRegioni</name>
+    <message>
+        <source> Gestione Regioni </source>
+        <translation> Verwaltung Regionen </translation>
+    </message>
+    <message>
+        <source>Autonoma</source>
+        <translation>Autonom</translation>
+    </message>
+    <message>
+        <source>Regione</source>
+        <translation>Region</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormStampaCredDeb</name>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source> Creditori/Debitori </source>
+        <translation> Gläubiger/Schuldner </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source> Tipo del soggetto </source>
+        <translation> Art des Subjekts </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa </source>
+        <translation>Druck </translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Descrizione del deb./cred.</source>
+        <translation>Beschreibung des Schuldn./Gläub.</translation>
+    </message>
+    <message>
+        <source>Codice del deb./cred.</source>
+        <translation>Code des Schuldn./Gläub.</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFormTipiPagamento</name>
+    <message>
+        <source> Gestione Tipi Pagamento </source>
+        <translation> Verwaltung Zahlungsarten </translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFramCredDeb</name>
+    <message>
+        <source>CredDeb</source>
+        <translation>GläubSchuldn</translation>
+    </message>
+    <message>
+        <source>Premere invio per effettuare la ricerca</source>
+        <translation>Eingabetaste drücken, um zu suchen</translation>
+    </message>
+    <message>
+        <source>Modalità di Pagamento</source>
+        <translation>Zahlungsmodalität</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Soggetto</source>
+        <translation>Subjekt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFramPagamenti</name>
+    <message>
+        <source>Codice:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>Denominazione:</source>
+        <translation>Bezeichnung:</translation>
+    </message>
+    <message>
+        <source>ELENCO MODALITA&apos; DI PAGAMENTO</source>
+        <translation>VERZEICHNIS DER ZAHLUNGSMODALITÄTEN</translation>
+    </message>
+    <message>
+        <source>Allegato al Pagamento/ Versamento</source>
+        <translation>Anlage zur Zahlung/ Einzahlung</translation>
+    </message>
+    <message>
+        <source>Allegati ai pagamenti</source>
+        <translation>Anlagen zu den Zahlungen</translation>
+    </message>
+    <message>
+        <source>Codice Versamento</source>
+        <translation>Einzahlungscode</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFramStorico</name>
+    <message>
+        <source>Codice:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>Denominazione:</source>
+        <translation>Bezeichnung:</translation>
+    </message>
+    <message>
+        <source>Situazione Contabile</source>
+        <translation>Buchhaltungslage</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Esercizio Reg. Fattura </source>
+        <translation> Haushaltsjahr Rechnungsreg. </translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Criteri di selezione</source>
+        <translation>Auswahlkriterien</translation>
+    </message>
+    <message>
+        <source> Entrata </source>
+        <translation> Einnahme </translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Buoni di Economato</source>
+        <translation>Ökonomatsbelege</translation>
+    </message>
+    <message>
+        <source> Spesa </source>
+        <translation> Ausgabe </translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Applica Selezione</source>
+        <translation>Auswahl anwenden</translation>
+    </message>
+    <message>
+        <source>Dati non presenti</source>
+        <translation>Keine Daten vorhanden</translation>
+    </message>
+    <message>
+        <source>dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Premere</source>
+        <translation>Drücken</translation>
+    </message>
+    <message>
+        <source>per visualizzare ulteriori informazioni del mandato</source>
+        <translation>um weitere Angaben zur Auszahlungsanordnung anzuzeigen</translation>
+    </message>
+    <message>
+        <source>per visualizzare ulteriori informazioni della reversale</source>
+        <translation>um weitere Angaben zum Einhebungsauftrag anzuzeigen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::creditors::TFramUfficiIPA</name>
+    <message>
+        <source>Codice:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>Denominazione:</source>
+        <translation>Bezeichnung:</translation>
+    </message>
+    <message>
+        <source> Gestione Uffici Indici Pubblica Amministraziome</source>
+        <translation> Verwaltung der Ämter des Verzeichnisses der öffentlichen Verwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::forms::GestErr</name>
+    <message>
+        <source>Errore imprevisto</source>
+        <translation>Unerwarteter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::forms::TFrmFramLang</name>
+    <message>
+        <source>Selezione Lingua</source>
+        <translation>Sprachauswahl</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::forms::TFrmMsgDlg</name>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>&amp;Si</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Dettagli &gt;&gt;</source>
+        <translation>&amp;Details &gt;&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::PrintClass</name>
+    <message>
+        <source>Controllo Anno</source>
+        <translation>Jahreskontrolle</translation>
+    </message>
+    <message>
+        <source>Anno di approvazione del bilancio non presente.</source>
+        <translation>Genehmigungsjahr des Haushalts nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>La data di inizio deve essere inferiore alla data di fine</source>
+        <translation>Das Anfangsdatum muss vor dem Enddatum liegen</translation>
+    </message>
+    <message>
+        <source>La data di fine deve essere superiore alla data di inizio</source>
+        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
+    </message>
+    <message>
+        <source>Il codice di inizio deve essere inferiore al codice di fine</source>
+        <translation>Der Anfangscode muss kleiner als der Endcode sein</translation>
+    </message>
+    <message>
+        <source>Il codice di fine deve essere superiore al codice di inizio</source>
+        <translation>Der Endcode muss größer als der Anfangscode sein</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::StampaTabBase</name>
+    <message>
+        <source>Stampa tabella: servono almeno le colonne codice e descrizione</source>
+        <translation>Tabellendruck: mindestens die Spalten Code und Beschreibung sind nötig</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::TFormFirme</name>
+    <message>
+        <source>Firme</source>
+        <translation>Unterschriften</translation>
+    </message>
+    <message>
+        <source>Documenti</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source> Posizione di Stampa </source>
+        <translation> Druckposition </translation>
+    </message>
+    <message>
+        <source>Sinistra</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Destra</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Firma</source>
+        <translation>Unterschrift</translation>
+    </message>
+    <message>
+        <source>Data inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::TFormStampaTabBase</name>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source> Ordinamento </source>
+        <translation> Sortierung </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Stampa Copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Nessun dato da stampare</source>
+        <translation>Keine Daten zu drucken</translation>
+    </message>
+    <message>
+        <source>Report Vuoto</source>
+        <translation>Leerer Bericht</translation>
+    </message>
+    <message>
+        <source>Stampa non riuscita</source>
+        <translation>Druck fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::report::ReportPreview</name>
+    <message>
+        <source>Anteprima di stampa</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa il report</source>
+        <translation>Den Bericht drucken</translation>
+    </message>
+    <message>
+        <source>Esporta</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Salva il report in un file</source>
+        <translation>Den Bericht in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>Larghezza pagina</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>Pagina intera</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>Prima pagina</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Pagina precedente</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Pagina successiva</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Ultima pagina</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Chiudi l&apos;anteprima</source>
+        <translation>Vorschau schließen</translation>
+    </message>
+    <message>
+        <source>di %1</source>
+        <translation>von %1</translation>
+    </message>
+    <message>
+        <source>%1: formato non previsto</source>
+        <translation>%1: Format nicht vorgesehen</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf);;HTML (*.html);;RTF (*.rtf);;Excel (*.xlsx);;Immagini PNG (*.png);;Immagine TIFF (*.tif)</source>
+        <translation>PDF (*.pdf);;HTML (*.html);;RTF (*.rtf);;Excel (*.xlsx);;PNG-Bilder (*.png);;TIFF-Bild (*.tif)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::report::RuntimeLayout</name>
+    <message>
+        <source>-  Righe in Elenco : </source>
+        <translation>-  Zeilen im Verzeichnis : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::DataSetHelpers</name>
+    <message>
+        <source>Impossibile scrivere il file %1 (%2)</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::FrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>Valore non numerico per %1</source>
+        <translation>Kein Zahlenwert für %1</translation>
+    </message>
+    <message>
+        <source>Importo non valido per %1</source>
+        <translation>Ungültiger Betrag für %1</translation>
+    </message>
+    <message>
+        <source>Data non valida per %1</source>
+        <translation>Ungültiges Datum für %1</translation>
+    </message>
+    <message>
+        <source>Valore incongruo</source>
+        <translation>Unstimmiger Wert</translation>
+    </message>
+    <message>
+        <source>Campo non ricercabile: %1</source>
+        <translation>Feld nicht durchsuchbar: %1</translation>
+    </message>
+    <message>
+        <source>Inserire il Nome del Filtro</source>
+        <translation>Den Namen des Filters eingeben</translation>
+    </message>
+    <message>
+        <source>Nome del Filtro</source>
+        <translation>Name des Filters</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::Permissions</name>
+    <message>
+        <source>Controllo Completo</source>
+        <translation>Vollzugriff</translation>
+    </message>
+    <message>
+        <source>Lettura</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancellazione</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Solo </source>
+        <translation>Nur </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormDlgToDo</name>
+    <message>
+        <source>Gestione Promemoria</source>
+        <translation>Erinnerungen verwalten</translation>
+    </message>
+    <message>
+        <source> Destinatario </source>
+        <translation> Empfänger </translation>
+    </message>
+    <message>
+        <source>MESSAGGIO DI SISTEMA</source>
+        <translation>SYSTEMNACHRICHT</translation>
+    </message>
+    <message>
+        <source>ESEGUITO</source>
+        <translation>ERLEDIGT</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormTable</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>Campi</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>F&amp;iltri</source>
+        <translation>F&amp;ilter</translation>
+    </message>
+    <message>
+        <source>Nuovo</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Opzioni</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>DataSet : </source>
+        <translation>DataSet : </translation>
+    </message>
+    <message>
+        <source> Componente Lookup : </source>
+        <translation> Lookup-Komponente : </translation>
+    </message>
+    <message>
+        <source>&amp;Salva Impostazioni</source>
+        <translation>Einstellungen &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Filtri Salvati : </source>
+        <translation>Gespeicherte Filter : </translation>
+    </message>
+    <message>
+        <source>Impostazione dei criteri di ricerca</source>
+        <translation>Einstellung der Suchkriterien</translation>
+    </message>
+    <message>
+        <source> &amp;Campo su cui ricercare </source>
+        <translation> &amp;Suchfeld </translation>
+    </message>
+    <message>
+        <source> &amp;Valore da ricercare </source>
+        <translation> &amp;Gesuchter Wert </translation>
+    </message>
+    <message>
+        <source>Esegui ricerca</source>
+        <translation>Suche ausführen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> &amp;Tipo di ricerca  </source>
+        <translation> &amp;Suchart  </translation>
+    </message>
+    <message>
+        <source>Risultato della Ricerca</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Risultati della ricerca</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Valore Esatto</source>
+        <translation>Genauer Wert</translation>
+    </message>
+    <message>
+        <source>Parte del campo</source>
+        <translation>Teil des Feldes</translation>
+    </message>
+    <message>
+        <source>Inizio del campo</source>
+        <translation>Feldanfang</translation>
+    </message>
+    <message>
+        <source>Aggiorna Dati</source>
+        <translation>Daten aktualisieren</translation>
+    </message>
+</context>
+</TS>
