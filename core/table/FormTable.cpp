@@ -401,7 +401,7 @@ void TFormTable::AfterInsert(const QStringList& args)
 
 bool TFormTable::lockCurrent()
 {
-    if (m_entity.isEmpty())
+    if (m_entity.isEmpty() || m_withoutLock)
         return true;
     if (!m_dataSet || m_dataSet->isEmpty())
         return false;
