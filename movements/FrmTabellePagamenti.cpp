@@ -13,6 +13,7 @@
 #include "core/table/GridColours.h"
 #include "creditors/FrmDMServizi.h"
 
+#include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,6 +126,7 @@ TFormCodiceVersamento::TFormCodiceVersamento(QWidget* parent)
 TFormCodiceVersamento::~TFormCodiceVersamento()
 {
     Data()->close();
+    SetMainDataSet(nullptr);
     creditors::TDMServizi::Release();
 }
 
@@ -150,6 +152,7 @@ TFormCup::TFormCup(QWidget* parent) : TFormCodiciPagamento(kCup, creditors::TDMS
 TFormCup::~TFormCup()
 {
     Data()->close();
+    SetMainDataSet(nullptr);
     creditors::TDMServizi::Release();
 }
 
@@ -163,6 +166,7 @@ TFormCig::TFormCig(QWidget* parent) : TFormCodiciPagamento(kCig, creditors::TDMS
 TFormCig::~TFormCig()
 {
     Data()->close();
+    SetMainDataSet(nullptr);
     creditors::TDMServizi::Release();
 }
 
@@ -178,6 +182,7 @@ TFormAllegPag::TFormAllegPag(QWidget* parent) : TFormCodiciPagamento(kAllegPag, 
 TFormAllegPag::~TFormAllegPag()
 {
     Data()->close();
+    SetMainDataSet(nullptr);
     budget::TDMTabBase::Release();
 }
 
@@ -189,7 +194,7 @@ void TFormAllegPag::ShowForm(const QString& caption, const QString& user, const 
 void TFormAllegPag::done(int result)
 {
     if (Mode() != table::ModeRicerca
-        && ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
+        && ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnOk | corvan::BtnAnnulla) != ResultOk)
         return;
     table::TFormTable::done(result);
 }

@@ -549,7 +549,7 @@ void TFormStampaTit::ShowForm(const QString& caption, const QString& user)
 {
     TFormStampaTit form;
     form.Setup(caption, user);
-    HideWaitFrame();
+    forms::HideWaitFrame();
     if (form.Open())
         form.exec();
 }
@@ -595,7 +595,7 @@ void ShowPrint(const QString& caption, const QString& user, Args... args)
 {
     Form form(args...);
     form.Setup(caption, user);
-    HideWaitFrame();
+    forms::HideWaitFrame();
     if (form.Open())
         form.exec();
 }

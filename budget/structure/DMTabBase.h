@@ -45,9 +45,10 @@ public:
         *DSTipiConto, *DSMastriContabEc, *DSContiContabEc, *DSConti, *DSDestinazioni, *DSTipiDest, *DSCfClass, *DsAllegPag,
         *DSCFQuery;
 
+    ~TDMTabBase() override;
+
 private:
     explicit TDMTabBase(QObject* parent = nullptr);
-    ~TDMTabBase() override;
 };
 
 class TDMStampe : public QObject {
@@ -64,9 +65,10 @@ public:
     TDataSource *DSTitoli, *DsCategorie, *DsRisorse, *DsServizi, *DSInterventi;
     TDataSource *DSStampaCentrResp, *DSStampaCentriCostoRicavo, *DSTempQuery, *DSViewStampa;
 
+    ~TDMStampe() override;
+
 private:
     explicit TDMStampe(QObject* parent = nullptr);
-    ~TDMStampe() override;
 };
 
 } // namespace corvan::budget

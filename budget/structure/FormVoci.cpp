@@ -7,12 +7,14 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/ControlValue.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -48,6 +50,10 @@ TFormVoci::TFormVoci(QWidget* parent) : table::TFormTable(parent)
 TFormVoci::~TFormVoci()
 {
     ClosePages();
+    // the grids let go of the module's data sets before they may go
+    for (const Page& p : m_pages)
+        p.grid->SetDataSource(nullptr);
+    SetMainDataSet(nullptr);
     TDMTabBase::Release();
 }
 
@@ -158,7 +164,7 @@ void TFormVoci::done(int result)
 {
     // closing while inserting or modifying asks first; "Ok" closes without saving
     if (Mode() != table::ModeRicerca
-        && ShowMsgDlg(Caption(), tr("Annullare l` operazione in corso ?"), IconWarning, BtnOk | BtnAnnulla) != ResultOk)
+        && ShowMsgDlg(Caption(), tr("Annullare l` operazione in corso ?"), IconWarning, corvan::BtnOk | corvan::BtnAnnulla) != ResultOk)
         return;
     SetMode(table::ModeRicerca);
     ClosePages();

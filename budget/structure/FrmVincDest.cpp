@@ -13,6 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
 
+#include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +86,7 @@ TFormVincDest::~TFormVincDest()
 {
     m_dm->CfTipiDest->close();
     m_dm->CfDestinazioni->close();
+    SetMainDataSet(nullptr);
     TDMTabBase::Release();
 }
 
@@ -142,7 +144,7 @@ void TFormVincDest::Stampa()
 void TFormVincDest::done(int result)
 {
     if (Mode() != table::ModeRicerca
-        && ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, BtnAnnulla | BtnOk) != ResultOk)
+        && ShowMsgDlg(Caption(), tr(" Annullare l'operazione in corso ?"), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) != ResultOk)
         return;
     table::TFormTable::done(result);
 }

@@ -5,6 +5,7 @@
 #include "core/controls/CVwwDBGrid.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -14,6 +14,7 @@ public:
 
 protected:
     void UpdateControls() override;
+    bool ModeAllowed(const QString&) const override { return false; }
     QList<controls::TCVEdit*> m_edits;
 };
 

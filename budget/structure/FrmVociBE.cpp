@@ -6,11 +6,14 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/GridColours.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -56,11 +59,8 @@ TFormVociBE::TFormVociBE(QWidget* parent) : TFormVoci(parent)
     EdtDesCat = AddEdit(PgCategorie, "EdtDesCat", nullptr, L("DESCAT"), 1, 2);
     EdtDesCat->SetMultiLanguage(true);
     EdtCodRis = AddEdit(PgRisorse, "EdtCodRis", QT_TR_NOOP("Risorsa"), L("CODRIS"), 2, 0, 4);
-    EdtCodRis->SetEditMask(L("9999;1;_"));
+    EdtCodRis->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodRis));
     EdtCodRis->SetMandatory(true);
-    // an existing code among the listed resources is invalid while inserting
-    EdtCodRis->SetDataSource(dm->DsRisorse);
-    EdtCodRis->SetDataField(L("CODRIS"));
     EdtDesRis = AddEdit(PgRisorse, "EdtDesRis", nullptr, L("DESRISORSA"), 2, 2);
     EdtDesRis->SetMultiLanguage(true);
     EdtDesRis->SetMandatory(true);
@@ -105,8 +105,18 @@ void TFormVociBE::ShowFormCapitoli(const QString& caption, const QString& user, 
     ShowVociForm<TFormVociBE>(caption, user, rights);
 }
 
+bool TFormVociBE::ModeAllowed(const QString& mode) const
+{
+    // only this page is kept here
+    if (ActivePage() != PgRisorse)
+        return false;
+    return mode != table::ModeInserimento || !btnViewAll->isChecked();
+}
+
 void TFormVociBE::PageChanged()
 {
+    if (!btnViewAll)
+        return;
     btnViewAll->setVisible(ActivePage() == PgRisorse);
     const QSignalBlocker block(btnViewAll);
     btnViewAll->setChecked(!PageRestricted(PgRisorse));
@@ -127,9 +137,14 @@ void TFormVociBE::UpdateControls()
 
 bool TFormVociBE::OwnChecks()
 {
-    // the code check reads the resources listed now
-    if (Mode() == table::ModeInserimento)
-        EdtCodRis->Validate();
+    // a code that already exists among the rows listed is invalid while inserting
+    if (Mode() == table::ModeInserimento) {
+        TCVOraQuery* q = DM()->CfRisorse;
+        const TDataSet::Bookmark mark = q->bookmark();
+        const bool exists = !EdtCodRis->GetText().trimmed().isEmpty() && q->locate(L("CODRIS"), EdtCodRis->GetText().trimmed());
+        q->gotoBookmark(mark);
+        EdtCodRis->Valid = !exists;
+    }
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool OwnChecks() override;
+    bool ModeAllowed(const QString& mode) const override;
     QStringList InsArgs() const override;
     QStringList UpdArgs() const override;
     QStringList DelArgs() const override;

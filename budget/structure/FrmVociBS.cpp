@@ -6,10 +6,12 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QRegularExpressionValidator>
@@ -60,19 +62,14 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     EdtDesCat = AddEdit(PgFunzioni, "EdtDesCat", nullptr, L("DESCAT"), 1, 2);
     EdtDesCat->SetMultiLanguage(true);
     EdtCodSer = AddEdit(PgServizi, "EdtCodSer", QT_TR_NOOP("Servizio"), L("CODSER"), 2, 0, 2);
-    EdtCodSer->SetEditMask(L("99;1;_"));
+    EdtCodSer->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,2}")), EdtCodSer));
     EdtCodSer->SetMandatory(true);
-    EdtCodSer->SetDataSource(dm->DsServizi);
-    EdtCodSer->SetDataField(L("CODSER"));
     EdtDesSer = AddEdit(PgServizi, "EdtDesSer", nullptr, L("DESSER"), 2, 2);
     EdtDesSer->SetMultiLanguage(true);
     EdtDesSer->SetMandatory(true);
     EdtDesSer->setAccessibleName(tr("Descrizione del servizio"));
     EdtCodResp = AddEdit(PgServizi, "EdtCodResp", QT_TR_NOOP("Responsabile"), L("CODRESP"), 2, 4, 4);
     EdtCodResp->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodResp));
-    EdtCodResp->SetDataSource(dm->DSResponsabili);
-    EdtCodResp->SetDataField(L("CODRESP"));
-    EdtCodResp->SetLookupField(L("DESRESP"));
     EdtCodInt = AddEdit(PgInterventi, "EdtCodInt", QT_TR_NOOP("Intervento"), L("CODINT"), 3, 0, 2);
     EdtDesInt = AddEdit(PgInterventi, "EdtDesInt", nullptr, L("DESINT"), 3, 2);
     EdtDesInt->SetMultiLanguage(true);
@@ -121,8 +118,18 @@ void TFormVociBS::ShowForm(const QString& caption, const QString& user, const QS
     ShowVociForm<TFormVociBS>(caption, user, rights);
 }
 
+bool TFormVociBS::ModeAllowed(const QString& mode) const
+{
+    // only this page is kept here
+    if (ActivePage() != PgServizi)
+        return false;
+    return !mode.isEmpty();
+}
+
 void TFormVociBS::PageChanged()
 {
+    if (!btnViewAll)
+        return;
     btnViewAll->setVisible(ActivePage() == PgServizi);
     const QSignalBlocker block(btnViewAll);
     btnViewAll->setChecked(!PageRestricted(PgServizi));
@@ -143,11 +150,17 @@ void TFormVociBS::UpdateControls()
 
 bool TFormVociBS::OwnChecks()
 {
-    if (Mode() == table::ModeInserimento)
-        EdtCodSer->Validate();
+    // a code that already exists among the rows listed is invalid while inserting
+    if (Mode() == table::ModeInserimento) {
+        TCVOraQuery* q = DM()->CfServizi;
+        const TDataSet::Bookmark mark = q->bookmark();
+        const bool exists = !EdtCodSer->GetText().trimmed().isEmpty() && q->locate(L("CODSER"), EdtCodSer->GetText().trimmed());
+        q->gotoBookmark(mark);
+        EdtCodSer->Valid = !exists;
+    }
     // a manager, when given, must exist
-    EdtCodResp->IsInsert = false;
-    if (!EdtCodResp->GetText().trimmed().isEmpty() && !EdtCodResp->Validate()) {
+    const QString manager = EdtCodResp->GetText().trimmed();
+    if (!manager.isEmpty() && !DM()->CfResponsabili->locate(L("CODRESP"), manager)) {
         table::ShowMandatoryMissing(Caption(), EdtCodResp);
         return false;
     }

@@ -440,7 +440,7 @@ bool TFormTable::SetMode(const QString& mode)
 {
     const bool accepted = (mode == ModeRicerca) || (mode == ModeInserimento && m_rights.insert)
         || (mode == ModeModifica && (m_rights.modify || m_rights.del));
-    if (!accepted)
+    if (!accepted || (mode != ModeRicerca && mode != m_mode && !ModeAllowed(mode)))
         return false;
     bool ok = true;
     QString target = mode;

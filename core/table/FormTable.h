@@ -139,6 +139,9 @@ public:
     QToolButton* btnStampa = nullptr;
 
 protected:
+    // Whether the form admits "INSERIMENTO" or "MODIFICA" now (beyond the rights): forms that keep only
+    // one of their pages, say.
+    virtual bool ModeAllowed(const QString& mode) const { return true; }
     // The form's own checks before the mandatory one (they show their own message).
     virtual bool OwnChecks() { return true; }
     // Argument arrays; the defaults follow the declared fields.
