@@ -69,6 +69,8 @@ namespace {
 } // namespace
 
 namespace {
+thread_local quint64 t_roundTrips = 0;
+
 struct StatementCache {
     QPointer<QSqlDriver> driver;
     QHash<QString, QSqlQuery*> statements;
@@ -127,6 +129,7 @@ QSqlQuery* SqlRunner::cached(const QString& sql) const
         return q;
     auto q = std::make_unique<QSqlQuery>(m_db);
     q->setForwardOnly(true);
+    ++t_roundTrips;
     if (!q->prepare(sql))
         throwSql(*q, sql);
     c->statements.insert(sql, q.get());
@@ -145,6 +148,7 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
         local = query(sql, values);
         return &local;
     }
+    ++t_roundTrips;
     if (!q->exec()) {
         const QSqlError e = q->lastError();
         q->finish();
@@ -158,6 +162,8 @@ QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // prepared, run and (PostgreSQL) deallocated when the query goes
+    t_roundTrips += isPostgres() ? 3 : 2;
     if (!q.prepare(sql))
         throwSql(q, sql);
     for (const QVariant& v : values)
@@ -212,6 +218,7 @@ bool SqlRunner::exists(const QString& sql, const QVariantList& values) const
 
 void SqlRunner::execDirect(const QString& sql) const
 {
+    ++t_roundTrips;
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throwSql(q, sql);
@@ -259,6 +266,8 @@ QStringList SqlRunner::columnsOf(const QString& table) const
     }
     return cols;
 }
+
+quint64 SqlRoundTrips() { return t_roundTrips; }
 
 QVariant NullValue() { return QVariant(); }
 

@@ -95,6 +95,11 @@ private:
 void EnableStatementCache(const QSqlDatabase& db);
 void ReleaseStatementCache(const QString& connectionName);
 
+// Exchanges with the server that this thread's runners made: one per statement sent on its own (a
+// statement prepared for the first time costs one more). What a call costs in round trips on
+// PostgreSQL is the difference across it; on SQLite the same count is of statements run in process.
+quint64 SqlRoundTrips();
+
 // A null value of the given type for binding.
 QVariant NullValue();
 
