@@ -37,6 +37,35 @@ QString CheckIdentifier(const QString& name, const QString& what)
     return name;
 }
 
+int SkipSqlQuoteOrComment(const QString& s, int i)
+{
+    const int n = int(s.size());
+    const QChar c = s[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        int j = i + 1;
+        while (j < n) {
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+        const int e = int(s.indexOf(QLatin1Char('\n'), i));
+        return e < 0 ? n : e + 1;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+        const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
+        return e < 0 ? n : e + 2;
+    }
+    return i;
+}
+
 QString MlJoinSql(const QString& column, const QString& alias)
 {
     CheckIdentifier(column, QStringLiteral("colonna"));
@@ -62,7 +91,7 @@ namespace {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
-    throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
+    ThrowSqlError(text, sql);
 }
 
 [[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql) { throwSqlError(q.lastError(), sql); }
@@ -268,6 +297,13 @@ QStringList SqlRunner::columnsOf(const QString& table) const
 }
 
 quint64 SqlRoundTrips() { return t_roundTrips; }
+
+void AddSqlRoundTrips(quint64 n) { t_roundTrips += n; }
+
+void ThrowSqlError(const QString& text, const QString& sql)
+{
+    throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
+}
 
 QVariant NullValue() { return QVariant(); }
 

@@ -68,10 +68,16 @@ double heapBytes()
     return double(m.uordblks) + double(m.hblkhd);
 }
 
-// Until open() returns with the first block, current on the first row; closing is not counted.
+// Until open() returns with the first block, current on the first row; closing is not counted, nor
+// the server's keeping the rest of the previous opening (on PostgreSQL the next list on the reader
+// waits for it: a one-row list between the openings waits here, untimed).
 void BM_OpenFirstRows(benchmark::State& state)
 {
     for (auto _ : state) {
+        {
+            TCVOraQuery settle(&table().session, QStringLiteral("SELECT 1 AS UNO"));
+            settle.open();
+        }
         auto ds = table().query();
         const auto start = std::chrono::steady_clock::now();
         ds->open();
