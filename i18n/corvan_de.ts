@@ -662,6 +662,138 @@
         <source>Posizione</source>
         <translation>Position</translation>
     </message>
+    <message>
+        <source>Parte</source>
+        <translation>Teil</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Descrizione del titolo</source>
+        <translation>Beschreibung des Titels</translation>
+    </message>
+    <message>
+        <source>Conto Terzi</source>
+        <translation>Für Dritte</translation>
+    </message>
+    <message>
+        <source>Cat./Funz.</source>
+        <translation>Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Descrizione cat./funz.</source>
+        <translation>Beschreibung Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Descrizione della risorsa</source>
+        <translation>Beschreibung der Ressource</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Descrizione del servizio</source>
+        <translation>Beschreibung des Dienstes</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Nome del responsabile</source>
+        <translation>Name des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Descrizione dell&apos;intervento</source>
+        <translation>Beschreibung der Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Descrizione della voce</source>
+        <translation>Beschreibung des Postens</translation>
+    </message>
+    <message>
+        <source>Voce estesa</source>
+        <translation>Erweiterter Posten</translation>
+    </message>
+    <message>
+        <source>In uso</source>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Livello</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Missione e programma</source>
+        <translation>Mission und Programm</translation>
+    </message>
+    <message>
+        <source>Divisione</source>
+        <translation>Abteilung</translation>
+    </message>
+    <message>
+        <source>Descrizione della divisione</source>
+        <translation>Beschreibung der Abteilung</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Descrizione del gruppo</source>
+        <translation>Beschreibung der Gruppe</translation>
+    </message>
+    <message>
+        <source>Cod. Dest.</source>
+        <translation>Zweck-Nr.</translation>
+    </message>
+    <message>
+        <source>Des. Dest.</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Tipo </source>
+        <translation>Art </translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>

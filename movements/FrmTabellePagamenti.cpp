@@ -1,6 +1,7 @@
 #include "movements/FrmTabellePagamenti.h"
 
 #include "budget/structure/BaseTablePrints.h"
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
@@ -98,6 +99,7 @@ TFormCodiciPagamento::TFormCodiciPagamento(const TCodeTable& t, TCVOraQuery* dat
 void TFormCodiciPagamento::Open()
 {
     m_data->open();
+    budget::SetColumnTitles(m_data);
     m_data->fieldByName(m_table.codeColumn)->setDisplayLabel(tr("Codice"));
     m_data->fieldByName(m_table.descColumn)->setDisplayLabel(tr("Descrizione"));
     DBGrid->SetColumns({m_table.codeColumn, m_table.descColumn});

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -45,6 +46,35 @@ QString SideLabel(bool revenue, QChar language)
         return german ? QStringLiteral("EINNAHMEN") : QStringLiteral("ENTRATE");
     return german ? QStringLiteral("AUSGABE") : QStringLiteral("SPESA");
 }
+
+// The rows of a data set as a report reads them: a language column gives the version the data set
+// shows, never the joined versions.
+class LanguagePipeline : public report::DataSetPipeline {
+public:
+    LanguagePipeline(const QString& name, TDataSet* data)
+        : report::DataSetPipeline(name, data), m_data(dynamic_cast<TCVOraDataSet*>(data))
+    {
+        if (m_data)
+            for (const QString& f : m_data->multiLanguageFields())
+                m_languages.insert(f.toUpper());
+    }
+    report::Value value(int field) const override
+    {
+        const TField* f = m_data ? m_data->fieldAt(field) : nullptr;
+        if (!f || f->isNull() || !m_languages.contains(f->fieldName().toUpper()))
+            return report::DataSetPipeline::value(field);
+        const QString joined = f->asString();
+        QString shown = m_data->languageDisplayText(joined);
+        if (shown.isEmpty() || shown.contains(LangSeparatorChar))
+            shown = joined.section(LangSeparatorChar, 0, 0);
+        return report::Value(shown);
+    }
+
+private:
+    static constexpr QChar LangSeparatorChar = QChar(0x2021);
+    TCVOraDataSet* m_data;
+    QSet<QString> m_languages;
+};
 
 QSqlDatabase Db()
 {
@@ -70,7 +100,7 @@ std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QS
         c->text = print::GetIntestazioneEnteLingue(options, bilingual, &menu).value(0);
     if (auto* c = t.report->component(QStringLiteral("StemmaComune")))
         print::CaricaStemma(options, *c);
-    report::DataSetPipeline rows(t.report->pipeline, data);
+    LanguagePipeline rows(t.report->pipeline, data);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
     runner.setParameter(QStringLiteral("LATOE"), report::Value(SideLabel(true, language)));

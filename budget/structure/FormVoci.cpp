@@ -1,5 +1,6 @@
 #include "budget/structure/FormVoci.h"
 
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
@@ -118,6 +119,7 @@ void TFormVoci::OpenPages()
     }
     for (const Page& p : m_pages) {
         p.data->open();
+        SetColumnTitles(p.data);
         p.grid->SetDataSource(p.source);
         if (!p.columns.isEmpty())
             p.grid->SetColumns(p.columns);
@@ -178,6 +180,7 @@ void TFormVoci::SetPageRestricted(int page, bool restricted)
     p.data->setFilterSql(restricted ? p.condition : QString());
     p.data->setMasterSource(restricted ? p.master : nullptr);
     p.data->open();
+    SetColumnTitles(p.data);
     LoadRecord();
 }
 

@@ -1,6 +1,7 @@
 #include "budget/structure/FrmVincDest.h"
 
 #include "budget/structure/BaseTablePrints.h"
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
@@ -103,6 +104,7 @@ void TFormVincDest::Open()
 {
     m_dm->CfTipiDest->open();
     m_dm->CfDestinazioni->open();
+    SetColumnTitles(m_dm->CfDestinazioni);
     m_dm->CfDestinazioni->fieldByName(QStringLiteral("IDDEST"))->setDisplayLabel(tr("Cod. Dest."));
     m_dm->CfDestinazioni->fieldByName(QStringLiteral("DESDEST"))->setDisplayLabel(tr("Des. Dest."));
     m_dm->CfDestinazioni->fieldByName(QStringLiteral("DESTIPODEST"))->setDisplayLabel(tr("Tipo "));

@@ -41,6 +41,7 @@ TEST_F(PrintsTest, TitlesFromTheRevenueFormWithBothSidesThenRevenueOnlyAgain)
         const QString text = DocumentText(*doc, QStringLiteral("RptTit"));
         EXPECT_TRUE(text.contains(QStringLiteral("ENTRATE")) && text.contains(QStringLiteral("SPESA"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Spese correnti")) && text.contains(QStringLiteral("Entrate tributarie")));
+        EXPECT_FALSE(text.contains(QChar(0x2021))) << "one language version per description";
         p.SetPrintLanguage(QLatin1Char('1'));
         const QString german = DocumentText(*p.Prepare(), QStringLiteral("RptTit-de"));
         EXPECT_TRUE(german.contains(QStringLiteral("EINNAHMEN")) && german.contains(QStringLiteral("AUSGABE"))) << german.toStdString();
