@@ -6,6 +6,7 @@
 // away when it closes. The form holds TDMTabBase for its life.
 
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QList>
 
@@ -58,6 +59,11 @@ public:
 
     void LoadRecord() override;
     void ClearEdits() override;
+    // The look-up over the active page's rows (the grid hidden meanwhile), with the read or the sixth right.
+    bool Trova() override;
+    // The page's edits are emptied, then "INSERIMENTO" is asked: a button that the sixth right alone
+    // enabled only empties them.
+    void Inserimento() override;
 
 protected:
     int AddPage(const char* name, const char* caption, const QString& level, TCVOraQuery* data, TDataSource* source,
@@ -67,6 +73,14 @@ protected:
     controls::TCVEdit* AddEdit(int page, const char* name, const char* caption, const QString& column, int row, int col,
                                int maxLength = 0);
     QGridLayout* EditGrid() const { return m_editGrid; }
+    // The look-up entries for the active page: the fixed side (when set), the entries of every page and
+    // those of the active page; the declared search fields when the form names none.
+    table::TPar SearchParams() const;
+    void SetSearchSide(const QString& side) { m_searchSide = side; }
+    // page -1: on every page.
+    void AddSearch(int page, controls::TCVEdit* edit, const char* column, const char* direction);
+    // The edit that takes the focus on Inserimento (default: none).
+    virtual QWidget* InsertFocus() const { return nullptr; }
     // Called after the page changed and the edits were loaded.
     virtual void PageChanged() { }
     // The enabling of the item forms: key edits with the read right outside "MODIFICA" (insert flag in
@@ -85,6 +99,13 @@ protected:
 private:
     TDMTabBase* m_dm = nullptr;
     QList<Page> m_pages;
+    struct SearchEntry {
+        int page;
+        controls::TCVEdit* edit;
+        QString column, direction;
+    };
+    QList<SearchEntry> m_search;
+    QString m_searchSide;
     QList<const char*> m_captions;
     QGridLayout* m_editGrid = nullptr;
     bool m_open = false;

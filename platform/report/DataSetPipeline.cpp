@@ -1,11 +1,30 @@
 #include "platform/report/DataSetPipeline.h"
 
+#include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace corvan::report {
+
+namespace {
+
+// A report prints one language version of a text, never the versions joined: the one the field shows
+// (its data set's language), else the first.
+QString OneVersion(const QString& text, const corvan::TField* field = nullptr)
+{
+    if (!corvan::IsJoinedValue(text))
+        return text;
+    if (field && field->onGetText()) {
+        const QString shown = field->displayText();
+        if (!shown.isEmpty() && !corvan::IsJoinedValue(shown))
+            return shown;
+    }
+    return text.section(corvan::MultiLangSeparator, 0, 0);
+}
+
+} // namespace
 
 DataSetPipeline::DataSetPipeline(QString name, corvan::TDataSet* dataSet) : m_name(std::move(name)), m_ds(dataSet) {}
 
@@ -62,7 +81,7 @@ Value DataSetPipeline::value(int i) const
     case corvan::FieldType::Amount: return Value(f->asAmount());
     case corvan::FieldType::Date: return Value(f->asDate());
     case corvan::FieldType::Number: return Value(f->asFloat());
-    default: return Value(f->asString());
+    default: return Value(OneVersion(f->asString(), f));
     }
 }
 
@@ -96,7 +115,7 @@ std::unique_ptr<MemoryPipeline> pipelineFromQuery(const QString& name, QSqlQuery
             case ValueType::Integer: row[size_t(i)] = Value(std::int64_t(v.toLongLong())); break;
             case ValueType::Number: row[size_t(i)] = Value(v.toDouble()); break;
             case ValueType::Date: row[size_t(i)] = Value(QDate::fromString(v.toString().left(10), Qt::ISODate)); break;
-            default: row[size_t(i)] = Value(v.toString()); break;
+            default: row[size_t(i)] = Value(OneVersion(v.toString())); break;
             }
         }
         p->addRow(std::move(row));
