@@ -370,7 +370,9 @@ void TFormStampaBase::refreshDescription(int range, bool end)
     q.addBindValue((end ? r.end : r.start)->GetText().trimmed());
     if (r.hasSide && !Side().isEmpty())
         q.addBindValue(Side());
-    (end ? r.desEnd : r.desStart)->setText(q.exec() && q.next() ? q.value(0).toString() : QString());
+    const QString des = q.exec() && q.next() ? q.value(0).toString() : QString();
+    TCVOraSession* s = BudgetSession();
+    (end ? r.desEnd : r.desStart)->setText(SingleVersion(des, s ? DisplayVersion(des, s->multiLangOrd()) : QString()));
 }
 
 void TFormStampaBase::lookUp(int range, bool end)

@@ -5,6 +5,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/ControlValue.h"
 #include "core/data/CVOraQuery.h"
@@ -37,6 +38,10 @@ TFormVoci::TFormVoci(QWidget* parent) : table::TFormTable(parent)
         }
     }
     DBGrid->hide();
+    fcStatusBar = new controls::TCVStatusBar(this);
+    fcStatusBar->setObjectName(QStringLiteral("fcStatusBar"));
+    fcStatusBar->AddPanel(QStringLiteral("Hint"));
+    layout()->addWidget(fcStatusBar);
     m_editGrid = new QGridLayout(EditPanel);
     connect(PTab, &QTabWidget::currentChanged, this, [this] {
         if (ActivePage() < 0 || ActivePage() >= m_pages.size())

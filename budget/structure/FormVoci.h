@@ -19,6 +19,7 @@ class TCVOraQuery;
 class TDataSource;
 namespace controls {
 class TCVEdit;
+class TCVStatusBar;
 class TCVwwDBGrid;
 }
 }
@@ -35,6 +36,8 @@ public:
 
     TDMTabBase* DM() const { return m_dm; }
     QTabWidget* PTab = nullptr;
+    // the lower status bar, where the wait frame of a print shows
+    controls::TCVStatusBar* fcStatusBar = nullptr;
 
     struct Page {
         QWidget* tab = nullptr;

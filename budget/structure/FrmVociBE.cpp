@@ -8,6 +8,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/GridColours.h"
 
@@ -210,7 +211,7 @@ void TFormVociBE::Stampa()
     if (!Rights().print)
         return;
     // the print takes the wait frame away when it shows
-    forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
+    forms::ShowWaitFrame(fcStatusBar, forms::WaitPrinting);
     Active().grid->hide();
     switch (ActivePage()) {
     case PgTitoli: TFormStampaTit::ShowForm(Caption(), UserName()); break;

@@ -76,6 +76,15 @@ QString DisplayVersion(const QString& value, const QString& order)
     return VersionAt(versions, SlotOfDigit(order, current));
 }
 
+QString SingleVersion(const QString& value, const QString& shown)
+{
+    if (!IsJoinedValue(value))
+        return value;
+    if (!shown.isEmpty() && !IsJoinedValue(shown))
+        return shown;
+    return SplitToValues(value).first();
+}
+
 QString LanguageColumnName(const QString& field, int digit)
 {
     return field + QStringLiteral("__") + QString::number(digit);

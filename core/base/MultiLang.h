@@ -53,6 +53,10 @@ QString LanguageVersion(QChar digit, const QString& value, const QString& order)
 // current digit is missing from the order (or the order has no current digit).
 QString DisplayVersion(const QString& value, const QString& order);
 
+// One version of a value for a label or a print, never the versions joined: the version shown (the
+// display rule's result, when it is one version and not empty), else the value's first version.
+QString SingleVersion(const QString& value, const QString& shown);
+
 // "FIELD__d": the language column of a field, named by language digit.
 QString LanguageColumnName(const QString& field, int digit);
 // The size of the language columns of a field of the given size: a quarter, halves to even

@@ -11,6 +11,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 
@@ -302,6 +303,12 @@ TTableField& TFormTable::AddField(QWidget* control, const QString& column, unsig
     m_fields.append(f);
     UpdateControls();
     return m_fields.last();
+}
+
+void TFormTable::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    forms::HideWaitFrame();
 }
 
 void TFormTable::SetHasRefresh(bool on) { btnRefresh->setVisible(on); }

@@ -160,6 +160,8 @@ protected:
 
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
+    // Showing takes away the wait frame that the menu put up.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();

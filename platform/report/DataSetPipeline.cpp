@@ -10,18 +10,13 @@ namespace corvan::report {
 
 namespace {
 
-// A report prints one language version of a text, never the versions joined: the one the field shows
-// (its data set's language), else the first.
+// A report prints one language version of a text, never the versions joined: the one its field
+// shows (its data set's language), else the first.
 QString OneVersion(const QString& text, const corvan::TField* field = nullptr)
 {
     if (!corvan::IsJoinedValue(text))
         return text;
-    if (field && field->onGetText()) {
-        const QString shown = field->displayText();
-        if (!shown.isEmpty() && !corvan::IsJoinedValue(shown))
-            return shown;
-    }
-    return text.section(corvan::MultiLangSeparator, 0, 0);
+    return corvan::SingleVersion(text, field && field->onGetText() ? field->displayText() : QString());
 }
 
 } // namespace

@@ -80,6 +80,7 @@ TEST_F(PrintsTest, EconomicItemsInUseOnlyAndAnEmptyRangeFindsNothing)
         p.Setup(QStringLiteral("Voci"), QStringLiteral("ADMIN"));
         ASSERT_TRUE(p.Open());
         EXPECT_EQ(p.Ranges().at(2).start->GetText(), QStringLiteral("0010"));
+        EXPECT_EQ(p.Ranges().at(2).desStart->text(), QStringLiteral("Imposta comunale sugli immobili")) << "one version, never joined";
         p.Ranges().at(2).start->SetText(QStringLiteral("0400"));
         p.Ranges().at(2).end->SetText(QStringLiteral("0010"));
         boxes.clear();

@@ -8,7 +8,9 @@
 #include "budget/structure/FrmVociBS.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 
@@ -238,6 +240,18 @@ TEST_F(VociFormsTest, TrovaWithTheSpecialRightLooksUpTheActivePageOfItsSide)
         EXPECT_TRUE(id.startsWith(QStringLiteral("E§"))) << id.toStdString();
     EXPECT_EQ(f->EdtCodRis->GetText(), QStringLiteral("0020"));
     EXPECT_EQ(f->Mode(), table::ModeRicerca);
+}
+
+TEST_F(VociFormsTest, ShowingTheFormTakesAwayTheMenusWaitFrame)
+{
+    controls::TCVStatusBar menuBar;
+    menuBar.AddPanel(QStringLiteral("Hint"));
+    forms::ShowWaitFrame(&menuBar, forms::WaitWorking);
+    ASSERT_TRUE(forms::CurrentWaitFrame());
+    auto f = open<TFormVociBE>();
+    f->show();
+    EXPECT_FALSE(forms::CurrentWaitFrame());
+    f->hide();
 }
 
 TEST_F(VociFormsTest, HarmonisedFormsOnlyBrowseAndFollowTheirParents)

@@ -96,6 +96,21 @@ TEST(MultiLang, DisplayShowsTheCurrentVersion)
         EXPECT_EQ(DisplayVersion(J(c.value), J(c.order)), J(c.shown)) << c.value << " " << c.order;
 }
 
+TEST(MultiLang, LabelsAndPrintsShowOneVersion)
+{
+    struct Case { const char* value; const char* order; const char* single; };
+    const Case cases[] = {
+        { "it‡de‡‡", "0S1S----1", "de" },
+        { "it‡‡‡", "0S1S----1", "it" },      // no version of the language: the first
+        { "it‡de‡‡", "0S1S----3", "it" },    // the display rule would show them all
+        { "it‡de", "0S1S3---3", "it" },      // the language's slot beyond the versions
+        { "plain", "0S1S----1", "plain" },
+        { "", "0S1S----1", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleVersion(J(c.value), DisplayVersion(J(c.value), J(c.order))), J(c.single)) << c.value << " " << c.order;
+}
+
 TEST(MultiLang, LanguageColumnNamesAndSizes)
 {
     EXPECT_EQ(LanguageColumnName(QStringLiteral("DESCR"), 0), QStringLiteral("DESCR__0"));
