@@ -168,6 +168,19 @@ void TFormVoci::ClearEdits()
         controls::SetControlValue(e.first, QString());
 }
 
+void TFormVoci::CheckAmongListed(TCVEdit* code, TCVEdit* title, TCVEdit* parent, TDataSource* listed, const QString& column)
+{
+    code->SetLookupSource(listed);
+    code->SetLookupField(column);
+    code->EnabledValidation = true;
+    code->SetMasterEdit(parent);
+    parent->SetMasterEdit(title);
+    parent->SetLookupSource(listed);
+    parent->SetLookupField(QStringLiteral("CODCAT"));
+    title->SetLookupSource(listed);
+    title->SetLookupField(QStringLiteral("CODTIT"));
+}
+
 void TFormVoci::AddSearch(int page, TCVEdit* edit, const char* column, const char* direction)
 {
     m_search.append({page, edit, QString::fromLatin1(column), QString::fromLatin1(direction)});

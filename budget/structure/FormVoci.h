@@ -76,6 +76,10 @@ protected:
     controls::TCVEdit* AddEdit(int page, const char* name, const char* caption, const QString& column, int row, int col,
                                int maxLength = 0);
     QGridLayout* EditGrid() const { return m_editGrid; }
+    // The typed code is checked against the rows listed (the insert flag refuses one found) under the
+    // title and parent code shown above: with "Visualizza Tutti" the list holds every parent's rows.
+    void CheckAmongListed(controls::TCVEdit* code, controls::TCVEdit* title, controls::TCVEdit* parent, TDataSource* listed,
+                          const QString& column);
     // The look-up entries for the active page: the fixed side (when set), the entries of every page and
     // those of the active page; the declared search fields when the form names none.
     table::TPar SearchParams() const;

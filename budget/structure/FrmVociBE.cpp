@@ -63,17 +63,7 @@ TFormVociBE::TFormVociBE(QWidget* parent) : TFormVoci(parent)
     EdtCodRis = AddEdit(PgRisorse, "EdtCodRis", QT_TR_NOOP("Risorsa"), L("CODRIS"), 2, 0, 4);
     EdtCodRis->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodRis));
     EdtCodRis->SetMandatory(true);
-    // the code is checked against the resources listed (an existing one is refused while inserting)
-    EdtCodRis->SetLookupSource(dm->DsRisorse);
-    EdtCodRis->SetLookupField(L("CODRIS"));
-    EdtCodRis->EnabledValidation = true;
-    // under the title and category shown above (with "Visualizza Tutti" the list holds every one)
-    EdtCodRis->SetMasterEdit(EdtCodCat);
-    EdtCodCat->SetMasterEdit(EdtCodTit);
-    EdtCodCat->SetLookupSource(dm->DsRisorse);
-    EdtCodCat->SetLookupField(L("CODCAT"));
-    EdtCodTit->SetLookupSource(dm->DsRisorse);
-    EdtCodTit->SetLookupField(L("CODTIT"));
+    CheckAmongListed(EdtCodRis, EdtCodTit, EdtCodCat, dm->DsRisorse, L("CODRIS"));
     EdtDesRis = AddEdit(PgRisorse, "EdtDesRis", nullptr, L("DESRISORSA"), 2, 2);
     EdtDesRis->SetMultiLanguage(true);
     EdtDesRis->SetMandatory(true);

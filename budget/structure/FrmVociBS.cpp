@@ -67,17 +67,7 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     EdtCodSer = AddEdit(PgServizi, "EdtCodSer", QT_TR_NOOP("Servizio"), L("CODSER"), 2, 0, 2);
     EdtCodSer->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,2}")), EdtCodSer));
     EdtCodSer->SetMandatory(true);
-    // the code is checked against the services listed (an existing one is refused while inserting)
-    EdtCodSer->SetLookupSource(dm->DsServizi);
-    EdtCodSer->SetLookupField(L("CODSER"));
-    EdtCodSer->EnabledValidation = true;
-    // under the title and function shown above (with "Visualizza Tutti" the list holds every one)
-    EdtCodSer->SetMasterEdit(EdtCodCat);
-    EdtCodCat->SetMasterEdit(EdtCodTit);
-    EdtCodCat->SetLookupSource(dm->DsServizi);
-    EdtCodCat->SetLookupField(L("CODCAT"));
-    EdtCodTit->SetLookupSource(dm->DsServizi);
-    EdtCodTit->SetLookupField(L("CODTIT"));
+    CheckAmongListed(EdtCodSer, EdtCodTit, EdtCodCat, dm->DsServizi, L("CODSER"));
     EdtDesSer = AddEdit(PgServizi, "EdtDesSer", nullptr, L("DESSER"), 2, 2);
     EdtDesSer->SetMultiLanguage(true);
     EdtDesSer->SetMandatory(true);
