@@ -117,6 +117,7 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     btnViewAll->setCheckable(true);
     btnViewAll->setVisible(false);
     EditGrid()->addWidget(btnViewAll, 2, 7);
+    EditGrid()->setColumnStretch(3, 1); // the descriptions take the room the manager's name leaves
     connect(btnViewAll, &QToolButton::toggled, this, [this](bool pressed) {
         if (ActivePage() == PgServizi)
             SetPageRestricted(PgServizi, !pressed);
