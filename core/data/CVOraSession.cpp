@@ -103,6 +103,13 @@ QSqlDatabase TCVOraSession::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+QString TCVOraSession::languageText(const QString& value) const { return DisplayVersion(value, m_multiLangOrd); }
+
+QString TCVOraSession::withTypedVersion(const QString& stored, const QString& typed) const
+{
+    return ReplaceShownVersion(stored, typed, m_multiLangOrd);
+}
+
 void TCVOraSession::setMultiLangOrd(const QString& order)
 {
     if (order == m_multiLangOrd)

@@ -70,6 +70,11 @@ void DemoRows(DemoContext& d) {
         } else {
             v.insert(QStringLiteral("RAGSOC"), QString::fromUtf8(s.company));
         }
+        if (s.id == 1) {
+            // notes kept in the body's two languages
+            v.insert(QStringLiteral("NOTE"), QStringLiteral("Fornitore dei lavori stradali: pagamenti a 60 giorni") + LangSeparator +
+                                                 QStringLiteral("Lieferant der Straßenarbeiten: Zahlungen nach 60 Tagen"));
+        }
         if (*s.fiscal) v.insert(QStringLiteral("CODFISC"), QString::fromLatin1(s.fiscal));
         if (*s.vat) v.insert(QStringLiteral("PARTIVA"), QString::fromLatin1(s.vat));
         d.insert(QStringLiteral("CFANAGRCREDDEB"), v);

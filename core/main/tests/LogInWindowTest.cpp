@@ -202,12 +202,8 @@ protected:
 
     CardLogIn()
     {
-        EXPECT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        QSettings ini(folder.filePath(QStringLiteral("Corvan.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
-        ini.sync();
+        EXPECT_TRUE(folder.dir.isValid());
+        folder.setting(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
         smartcard::SetCardReaderFactory([] {
             auto r = std::make_unique<smartcard::TestCardReader>();
             r->pin = QStringLiteral("1234");
@@ -220,7 +216,6 @@ protected:
     {
         smartcard::SetCardReaderFactory({});
         SetCardBindingChooser({});
-        QDir::setCurrent(previous);
     }
     bool enterPin()
     {
@@ -236,8 +231,7 @@ protected:
         return db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT CODCARD FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
     }
 
-    QTemporaryDir folder;
-    QString previous;
+    WorkingFolder folder;
 };
 
 struct CardChoiceCase {
@@ -401,14 +395,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultLanguage,
         DefaultLanguageCase { "NoDefault", nullptr, "0" }, DefaultLanguageCase { "LanguageTheBodyLacks", "2", "0" },
         DefaultLanguageCase { "NotALanguage", "X", "0" }),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Runs the body in a working folder of its own, the one the program takes its files from.
-struct WorkingFolder {
-    QTemporaryDir dir;
-    QString previous = QDir::currentPath();
-    WorkingFolder() { QDir::setCurrent(dir.path()); }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-};
 
 TEST_F(LogInWindow, TheNewsOpenOnlyWhenTheDocumentIsThere)
 {

@@ -1,4 +1,5 @@
 #include "database/creditors/tests/CreditorsDbFixture.h"
+#include "testing/CaseName.h"
 
 #include <QElapsedTimer>
 #include <iostream>
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("999999"), "I", ""},
                       // Italy has no cadastral code of its own
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("1"), "S", ""},
-                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}));
+                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.surname, info.param.birth); });
 
 TEST_F(CreditorsDb, SubjectInsertKeepsTheDisplayNameAndRefusesAWrongFiscalCode) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "rssmra80a01h501u", QString());
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"G", "EDILIZIA ALPINA SRL", "", "", "", "", 500},
         // "Diversi" carry no codes: only the name counts
         DuplicateCase{"D", "Comitato", "", "", "RSSMRA80A01H501U", "01234567897", 1},
-        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}));
+        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, *info.param.company ? info.param.company : info.param.surname, info.param.fiscal); });
 
 TEST_F(CreditorsDb, ExistenceCheckIgnoresTheSubjectItself) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
