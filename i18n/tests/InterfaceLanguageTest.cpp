@@ -111,6 +111,14 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("Esci"))->text(), QStringLiteral("Beenden"));
     EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
     EXPECT_TRUE(main->StatusUtente->Panel(1)->text().startsWith(QStringLiteral("Benutzer:")));
+    // a folder of the menu lists its commands in German
+    main->resize(1280, 800);
+    main->TreeView->setCurrentItem(main->MenuModel->FindNodeById(80));
+    settle();
+    ASSERT_GT(main->ListView->topLevelItemCount(), 0);
+    EXPECT_EQ(main->TreeView->currentItem()->text(0), QStringLiteral("Schatzamt"));
+    EXPECT_EQ(main->ListView->topLevelItem(0)->text(0), QStringLiteral("Übermittlungsdatei Änderungen"));
+    shoot(main, QStringLiteral("main-folder-de"));
 
     TFormDebCred& f = openRegister();
     EXPECT_EQ(f.BtnInserimento->text(), QStringLiteral("Eingabe"));
