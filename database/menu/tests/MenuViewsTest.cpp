@@ -374,9 +374,9 @@ TEST_F(MenuViews, DemoMenuSpeaksBothLanguagesOfTheBody)
     for (int n = 0; n < italian.Count(); ++n) {
         const TItemMenu* it = italian.Items(n);
         const TItemMenu* de = german.Items(n);
-        EXPECT_EQ(it->Text, sql->scalar(QStringLiteral("SELECT DESMENU FROM CFMENUNODI WHERE IDMENU = ?"), {it->Id}).toString());
+        EXPECT_EQ(it->Text.toStdString(), sql->scalar(QStringLiteral("SELECT DESMENU FROM CFMENUNODI WHERE IDMENU = ?"), {it->Id}).toString().toStdString());
         EXPECT_FALSE(de->Text.isEmpty());
-        EXPECT_NE(de->Text, it->Text) << it->Text.toStdString();
+        EXPECT_NE(de->Text.toStdString(), it->Text.toStdString());
         ASSERT_EQ(de->LeafCount(), it->LeafCount());
         QSet<QString> germanCaptions;
         for (int l = 0; l < it->LeafCount(); ++l, ++shown) {
@@ -387,15 +387,16 @@ TEST_F(MenuViews, DemoMenuSpeaksBothLanguagesOfTheBody)
                                      {li->Id});
             ASSERT_TRUE(q.next());
             const std::string code = li->CommandCode.toStdString();
-            EXPECT_EQ(li->Caption, q.value(0).toString()) << code;
-            EXPECT_EQ(li->Description, q.value(1).toString()) << code;
+            EXPECT_EQ(li->Caption.toStdString(), q.value(0).toString().toStdString()) << code;
+            EXPECT_EQ(li->Description.toStdString(), q.value(1).toString().toStdString()) << code;
             EXPECT_FALSE(ld->Caption.isEmpty()) << code;
-            EXPECT_NE(ld->Caption, li->Caption) << code;
+            EXPECT_NE(ld->Caption.toStdString(), li->Caption.toStdString()) << code;
             EXPECT_FALSE(ld->Description.isEmpty()) << code;
-            EXPECT_NE(ld->Description, li->Description) << code;
+            EXPECT_NE(ld->Description.toStdString(), li->Description.toStdString()) << code;
             // the menu keeps only so much of a description: no version is cut
-            EXPECT_EQ(ld->Description, q.value(2).toString()) << code;
-            EXPECT_TRUE(germanCaptions.insert(ld->Caption).second) << "twice in one folder: " << ld->Caption.toStdString();
+            EXPECT_EQ(ld->Description.toStdString(), q.value(2).toString().toStdString()) << code;
+            EXPECT_FALSE(germanCaptions.contains(ld->Caption)) << "twice in one folder: " << ld->Caption.toStdString();
+            germanCaptions.insert(ld->Caption);
             EXPECT_EQ(de->FindLeafByCaption(ld->Caption), ld) << code;
         }
     }
