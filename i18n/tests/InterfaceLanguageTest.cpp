@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -119,6 +120,18 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     EXPECT_EQ(main->TreeView->currentItem()->text(0), QStringLiteral("Schatzamt"));
     EXPECT_EQ(main->ListView->topLevelItem(0)->text(0), QStringLiteral("Übermittlungsdatei Änderungen"));
     shoot(main, QStringLiteral("main-folder-de"));
+    // German captions are longer: none of any folder is cut by the list's first column
+    QStringList cut;
+    for (int n = 0; n < main->MenuModel->Count(); ++n) {
+        main->TreeView->setCurrentItem(main->MenuModel->Items(n)->TreeNode);
+        settle();
+        for (int i = 0; i < main->ListView->topLevelItemCount(); ++i) {
+            const int needed = main->ListView->sizeHintForIndex(main->ListView->model()->index(i, 0)).width();
+            if (needed > main->ListView->header()->sectionSize(0))
+                cut << QStringLiteral("%1 (%2)").arg(main->ListView->topLevelItem(i)->text(0)).arg(needed);
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 
     TFormDebCred& f = openRegister();
     EXPECT_EQ(f.BtnInserimento->text(), QStringLiteral("Eingabe"));
