@@ -3716,7 +3716,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Invio avviso di pagamento</source>
-        <translation>Zahlungsavis senden</translation>
+        <translation>Zahlungsbescheid senden</translation>
     </message>
     <message>
         <source> Dati Identificativi </source>

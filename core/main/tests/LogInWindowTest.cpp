@@ -116,6 +116,19 @@ TEST_F(LogInWindow, LanguageChangeSwitchesCaptionsAndData)
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("Esci"));
     const QString italianNode = main->TreeView->topLevelItem(0)->text(0);
+    // The demo's expenditure folder opened: its first command, caption and description, and the
+    // leaf that a click on it finds.
+    const auto firstCommand = [&] {
+        constexpr qint64 expenditure = 60;
+        main->TreeView->setCurrentItem(main->MenuModel->FindNodeById(expenditure));
+        QApplication::processEvents();
+        const QTreeWidgetItem* item = main->ListView->topLevelItem(0);
+        if (!item)
+            return QStringList();
+        const TItemLeaf* leaf = main->MenuModel->FindItemById(expenditure)->FindLeafByCaption(item->text(0));
+        return QStringList { item->text(0), item->text(1), leaf ? leaf->CommandCode : QString() };
+    };
+    EXPECT_EQ(firstCommand(), (QStringList { QStringLiteral("Impegni"), QStringLiteral("Gestione degli impegni di spesa"), QStringLiteral("IMPEGNI") }));
 
     main->FrameLang->Tedesco->trigger();
     QApplication::processEvents();
@@ -125,11 +138,14 @@ TEST_F(LogInWindow, LanguageChangeSwitchesCaptionsAndData)
     EXPECT_TRUE(main->StatusUtente->Panel(1)->text().startsWith(QStringLiteral("Benutzer:")));
     const QString germanNode = main->TreeView->topLevelItem(0)->text(0);
     EXPECT_NE(germanNode, italianNode);
+    EXPECT_EQ(firstCommand(),
+        (QStringList { QStringLiteral("Zweckbindungen"), QStringLiteral("Verwaltung der Ausgabenzweckbindungen"), QStringLiteral("IMPEGNI") }));
 
     main->FrameLang->Italiano->trigger();
     QApplication::processEvents();
     EXPECT_EQ(exit->text(), QStringLiteral("Esci"));
     EXPECT_EQ(main->TreeView->topLevelItem(0)->text(0), italianNode);
+    EXPECT_EQ(firstCommand().value(0), QStringLiteral("Impegni"));
 }
 
 TEST_F(LogInWindow, WorkingDateIsStoredInTheSessionOrPutBack)

@@ -45,6 +45,42 @@ TEST_F(CreditorsDb, ReferenceDataHoldsEveryPlace) {
     EXPECT_GT(r.values.last().toLongLong(), 111000);
 }
 
+// A bilingual body reads every place in German too: its own German name where it has one, else the
+// Italian one (an empty German version would show an empty name).
+TEST_F(CreditorsDb, ReferenceDataNamesEveryPlaceInGerman) {
+    for (const char* table : {"CPNAZIONE", "CPREGIONE", "CPPROVINCIA", "CPCITTA"}) {
+        const QString column = QString::fromLatin1(table).replace(QStringLiteral("CP"), QStringLiteral("DES"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2__1, '') = ''").arg(QString::fromLatin1(table), column))
+                      .toInt(),
+                  0)
+            << table;
+    }
+    struct Case {
+        const char* view;
+        const char* key;
+        qint64 id;
+        const char* column;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", 1, "DESNAZIONE", "ITALIA‡ITALIEN‡‡"},
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", kGermany.toLongLong(), "DESNAZIONE", "GERMANIA‡DEUTSCHLAND‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 3, "DESREGIONE", "LOMBARDIA‡LOMBARDEI‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 2, "DESREGIONE", "VALLE D'AOSTA‡AOSTATAL‡‡VALLÉE D'AOSTE"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 22, "DESPROVINCIA", "TRENTO‡TRIENT‡‡"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 58, "DESPROVINCIA", "ROMA‡ROMA‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kBolzano.toLongLong(), "DESCITTA", "BOLZANO‡BOZEN‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kRoma.toLongLong(), "DESCITTA", "ROMA‡ROMA‡‡"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.view), QString::fromLatin1(c.key)),
+                         {c.id})
+                      .toString(),
+                  QString::fromUtf8(c.joined))
+            << c.view << " " << c.id;
+}
+
 struct CalcCase {
     const char* surname;
     const char* name;
