@@ -145,7 +145,10 @@ void ShowWaitWhileBlocked()
         for (QWidget* w : windows) {
             if (!w || !w->isVisible())
                 continue;
-            for (TCVStatusBar* b : w->findChildren<TCVStatusBar*>())
+            QList<TCVStatusBar*> bars = w->findChildren<TCVStatusBar*>();
+            if (auto* own = qobject_cast<TCVStatusBar*>(w))
+                bars.prepend(own);
+            for (TCVStatusBar* b : bars)
                 if (b->isVisible()) {
                     bar = b;
                     break;

@@ -214,7 +214,12 @@ TEST_F(StoredCallTest, EntityCallsLockWriteAndReleaseThroughTheirNames)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("modificato da un altro utente")));
 
+    // A delete needs the lock as well: the update let it go.
     QStringList del { id, GetSessionCode() };
+    ASSERT_FALSE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("non è bloccato da questa sessione"))) << boxes.last().text.toStdString();
+    QStringList relock { id, GetSessionCode(), sql.scalar(QStringLiteral("SELECT TMSLOCK FROM TCVOCI")).toString(), QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnTCVoceRLkDph"), relock));
     ASSERT_TRUE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 0);
     EXPECT_EQ(proc.storedProcName(), QStringLiteral("pkTestCall.fnTCVoceDel"));
