@@ -1,5 +1,16 @@
 # Helpers shared by every folder.
 
+# One precompiled header for all libraries and one for all tests: a header of Qt and GoogleTest weighs
+# about 175 MB with debug information, and one per target filled small build disks.
+add_library(corvan_pch_library STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(corvan_pch_library PUBLIC Qt6::Core)
+target_compile_options(corvan_pch_library PRIVATE -Wall -Wextra -Wno-unused-parameter)
+target_precompile_headers(corvan_pch_library PRIVATE <QString> <QStringList> <QVariant> <QDate> <vector> <string> <memory>)
+add_library(corvan_pch_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(corvan_pch_test PUBLIC Qt6::Core GTest::gtest)
+target_compile_options(corvan_pch_test PRIVATE -Wall -Wextra -Wno-unused-parameter)
+target_precompile_headers(corvan_pch_test PRIVATE <gtest/gtest.h> <QString> <QStringList> <QVariant> <vector> <string>)
+
 # corvan_library(NAME SOURCES ... DEPS ... [PCH header ...])
 function(corvan_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
@@ -10,7 +21,7 @@ function(corvan_library name)
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
   else()
-    target_precompile_headers(${name} PRIVATE <QString> <QStringList> <QVariant> <QDate> <vector> <string> <memory>)
+    target_precompile_headers(${name} REUSE_FROM corvan_pch_library)
   endif()
 endfunction()
 
@@ -20,7 +31,7 @@ function(corvan_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvan_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QString> <QStringList> <QVariant> <vector> <string>)
+  target_precompile_headers(${name} REUSE_FROM corvan_pch_test)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
