@@ -1,6 +1,12 @@
-// Entity Ins calls per second through CallStoredFunction, as a form makes them: on SQLite in a
-// temporary data folder, and on PostgreSQL when CORVAN_PG_HOST names a server (a schema of its own,
-// dropped at the end).
+// Entity calls through CallStoredFunction, as a form makes them, each beside the bare statement that
+// writes the same row on the same connection and table: on SQLite in a temporary data folder, and on
+// PostgreSQL when CORVAN_PG_HOST names a server (a schema of its own, dropped at the end).
+//
+//   Ins: fnBenchVoceIns against a prepared INSERT in its own transaction (autocommit).
+//   Upd: fnBenchVoceUpd (checks the lock, writes, releases) on a row this session locked just before,
+//        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
+//        and shown as lock_us, with the ratio of the whole cycle.
+// The counters: bare_us, ratio (call / bare) and rt, the round trips of one call (SqlRoundTrips).
 
 #include "core/base/Password.h"
 #include "core/data/StoredCall.h"
@@ -13,10 +19,18 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace corvan;
 using namespace corvan::db;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+const QString Desc = QStringLiteral("Voce %1‡Posten %1");
 
 void RegisterBenchModule()
 {
@@ -36,74 +50,198 @@ void RegisterBenchModule()
     m.entity(QStringLiteral("pkBench"), QStringLiteral("BenchVoce"), QStringLiteral("BENCHVOCI")).generatedKey();
 }
 
-void runIns(benchmark::State& state, ServerSettings settings)
-{
-    RegisterBenchModule();
-    corvan::UseCheapestPasswordHashForTests(true);
-    QTemporaryDir dir;
-    settings.dataFolder = dir.path();
-    QString user = QStringLiteral("CORVAN021008");
-    const bool pg = settings.engine == EngineKind::PostgreSQL;
-    auto server = [&](const QString& sql) {
+// A body's schema with the demo rows and an open session.
+class BenchBody {
+public:
+    explicit BenchBody(ServerSettings settings)
+        : m_settings(std::move(settings))
+    {
+        RegisterBenchModule();
+        UseCheapestPasswordHashForTests(true);
+        m_settings.dataFolder = m_dir.path();
+        if (m_settings.engine == EngineKind::PostgreSQL) {
+            m_user = QStringLiteral("CORVANBENCH_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+            server(QStringLiteral("CREATE SCHEMA %1").arg(m_user.toLower()));
+        }
+        QSqlDatabase db = OpenBodyConnection(m_settings, m_user, Conn, OpenMode::Create);
+        CreateSchema(db, SchemaKind::Body);
+        DemoOptions options;
+        options.bodyUser = m_user;
+        options.adminPassword = QStringLiteral("bench");
+        LoadDemoRows(db, SchemaKind::Body, options);
+        m_session = QString::number(OpenUserSession(db, QStringLiteral("ADMIN"), QStringLiteral("BENCH")));
+    }
+
+    ~BenchBody()
+    {
+        CloseConnection(Conn);
+        if (m_settings.engine == EngineKind::PostgreSQL)
+            server(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_user.toLower()));
+    }
+
+    QSqlDatabase db() const { return QSqlDatabase::database(Conn, false); }
+    const QString& session() const { return m_session; }
+    TCVStoredProc proc() const { return TCVStoredProc(Conn, m_user); }
+
+    bool call(TCVStoredProc& proc, const QString& function, QStringList& args) const
+    {
+        return CallStoredFunction(proc, QStringLiteral("pkBench"), function, args);
+    }
+
+private:
+    void server(const QString& sql)
+    {
         {
-            QSqlDatabase db = OpenServerConnection(settings, QStringLiteral("bench_server"));
+            QSqlDatabase db = OpenServerConnection(m_settings, QStringLiteral("bench_server"));
             SqlRunner(db).execDirect(sql);
         }
         CloseConnection(QStringLiteral("bench_server"));
-    };
-    if (pg) {
-        user = QStringLiteral("CORVANBENCH_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        server(QStringLiteral("CREATE SCHEMA %1").arg(user.toLower()));
     }
-    const QString conn = QStringLiteral("bench_body");
-    {
-        QSqlDatabase db = OpenBodyConnection(settings, user, conn, OpenMode::Create);
-        CreateSchema(db, SchemaKind::Body);
-        DemoOptions options;
-        options.bodyUser = user;
-        options.adminPassword = QStringLiteral("bench");
-        LoadDemoRows(db, SchemaKind::Body, options);
-        const QString session = QString::number(OpenUserSession(db, QStringLiteral("ADMIN"), QStringLiteral("BENCH")));
-        TCVStoredProc proc(conn, user);
-        qint64 n = 0;
-        for (auto _ : state) {
-            QStringList args { QStringLiteral("Voce %1‡Posten %1").arg(++n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"),
-                QStringLiteral("S"), session, QStringLiteral("?") };
-            if (!CallStoredFunction(proc, QStringLiteral("pkBench"), QStringLiteral("fnBenchVoceIns"), args)) {
-                state.SkipWithError("the call failed");
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations());
-    }
-    CloseConnection(conn);
-    if (pg)
-        server(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(user.toLower()));
+
+    static inline const QString Conn = QStringLiteral("bench_body");
+    ServerSettings m_settings;
+    QTemporaryDir m_dir;
+    QString m_user = QStringLiteral("CORVAN021008");
+    QString m_session;
+};
+
+// The row as the entity writes it: the language versions split, the session and a stamp.
+QVariantList bareRow(qint64 n, const QString& session)
+{
+    return { QStringLiteral("Voce %1").arg(n), QStringLiteral("Posten %1").arg(n), QVariant(), QVariant(), qint64(123456),
+        QStringLiteral("2024-12-31"), QStringLiteral("S"), session.toLongLong(), NewLockStamp() };
 }
 
-void BM_EntityInsSqlite(benchmark::State& state)
+const QString BareInsert = QStringLiteral(
+    "INSERT INTO BENCHVOCI (DESVOCE, DESVOCE__1, DESVOCE__2, DESVOCE__3, IMPORTO, DTAVOCE, INDATTIVO, CODSESSIONE, "
+    "TMSLOCK, IDVOCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString BareUpdate = QStringLiteral(
+    "UPDATE BENCHVOCI SET DESVOCE = ?, DESVOCE__1 = ?, DESVOCE__2 = ?, DESVOCE__3 = ?, IMPORTO = ?, DTAVOCE = ?, "
+    "INDATTIVO = ?, CODSESSIONE = ?, TMSLOCK = ? WHERE IDVOCE = ?");
+
+// Mean time of `n` bare statements in their own transactions (autocommit).
+double bareMicros(const BenchBody& body, const QString& sql, qint64 firstKey, qint64 n)
+{
+    SqlRunner sql0(body.db());
+    const auto start = Clock::now();
+    for (qint64 i = 0; i < n; ++i) {
+        QVariantList v = bareRow(i, body.session());
+        v << firstKey + i;
+        sql0.exec(sql, v);
+    }
+    return micros(Clock::now() - start) / double(n);
+}
+
+void runIns(benchmark::State& state, ServerSettings settings)
+{
+    BenchBody body(std::move(settings));
+    TCVStoredProc proc = body.proc();
+    qint64 n = 0;
+    const quint64 trips = SqlRoundTrips();
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        QStringList args { Desc.arg(++n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"), QStringLiteral("S"),
+            body.session(), QStringLiteral("?") };
+        if (!body.call(proc, QStringLiteral("fnBenchVoceIns"), args)) {
+            state.SkipWithError("the call failed");
+            return;
+        }
+    }
+    const double callUs = micros(Clock::now() - start) / double(n);
+    const double rt = double(SqlRoundTrips() - trips) / double(n);
+    const double bareUs = bareMicros(body, BareInsert, 10000000, n);
+    state.counters["bare_us"] = bareUs;
+    state.counters["ratio"] = callUs / bareUs;
+    state.counters["rt"] = rt;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void runUpd(benchmark::State& state, ServerSettings settings)
+{
+    BenchBody body(std::move(settings));
+    TCVStoredProc proc = body.proc();
+    constexpr int Rows = 500;
+    std::vector<QString> keys;
+    for (int i = 0; i < Rows; ++i) {
+        QStringList args { Desc.arg(i), QStringLiteral("1,00"), QStringLiteral("01/01/2024"), QStringLiteral("N"),
+            body.session(), QStringLiteral("?") };
+        if (!body.call(proc, QStringLiteral("fnBenchVoceIns"), args)) {
+            state.SkipWithError("the insert failed");
+            return;
+        }
+        keys.push_back(args.last());
+    }
+    SqlRunner sql(body.db());
+    Clock::duration lockTime {}, updTime {};
+    quint64 lockTrips = 0, updTrips = 0;
+    qint64 n = 0;
+    for (auto _ : state) {
+        const QString& key = keys[size_t(n++ % Rows)];
+        // what the form read
+        const QString stamp = sql.scalar(QStringLiteral("SELECT TMSLOCK FROM BENCHVOCI WHERE IDVOCE = ?"), { key }).toString();
+        QStringList lock { key, body.session(), stamp, QStringLiteral("?") };
+        quint64 trips = SqlRoundTrips();
+        auto t0 = Clock::now();
+        const bool locked = body.call(proc, QStringLiteral("fnBenchVoceRLkDph"), lock);
+        auto t1 = Clock::now();
+        lockTrips += SqlRoundTrips() - trips;
+        QStringList upd { key, Desc.arg(n), QStringLiteral("4321,00"), QStringLiteral("30/06/2024"), QStringLiteral("S"),
+            body.session() };
+        trips = SqlRoundTrips();
+        const bool written = locked && body.call(proc, QStringLiteral("fnBenchVoceUpd"), upd);
+        auto t2 = Clock::now();
+        updTrips += SqlRoundTrips() - trips;
+        if (!written) {
+            state.SkipWithError("the lock or the update failed");
+            return;
+        }
+        lockTime += t1 - t0;
+        updTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const double updUs = micros(updTime) / double(n);
+    const double lockUs = micros(lockTime) / double(n);
+    const double bareUs = bareMicros(body, BareUpdate, keys.front().toLongLong(), std::min<qint64>(n, Rows));
+    state.counters["bare_us"] = bareUs;
+    state.counters["ratio"] = updUs / bareUs;
+    state.counters["rt"] = double(updTrips) / double(n);
+    state.counters["lock_us"] = lockUs;
+    state.counters["lock_rt"] = double(lockTrips) / double(n);
+    state.counters["cycle_ratio"] = (lockUs + updUs) / bareUs;
+    state.SetItemsProcessed(state.iterations());
+}
+
+ServerSettings sqlite()
 {
     ServerSettings s;
     s.engine = EngineKind::SQLite;
-    runIns(state, s);
+    return s;
 }
 
-void BM_EntityInsPostgres(benchmark::State& state)
+ServerSettings postgres()
 {
     ServerSettings s = ServerSettings::fromEnvironment();
     s.engine = EngineKind::PostgreSQL;
-    runIns(state, s);
+    return s;
 }
+
+void BM_EntityInsSqlite(benchmark::State& state) { runIns(state, sqlite()); }
+void BM_EntityUpdSqlite(benchmark::State& state) { runUpd(state, sqlite()); }
+void BM_EntityInsPostgres(benchmark::State& state) { runIns(state, postgres()); }
+void BM_EntityUpdPostgres(benchmark::State& state) { runUpd(state, postgres()); }
 
 } // namespace
 
 BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EntityUpdSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST"))
+    if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
         benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_EntityUpdPostgres", BM_EntityUpdPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

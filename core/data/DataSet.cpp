@@ -2,6 +2,8 @@
 
 #include "core/base/Formats.h"
 #include "core/data/SqlText.h"
+#include "database/engine/Rows.h"
+#include "database/engine/Sql.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -1082,48 +1084,33 @@ void TDataSet::executeCursor()
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("%1: nessuna connessione al database").arg(objectName()));
-    auto q = std::make_unique<QSqlQuery>(db);
-    // SQLite reads a statement row by row and lets other statements run meanwhile; other drivers
-    // lose a row-by-row result when the connection runs something else, so they take the whole
-    // result at once and the data set still converts it block by block.
-    q->setForwardOnly(db.driverName() == QLatin1String("QSQLITE"));
-    bool ok;
-    if (m_bindOrder.empty()) {
-        ok = q->exec(m_preparedSql);
-    } else {
-        ok = q->prepare(m_preparedSql);
-        if (ok) {
-            for (int idx : m_bindOrder)
-                q->addBindValue(m_params[size_t(idx)].value());
-            ok = q->exec();
-        }
+    QVariantList values;
+    values.reserve(qsizetype(m_bindOrder.size()));
+    for (int idx : m_bindOrder)
+        values << m_params[size_t(idx)].value();
+    try {
+        m_cursor = db::OpenRows(db, m_preparedSql, values, m_fetchRows);
+    } catch (const db::DbError& e) {
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), e.message()));
     }
-    if (!ok) {
-        const QString err = q->lastError().text();
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), err));
-    }
-    m_cursor = std::move(q);
     m_fetchedFromCursor = 0;
     m_peeked = false;
 }
 
 void TDataSet::closeCursor()
 {
-    if (m_cursor) {
-        m_cursor->finish();
-        m_cursor.reset();
-    }
+    m_cursor.reset();
     m_peeked = false;
 }
 
-void TDataSet::buildFields(QSqlQuery& q)
+void TDataSet::buildFields(db::RowReader& q)
 {
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     // Peek at the first row: SQLite reports most declared types as text, the values tell better.
     m_peeked = q.next();
-    if (!m_peeked && q.lastError().isValid())
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+    if (!m_peeked && !q.error().isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), q.error()));
 
     struct ResultColumn {
         QString name;
@@ -1279,7 +1266,7 @@ bool TDataSet::fetchOne()
     if (m_peeked) {
         m_peeked = false;
     } else if (!m_cursor->next()) {
-        if (m_cursor->lastError().isValid() && !m_resuming) {
+        if (!m_cursor->error().isEmpty() && !m_resuming) {
             // The statement was interrupted (a rollback on the same connection can do that):
             // run it again and skip what was already read.
             const int done = m_fetchedFromCursor;
@@ -1299,14 +1286,14 @@ bool TDataSet::fetchOne()
                 m_resuming = false;
             }
         }
-        if (m_cursor && m_cursor->lastError().isValid())
-            qWarning("%s: %s", qPrintable(objectName()), qPrintable(m_cursor->lastError().text()));
+        if (m_cursor && !m_cursor->error().isEmpty())
+            qWarning("%s: %s", qPrintable(objectName()), qPrintable(m_cursor->error()));
         closeCursor();
         return false;
     }
     storeCurrentCursorRow();
     // a result held whole by the client: done as soon as its last row is stored
-    if (!m_cursor->isForwardOnly() && m_cursor->size() >= 0 && m_fetchedFromCursor >= m_cursor->size())
+    if (m_cursor->knownSize() >= 0 && m_fetchedFromCursor >= m_cursor->knownSize())
         closeCursor();
     return true;
 }
@@ -1339,7 +1326,7 @@ void TDataSet::fetchAll()
     const int first = int(m_index.size());
     const bool filtering = filterActive();
     if (m_cursor) {
-        const int expect = m_cursor->isForwardOnly() ? -1 : m_cursor->size();
+        const int expect = m_cursor->knownSize();
         if (expect > 0) {
             for (auto& c : m_columns)
                 c->reserve(size_t(m_rowCount + expect - m_fetchedFromCursor));
@@ -1601,8 +1588,8 @@ int TDataSet::recordCount()
     if (!m_cursor)
         return int(m_index.size());
     if (!filterActive()) {
-        if (!m_cursor->isForwardOnly() && m_cursor->size() >= 0)
-            return int(m_index.size()) + (m_cursor->size() - m_fetchedFromCursor);
+        if (m_cursor->knownSize() >= 0)
+            return int(m_index.size()) + (m_cursor->knownSize() - m_fetchedFromCursor);
         if (m_queryRecordCount) {
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM ( %1 ) cv_count").arg(StripOrderBy(m_preparedSql));
             QSqlQuery q(database());

@@ -27,6 +27,10 @@
 class QSqlQuery;
 class QSqlDatabase;
 
+namespace corvan::db {
+class RowReader;
+}
+
 namespace corvan {
 
 class TDataSet;
@@ -373,7 +377,7 @@ private:
     QVariant readField(const TField* f) const;
     bool readFieldIsNull(const TField* f) const;
 
-    void buildFields(QSqlQuery& q);
+    void buildFields(db::RowReader& q);
     void resetStore();
     int appendStoreRow();
     bool fetchOne();
@@ -429,7 +433,7 @@ private:
     bool m_bufferCalcDirty = false;
     int m_insertedRow = -1;
 
-    std::unique_ptr<QSqlQuery> m_cursor;
+    std::unique_ptr<db::RowReader> m_cursor;
     bool m_peeked = false;   // the cursor stands on a row not yet stored
     bool m_resuming = false;
     int m_cursorColumns = 0;

@@ -1,40 +1,12 @@
 #include "core/data/SqlText.h"
 
+#include "database/engine/Sql.h"
+
 namespace corvan {
 
 namespace {
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
-
-// Skips a quoted text or comment starting at i; returns the index after it, or i when there is none.
-int skipQuotedOrComment(const QString& s, int i)
-{
-    const int n = int(s.size());
-    const QChar c = s[i];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        int j = i + 1;
-        while (j < n) {
-            if (s[j] == c) {
-                if (j + 1 < n && s[j + 1] == c) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1;
-            }
-            ++j;
-        }
-        return n;
-    }
-    if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-        const int e = int(s.indexOf(QLatin1Char('\n'), i));
-        return e < 0 ? n : e + 1;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-        const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
-        return e < 0 ? n : e + 2;
-    }
-    return i;
-}
 
 enum class Kw { Where, GroupBy, Having, OrderBy, Limit, Offset, Fetch, For, SetOp };
 
@@ -78,7 +50,7 @@ std::vector<KwPos> topLevelKeywords(const QString& s)
     int depth = 0;
     int i = 0;
     while (i < n) {
-        const int skipped = skipQuotedOrComment(s, i);
+        const int skipped = db::SkipSqlQuoteOrComment(s, i);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -175,7 +147,7 @@ SqlParams ParseSqlParams(const QString& sql)
     const int n = int(sql.size());
     int i = 0;
     while (i < n) {
-        const int skipped = skipQuotedOrComment(sql, i);
+        const int skipped = db::SkipSqlQuoteOrComment(sql, i);
         if (skipped != i) {
             out.text += QStringView(sql).mid(i, skipped - i);
             i = skipped;

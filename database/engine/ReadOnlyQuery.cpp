@@ -1,6 +1,7 @@
 #include "database/engine/ReadOnlyQuery.h"
 
 #include "database/engine/Call.h"
+#include "database/engine/PgWire.h"
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -276,10 +277,7 @@ ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int 
 
 // --- PostgreSQL ---------------------------------------------------------------------------------
 
-struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using pg::Result;
 
 QString pgError(const PGresult* r, PGconn* pg)
 {
@@ -325,13 +323,8 @@ QVariant pgValue(const PGresult* r, int row, int col)
         return QVariant(QByteArray(v, len).toDouble());
     case 1082: // date
         return QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate));
-    case 17: { // bytea
-        size_t n = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
-        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(n));
-        PQfreemem(bytes);
-        return QVariant(out);
-    }
+    case 17: // bytea
+        return QVariant(pg::Bytes(v));
     default:
         return QVariant(QString::fromUtf8(v, len));
     }

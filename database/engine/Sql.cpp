@@ -37,6 +37,35 @@ QString CheckIdentifier(const QString& name, const QString& what)
     return name;
 }
 
+int SkipSqlQuoteOrComment(const QString& s, int i)
+{
+    const int n = int(s.size());
+    const QChar c = s[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        int j = i + 1;
+        while (j < n) {
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+        const int e = int(s.indexOf(QLatin1Char('\n'), i));
+        return e < 0 ? n : e + 1;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+        const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
+        return e < 0 ? n : e + 2;
+    }
+    return i;
+}
+
 QString MlJoinSql(const QString& column, const QString& alias)
 {
     CheckIdentifier(column, QStringLiteral("colonna"));
@@ -70,13 +99,15 @@ namespace {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
-    throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
+    ThrowSqlError(text, sql);
 }
 
 [[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql) { throwSqlError(q.lastError(), sql, q.driver()); }
 } // namespace
 
 namespace {
+thread_local quint64 t_roundTrips = 0;
+
 struct StatementCache {
     QPointer<QSqlDriver> driver;
     QHash<QString, QSqlQuery*> statements;
@@ -135,6 +166,7 @@ QSqlQuery* SqlRunner::cached(const QString& sql) const
         return q;
     auto q = std::make_unique<QSqlQuery>(m_db);
     q->setForwardOnly(true);
+    ++t_roundTrips;
     if (!q->prepare(sql))
         throwSql(*q, sql);
     c->statements.insert(sql, q.get());
@@ -153,6 +185,7 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
         local = query(sql, values);
         return &local;
     }
+    ++t_roundTrips;
     if (!q->exec()) {
         const QSqlError e = q->lastError();
         q->finish();
@@ -166,6 +199,8 @@ QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // prepared, run and (PostgreSQL) deallocated when the query goes
+    t_roundTrips += isPostgres() ? 3 : 2;
     if (!q.prepare(sql))
         throwSql(q, sql);
     for (const QVariant& v : values)
@@ -220,6 +255,7 @@ bool SqlRunner::exists(const QString& sql, const QVariantList& values) const
 
 void SqlRunner::execDirect(const QString& sql) const
 {
+    ++t_roundTrips;
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throwSql(q, sql);
@@ -266,6 +302,15 @@ QStringList SqlRunner::columnsOf(const QString& table) const
             cols << q.value(0).toString().toUpper();
     }
     return cols;
+}
+
+quint64 SqlRoundTrips() { return t_roundTrips; }
+
+void AddSqlRoundTrips(quint64 n) { t_roundTrips += n; }
+
+void ThrowSqlError(const QString& text, const QString& sql)
+{
+    throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
 }
 
 QVariant NullValue() { return QVariant(); }

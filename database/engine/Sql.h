@@ -47,6 +47,10 @@ bool IsValidIdentifier(const QString& name);
 // Returns the name, or throws DbError naming what it is for.
 QString CheckIdentifier(const QString& name, const QString& what = QStringLiteral("identificatore"));
 
+// Skips a quoted text ('...' or "...", a doubled quote inside) or a comment (-- or /* */) that starts
+// at `i`; returns the index after it, or `i` when none starts there.
+int SkipSqlQuoteOrComment(const QString& sql, int i);
+
 // The separator of the language versions of one value (byte 0x87 of Windows-1252).
 inline constexpr QChar LangSeparator = QChar(0x2021);
 
@@ -100,6 +104,16 @@ private:
 // cache before the connection is closed or removed (CloseConnection does).
 void EnableStatementCache(const QSqlDatabase& db);
 void ReleaseStatementCache(const QString& connectionName);
+
+// Exchanges with the server that this thread's runners and row readers made: one per statement sent
+// on its own (a statement prepared for the first time costs one more), one per pipeline of several.
+// What a call costs in round trips on PostgreSQL is the difference across it; on SQLite the same
+// count is of statements run in process.
+quint64 SqlRoundTrips();
+void AddSqlRoundTrips(quint64 n);
+
+// Throws SqlError with the engine's text and the statement it refused.
+[[noreturn]] void ThrowSqlError(const QString& text, const QString& sql);
 
 // A null value of the given type for binding.
 QVariant NullValue();

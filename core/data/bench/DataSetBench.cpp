@@ -1,5 +1,6 @@
-// Opening a 100,000-row query into a data set: the first rows (what a form waits for) and the whole
-// result (what a total or an export waits for). Runs on the engine of CORVAN_TEST_ENGINE.
+// Opening a 100,000-row query into a data set: the first rows (what a form waits for), the whole
+// result (what a total or an export waits for) and the memory that scrolling to the end takes beside
+// the rows the data set keeps. Runs on the engine of CORVAN_TEST_ENGINE.
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -10,7 +11,9 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 using namespace corvan;
@@ -58,15 +61,62 @@ BigTable& table()
     return t;
 }
 
+// Bytes the process holds from the heap now.
+double heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
+// Until open() returns with the first block, current on the first row; closing is not counted, nor
+// the server's keeping the rest of the previous opening (on PostgreSQL the next list on the reader
+// waits for it: a one-row list between the openings waits here, untimed).
 void BM_OpenFirstRows(benchmark::State& state)
 {
     for (auto _ : state) {
+        {
+            TCVOraQuery settle(&table().session, QStringLiteral("SELECT 1 AS UNO"));
+            settle.open();
+        }
         auto ds = table().query();
+        const auto start = std::chrono::steady_clock::now();
         ds->open();
         benchmark::DoNotOptimize(ds->fieldByName(QStringLiteral("IMPORTO"))->asAmount());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (ds->fetchedRecordCount() != 100)
+            state.SkipWithError("the first block is not 100 rows");
     }
 }
-BENCHMARK(BM_OpenFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Scrolling block by block to the end as a grid does (the time includes the looks at the heap). held_MB: what the data set keeps at the end;
+// peak_MB: the most the heap grew on the way; extra_MB = peak - held: what was held beside the rows
+// (a second copy of the result would show here).
+void BM_ScrollToEnd(benchmark::State& state)
+{
+    double held = 0, peak = 0;
+    for (auto _ : state) {
+        const double before = heapBytes();
+        double top = before;
+        auto ds = table().query();
+        ds->open();
+        // a look every ten blocks: a copy of the result lives the whole way, so it cannot slip by
+        for (int block = 0; !ds->allFetched(); ++block) {
+            ds->fetchMore();
+            if (block % 10 == 0)
+                top = std::max(top, heapBytes());
+        }
+        if (ds->fetchedRecordCount() != Rows)
+            state.SkipWithError("wrong row count");
+        held = heapBytes() - before;
+        peak = top - before;
+    }
+    state.counters["held_MB"] = held / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["extra_MB"] = (peak - held) / 1e6;
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndFetchAll(benchmark::State& state)
 {

@@ -512,10 +512,22 @@ TEST_F(BigTableTest, ServerCountDoesNotReadTheRows)
     EXPECT_EQ(q->recordCount(), 10);
 }
 
+// Half read: the form's next query on the same connection returns its own rows, writes commit and
+// roll back meanwhile, and the list then reads on to its end, every row in order.
 TEST_F(BigTableTest, KeepsReadingWhileTheConnectionRunsOtherStatements)
 {
     auto q = query(QStringLiteral("SELECT * FROM BIG ORDER BY ID"));
     q->open();
+    q->setRecNo(50000);
+    ASSERT_EQ(q->fieldByName("ID")->asInteger(), 50000);
+    ASSERT_FALSE(q->allFetched());
+    auto other = query(QStringLiteral("SELECT ID, NAME FROM BIG WHERE ID <= :LAST ORDER BY ID DESC"), QStringLiteral("QOther"));
+    other->paramByName(QStringLiteral("LAST")).setAsInteger(3);
+    other->open();
+    QStringList names;
+    for (; !other->eof(); other->next())
+        names << other->fieldByName("NAME")->asString();
+    EXPECT_EQ(names, (QStringList { "Nome 3", "Nome 2", "Nome 1" }));
     // a stored call on the same connection, committed and then one rolled back
     ASSERT_TRUE(db.transaction());
     exec(QStringLiteral("UPDATE BIG SET NAME = 'x' WHERE ID = 99999"));
@@ -523,12 +535,15 @@ TEST_F(BigTableTest, KeepsReadingWhileTheConnectionRunsOtherStatements)
     ASSERT_TRUE(db.transaction());
     exec(QStringLiteral("UPDATE BIG SET NAME = 'y' WHERE ID = 99998"));
     ASSERT_TRUE(db.rollback());
-    auto other = query(QStringLiteral("SELECT COUNT(*) AS N FROM BIG"));
-    other->open();
-    EXPECT_EQ(other->fieldByName("N")->asInteger(), 100000);
+    auto count = query(QStringLiteral("SELECT COUNT(*) AS N FROM BIG"));
+    count->open();
+    EXPECT_EQ(count->fieldByName("N")->asInteger(), 100000);
+    qint64 expect = 50000, wrong = 0;
+    for (; !q->eof(); q->next())
+        wrong += q->fieldByName("ID")->asInteger() != expect++;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(expect, 100001);
     EXPECT_EQ(q->recordCount(), 100000);
-    q->last();
-    EXPECT_EQ(q->fieldByName("ID")->asInteger(), 100000);
 }
 
 } // namespace

@@ -1,0 +1,256 @@
+#include "database/engine/PgWire.h"
+
+#include "database/engine/Sql.h"
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QtNumeric>
+
+#include <cmath>
+
+namespace corvan::db::pg {
+
+namespace {
+// pg_type oids
+constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, RegprocOid = 24, OidOid = 26,
+              XidOid = 28, CidOid = 29, Float4Oid = 700, Float8Oid = 701, AbstimeOid = 702, ReltimeOid = 703,
+              DateOid = 1082, TimeOid = 1083, TimestampOid = 1114, TimestamptzOid = 1184, TimetzOid = 1266,
+              BitOid = 1560, VarbitOid = 1562, NumericOid = 1700;
+constexpr int VarHdrSz = 4;
+
+// The type the Qt driver gives a column of that oid.
+QMetaType typeOf(Oid oid)
+{
+    switch (oid) {
+    case BoolOid:
+        return QMetaType(QMetaType::Bool);
+    case Int8Oid:
+        return QMetaType(QMetaType::LongLong);
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType(QMetaType::Int);
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType(QMetaType::Double);
+    case AbstimeOid:
+    case ReltimeOid:
+    case DateOid:
+        return QMetaType(QMetaType::QDate);
+    case TimeOid:
+    case TimetzOid:
+        return QMetaType(QMetaType::QTime);
+    case TimestampOid:
+    case TimestamptzOid:
+        return QMetaType(QMetaType::QDateTime);
+    case ByteaOid:
+        return QMetaType(QMetaType::QByteArray);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+} // namespace
+
+PGconn* HandleOf(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.data());
+}
+
+QByteArray NumberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (int i = 0; i < sql.size();) {
+        const int skipped = SkipSqlQuoteOrComment(sql, i);
+        if (skipped != i) {
+            out += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        if (sql[i] == QLatin1Char('?'))
+            out += QLatin1Char('$') + QString::number(++n);
+        else
+            out += sql[i];
+        ++i;
+    }
+    return out.toUtf8();
+}
+
+Params::Params(const QVariantList& values)
+{
+    m_texts.resize(size_t(values.size()));
+    m_pointers.resize(size_t(values.size()), nullptr);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        if (!v.isValid() || v.isNull())
+            continue;
+        QByteArray& t = m_texts[size_t(i)];
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            t = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            t = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            t = QByteArray::number(v.toULongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (qIsNaN(d))
+                t = QByteArrayLiteral("NaN");
+            else if (qIsInf(d))
+                t = d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+            else
+                t = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            break;
+        }
+        case QMetaType::QDate:
+            t = v.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QTime:
+            t = v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            t = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+            break;
+        case QMetaType::QByteArray:
+            t = QByteArrayLiteral("\\x") + v.toByteArray().toHex();
+            break;
+        default:
+            t = v.toString().toUtf8();
+            break;
+        }
+        m_pointers[size_t(i)] = t.constData();
+    }
+}
+
+QByteArray Bytes(const char* text)
+{
+    size_t n = 0;
+    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+    QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(n));
+    PQfreemem(bytes);
+    return out;
+}
+
+QVariant Value(const PGresult* r, int row, int column)
+{
+    const Oid oid = PQftype(r, column);
+    const QMetaType type = typeOf(oid);
+    if (PQgetisnull(r, row, column))
+        return QVariant(type, nullptr);
+    const char* v = PQgetvalue(r, row, column);
+    const int len = PQgetlength(r, row, column);
+    const QByteArray raw = QByteArray::fromRawData(v, len);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return QVariant(v[0] == 't');
+    case QMetaType::LongLong:
+        if (v[0] == '-')
+            return QVariant(raw.toLongLong());
+        return QVariant(raw.toULongLong());
+    case QMetaType::Int:
+        return QVariant(raw.toInt());
+    case QMetaType::Double: {
+        bool ok = false;
+        double d = raw.toDouble(&ok);
+        if (!ok) {
+            if (qstricmp(v, "NaN") == 0)
+                d = qQNaN();
+            else if (qstricmp(v, "Infinity") == 0)
+                d = qInf();
+            else if (qstricmp(v, "-Infinity") == 0)
+                d = -qInf();
+            else
+                return QVariant();
+        }
+        return QVariant(d);
+    }
+    case QMetaType::QDate:
+        return QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate));
+    case QMetaType::QTime:
+        return QVariant(QTime::fromString(QString::fromLatin1(v, len), Qt::ISODate));
+    case QMetaType::QDateTime: {
+        QString text = QString::fromLatin1(v, len);
+        if (!text.endsWith(QLatin1Char('Z')))
+            text += QLatin1Char('Z');
+        return QVariant(QDateTime::fromString(text, Qt::ISODate));
+    }
+    case QMetaType::QByteArray:
+        return QVariant(Bytes(v));
+    default:
+        return QVariant(QString::fromUtf8(v, len));
+    }
+}
+
+QSqlRecord Record(const PGresult* r)
+{
+    QSqlRecord rec;
+    const int n = PQnfields(r);
+    for (int i = 0; i < n; ++i) {
+        const Oid oid = PQftype(r, i);
+        QSqlField f(QString::fromUtf8(PQfname(r, i)), typeOf(oid));
+        int len = PQfsize(r, i);
+        int precision = PQfmod(r, i);
+        switch (oid) {
+        case TimestampOid:
+        case TimestamptzOid:
+            precision = 3;
+            break;
+        case NumericOid:
+            if (precision != -1) {
+                len = precision >> 16;
+                precision = (precision - VarHdrSz) & 0xffff;
+            }
+            break;
+        case BitOid:
+        case VarbitOid:
+            len = precision;
+            precision = -1;
+            break;
+        default:
+            if (len == -1 && precision >= VarHdrSz) {
+                len = precision - VarHdrSz;
+                precision = -1;
+            }
+        }
+        f.setLength(len);
+        f.setPrecision(precision);
+        f.setSqlType(int(oid));
+        rec.append(f);
+    }
+    return rec;
+}
+
+QString ErrorText(const PGresult* r, PGconn* conn)
+{
+    // the whole text, as the Qt driver reports it ("ERROR:  ..." and its DETAIL)
+    const char* text = r ? PQresultErrorMessage(r) : nullptr;
+    if (!text || !*text)
+        text = PQerrorMessage(conn);
+    return QString::fromUtf8(text).trimmed();
+}
+
+} // namespace corvan::db::pg
