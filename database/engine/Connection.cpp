@@ -1,5 +1,7 @@
 #include "database/engine/Connection.h"
 
+#include "database/engine/PgWire.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,9 +14,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 #include <cstring>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,19 +56,6 @@ bool preparePostgres(QSqlDatabase& db, const QString& schema, OpenMode mode)
     if (!missing && mode == OpenMode::ReadOnly)
         sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
     return missing;
-}
-
-PGconn* pgHandle(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid())
-        return nullptr;
-    for (const char* name : { "PGconn*", "pg_conn*" })
-        if (qstrcmp(h.typeName(), name) == 0)
-            return *static_cast<PGconn* const*>(h.data());
-    return nullptr;
 }
 
 QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName, const QString& schema, OpenMode mode)
@@ -333,7 +321,7 @@ bool ConnectionLost(const QSqlDatabase& db)
     // purpose is no longer the engine's (CloseConnection)
     if (!db.isOpen())
         return isEngineConnection(db.connectionName());
-    PGconn* pg = pgHandle(db);
+    PGconn* pg = pg::HandleOf(db);
     return pg && PQstatus(pg) == CONNECTION_BAD;
 }
 
@@ -341,7 +329,7 @@ bool ConnectionLostAfterFailure(const QSqlDatabase& db)
 {
     if (ConnectionLost(db))
         return true;
-    PGconn* pg = db.isValid() && db.isOpen() && EngineOf(db) == EngineKind::PostgreSQL ? pgHandle(db) : nullptr;
+    PGconn* pg = EngineOf(db) == EngineKind::PostgreSQL ? pg::HandleOf(db) : nullptr;
     if (!pg)
         return false;
     // The server's last words ("terminating connection ...") may have been read before its end of the
