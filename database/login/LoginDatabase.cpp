@@ -171,8 +171,9 @@ int externalLogin(CallContext& c)
     if (name.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
         return c.fail(ExternalAccessAdminText());
     const QString domain = c.text(QStringLiteral("DOMINIO")).trimmed().toUpper();
-    const auto user = readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(COALESCE(DOMINIO, '')) = ?"),
-        { name.toUpper(), domain });
+    // a user without a domain is not an account of the workstation's network
+    const auto user = domain.isEmpty() ? std::nullopt
+                                       : readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(DOMINIO) = ?"), { name.toUpper(), domain });
     if (!user)
         return c.fail(QStringLiteral("L'utente %1 del dominio %2 non è registrato").arg(name, domain.isEmpty() ? QStringLiteral("-") : domain));
     if (user->id == 1)
@@ -340,9 +341,11 @@ void RegisterLoginDatabase()
         cardLogin);
     RegisterFunction(Person, QStringLiteral("fnCFSessioniUpd"),
         { SessionParam(), In(QStringLiteral("ANNOLAVORO"), ParamType::Integer), In(QStringLiteral("DTALAVORO"), ParamType::Date) },
-        sessionDate);
+        sessionDate)
+        .withoutLock(QStringLiteral("scrive soltanto i dati della propria sessione"));
     RegisterFunction(Person, QStringLiteral("fnCFUtentiCardUpd"),
-        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard);
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard)
+        .withoutLock(QStringLiteral("associa la carta soltanto a un utente che non ne ha, leggendolo per aggiornamento"));
     RegisterFunction(Person, QStringLiteral("fnCambioPWD"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODPWDVECCHIA")), In(QStringLiteral("CODPWDNUOVA")),
             SessionParam() },

@@ -129,7 +129,7 @@ TEST_F(LoginFunctions, ExternalIdentityNeedsTheOptionNameAndDomainAndIsNeverAdmi
 {
     set(QStringLiteral("DOMINIO = 'UFFICIO'"));
     sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT, DOMINIO) "
-                            "VALUES (2, 0, 'MROSSI', 'x', 'S', 'U', 'N', 'N', 'UFFICIO')"));
+                            "VALUES (2, 0, 'MROSSI', 'x', 'S', 'U', 'N', 'N', 'UFFICIO'), (3, 0, 'LBIANCHI', 'x', 'S', 'U', 'N', 'N', NULL)"));
     auto call = [&](const char* user, const char* coded, const char* domain) {
         const QDate today = QDate::currentDate();
         return ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnEsternaCnn"),
@@ -152,6 +152,8 @@ TEST_F(LoginFunctions, ExternalIdentityNeedsTheOptionNameAndDomainAndIsNeverAdmi
         { "s", "mrossi", "mrossi", "ufficio", 2, QString() },
         { "S", "mrossi", "mrossi", "ALTRO", 0, QStringLiteral("L'utente mrossi del dominio ALTRO non è registrato") },
         { "S", "mrossi", "lbianchi", "UFFICIO", 0, WrongCredentialsText() },
+        // a user without a domain is no account of the workstation's network
+        { "S", "lbianchi", "lbianchi", "", 0, QStringLiteral("L'utente lbianchi del dominio - non è registrato") },
         { "S", "admin", "admin", "ufficio", 0, ExternalAccessAdminText() },
         { "S", " Admin ", " Admin ", "UFFICIO", 0, ExternalAccessAdminText() },
     };
@@ -169,8 +171,11 @@ TEST_F(LoginFunctions, ExternalIdentityNeedsTheOptionNameAndDomainAndIsNeverAdmi
             EXPECT_EQ(r.errDiag.toStdString(), k.diagnostic.toStdString());
         }
     }
+    // a body without the option does not allow it
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalAccessOption });
+    EXPECT_EQ(call("mrossi", "mrossi", "ufficio").errDiag.toStdString(), ExternalAccessOffText().toStdString());
+    sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES (?, 'S')"), { ExternalAccessOption });
     // the first administrator under another name is refused as well
-    allow("S");
     sql.exec(QStringLiteral("UPDATE CFUTENTI SET DESUTENTE = 'CAPO' WHERE IDRUTENTE = 1"));
     EXPECT_EQ(call("capo", "capo", "ufficio").errDiag.toStdString(), ExternalAccessAdminText().toStdString());
 }
