@@ -276,14 +276,6 @@
         <translation> Forderungsabtretung </translation>
     </message>
     <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Pagamento</source>
-        <translation>Zahlung</translation>
-    </message>
-    <message>
         <source> Annotazioni Pagamenti </source>
         <translation> Anmerkungen zu Zahlungen </translation>
     </message>
@@ -852,6 +844,22 @@
     <message>
         <source>Parametri Insufficenti</source>
         <translation>Zu wenige Parameter</translation>
+    </message>
+    <message>
+        <source>Connessione al database interrotta: l&apos;operazione non è stata registrata, riprovare</source>
+        <translation>Verbindung zur Datenbank unterbrochen: der Vorgang wurde nicht gespeichert, bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Connessione al database interrotta durante la conferma: controllare se l&apos;operazione è stata registrata prima di ripeterla</source>
+        <translation>Verbindung zur Datenbank beim Bestätigen unterbrochen: vor einer Wiederholung prüfen, ob der Vorgang gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Connessione al database interrotta: il server non risponde, riprovare più tardi</source>
+        <translation>Verbindung zur Datenbank unterbrochen: der Server antwortet nicht, später erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Il database è occupato da un&apos;altra operazione: riprovare più tardi</source>
+        <translation>Die Datenbank ist durch einen anderen Vorgang belegt: später erneut versuchen</translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2266,10 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
     </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::TFormSplash</name>
@@ -2536,10 +2548,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Benutzer</translation>
     </message>
     <message>
-        <source>Gestione utenti riservata agli amministratori e ai capi gruppo</source>
-        <translation>Die Benutzerverwaltung ist Administratoren und Gruppenleitern vorbehalten</translation>
-    </message>
-    <message>
         <source>Gruppo: </source>
         <translation>Gruppe: </translation>
     </message>
@@ -2574,6 +2582,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Confermi disabilitazione dell&apos; Utente ?</source>
         <translation>Deaktivieren des Benutzers bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Gestione utenti non disponibile: utente della sessione sconosciuto</source>
+        <translation>Benutzerverwaltung nicht verfügbar: Benutzer der Sitzung unbekannt</translation>
     </message>
 </context>
 <context>
@@ -3720,7 +3732,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Invio avviso di pagamento</source>
-        <translation>Zahlungsavis senden</translation>
+        <translation>Zahlungsbescheid senden</translation>
     </message>
     <message>
         <source> Dati Identificativi </source>

@@ -372,7 +372,7 @@ void TFormStampaBase::refreshDescription(int range, bool end)
         q.addBindValue(Side());
     const QString des = q.exec() && q.next() ? q.value(0).toString() : QString();
     TCVOraSession* s = BudgetSession();
-    (end ? r.desEnd : r.desStart)->setText(SingleVersion(des, s ? DisplayVersion(des, s->multiLangOrd()) : QString()));
+    (end ? r.desEnd : r.desStart)->setText(DisplayVersion(des, s ? s->multiLangOrd() : QString()));
 }
 
 void TFormStampaBase::lookUp(int range, bool end)

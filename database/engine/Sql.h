@@ -36,6 +36,12 @@ public:
     using DbError::DbError;
 };
 
+// SQLite: another connection's write held the database for longer than the busy timeout.
+class BusyError : public SqlError {
+public:
+    BusyError();
+};
+
 // [A-Za-z_][A-Za-z0-9_]*, at most 63 characters (PostgreSQL's limit).
 bool IsValidIdentifier(const QString& name);
 // Returns the name, or throws DbError naming what it is for.
@@ -47,6 +53,11 @@ int SkipSqlQuoteOrComment(const QString& sql, int i);
 
 // The separator of the language versions of one value (byte 0x87 of Windows-1252).
 inline constexpr QChar LangSeparator = QChar(0x2021);
+// An Italian and a German version (UTF-8) joined into one value, as the bilingual demo body keeps them.
+inline QString ItalianGerman(const char* italian, const char* german)
+{
+    return QString::fromUtf8(italian) + LangSeparator + QString::fromUtf8(german);
+}
 
 // SQL that joins a multi-language column X and its versions X__1 .. X__3 into one value, each version
 // COALESCEd to '' and the separator between them; `alias` prefixes the columns ("t." ...).

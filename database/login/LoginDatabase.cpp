@@ -163,11 +163,21 @@ int externalLogin(CallContext& c)
     // the second text is the coded account: a mismatch means a call not made by the log-in window
     if (name.isEmpty() || !check || check->trimmed().compare(name, Qt::CaseInsensitive) != 0)
         return c.fail(WrongCredentialsText());
+    if (c.sql().scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalAccessOption })
+            .toString().trimmed().toUpper()
+        != QLatin1String("S"))
+        return c.fail(ExternalAccessOffText());
+    // the installation's administrator always proves who it is with its password
+    if (name.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
+        return c.fail(ExternalAccessAdminText());
     const QString domain = c.text(QStringLiteral("DOMINIO")).trimmed().toUpper();
-    const auto user = readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(COALESCE(DOMINIO, '')) = ?"),
-        { name.toUpper(), domain });
+    // a user without a domain is not an account of the workstation's network
+    const auto user = domain.isEmpty() ? std::nullopt
+                                       : readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(DOMINIO) = ?"), { name.toUpper(), domain });
     if (!user)
         return c.fail(QStringLiteral("L'utente %1 del dominio %2 non è registrato").arg(name, domain.isEmpty() ? QStringLiteral("-") : domain));
+    if (user->id == 1)
+        return c.fail(ExternalAccessAdminText());
     checkUsable(c, *user, false);
     return acceptUser(c, *user, sessionValues(c), QStringLiteral("CODSESSIONEOUT"));
 }
@@ -291,6 +301,14 @@ QString PasswordExpiredText(const QString& date)
     return QStringLiteral("La password è scaduta il %1: cambiarla con \"Cambio Password\" della finestra di accesso").arg(date);
 }
 QString CardNotBoundText() { return QStringLiteral("La carta non è associata ad alcun utente"); }
+QString ExternalAccessOffText()
+{
+    return QStringLiteral("L'accesso con l'utente del sistema operativo non è abilitato per questo ente (opzione %1)").arg(ExternalAccessOption);
+}
+QString ExternalAccessAdminText()
+{
+    return QStringLiteral("L'amministratore ADMIN accede soltanto con nome utente e password");
+}
 
 void RegisterLoginDatabase()
 {
@@ -323,9 +341,11 @@ void RegisterLoginDatabase()
         cardLogin);
     RegisterFunction(Person, QStringLiteral("fnCFSessioniUpd"),
         { SessionParam(), In(QStringLiteral("ANNOLAVORO"), ParamType::Integer), In(QStringLiteral("DTALAVORO"), ParamType::Date) },
-        sessionDate);
+        sessionDate)
+        .withoutLock(QStringLiteral("scrive soltanto i dati della propria sessione"));
     RegisterFunction(Person, QStringLiteral("fnCFUtentiCardUpd"),
-        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard);
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard)
+        .withoutLock(QStringLiteral("associa la carta soltanto a un utente che non ne ha, leggendolo per aggiornamento"));
     RegisterFunction(Person, QStringLiteral("fnCambioPWD"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODPWDVECCHIA")), In(QStringLiteral("CODPWDNUOVA")),
             SessionParam() },

@@ -10,13 +10,13 @@ namespace corvan::report {
 
 namespace {
 
-// A report prints one language version of a text, never the versions joined: the one its field
-// shows (its data set's language), else the first.
+// A language value prints as the screens show it: one version, never the separator (the field's own
+// display where it has one, that of a one-language body otherwise).
 QString OneVersion(const QString& text, const corvan::TField* field = nullptr)
 {
     if (!corvan::IsJoinedValue(text))
         return text;
-    return corvan::SingleVersion(text, field && field->onGetText() ? field->displayText() : QString());
+    return field && field->onGetText() ? field->displayText() : corvan::DisplayVersion(text, QString());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "database/creditors/tests/CreditorsDbFixture.h"
+#include "testing/CaseName.h"
 
 #include <QElapsedTimer>
 #include <iostream>
@@ -44,6 +45,42 @@ TEST_F(CreditorsDb, ReferenceDataHoldsEveryPlace) {
     EXPECT_GT(r.values.last().toLongLong(), 111000);
 }
 
+// A bilingual body reads every place in German too: its own German name where it has one, else the
+// Italian one (an empty German version would show an empty name).
+TEST_F(CreditorsDb, ReferenceDataNamesEveryPlaceInGerman) {
+    for (const char* table : {"CPNAZIONE", "CPREGIONE", "CPPROVINCIA", "CPCITTA"}) {
+        const QString column = QString::fromLatin1(table).replace(QStringLiteral("CP"), QStringLiteral("DES"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2__1, '') = ''").arg(QString::fromLatin1(table), column))
+                      .toInt(),
+                  0)
+            << table;
+    }
+    struct Case {
+        const char* view;
+        const char* key;
+        qint64 id;
+        const char* column;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", 1, "DESNAZIONE", "ITALIA‡ITALIEN‡‡"},
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", kGermany.toLongLong(), "DESNAZIONE", "GERMANIA‡DEUTSCHLAND‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 3, "DESREGIONE", "LOMBARDIA‡LOMBARDEI‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 2, "DESREGIONE", "VALLE D'AOSTA‡AOSTATAL‡‡VALLÉE D'AOSTE"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 22, "DESPROVINCIA", "TRENTO‡TRIENT‡‡"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 58, "DESPROVINCIA", "ROMA‡ROMA‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kBolzano.toLongLong(), "DESCITTA", "BOLZANO‡BOZEN‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kRoma.toLongLong(), "DESCITTA", "ROMA‡ROMA‡‡"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.view), QString::fromLatin1(c.key)),
+                         {c.id})
+                      .toString(),
+                  QString::fromUtf8(c.joined))
+            << c.view << " " << c.id;
+}
+
 struct CalcCase {
     const char* surname;
     const char* name;
@@ -80,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("999999"), "I", ""},
                       // Italy has no cadastral code of its own
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("1"), "S", ""},
-                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}));
+                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.surname, info.param.birth); });
 
 TEST_F(CreditorsDb, SubjectInsertKeepsTheDisplayNameAndRefusesAWrongFiscalCode) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "rssmra80a01h501u", QString());
@@ -144,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"G", "EDILIZIA ALPINA SRL", "", "", "", "", 500},
         // "Diversi" carry no codes: only the name counts
         DuplicateCase{"D", "Comitato", "", "", "RSSMRA80A01H501U", "01234567897", 1},
-        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}));
+        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, *info.param.company ? info.param.company : info.param.surname, info.param.fiscal); });
 
 TEST_F(CreditorsDb, ExistenceCheckIgnoresTheSubjectItself) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());
@@ -188,6 +227,8 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT INDATTIVO FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("N"));
+    // the change let the lock go, as the register's "Abilita/Disabilita" does: modifying locks again
+    lockSubject(id);
     const CallResult r = call(QStringLiteral("fnCFAnagrCredDebUpd"), UpdateArgs(id, "C", "Rossini"));
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."));
@@ -217,6 +258,9 @@ TEST_F(CreditorsDb, OfficeCodeShorterThanSixIsRefusedAndNothingSaved) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODUFFIPA FROM CIUFFICIIPA")).toString(), QStringLiteral("UF12AB"));
     // the code is unique among the offices
     EXPECT_EQ(call(QStringLiteral("fnCIUfficiIPAIns"), {id, "UF12AB", "Tributi", "Merano", kSes, ""}).result, 0);
+    const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CIUFFICIIPA WHERE IDCREDDEB = ? AND NUMUFFIPA = ?"),
+                                 {id.toLongLong(), ok.values.last().toLongLong()}).toString();
+    ASSERT_EQ(call(QStringLiteral("fnCIUfficiIPARLkDph"), {id, ok.values.last(), kSes, stamp, ""}).result, 1);
     EXPECT_EQ(call(QStringLiteral("fnCIUfficiIPAUpd"), {id, ok.values.last(), "UF12AB", "Ragioneria generale", "Merano", kSes}).result, 1);
 }
 
@@ -316,16 +360,26 @@ TEST_F(CreditorsDb, PlacesKeepTheirHierarchy) {
     const CallResult added = call(QStringLiteral("fnCPNazioneIns"), nation);
     ASSERT_EQ(added.result, 1) << added.errDiag.toStdString();
     const QString id = added.values.last();
+    auto lockNation = [&](const QString& key) { lock(QStringLiteral("CPNazione"), QStringLiteral("CPNAZIONE"), QStringLiteral("IDRNAZIONE"), key); };
+    lockNation(id);
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneUpd"), {id, "999", "ATLANTIDE NUOVA", "Z999", "ATL", "S", "", "", "", "AT", "", "ATL",
                                                      "20", kSes}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESNAZIONE FROM CPNAZIONE WHERE IDRNAZIONE = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("ATLANTIDE NUOVA"));
+    lockNation(id);
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneDel"), {id, kSes}).result, 1);
+    lockNation(QStringLiteral("1"));
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneDel"), {"1", kSes}).result, 0);
 
     // a region with provinces, a province with municipalities: not deleted
-    EXPECT_EQ(call(QStringLiteral("fnCPRegioneDel"), {"4", kSes}).result, 0);
-    EXPECT_EQ(call(QStringLiteral("fnCPProvinciaDel"), {"21", kSes}).result, 0);
+    lock(QStringLiteral("CPRegione"), QStringLiteral("CPREGIONE"), QStringLiteral("IDRREGIONE"), QStringLiteral("4"));
+    CallResult kept = call(QStringLiteral("fnCPRegioneDel"), {"4", kSes});
+    EXPECT_EQ(kept.result, 0);
+    EXPECT_FALSE(kept.errDiag.contains(QStringLiteral("bloccato"))) << kept.errDiag.toStdString();
+    lock(QStringLiteral("CPProvincia"), QStringLiteral("CPPROVINCIA"), QStringLiteral("IDRPROVINCIA"), QStringLiteral("21"));
+    kept = call(QStringLiteral("fnCPProvinciaDel"), {"21", kSes});
+    EXPECT_EQ(kept.result, 0);
+    EXPECT_FALSE(kept.errDiag.contains(QStringLiteral("bloccato"))) << kept.errDiag.toStdString();
     // a province's abbreviation is unique; a new region always belongs to Italy
     EXPECT_EQ(call(QStringLiteral("fnCPProvinciaIns"), {"4", "NUOVA", "200", "bz", kSes, ""}).result, 0);
     const CallResult region = call(QStringLiteral("fnCPRegioneIns"), {"1", "NUOVA REGIONE", "S", kSes, ""});
@@ -334,6 +388,7 @@ TEST_F(CreditorsDb, PlacesKeepTheirHierarchy) {
     // an Italian municipality needs its province, a foreign place its nation
     EXPECT_EQ(call(QStringLiteral("fnCPCittaIns"), {"NUOVO COMUNE", "39100", "S", "N", "", "", "1", "999", "Z000", kSes, ""}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCPCittaIns"), {"PARIGI", "75001", "S", "S", "", "", "", "", "", kSes, ""}).result, 0);
+    lock(QStringLiteral("CPCitta"), QStringLiteral("CPCITTA"), QStringLiteral("IDRCITTA"), QStringLiteral("21008"));
     EXPECT_EQ(call(QStringLiteral("fnCPCittaDel"), {"21008", kSes}).result, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "core/base/Formats.h"
 #include "core/base/Password.h"
+#include "database/core/CoreDatabase.h"
 #include "database/engine/Database.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/BodyFixture.h"
@@ -122,18 +123,61 @@ TEST_F(LoginFunctions, AnExpiringUserIsValidForAnotherPeriodAfterLogIn)
     EXPECT_EQ(userValue(QStringLiteral("DTASCADUSER")).toString(), ToIsoDate(QDate::currentDate().addMonths(UserValidityMonths)));
 }
 
-TEST_F(LoginFunctions, ExternalIdentityNeedsNameAndDomain)
+// The external identity logs in a user of that name and domain, only where the body's option allows
+// it, and never the administrator ADMIN, not even with its own domain.
+TEST_F(LoginFunctions, ExternalIdentityNeedsTheOptionNameAndDomainAndIsNeverAdmin)
 {
     set(QStringLiteral("DOMINIO = 'UFFICIO'"));
-    auto call = [&](const QString& user, const QString& coded, const QString& domain) {
+    sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT, DOMINIO) "
+                            "VALUES (2, 0, 'MROSSI', 'x', 'S', 'U', 'N', 'N', 'UFFICIO'), (3, 0, 'LBIANCHI', 'x', 'S', 'U', 'N', 'N', NULL)"));
+    auto call = [&](const char* user, const char* coded, const char* domain) {
         const QDate today = QDate::currentDate();
         return ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnEsternaCnn"),
-            { user, coded, QString::number(today.year()), FormatDate(today), QStringLiteral("PC"), QStringLiteral("1000"),
-                QStringLiteral("0"), domain, QString() });
+            { QString::fromLatin1(user), EncodePassword(QString::fromLatin1(coded)), QString::number(today.year()), FormatDate(today),
+                QStringLiteral("PC"), QStringLiteral("1000"), QStringLiteral("0"), QString::fromLatin1(domain), QString() });
     };
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("admin")), QStringLiteral("ufficio")).result, 1);
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("admin")), QStringLiteral("ALTRO")).result, 0);
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("altro")), QStringLiteral("UFFICIO")).result, 0);
+    auto allow = [&](const char* value) {
+        sql.exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = ?"), { QString::fromLatin1(value), ExternalAccessOption });
+    };
+    const struct {
+        const char* option;
+        const char* user;
+        const char* coded;
+        const char* domain;
+        qint64 loggedIn; // 0: refused
+        QString diagnostic;
+    } cases[] = {
+        { "N", "mrossi", "mrossi", "ufficio", 0, ExternalAccessOffText() },
+        { "", "mrossi", "mrossi", "ufficio", 0, ExternalAccessOffText() },
+        { "s", "mrossi", "mrossi", "ufficio", 2, QString() },
+        { "S", "mrossi", "mrossi", "ALTRO", 0, QStringLiteral("L'utente mrossi del dominio ALTRO non è registrato") },
+        { "S", "mrossi", "lbianchi", "UFFICIO", 0, WrongCredentialsText() },
+        // a user without a domain is no account of the workstation's network
+        { "S", "lbianchi", "lbianchi", "", 0, QStringLiteral("L'utente lbianchi del dominio - non è registrato") },
+        { "S", "admin", "admin", "ufficio", 0, ExternalAccessAdminText() },
+        { "S", " Admin ", " Admin ", "UFFICIO", 0, ExternalAccessAdminText() },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.option) + " " + k.user + "@" + k.domain);
+        allow(k.option);
+        const CallResult r = call(k.user, k.coded, k.domain);
+        if (k.loggedIn) {
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { r.values.value(8).toLongLong() })
+                          .toLongLong(),
+                k.loggedIn);
+        } else {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag.toStdString(), k.diagnostic.toStdString());
+        }
+    }
+    // a body without the option does not allow it
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalAccessOption });
+    EXPECT_EQ(call("mrossi", "mrossi", "ufficio").errDiag.toStdString(), ExternalAccessOffText().toStdString());
+    sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES (?, 'S')"), { ExternalAccessOption });
+    // the first administrator under another name is refused as well
+    sql.exec(QStringLiteral("UPDATE CFUTENTI SET DESUTENTE = 'CAPO' WHERE IDRUTENTE = 1"));
+    EXPECT_EQ(call("capo", "capo", "ufficio").errDiag.toStdString(), ExternalAccessAdminText().toStdString());
 }
 
 TEST_F(LoginFunctions, CardLogInAndUnboundCard)

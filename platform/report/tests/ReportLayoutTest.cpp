@@ -4,6 +4,7 @@
 #include "platform/report/Expression.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
+#include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 
 #include <QSqlDatabase>
@@ -257,7 +258,7 @@ TEST(ReportPipelines, LanguageVersionsPrintOneVersionNeverTheJoinedText)
     ds.addField(QStringLiteral("DES"), FieldType::Text, 100);  // shown through its data set's language
     ds.addField(QStringLiteral("NOTE"), FieldType::Text, 100); // no display rule: the first version
     ds.open();
-    ds.fieldByName(QStringLiteral("DES"))->setOnGetText([sep](const TField& f) { return f.asString().section(sep, 1, 1); });
+    ds.fieldByName(QStringLiteral("DES"))->setOnGetText([](const TField& f) { return DisplayVersion(f.asString(), QStringLiteral("0S1S----1")); });
     const QStringList des = {QStringLiteral("Entrate tributarie") + sep + QStringLiteral("Steuereinnahmen") + sep + sep,
                              QStringLiteral("Solo italiano") + sep + sep + sep, QStringLiteral("semplice")};
     for (const QString& d : des) {
@@ -273,7 +274,7 @@ TEST(ReportPipelines, LanguageVersionsPrintOneVersionNeverTheJoinedText)
     EXPECT_FALSE(text.contains(sep)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Steuereinnahmen"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Entrate tributarie")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Solo italiano"))) << "an empty version of the language falls back on the first";
+    EXPECT_TRUE(text.contains(QStringLiteral("Solo italiano"))) << "kept in one language: that text in German too";
     EXPECT_TRUE(text.contains(QStringLiteral("semplice")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nota")) && !text.contains(QStringLiteral("Notiz")));
 
