@@ -2925,6 +2925,147 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormCCostoRicavo</name>
+    <message>
+        <source> Gestione Centri di Costo e Ricavo </source>
+        <translation> Verwaltung der Kosten- und Erlösstellen </translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Tipo :</source>
+        <translation>Art :</translation>
+    </message>
+    <message>
+        <source>- Gruppo :</source>
+        <translation>- Gruppe :</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kod. Art</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Cod. C.C.R.</source>
+        <translation>Kod. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Cod. Responsabile</source>
+        <translation>Kod. Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormCResponsabilita</name>
+    <message>
+        <source>  Gestione Centri di Responsabilita&apos;  </source>
+        <translation>  Verwaltung der Verantwortungsbereiche  </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Imposta come assegnatario ...</source>
+        <translation>Als Zuständigen festlegen ...</translation>
+    </message>
+    <message>
+        <source>N. C.d.R.</source>
+        <translation>Nr. V.B.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormResponsabili</name>
+    <message>
+        <source> Gestione Responsabili </source>
+        <translation> Verwaltung der Verantwortlichen </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.B.</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Imposta come assegnatario ...</source>
+        <translation>Als Zuständigen festlegen ...</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaBase</name>
     <message>
         <source>Dati non trovati</source>
@@ -2978,6 +3119,60 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Spesa</source>
         <translation>Ausgaben</translation>
     </message>
+    <message>
+        <source> Centri di Responsabilità </source>
+        <translation> Verantwortungsbereiche </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>Codice del centro resp./Resp.</source>
+        <translation>Kodex des Verantw.-Bereichs/des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del centro resp./Resp.</source>
+        <translation>Beschreibung des Verantw.-Bereichs/des Verantw.</translation>
+    </message>
+    <message>
+        <source> Centri di Costo Ricavo </source>
+        <translation> Kosten- und Erlösstellen </translation>
+    </message>
+    <message>
+        <source>Codice del C. di C./Resp.</source>
+        <translation>Kodex der K.-St./des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di C./Resp.</source>
+        <translation>Beschreibung der K.-St./des Verantw.</translation>
+    </message>
+    <message>
+        <source>Codice del responsabile</source>
+        <translation>Kodex des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Descrizione del responsabile</source>
+        <translation>Beschreibung des Verantwortlichen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCCR</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCDR</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaCatFun</name>
@@ -3008,6 +3203,29 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Descrizione della cat./funz.</source>
         <translation>Beschreibung der Kat./Funkt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCentriBase</name>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Centro di Costo Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
     </message>
 </context>
 <context>
@@ -3062,6 +3280,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Descrizione dell&apos;intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaResp</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
