@@ -2990,6 +2990,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Sicuro di voler abbandonare?</source>
         <translation>Wirklich verwerfen?</translation>
     </message>
+    <message>
+        <source>Descrizione del tipo</source>
+        <translation>Beschreibung der Art</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormCResponsabilita</name>
@@ -3028,6 +3036,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,8 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 
-#include <QCoreApplication>
 
 namespace corvan::budget {
 

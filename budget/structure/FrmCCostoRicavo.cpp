@@ -2,6 +2,7 @@
 
 #include "budget/structure/CentriAssegnazioni.h"
 #include "budget/structure/DMClassificazCDC.h"
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaCentri.h"
 #include "core/base/MsgDlg.h"
@@ -11,6 +12,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
@@ -54,10 +56,12 @@ TFormCCostoRicavo::TFormCCostoRicavo(QWidget* parent) : table::TFormTable(parent
     EdtCodCDC->SetDataSource(m_dm->DsCentroCostoRicavo);
     EdtCodCDC->SetDataField(L("CODCDC"));
     EdtCodCDC->SetValidateOnExit(true);
+    EdtCodCDC->EnabledValidation = true;
     EdtCodResp = fourDigits("EdtCodResp");
     EdtCodResp->SetLookupSource(m_dm->DSResponsabili);
     EdtCodResp->SetLookupField(L("CODRESP"));
     EdtCodResp->SetValidateOnChange(true);
+    EdtCodResp->EnabledValidation = true;
     DBLkpDesResp = new controls::TCVDBLookupCombo(group);
     DBLkpDesResp->setObjectName(QStringLiteral("DBLkpDesResp"));
     DBLkpDesResp->SetLookupTable(m_dm->DSResponsabili);
@@ -158,6 +162,10 @@ void TFormCCostoRicavo::Open()
     m_dm->CFCDCTIPICDCc->open();
     TCVOraQuery* groups = m_classes->CFGRUPPICDC;
     groups->open();
+    SetColumnTitles(groups);
+    SetColumnTitles(m_dm->CfCentroCostoRicavo);
+    SetColumnTitles(m_dm->CfResponsabili);
+    groups->fieldByName(L("DESTIPOCDC"))->setDisplayLabel(tr("Descrizione del tipo"));
     groups->fieldByName(L("CODGRUPPOCDC"))->setDisplayLabel(tr("Codice"));
     groups->fieldByName(L("CODTIPOCDC"))->setDisplayLabel(tr("Cod. Tipo"));
     groups->fieldByName(L("DESGRUPPOCDC"))->setDisplayLabel(tr("Descr."));
@@ -165,6 +173,7 @@ void TFormCCostoRicavo::Open()
     c->fieldByName(L("CODCDC"))->setDisplayLabel(tr("Cod. C.C.R."));
     c->fieldByName(L("CODRESP"))->setDisplayLabel(tr("Cod. Responsabile"));
     c->fieldByName(L("DESCDC"))->setDisplayLabel(tr("Descr. C.C.R."));
+    c->fieldByName(L("DESRESP"))->setDisplayLabel(tr("Responsabile"));
     DBGrid->SetColumns({L("CODCDC"), L("CODRESP"), L("DESCDC")});
     LoadRecord();
     UpdateControls();

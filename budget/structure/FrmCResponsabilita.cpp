@@ -1,6 +1,7 @@
 #include "budget/structure/FrmCResponsabilita.h"
 
 #include "budget/structure/CentriAssegnazioni.h"
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaCentri.h"
 #include "core/base/MsgDlg.h"
@@ -9,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
@@ -45,6 +47,7 @@ TFormCResponsabilita::TFormCResponsabilita(QWidget* parent) : table::TFormTable(
     EdtNumCdr->SetDataSource(m_dm->DSCentriResp);
     EdtNumCdr->SetDataField(L("NUMCDR"));
     EdtNumCdr->SetValidateOnExit(true);
+    EdtNumCdr->EnabledValidation = true;
     EdtDesCdr = new controls::TCVEdit(group);
     EdtDesCdr->setObjectName(QStringLiteral("EdtDesCdr"));
     EdtDesCdr->SetMandatory(true);
@@ -118,6 +121,10 @@ void TFormCResponsabilita::Open()
     m_dm->CfResponsabili->open();
     m_dm->CfCentriResp->open();
     m_dm->CfCDRToResp->open();
+    SetColumnTitles(m_dm->CfCentriResp);
+    SetColumnTitles(m_dm->CfResponsabili);
+    m_dm->CfResponsabili->fieldByName(L("CODRESP"))->setDisplayLabel(tr("Codice"));
+    m_dm->CfResponsabili->fieldByName(L("DESRESP"))->setDisplayLabel(tr("Descrizione"));
     m_dm->CfCentriResp->fieldByName(L("NUMCDR"))->setDisplayLabel(tr("N. C.d.R."));
     m_dm->CfCentriResp->fieldByName(L("DESCDR"))->setDisplayLabel(tr("Descrizione"));
     DBGrid->SetColumns({L("NUMCDR"), L("DESCDR")});

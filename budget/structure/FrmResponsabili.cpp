@@ -1,6 +1,7 @@
 #include "budget/structure/FrmResponsabili.h"
 
 #include "budget/structure/CentriAssegnazioni.h"
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaCentri.h"
 #include "core/controls/Captions.h"
@@ -9,6 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
@@ -45,6 +47,7 @@ TFormResponsabili::TFormResponsabili(QWidget* parent) : table::TFormTable(parent
     EdtCodResp->SetDataSource(m_dm->DSResponsabili);
     EdtCodResp->SetDataField(L("CODRESP"));
     EdtCodResp->SetValidateOnExit(true);
+    EdtCodResp->EnabledValidation = true;
     EdtDesResp = new controls::TCVEdit(group);
     EdtDesResp->setObjectName(QStringLiteral("EdtDesResp"));
     EdtDesResp->SetMandatory(true);
@@ -115,6 +118,7 @@ void TFormResponsabili::Open()
 {
     m_dm->CfResponsabili->open();
     m_dm->CfRespToCDR->open();
+    SetColumnTitles(m_dm->CfResponsabili);
     m_dm->CfResponsabili->fieldByName(L("CODRESP"))->setDisplayLabel(tr("Codice"));
     m_dm->CfResponsabili->fieldByName(L("DESRESP"))->setDisplayLabel(tr("Descrizione"));
     DBGrid->SetColumns({L("CODRESP"), L("DESRESP")});

@@ -7,9 +7,11 @@
 #include "core/data/CVOraSession.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -78,17 +80,18 @@ void TFormStampaCentriBase::AddChoice(int range, const Choice& choice)
         });
     }
     Q_UNUSED(range);
+    const QSignalBlocker block(RBRicerca.first());
     RBRicerca.first()->setChecked(true);
 }
 
 void TFormStampaCentriBase::SetRicerca(int index)
 {
-    if (index >= 0 && index < RBRicerca.size())
-        RBRicerca.at(index)->setChecked(true);
-    else {
-        m_active = 0;
-        ResetRanges();
+    m_active = index >= 0 && index < m_choices.size() ? index : 0;
+    if (m_active < RBRicerca.size()) {
+        const QSignalBlocker block(RBRicerca.at(m_active));
+        RBRicerca.at(m_active)->setChecked(true);
     }
+    ResetRanges();
 }
 
 void TFormStampaCentriBase::ResetRanges()
@@ -116,13 +119,7 @@ void TFormStampaCentriBase::ResetRanges()
     }
 }
 
-void TFormStampaCentriBase::AbbandonaCentri()
-{
-    if (!RBRicerca.isEmpty() && m_active != 0)
-        RBRicerca.first()->setChecked(true);
-    else
-        ResetRanges();
-}
+void TFormStampaCentriBase::AbbandonaCentri() { SetRicerca(0); }
 
 QString TFormStampaCentriBase::TemplateFile() const
 {
@@ -184,7 +181,7 @@ TFormStampaCDR::TFormStampaCDR(QWidget* parent) : TFormStampaCentriBase(parent)
     AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione del centro resp./Resp."), QString());
     AddChoice(0, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Centro di Responsabilità"), L("RptCDRResp.rtm"), {L("NUMCDR, CODRESP"), L("DESCDR, DESRESP")}, true});
     AddChoice(1, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Responsabile"), L("RptRespCDR.rtm"), {L("CODRESP, NUMCDR"), L("DESRESP, DESCDR")}, false});
-    disconnect(BtnAbbandona, nullptr, this, nullptr);
+    BtnAbbandona->disconnect(this);
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { AbbandonaCentri(); });
 }
 
@@ -243,7 +240,7 @@ TFormStampaCCR::TFormStampaCCR(QWidget* parent) : TFormStampaCentriBase(parent)
     AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione del C. di C./Resp."), QString());
     AddChoice(0, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Centro di Costo Ricavo"), L("RptCdCResp.rtm"), {L("CODCDC, CODRESP"), L("DESCDC, DESRESP")}, false});
     AddChoice(1, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Responsabile"), L("RptRespCdC.rtm"), {L("CODRESP, CODCDC"), L("DESRESP, DESCDC")}, false});
-    disconnect(BtnAbbandona, nullptr, this, nullptr);
+    BtnAbbandona->disconnect(this);
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { AbbandonaCentri(); });
 }
 
@@ -303,7 +300,7 @@ TFormStampaResp::TFormStampaResp(QWidget* parent) : TFormStampaCentriBase(parent
         if (TDMTabBase::Instance()->CfResponsabili->active())
             table::SortDataSetBy(TDMTabBase::Instance()->CfResponsabili, OrderColumn());
     });
-    disconnect(BtnAbbandona, nullptr, this, nullptr);
+    BtnAbbandona->disconnect(this);
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] {
         const QSignalBlocker block(CBOrdinamento);
         AbbandonaCentri();

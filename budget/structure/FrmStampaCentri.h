@@ -6,6 +6,8 @@
 
 #include "budget/structure/BaseTablePrints.h"
 
+#include <QPointer>
+
 class QRadioButton;
 
 namespace corvan::budget {

@@ -1,5 +1,9 @@
 #include "core/controls/CVDBTreeView.h"
 
+#include "core/base/MultiLang.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -17,6 +21,19 @@ QList<int> PathOf(const QTreeWidgetItem* item)
     for (const QVariant& v : item->data(0, PathRole).toList())
         path << v.toInt();
     return path;
+}
+
+// A language column shows the version of the session's language, else its first one.
+QString shownText(const TDataSet& ds, const TField& f)
+{
+    const auto* ml = qobject_cast<const TCVOraDataSet*>(&ds);
+    if (!ml || f.isNull() || !ml->multiLanguageFields().contains(f.fieldName(), Qt::CaseInsensitive))
+        return f.displayText();
+    const QString joined = f.asString();
+    QString shown = ml->languageDisplayText(joined);
+    if (shown.isEmpty() || shown.contains(MultiLangSeparator))
+        shown = joined.section(MultiLangSeparator, 0, 0);
+    return shown;
 }
 
 } // namespace
@@ -106,7 +123,7 @@ QString TCVDBTreeView::nodeText(const TDataSet& ds, int level) const
             continue;
         }
         if (TField* f = ds.findField(item))
-            parts << f->displayText();
+            parts << shownText(ds, *f);
     }
     return parts.join(QLatin1Char(' '));
 }

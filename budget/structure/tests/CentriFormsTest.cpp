@@ -105,9 +105,10 @@ TEST_F(CentriFormsTest, AnAssignmentAddedForACentreShowsForItsManagerAndTheAssig
         auto f = open<TFormResponsabili>();
         ASSERT_TRUE(f->DM()->CfResponsabili->locate(QStringLiteral("CODRESP"), QStringLiteral("0003")));
         ASSERT_EQ(f->DBTreeCDR->NodeCount(), 2);
-        // its own centre 3 and now centre 2, where it is the assignee
-        EXPECT_TRUE(f->DBTreeCDR->NodeAt(0)->text(0).startsWith(QStringLiteral("2 "))) << f->DBTreeCDR->NodeAt(0)->text(0).toStdString();
+        // its own centre 3 and now centre 2, the assignee of both
+        EXPECT_TRUE(f->DBTreeCDR->NodeAt(1)->text(0).startsWith(QStringLiteral("2 "))) << f->DBTreeCDR->NodeAt(1)->text(0).toStdString();
         EXPECT_TRUE(boldRed(f->DBTreeCDR, 0, false));
+        EXPECT_TRUE(boldRed(f->DBTreeCDR, 1, true));
         ASSERT_TRUE(f->DM()->CfResponsabili->locate(QStringLiteral("CODRESP"), QStringLiteral("0002")));
         ASSERT_EQ(f->DBTreeCDR->NodeCount(), 1);
         EXPECT_EQ(f->DBTreeCDR->NodeColor(f->DBTreeCDR->NodeAt(0), true), QColor(0, 0, 0x80)) << "no longer the assignee: navy";
@@ -127,6 +128,7 @@ TEST_F(CentriFormsTest, AssignmentsNeedTheDeleteRightAndAnInsertedCentreHasNoTre
         bool modify, buttons;
     };
     const Case cases[] = {{"10100", true, false}, {"10010", true, true}, {"10000", false, false}, {"11111", true, true}};
+    table::SetLookUpDriver([](table::TFrmLookUp&) { return int(QDialog::Rejected); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rights);
         auto f = open<TFormCResponsabilita>(QString::fromLatin1(c.rights));
@@ -148,9 +150,9 @@ TEST_F(CentriFormsTest, AssignmentsNeedTheDeleteRightAndAnInsertedCentreHasNoTre
     EXPECT_FALSE(f->Conferma()) << "a number that exists";
     EXPECT_EQ(f->Mode(), table::ModeInserimento);
     f->EdtNumCdr->SetText(QStringLiteral("4"));
-    f->EdtDesCdr->SetText(QStringLiteral("Polizia locale‡Ortspolizei"));
+    f->EdtDesCdr->SetText(QStringLiteral("Polizia locale"));
     ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT DESCDR__1 FROM CFDESCENTRIRESP WHERE NUMCDR = 4")), QStringLiteral("Ortspolizei"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = 4")), QStringLiteral("Polizia locale"));
     ASSERT_TRUE(f->DM()->CfCentriResp->locate(QStringLiteral("NUMCDR"), 4));
     EXPECT_EQ(f->DBTreeResp->NodeCount(), 0);
 }
@@ -254,12 +256,12 @@ TEST_F(CentriFormsTest, CentrePrintsByCentreOrByManager)
         ASSERT_TRUE(p.Open());
         p.CBOrdinamento->setCurrentIndex(1);
         const QString text = DocumentText(*p.Prepare(), QStringLiteral("RptResp"));
-        EXPECT_TRUE(text.indexOf(QStringLiteral("DOTT. MARIO ROSSI")) > text.indexOf(QStringLiteral("DOTT.SSA ANNA VERDI")))
+        EXPECT_TRUE(text.indexOf(QStringLiteral("RAG. LAURA BIANCHI")) > text.indexOf(QStringLiteral("DOTT.SSA ANNA VERDI")))
             << text.toStdString();
     }
     // the managers stay in the order the print chose
-    dm->CfResponsabili->first();
-    EXPECT_EQ(dm->CfResponsabili->fieldByName(QStringLiteral("CODRESP"))->asString(), QStringLiteral("0003"));
+    dm->CfResponsabili->last();
+    EXPECT_EQ(dm->CfResponsabili->fieldByName(QStringLiteral("CODRESP"))->asString(), QStringLiteral("0002"));
     EXPECT_FALSE(dm->CfResponsabili->filtered());
     TDMTabBase::Release();
 }

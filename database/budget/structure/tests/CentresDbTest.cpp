@@ -43,6 +43,7 @@ protected:
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
     void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
+    void ddl(const QString& sql) { SqlRunner(body->connection()).execDirect(sql); }
     QString assignment(int centre, const char* manager)
     {
         return value(QStringLiteral("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
@@ -93,9 +94,9 @@ TEST_F(CentresDb, NewAssignmentGetsItsCodeOnceAndIsNotTheAssignee)
 TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
 {
     // a chapter split over cost centres and a liquidation of centre 2's second manager
-    exec(QStringLiteral("CREATE TABLE CFPEGPERCDC (IDCAPITOLO INTEGER, CODCDC VARCHAR(4), PERC INTEGER)"));
+    ddl(QStringLiteral("CREATE TABLE CFPEGPERCDC (IDCAPITOLO INTEGER, CODCDC VARCHAR(4), PERC INTEGER)"));
     exec(QStringLiteral("INSERT INTO CFPEGPERCDC VALUES (1, '0002', 100)"));
-    exec(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
+    ddl(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
     exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI VALUES (1, ?, '2', '0001')"), {assignment(2, "0001")});
 
     struct Case {
