@@ -58,6 +58,27 @@ bool DeleteAssignment(const QString& assignment, const QList<TDataSet*>& refresh
     return Call("fnCFCentriRespDel", {assignment, GetSessionCode()}, refresh);
 }
 
+namespace {
+QString CurrentValue(TDataSet* rows, const char* column)
+{
+    if (!rows || !rows->active() || rows->isEmpty())
+        return {};
+    return rows->fieldByName(QString::fromLatin1(column))->asString();
+}
+} // namespace
+
+bool DeleteCurrentAssignment(TDataSet* assignments, const QList<TDataSet*>& refresh)
+{
+    const QString code = CurrentValue(assignments, "CODCDR");
+    return !code.isEmpty() && DeleteAssignment(code, refresh);
+}
+
+bool MarkCurrentAssignee(TDataSet* assignments, const QString& centre, const QList<TDataSet*>& refresh)
+{
+    const QString code = CurrentValue(assignments, "CODCDR");
+    return !code.isEmpty() && MarkAssignee(code, centre.isEmpty() ? CurrentValue(assignments, "NUMCDR") : centre, refresh);
+}
+
 TreePanel AddTreePanel(QWidget* form, QBoxLayout* layout, const char* treeName, const char* caption,
                        const QList<QPair<const char*, const char*>>& buttons, TrFunction tr)
 {

@@ -31,6 +31,10 @@ void DrawAssignee(controls::TCVDBTreeView* tree, const QColor& other, bool selec
 bool AddAssignment(const QString& manager, const QString& centre, const QList<TDataSet*>& refresh);
 bool MarkAssignee(const QString& assignment, const QString& centre, const QList<TDataSet*>& refresh);
 bool DeleteAssignment(const QString& assignment, const QList<TDataSet*>& refresh);
+// The same on the current row of a tree's assignments: nothing (false) when it has none; the centre
+// is the row's own unless given.
+bool DeleteCurrentAssignment(TDataSet* assignments, const QList<TDataSet*>& refresh);
+bool MarkCurrentAssignee(TDataSet* assignments, const QString& centre, const QList<TDataSet*>& refresh);
 
 // The box "caption" with the tree above its buttons, added to `layout`; the buttons get the names and
 // captions given (QT_TR_NOOP texts of the form's own tr).

@@ -164,21 +164,13 @@ bool TFormCResponsabilita::Aggiungi()
 
 bool TFormCResponsabilita::Elimina()
 {
-    TCVOraQuery* a = m_dm->CfCDRToResp;
-    if (!BtnDel->isEnabled() || !a->active() || a->isEmpty())
-        return false;
-    const QString code = a->fieldByName(L("CODCDR"))->asString();
-    if (code.isEmpty())
-        return false;
-    return DeleteAssignment(code, {m_dm->CfCentriResp, m_dm->CfCDRToResp});
+    return BtnDel->isEnabled() && DeleteCurrentAssignment(m_dm->CfCDRToResp, {m_dm->CfCentriResp, m_dm->CfCDRToResp});
 }
 
 bool TFormCResponsabilita::ImpostaAssegnatario()
 {
-    TCVOraQuery* a = m_dm->CfCDRToResp;
-    if (!BtnDirigente->isEnabled() || !a->active() || a->isEmpty())
-        return false;
-    if (!MarkAssignee(a->fieldByName(L("CODCDR"))->asString(), EdtNumCdr->GetText().trimmed(), {m_dm->CfCentriResp, m_dm->CfCDRToResp}))
+    if (!BtnDirigente->isEnabled()
+        || !MarkCurrentAssignee(m_dm->CfCDRToResp, EdtNumCdr->GetText().trimmed(), {m_dm->CfCentriResp, m_dm->CfCDRToResp}))
         return false;
     DBTreeResp->setFocus();
     return true;

@@ -168,20 +168,12 @@ bool TFormResponsabili::Aggiungi()
 
 bool TFormResponsabili::Elimina()
 {
-    TCVOraQuery* a = m_dm->CfRespToCDR;
-    if (!BtnDel->isEnabled() || !a->active() || a->isEmpty())
-        return false;
-    const QString code = a->fieldByName(L("CODCDR"))->asString();
-    return !code.isEmpty() && DeleteAssignment(code, {m_dm->CfResponsabili, m_dm->CfRespToCDR});
+    return BtnDel->isEnabled() && DeleteCurrentAssignment(m_dm->CfRespToCDR, {m_dm->CfResponsabili, m_dm->CfRespToCDR});
 }
 
 bool TFormResponsabili::ImpostaAssegnatario()
 {
-    TCVOraQuery* a = m_dm->CfRespToCDR;
-    if (!BtnDirigente->isEnabled() || !a->active() || a->isEmpty())
-        return false;
-    if (!MarkAssignee(a->fieldByName(L("CODCDR"))->asString(), a->fieldByName(L("NUMCDR"))->asString(),
-                      {m_dm->CfResponsabili, m_dm->CfRespToCDR}))
+    if (!BtnDirigente->isEnabled() || !MarkCurrentAssignee(m_dm->CfRespToCDR, QString(), {m_dm->CfResponsabili, m_dm->CfRespToCDR}))
         return false;
     DBTreeCDR->setFocus();
     return true;

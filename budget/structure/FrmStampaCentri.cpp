@@ -166,13 +166,60 @@ void TFormStampaCentriBase::AfterPrint()
         RestoreSql(m_printed);
 }
 
+// --- centres ranged by centre or by manager, one row per centre and manager -------------------------
+
+TFormStampaCentriGruppi::TFormStampaCentriGruppi(QWidget* parent) : TFormStampaCentriBase(parent)
+{
+    m_stampe = TDMStampe::Acquire();
+    TDMTabBase::Acquire();
+    BtnAbbandona->disconnect(this);
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { AbbandonaCentri(); });
+}
+
+TFormStampaCentriGruppi::~TFormStampaCentriGruppi()
+{
+    TDMTabBase* dm = TDMTabBase::Instance();
+    m_centres->setFilter(m_savedCentres);
+    dm->CfResponsabili->setFilter(m_savedManagers);
+    RestoreSql(m_print);
+    m_print->close();
+    TDMTabBase::Release();
+    TDMStampe::Release();
+}
+
+void TFormStampaCentriGruppi::SetPrintTables(TCVOraQuery* centres, TCVOraQuery* print, const QString& view, const QString& language)
+{
+    m_centres = centres;
+    m_print = print;
+    m_view = view;
+    m_language = language;
+}
+
+bool TFormStampaCentriGruppi::Open()
+{
+    TCVOraQuery* managers = TDMTabBase::Instance()->CfResponsabili;
+    m_centres->open();
+    managers->open();
+    m_savedCentres = SaveAndClear(m_centres).text;
+    m_savedManagers = SaveAndClear(managers).text;
+    m_print->open();
+    if (m_centres->isEmpty() || managers->isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+        return false;
+    }
+    SetRicerca(0);
+    return true;
+}
+
+TDataSet* TFormStampaCentriGruppi::PrintData() { return PrintQuery(m_print, m_view, {m_language}); }
+
 // --- centres with their managers ---------------------------------------------------------------------
 
-TFormStampaCDR::TFormStampaCDR(QWidget* parent) : TFormStampaCentriBase(parent)
+TFormStampaCDR::TFormStampaCDR(QWidget* parent) : TFormStampaCentriGruppi(parent)
 {
     setObjectName(QStringLiteral("FormStampaCDR"));
-    m_stampe = TDMStampe::Acquire();
-    TDMTabBase* dm = TDMTabBase::Acquire();
+    TDMTabBase* dm = TDMTabBase::Instance();
+    SetPrintTables(dm->CfCentriResp, Stampe()->TblStampaCentriResp, L("VWFRMCFCENTRIRESP"), L("DESCDR"));
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Centri di Responsabilità "), "EdtCodCentroRespInizio", "EdtCodCentroRespFine", L("VWFRMCFDESCENTRIRESP"),
              L("NUMCDR"), L("DESCDR"), 4, QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "tutti"), dm->DSCentriResp, false);
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Responsabili "), "EdtCodRespInizio", "EdtCodRespFine", L("VWFRMCFRESPONSABILI"), L("CODRESP"), L("DESRESP"), 4,
@@ -181,57 +228,19 @@ TFormStampaCDR::TFormStampaCDR(QWidget* parent) : TFormStampaCentriBase(parent)
     AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione del centro resp./Resp."), QString());
     AddChoice(0, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Centro di Responsabilità"), L("RptCDRResp.rtm"), {L("NUMCDR, CODRESP"), L("DESCDR, DESRESP")}, true});
     AddChoice(1, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Responsabile"), L("RptRespCDR.rtm"), {L("CODRESP, NUMCDR"), L("DESRESP, DESCDR")}, false});
-    BtnAbbandona->disconnect(this);
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { AbbandonaCentri(); });
 }
 
-TFormStampaCDR::~TFormStampaCDR()
-{
-    TDMTabBase* dm = TDMTabBase::Instance();
-    dm->CfCentriResp->setFilter(m_savedCentres);
-    dm->CfResponsabili->setFilter(m_savedManagers);
-    RestoreSql(m_stampe->TblStampaCentriResp);
-    m_stampe->TblStampaCentriResp->close();
-    TDMTabBase::Release();
-    TDMStampe::Release();
-}
+TFormStampaCDR::~TFormStampaCDR() = default;
 
-void TFormStampaCDR::ShowForm(const QString& caption, const QString& user)
-{
-    TFormStampaCDR form;
-    form.Setup(caption, user);
-    if (form.Open())
-        form.exec();
-}
-
-bool TFormStampaCDR::Open()
-{
-    TDMTabBase* dm = TDMTabBase::Instance();
-    dm->CfCentriResp->open();
-    dm->CfResponsabili->open();
-    m_savedCentres = SaveAndClear(dm->CfCentriResp).text;
-    m_savedManagers = SaveAndClear(dm->CfResponsabili).text;
-    m_stampe->TblStampaCentriResp->open();
-    if (dm->CfCentriResp->isEmpty() || dm->CfResponsabili->isEmpty()) {
-        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
-        return false;
-    }
-    SetRicerca(0);
-    return true;
-}
-
-TDataSet* TFormStampaCDR::PrintData()
-{
-    return PrintQuery(m_stampe->TblStampaCentriResp, L("VWFRMCFCENTRIRESP"), {L("DESCDR")});
-}
+void TFormStampaCDR::ShowForm(const QString& caption, const QString& user) { ShowPrint<TFormStampaCDR>(caption, user); }
 
 // --- cost and revenue centres ------------------------------------------------------------------------
 
-TFormStampaCCR::TFormStampaCCR(QWidget* parent) : TFormStampaCentriBase(parent)
+TFormStampaCCR::TFormStampaCCR(QWidget* parent) : TFormStampaCentriGruppi(parent)
 {
     setObjectName(QStringLiteral("FormStampaCCR"));
-    m_stampe = TDMStampe::Acquire();
-    TDMTabBase* dm = TDMTabBase::Acquire();
+    TDMTabBase* dm = TDMTabBase::Instance();
+    SetPrintTables(dm->CfCentroCostoRicavo, Stampe()->TblStampaCentriCostoRicavo, L("VWPRNCFCENTRIDICOSTORICAVO"), L("DESCDC"));
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Centri di Costo Ricavo "), "EdtCodCCRInizio", "EdtCodCCRFine", L("VWFRMCFCENTRIDICOSTORICAVO"), L("CODCDC"),
              L("DESCDC"), 4, QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "tutti"), dm->DsCentroCostoRicavo, false);
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Responsabili "), "EdtCodRespInizio", "EdtCodRespFine", L("VWFRMCFRESPONSABILI"), L("CODRESP"),
@@ -240,49 +249,11 @@ TFormStampaCCR::TFormStampaCCR(QWidget* parent) : TFormStampaCentriBase(parent)
     AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione del C. di C./Resp."), QString());
     AddChoice(0, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Centro di Costo Ricavo"), L("RptCdCResp.rtm"), {L("CODCDC, CODRESP"), L("DESCDC, DESRESP")}, false});
     AddChoice(1, {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaCentriBase", "Responsabile"), L("RptRespCdC.rtm"), {L("CODRESP, CODCDC"), L("DESRESP, DESCDC")}, false});
-    BtnAbbandona->disconnect(this);
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { AbbandonaCentri(); });
 }
 
-TFormStampaCCR::~TFormStampaCCR()
-{
-    TDMTabBase* dm = TDMTabBase::Instance();
-    dm->CfCentroCostoRicavo->setFilter(m_savedCentres);
-    dm->CfResponsabili->setFilter(m_savedManagers);
-    RestoreSql(m_stampe->TblStampaCentriCostoRicavo);
-    m_stampe->TblStampaCentriCostoRicavo->close();
-    TDMTabBase::Release();
-    TDMStampe::Release();
-}
+TFormStampaCCR::~TFormStampaCCR() = default;
 
-void TFormStampaCCR::ShowForm(const QString& caption, const QString& user)
-{
-    TFormStampaCCR form;
-    form.Setup(caption, user);
-    if (form.Open())
-        form.exec();
-}
-
-bool TFormStampaCCR::Open()
-{
-    TDMTabBase* dm = TDMTabBase::Instance();
-    dm->CfCentroCostoRicavo->open();
-    dm->CfResponsabili->open();
-    m_savedCentres = SaveAndClear(dm->CfCentroCostoRicavo).text;
-    m_savedManagers = SaveAndClear(dm->CfResponsabili).text;
-    m_stampe->TblStampaCentriCostoRicavo->open();
-    if (dm->CfCentroCostoRicavo->isEmpty() || dm->CfResponsabili->isEmpty()) {
-        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
-        return false;
-    }
-    SetRicerca(0);
-    return true;
-}
-
-TDataSet* TFormStampaCCR::PrintData()
-{
-    return PrintQuery(m_stampe->TblStampaCentriCostoRicavo, L("VWPRNCFCENTRIDICOSTORICAVO"), {L("DESCDC")});
-}
+void TFormStampaCCR::ShowForm(const QString& caption, const QString& user) { ShowPrint<TFormStampaCCR>(caption, user); }
 
 // --- managers ----------------------------------------------------------------------------------------
 
@@ -318,10 +289,7 @@ TFormStampaResp::~TFormStampaResp()
 
 void TFormStampaResp::ShowForm(const QString& caption, const QString& user)
 {
-    TFormStampaResp form;
-    form.Setup(caption, user);
-    if (form.Open())
-        form.exec();
+    TFormStampaCentriGruppi::ShowPrint<TFormStampaResp>(caption, user);
 }
 
 bool TFormStampaResp::Open()

@@ -49,37 +49,51 @@ private:
     QString m_savedSql;
 };
 
-class TFormStampaCDR : public TFormStampaCentriBase {
+// The centres' prints over a print table of TDMStampe: one row per centre and manager.
+class TFormStampaCentriGruppi : public TFormStampaCentriBase {
+    Q_OBJECT
+public:
+    explicit TFormStampaCentriGruppi(QWidget* parent = nullptr);
+    ~TFormStampaCentriGruppi() override;
+    // false after "Dati non trovati" (the form is not shown)
+    bool Open();
+    template <class Form>
+    static void ShowPrint(const QString& caption, const QString& user)
+    {
+        Form form;
+        form.Setup(caption, user);
+        if (form.Open())
+            form.exec();
+    }
+
+protected:
+    // The caller's centres (their filter put back on closing), the print table, its view and its
+    // language column.
+    void SetPrintTables(TCVOraQuery* centres, TCVOraQuery* print, const QString& view, const QString& language);
+    TDMStampe* Stampe() const { return m_stampe; }
+    TDataSet* PrintData() override;
+
+private:
+    TDMStampe* m_stampe = nullptr;
+    TCVOraQuery* m_centres = nullptr;
+    TCVOraQuery* m_print = nullptr;
+    QString m_view, m_language, m_savedCentres, m_savedManagers;
+};
+
+class TFormStampaCDR : public TFormStampaCentriGruppi {
     Q_OBJECT
 public:
     explicit TFormStampaCDR(QWidget* parent = nullptr);
     ~TFormStampaCDR() override;
     static void ShowForm(const QString& caption, const QString& user);
-    // false after "Dati non trovati" (the form is not shown)
-    bool Open();
-
-protected:
-    TDataSet* PrintData() override;
-
-private:
-    TDMStampe* m_stampe = nullptr;
-    QString m_savedCentres, m_savedManagers;
 };
 
-class TFormStampaCCR : public TFormStampaCentriBase {
+class TFormStampaCCR : public TFormStampaCentriGruppi {
     Q_OBJECT
 public:
     explicit TFormStampaCCR(QWidget* parent = nullptr);
     ~TFormStampaCCR() override;
     static void ShowForm(const QString& caption, const QString& user);
-    bool Open();
-
-protected:
-    TDataSet* PrintData() override;
-
-private:
-    TDMStampe* m_stampe = nullptr;
-    QString m_savedCentres, m_savedManagers;
 };
 
 // The managers, from the caller's TDMTabBase; the ordering chosen stays on its data set.
