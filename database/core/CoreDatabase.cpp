@@ -123,8 +123,12 @@ void declareBody()
         EndSession(c.sql(), c.sessionCode());
         return 1;
     });
-    // Kept alive by the program while it runs, so that a user who only reads keeps the locks taken.
-    RegisterFunction(Person, QStringLiteral("fnCFSessioniTouch"), { SessionParam() }, [](CallContext&) { return 1; });
+    // The program's sign of life while it runs (the call marks the session as seen), so that a user who
+    // only reads keeps the locks taken; it ends, on the way, the sessions of programs that stopped.
+    RegisterFunction(Person, QStringLiteral("fnCFSessioniTouch"), { SessionParam() }, [](CallContext& c) {
+        EndExpiredSessions(c.sql());
+        return 1;
+    });
 
     SetSessionTimeoutReader([](SqlRunner& sql) {
         return sql.scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'TIMEOUTSESSIONE'")).toString().trimmed().toInt();
@@ -145,6 +149,7 @@ void declareBody()
             { "SIGLAPROV", QStringLiteral("BZ"), "Sigla della provincia" },
             { "TIMEOUTSESSIONE", QString::number(DefaultSessionTimeoutMinutes), "Minuti dopo i quali i blocchi di una sessione inattiva decadono" },
             { "FLCITRIX", QStringLiteral("N"), "Finestra principale senza riduzione a icona" },
+            { "ACCESSOESTERNO", QStringLiteral("N"), "Accesso con l'utente di rete della postazione (S/N; mai per ADMIN)" },
             // the financial year the demo is made in, shown in the main window's status
             { "ESERCORSO", QString::number(QDate::currentDate().year()), "Esercizio in corso" },
         };
