@@ -3193,20 +3193,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormStampaCCR</name>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaCDR</name>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
     <name>corvan::budget::TFormStampaCatFun</name>
     <message>
         <source> Titoli </source>
@@ -3258,6 +3244,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Centro di Costo Ricavo</source>
         <translation>Kosten- und Erlösstelle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCentriGruppi</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,16 @@ void CheckAssignmentCentre(CallContext& c, qint64 centre)
         c.refuse(QStringLiteral("Il centro di responsabilità %1 non esiste.").arg(centre));
 }
 
+// A centre's classification changes only while its form holds the centre.
+void RequireCostCentreLock(CallContext& c, const QString& cdc)
+{
+    RequireHeldLock(c.sql(), QStringLiteral("CFCENTRIDICOSTORICAVO"), {cdc}, c.sessionCode());
+}
+
+// The centres form changes assignments under the centre's lock, the managers form without one.
+const QString kAssignmentsWithoutLock =
+    QStringLiteral("il form dei responsabili non blocca; quello dei centri tiene il blocco del centro");
+
 qint64 RequiredInteger(CallContext& c, const char* name, const QString& what)
 {
     const auto v = c.integer(QString::fromLatin1(name));
@@ -148,6 +158,7 @@ void DeclareCentreFunctions(Module& m)
     // Managers and cost centres: the forms write them through fnRespCDC*, which go on to these.
     m.entity(kPkContCDR, QStringLiteral("CFResponsabili"), QStringLiteral("CFRESPONSABILI"))
         .ins({QStringLiteral("CODRESP"), QStringLiteral("DESRESP")})
+        .writesWithoutLock(QStringLiteral("i responsabili si modificano senza blocco: decidono le funzioni, l'ultima scrittura vale"))
         .check([](EntityWrite& w) {
             if (w.op() != EntityOp::Delete)
                 return;
@@ -180,14 +191,17 @@ void DeclareCentreFunctions(Module& m)
                                    In(QStringLiteral("CODRESP")), In(QStringLiteral("DESCDC")),
                                    In(QStringLiteral("DESRESP")), SessionParam(QStringLiteral("CODSES"))};
     RegisterFunction(kPkContCDR, QStringLiteral("fnRespCDCIns"), write, [](CallContext& c) { return WriteManagerOrCostCentre(c, EntityOp::Insert); });
-    RegisterFunction(kPkContCDR, QStringLiteral("fnRespCDCUpd"), write, [](CallContext& c) { return WriteManagerOrCostCentre(c, EntityOp::Update); });
+    const QString costCentreLock = QStringLiteral("il blocco di CFCENTRIDICOSTORICAVO per un centro di costo; nessuno per un responsabile");
+    RegisterFunction(kPkContCDR, QStringLiteral("fnRespCDCUpd"), write, [](CallContext& c) { return WriteManagerOrCostCentre(c, EntityOp::Update); })
+        .underHeldLock(costCentreLock);
     RegisterFunction(kPkContCDR, QStringLiteral("fnRespCDCDel"),
                      {In(QStringLiteral("TIPO")), In(QStringLiteral("CODCDC")), In(QStringLiteral("CODRESP")),
                       SessionParam(QStringLiteral("CODSES"))},
                      [](CallContext& c) {
                          // the cost centre's delete names its code where the manager's names the manager
                          return WriteManagerOrCostCentre(c, EntityOp::Delete);
-                     });
+                     })
+        .underHeldLock(costCentreLock);
 
     // Assignments of managers to centres.
     RegisterFunction(kPkContCDR, QStringLiteral("fnCFCentriRespIns"),
@@ -226,7 +240,8 @@ void DeclareCentreFunctions(Module& m)
                                                  "CODSES = ?, TMSLOCK = ? WHERE NUMCDR = ?"),
                                   {code, c.sessionCode(), NewLockStamp(), centre});
                          return 1;
-                     });
+                     })
+        .withoutLock(kAssignmentsWithoutLock);
     RegisterFunction(kPkContCDR, QStringLiteral("fnCFCentriRespDel"),
                      {In(QStringLiteral("CODCDR"), ParamType::Integer), SessionParam(QStringLiteral("CODSES"))},
                      [](CallContext& c) {
@@ -236,7 +251,8 @@ void DeclareCentreFunctions(Module& m)
                          RefuseUsedAssignments(c, QStringLiteral("CODCDR"), code);
                          c.sql().exec(QStringLiteral("DELETE FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {code});
                          return 1;
-                     });
+                     })
+        .withoutLock(kAssignmentsWithoutLock);
 
     // Classification of cost centres.
     RegisterFunction(kPkContCDR, QStringLiteral("fnCFCdCTipiCDCIns"),
@@ -249,6 +265,7 @@ void DeclareCentreFunctions(Module& m)
                          const QString group = T(c, "CODGRUPPOCDC");
                          if (!sql.exists(QStringLiteral("SELECT 1 FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = ?"), {cdc}))
                              c.refuse(QStringLiteral("Il centro di costo %1 non esiste.").arg(cdc));
+                         RequireCostCentreLock(c, cdc);
                          if (!sql.exists(QStringLiteral("SELECT 1 FROM CFGRUPPICDC WHERE CODTIPOCDC = ? AND CODGRUPPOCDC = ?"), {type, group}))
                              c.refuse(QStringLiteral("Il gruppo %1 del tipo %2 non esiste.").arg(group, type));
                          const QVariant held = sql.scalar(QStringLiteral("SELECT CODGRUPPOCDC FROM CFCDCTIPICDC WHERE CODCDC = ? AND CODTIPOCDC = ?"), {cdc, type});
@@ -264,10 +281,12 @@ void DeclareCentreFunctions(Module& m)
                      {In(QStringLiteral("CODCDC")), In(QStringLiteral("CODTIPOCDC")), SessionParam(QStringLiteral("CODSES"))},
                      [](CallContext& c) {
                          const QString cdc = Code4(c, T(c, "CODCDC"), QStringLiteral("del centro di costo"));
+                         RequireCostCentreLock(c, cdc);
                          if (c.sql().exec(QStringLiteral("DELETE FROM CFCDCTIPICDC WHERE CODCDC = ? AND CODTIPOCDC = ?"), {cdc, T(c, "CODTIPOCDC")}) == 0)
                              c.refuse(QStringLiteral("Il centro di costo %1 non è classificato nel tipo %2.").arg(cdc, T(c, "CODTIPOCDC")));
                          return 1;
-                     });
+                     })
+        .underHeldLock(QStringLiteral("il blocco di CFCENTRIDICOSTORICAVO"));
 }
 
 } // namespace corvan::db::budget

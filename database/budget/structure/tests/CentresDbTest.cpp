@@ -44,6 +44,15 @@ protected:
     }
     void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
     void ddl(const QString& sql) { SqlRunner(body->connection()).execDirect(sql); }
+    // The row lock that the forms take before they change or delete a row.
+    void lock(const char* entity, const char* table, const char* column, const QString& key)
+    {
+        const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(table), QString::fromLatin1(column)),
+                                    {key});
+        const CallResult r = ExecuteCall(body->connection(), body->bodyUser(), kPk, QStringLiteral("fn%1RLkDph").arg(QString::fromLatin1(entity)),
+                                         {key, body->sessionText(), stamp, QStringLiteral("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
     QString assignment(int centre, const char* manager)
     {
         return value(QStringLiteral("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
@@ -111,6 +120,8 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
         {"manager still assigned", QStringLiteral("fnRespCDCDel"), {QStringLiteral("1"), QString(), QStringLiteral("0002")}, "assegnato al centro"},
         {"cost centre of a split", QStringLiteral("fnRespCDCDel"), {QStringLiteral("0"), QStringLiteral("0002"), QString()}, "ripartizioni"},
     };
+    lock("CFDesCentriResp", "CFDESCENTRIRESP", "NUMCDR", QStringLiteral("2"));
+    lock("CFCentriDiCostoRicavo", "CFCENTRIDICOSTORICAVO", "CODCDC", QStringLiteral("0002"));
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         const CallResult r = call(c.function, c.args);
@@ -121,8 +132,12 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = '0002'")), QStringLiteral("1"));
 
     // a centre nobody names goes with its assignments; a cost centre with its classification
+    lock("CFDesCentriResp", "CFDESCENTRIRESP", "NUMCDR", QStringLiteral("3"));
     ASSERT_EQ(call(QStringLiteral("fnCfDesCentriRespDel"), {QStringLiteral("3")}).result, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = 3")), QStringLiteral("0"));
+    const CallResult unlocked = call(QStringLiteral("fnRespCDCDel"), {QStringLiteral("0"), QStringLiteral("0003"), QString()});
+    EXPECT_EQ(unlocked.result, 0) << "a cost centre goes only under this session's lock";
+    lock("CFCentriDiCostoRicavo", "CFCENTRIDICOSTORICAVO", "CODCDC", QStringLiteral("0003"));
     const CallResult cdc = call(QStringLiteral("fnRespCDCDel"), {QStringLiteral("0"), QStringLiteral("0003"), QString()});
     ASSERT_EQ(cdc.result, 1) << cdc.errDiag.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCDCTIPICDC WHERE CODCDC = '0003'")), QStringLiteral("0"));
@@ -136,6 +151,10 @@ TEST_F(CentresDb, ACostCentreHasOneGroupPerType)
 {
     exec(QStringLiteral("INSERT INTO CFTIPICDC (CODTIPOCDC, DESTIPOCDC) VALUES ('TER', 'Territorio')"));
     exec(QStringLiteral("INSERT INTO CFGRUPPICDC (CODTIPOCDC, CODGRUPPOCDC, DESGRUPPOCDC) VALUES ('TER', 'NORD', 'Zona nord')"));
+    const CallResult unlocked = call(QStringLiteral("fnCFCdCTipiCDCIns"), {QStringLiteral("0001"), QStringLiteral("TER"), QStringLiteral("NORD")});
+    EXPECT_EQ(unlocked.result, 0) << "a centre is classified only while this session holds it";
+    lock("CFCentriDiCostoRicavo", "CFCENTRIDICOSTORICAVO", "CODCDC", QStringLiteral("0001"));
+    lock("CFCentriDiCostoRicavo", "CFCENTRIDICOSTORICAVO", "CODCDC", QStringLiteral("0002"));
     const CallResult twice = call(QStringLiteral("fnCFCdCTipiCDCIns"), {QStringLiteral("0001"), QStringLiteral("FUN"), QStringLiteral("SCU")});
     EXPECT_EQ(twice.result, 0);
     EXPECT_TRUE(twice.errDiag.contains(QStringLiteral("AMM"))) << "names the group it has: " << twice.errDiag.toStdString();
