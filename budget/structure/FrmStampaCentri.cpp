@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -58,6 +59,17 @@ TFormStampaCentriBase::~TFormStampaCentriBase() = default;
 void TFormStampaCentriBase::AddChoice(int range, const Choice& choice)
 {
     m_choices.append(choice);
+    // a description in several languages shows the print language's version (after the range's own
+    // handler has read it)
+    const Range& r = Ranges().at(range);
+    for (auto [edit, label] : {std::pair{r.start, r.desStart}, std::pair{r.end, r.desEnd}})
+        connect(edit, &QLineEdit::editingFinished, this, [this, label = label] {
+            const QStringList versions = label->text().split(MultiLangSeparator);
+            if (versions.size() < 2)
+                return;
+            const QString own = versions.value(PrintLanguage().digitValue()).trimmed();
+            label->setText(own.isEmpty() ? versions.first() : own);
+        });
     if (Ranges().size() < 2)
         return;
     if (!RGRicerca) {
@@ -79,7 +91,6 @@ void TFormStampaCentriBase::AddChoice(int range, const Choice& choice)
             }
         });
     }
-    Q_UNUSED(range);
     const QSignalBlocker block(RBRicerca.first());
     RBRicerca.first()->setChecked(true);
 }

@@ -218,6 +218,7 @@ TEST_F(CentriFormsTest, CentrePrintsByCentreOrByManager)
         ASSERT_TRUE(p.Open());
         EXPECT_EQ(p.Ranges().at(0).start->GetText(), QStringLiteral("0001"));
         EXPECT_EQ(p.Ranges().at(0).end->GetText(), QStringLiteral("0003"));
+        EXPECT_EQ(p.Ranges().at(0).desStart->text(), QStringLiteral("Segreteria e affari generali")) << "one language version";
         EXPECT_EQ(p.Ranges().at(1).start->GetText(), QStringLiteral("0000"));
         EXPECT_EQ(p.Ranges().at(1).desEnd->text(), QStringLiteral("tutti"));
         EXPECT_FALSE(p.Ranges().at(1).start->isEnabled());
