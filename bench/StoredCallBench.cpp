@@ -119,16 +119,20 @@ const QString BareUpdate = QStringLiteral(
     "UPDATE BENCHVOCI SET DESVOCE = ?, DESVOCE__1 = ?, DESVOCE__2 = ?, DESVOCE__3 = ?, IMPORTO = ?, DTAVOCE = ?, "
     "INDATTIVO = ?, CODSESSIONE = ?, TMSLOCK = ? WHERE IDVOCE = ?");
 
-// Mean time of `n` bare statements in their own transactions (autocommit).
+// Mean time of `n` bare statements in their own transactions (autocommit); the rows are made
+// before the clock starts.
 double bareMicros(const BenchBody& body, const QString& sql, qint64 firstKey, qint64 n)
 {
     SqlRunner sql0(body.db());
-    const auto start = Clock::now();
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(n));
     for (qint64 i = 0; i < n; ++i) {
-        QVariantList v = bareRow(i, body.session());
-        v << firstKey + i;
-        sql0.exec(sql, v);
+        rows.push_back(bareRow(i, body.session()));
+        rows.back() << firstKey + i;
     }
+    const auto start = Clock::now();
+    for (const QVariantList& v : rows)
+        sql0.exec(sql, v);
     return micros(Clock::now() - start) / double(n);
 }
 

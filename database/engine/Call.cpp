@@ -17,9 +17,9 @@ public:
     {
         m_level = t_depth.value(m_name);
         if (m_level == 0)
-            m_sql.execDirect(m_sql.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            m_sql.begin();
         else
-            m_sql.execDirect(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
         t_depth.insert(m_name, m_level + 1);
     }
 
@@ -37,19 +37,19 @@ public:
     {
         finish();
         if (m_level == 0)
-            m_sql.execDirect(QStringLiteral("COMMIT"));
+            m_sql.commit();
         else
-            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
     }
 
     void rollback()
     {
         finish();
         if (m_level == 0) {
-            m_sql.execDirect(QStringLiteral("ROLLBACK"));
+            m_sql.rollback();
         } else {
-            m_sql.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT corvan_sp%1").arg(m_level));
-            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("ROLLBACK TO SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
         }
     }
 
