@@ -15,6 +15,11 @@
 #include "creditors/CreditorsPaymentForms.h"
 #include "creditors/FrmDMServizi.h"
 #endif
+#ifdef CORVAN_HAS_BUDGET
+#include "budget/structure/BudgetStructureForms.h"
+#include "budget/structure/DMTabBase.h"
+#include "movements/FrmTabellePagamenti.h"
+#endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
 #include "print/FrmFirme.h"
@@ -78,6 +83,10 @@ void RegisterProgramForms()
     corvan::RegisterCreditorsForms();
     corvan::RegisterCreditorsPaymentForms();
 #endif
+#ifdef CORVAN_HAS_BUDGET
+    corvan::RegisterBudgetStructureForms();
+    corvan::movements::RegisterPaymentTableForms();
+#endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();
     corvan::print::RegisterPreviewPlugIn();
@@ -98,6 +107,9 @@ void HandSessionToModules()
 #ifdef CORVAN_HAS_CREDITORS
     corvan::creditors::TDMServizi::SetConnection(session, proc);
     corvan::SetCreditorsPaymentContext(session, proc);
+#endif
+#ifdef CORVAN_HAS_BUDGET
+    corvan::budget::SetBudgetConnection(session, proc);
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::print::SetFirmeSession(session, proc);

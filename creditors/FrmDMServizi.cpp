@@ -98,6 +98,23 @@ TDMServizi::TDMServizi(QObject* parent) : QObject(parent)
     DSComuni = new TDataSource(CFComuni, this);
     DSNazioni = new TDataSource(CPNazioni, this);
     DSUfficiIPA = new TDataSource(CIUfficiIPA, this);
+    auto paymentTable = [&](const char* name, const QString& sql, const char* key, bool languages, TDataSource** source) {
+        auto* q = new TCVOraQuery(s, sql, this);
+        q->setObjectName(QString::fromLatin1(name));
+        q->setKeyFields(QString::fromLatin1(key));
+        if (languages)
+            q->setMultiLanguageFields({QStringLiteral("DESVERS")});
+        *source = new TDataSource(q, this);
+        return q;
+    };
+    CFVersamenti = paymentTable("CFVersamenti",
+                                QStringLiteral("SELECT v.IDVERS AS ID, v.IDVERS, v.CODVERS, COALESCE(v.DESVERS, '') || s.SEPARAT || "
+                                               "COALESCE(v.DESVERS__1, '') || s.SEPARAT || COALESCE(v.DESVERS__2, '') || s.SEPARAT || "
+                                               "COALESCE(v.DESVERS__3, '') AS DESVERS, v.CODSES, v.TMSLOCK "
+                                               "FROM CFVERSAMENTI v CROSS JOIN VWSELSEPARAT s"),
+                                "IDVERS", true, &DSVersamenti);
+    CfCup = paymentTable("CfCup", QStringLiteral("SELECT IDCUP AS ID, IDCUP, CODCUP, DESCUP, CODSES, TMSLOCK FROM CFCUP"), "IDCUP", false, &DsCup);
+    CfCig = paymentTable("CfCig", QStringLiteral("SELECT IDCIG AS ID, IDCIG, CODCIG, DESCIG, CODSES, TMSLOCK FROM CFCIG"), "IDCIG", false, &DsCig);
     DSRegioni = new TDataSource(CPRegioni, this);
     DSProvince = new TDataSource(CPProvince, this);
 }

@@ -52,6 +52,13 @@ public:
     TDataSource* DSRegioni = nullptr;
     TDataSource* DSProvince = nullptr;
     TDataSource* DSUfficiIPA = nullptr;
+    // the payment tables: payment codes, CUP and CIG codes
+    TCVOraQuery* CFVersamenti = nullptr;
+    TCVOraQuery* CfCup = nullptr;
+    TCVOraQuery* CfCig = nullptr;
+    TDataSource* DSVersamenti = nullptr;
+    TDataSource* DsCup = nullptr;
+    TDataSource* DsCig = nullptr;
 
 private:
     explicit TDMServizi(QObject* parent = nullptr);

@@ -662,6 +662,138 @@
         <source>Posizione</source>
         <translation>Position</translation>
     </message>
+    <message>
+        <source>Parte</source>
+        <translation>Teil</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Descrizione del titolo</source>
+        <translation>Beschreibung des Titels</translation>
+    </message>
+    <message>
+        <source>Conto Terzi</source>
+        <translation>Für Dritte</translation>
+    </message>
+    <message>
+        <source>Cat./Funz.</source>
+        <translation>Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Descrizione cat./funz.</source>
+        <translation>Beschreibung Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Descrizione della risorsa</source>
+        <translation>Beschreibung der Ressource</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Descrizione del servizio</source>
+        <translation>Beschreibung des Dienstes</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Nome del responsabile</source>
+        <translation>Name des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Descrizione dell&apos;intervento</source>
+        <translation>Beschreibung der Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Descrizione della voce</source>
+        <translation>Beschreibung des Postens</translation>
+    </message>
+    <message>
+        <source>Voce estesa</source>
+        <translation>Erweiterter Posten</translation>
+    </message>
+    <message>
+        <source>In uso</source>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Livello</source>
+        <translation>Ebene</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Missione e programma</source>
+        <translation>Mission und Programm</translation>
+    </message>
+    <message>
+        <source>Divisione</source>
+        <translation>Abteilung</translation>
+    </message>
+    <message>
+        <source>Descrizione della divisione</source>
+        <translation>Beschreibung der Abteilung</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Descrizione del gruppo</source>
+        <translation>Beschreibung der Gruppe</translation>
+    </message>
+    <message>
+        <source>Cod. Dest.</source>
+        <translation>Zweck-Nr.</translation>
+    </message>
+    <message>
+        <source>Des. Dest.</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Tipo </source>
+        <translation>Art </translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -2793,6 +2925,511 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaBase</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Stampa </source>
+        <translation>Druck </translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCatFun</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Categorie / Funzioni </source>
+        <translation> Kategorien / Funktionen </translation>
+    </message>
+    <message>
+        <source>tutte</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Tipo del Titolo </source>
+        <translation> Art des Titels </translation>
+    </message>
+    <message>
+        <source>Codice della cat./funz.</source>
+        <translation>Code der Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Descrizione della cat./funz.</source>
+        <translation>Beschreibung der Kat./Funkt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCodGestionali</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Categoria</source>
+        <translation> Kategorie</translation>
+    </message>
+    <message>
+        <source>tutte</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Intervento</source>
+        <translation> Maßnahme</translation>
+    </message>
+    <message>
+        <source>Codice della cat./funz.</source>
+        <translation>Code der Kat./Funkt.</translation>
+    </message>
+    <message>
+        <source>Descrizione della cat./funz.</source>
+        <translation>Beschreibung der Kat./Funkt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaInt</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Interventi </source>
+        <translation> Maßnahmen </translation>
+    </message>
+    <message>
+        <source>Codice dell&apos;intervento</source>
+        <translation>Code der Maßnahme</translation>
+    </message>
+    <message>
+        <source>Descrizione dell&apos;intervento</source>
+        <translation>Beschreibung der Maßnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaRis</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Categorie </source>
+        <translation> Kategorien </translation>
+    </message>
+    <message>
+        <source>tutte</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Risorse </source>
+        <translation> Ressourcen </translation>
+    </message>
+    <message>
+        <source>Codice della risorsa</source>
+        <translation>Code der Ressource</translation>
+    </message>
+    <message>
+        <source>Descrizione della risorsa</source>
+        <translation>Beschreibung der Ressource</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaServ</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Servizi </source>
+        <translation> Dienste </translation>
+    </message>
+    <message>
+        <source>Codice del servizio</source>
+        <translation>Code des Dienstes</translation>
+    </message>
+    <message>
+        <source>Descrizione del servizio</source>
+        <translation>Beschreibung des Dienstes</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaTabStampe</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaTit</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Tipo del titolo </source>
+        <translation> Art des Titels </translation>
+    </message>
+    <message>
+        <source>Codice del titolo</source>
+        <translation>Code des Titels</translation>
+    </message>
+    <message>
+        <source>Descrizione del titolo</source>
+        <translation>Beschreibung des Titels</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaVociEc</name>
+    <message>
+        <source> Voci Economiche </source>
+        <translation> Wirtschaftliche Posten </translation>
+    </message>
+    <message>
+        <source>tutte</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>Codice della voce</source>
+        <translation>Code des Postens</translation>
+    </message>
+    <message>
+        <source>Descrizione della voce</source>
+        <translation>Beschreibung des Postens</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVincDest</name>
+    <message>
+        <source> Gestione Destinazioni </source>
+        <translation> Verwaltung der Zweckbestimmungen </translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Art der Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Cod. Dest.</source>
+        <translation>Zweck-Nr.</translation>
+    </message>
+    <message>
+        <source>Des. Dest.</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Tipo </source>
+        <translation>Art </translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVoci</name>
+    <message>
+        <source>Annullare l` operazione in corso ?</source>
+        <translation>Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVociBE</name>
+    <message>
+        <source>Titoli</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Risorse</source>
+        <translation>Ressourcen</translation>
+    </message>
+    <message>
+        <source>Voci Economiche Entrate</source>
+        <translation>Wirtschaftliche Posten Einnahmen</translation>
+    </message>
+    <message>
+        <source>Codici Gestionali</source>
+        <translation>Verwaltungscodes</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Conto Terzi</source>
+        <translation>Für Dritte</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Descrizione della risorsa</source>
+        <translation>Beschreibung der Ressource</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Visualizza Tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVociBE118</name>
+    <message>
+        <source>Titoli</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tipologie</source>
+        <translation>Typologien</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVociBS</name>
+    <message>
+        <source>Titoli</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Funzioni</source>
+        <translation>Funktionen</translation>
+    </message>
+    <message>
+        <source>Servizi</source>
+        <translation>Dienste</translation>
+    </message>
+    <message>
+        <source>Interventi</source>
+        <translation>Maßnahmen</translation>
+    </message>
+    <message>
+        <source>Voci Economiche Spese</source>
+        <translation>Wirtschaftliche Posten Ausgaben</translation>
+    </message>
+    <message>
+        <source>Codici Gestionali</source>
+        <translation>Verwaltungscodes</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Conto Terzi</source>
+        <translation>Für Dritte</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Descrizione del servizio</source>
+        <translation>Beschreibung des Dienstes</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Visualizza Tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVociBS118</name>
+    <message>
+        <source>Missioni</source>
+        <translation>Missionen</translation>
+    </message>
+    <message>
+        <source>Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Titoli</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggregati</source>
+        <translation>Makroaggregate</translation>
+    </message>
+    <message>
+        <source>Cofog</source>
+        <translation>Cofog</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+</context>
+<context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
         <source>Errore durante l&apos;esecuzione della query del report: %1</source>
@@ -4062,6 +4699,44 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>&amp;Dettagli &gt;&gt;</source>
         <translation>&amp;Details &gt;&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormAllegPag</name>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormCodiciPagamento</name>
+    <message>
+        <source>  Gestione Codici di Versamento </source>
+        <translation>  Verwaltung der Einzahlungscodes </translation>
+    </message>
+    <message>
+        <source>  Gestione Codici unici di progetto</source>
+        <translation>  Verwaltung der einheitlichen Projektcodes (CUP)</translation>
+    </message>
+    <message>
+        <source>  Gestione Codici indentificativo gara</source>
+        <translation>  Verwaltung der Ausschreibungskennungen (CIG)</translation>
+    </message>
+    <message>
+        <source> Gestione allegati pagamenti</source>
+        <translation> Verwaltung der Zahlungsanlagen</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind falsch.</translation>
     </message>
 </context>
 <context>

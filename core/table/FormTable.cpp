@@ -401,7 +401,7 @@ void TFormTable::AfterInsert(const QStringList& args)
 
 bool TFormTable::lockCurrent()
 {
-    if (m_entity.isEmpty())
+    if (m_entity.isEmpty() || m_withoutLock)
         return true;
     if (!m_dataSet || m_dataSet->isEmpty())
         return false;
@@ -440,7 +440,7 @@ bool TFormTable::SetMode(const QString& mode)
 {
     const bool accepted = (mode == ModeRicerca) || (mode == ModeInserimento && m_rights.insert)
         || (mode == ModeModifica && (m_rights.modify || m_rights.del));
-    if (!accepted)
+    if (!accepted || (mode != ModeRicerca && mode != m_mode && !ModeAllowed(mode)))
         return false;
     bool ok = true;
     QString target = mode;

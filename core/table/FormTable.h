@@ -94,6 +94,8 @@ public:
     void SetEditsOnlyWhileEditing(bool on) { m_editsOnlyWhileEditing = on; }
     // Whether the form has a print button that the print right enables.
     void SetHasPrint(bool on);
+    // Forms whose entity has no lock functions: "MODIFICA" is entered without asking a lock.
+    void SetWithoutLock(bool on) { m_withoutLock = on; }
 
     // --- state
     const QString& Mode() const { return m_mode; }
@@ -120,8 +122,9 @@ public:
     // Releases the lock and closes; stays open when the release fails.
     bool Esci();
 
-    void LoadRecord();
-    void ClearEdits();
+    // Copy the current row into the edits, or empty them (forms over several data sets load their own).
+    virtual void LoadRecord();
+    virtual void ClearEdits();
 
     // --- widgets
     QWidget* EditPanel = nullptr;
@@ -136,6 +139,9 @@ public:
     QToolButton* btnStampa = nullptr;
 
 protected:
+    // Whether the form admits "INSERIMENTO" or "MODIFICA" now (beyond the rights): forms that keep only
+    // one of their pages, say.
+    virtual bool ModeAllowed(const QString& mode) const { return true; }
     // The form's own checks before the mandatory one (they show their own message).
     virtual bool OwnChecks() { return true; }
     // Argument arrays; the defaults follow the declared fields.
@@ -174,6 +180,7 @@ private:
     QStringList m_lockedKey;
     bool m_editsOnlyWhileEditing = false;
     bool m_hasPrint = false;
+    bool m_withoutLock = false;
     QList<QAction*> m_actions; // Trova, Inserisci, Modifica, Cancella, Abbandona, Conferma
 protected:
     // Sets the captions again in the language now loaded (also on a language change).

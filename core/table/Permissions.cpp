@@ -9,6 +9,7 @@ TRights TRights::FromText(const QString& rights)
     TRights r;
     const QString s = rights.left(5);
     auto at = [&](int i) { return i < s.size() && s.at(i) == QLatin1Char('1'); };
+    r.special = rights.size() > 5 && rights.at(5) == QLatin1Char('1');
     if (!at(0))
         return r;
     r.read = true;

@@ -13,6 +13,7 @@ struct TRights {
     bool modify = false;
     bool del = false;
     bool print = false;
+    bool special = false; // a sixth character "1": the form's special functions (buttons only)
 
     // Only the first five characters count; a "0" first means no right at all.
     static TRights FromText(const QString& rights);

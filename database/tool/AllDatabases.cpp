@@ -6,6 +6,9 @@
 #include "database/core/ReminderSchema.h"
 #include "database/login/LoginDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/economic/EconomicDatabase.h"
+#include "database/movements/MovementsDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -20,6 +23,9 @@ void RegisterAllDatabases()
     RegisterLoginDatabase();
     RegisterMenuDatabase();
     RegisterCreditorsDatabase();
+    RegisterEconomicDatabase();
+    RegisterBudgetStructureDatabase();
+    RegisterMovementsDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

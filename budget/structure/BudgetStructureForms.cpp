@@ -1,0 +1,27 @@
+#include "budget/structure/BudgetStructureForms.h"
+
+#include "budget/structure/FrmVincDest.h"
+#include "budget/structure/FrmVoci118.h"
+#include "budget/structure/FrmVociBE.h"
+#include "budget/structure/FrmVociBS.h"
+#include "core/menu/CommandDispatcher.h"
+
+namespace corvan {
+
+void RegisterBudgetStructureForms()
+{
+    auto& d = CommandDispatcher::instance();
+    auto reg = [&](const char* code, void (*show)(const QString&, const QString&, const QString&)) {
+        d.RegisterCommand(QString::fromLatin1(code), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user, a.rights);
+            return QVariant();
+        });
+    };
+    reg("VOCIBE", &budget::TFormVociBE::ShowForm);
+    reg("VOCIBS", &budget::TFormVociBS::ShowForm);
+    reg("VOCIBE118", &budget::TFormVociBE118::ShowForm);
+    reg("VOCIBS118", &budget::TFormVociBS118::ShowForm);
+    reg("DESVINC", &budget::TFormVincDest::ShowForm);
+}
+
+} // namespace corvan

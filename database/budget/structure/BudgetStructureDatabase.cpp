@@ -1,0 +1,26 @@
+#include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/budget/structure/StructureInternal.h"
+
+#include "database/engine/Session.h"
+
+#include <mutex>
+
+namespace corvan::db {
+
+void RegisterBudgetStructureDatabase()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineDatabase();
+        Module& m = DeclareModule(QStringLiteral("budget_structure"), 1);
+        budget::DeclareOrganisation(m);
+        budget::DeclareTraditional(m);
+        budget::DeclareHarmonised(m);
+        // the number of a new destination comes from the sequence
+        m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
+        budget::DeclareItemFunctions();
+        budget::DeclareDemo(m);
+    });
+}
+
+} // namespace corvan::db

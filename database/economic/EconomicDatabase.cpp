@@ -1,0 +1,62 @@
+#include "database/economic/EconomicDatabase.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Session.h"
+
+#include <mutex>
+
+namespace corvan::db {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+void Declare(Module& m)
+{
+    Columns(m.table(U("CFTIPICONTO")), U("*TIPO:t1 *NATURA:t1 DESNAT:m255"));
+    Columns(m.table(U("CFMASTRICONTABEC")), U("*MASTRO:t4 TIPO:t1 NATURA:t1 DESMASTRO:m255"));
+    Columns(m.table(U("CFCONTICONTABEC")), U("*MASTRO:t4 *CONTO:t40 DESCONTO:m255 CAPOMASTRO:t4 CAPOCONTO:t40"))
+        .references(U("MASTRO"), U("CFMASTRICONTABEC"));
+    m.view(U("VWFRMCFTIPICONTO"), U("SELECT t.TIPO || t.NATURA AS ID, t.TIPO, t.NATURA, ") + MlAs(U("DESNAT"), U("t")) +
+                                      U(" FROM CFTIPICONTO t"));
+    m.view(U("VWFRMCFMASTRICONTABECONOMICA"), U("SELECT m.MASTRO AS ID, m.MASTRO, m.TIPO, m.NATURA, ") +
+                                                  MlAs(U("DESMASTRO"), U("m")) + U(" FROM CFMASTRICONTABEC m"));
+    m.view(U("VWPRNCFCONTICONTABECONOMICA"), U("SELECT c.MASTRO || c.CONTO AS ID, c.MASTRO, c.CONTO, ") +
+                                                 MlAs(U("DESCONTO"), U("c")) + U(", c.CAPOMASTRO, c.CAPOCONTO FROM CFCONTICONTABEC c"));
+    m.demo([](DemoContext& d) {
+        if (d.sql().exists(U("SELECT 1 FROM CFTIPICONTO")))
+            return;
+        const struct { const char* tipo; const char* natura; const char* des; } types[] = {
+            {"P", "A", "Stato patrimoniale - Attivo"}, {"P", "P", "Stato patrimoniale - Passivo"},
+            {"E", "C", "Conto economico - Costi"}, {"E", "R", "Conto economico - Ricavi"}};
+        for (const auto& t : types)
+            d.insert(U("CFTIPICONTO"), {{U("TIPO"), U(t.tipo)}, {U("NATURA"), U(t.natura)}, {U("DESNAT"), U(t.des)}});
+        const struct { const char* mastro; const char* tipo; const char* natura; const char* des; } ledgers[] = {
+            {"A2", "P", "A", "Immobilizzazioni materiali"}, {"B1", "E", "C", "Costi della gestione"},
+            {"A1", "E", "R", "Proventi della gestione"}};
+        for (const auto& l : ledgers)
+            d.insert(U("CFMASTRICONTABEC"), {{U("MASTRO"), U(l.mastro)}, {U("TIPO"), U(l.tipo)}, {U("NATURA"), U(l.natura)},
+                                             {U("DESMASTRO"), U(l.des)}});
+        const struct { const char* mastro; const char* conto; const char* des; const char* capo; } accounts[] = {
+            {"A1", "1", "Proventi tributari", nullptr}, {"A1", "1.1", "Imposta municipale propria", "1"},
+            {"B1", "9", "Personale", nullptr}, {"B1", "9.1", "Retribuzioni", "9"},
+            {"A2", "2", "Fabbricati", nullptr}};
+        for (const auto& a : accounts)
+            d.insert(U("CFCONTICONTABEC"), {{U("MASTRO"), U(a.mastro)}, {U("CONTO"), U(a.conto)}, {U("DESCONTO"), U(a.des)},
+                                            {U("CAPOMASTRO"), a.capo ? QVariant(U(a.mastro)) : QVariant()},
+                                            {U("CAPOCONTO"), a.capo ? QVariant(U(a.capo)) : QVariant()}});
+    });
+}
+
+} // namespace
+
+void RegisterEconomicDatabase()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineDatabase();
+        Declare(DeclareModule(QStringLiteral("economic"), 1));
+    });
+}
+
+} // namespace corvan::db
