@@ -853,6 +853,22 @@
         <source>Parametri Insufficenti</source>
         <translation>Zu wenige Parameter</translation>
     </message>
+    <message>
+        <source>Connessione al database interrotta: l&apos;operazione non è stata registrata, riprovare</source>
+        <translation>Verbindung zur Datenbank unterbrochen: der Vorgang wurde nicht gespeichert, bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Connessione al database interrotta durante la conferma: controllare se l&apos;operazione è stata registrata prima di ripeterla</source>
+        <translation>Verbindung zur Datenbank beim Bestätigen unterbrochen: vor einer Wiederholung prüfen, ob der Vorgang gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Connessione al database interrotta: il server non risponde, riprovare più tardi</source>
+        <translation>Verbindung zur Datenbank unterbrochen: der Server antwortet nicht, später erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Il database è occupato da un&apos;altra operazione: riprovare più tardi</source>
+        <translation>Die Datenbank ist durch einen anderen Vorgang belegt: später erneut versuchen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::TArchiveForm</name>
@@ -2257,6 +2273,10 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@ bool grants(const QString& rights, int pos) { return rights.size() > pos && righ
 
 enum Column { ColLabel, ColValue, ColDescr, ColGroup, ColVisible };
 constexpr int VersionsRole = Qt::UserRole + 10; // the value's four versions, joined
+constexpr int StampRole = Qt::UserRole + 11;    // the row's TMSLOCK as read
 
 void paint(QLineEdit* e)
 {
@@ -179,7 +180,7 @@ void TFormPersonalizzazioni::reload()
     if (!proc)
         return;
     QSqlQuery q(QSqlDatabase::database(proc->connectionName(), false));
-    q.exec(QStringLiteral("SELECT DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL, OPZIONE__1, OPZIONE__2, OPZIONE__3 FROM CFOPZIONI")
+    q.exec(QStringLiteral("SELECT DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL, OPZIONE__1, OPZIONE__2, OPZIONE__3, TMSLOCK FROM CFOPZIONI")
         + (m_superUser ? QString() : QStringLiteral(" WHERE COALESCE(FLVISIBIL, 1) <> 0")) + QStringLiteral(" ORDER BY DESOPZIONE"));
     // A null stays empty (PostgreSQL answers typed nulls, which would read as "0").
     auto text = [&q](int c) { return q.isNull(c) ? QString() : q.value(c).toString(); };
@@ -192,6 +193,8 @@ void TFormPersonalizzazioni::reload()
             auto* it = new QTableWidgetItem(c == ColValue ? AdminDisplayText(vis == QLatin1String("2") ? versions : text(c)) : text(c));
             if (c == ColValue)
                 it->setData(VersionsRole, versions);
+            if (c == ColLabel)
+                it->setData(StampRole, text(8));
             m_grid->setItem(r, c, it);
         }
     }
@@ -270,12 +273,53 @@ bool TFormPersonalizzazioni::canDelete() const { return m_mode == QLatin1String(
 
 bool TFormPersonalizzazioni::SetMode(const QString& mode)
 {
-    const bool ok = mode == QLatin1String("RICERCA") || (mode == QLatin1String("INSERIMENTO") && grants(m_rights, 1) && m_superUser)
+    bool ok = mode == QLatin1String("RICERCA") || (mode == QLatin1String("INSERIMENTO") && grants(m_rights, 1) && m_superUser)
         || (mode == QLatin1String("MODIFICA") && (grants(m_rights, 2) || grants(m_rights, 3)));
-    if (ok)
+    if (ok && mode != QLatin1String("MODIFICA"))
+        releaseLock();
+    if (ok && mode == QLatin1String("MODIFICA") && m_mode != mode && !lockCurrent()) {
+        // a refused lock leaves the form searching; the reason has been shown
+        m_mode = QStringLiteral("RICERCA");
+        ok = false;
+    } else if (ok) {
         m_mode = mode;
+    }
     updateControls();
     return ok;
+}
+
+bool TFormPersonalizzazioni::lockCurrent()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    const int r = m_grid->currentRow();
+    if (!proc || r < 0)
+        return false;
+    QString label = m_grid->item(r, ColLabel)->text();
+    QString stamp = m_grid->item(r, ColLabel)->data(StampRole).toString();
+    if (stamp.isEmpty()) {
+        // a lock is never asked with an empty stamp: read the option again first
+        reload();
+        if (selectOption(label))
+            stamp = m_grid->item(m_grid->currentRow(), ColLabel)->data(StampRole).toString();
+        if (stamp.isEmpty()) {
+            ShowMsgDlg(tr("Personalizzazioni"), tr("Impossibile bloccare il record: aggiornare i dati e riprovare"), IconWarning, BtnOk);
+            return false;
+        }
+    }
+    QStringList args { label, GetSessionCode(), stamp, QStringLiteral("?") };
+    if (!CallStoredFunction(*proc, QStringLiteral("pkContPerson"), QStringLiteral("fncfOpzioniRLkDph"), args))
+        return false;
+    m_locked = label;
+    return true;
+}
+
+void TFormPersonalizzazioni::releaseLock()
+{
+    TCVStoredProc* proc = AdminStoredProc();
+    if (m_locked.isEmpty() || !proc)
+        return;
+    QStringList args { std::exchange(m_locked, QString()), GetSessionCode() };
+    CallStoredFunction(*proc, QStringLiteral("pkContPerson"), QStringLiteral("fncfOpzioniRls"), args);
 }
 
 void TFormPersonalizzazioni::updateControls()
@@ -344,6 +388,7 @@ bool TFormPersonalizzazioni::Conferma()
     // A refused write keeps what was typed and the mode, so that it can be corrected.
     if (!ok)
         return false;
+    m_locked.clear(); // the update released it
     m_lastWritten = label;
     m_written = true;
     SetMode(QStringLiteral("RICERCA"));
@@ -364,6 +409,7 @@ bool TFormPersonalizzazioni::Cancella()
     QStringList args { m_label->text().trimmed(), GetSessionCode() };
     if (!CallStoredDel(*proc, QStringLiteral("pkContPerson"), QStringLiteral("cfOpzioni"), args))
         return false;
+    m_locked.clear(); // the delete released it
     m_written = true;
     const bool wasOnly = m_grid->rowCount() == 1;
     const QString before = row > 0 ? m_grid->item(row - 1, ColLabel)->text() : QString();
@@ -402,6 +448,7 @@ void TFormPersonalizzazioni::ApplyOnClose()
 
 void TFormPersonalizzazioni::done(int result)
 {
+    releaseLock();
     ApplyOnClose();
     QDialog::done(result);
 }

@@ -55,10 +55,14 @@ private:
     void updateControls();
     void paintEdits();
     QString optionValue(const QString& name) const;
+    // The lock of the current option while in "MODIFICA" (fncfOpzioniRLkDph on the stamp read).
+    bool lockCurrent();
+    void releaseLock();
 
     QString m_rights; // positions 2..20 of the menu rights: read, insert, modify, delete, print ...
     QString m_mode = QStringLiteral("RICERCA");
     QString m_lastWritten;
+    QString m_locked; // the option this form holds locked
     bool m_superUser = false;
     bool m_written = false;
     bool m_applied = false;

@@ -2,6 +2,7 @@
 
 #include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
+#include "database/engine/Call.h"
 #include "database/engine/Connection.h"
 
 namespace corvan {
@@ -100,7 +101,16 @@ QSqlDatabase TCVOraSession::database() const
 {
     if (!m_connected)
         return QSqlDatabase();
-    return QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // A connection that a statement found lost is opened again before the next one; while the
+    // server is away the statement fails as before, with the loss as its reason.
+    if (db::ConnectionLost(db) && !db::TransactionOpen(db)) {
+        try {
+            db::Reconnect(db);
+        } catch (const db::DbError&) {
+        }
+    }
+    return db;
 }
 
 void TCVOraSession::setMultiLangOrd(const QString& order)

@@ -2,6 +2,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "database/engine/Call.h"
+#include "database/engine/Connection.h"
 #include <QCoreApplication>
 #include <QSqlDatabase>
 
@@ -31,6 +32,37 @@ QString messageOf(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// A lost connection and a database held by another write are said as they are, not as a fault of
+// the function: the user can do something about them.
+bool showDatabaseState(const std::exception& e)
+{
+    QString text;
+    QString reason;
+    if (const auto* lost = dynamic_cast<const db::ConnectionLostError*>(&e)) {
+        switch (lost->when()) {
+        case db::ConnectionLostError::When::BeforeCommit:
+            text = QCoreApplication::translate("corvan::StoredCall", "Connessione al database interrotta: l'operazione non è stata registrata, riprovare");
+            break;
+        case db::ConnectionLostError::When::AtCommit:
+            text = QCoreApplication::translate("corvan::StoredCall",
+                "Connessione al database interrotta durante la conferma: controllare se l'operazione è stata registrata prima di ripeterla");
+            break;
+        case db::ConnectionLostError::When::Reconnecting:
+            text = QCoreApplication::translate("corvan::StoredCall", "Connessione al database interrotta: il server non risponde, riprovare più tardi");
+            break;
+        }
+        reason = lost->reason();
+    } else if (dynamic_cast<const db::BusyError*>(&e)) {
+        text = QCoreApplication::translate("corvan::StoredCall", "Il database è occupato da un'altra operazione: riprovare più tardi");
+    } else {
+        return false;
+    }
+    // the driver's words go to the details part of the box
+    ShowMsgDlg(AppMessageCaption, reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')'), IconError,
+        reason.isEmpty() ? BtnOk : BtnOk | BtnDettagli);
+    return true;
+}
+
 void showCallError(const QString& message)
 {
     ShowMsgDlg(AppMessageCaption,
@@ -42,7 +74,8 @@ void showCallError(const QString& message)
 QSqlDatabase connectionOf(const TCVStoredProc& proc)
 {
     QSqlDatabase db = QSqlDatabase::database(proc.connectionName(), false);
-    if (!db.isValid() || !db.isOpen())
+    // a connection the server ended is opened again by the call
+    if (!db.isValid() || (!db.isOpen() && !db::ConnectionLost(db)))
         throw db::DbError(QStringLiteral("Sessione non connessa al database"));
     return db;
 }
@@ -89,7 +122,8 @@ bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QStri
             return ShowMsgDlg(AppMessageCaption, r.alert, IconWarning, BtnSi | BtnNo) == ResultYes;
         return true;
     } catch (const std::exception& e) {
-        showCallError(messageOf(e));
+        if (!showDatabaseState(e))
+            showCallError(messageOf(e));
         return false;
     }
 }

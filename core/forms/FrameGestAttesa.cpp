@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 namespace corvan::forms {
@@ -129,6 +131,47 @@ void HideWaitFrame()
 }
 
 TFrameGestAttesa* CurrentWaitFrame() { return waitState().frame; }
+
+void ShowWaitWhileBlocked()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    WaitState& s = waitState();
+    if (!s.frame) {
+        TCVStatusBar* bar = nullptr;
+        QWidgetList windows { QApplication::activeModalWidget(), QApplication::activeWindow() };
+        windows << QApplication::topLevelWidgets();
+        for (QWidget* w : windows) {
+            if (!w || !w->isVisible())
+                continue;
+            QList<TCVStatusBar*> bars = w->findChildren<TCVStatusBar*>();
+            if (auto* own = qobject_cast<TCVStatusBar*>(w))
+                bars.prepend(own);
+            for (TCVStatusBar* b : bars)
+                if (b->isVisible()) {
+                    bar = b;
+                    break;
+                }
+            if (bar)
+                break;
+        }
+        if (!bar)
+            return;
+        ShowWaitFrame(bar, WaitWorking);
+        // gone once the wait is over and the program handles its events again
+        QPointer<TFrameGestAttesa> shown = s.frame;
+        QTimer::singleShot(0, app, [shown] {
+            if (shown && shown == waitState().frame)
+                HideWaitFrame();
+        });
+    }
+    if (s.bar) {
+        if (s.bar->layout())
+            s.bar->layout()->activate();
+        s.bar->repaint();
+    }
+}
 
 // --- languages ------------------------------------------------------------------------------------------
 

@@ -48,6 +48,10 @@ void ShowWaitFrame(controls::TCVStatusBar* statusBar, int kind);
 // Removes it: the last two panels go and a panel "Hint" comes back. Nothing when none is shown.
 void HideWaitFrame();
 TFrameGestAttesa* CurrentWaitFrame();
+// While the program waits for another session's write to end: the wait frame shows in the status bar
+// of the active window (else of the first window that has one), painted at once since no event is
+// handled meanwhile, and goes when the program is idle again. One shown already stays as it is.
+void ShowWaitWhileBlocked();
 
 // --- languages ------------------------------------------------------------------------------------------
 

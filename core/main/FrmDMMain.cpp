@@ -121,6 +121,9 @@ TDMMain::TDMMain(QObject* parent)
     ConnectionTIRM->setUserName(db::CommonSchemaName);
     // the common schema's texts are read in one fixed order
     ConnectionTIRM->setMultiLangOrd(QStringLiteral("01230"));
+    KeepAlive = new TSessionKeepAlive(&Stored, this);
+    // a call that waits for another session's write shows the wait frame meanwhile
+    db::SetBusyWaitObserver([] { forms::ShowWaitWhileBlocked(); });
     UseInstallation(InstallationSettings::read());
 
     auto table = [this](const char* name, TCVOraSession* session, const QString& tableName) {
@@ -204,6 +207,7 @@ TDMMain::TDMMain(QObject* parent)
 
 TDMMain::~TDMMain()
 {
+    db::SetBusyWaitObserver({});
     if (DMMain == this)
         DMMain = nullptr;
 }
@@ -227,6 +231,7 @@ void TDMMain::SetSessionCode(const QString& code)
 {
     SessionCode = code;
     corvan::SetSessionCode(code);
+    KeepAlive->Start(code);
 }
 
 void TDMMain::ApplyToDoFilter()

@@ -7,6 +7,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/base/Formats.h"
+#include "core/data/SessionKeepAlive.h"
 #include "core/data/StoredCall.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ public:
     TCVOraSession* Connection = nullptr;
     TCVOraSession* ConnectionTIRM = nullptr;
     TCVStoredProc Stored;
+    // The sign of life of the session while the program runs (started by SetSessionCode).
+    TSessionKeepAlive* KeepAlive = nullptr;
     // Points the call object at the body's session (after it connected).
     void BindStoredToConnection();
 

@@ -106,8 +106,7 @@ TEST_F(FramCredDebTest, FindsByNameAndByIdInsideAHost)
 TEST_F(FramCredDebTest, DisabledSubjectIsStruckOut)
 {
     const QString code = insert(QStringLiteral("E"), QStringLiteral("SPENTA SNC"), QString());
-    QStringList args{code, QString(), QStringLiteral("N"), GetSessionCode()};
-    ASSERT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnCredDebAttUpd"), args));
+    setSubjectActive(code, false);
     HostForm host;
     host.Frame->EdtIdCredDeb->SetText(code);
     host.Frame->EdtIdCredDebChange();

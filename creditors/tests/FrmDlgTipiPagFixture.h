@@ -52,6 +52,12 @@ protected:
         return db::ExecuteCall(conn, tdb.schemaUser(), QStringLiteral("PkGestServ"), fn, args);
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(conn).scalar(sql, values); }
+    // The subject's lock, as the register holds it while a dialog changes its payment methods.
+    void lockSubject(const QString& code) {
+        const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {code.toLongLong()}).toString();
+        const db::CallResult r = call(QStringLiteral("fnCFAnagrCredDebRlkDph"), {code, QStringLiteral("<SES>"), stamp, QString()});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
 
     QString insertCompany(const QString& name, const QString& vat) {
         const db::CallResult r = call(QStringLiteral("fnCFAnagrCredDebIns"),

@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         CreditorPaymentsTest::SetUp();
         german = insertBank(QString(), QStringLiteral("Deutsche Bank"), QStringLiteral("1112"), QString());
+        // the dialog is opened by the register's pages, which hold the subject's lock meanwhile
+        lockSubject(creditor);
     }
 
     std::unique_ptr<TFormDlgModPagamenti> dialog(const QString& mode, const QString& numPag = QString()) {

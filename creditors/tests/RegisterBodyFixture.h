@@ -50,6 +50,20 @@ protected:
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
     int count(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toInt(); }
+    // The subject's lock, as the register takes it before it changes the subject or opens a dialog on it.
+    void lockSubject(const QString& code)
+    {
+        QStringList lock{code, GetSessionCode(), value(QStringLiteral("SELECT TMSLOCK FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {code.toLongLong()}),
+                         QStringLiteral("?")};
+        ASSERT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnagrCredDebRlkDph"), lock));
+    }
+    // Enables or disables a subject as the register's "Abilita/Disabilita" does: under its lock.
+    void setSubjectActive(const QString& code, bool active)
+    {
+        lockSubject(code);
+        QStringList args{code, QString(), active ? QStringLiteral("S") : QStringLiteral("N"), GetSessionCode()};
+        ASSERT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnCredDebAttUpd"), args));
+    }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
     TCVOraSession session;

@@ -76,6 +76,7 @@ TEST_F(RuoliTest, ConfirmStoresTheBoxesAndCancelNothing)
         EXPECT_EQ(d.result(), 2);
     }
     EXPECT_EQ(flags(), QStringLiteral("D--------"));
+    lockSubject(QStringLiteral("1")); // as "Ruoli" of the register does before it opens the dialog
     {
         TFormDlgRuoliInv d(subject.get());
         d.ChkDipendente->setChecked(false);

@@ -172,8 +172,7 @@ TEST_F(StampaCredDebTest, TheSessionsLanguageChoosesTemplateAndHeading)
 
 TEST_F(StampaCredDebTest, DisabledSubjectIsARangeEndAndIsPrinted)
 {
-    QStringList args{QStringLiteral("5"), QString(), QStringLiteral("N"), GetSessionCode()};
-    ASSERT_TRUE(CallStoredFunction(proc, QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnCredDebAttUpd"), args));
+    setSubjectActive(QStringLiteral("5"), false);
     TDMServizi* held = TDMServizi::Acquire();
     const QString registerFilter = QStringLiteral("INDATTIVO = 'S'");
     held->CFDesAnCredDeb->setFilterSql(registerFilter);

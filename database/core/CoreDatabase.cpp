@@ -123,8 +123,12 @@ void declareBody()
         EndSession(c.sql(), c.sessionCode());
         return 1;
     });
-    // Kept alive by the program while it runs, so that a user who only reads keeps the locks taken.
-    RegisterFunction(Person, QStringLiteral("fnCFSessioniTouch"), { SessionParam() }, [](CallContext&) { return 1; });
+    // The program's sign of life while it runs (the call marks the session as seen), so that a user who
+    // only reads keeps the locks taken; it ends, on the way, the sessions of programs that stopped.
+    RegisterFunction(Person, QStringLiteral("fnCFSessioniTouch"), { SessionParam() }, [](CallContext& c) {
+        EndExpiredSessions(c.sql());
+        return 1;
+    });
 
     SetSessionTimeoutReader([](SqlRunner& sql) {
         return sql.scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'TIMEOUTSESSIONE'")).toString().trimmed().toInt();

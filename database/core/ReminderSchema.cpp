@@ -126,9 +126,8 @@ void RegisterReminderDatabase()
     upd.push_back(SessionParam());
     RegisterFunction(Package, QStringLiteral("fnCFMenuLavoriUpd"), upd, [](CallContext& c) {
         const QVariant key = c.value(QStringLiteral("IDMENULAVORO"));
-        storedStamp(c, key, QStringLiteral("Il promemoria non esiste più: aggiornare i dati"));
+        RequireHeldLock(c.sql(), ReminderTable, {key}, c.sessionCode(), QStringLiteral("Il promemoria non esiste più: aggiornare i dati"));
         const QString lockKey = LockKey({key});
-        CheckNotHeldByOthers(c.sql(), ReminderTable, lockKey, c.sessionCode());
         checkPeriod(c);
         const bool system = !c.sql().scalar(QStringLiteral("SELECT CODSISTEMA FROM CFMENULAVORI WHERE IDMENULAVORO = ?"), {key})
                                  .toString().isEmpty();
@@ -156,17 +155,16 @@ void RegisterReminderDatabase()
             vals);
         ReleaseLock(c.sql(), ReminderTable, lockKey, c.sessionCode());
         return 1;
-    });
+    }).underHeldLock();
 
     RegisterFunction(Package, QStringLiteral("fnCFMenuLavoriDel"), {id, SessionParam()}, [](CallContext& c) {
         const QVariant key = c.value(QStringLiteral("IDMENULAVORO"));
-        storedStamp(c, key, QStringLiteral("Il promemoria non esiste più: aggiornare i dati"));
+        RequireHeldLock(c.sql(), ReminderTable, {key}, c.sessionCode(), QStringLiteral("Il promemoria non esiste più: aggiornare i dati"));
         const QString lockKey = LockKey({key});
-        CheckNotHeldByOthers(c.sql(), ReminderTable, lockKey, c.sessionCode());
         c.sql().exec(QStringLiteral("DELETE FROM CFMENULAVORI WHERE IDMENULAVORO = ?"), {key});
         ReleaseLock(c.sql(), ReminderTable, lockKey, c.sessionCode());
         return 1;
-    });
+    }).underHeldLock();
 
     RegisterFunction(Package, QStringLiteral("fnCFMenuLavoriRLkDph"),
         {id, SessionParam(), In(QStringLiteral("TMSLOCK")), In(QStringLiteral("FLMENU"), ParamType::Flag), Out(QStringLiteral("TMSLOCKATTUALE"))},
@@ -178,7 +176,7 @@ void RegisterReminderDatabase()
                 return c.fail(QStringLiteral("Impossibile bloccare il promemoria: manca il riferimento TMSLOCK letto dai dati"));
             if (read != current)
                 return c.fail(QStringLiteral("Il promemoria è stato modificato da un altro utente: aggiornare i dati e riprovare"));
-            TakeLock(c.sql(), ReminderTable, LockKey({key}), c.sessionCode());
+            TakeLock(c.sql(), ReminderTable, LockKey({key}), c.sessionCode(), current);
             c.setOutput(QStringLiteral("TMSLOCKATTUALE"), current);
             return 1;
         });

@@ -31,6 +31,10 @@ void CheckSubjectFree(CallContext& c, const QVariant& idCredDeb) {
     CheckNotHeldByOthers(c.sql(), QStringLiteral("CFANAGRCREDDEB"), LockKey({idCredDeb}), c.sessionCode());
 }
 
+void RequireSubjectLock(CallContext& c, const QVariant& idCredDeb) {
+    RequireHeldLock(c.sql(), QStringLiteral("CFANAGRCREDDEB"), {idCredDeb}, c.sessionCode(), QStringLiteral("Il soggetto %1 non esiste più."));
+}
+
 QVariant KeyOrNull(const QVariant& v) {
     if (v.isNull()) return {};
     const QString t = v.toString().trimmed();

@@ -293,7 +293,8 @@ void DeclareEntities(Module& m) {
         .ins({QStringLiteral("IDCREDDEB"), QStringLiteral("NUMPAG"), QStringLiteral("COGNOME"), QStringLiteral("NOME"),
               QStringLiteral("DTANAS"), QStringLiteral("SESSO"), QStringLiteral("IDRCITTA"), QStringLiteral("IDRNAZIONE"),
               QStringLiteral("CODFISC"), QStringLiteral("FLESTERO"), QStringLiteral("IDRCITTARES"), QStringLiteral("INDIRIZZO")})
-        .check(CheckPayee);
+        .check(CheckPayee)
+        .guardedBy(QStringLiteral("CFANAGRCREDDEB")); // payees are changed while their subject is locked
     m.entity(kPkGestServ, QStringLiteral("CIUfficiIPA"), QStringLiteral("CIUFFICIIPA"))
         .generatedKey()
         .ins({QStringLiteral("IDCREDDEB"), QStringLiteral("CODUFFIPA"), QStringLiteral("NOME"), QStringLiteral("SEDE")})

@@ -109,9 +109,7 @@ int SubjectExists(CallContext& c) {
 // releases that lock.
 int UpdateSubjectFlags(CallContext& c, const QStringList& columns, const QVariantList& values) {
     const QVariant id = c.value(QStringLiteral("IDCREDDEB"));
-    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {id}))
-        return c.fail(QStringLiteral("Il soggetto %1 non esiste più.").arg(id.toString()));
-    CheckSubjectFree(c, id);
+    RequireHeldLock(c.sql(), QStringLiteral("CFANAGRCREDDEB"), {id}, c.sessionCode(), QStringLiteral("Il soggetto %1 non esiste più."));
     QVariantHash declared;
     for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) declared.insert(columns[i], values[i]);
     CheckDeclaredValues(c.sql(), TableOf(QStringLiteral("CFANAGRCREDDEB")), declared);
@@ -326,6 +324,7 @@ int MethodUpdate(CallContext& c) {
     SqlRunner& sql = c.sql();
     if (!sql.exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?"), {subject, num}))
         return c.fail(QStringLiteral("La modalità di pagamento %1 del soggetto %2 non esiste più.").arg(num.toString(), subject.toString()));
+    RequireSubjectLock(c, subject);
     MethodValues m;
     for (const QString& col : kMethodValues) m.v.insert(col, c.value(col));
     const QString warning = PrepareMethod(c, m, subject, num);
@@ -365,11 +364,12 @@ int MethodDelete(CallContext& c) {
     const QVariant subject = c.value(QStringLiteral("IDCREDDEB"));
     const QVariant num = c.value(QStringLiteral("NUMPAG"));
     SqlRunner& sql = c.sql();
-    CheckSubjectFree(c, subject);
     QSqlQuery q = sql.query(QStringLiteral("SELECT FLDEFAULT FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?"), {subject, num});
     if (!q.next())
         return c.fail(QStringLiteral("La modalità di pagamento %1 del soggetto %2 non esiste più.").arg(num.toString(), subject.toString()));
     const bool wasDefault = q.value(0).toString() == S;
+    q.finish();
+    RequireSubjectLock(c, subject);
     if (sql.exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEBCC = ? AND NUMPAGCC = ?"), {subject, num}))
         return c.fail(QStringLiteral("La modalità di pagamento riceve la cessione del credito di un altro soggetto: "
                                      "non è possibile cancellarla."));
@@ -427,10 +427,8 @@ int PayeeDelete(CallContext& c) {
     const QVariantList key = {subject, num, payee};
     if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CFQUIETANZANTI WHERE IDCREDDEB = ? AND NUMPAG = ? AND IDQUIET = ?"), key))
         return c.fail(QStringLiteral("Il quietanzante da cancellare non esiste più."));
-    CheckSubjectFree(c, subject);
-    CheckNotHeldByOthers(c.sql(), QStringLiteral("CFQUIETANZANTI"), LockKey(key), c.sessionCode());
+    RequireSubjectLock(c, subject);
     c.sql().exec(QStringLiteral("DELETE FROM CFQUIETANZANTI WHERE IDCREDDEB = ? AND NUMPAG = ? AND IDQUIET = ?"), key);
-    ReleaseLock(c.sql(), QStringLiteral("CFQUIETANZANTI"), LockKey(key), c.sessionCode());
     return 1;
 }
 
@@ -566,9 +564,7 @@ int BankInsert(CallContext& c) {
 
 int BankUpdate(CallContext& c) {
     const BankRecord r = RecordOf(c);
-    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(r.table, r.key), {r.id}))
-        return c.fail(QStringLiteral("Il record da modificare %1 non esiste più").arg(r.id.toString()));
-    CheckNotHeldByOthers(c.sql(), r.table, LockKey({r.id}), c.sessionCode());
+    RequireHeldLock(c.sql(), r.table, {r.id}, c.sessionCode(), QStringLiteral("Il record da modificare %1 non esiste più"));
     QVariantHash v;
     if (!IsBranch(c)) {
         v = BankValues(c);
@@ -593,9 +589,7 @@ int BankUpdate(CallContext& c) {
 
 int BankDelete(CallContext& c) {
     const BankRecord r = RecordOf(c);
-    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(r.table, r.key), {r.id}))
-        return c.fail(QStringLiteral("Il record da cancellare %1 non esiste più").arg(r.id.toString()));
-    CheckNotHeldByOthers(c.sql(), r.table, LockKey({r.id}), c.sessionCode());
+    RequireHeldLock(c.sql(), r.table, {r.id}, c.sessionCode(), QStringLiteral("Il record da cancellare %1 non esiste più"));
     if (IsBranch(c)) {
         if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDTIPIPAG WHERE IDRAGENZIA = ?"), {r.id}))
             return c.fail(QStringLiteral("L'agenzia è usata da modalità di pagamento dei creditori: non è possibile cancellarla."));
@@ -618,7 +612,7 @@ int BankLock(CallContext& c) {
         return c.fail(QStringLiteral("Impossibile bloccare il record: manca il riferimento TMSLOCK letto dai dati"));
     if (read != q.value(0).toString())
         return c.fail(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
-    TakeLock(c.sql(), r.table, LockKey({r.id}), c.sessionCode());
+    TakeLock(c.sql(), r.table, LockKey({r.id}), c.sessionCode(), q.value(0).toString());
     c.setOutput(QStringLiteral("TMSLOCKATTUALE"), q.value(0).toString());
     return 1;
 }
@@ -668,9 +662,7 @@ int NationInsert(CallContext& c) {
 
 int NationUpdate(CallContext& c) {
     const QVariant id = c.value(QStringLiteral("IDRNAZIONE"));
-    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM CPNAZIONE WHERE IDRNAZIONE = ?"), {id}))
-        return c.fail(QStringLiteral("Il record da modificare %1 non esiste più").arg(id.toString()));
-    CheckNotHeldByOthers(c.sql(), QStringLiteral("CPNAZIONE"), LockKey({id}), c.sessionCode());
+    RequireHeldLock(c.sql(), QStringLiteral("CPNAZIONE"), {id}, c.sessionCode(), QStringLiteral("Il record da modificare %1 non esiste più"));
     QVariantHash v = NationValues(c);
     if (c.sql().exists(QStringLiteral("SELECT 1 FROM CPNAZIONE WHERE CODISTATNAZ = ? AND IDRNAZIONE <> ?"),
                        {v.value(QStringLiteral("CODISTATNAZ")), id}))
@@ -705,13 +697,15 @@ void DeclareFunctions() {
     RegisterFunction(pk, QStringLiteral("fnCFAnCredDebAttUpd"),
                      {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NONUSATO")),
                       In(QStringLiteral("INDATTIVO")), SessionParam()},
-                     SubjectEnable);
+                     SubjectEnable)
+        .underHeldLock();
     RegisterFunction(pk, QStringLiteral("fnCFAnCredDebRuoliUpd"),
                      {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("FLCONSEGNAT")),
                       In(QStringLiteral("FLCONCESSION")), In(QStringLiteral("FLFUNZIONARIO")), In(QStringLiteral("FLBENDPR")),
                       In(QStringLiteral("FLAG1")), In(QStringLiteral("FLAG2")), In(QStringLiteral("FLAG3")),
                       In(QStringLiteral("FLECONDIP")), In(QStringLiteral("FLECONOMO")), SessionParam()},
-                     SubjectRoles);
+                     SubjectRoles)
+        .underHeldLock();
 
     std::vector<Param> ins = {In(QStringLiteral("IDCREDDEB"), ParamType::Integer)};
     for (const Param& p : MethodParams()) ins.push_back(p);
@@ -721,11 +715,12 @@ void DeclareFunctions() {
     std::vector<Param> upd = {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NUMPAG"), ParamType::Integer)};
     for (const Param& p : MethodParams()) upd.push_back(p);
     upd.push_back(SessionParam());
-    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredTipiPagUpd"), upd, MethodUpdate);
+    RegisterFunction(pk, QStringLiteral("fnCFAnagrCredTipiPagUpd"), upd, MethodUpdate).underHeldLock(kSubjectLock);
     RegisterFunction(pk, QStringLiteral("fnCFAnagrCredTipiPagDel"),
                      {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NUMPAG"), ParamType::Integer),
                       SessionParam()},
-                     MethodDelete);
+                     MethodDelete)
+        .underHeldLock(kSubjectLock);
 
     RegisterFunction(pk, QStringLiteral("fnGeneraCIN"),
                      {In(QStringLiteral("CODABI")), In(QStringLiteral("CODCAB")), In(QStringLiteral("CONTO")),
@@ -741,7 +736,8 @@ void DeclareFunctions() {
     RegisterFunction(pk, QStringLiteral("fncfQuietanzantiDel"),
                      {In(QStringLiteral("IDCREDDEB"), ParamType::Integer), In(QStringLiteral("NUMPAG"), ParamType::Integer),
                       In(QStringLiteral("IDQUIET"), ParamType::Integer), SessionParam()},
-                     PayeeDelete);
+                     PayeeDelete)
+        .underHeldLock(kSubjectLock);
 
     const Param kind = In(QStringLiteral("TIPO"));
     const Param bank = In(QStringLiteral("IDRBANCA"), ParamType::Integer);
@@ -765,8 +761,9 @@ void DeclareFunctions() {
                       In(QStringLiteral("DESAGENZIA")), In(QStringLiteral("DESINDIRIZZO")), In(QStringLiteral("CODCAP")),
                       In(QStringLiteral("DESCOMUNE")), In(QStringLiteral("CODPROVINCIA")), In(QStringLiteral("CODBIC")),
                       In(QStringLiteral("IDRCITTA"), ParamType::Integer), SessionParam()},
-                     BankUpdate);
-    RegisterFunction(pk, QStringLiteral("fnBancAgenzDel"), {kind, bank, branch, SessionParam()}, BankDelete);
+                     BankUpdate)
+        .underHeldLock();
+    RegisterFunction(pk, QStringLiteral("fnBancAgenzDel"), {kind, bank, branch, SessionParam()}, BankDelete).underHeldLock();
 
     std::vector<Param> nIns = NationParams();
     nIns.push_back(SessionParam());
@@ -775,7 +772,7 @@ void DeclareFunctions() {
     std::vector<Param> nUpd = {In(QStringLiteral("IDRNAZIONE"), ParamType::Integer)};
     for (const Param& p : NationParams()) nUpd.push_back(p);
     nUpd.push_back(SessionParam());
-    RegisterFunction(pk, QStringLiteral("fnCPNazioneUpd"), nUpd, NationUpdate);
+    RegisterFunction(pk, QStringLiteral("fnCPNazioneUpd"), nUpd, NationUpdate).underHeldLock();
 }
 
 } // namespace corvan::db::creditors

@@ -1,6 +1,8 @@
 #include "database/engine/Call.h"
 
+#include "database/engine/Connection.h"
 #include "database/engine/Session.h"
+#include <QElapsedTimer>
 #include <QHash>
 
 namespace corvan::db {
@@ -70,6 +72,8 @@ private:
 };
 } // namespace
 
+bool TransactionOpen(const QSqlDatabase& db) { return t_depth.value(db.connectionName()) > 0; }
+
 void RunInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& work)
 {
     SqlRunner sql(db);
@@ -78,7 +82,9 @@ void RunInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& wo
     tx.commit();
 }
 
-CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args)
+namespace {
+// The call itself; `committing` is set while its transaction is being committed.
+CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args, bool& committing)
 {
     if (args.size() > int(fn.params.size()))
         throw DbError(QStringLiteral("%1 ha %2 parametri: ne sono stati passati %3")
@@ -88,8 +94,11 @@ CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFun
     SqlRunner sql(db);
     CallResult out;
     Transaction tx(sql);
+    QElapsedTimer clock;
+    clock.start();
     std::vector<QVariant> values(fn.params.size());
     std::unique_ptr<CallContext> ctx;
+    bool keepEnding = false;
     try {
         for (size_t i = 0; i < fn.params.size(); ++i) {
             if (fn.params[i].dir == ParamDir::In && int(i) < args.size())
@@ -110,15 +119,25 @@ CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFun
         out.errDiag = ctx->errDiag();
         out.warning = ctx->warning();
         out.alert = ctx->alert();
+        // a call that ran long leaves its session seen as it ends, not as it began
+        if (out.result >= 1 && ctx->hasSession() && clock.elapsed() > SessionTouchSeconds * 1000)
+            TouchSession(sql, ctx->sessionCode());
+    } catch (const SessionExpired& r) {
+        out.result = 0;
+        out.errDiag = r.message();
+        keepEnding = true; // the session was ended before anything else ran
     } catch (const Refusal& r) {
         out.result = 0;
         out.errDiag = r.message();
     }
     // Exceptions other than a refusal leave here: the transaction's destructor rolls back.
-    if (out.result >= 1)
+    if (out.result >= 1 || keepEnding) {
+        committing = true;
         tx.commit();
-    else
+        committing = false;
+    } else {
         tx.rollback();
+    }
 
     for (size_t i = 0; i < fn.params.size(); ++i) {
         if (fn.params[i].dir == ParamDir::Out)
@@ -127,6 +146,27 @@ CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFun
             out.values << (int(i) < args.size() ? args[int(i)] : QString());
     }
     return out;
+}
+} // namespace
+
+CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args)
+{
+    // A connection lost by an earlier call is opened again before this one; a call is never repeated.
+    const bool outermost = t_depth.value(db.connectionName()) == 0;
+    if (outermost && ConnectionLost(db))
+        Reconnect(db);
+    bool committing = false;
+    try {
+        return runCall(db, bodyUser, fn, args, committing);
+    } catch (const ConnectionLostError&) {
+        throw;
+    } catch (const DbError& e) {
+        if (!ConnectionLostAfterFailure(db))
+            throw;
+        // only the outermost commit can have reached the server: a savepoint's release decides nothing
+        throw ConnectionLostError(committing && outermost ? ConnectionLostError::When::AtCommit : ConnectionLostError::When::BeforeCommit,
+            e.message());
+    }
 }
 
 CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const QString& package, const QString& function,

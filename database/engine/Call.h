@@ -20,10 +20,17 @@ struct CallResult {
 // One transaction on `db` (BEGIN IMMEDIATE on SQLite): committed when Result >= 1, rolled back
 // otherwise and on any exception, which is re-thrown (SqlError, DbError). A call inside another call
 // on the same connection runs in a savepoint. More arguments than declared parameters throw DbError.
+// A call whose session the engine ended for the timeout is refused (Result 0) and the ending kept.
+// A PostgreSQL connection lost during the call throws ConnectionLostError (saying whether the commit
+// may have gone through); the next call on that connection opens it again first. SQLite waits for
+// another connection's write up to BusyTimeoutMs(), then throws BusyError.
 CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args);
 // Looks the function up first; throws UnknownFunction when it is not registered.
 CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const QString& package, const QString& function,
     const QStringList& args);
+
+// True while a call or a RunInTransaction runs on that connection in this thread.
+bool TransactionOpen(const QSqlDatabase& db);
 
 // Runs `work` in one transaction of its own (or a savepoint inside a running one): committed when it
 // returns, rolled back when it throws.

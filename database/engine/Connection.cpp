@@ -1,13 +1,21 @@
 #include "database/engine/Connection.h"
 
+#include "database/engine/PgWire.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +26,36 @@ namespace {
 QString env(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// What a PostgreSQL connection was opened with, to open it again the same way after a loss.
+struct PgSetup {
+    QString schema;
+    OpenMode mode = OpenMode::ReadWrite;
+};
+QMutex g_setupMutex;
+QHash<QString, PgSetup> g_pgSetups;
+
+bool isEngineConnection(const QString& name)
+{
+    QMutexLocker lock(&g_setupMutex);
+    return g_pgSetups.contains(name);
+}
+
+// The session settings of a new (or reopened) PostgreSQL connection; true when the schema is missing.
+bool preparePostgres(QSqlDatabase& db, const QString& schema, OpenMode mode)
+{
+    SqlRunner sql(db);
+    sql.execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
+    EnableStatementCache(db);
+    bool missing = false;
+    if (!schema.isEmpty()) {
+        sql.execDirect(QStringLiteral("SET search_path TO %1").arg(CheckIdentifier(schema, QStringLiteral("schema"))));
+        missing = mode != OpenMode::Create && !sql.exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), { schema });
+    }
+    if (!missing && mode == OpenMode::ReadOnly)
+        sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    return missing;
 }
 
 QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName, const QString& schema, OpenMode mode)
@@ -44,25 +82,66 @@ QSqlDatabase openPostgres(const ServerSettings& s, const QString& connectionName
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(QStringLiteral("Connessione a PostgreSQL non riuscita: %1").arg(err));
     }
-    bool missing = false;
-    {
-        SqlRunner sql(db);
-        sql.execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
-        EnableStatementCache(db);
-        if (!schema.isEmpty()) {
-            sql.execDirect(QStringLiteral("SET search_path TO %1").arg(CheckIdentifier(schema, QStringLiteral("schema"))));
-            missing = mode != OpenMode::Create
-                && !sql.exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), { schema });
-        }
-        if (!missing && mode == OpenMode::ReadOnly)
-            sql.execDirect(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-    }
-    if (missing) {
+    if (preparePostgres(db, schema, mode)) {
         db = QSqlDatabase();
         CloseConnection(connectionName);
         throw DbError(QStringLiteral("Lo schema %1 non esiste nel database %2").arg(schema, s.pgDatabase));
     }
+    QMutexLocker lock(&g_setupMutex);
+    g_pgSetups.insert(connectionName, { schema, mode });
     return db;
+}
+
+// --- SQLite busy waits
+
+std::atomic<int>& busyTimeout()
+{
+    static std::atomic<int> ms { [] {
+        bool ok = false;
+        const int seconds = qEnvironmentVariableIntValue("CORVAN_BUSY_TIMEOUT", &ok);
+        return ok && seconds > 0 ? seconds * 1000 : 60000;
+    }() };
+    return ms;
+}
+
+std::function<void()>& busyObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+// One wait of the thread's statement for another connection's write: SQLite counts the calls of one
+// wait from 0, so the state of the wait under way is per thread.
+struct BusyWait {
+    QElapsedTimer since;
+    qint64 told = 0;
+};
+thread_local BusyWait t_busy;
+
+int busyHandler(void*, int count)
+{
+    if (count == 0) {
+        t_busy.since.start();
+        t_busy.told = 0;
+    }
+    const qint64 waited = t_busy.since.elapsed();
+    if (waited >= busyTimeout().load())
+        return 0;
+    if (waited >= 200 && waited - t_busy.told >= 100) {
+        t_busy.told = waited;
+        if (const auto& observer = busyObserver())
+            observer();
+    }
+    sqlite3_sleep(count < 10 ? 2 : 20);
+    return 1;
+}
+
+void installBusyHandler(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        if (sqlite3* handle = *static_cast<sqlite3* const*>(h.data()))
+            sqlite3_busy_handler(handle, busyHandler, nullptr);
 }
 
 QString osError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -105,16 +184,15 @@ QSqlDatabase openSqlite(const QString& file, const QString& connectionName, Open
         keepOwnerOnly(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
     if (mode == OpenMode::ReadOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    db.setConnectOptions(options);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         const QString err = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(QStringLiteral("Apertura del database %1 non riuscita: %2").arg(file, err));
     }
+    installBusyHandler(db);
     if (mode != OpenMode::ReadOnly)
         ConfigureSqlite(db);
     EnableStatementCache(db);
@@ -186,6 +264,10 @@ QSqlDatabase OpenSqliteFile(const QString& file, const QString& connectionName, 
 
 void CloseConnection(const QString& connectionName)
 {
+    {
+        QMutexLocker lock(&g_setupMutex);
+        g_pgSetups.remove(connectionName);
+    }
     ReleaseStatementCache(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -202,5 +284,86 @@ void ConfigureSqlite(QSqlDatabase& db)
     sql.execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
     sql.execDirect(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
+
+namespace {
+QString lostText(ConnectionLostError::When when, const QString& reason)
+{
+    QString text;
+    switch (when) {
+    case ConnectionLostError::When::BeforeCommit:
+        text = QStringLiteral("Connessione al database interrotta: l'operazione non è stata registrata, riprovare");
+        break;
+    case ConnectionLostError::When::AtCommit:
+        text = QStringLiteral("Connessione al database interrotta durante la conferma: controllare se l'operazione è stata registrata "
+                              "prima di ripeterla");
+        break;
+    case ConnectionLostError::When::Reconnecting:
+        text = QStringLiteral("Connessione al database interrotta: il server non risponde, riprovare più tardi");
+        break;
+    }
+    const QString r = reason.simplified();
+    return r.isEmpty() ? text : text + QStringLiteral(" (") + r + QLatin1Char(')');
+}
+} // namespace
+
+ConnectionLostError::ConnectionLostError(When when, const QString& reason)
+    : DbError(lostText(when, reason))
+    , m_when(when)
+    , m_reason(reason.simplified())
+{
+}
+
+bool ConnectionLost(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver() || EngineOf(db) != EngineKind::PostgreSQL)
+        return false;
+    // the driver closes its side itself when a statement finds the server gone; a connection closed on
+    // purpose is no longer the engine's (CloseConnection)
+    if (!db.isOpen())
+        return isEngineConnection(db.connectionName());
+    PGconn* pg = pg::HandleOf(db);
+    return pg && PQstatus(pg) == CONNECTION_BAD;
+}
+
+bool ConnectionLostAfterFailure(const QSqlDatabase& db)
+{
+    if (ConnectionLost(db))
+        return true;
+    PGconn* pg = EngineOf(db) == EngineKind::PostgreSQL ? pg::HandleOf(db) : nullptr;
+    if (!pg)
+        return false;
+    // The server's last words ("terminating connection ...") may have been read before its end of the
+    // connection was: reading what is left tells.
+    PQconsumeInput(pg);
+    return PQstatus(pg) == CONNECTION_BAD;
+}
+
+void Reconnect(QSqlDatabase db)
+{
+    const QString name = db.connectionName();
+    PgSetup setup;
+    {
+        QMutexLocker lock(&g_setupMutex);
+        if (!g_pgSetups.contains(name))
+            throw ConnectionLostError(ConnectionLostError::When::Reconnecting, QStringLiteral("connessione non aperta dal programma"));
+        setup = g_pgSetups.value(name);
+    }
+    // the prepared statements died with the server's session
+    ReleaseStatementCache(name);
+    db.close();
+    if (!db.open())
+        throw ConnectionLostError(ConnectionLostError::When::Reconnecting, db.lastError().text());
+    try {
+        if (preparePostgres(db, setup.schema, setup.mode))
+            throw DbError(QStringLiteral("Lo schema %1 non esiste più").arg(setup.schema));
+    } catch (const DbError& e) {
+        db.close();
+        throw ConnectionLostError(ConnectionLostError::When::Reconnecting, e.message());
+    }
+}
+
+int BusyTimeoutMs() { return busyTimeout().load(); }
+void SetBusyTimeoutMs(int ms) { busyTimeout().store(ms > 0 ? ms : 60000); }
+void SetBusyWaitObserver(std::function<void()> observer) { busyObserver() = std::move(observer); }
 
 } // namespace corvan::db

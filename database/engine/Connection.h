@@ -10,6 +10,7 @@
 #include "database/engine/Sql.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace corvan::db {
 
@@ -57,5 +58,38 @@ void CloseConnection(const QString& connectionName);
 // SQLite connection settings used everywhere: WAL, NORMAL synchronisation (WAL keeps the file
 // consistent; a power loss may drop the last commits), foreign keys.
 void ConfigureSqlite(QSqlDatabase& db);
+
+// --- a lost PostgreSQL connection
+// The server end went away (the server stopped or restarted, the backend was ended). The statement
+// that met it fails with this; what ran of its transaction is gone, unless the loss came while the
+// transaction was being committed, when its outcome is unknown.
+class ConnectionLostError : public DbError {
+public:
+    enum class When { BeforeCommit, AtCommit, Reconnecting };
+    ConnectionLostError(When when, const QString& reason);
+    When when() const { return m_when; }
+    QString reason() const { return m_reason; }
+
+private:
+    When m_when;
+    QString m_reason;
+};
+// True for a PostgreSQL connection whose server end is known to be gone (libpq learns it when a
+// statement fails on it); false for SQLite and for a connection that is fine or closed.
+bool ConnectionLost(const QSqlDatabase& db);
+// The same after a statement failed: reads what the server sent last, to learn whether it was the end.
+bool ConnectionLostAfterFailure(const QSqlDatabase& db);
+// Opens a lost connection again as it was opened here (search_path, read-only transactions, statement
+// cache), under the same name; throws ConnectionLostError (Reconnecting) when the server is not back.
+void Reconnect(QSqlDatabase db);
+
+// --- SQLite: waiting for another connection's write
+// A statement waits up to this long for another connection's write transaction to end, then fails
+// with BusyError. CORVAN_BUSY_TIMEOUT (seconds) sets it for the process; 60 seconds by default.
+int BusyTimeoutMs();
+void SetBusyTimeoutMs(int ms);
+// Told, in the waiting thread, about every tenth of a second while a statement waits (after a first
+// fifth of a second), so that the program can show that it waits. It must not use the database.
+void SetBusyWaitObserver(std::function<void()> observer);
 
 } // namespace corvan::db

@@ -165,6 +165,28 @@ Entity& Entity::check(EntityCheck check)
     return *this;
 }
 
+Entity& Entity::guardedBy(const QString& table)
+{
+    const Table* master = FindTable(table);
+    if (!master)
+        throw DbError(QStringLiteral("Tabella %1 non dichiarata").arg(table));
+    for (const QString& k : master->primaryKeyColumns())
+        if (!keyColumns().contains(k))
+            throw DbError(QStringLiteral("La chiave di %1 non contiene %2 della tabella %3").arg(m_table.name(), k, master->name()));
+    m_guard = master->name();
+    m_withoutLock.clear();
+    registerFunctions();
+    return *this;
+}
+
+Entity& Entity::writesWithoutLock(const QString& why)
+{
+    m_withoutLock = why;
+    m_guard.clear();
+    registerFunctions();
+    return *this;
+}
+
 QStringList Entity::insColumns() const
 {
     if (m_insSet)
@@ -234,6 +256,34 @@ void Entity::registerFunctions()
             c.refuse(missing.arg(keyText(keyValues)));
         return table->hasLockStamp() ? row->value(0).toString() : QString();
     };
+    // What Upd and Del check before they write, and release after: the row's own lock, its master's
+    // lock (kept), or no lock when declared so.
+    const QString guard = m_guard;
+    const QString why = m_withoutLock;
+    const bool withoutLock = !why.isEmpty();
+    QStringList guardKeys;
+    if (const Table* master = guard.isEmpty() ? nullptr : FindTable(guard))
+        guardKeys = master->primaryKeyColumns();
+    auto checkLock = [=](CallContext& c, const QVariantList& keyValues, const QString& missing) {
+        if (guard.isEmpty() && !withoutLock) {
+            RequireHeldLock(c.sql(), table->name(), keyValues, c.sessionCode(), missing);
+            return;
+        }
+        requireRow(c, keyValues, missing);
+        CheckNotHeldByOthers(c.sql(), table->name(), LockKey(keyValues), c.sessionCode());
+        if (!guard.isEmpty()) {
+            QVariantList masterKey;
+            for (const QString& k : guardKeys)
+                masterKey << keyValues.value(int(keys.indexOf(k)));
+            RequireHeldLock(c.sql(), guard, masterKey, c.sessionCode());
+        }
+    };
+    auto declareLock = [=](StoredFunction& f) {
+        if (withoutLock)
+            f.withoutLock(why);
+        else
+            f.underHeldLock(guard.isEmpty() ? QString() : QStringLiteral("il blocco di %1").arg(guard));
+    };
 
     // Ins: values..., session code, "?" -> the new key.
     {
@@ -269,11 +319,10 @@ void Entity::registerFunctions()
         for (const Param& p : valueParams(cols))
             ps.push_back(p);
         ps.push_back(SessionParam());
-        RegisterFunction(m_package, fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
+        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Upd"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
-            requireRow(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
+            checkLock(c, keyValues, QStringLiteral("Il record da modificare %1 non esiste più"));
             const QString lockKey = LockKey(keyValues);
-            CheckNotHeldByOthers(c.sql(), table->name(), lockKey, c.sessionCode());
             QVariantHash vals = readValues(c, cols);
             for (int i = 0; i < keys.size(); ++i)
                 vals.insert(keys[i], keyValues[i]);
@@ -296,16 +345,16 @@ void Entity::registerFunctions()
             c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });
+        declareLock(f);
     }
     // Del: keys..., session code.
     {
         std::vector<Param> ps = keyParams;
         ps.push_back(SessionParam());
-        RegisterFunction(m_package, fn + QStringLiteral("Del"), ps, [=](CallContext& c) {
+        StoredFunction& f = RegisterFunction(m_package, fn + QStringLiteral("Del"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
-            requireRow(c, keyValues, QStringLiteral("Il record da cancellare %1 non esiste più"));
+            checkLock(c, keyValues, QStringLiteral("Il record da cancellare %1 non esiste più"));
             const QString lockKey = LockKey(keyValues);
-            CheckNotHeldByOthers(c.sql(), table->name(), lockKey, c.sessionCode());
             QVariantHash vals;
             for (int i = 0; i < keys.size(); ++i)
                 vals.insert(keys[i], keyValues[i]);
@@ -315,6 +364,7 @@ void Entity::registerFunctions()
             c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });
+        declareLock(f);
     }
     // RLkDph: keys..., session code, TMSLOCK as read, "?" -> the stamp.
     {
@@ -332,7 +382,7 @@ void Entity::registerFunctions()
                 if (read != current)
                     return c.fail(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
             }
-            TakeLock(c.sql(), table->name(), LockKey(keyValues), c.sessionCode());
+            TakeLock(c.sql(), table->name(), LockKey(keyValues), c.sessionCode(), current);
             c.setOutput(QStringLiteral("TMSLOCKATTUALE"), current);
             return 1;
         });

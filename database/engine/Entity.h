@@ -18,8 +18,10 @@
 //         });
 //
 // Every write checks required columns and text sizes, splits multi-language values joined by "‡"
-// into X, X__1 .. X__3, writes the session code and a new TMSLOCK; Upd and Del refuse a row locked by
-// another live session and release this session's lock.
+// into X, X__1 .. X__3, writes the session code and a new TMSLOCK. Upd and Del write only under this
+// session's lock of the row, taken by RLkDph on the stamp the form read (RequireHeldLock), and release
+// it; Ins takes no lock (the row is new). An entity whose rows are edited while their master row is
+// locked declares guardedBy(master); one that no form locks declares writesWithoutLock(why).
 
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -65,6 +67,11 @@ public:
     Entity& ins(const QStringList& columns);
     Entity& upd(const QStringList& columns);
     Entity& check(EntityCheck check);
+    // Upd and Del need this session's lock of the row of `table` (a master whose key columns the
+    // entity's key holds too) instead of one of their own row; that lock stays.
+    Entity& guardedBy(const QString& table);
+    // Upd and Del write without a lock, for the reason given; a row another session holds is refused.
+    Entity& writesWithoutLock(const QString& why);
 
     QString package() const { return m_package; }
     QString name() const { return m_name; }
@@ -85,6 +92,8 @@ private:
     QStringList m_ins, m_upd;
     bool m_insSet = false, m_updSet = false;
     std::vector<EntityCheck> m_checks;
+    QString m_guard;       // the master table whose lock guards Upd and Del
+    QString m_withoutLock; // why Upd and Del take no lock
 };
 
 const Entity* FindEntity(const QString& package, const QString& name);

@@ -49,7 +49,21 @@ QString keyOf(const QString& package, const QString& name) { return package.toUp
 void ensureEngine() { RegisterEngineDatabase(); }
 } // namespace
 
-const StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
+StoredFunction& StoredFunction::underHeldLock(const QString& note)
+{
+    lockUse = LockUse::HeldLock;
+    lockNote = note;
+    return *this;
+}
+
+StoredFunction& StoredFunction::withoutLock(const QString& why)
+{
+    lockUse = LockUse::WithoutLock;
+    lockNote = why;
+    return *this;
+}
+
+StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
     FunctionImpl impl)
 {
     Registry& r = registry();

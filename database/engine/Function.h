@@ -58,11 +58,23 @@ class CallContext;
 struct CallResult;
 using FunctionImpl = std::function<int(CallContext&)>;
 
+// How a function that changes or removes rows stands to the record locks. Every fn...Upd and
+// fn...Del says it where it is registered (a test holds them to it):
+//     RegisterFunction(...).underHeldLock();                 // RequireHeldLock before writing
+//     RegisterFunction(...).withoutLock("why it need not");  // written without a lock on purpose
+enum class LockUse { Undeclared, HeldLock, WithoutLock };
+
 struct StoredFunction {
     QString package;
     QString name;
     std::vector<Param> params;
     FunctionImpl impl;
+    LockUse lockUse = LockUse::Undeclared;
+    QString lockNote; // why a function writes without a lock, or which lock guards it
+
+    // Declarations of the lock use; return the function for chaining.
+    StoredFunction& underHeldLock(const QString& note = QString());
+    StoredFunction& withoutLock(const QString& why);
 
     QString qualifiedName() const { return package + QLatin1Char('.') + name; }
     // As the data-access layer reports it: Result, the positional parameters and the one parameter
@@ -84,7 +96,7 @@ public:
 };
 
 // Registers a function; a second registration of the same package and name replaces the first.
-const StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
+StoredFunction& RegisterFunction(const QString& package, const QString& name, std::vector<Param> params,
     FunctionImpl impl);
 const StoredFunction* FindFunction(const QString& package, const QString& name);
 // "PACKAGE.FUNCTION"

@@ -4,6 +4,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -11,8 +12,6 @@ namespace corvan::db {
 
 namespace {
 const QString kWholeTable = QStringLiteral("*");
-// A session is marked as seen at most this often, so that a burst of calls does not rewrite its row.
-constexpr qint64 kTouchSeconds = 30;
 
 std::function<int(SqlRunner&)>& timeoutReader()
 {
@@ -21,6 +20,10 @@ std::function<int(SqlRunner&)>& timeoutReader()
 }
 
 QString aliveThreshold(SqlRunner& sql) { return UtcTimestamp(-qint64(SessionTimeoutMinutes(sql)) * 60); }
+
+// The advisory key a running call holds its session by on PostgreSQL (shared), and that ending an
+// unseen session tries for (exclusive): a session whose call runs is never ended under it.
+QString sessionLockKey(qint64 code) { return QStringLiteral(".CFSESSIONI.%1").arg(code); }
 
 // Serialises the lock checks of one table between PostgreSQL connections until the transaction ends;
 // on SQLite the write transaction already does. Advisory keys are database-wide, so the schema is part
@@ -110,12 +113,15 @@ void declareEngine()
             .timestamp(QStringLiteral("DTAINIZIO"))
             .timestamp(QStringLiteral("DTAULTIMO"))
             .timestamp(QStringLiteral("DTAFINE"))
-            .primaryKey({ QStringLiteral("CODSESSIONE") });
+            .flag(QStringLiteral("FLSCADUTA")) // S: ended by the engine after the timeout
+            .primaryKey({ QStringLiteral("CODSESSIONE") })
+            .index({ QStringLiteral("DTAFINE"), QStringLiteral("DTAULTIMO") });
         m.table(QStringLiteral("CFLOCKS"))
             .text(QStringLiteral("TABELLA"), 63, Required)
             .text(QStringLiteral("CHIAVE"), 500, Required)
             .integer(QStringLiteral("CODSESSIONE"), Required)
             .timestamp(QStringLiteral("DTALOCK"))
+            .text(QStringLiteral("TMSLETTO"), 25) // the row's TMSLOCK when the lock was granted
             .primaryKey({ QStringLiteral("TABELLA"), QStringLiteral("CHIAVE") })
             .index({ QStringLiteral("CODSESSIONE") });
         m.table(QStringLiteral("CFOGGETTISESSIONE"))
@@ -207,6 +213,7 @@ qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, con
 {
     qint64 code = 0;
     RunInTransaction(db, [&](SqlRunner& sql) {
+        EndExpiredSessions(sql);
         code = NextId(sql, QStringLiteral("CFSESSIONI"));
         const QString now = UtcTimestamp();
         sql.exec(QStringLiteral("INSERT INTO CFSESSIONI (CODSESSIONE, IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAINIZIO, "
@@ -216,12 +223,54 @@ qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, con
     return code;
 }
 
-void EndSession(SqlRunner& sql, qint64 code)
+namespace {
+// Removes what the session left and marks it ended; false when it had ended already. An expired one
+// is ended only while it is still unseen since `threshold`.
+bool endSession(SqlRunner& sql, qint64 code, bool expired, const QString& threshold = QString())
 {
+    const int ended = expired
+        ? sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAFINE = ?, FLSCADUTA = 'S' WHERE CODSESSIONE = ? AND DTAFINE IS NULL "
+                                  "AND DTAULTIMO < ?"),
+              { UtcTimestamp(), code, threshold })
+        : sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAFINE = ?, FLSCADUTA = 'N' WHERE CODSESSIONE = ? AND DTAFINE IS NULL"),
+              { UtcTimestamp(), code });
+    if (expired && ended == 0)
+        return false;
     dropSessionObjects(sql, code);
     sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE CODSESSIONE = ?"), { code });
-    sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAFINE = ? WHERE CODSESSIONE = ? AND DTAFINE IS NULL"),
-        { UtcTimestamp(), code });
+    return ended > 0;
+}
+} // namespace
+
+SessionExpired::SessionExpired()
+    : Refusal(QStringLiteral("Sessione scaduta: accedere di nuovo"))
+{
+}
+
+void EndSession(SqlRunner& sql, qint64 code) { endSession(sql, code, false); }
+
+int EndExpiredSessions(SqlRunner& sql)
+{
+    const QString threshold = aliveThreshold(sql);
+    std::vector<qint64> unseen;
+    {
+        QSqlQuery q = sql.query(QStringLiteral("SELECT CODSESSIONE FROM CFSESSIONI WHERE DTAFINE IS NULL AND DTAULTIMO < ?"), { threshold });
+        while (q.next())
+            unseen.push_back(q.value(0).toLongLong());
+    }
+    int ended = 0;
+    for (const qint64 code : unseen) {
+        if (sql.isPostgres()
+            && !sql.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(current_schema() || ?))"), { sessionLockKey(code) }).toBool())
+            continue; // its call is running: it is alive after all
+        ended += endSession(sql, code, true, threshold);
+    }
+    return ended;
+}
+
+void TouchSession(SqlRunner& sql, qint64 code)
+{
+    sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(), code });
 }
 
 void EndSession(QSqlDatabase db, qint64 code)
@@ -231,19 +280,33 @@ void EndSession(QSqlDatabase db, qint64 code)
 
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code)
 {
-    const auto row = sql.firstRow(QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE FROM CFSESSIONI "
-                                                 "WHERE CODSESSIONE = ?"),
-        { code });
-    if (!row || !row->value(4).isNull())
+    static const QString columns = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA");
+    const auto row = sql.isPostgres()
+        ? sql.firstRow(columns + QStringLiteral(", pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+              { sessionLockKey(code), code })
+        : sql.firstRow(columns + QStringLiteral(" FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code });
+    if (!row)
         return std::nullopt;
+    if (!row->value(4).isNull()) {
+        if (row->value(5).toString() == QLatin1String("S"))
+            throw SessionExpired();
+        return std::nullopt;
+    }
+    const QString seen = row->value(3).toString();
+    // Within the least timeout the session is alive whatever the option says: the option is read only
+    // for a session that has been silent longer.
+    if (seen < UtcTimestamp(-qint64(MinimumSessionTimeoutMinutes) * 60)) {
+        const QString threshold = aliveThreshold(sql);
+        if (seen < threshold && endSession(sql, code, true, threshold))
+            throw SessionExpired();
+    }
     SessionInfo s;
     s.code = code;
     s.userId = row->value(0).toLongLong();
     s.userName = row->value(1).toString();
     s.computer = row->value(2).toString();
-    const QString seen = row->value(3).toString();
-    if (seen < UtcTimestamp(-kTouchSeconds))
-        sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(), code });
+    if (seen < UtcTimestamp(-SessionTouchSeconds))
+        TouchSession(sql, code);
     return s;
 }
 
@@ -254,7 +317,7 @@ int SessionTimeoutMinutes(SqlRunner& sql)
     if (timeoutReader()) {
         const int m = timeoutReader()(sql);
         if (m > 0)
-            return m;
+            return std::max(m, MinimumSessionTimeoutMinutes);
     }
     return DefaultSessionTimeoutMinutes;
 }
@@ -316,15 +379,49 @@ void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& k
         throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
 }
 
-void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
+void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp)
 {
     CheckNotHeldByOthers(sql, table, key, session);
     const QString now = UtcTimestamp();
-    const int changed = sql.exec(QStringLiteral("UPDATE CFLOCKS SET CODSESSIONE = ?, DTALOCK = ? WHERE TABELLA = ? AND CHIAVE = ?"),
-        { session, now, table, key });
+    const QVariant read = stamp.isEmpty() ? QVariant() : QVariant(stamp);
+    const int changed = sql.exec(QStringLiteral("UPDATE CFLOCKS SET CODSESSIONE = ?, DTALOCK = ?, TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ?"),
+        { session, now, read, table, key });
     if (changed == 0)
-        sql.exec(QStringLiteral("INSERT INTO CFLOCKS (TABELLA, CHIAVE, CODSESSIONE, DTALOCK) VALUES (?, ?, ?, ?)"),
-            { table, key, session, now });
+        sql.exec(QStringLiteral("INSERT INTO CFLOCKS (TABELLA, CHIAVE, CODSESSIONE, DTALOCK, TMSLETTO) VALUES (?, ?, ?, ?, ?)"),
+            { table, key, session, now, read });
+}
+
+void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& keyValues, qint64 session, const QString& missing)
+{
+    const Table* t = FindTable(table);
+    if (!t)
+        throw DbError(QStringLiteral("Tabella %1 non dichiarata").arg(table));
+    const QStringList keys = t->primaryKeyColumns();
+    if (keys.isEmpty() || keys.size() != keyValues.size())
+        throw DbError(QStringLiteral("La chiave di %1 ha %2 colonne: ne sono state date %3").arg(t->name()).arg(keys.size()).arg(keyValues.size()));
+    QStringList where, shown;
+    for (const QString& k : keys)
+        where << k + QStringLiteral(" = ?");
+    for (const QVariant& v : keyValues)
+        shown << v.toString();
+    const auto row = sql.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                                      .arg(t->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), t->name(),
+                                          where.join(QStringLiteral(" AND ")), sql.forUpdate()),
+        keyValues);
+    if (!row)
+        throw Refusal(missing.arg(shown.join(QStringLiteral(", "))));
+    const QString key = LockKey(keyValues);
+    CheckNotHeldByOthers(sql, t->name(), key, session);
+    const auto lock = sql.firstRow(QStringLiteral("SELECT CODSESSIONE, TMSLETTO FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"),
+        { t->name(), key });
+    // Another session's lock that no longer counts, or none at all: this session never locked the
+    // row, or lost it (released, or its own lock lapsed and was taken over and let go since).
+    if (!lock || lock->value(0).toLongLong() != session)
+        throw Refusal(QStringLiteral("Il record %1 non è bloccato da questa sessione: aggiornare i dati e riprovare")
+                          .arg(shown.join(QStringLiteral(", "))));
+    const QString granted = lock->value(1).toString();
+    if (t->hasLockStamp() && !granted.isEmpty() && granted != row->value(0).toString())
+        throw Refusal(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
 }
 
 void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session)

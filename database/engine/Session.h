@@ -3,8 +3,11 @@
 // views and work rows, and the id sequences.
 //
 // A session is opened at log-in and ended at log-out; each call that takes the session code marks it
-// as seen. A lock of a session that has ended, or that has not been seen for the body's timeout
-// (option TIMEOUTSESSIONE, in minutes; 5 by default), counts as free. Times are UTC.
+// as seen, and the program calls while it is idle too (fnCFSessioniTouch). A session not seen for the
+// body's timeout (option TIMEOUTSESSIONE, in minutes; 5 by default, 2 at least) belongs to a program
+// that stopped: its locks count as free at once, and the engine ends it (its locks, views and work rows
+// removed) at its next call, which is refused with "Sessione scaduta: accedere di nuovo", or when any
+// session logs in or gives its sign of life. Times are UTC.
 
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
@@ -20,12 +23,29 @@ qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, con
 void EndSession(QSqlDatabase db, qint64 code);
 // The same inside a running call or transaction.
 void EndSession(SqlRunner& sql, qint64 code);
-// The open session of that code, or nothing when unknown or ended; marks it as seen.
+// The open session of that code, or nothing when unknown or ended by log-out; marks it as seen. A
+// session that was not seen for the timeout is ended here and refused with SessionExpired, as is one
+// the engine ended so before. On PostgreSQL the session is held (shared) until the transaction ends,
+// so that no other connection ends it while its call runs.
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code);
+// Marks the session as seen now (a call that ran long touches it again before it commits). A call
+// marks it at most every SessionTouchSeconds, so that a burst of calls does not rewrite its row.
+inline constexpr int SessionTouchSeconds = 30;
+void TouchSession(SqlRunner& sql, qint64 code);
+// Ends every session not seen for the timeout (skipping any whose call is running) and returns how
+// many it ended.
+int EndExpiredSessions(SqlRunner& sql);
+
+// The refusal of a call whose session the engine ended: the ending is committed, nothing else.
+class SessionExpired : public Refusal {
+public:
+    SessionExpired();
+};
 
 // Minutes after which an unseen session loses its locks. The body's module installs a reader of its
 // option; without one the default holds.
 inline constexpr int DefaultSessionTimeoutMinutes = 5;
+inline constexpr int MinimumSessionTimeoutMinutes = 2; // the program's sign of life comes every minute
 void SetSessionTimeoutReader(std::function<int(SqlRunner&)> reader);
 int SessionTimeoutMinutes(SqlRunner& sql);
 
@@ -50,8 +70,15 @@ std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const Q
 // Refuses (throws Refusal) when another live session holds the row or the whole table; the row's own
 // lock row is then left to the caller.
 void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& key, qint64 session);
-// Takes the lock for the session (CheckNotHeldByOthers first).
-void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session);
+// Takes the lock for the session (CheckNotHeldByOthers first), recording the row's TMSLOCK that the
+// lock was granted on (empty for a table without one).
+void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp = QString());
+// What an update or a delete of a locked row checks first: the row of the declared `table` keyed by
+// `keyValues` exists (else refused with `missing`, its %1 the key), this session holds its lock (not
+// another session's, not one taken over after this session's lapsed), and the row's TMSLOCK is still
+// the one the lock was granted on. Refuses (throws Refusal) otherwise; reads the row for update.
+void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& keyValues, qint64 session,
+    const QString& missing = QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
 // Removes the lock of (table, key) when this session holds it, or a session that no longer counts.
 void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session);
 

@@ -90,16 +90,24 @@ QString DaysFromTodaySql(EngineKind engine, const QString& isoDateExpr)
     return QStringLiteral("CAST(julianday(NULLIF(%1, '')) - julianday(date('now', 'localtime')) AS INTEGER)").arg(isoDateExpr);
 }
 
-namespace {
-[[noreturn]] void throwSqlError(const QSqlError& e, const QString& sql)
+BusyError::BusyError()
+    : SqlError(QStringLiteral("Il database è occupato da un'altra operazione: riprovare più tardi"))
 {
+}
+
+namespace {
+[[noreturn]] void throwSqlError(const QSqlError& e, const QString& sql, const QSqlDriver* driver)
+{
+    // SQLITE_BUSY and its extended codes: the wait for another write ran out
+    if (bool ok = false; driver && driver->dbmsType() == QSqlDriver::SQLite && (e.nativeErrorCode().toInt(&ok) & 0xff) == 5 && ok)
+        throw BusyError();
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
     ThrowSqlError(text, sql);
 }
 
-[[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql) { throwSqlError(q.lastError(), sql); }
+[[noreturn]] void throwSql(const QSqlQuery& q, const QString& sql) { throwSqlError(q.lastError(), sql, q.driver()); }
 } // namespace
 
 namespace {
@@ -519,7 +527,7 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
     if (!q->exec()) {
         const QSqlError e = q->lastError();
         q->finish();
-        throwSqlError(e, sql);
+        throwSqlError(e, sql, q->driver());
     }
     return q;
 }

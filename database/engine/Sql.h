@@ -41,6 +41,12 @@ public:
     using DbError::DbError;
 };
 
+// SQLite: another connection's write held the database for longer than the busy timeout.
+class BusyError : public SqlError {
+public:
+    BusyError();
+};
+
 // [A-Za-z_][A-Za-z0-9_]*, at most 63 characters (PostgreSQL's limit).
 bool IsValidIdentifier(const QString& name);
 // Returns the name, or throws DbError naming what it is for.

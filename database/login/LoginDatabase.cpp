@@ -323,9 +323,11 @@ void RegisterLoginDatabase()
         cardLogin);
     RegisterFunction(Person, QStringLiteral("fnCFSessioniUpd"),
         { SessionParam(), In(QStringLiteral("ANNOLAVORO"), ParamType::Integer), In(QStringLiteral("DTALAVORO"), ParamType::Date) },
-        sessionDate);
+        sessionDate)
+        .withoutLock(QStringLiteral("scrive soltanto i dati della propria sessione"));
     RegisterFunction(Person, QStringLiteral("fnCFUtentiCardUpd"),
-        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard);
+        { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODCARD")), SessionParam() }, bindCard)
+        .withoutLock(QStringLiteral("associa la carta soltanto a un utente che non ne ha, leggendolo per aggiornamento"));
     RegisterFunction(Person, QStringLiteral("fnCambioPWD"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("CODPWDVECCHIA")), In(QStringLiteral("CODPWDNUOVA")),
             SessionParam() },

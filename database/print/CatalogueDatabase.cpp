@@ -140,7 +140,8 @@ void RegisterCatalogueDatabase()
                     menu.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(menu),
                     NewLockStamp(), old });
             return 1;
-        });
+        })
+            .withoutLock(S("la finestra delle definizioni del catalogo non blocca i report"));
 
         RegisterFunction(S("PkStampePers"), S("fnCFQueryDel"), { In(S("CODQUERY")), SessionParam() },
             [](CallContext& c) {
@@ -148,7 +149,8 @@ void RegisterCatalogueDatabase()
                 RefuseProtected(c, code);
                 c.sql().exec(S("DELETE FROM CFQUERY WHERE CODQUERY = ?"), { code });
                 return 1;
-            });
+            })
+            .withoutLock(S("la finestra delle definizioni del catalogo non blocca i report"));
 
         RegisterFunction(S("pkContSecurity"), S("fnVwCFMenuNodiPer"),
             { In(S("IDRUTENTE"), ParamType::Integer), SessionParam(), Out(S("NOMEVISTA")) },

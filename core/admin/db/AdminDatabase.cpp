@@ -175,7 +175,8 @@ void registerGroups()
             if (!fixed)
                 c.sql().exec(QStringLiteral("UPDATE CFGRUTENTI SET DESGRUTENTI = ? WHERE IDRGRUTENTI = ?"), { name, id });
             return 1;
-        });
+        })
+        .withoutLock(QStringLiteral("i gruppi si modificano dalla finestra dei gruppi, che non blocca il gruppo"));
     RegisterFunction(Person, QStringLiteral("fnCFGRUTENTIDel"), { In(QStringLiteral("IDRGRUTENTI"), ParamType::Integer), SessionParam() },
         [](CallContext& c) {
             requireAdmin(c);
@@ -189,7 +190,8 @@ void registerGroups()
             if (c.sql().exec(QStringLiteral("DELETE FROM CFGRUTENTI WHERE IDRGRUTENTI = ?"), { id }) == 0)
                 return c.fail(QStringLiteral("Gruppo inesistente"));
             return 1;
-        });
+        })
+        .withoutLock(QStringLiteral("un gruppo si elimina soltanto quando non ha più utenti"));
 }
 
 // The declared checks of a user's row (e-mail address, group, months) over the values written here.
@@ -304,7 +306,8 @@ void registerUsers()
             }
             ReleaseLock(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
             return 1;
-        });
+        })
+        .withoutLock(QStringLiteral("le finestre degli utenti non bloccano l'utente; un utente bloccato da un'altra sessione è rifiutato"));
 
     RegisterFunction(Person, QStringLiteral("fnCFUTENTIDel"), { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), SessionParam() },
         [](CallContext& c) {
@@ -312,6 +315,8 @@ void registerUsers()
             requireManaged(c, id);
             if (id == 1)
                 return c.fail(QStringLiteral("L'utente non può essere eliminato"));
+            // the sessions of a program that stopped end now and do not count
+            EndExpiredSessions(c.sql());
             if (c.sql().exists(QStringLiteral("SELECT 1 FROM CFSESSIONI WHERE IDRUTENTE = ? AND DTAFINE IS NULL"), { id }))
                 return c.fail(QStringLiteral("L'utente è collegato: non può essere eliminato"));
             CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
@@ -319,7 +324,8 @@ void registerUsers()
                 c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE IDRUTENTE = ?").arg(QLatin1String(t)), { id });
             c.sql().exec(QStringLiteral("DELETE FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
             return 1;
-        });
+        })
+        .withoutLock(QStringLiteral("un utente si elimina senza blocco; se un'altra sessione lo tiene bloccato è rifiutato"));
 
     RegisterFunction(Person, QStringLiteral("fnCFUtentiAbilDisab"),
         { In(QStringLiteral("IDRUTENTE"), ParamType::Integer), In(QStringLiteral("AZIONE"), ParamType::Flag), SessionParam() },
@@ -524,7 +530,8 @@ void registerPersonalisations()
             requirePersonalisable(c, row->at(0).toLongLong(), row->at(1).toString());
             c.sql().exec(QStringLiteral("DELETE FROM CFUTENTIPERS WHERE IDUTENTEPERS = ?"), { id });
             return 1;
-        });
+        })
+        .withoutLock(QStringLiteral("un collegamento dell'utente si toglie senza blocco: nessuno lo modifica, si crea o si elimina"));
 }
 
 // ---------------------------------------------------------------- options
@@ -542,8 +549,10 @@ void guardOptions()
         if (!fn)
             continue;
         const FunctionImpl inner = fn->impl;
+        const LockUse lockUse = fn->lockUse;
+        const QString lockNote = fn->lockNote;
         const bool alwaysM = g.alwaysM;
-        RegisterFunction(Person, fn->name, fn->params, [inner, alwaysM](CallContext& c) {
+        StoredFunction& guarded = RegisterFunction(Person, fn->name, fn->params, [inner, alwaysM](CallContext& c) {
             const UserRow a = actor(c);
             if (a.type != QLatin1String("M")) {
                 if (alwaysM)
@@ -555,6 +564,8 @@ void guardOptions()
             }
             return inner(c);
         });
+        guarded.lockUse = lockUse;
+        guarded.lockNote = lockNote;
     }
 }
 

@@ -190,3 +190,27 @@ TEST_F(AdminSuite, LeaderCreatesOnlyPlainUsersOfItsGroup)
     EXPECT_EQ(ins(QStringLiteral("CAPO2"), QStringLiteral("A"), 1), 0);
     EXPECT_EQ(ins(QStringLiteral("ALTRO"), QStringLiteral("U"), 0), 0);
 }
+
+// A user whose program is still running cannot be deleted; one whose sessions all belong to programs
+// that stopped (silent past the body's timeout) can, and those sessions end with it.
+TEST_F(AdminSuite, AUserWithOnlyStoppedSessionsCanBeDeleted)
+{
+    ScriptedResponder responder;
+    const qint64 user = createUser(QStringLiteral("gialli"), 0, QStringLiteral("Segreta-123"));
+    const qint64 first = body->openSession(QStringLiteral("GIALLI"), QStringLiteral("PC1"));
+    const qint64 second = body->openSession(QStringLiteral("GIALLI"), QStringLiteral("PC2"));
+    auto del = [&] { return call(QStringLiteral("pkContPerson"), QStringLiteral("fnCFUTENTIDel"), { QString::number(user), body->sessionText() }); };
+    auto silent = [&](qint64 session, int minutes) {
+        sql().exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { db::UtcTimestamp(-minutes * 60), session });
+    };
+
+    silent(first, 30);
+    db::CallResult r = del();
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errDiag, QStringLiteral("L'utente è collegato: non può essere eliminato")) << "the second program still runs";
+    silent(second, 30);
+    r = del();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFSESSIONI WHERE IDRUTENTE = ? AND DTAFINE IS NULL"), { user }).toInt(), 0);
+}

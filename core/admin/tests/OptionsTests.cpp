@@ -153,6 +153,11 @@ TEST_F(OptionsSuite, ServerKeepsReservedOptionsToSupport)
         { "fncfOpzioniIns", { QStringLiteral("ALTRA"), QStringLiteral("1"), QString(), s, QStringLiteral("?") }, false },
         { "fncfOpzioniDel", { QStringLiteral("FLCITRIX"), s }, false },
     };
+    // held as the form holds them in "MODIFICA": a refusal comes from the option's rule, not the lock
+    for (const char* option : { "SIGLAPROV", "CODISTAT", "FLCITRIX" }) {
+        const QString stamp = sql().scalar(QStringLiteral("SELECT TMSLOCK FROM CFOPZIONI WHERE DESOPZIONE = ?"), { QString::fromLatin1(option) }).toString();
+        ASSERT_EQ(call(QStringLiteral("fncfOpzioniRLkDph"), { QString::fromLatin1(option), s, stamp, QString() }).result, 1) << option;
+    }
     for (const auto& c : cases)
         EXPECT_EQ(call(QString::fromLatin1(c.fn), c.args).result >= 1, c.accepted) << c.fn << " " << c.args.first().toStdString();
     EXPECT_EQ(sql().scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SIGLAPROV'")).toString(), QStringLiteral("BZ"));

@@ -1,6 +1,7 @@
 #include "core/data/StoredCall.h"
 
 #include "core/base/MsgDlg.h"
+#include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
@@ -213,7 +214,12 @@ TEST_F(StoredCallTest, EntityCallsLockWriteAndReleaseThroughTheirNames)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("modificato da un altro utente")));
 
+    // A delete needs the lock as well: the update let it go.
     QStringList del { id, GetSessionCode() };
+    ASSERT_FALSE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("non è bloccato da questa sessione"))) << boxes.last().text.toStdString();
+    QStringList relock { id, GetSessionCode(), sql.scalar(QStringLiteral("SELECT TMSLOCK FROM TCVOCI")).toString(), QStringLiteral("?") };
+    ASSERT_TRUE(CallStoredFunction(proc, Pkg, QStringLiteral("fnTCVoceRLkDph"), relock));
     ASSERT_TRUE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 0);
     EXPECT_EQ(proc.storedProcName(), QStringLiteral("pkTestCall.fnTCVoceDel"));
@@ -243,6 +249,48 @@ TEST_F(StoredCallTest, MalformedValuesAreRefusedInItalianAndNothingIsWritten)
     EXPECT_FALSE(CallStoredDel(proc, Pkg, QStringLiteral("TCVoce"), del));
     EXPECT_EQ(boxes.last().text, QStringLiteral("Numero non valido per IDVOCE: 'uno'"));
     EXPECT_EQ(db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT COUNT(*) FROM TCVOCI")).toInt(), 0);
+}
+
+// What the user is told when the database itself stands in the way: a connection the server ended, a
+// database another session's write holds. Neither is a fault of the function, and neither is empty.
+TEST_F(StoredCallTest, ALostConnectionOrABusyDatabaseIsSaidAsSuch)
+{
+    db::ServerSettings settings = db::ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? db::EngineKind::PostgreSQL : db::EngineKind::SQLite;
+    settings.dataFolder = body.database().dataFolder();
+    const QString name = QStringLiteral("storedcall_own");
+    {
+        QSqlDatabase own = db::OpenBodyConnection(settings, body.database().schemaName(), name);
+        TCVStoredProc ownProc(name, body.bodyUser());
+        QStringList args { QStringLiteral("1"), GetSessionCode(), QStringLiteral("?") };
+        ScriptedResponder boxes;
+        if (corvan::testing::IsPostgresRun()) {
+            const QVariant pid = db::SqlRunner(own).scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), { pid });
+            EXPECT_FALSE(CallStoredFunction(ownProc, Pkg, QStringLiteral("fnRisultato"), args));
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Connessione al database interrotta: l'operazione non è stata registrata, riprovare")))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().icon, IconError);
+        } else {
+            const int saved = db::BusyTimeoutMs();
+            db::SetBusyTimeoutMs(300);
+            db::RunInTransaction(body.connection(), [&](db::SqlRunner& sql) {
+                sql.exec(QStringLiteral("INSERT INTO TCLOG (TESTO) VALUES ('lunga')"));
+                EXPECT_FALSE(CallStoredFunction(ownProc, Pkg, QStringLiteral("fnRisultato"), args));
+            });
+            db::SetBusyTimeoutMs(saved);
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, QStringLiteral("Il database è occupato da un'altra operazione: riprovare più tardi"));
+            EXPECT_EQ(boxes.last().buttons, BtnOk);
+        }
+        EXPECT_EQ(logRows(), corvan::testing::IsPostgresRun() ? 0 : 1) << "only the other session's write";
+        EXPECT_EQ(args.value(2), QStringLiteral("?"));
+        boxes.clear();
+        EXPECT_TRUE(CallStoredFunction(ownProc, Pkg, QStringLiteral("fnRisultato"), args)) << "the next call works";
+        EXPECT_EQ(args.value(2), QStringLiteral("fatto"));
+    }
+    db::CloseConnection(name);
 }
 
 // fnValidOper as a budget module would answer it: the first further value names the objection.

@@ -61,6 +61,26 @@ TEST_F(WaitFrameTest, ShowAddsTheAnimationPanelAndHideGivesTheHintBack)
     EXPECT_EQ(bar.PanelCount(), 3) << "a second hide changes nothing";
 }
 
+// A call waiting for another session's write: the frame shows at once in the window's bar and goes
+// once the program handles its events again; a frame already shown by a command stays.
+TEST_F(WaitFrameTest, AWaitForAnotherWriteShowsTheFrameUntilTheProgramIsIdleAgain)
+{
+    ShowWaitWhileBlocked();
+    ASSERT_NE(CurrentWaitFrame(), nullptr);
+    EXPECT_EQ(bar.Panel(2)->text(), QStringLiteral("ELABORAZIONE IN CORSO"));
+    ShowWaitWhileBlocked();
+    EXPECT_EQ(bar.PanelCount(), 4) << "told again while the same wait goes on";
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentWaitFrame(), nullptr);
+    EXPECT_EQ(bar.PanelCount(), 3);
+
+    ShowWaitFrame(&bar, WaitPrinting);
+    ShowWaitWhileBlocked();
+    QApplication::processEvents();
+    ASSERT_NE(CurrentWaitFrame(), nullptr) << "the command's own frame stays";
+    EXPECT_EQ(bar.Panel(2)->text(), QStringLiteral("STAMPA IN CORSO"));
+}
+
 TEST_F(WaitFrameTest, TextsOfTheKinds)
 {
     EXPECT_EQ(WaitText(0), QStringLiteral("CONNESSIONE IN CORSO"));

@@ -100,6 +100,8 @@ TEST_F(CoreDatabaseTest, OptionsAreWrittenWithTheirLanguageVersions)
     CallResult r = call(QStringLiteral("fncfOpzioniIns"), { QStringLiteral("STEMMA"), QStringLiteral("stemma.bmp‡wappen.bmp"), QStringLiteral("Stemma"), body.sessionText(), QString() });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     EXPECT_EQ(r.values.value(4), QStringLiteral("STEMMA"));
+    const QString stamp = sql().scalar(QStringLiteral("SELECT TMSLOCK FROM CFOPZIONI WHERE DESOPZIONE = 'STEMMA'")).toString();
+    ASSERT_EQ(call(QStringLiteral("fncfOpzioniRLkDph"), { QStringLiteral("STEMMA"), body.sessionText(), stamp, QString() }).result, 1);
     r = call(QStringLiteral("fncfOpzioniUpd"), { QStringLiteral("STEMMA"), QStringLiteral("nuovo.bmp"), QStringLiteral("Stemma"), body.sessionText() });
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     QSqlQuery q = sql().query(QStringLiteral("SELECT OPZIONE, OPZIONE__1 FROM CFOPZIONI WHERE DESOPZIONE = 'STEMMA'"));

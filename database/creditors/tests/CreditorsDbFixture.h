@@ -42,6 +42,26 @@ protected:
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return SqlRunner(db).scalar(sql, values); }
 
+    // This session's lock of a row as its form takes it on entering "MODIFICA": the entity's RLkDph
+    // with the key, the session, the row's present stamp and an output slot.
+    void lock(const QString& entity, const QString& table, const QString& keyColumn, const QString& key) {
+        const QString stamp =
+            scalar(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key.toLongLong()}).toString();
+        const CallResult r = call(QStringLiteral("fn%1RLkDph").arg(entity), {key, kSes, stamp, QString()});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    // The subject's lock, under which the register changes its payment methods and payees as well.
+    void lockSubject(const QString& code) { lock(QStringLiteral("CFAnagrCredDeb"), QStringLiteral("CFANAGRCREDDEB"), QStringLiteral("IDCREDDEB"), code); }
+    // A bank ("0") or a branch ("1") as the banks form locks it.
+    void lockBank(const QString& kind, const QString& bank, const QString& branch) {
+        const bool isBranch = kind == QLatin1String("1");
+        const QString stamp = scalar(isBranch ? QStringLiteral("SELECT TMSLOCK FROM CPAGENZIA WHERE IDRAGENZIA = ?")
+                                              : QStringLiteral("SELECT TMSLOCK FROM CPBANCA WHERE IDRBANCA = ?"),
+                                     {(isBranch ? branch : bank).toLongLong()}).toString();
+        const CallResult r = call(QStringLiteral("fnBancAgenzRLkDph"), {kind, bank, branch, kSes, stamp, QString()});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+
     // Inserts a subject through the stored function and returns its code.
     QString insertSubject(const QString& kind, const QString& type, const QString& company, const QString& surname,
                           const QString& name, const QString& fiscal, const QString& vat,

@@ -103,7 +103,8 @@ TEST_F(PaymentsDb, PostalPayeeAndAssignmentMethods) {
     const CallResult payees = insertMethod(kPayees, "", "", "", "", "", "");
     ASSERT_EQ(payees.result, 1) << payees.errDiag.toStdString();
     const QString num = payees.values.last();
-    // a method that needs payees cannot be confirmed without one
+    // a method that needs payees cannot be confirmed without one; methods change under the subject's lock
+    lockSubject(creditor);
     const QStringList upd = {creditor, num, kPayees, "", "", "", "", "", "", "", "", "0", "N", "", "0", kSes};
     CallResult u = call(QStringLiteral("fnCFAnagrCredTipiPagUpd"), upd);
     EXPECT_EQ(u.result, 0);
@@ -134,6 +135,7 @@ TEST_F(PaymentsDb, PostalPayeeAndAssignmentMethods) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND FLDEFAULT = 'S'"),
                      {creditor.toLongLong()}).toInt(), 1);
     // the assignee's method cannot go while it receives the credit
+    lockSubject(other);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {other, target.values.last(), kSes}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {creditor, assigned.values.last(), kSes}).result, 1);
     EXPECT_EQ(call(QStringLiteral("fnCFAnagrCredTipiPagDel"), {other, target.values.last(), kSes}).result, 1);
@@ -189,10 +191,16 @@ TEST_F(PaymentsDb, BanksAndBranchesUnderLock) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESAGENZIA FROM CPAGENZIA WHERE IDRAGENZIA = ?"), {italianBranch.toLongLong()}).toString(),
               QStringLiteral("Sede di Bolzano"));
     // a bank with branches, a branch used by a method: not deleted
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"0", italianBank, "", kSes}).result, 0);
+    lockBank("0", italianBank, "");
+    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"0", italianBank, "", kSes}).errDiag,
+              QStringLiteral("La banca ha delle agenzie: cancellare prima le agenzie."));
     ASSERT_EQ(insertMethod(kBank, italianBranch, "", "", "12345", "", "").result, 1);
-    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"1", italianBank, italianBranch, kSes}).result, 0);
+    lockBank("1", italianBank, italianBranch);
+    EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"1", italianBank, italianBranch, kSes}).errDiag,
+              QStringLiteral("L'agenzia è usata da modalità di pagamento dei creditori: non è possibile cancellarla."));
+    lockBank("1", germanBank, germanBranch);
     EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"1", germanBank, germanBranch, kSes}).result, 1);
+    lockBank("0", germanBank, "");
     EXPECT_EQ(call(QStringLiteral("fnBancAgenzDel"), {"0", germanBank, "", kSes}).result, 1);
 }
 
@@ -201,15 +209,20 @@ TEST_F(PaymentsDb, PaymentTypesKeepTheirKind) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Dati obbligatori non inseriti o errati."));
     ASSERT_EQ(insertMethod(kPostal, "", "", "", "", "", "12345678").result, 1);
+    auto lockType = [&](const QString& type) { lock(QStringLiteral("CFTipiPagamento"), QStringLiteral("CFTIPIPAGAMENTO"), QStringLiteral("IDTIPOPAG"), type); };
+    lockType(kPostal);
     EXPECT_EQ(call(QStringLiteral("fnCFTipiPagamentoUpd"), {kPostal, "Versamento postale", "B", kSes}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCFTipiPagamentoUpd"), {kPostal, "Versamento postale", "P", kSes}).result, 1);
+    lockType(kPostal);
     EXPECT_EQ(call(QStringLiteral("fnCFTipiPagamentoDel"), {kPostal, kSes}).result, 0);
+    lockType(kOptionalPayees);
     EXPECT_EQ(call(QStringLiteral("fnCFTipiPagamentoDel"), {kOptionalPayees, kSes}).result, 1);
 }
 
 TEST_F(PaymentsDb, DeletingASubjectTakesItsMethodsAlong) {
     ASSERT_EQ(insertMethod(kPostal, "", "", "", "", "", "12345678").result, 1);
     ASSERT_EQ(call(QStringLiteral("fnCIUfficiIPAIns"), {creditor, "UF12AB", "Ragioneria", "Merano", kSes, ""}).result, 1);
+    lockSubject(creditor);
     ASSERT_EQ(call(QStringLiteral("fnCFAnagrCredDebDel"), {creditor, kSes}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFANAGRCREDTIPIPAG")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CIUFFICIIPA")).toInt(), 0);

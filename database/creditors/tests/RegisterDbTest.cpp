@@ -188,6 +188,8 @@ TEST_F(CreditorsDb, ADisabledSubjectCannotBeChanged) {
     ASSERT_EQ(call(QStringLiteral("fnCFAnCredDebAttUpd"), {id, "", "N", kSes}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT INDATTIVO FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("N"));
+    // the change let the lock go, as the register's "Abilita/Disabilita" does: modifying locks again
+    lockSubject(id);
     const CallResult r = call(QStringLiteral("fnCFAnagrCredDebUpd"), UpdateArgs(id, "C", "Rossini"));
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Il cred./deb. selezionato è disabilitato: non è possibile modificarlo."));
@@ -217,6 +219,9 @@ TEST_F(CreditorsDb, OfficeCodeShorterThanSixIsRefusedAndNothingSaved) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODUFFIPA FROM CIUFFICIIPA")).toString(), QStringLiteral("UF12AB"));
     // the code is unique among the offices
     EXPECT_EQ(call(QStringLiteral("fnCIUfficiIPAIns"), {id, "UF12AB", "Tributi", "Merano", kSes, ""}).result, 0);
+    const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CIUFFICIIPA WHERE IDCREDDEB = ? AND NUMUFFIPA = ?"),
+                                 {id.toLongLong(), ok.values.last().toLongLong()}).toString();
+    ASSERT_EQ(call(QStringLiteral("fnCIUfficiIPARLkDph"), {id, ok.values.last(), kSes, stamp, ""}).result, 1);
     EXPECT_EQ(call(QStringLiteral("fnCIUfficiIPAUpd"), {id, ok.values.last(), "UF12AB", "Ragioneria generale", "Merano", kSes}).result, 1);
 }
 
@@ -316,16 +321,26 @@ TEST_F(CreditorsDb, PlacesKeepTheirHierarchy) {
     const CallResult added = call(QStringLiteral("fnCPNazioneIns"), nation);
     ASSERT_EQ(added.result, 1) << added.errDiag.toStdString();
     const QString id = added.values.last();
+    auto lockNation = [&](const QString& key) { lock(QStringLiteral("CPNazione"), QStringLiteral("CPNAZIONE"), QStringLiteral("IDRNAZIONE"), key); };
+    lockNation(id);
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneUpd"), {id, "999", "ATLANTIDE NUOVA", "Z999", "ATL", "S", "", "", "", "AT", "", "ATL",
                                                      "20", kSes}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESNAZIONE FROM CPNAZIONE WHERE IDRNAZIONE = ?"), {id.toLongLong()}).toString(),
               QStringLiteral("ATLANTIDE NUOVA"));
+    lockNation(id);
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneDel"), {id, kSes}).result, 1);
+    lockNation(QStringLiteral("1"));
     EXPECT_EQ(call(QStringLiteral("fnCPNazioneDel"), {"1", kSes}).result, 0);
 
     // a region with provinces, a province with municipalities: not deleted
-    EXPECT_EQ(call(QStringLiteral("fnCPRegioneDel"), {"4", kSes}).result, 0);
-    EXPECT_EQ(call(QStringLiteral("fnCPProvinciaDel"), {"21", kSes}).result, 0);
+    lock(QStringLiteral("CPRegione"), QStringLiteral("CPREGIONE"), QStringLiteral("IDRREGIONE"), QStringLiteral("4"));
+    CallResult kept = call(QStringLiteral("fnCPRegioneDel"), {"4", kSes});
+    EXPECT_EQ(kept.result, 0);
+    EXPECT_FALSE(kept.errDiag.contains(QStringLiteral("bloccato"))) << kept.errDiag.toStdString();
+    lock(QStringLiteral("CPProvincia"), QStringLiteral("CPPROVINCIA"), QStringLiteral("IDRPROVINCIA"), QStringLiteral("21"));
+    kept = call(QStringLiteral("fnCPProvinciaDel"), {"21", kSes});
+    EXPECT_EQ(kept.result, 0);
+    EXPECT_FALSE(kept.errDiag.contains(QStringLiteral("bloccato"))) << kept.errDiag.toStdString();
     // a province's abbreviation is unique; a new region always belongs to Italy
     EXPECT_EQ(call(QStringLiteral("fnCPProvinciaIns"), {"4", "NUOVA", "200", "bz", kSes, ""}).result, 0);
     const CallResult region = call(QStringLiteral("fnCPRegioneIns"), {"1", "NUOVA REGIONE", "S", kSes, ""});
@@ -334,6 +349,7 @@ TEST_F(CreditorsDb, PlacesKeepTheirHierarchy) {
     // an Italian municipality needs its province, a foreign place its nation
     EXPECT_EQ(call(QStringLiteral("fnCPCittaIns"), {"NUOVO COMUNE", "39100", "S", "N", "", "", "1", "999", "Z000", kSes, ""}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCPCittaIns"), {"PARIGI", "75001", "S", "S", "", "", "", "", "", kSes, ""}).result, 0);
+    lock(QStringLiteral("CPCitta"), QStringLiteral("CPCITTA"), QStringLiteral("IDRCITTA"), QStringLiteral("21008"));
     EXPECT_EQ(call(QStringLiteral("fnCPCittaDel"), {"21008", kSes}).result, 1);
 }
 

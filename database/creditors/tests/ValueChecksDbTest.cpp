@@ -102,6 +102,7 @@ TEST_F(CreditorsDb, AnUpdateIsCheckedLikeAnInsert) {
     const QString id = ok.values.value(13);
     QStringList upd{id};
     upd << NationArgs(QStringLiteral("-5")).mid(0, 12) << kSes;
+    lock(QStringLiteral("CPNazione"), QStringLiteral("CPNAZIONE"), QStringLiteral("IDRNAZIONE"), id);
     const CallResult r = call(QStringLiteral("fnCPNazioneUpd"), upd);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag.toStdString(), "Il valore di LUNGBBAN non può essere negativo: -5");

@@ -2,6 +2,7 @@
 #include "database/engine/Database.h"
 #include "testing/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -82,6 +83,12 @@ void RegisterTestModule()
         const CallResult inner = c.call(Pkg, QStringLiteral("fnEsito"), { QStringLiteral("0"), QStringLiteral("interna") });
         return inner.result == 0 ? 1 : 0;
     });
+    // Writes a row and then loses its own connection, as when the server ends the backend mid-call.
+    RegisterFunction(Pkg, QStringLiteral("fnInterrotta"), { In(QStringLiteral("TESTO")) }, [log](CallContext& c) {
+        log(c, c.text(QStringLiteral("TESTO")));
+        c.sql().execDirect(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+        return 1;
+    });
     RegisterFunction(Pkg, QStringLiteral("fnVistaSessione"), { SessionParam(), Out(QStringLiteral("VISTA")) }, [](CallContext& c) {
         c.sql().exec(QStringLiteral("INSERT INTO TTLAVORO (CODSESSIONE, TESTO) VALUES (?, ?)"), { c.sessionCode(), QStringLiteral("riga") });
         c.registerWorkTable(QStringLiteral("TTLAVORO"));
@@ -128,6 +135,23 @@ protected:
     CallResult upd(const QString& id, qint64 session, const QString& des = QStringLiteral("Nuova"), const QString& importo = QStringLiteral("5,00"))
     {
         return call(QStringLiteral("fnTTVoceUpd"), { id, des, importo, QStringLiteral("02/02/2024"), QStringLiteral("N"), QString(), s(session) });
+    }
+
+    // A connection of its own to the test's schema, opened as the program opens one.
+    QSqlDatabase ownConnection(const QString& name)
+    {
+        ServerSettings settings = ServerSettings::fromEnvironment();
+        settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+        settings.dataFolder = tdb.dataFolder();
+        return OpenBodyConnection(settings, tdb.schemaName(), name);
+    }
+    QString desOf(const QString& id)
+    {
+        return SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
+    }
+    void backdate(qint64 session, int minutes)
+    {
+        SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(-minutes * 60), session });
     }
 
     TestDatabase tdb;
@@ -271,6 +295,7 @@ TEST_F(EngineTest, LockWithAStaleOrEmptyStampIsRefused)
 {
     const QString id = insVoce();
     const QString old = stampOf(id);
+    ASSERT_EQ(lock(id, luigi, old).result, 1);
     ASSERT_EQ(upd(id, luigi).result, 1);
 
     CallResult r = lock(id, mario, old);
@@ -328,6 +353,218 @@ TEST_F(EngineTest, ALockOfASessionNotSeenForTheTimeoutCountsAsFree)
     EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT CODSESSIONE FROM CFLOCKS")).toLongLong(), luigi);
 }
 
+// Upd and Del write only under this session's own lock of the row, granted on the stamp still in the
+// row: every other way is refused and leaves the row as it was.
+TEST_F(EngineTest, UpdAndDelWriteOnlyUnderThisSessionsLockOfTheRowAsItWasRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& id)> before; // what happened since mario read the row
+        QString diag;
+    };
+    const QString notLocked = QStringLiteral("Il record %1 non è bloccato da questa sessione: aggiornare i dati e riprovare");
+    const QString changed = QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare");
+    const Case cases[] = {
+        { "never locked", [](const QString&) {}, notLocked },
+        { "locked by another session", [&](const QString& id) { ASSERT_EQ(lock(id, luigi, stampOf(id)).result, 1); },
+            QStringLiteral("Record in uso dall'utente LUIGI sulla postazione PC02") },
+        { "released", [&](const QString& id) {
+              ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+              ASSERT_EQ(call(QStringLiteral("fnTTVoceRls"), { id, s(mario) }).result, 1);
+          },
+            notLocked },
+        { "already written once under it", [&](const QString& id) {
+              ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+              ASSERT_EQ(upd(id, mario, QStringLiteral("Prima")).result, 1);
+          },
+            notLocked },
+        { "row changed without a lock since it was locked", [&](const QString& id) {
+              ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+              SqlRunner(db).exec(QStringLiteral("UPDATE TTVOCI SET TMSLOCK = ? WHERE IDVOCE = ?"), { NewLockStamp(), id.toLongLong() });
+          },
+            changed },
+        // mario's program stopped: luigi took the lapsed lock over, wrote and let it go; mario's
+        // session is over
+        { "lapsed, taken over and written by another", [&](const QString& id) {
+              ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+              backdate(mario, 10);
+              ASSERT_EQ(lock(id, luigi, stampOf(id)).result, 1);
+              ASSERT_EQ(upd(id, luigi, QStringLiteral("Di Luigi")).result, 1);
+          },
+            QStringLiteral("Sessione scaduta: accedere di nuovo") },
+    };
+    for (const Case& c : cases) {
+        for (const char* fn : { "fnTTVoceUpd", "fnTTVoceDel" }) {
+            SCOPED_TRACE(std::string(c.name) + " / " + fn);
+            // a row and two sessions of their own for each case
+            mario = BeginSession(db, 1, QStringLiteral("MARIO"), QStringLiteral("PC01"));
+            luigi = BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02"));
+            const QString id = insVoce();
+            c.before(id);
+            const QString des = desOf(id), stamp = stampOf(id);
+            const CallResult r = QString::fromLatin1(fn).endsWith(QLatin1String("Upd")) ? upd(id, mario)
+                                                                                          : call(QString::fromLatin1(fn), { id, s(mario) });
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, c.diag.contains(QLatin1String("%1")) ? c.diag.arg(id) : c.diag);
+            EXPECT_EQ(desOf(id), des) << "the row is as it was";
+            EXPECT_EQ(stampOf(id), stamp);
+        }
+    }
+}
+
+// A program that stopped (killed, crashed) sends no call and no sign of life: once the timeout has
+// passed the engine ends its session at the next log-in or sign of life of anyone, or at its own next
+// call, which is refused; its locks, views and work rows go either way.
+TEST_F(EngineTest, ASessionSilentForTheTimeoutIsEndedAndItsCodeRefused)
+{
+    auto leftOf = [&](qint64 session) {
+        SqlRunner sql(db);
+        return sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), { session }).toInt()
+            + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTLAVORO WHERE CODSESSIONE = ?"), { session }).toInt()
+            + sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ?"), { session }).toInt();
+    };
+    const QString id = insVoce();
+    for (const bool byAnother : { true, false }) {
+        SCOPED_TRACE(byAnother ? "ended by another session's log-in" : "ended by its own next call");
+        const qint64 dead = BeginSession(db, 1, QStringLiteral("MARIO"), QStringLiteral("PC01"));
+        ASSERT_EQ(lock(id, dead, stampOf(id)).result, 1);
+        const CallResult v = call(QStringLiteral("fnVistaSessione"), { s(dead), QString() });
+        ASSERT_EQ(v.result, 1);
+        ASSERT_GT(leftOf(dead), 0);
+
+        backdate(dead, 4);
+        EXPECT_EQ(BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02")) > 0, true);
+        EXPECT_EQ(call(QStringLiteral("fnVistaSessione"), { s(dead), QString() }).result, 1) << "four minutes are within the timeout";
+        backdate(dead, 6);
+        if (byAnother)
+            BeginSession(db, 2, QStringLiteral("LUIGI"), QStringLiteral("PC02"));
+        const CallResult r = call(QStringLiteral("fnVistaSessione"), { s(dead), QString() });
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, QStringLiteral("Sessione scaduta: accedere di nuovo"));
+        EXPECT_EQ(leftOf(dead), 0) << "the ending stays although the call was refused";
+        EXPECT_FALSE(SqlRunner(db).viewExists(v.values.value(1)));
+        EXPECT_EQ(call(QStringLiteral("fnVistaSessione"), { s(dead), QString() }).errDiag, QStringLiteral("Sessione scaduta: accedere di nuovo"))
+            << "and so every call after it";
+        EXPECT_EQ(lock(id, luigi, stampOf(id)).result, 1) << "the row is free";
+        ASSERT_EQ(call(QStringLiteral("fnTTVoceRls"), { id, s(luigi) }).result, 1);
+    }
+    EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM CFSESSIONI WHERE FLSCADUTA = 'S'")).toInt(), 2);
+    EndSession(db, mario);
+    EXPECT_TRUE(call(QStringLiteral("fnVistaSessione"), { s(mario), QString() }).errDiag.contains(QStringLiteral("non è aperta")))
+        << "a session ended by log-out is not said to have expired";
+}
+
+// On PostgreSQL a session whose call is running is never ended under it, however long the call.
+TEST_F(EngineTest, ASessionInARunningCallIsNotEnded)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "on SQLite a running call holds the whole database";
+    QSqlDatabase other = ownConnection(QStringLiteral("engine_running"));
+    int ended = -1;
+    RunInTransaction(other, [&](SqlRunner& sql) {
+        // mario's call has started on the other connection, and goes on past the timeout
+        ASSERT_TRUE(CheckSession(sql, mario).has_value());
+        backdate(mario, 10);
+        RunInTransaction(db, [&](SqlRunner& mine) { ended = EndExpiredSessions(mine); });
+    });
+    other = QSqlDatabase();
+    CloseConnection(QStringLiteral("engine_running"));
+    EXPECT_EQ(ended, 0);
+}
+
+// The server ends the connection's backend, between two calls or inside one: the call that meets it
+// fails saying so and having written nothing, and the next call on the same connection opens it again
+// (on the body's schema) and works. Nothing is repeated on its own.
+TEST_F(EngineTest, ALostConnectionIsSaidAndTheNextCallWorksOnTheSameSchema)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "a connection to a server is PostgreSQL's";
+    const QString name = QStringLiteral("engine_lost");
+    {
+        QSqlDatabase conn = ownConnection(name);
+        EnableStatementCache(conn);
+        auto backend = [&] { return SqlRunner(conn).scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); };
+        auto ins = [&](const QString& des) {
+            return ExecuteCall(conn, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                { des, QStringLiteral("1,00"), QString(), QString(), QString(), s(mario), QString() });
+        };
+        ASSERT_EQ(ins(QStringLiteral("Prima")).result, 1);
+
+        struct Case {
+            const char* name;
+            std::function<void()> lose;
+            std::function<CallResult()> call;
+        };
+        const Case cases[] = {
+            { "ended between two calls", [&] { SqlRunner(db).scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), { backend() }); },
+                [&] { return ins(QStringLiteral("Persa")); } },
+            { "ended inside the call", [] {},
+                [&] { return ExecuteCall(conn, tdb.schemaUser(), Pkg, QStringLiteral("fnInterrotta"), { QStringLiteral("persa") }); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const qint64 before = count(QStringLiteral("TTVOCI")) + count(QStringLiteral("TTLOG"));
+            const qint64 pid = backend();
+            c.lose();
+            try {
+                c.call();
+                ADD_FAILURE() << "the loss went unnoticed";
+            } catch (const ConnectionLostError& e) {
+                EXPECT_EQ(e.when(), ConnectionLostError::When::BeforeCommit);
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Connessione al database interrotta: l'operazione non è stata registrata")))
+                    << e.what();
+            }
+            EXPECT_EQ(count(QStringLiteral("TTVOCI")) + count(QStringLiteral("TTLOG")), before) << "nothing of the failed call";
+            const CallResult r = ins(QStringLiteral("Dopo"));
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_NE(backend(), pid) << "a new backend";
+            EXPECT_EQ(desOf(r.values.value(6)), QStringLiteral("Dopo")) << "written in the test's schema";
+            EXPECT_EQ(count(QStringLiteral("TTVOCI")) + count(QStringLiteral("TTLOG")), before + 1) << "the failed call was not repeated";
+        }
+    }
+    CloseConnection(name);
+}
+
+// SQLite: a call waits, telling the program meanwhile, for another session's write to end; past the
+// timeout it fails as busy without writing, the other write is kept, and a call after it works.
+TEST_F(EngineTest, ACallWaitingTooLongForAnotherWriteFailsAsBusyAndLosesNothing)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "PostgreSQL writers wait on rows, not on the database";
+    const QString name = QStringLiteral("engine_busy");
+    const int saved = BusyTimeoutMs();
+    SetBusyTimeoutMs(600);
+    int told = 0;
+    SetBusyWaitObserver([&] { ++told; });
+    {
+        QSqlDatabase waiter = ownConnection(name);
+        auto ins = [&] {
+            return ExecuteCall(waiter, tdb.schemaUser(), Pkg, QStringLiteral("fnTTVoceIns"),
+                { QStringLiteral("Voce"), QStringLiteral("1,00"), QString(), QString(), QString(), s(mario), QString() });
+        };
+        QElapsedTimer waited;
+        RunInTransaction(db, [&](SqlRunner& sql) {
+            sql.exec(QStringLiteral("INSERT INTO TTLOG (IDLOG, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("lunga") });
+            waited.start();
+            try {
+                ins();
+                ADD_FAILURE() << "no wait";
+            } catch (const BusyError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Il database è occupato da un'altra operazione: riprovare più tardi"));
+            }
+            EXPECT_GE(waited.elapsed(), 550);
+        });
+        EXPECT_GE(told, 2) << "told while it waited";
+        EXPECT_EQ(count(QStringLiteral("TTLOG")), 1) << "the long write is kept";
+        EXPECT_EQ(count(QStringLiteral("TTVOCI")), 0);
+        const CallResult after = ins();
+        EXPECT_EQ(after.result, 1) << after.errDiag.toStdString();
+    }
+    CloseConnection(name);
+    SetBusyWaitObserver({});
+    SetBusyTimeoutMs(saved);
+}
+
 TEST_F(EngineTest, DelRemovesTheRowAndItsLock)
 {
     const QString id = insVoce();
@@ -346,6 +583,8 @@ TEST_F(EngineTest, TypedKeysAreCheckedForDuplicatesAndRunTheEntityChecks)
     r = call(QStringLiteral("fnTTCodiceIns"), { QStringLiteral("AB"), QStringLiteral("Seconda"), s(mario), QString() });
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Esiste già un record con la chiave AB in TTCODICI"));
+    const QString stamp = SqlRunner(db).scalar(QStringLiteral("SELECT TMSLOCK FROM TTCODICI WHERE CODICE = 'AB'")).toString();
+    ASSERT_EQ(call(QStringLiteral("fnTTCodiceRLkDph"), { QStringLiteral("AB"), s(luigi), stamp, QString() }).result, 1);
     r = call(QStringLiteral("fnTTCodiceUpd"), { QStringLiteral("AB"), QStringLiteral("VIETATO"), s(luigi) });
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.errDiag, QStringLiteral("Descrizione non ammessa"));

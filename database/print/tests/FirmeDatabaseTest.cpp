@@ -62,7 +62,9 @@ TEST_F(FirmeDb, SignatureWithItsDocumentsReachesTheView)
     EXPECT_EQ((*row)[5].toString(), QStringLiteral("Il Sindaco"));
     EXPECT_EQ((*row)[6].toString(), QStringLiteral("Der B\u00fcrgermeister"));
 
-    // deleting the signature takes its links along
+    // deleting the signature (under its lock, as the form holds it) takes its links along
+    const QString stamp = scalar(QStringLiteral("SELECT TMSLOCK FROM CFFIRME WHERE IDFIRMA = ?"), {id.toLongLong()}).toString();
+    ASSERT_EQ(ExecuteCall(db, test.schemaUser(), QStringLiteral("PkGestServ"), QStringLiteral("fnCFFirmeRLkDph"), {id, ses, stamp, QString()}).result, 1);
     EXPECT_EQ(call(QStringLiteral("fnCFFirmeDel"), {id}).result, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFFIRMEATTI")).toInt(), 0);
 }
