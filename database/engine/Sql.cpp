@@ -495,6 +495,9 @@ std::vector<QVariantList> SqlRunner::liteRun(sqlite3_stmt* st, const QString& sq
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
         sqlite3_reset(st);
+        // SQLITE_BUSY and its extended codes: the wait for another write ran out
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw BusyError();
         ThrowSqlError(text, sql);
     }
     if (affected)
