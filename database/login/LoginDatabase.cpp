@@ -163,9 +163,17 @@ int externalLogin(CallContext& c)
     // the second text is the coded account: a mismatch means a call not made by the log-in window
     if (name.isEmpty() || !check || check->trimmed().compare(name, Qt::CaseInsensitive) != 0)
         return c.fail(WrongCredentialsText());
+    // The workstation's word is taken for the user's identity: only where the body allows it, and
+    // never for the administrator, whose account must stay behind its password.
+    const QString allowed = c.sql().scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalLogInOption }).toString();
+    if (allowed.trimmed().toUpper() != QLatin1String("S"))
+        return c.fail(QStringLiteral("L'accesso con l'identità esterna non è abilitato per questo ente (opzione %1)").arg(ExternalLogInOption));
+    if (name.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
+        return c.fail(QStringLiteral("L'amministratore ADMIN accede soltanto con la password"));
     const QString domain = c.text(QStringLiteral("DOMINIO")).trimmed().toUpper();
-    const auto user = readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(COALESCE(DOMINIO, '')) = ?"),
-        { name.toUpper(), domain });
+    // a user without a domain is not an account of the workstation's network
+    const auto user = domain.isEmpty() ? std::nullopt
+                                       : readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(DOMINIO) = ?"), { name.toUpper(), domain });
     if (!user)
         return c.fail(QStringLiteral("L'utente %1 del dominio %2 non è registrato").arg(name, domain.isEmpty() ? QStringLiteral("-") : domain));
     checkUsable(c, *user, false);

@@ -167,7 +167,9 @@ void DeclareItemFunctions()
         };
     };
     RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseEIns"), revenue, revenueWrite(true));
-    RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseEUpd"), revenue, revenueWrite(false));
+    // The forms of resources and services have no lock function: their rows are written without one.
+    const QString withoutLock = QStringLiteral("le finestre delle risorse e dei servizi non hanno una funzione di blocco");
+    RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseEUpd"), revenue, revenueWrite(false)).withoutLock(withoutLock);
     RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseEDel"),
                      {In(QStringLiteral("LIVELLO")), In(QStringLiteral("APP")), In(QStringLiteral("CODTIT")),
                       In(QStringLiteral("CODCAT")), In(QStringLiteral("CODRIS")), In(QStringLiteral("CODVOCE")),
@@ -176,7 +178,8 @@ void DeclareItemFunctions()
                          const ItemKey k{T(c, "CODTIT"), T(c, "CODCAT"), T(c, "CODRIS")};
                          CheckKey(c, kResource, T(c, "LIVELLO"), T(c, "APP"), k);
                          return Delete(c, kResource, k);
-                     });
+                     })
+        .withoutLock(withoutLock);
 
     const std::vector<Param> expenditure{
         In(QStringLiteral("LIVELLO")), In(QStringLiteral("APP")), In(QStringLiteral("CODTIT")), In(QStringLiteral("DESTIT")),
@@ -191,7 +194,7 @@ void DeclareItemFunctions()
         };
     };
     RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseSIns"), expenditure, expenditureWrite(true));
-    RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseSUpd"), expenditure, expenditureWrite(false));
+    RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseSUpd"), expenditure, expenditureWrite(false)).withoutLock(withoutLock);
     RegisterFunction(kPkContUEB, QStringLiteral("fnTabBaseSDel"),
                      {In(QStringLiteral("LIVELLO")), In(QStringLiteral("APP")), In(QStringLiteral("CODTIT")),
                       In(QStringLiteral("CODCAT")), In(QStringLiteral("CODSER")), In(QStringLiteral("CODINT")),
@@ -200,7 +203,8 @@ void DeclareItemFunctions()
                          const ItemKey k{T(c, "CODTIT"), T(c, "CODCAT"), T(c, "CODSER")};
                          CheckKey(c, kService, T(c, "LIVELLO"), T(c, "APP"), k);
                          return Delete(c, kService, k);
-                     });
+                     })
+        .withoutLock(withoutLock);
 }
 
 } // namespace corvan::db::budget

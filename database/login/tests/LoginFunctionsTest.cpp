@@ -122,18 +122,63 @@ TEST_F(LoginFunctions, AnExpiringUserIsValidForAnotherPeriodAfterLogIn)
     EXPECT_EQ(userValue(QStringLiteral("DTASCADUSER")).toString(), ToIsoDate(QDate::currentDate().addMonths(UserValidityMonths)));
 }
 
-TEST_F(LoginFunctions, ExternalIdentityNeedsNameAndDomain)
+// The workstation's account is trusted only where the body's option allows it, only for a user of that
+// domain, and never for ADMIN, who logs in with the password alone.
+TEST_F(LoginFunctions, ExternalIdentityOnlyByTheBodysOptionAndNeverForTheAdministrator)
 {
     set(QStringLiteral("DOMINIO = 'UFFICIO'"));
+    sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, FLINSAUT, DOMINIO) "
+                            "VALUES (2, 0, 'ROSSI', 'x', 'S', 'N', 'UFFICIO'), (3, 0, 'BIANCHI', 'x', 'S', 'N', NULL)"));
     auto call = [&](const QString& user, const QString& coded, const QString& domain) {
         const QDate today = QDate::currentDate();
         return ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnEsternaCnn"),
             { user, coded, QString::number(today.year()), FormatDate(today), QStringLiteral("PC"), QStringLiteral("1000"),
                 QStringLiteral("0"), domain, QString() });
     };
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("admin")), QStringLiteral("ufficio")).result, 1);
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("admin")), QStringLiteral("ALTRO")).result, 0);
-    EXPECT_EQ(call(QStringLiteral("admin"), EncodePassword(QStringLiteral("altro")), QStringLiteral("UFFICIO")).result, 0);
+    auto option = [&](const QVariant& value) {
+        sql.exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'ACCESSOESTERNO'"), { value });
+    };
+    const QString rossi = EncodePassword(QStringLiteral("rossi"));
+    const QString notAllowed = QStringLiteral("L'accesso con l'identità esterna non è abilitato per questo ente (opzione ACCESSOESTERNO)");
+    // the demo body does not allow it, nor does an option without a value or one missing
+    for (const QVariant& value : { QVariant(QStringLiteral("N")), QVariant(QMetaType(QMetaType::QString)), QVariant(QStringLiteral("SI")) }) {
+        option(value);
+        const CallResult r = call(QStringLiteral("rossi"), rossi, QStringLiteral("ufficio"));
+        EXPECT_EQ(r.result, 0) << value.toString().toStdString();
+        EXPECT_EQ(r.errDiag, notAllowed);
+    }
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ACCESSOESTERNO'"));
+    EXPECT_EQ(call(QStringLiteral("rossi"), rossi, QStringLiteral("ufficio")).errDiag, notAllowed);
+
+    sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES ('ACCESSOESTERNO', 's')"));
+    struct Case {
+        const char* user;
+        const char* account; // what the second text codes
+        const char* domain;
+        const char* refusal; // empty: logged in
+    };
+    const Case cases[] = {
+        { "rossi", "rossi", "ufficio", "" },
+        { "ROSSI", "rossi", "UFFICIO", "" },
+        { "rossi", "rossi", "ALTRO", "L'utente rossi del dominio ALTRO non è registrato" },
+        { "rossi", "bianchi", "UFFICIO", "Nome utente o password non validi" },
+        { "bianchi", "bianchi", "", "L'utente bianchi del dominio - non è registrato" },
+        { "admin", "admin", "ufficio", "L'amministratore ADMIN accede soltanto con la password" },
+        { " Admin ", "admin", "UFFICIO", "L'amministratore ADMIN accede soltanto con la password" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        const CallResult r = call(QString::fromUtf8(c.user), EncodePassword(QString::fromUtf8(c.account)), QString::fromUtf8(c.domain));
+        if (!*c.refusal) {
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+            EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { r.values.value(8) }).toInt(), 2);
+        } else {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag.toStdString(), c.refusal);
+        }
+    }
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFSESSIONI WHERE IDRUTENTE IN (1, 3) AND DTAFINE IS NULL")).toInt(), 1)
+        << "only the fixture's own session of ADMIN";
 }
 
 TEST_F(LoginFunctions, CardLogInAndUnboundCard)

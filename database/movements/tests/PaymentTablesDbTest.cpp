@@ -73,6 +73,8 @@ TEST_F(PaymentTablesDb, AttachmentSavesWithoutACodeButCodesAreDigits)
     EXPECT_EQ(call(QStringLiteral("fnCFAllegPagIns"), {QStringLiteral("Lettere"), QStringLiteral("12A"), QStringLiteral("<SES>"), QStringLiteral("?")}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCFAllegPagIns"), {QStringLiteral("Dieci"), QStringLiteral("1234567890"), QStringLiteral("<SES>"), QStringLiteral("?")}).result, 0);
     EXPECT_EQ(call(QStringLiteral("fnCFAllegPagIns"), {QString(), QStringLiteral("5"), QStringLiteral("<SES>"), QStringLiteral("?")}).result, 0);
+    const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM CFALLEGPAG WHERE IDALLEGPAG = ?"), {noCode.values.value(3)});
+    ASSERT_EQ(call(QStringLiteral("fnCFAllegPagRLkDph"), {noCode.values.value(3), QStringLiteral("<SES>"), stamp, QStringLiteral("?")}).result, 1);
     ASSERT_EQ(call(QStringLiteral("fnCFAllegPagUpd"), {noCode.values.value(3), QStringLiteral("Ricevuta"), QStringLiteral("123456789"), QStringLiteral("<SES>")}).result, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT CODALLEG FROM CFALLEGPAG WHERE IDALLEGPAG = ?"), {noCode.values.value(3)}), QStringLiteral("123456789"));
 }

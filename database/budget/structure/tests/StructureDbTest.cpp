@@ -153,10 +153,16 @@ TEST_F(StructureDb, NewDestinationIsNumberedByTheDatabaseAndMayLoseItsType)
     const QString number = ins.values.value(3);
     EXPECT_GT(number.toLongLong(), before.toLongLong());
     EXPECT_EQ(value(QStringLiteral("SELECT DESTIPODEST FROM VWFRMCFDESTINAZ WHERE ID = ?"), {number}).left(16), QStringLiteral("Vincolo da trasf"));
+    auto lock = [&] {
+        const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM CFDESTINAZIONI WHERE IDDEST = ?"), {number});
+        ASSERT_EQ(call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniRLkDph"), {number, QStringLiteral("<SES>"), stamp, QStringLiteral("?")}).result, 1);
+    };
+    lock();
     ASSERT_EQ(call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniUpd"),
                    {number, QStringLiteral("Contributo per il trasporto scolastico"), QString(), QStringLiteral("<SES>")}).result, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT IDTIPODEST FROM CFDESTINAZIONI WHERE IDDEST = ?"), {number}), QStringLiteral("<null>"));
     // a type that does not exist is refused
+    lock();
     EXPECT_EQ(call(QStringLiteral("pkContCap"), QStringLiteral("fnCfDestinazioniUpd"),
                    {number, QStringLiteral("X"), QStringLiteral("77"), QStringLiteral("<SES>")}).result, 0);
 }
