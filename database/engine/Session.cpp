@@ -406,7 +406,8 @@ QString LockKey(const QVariantList& keyValues)
 
 std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const QString& key)
 {
-    const auto row = sql.firstRow(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key });
+    // a question: it goes out with the call's session check
+    const auto row = sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key }).firstRow();
     if (!row)
         return std::nullopt;
     AliveSince since(sql);
@@ -502,7 +503,7 @@ void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint6
     const auto holder = FindLock(sql, table, key);
     if (!holder || (holder->alive && holder->session != session))
         return;
-    sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
+    sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
 }
 
 QString CallContext::createSessionView(const QString& baseName, const QString& selectSql)
