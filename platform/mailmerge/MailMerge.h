@@ -22,22 +22,18 @@
 // chosen (kept for the word processor's own merge, nothing here reads it back), are written in a folder
 // of the user's own, never beside the template, which may be shared by several workstations.
 
+#include "core/base/Errors.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 #include <vector>
 
 namespace corvan {
 
-class EMailMergeError : public std::runtime_error {
+class EMailMergeError : public MessageError {
 public:
-    explicit EMailMergeError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 class TMailMerge : public QObject {

@@ -10,6 +10,7 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -105,6 +106,16 @@ QByteArray serialize(xmlDoc* doc)
     return out;
 }
 
+// The part parsed, changed and written again; a part that is no XML is no template.
+QByteArray transformed(const QByteArray& bytes, const QString& file, const std::function<void(xmlDoc*)>& change)
+{
+    XmlDoc doc = parse(bytes);
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        throw EMailMergeError(notATemplate(file));
+    change(doc.get());
+    return serialize(doc.get());
+}
+
 bool is(const xmlNode* n, const xmlChar* ns, const char* name)
 {
     return n && n->type == XML_ELEMENT_NODE && n->ns && xmlStrEqual(n->ns->href, ns) && xmlStrEqual(n->name, BAD_CAST name);
@@ -181,6 +192,14 @@ QStringList lines(const QString& value)
                 clean += c;
     static const QRegularExpression breaks(QStringLiteral("\n\r|\r\n|\n|\r"));
     return clean.split(breaks);
+}
+
+// A copy of a node placed in the same document, without the namespace declarations the copy repeats.
+xmlNode* placeCopy(xmlDoc* doc, xmlNode* original, const std::function<xmlNode*(xmlNode*)>& place)
+{
+    xmlNode* copy = place(xmlDocCopyNode(original, doc, 1));
+    xmlDOMWrapReconcileNamespaces(nullptr, copy, XML_DOM_RECONNS_REMOVEREDUND);
+    return copy;
 }
 
 void replaceNode(xmlNode* old, const std::vector<xmlNode*>& with)
@@ -318,7 +337,7 @@ QByteArray mergeOdtContent(const QByteArray& bytes, const QString& file, const C
             xmlNewNsProp(br, textNs, BAD_CAST "style-name", BAD_CAST OdtPageBreakStyle);
             std::vector<xmlNode*> copy;
             for (xmlNode* n : blocks[0])
-                copy.push_back(xmlAddChild(body, xmlDocCopyNode(n, doc.get(), 1)));
+                copy.push_back(placeCopy(doc.get(), n, [body](xmlNode* c) { return xmlAddChild(body, c); }));
             blocks.push_back(std::move(copy));
         }
     }
@@ -329,13 +348,11 @@ QByteArray mergeOdtContent(const QByteArray& bytes, const QString& file, const C
 
 QByteArray mergeOdtStyles(const QByteArray& bytes, const QString& file, const ColumnIndex& indexOf, const QStringList& record)
 {
-    XmlDoc doc = parse(bytes);
-    if (!doc)
-        throw EMailMergeError(notATemplate(file));
-    std::vector<xmlNode*> fields;
-    collect(xmlDocGetRootElement(doc.get()), TextNs, "database-display", fields);
-    fillOdtFields(doc.get(), fields, indexOf, record);
-    return serialize(doc.get());
+    return transformed(bytes, file, [&](xmlDoc* doc) {
+        std::vector<xmlNode*> fields;
+        collect(xmlDocGetRootElement(doc), TextNs, "database-display", fields);
+        fillOdtFields(doc, fields, indexOf, record);
+    });
 }
 
 // --- DOCX -------------------------------------------------------------------------------------------
@@ -460,7 +477,7 @@ QByteArray mergeDocxDocument(const QByteArray& bytes, const QString& file, const
         append(p);
         std::vector<xmlNode*> copy;
         for (xmlNode* n : blocks[0])
-            copy.push_back(append(xmlDocCopyNode(n, doc.get(), 1)));
+            copy.push_back(placeCopy(doc.get(), n, append));
         blocks.push_back(std::move(copy));
     }
     for (size_t r = 0; r < blocks.size(); ++r)
@@ -470,27 +487,23 @@ QByteArray mergeDocxDocument(const QByteArray& bytes, const QString& file, const
 
 QByteArray mergeDocxPart(const QByteArray& bytes, const QString& file, const ColumnIndex& indexOf, const QStringList& record)
 {
-    XmlDoc doc = parse(bytes);
-    if (!doc)
-        throw EMailMergeError(notATemplate(file));
-    std::vector<xmlNode*> top;
-    for (xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE)
-            top.push_back(n);
-    fillDocxFields(doc.get(), top, indexOf, record);
-    return serialize(doc.get());
+    return transformed(bytes, file, [&](xmlDoc* doc) {
+        std::vector<xmlNode*> top;
+        for (xmlNode* n = xmlDocGetRootElement(doc)->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                top.push_back(n);
+        fillDocxFields(doc, top, indexOf, record);
+    });
 }
 
 // The draft is a document, not a main document of a merge: without this the word processor asks for
 // the data source again on opening.
 QByteArray withoutMailMergeSettings(const QByteArray& bytes, const QString& file)
 {
-    XmlDoc doc = parse(bytes);
-    if (!doc)
-        throw EMailMergeError(notATemplate(file));
-    if (xmlNode* mm = child(xmlDocGetRootElement(doc.get()), WordNs, "mailMerge"))
-        removeNode(mm);
-    return serialize(doc.get());
+    return transformed(bytes, file, [](xmlDoc* doc) {
+        if (xmlNode* mm = child(xmlDocGetRootElement(doc), WordNs, "mailMerge"))
+            removeNode(mm);
+    });
 }
 
 void writeParts(const QString& templateFile, const QString& draftFile, const std::map<QString, QByteArray>& parts)

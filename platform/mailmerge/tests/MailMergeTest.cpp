@@ -297,7 +297,7 @@ TEST_F(MailMergeTest, DraftsOfBothFormatsHoldTheSixValues)
 TEST_F(MailMergeTest, EachRecordGetsItsOwnPage)
 {
     struct Case { const char* ext; const char* part; QByteArray pageBreak; };
-    for (const Case c : { Case { ".odt", "content.xml", "fo:break-before=\"page\"" }, Case { ".docx", "word/document.xml", "w:type=\"page\"" } }) {
+    for (const Case& c : { Case { ".odt", "content.xml", "fo:break-before=\"page\"" }, Case { ".docx", "word/document.xml", "w:type=\"page\"" } }) {
         QTemporaryDir folder;
         ASSERT_TRUE(QFile::copy(QDir(Templates).filePath(QStringLiteral("Templ_Liq") + QLatin1String(c.ext)),
             folder.filePath(QStringLiteral("Templ_Liq") + QLatin1String(c.ext))));
