@@ -194,14 +194,6 @@ QStringList lines(const QString& value)
     return clean.split(breaks);
 }
 
-// A copy of a node placed in the same document, without the namespace declarations the copy repeats.
-xmlNode* placeCopy(xmlDoc* doc, xmlNode* original, const std::function<xmlNode*(xmlNode*)>& place)
-{
-    xmlNode* copy = place(xmlDocCopyNode(original, doc, 1));
-    xmlDOMWrapReconcileNamespaces(nullptr, copy, XML_DOM_RECONNS_REMOVEREDUND);
-    return copy;
-}
-
 void replaceNode(xmlNode* old, const std::vector<xmlNode*>& with)
 {
     for (xmlNode* n : with)
@@ -337,7 +329,7 @@ QByteArray mergeOdtContent(const QByteArray& bytes, const QString& file, const C
             xmlNewNsProp(br, textNs, BAD_CAST "style-name", BAD_CAST OdtPageBreakStyle);
             std::vector<xmlNode*> copy;
             for (xmlNode* n : blocks[0])
-                copy.push_back(placeCopy(doc.get(), n, [body](xmlNode* c) { return xmlAddChild(body, c); }));
+                copy.push_back(xmlAddChild(body, xmlDocCopyNode(n, doc.get(), 1)));
             blocks.push_back(std::move(copy));
         }
     }
@@ -477,7 +469,7 @@ QByteArray mergeDocxDocument(const QByteArray& bytes, const QString& file, const
         append(p);
         std::vector<xmlNode*> copy;
         for (xmlNode* n : blocks[0])
-            copy.push_back(placeCopy(doc.get(), n, append));
+            copy.push_back(append(xmlDocCopyNode(n, doc.get(), 1)));
         blocks.push_back(std::move(copy));
     }
     for (size_t r = 0; r < blocks.size(); ++r)
