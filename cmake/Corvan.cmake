@@ -33,8 +33,11 @@ function(corvan_test name)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_precompile_headers(${name} REUSE_FROM corvan_pch_test)
   include(GoogleTest)
+  # A parametrised case is named by its suite's name generator alone: the printed parameter would
+  # append its raw bytes to the name.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 

@@ -106,6 +106,10 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
 
 TFramCredDeb::~TFramCredDeb() = default;
 
+void TFramCredDeb::SetSession(TCVOraSession* session) { m_session = session; }
+
+TCVOraSession* TFramCredDeb::session() const { return m_session ? m_session.data() : TDMServizi::Session(); }
+
 void TFramCredDeb::Inizializza(const QString& kind)
 {
     if (!m_grid) {
@@ -123,10 +127,10 @@ void TFramCredDeb::Inizializza(const QString& kind)
         m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'D' ) OR ( FLCREDDEB = 'E' ))");
         TrCaption(LCredDeb, QT_TR_NOOP("Soggetto"), tr);
     }
-    if (m_grid->CfAnagrCredDeb->session() != TDMServizi::Session())
-        m_grid->CfAnagrCredDeb->setSession(TDMServizi::Session());
-    if (m_payments->session() != TDMServizi::Session())
-        m_payments->setSession(TDMServizi::Session());
+    if (m_grid->CfAnagrCredDeb->session() != session())
+        m_grid->CfAnagrCredDeb->setSession(session());
+    if (m_payments->session() != session())
+        m_payments->setSession(session());
     resetSql();
     m_grid->CfAnagrCredDeb->paramByName(QStringLiteral("PNOME")).setValue(QStringLiteral("%"));
     m_grid->CfAnagrCredDeb->open();

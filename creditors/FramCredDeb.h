@@ -3,6 +3,7 @@
 // its name with an incremental search that drops down a grid of matching subjects, and its payment
 // methods. Hosts call Inizializza when they open and Chiudi when they close.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class QLabel;
 
 namespace corvan {
 class TCVOraQuery;
+class TCVOraSession;
 class TDataSource;
 namespace controls {
 class TCVEdit;
@@ -47,6 +49,8 @@ public:
     explicit TFramCredDeb(QWidget* parent = nullptr);
     ~TFramCredDeb() override;
 
+    // The session the frame reads on (the register's data module's when none is set).
+    void SetSession(TCVOraSession* session);
     // "C" creditors, "D" debtors, "T" every subject; any other kind adds no condition.
     void Inizializza(const QString& kind);
     // An extra condition of the host (fixed text of the program, never what a user typed).
@@ -88,8 +92,11 @@ private:
     void setStruck(bool on);
     void choose();
 
+    TCVOraSession* session() const;
+
     TFormGridCredDeb* m_grid = nullptr;
     TCVOraQuery* m_payments = nullptr;
+    QPointer<TCVOraSession> m_session;
     QString m_baseSql;
     bool m_suspended = false;
     bool m_cancelChoice = false;

@@ -10,6 +10,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "creditors/FrmDlgTipiPag.h"
+#include "creditors/FramCredDeb.h"
 #include "creditors/FrmQuietanzanti.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,6 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, const QString&
     return NamedEdit(parent, QString::fromLatin1(name), maxLength, pattern);
 }
 
-QString FirstVersion(const QVariant& v) { return v.toString().section(QChar(0x2021), 0, 0); }
 } // namespace
 
 TFramPagamenti::TFramPagamenti(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent)
@@ -142,10 +142,7 @@ void TFramPagamenti::buildUi() {
     connectBankCommands(this);
     connect(BtnInsQuiet, &QPushButton::clicked, this, &TFramPagamenti::PayeeInsert);
     connect(BtnModQuiet, &QPushButton::clicked, this, &TFramPagamenti::PayeeModify);
-    connect(EdtIdCredDebCC, &QLineEdit::textChanged, this, [this] { assigneeChanged(m_mode != kRicerca); });
-    connect(CmbPagCC, &QComboBox::currentIndexChanged, this, [this] {
-        CmbPagCC->setEnabled(!EdtIdCredDebCC->text().trimmed().isEmpty() && m_mode != kRicerca);
-    });
+    connect(FramCredDebCC, &TFramCredDeb::creditorChanged, this, [this] { enableAssignee(editing()); });
     connect(CmbAllegati, &QComboBox::activated, this, [this] { EdtIdAllegato->setText(CmbAllegati->currentData().toString()); });
     connect(EdtIdAllegato, &QLineEdit::textEdited, this, &TFramPagamenti::AttachmentKeyTyped);
     connect(CmbVersamenti, &QComboBox::activated, this, [this] {
@@ -170,11 +167,13 @@ void TFramPagamenti::fillLists() {
     fillTypes();
     if (m_session) {
         QSqlQuery q(m_session->database());
-        if (q.exec(QStringLiteral("SELECT IDALLEGPAG, DESALLEG FROM CFALLEGPAG ORDER BY IDALLEGPAG")))
-            while (q.next()) CmbAllegati->addItem(FirstVersion(q.value(1)), q.value(0).toString());
-        if (q.exec(QStringLiteral("SELECT IDVERS, CODVERS, DESVERS FROM CFVERSAMENTI ORDER BY CODVERS")))
+        // the descriptions in the session's language, from the columns of their versions
+        if (q.exec(QStringLiteral("SELECT IDALLEGPAG, DESALLEG, DESALLEG__1, DESALLEG__2, DESALLEG__3 FROM CFALLEGPAG ORDER BY IDALLEGPAG")))
+            while (q.next()) CmbAllegati->addItem(m_session->languageText(JoinedVersions(q, 1)), q.value(0).toString());
+        if (q.exec(QStringLiteral("SELECT IDVERS, CODVERS, DESVERS, DESVERS__1, DESVERS__2, DESVERS__3 FROM CFVERSAMENTI ORDER BY CODVERS")))
             while (q.next()) {
-                CmbVersamenti->addItem(q.value(1).toString() + QStringLiteral(" - ") + FirstVersion(q.value(2)), q.value(0).toString());
+                CmbVersamenti->addItem(q.value(1).toString() + QStringLiteral(" - ") + m_session->languageText(JoinedVersions(q, 2)),
+                                       q.value(0).toString());
                 CmbVersamenti->setItemData(CmbVersamenti->count() - 1, q.value(1).toString(), Qt::UserRole + 1);
             }
     }
@@ -232,6 +231,12 @@ void TFramPagamenti::locateMethod(const QString& numPag) {
     m_loading = true;
     m_methods->locate(QStringLiteral("NUMPAG"), numPag.toLongLong());
     m_loading = false;
+}
+
+void TFramPagamenti::RefreshPayees() {
+    if (m_payees->active()) table::RefreshKeepingPosition(m_payees);
+    else openPayees();
+    updateButtons();
 }
 
 int TFramPagamenti::payeeCount() const { return m_payees->active() ? m_payees->recordCount() : 0; }
@@ -323,11 +328,11 @@ bool TFramPagamenti::SetPaymentsMode(const QString& mode) {
     m_mode = mode;
     const bool ed = editing();
     for (QWidget* w : std::initializer_list<QWidget*> {CmbTipoPag, ChkDefault, CmbAllegati, EdtIdAllegato, CmbVersamenti, EdtCodVers,
-                                                       EdtIdCredDebCC, BtnClearBanca, BtnClearAgenzia, LnkBanca, LnkAgenzia, EdtABI,
+                                                       BtnClearBanca, BtnClearAgenzia, LnkBanca, LnkAgenzia, EdtABI,
                                                        EdtCAB, EdtConto,
                                                        EdtCIN, EdtCCPost, BtnCalcolaCheckDigit, BtnCalcolaCIN, EdtCheckDigit, EdtBBAN})
         w->setEnabled(ed);
-    CmbPagCC->setEnabled(ed && !EdtIdCredDebCC->text().trimmed().isEmpty());
+    enableAssignee(ed);
     MemNote->setReadOnly(!ed);
     // The list must not move while a method is edited.
     GrdModPagamenti->setEnabled(!ed);

@@ -60,6 +60,8 @@ public:
     void PaymentCodeTyped();
     // Loads the method of the current row of the methods grid.
     void LoadMethod();
+    // Reads the payees of the method shown again, keeping the one in hand.
+    void RefreshPayees();
 
     // Whether each command may be used now (the host's buttons follow them).
     bool CanInsert() const;

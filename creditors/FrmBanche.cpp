@@ -58,7 +58,6 @@ QPushButton* Link(QWidget* parent, const QString& name, const QString& text) {
     b->setStyleSheet(QStringLiteral("text-decoration: underline; color: blue; text-align: left"));
     return b;
 }
-QString First(const QString& joined) { return joined.section(QChar(0x2021), 0, 0); }
 } // namespace
 
 TFormBanche::TFormBanche(TCVOraSession* session, TCVStoredProc* proc, QWidget* parent) : TFormBanche(session, proc, parent, false) {}
@@ -257,7 +256,7 @@ void TFormBanche::Setup(const QString& caption, const QString& user, const QStri
     if (q.exec(QStringLiteral("SELECT IDRNAZIONE, DESNAZIONE, DESSIGLASTATO FROM CPNAZIONE WHERE INDATTIVO = 'S' "
                               "ORDER BY DESNAZIONE")))
         while (q.next())
-            CmbNazione->addItem(First(q.value(1).toString()) + QStringLiteral(" - ") + q.value(2).toString(), q.value(0).toString());
+            CmbNazione->addItem(m_session->languageText(q.value(1).toString()) + QStringLiteral(" - ") + q.value(2).toString(), q.value(0).toString());
     m_banks->open();
     m_branches->open();
     // the captions of the lists, which the look-ups of the two pages show too
@@ -379,7 +378,8 @@ void TFormBanche::LoadRecord() {
             clearEdits();
             return;
         }
-        auto f = [this](const char* n) { return m_branches->fieldByName(QLatin1String(n))->asString(); };
+        // the names show in the session's language, as the grids show them
+        auto f = [this](const char* n) { return m_branches->fieldByName(QLatin1String(n))->displayText(); };
         EdtCAB->setText(f("CODCAB"));
         EdtBIC->setText(f("CODBIC"));
         EdtDesAgenzia->setText(f("DESAGENZIA"));
@@ -395,7 +395,7 @@ void TFormBanche::LoadRecord() {
             return;
         }
         EdtABI->setText(m_banks->fieldByName(QStringLiteral("CODABI"))->asString());
-        EdtDesBanca->setText(m_banks->fieldByName(QStringLiteral("DESBANCA"))->asString());
+        EdtDesBanca->setText(m_banks->fieldByName(QStringLiteral("DESBANCA"))->displayText());
         const int i = CmbNazione->findData(m_banks->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
         const QString abi = EdtABI->text();
         CmbNazione->setCurrentIndex(i < 0 ? 0 : i);
@@ -482,9 +482,19 @@ bool TFormBanche::Conferma() {
     if (m_mode == kModifica) {
         const QString branchBank = branches && !m_branches->isEmpty()
                                        ? m_branches->fieldByName(QStringLiteral("IDRBANCA"))->asString() : QString();
-        QStringList args {kindText(), currentBank(), abi, EdtDesBanca->text().trimmed(), nationKey(), currentBranch(),
-                          branchBank, EdtCAB->text().trimmed(), EdtDesAgenzia->text().trimmed(),
-                          EdtIndirizzo->text().trimmed(), EdtCAP->text().trimmed(), EdtComune->text().trimmed(),
+        // a name edited in one language keeps the others
+        auto typed = [this](TCVOraQuery* ds, const char* field, QLineEdit* edit) {
+            const QString stored = ds->isEmpty() ? QString() : ds->fieldByName(QLatin1String(field))->asString();
+            return m_session->withTypedVersion(stored, edit->text().trimmed());
+        };
+        const bool bank = !branches;
+        QStringList args {kindText(), currentBank(), abi,
+                          bank ? typed(m_banks, "DESBANCA", EdtDesBanca) : EdtDesBanca->text().trimmed(), nationKey(), currentBranch(),
+                          branchBank, EdtCAB->text().trimmed(),
+                          branches ? typed(m_branches, "DESAGENZIA", EdtDesAgenzia) : EdtDesAgenzia->text().trimmed(),
+                          branches ? typed(m_branches, "DESINDIRIZZO", EdtIndirizzo) : EdtIndirizzo->text().trimmed(),
+                          EdtCAP->text().trimmed(),
+                          branches ? typed(m_branches, "DESCOMUNE", EdtComune) : EdtComune->text().trimmed(),
                           EdtProvincia->text().trimmed().toUpper(), EdtBIC->text().trimmed().toUpper(),
                           EdtIdCitta->text().trimmed(), GetSessionCode()};
         ok = CallStoredUpd(*m_proc, kPkg, kEntity, args);
@@ -600,7 +610,7 @@ void TFormBanche::CityExit(QLineEdit* left) {
     if (rows.size() == 1) {
         EdtIdCitta->setText(rows[0][0]);
         EdtCAP->setText(rows[0][1]);
-        EdtComune->setText(First(rows[0][2]));
+        EdtComune->setText(m_session->languageText(rows[0][2]));
         EdtProvincia->setText(rows[0][3]);
         EdtIndEstero->setText(rows[0][4]);
     } else if (rows.isEmpty()) {
@@ -631,7 +641,7 @@ bool TFormBanche::ChooseCity() {
     }
     const bool chosen = table::ShowLookUp(this, par, source, m_caption, m_user);
     if (chosen) {
-        EdtComune->setText(First(EdtComune->text()));
+        EdtComune->setText(m_session->languageText(EdtComune->text()));
         if (!m_dialog) m_provinceMandatory = EdtIndEstero->text() == QLatin1String("N");
         controls::SetMandatoryMark(EdtProvincia, m_mode != kRicerca && OnBranches() && m_provinceMandatory);
     }

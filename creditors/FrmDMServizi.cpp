@@ -1,4 +1,5 @@
 #include "creditors/FrmDMServizi.h"
+#include "core/base/MultiLang.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -22,6 +23,11 @@ void TDMServizi::SetConnection(TCVOraSession* session, TCVStoredProc* proc)
 }
 
 TCVOraSession* TDMServizi::Session() { return g_session; }
+
+QString TDMServizi::LanguageText(const QString& value)
+{
+    return g_session ? g_session->languageText(value) : DisplayVersion(value, QString());
+}
 TCVStoredProc* TDMServizi::Proc() { return g_proc; }
 TDMServizi* TDMServizi::Instance() { return g_instance; }
 int TDMServizi::References() { return g_refs; }

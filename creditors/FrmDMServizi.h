@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 namespace corvan {
 class TCVOraSession;
@@ -22,6 +23,9 @@ public:
     static void SetConnection(TCVOraSession* session, TCVStoredProc* proc);
     static TCVOraSession* Session();
     static TCVStoredProc* Proc();
+    // A language value read outside a data set as the screens show it: one version, in the session's
+    // language (the first one without a session).
+    static QString LanguageText(const QString& value);
 
     // The current instance (nullptr when none).
     static TDMServizi* Instance();

@@ -24,6 +24,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "core/table/Permissions.h"
+#include "creditors/FramPagamenti.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,7 +42,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QHash>
 #include <QSet>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -300,13 +303,21 @@ void TFormDebCred::buildUi()
     EdtDenominazioneRic = Edit(crit, "EdtDenominazioneRic");
     EdtCodFiscRic = Edit(crit, "EdtCodFiscRic");
     EdtPartIvaRic = Edit(crit, "EdtPartIvaRic");
-    cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Cred./Deb."), tr), 4, 0);
+    LblCredDeb = TrCaption(new QLabel(crit), QT_TR_NOOP("Cred./Deb."), tr);
+    LblCredDeb->setObjectName(QStringLiteral("LblCredDeb"));
+    LblCredDeb->setCursor(Qt::PointingHandCursor);
+    LblCredDeb->installEventFilter(this);
+    cl->addWidget(LblCredDeb, 4, 0);
     cl->addWidget(EdtCodiceRic, 4, 1);
     cl->addWidget(EdtDenominazioneRic, 4, 2, 1, 3);
     cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Cod. Fiscale"), tr), 5, 0);
     cl->addWidget(EdtCodFiscRic, 5, 1);
     cl->addWidget(TrCaption(new QLabel(crit), QT_TR_NOOP("Part. IVA"), tr), 5, 2);
     cl->addWidget(EdtPartIvaRic, 5, 3);
+    // the code typed is checked against the list the criteria give
+    EdtCodiceRic->SetLookupSource(m_dm->DSDesAnCredDeb);
+    EdtCodiceRic->SetLookupField(QStringLiteral("IDCREDDEB"));
+    EdtCodiceRic->EnabledValidation = true;
     connect(EdtCodiceRic, &TCVEdit::OnExit, this, [this] { CodeSearchExit(); });
     for (TCVEdit* e : {EdtDenominazioneRic, EdtCodFiscRic, EdtPartIvaRic})
         connect(e, &TCVEdit::OnExit, this, [this] { ApplySearch(); });
@@ -548,7 +559,9 @@ void TFormDebCred::buildUi()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->AddPanel(QString(), 160);
     StatusBar->AddPanel(QString(), 200);
-    StatusBar->AddPanel();
+    StatusBar->AddPanel(QString(), 160);
+    // the wait frame's text and animation take the last panel and come after it: the mode stays
+    StatusBar->AddPanel(QStringLiteral("Hint"));
     root->addWidget(StatusBar);
 }
 
@@ -584,6 +597,8 @@ void TFormDebCred::openData()
     m_dm->CPNazioni->open();
     fillNations(CmbStatoNascita);
     fillNations(CmbNazioneFisc);
+    if (TCVOraSession* session = TDMServizi::Session())
+        connect(session, &TCVOraSession::onLanguageChange, this, [this] { renameNations(); });
     fillLanguages();
     m_dm->CIUfficiIPA->open();
     loadDisabled();
@@ -608,9 +623,23 @@ void TFormDebCred::fillNations(QComboBox* box)
     box->addItem(QString(), QString());
     TCVOraQuery* n = m_dm->CPNazioni;
     for (n->first(); !n->eof(); n->next()) {
-        box->addItem(n->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
+        box->addItem(n->fieldByName(QStringLiteral("DESNAZIONE"))->displayText(), n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString());
         box->setItemData(box->count() - 1, n->fieldByName(QStringLiteral("CODPAESE"))->asString(), Qt::UserRole + 1);
     }
+}
+
+// The nations' names follow the language the user switches to; the choice stays.
+void TFormDebCred::renameNations()
+{
+    TCVOraQuery* n = m_dm->CPNazioni;
+    if (!n->active())
+        return;
+    QHash<QString, QString> names;
+    for (n->first(); !n->eof(); n->next())
+        names.insert(n->fieldByName(QStringLiteral("IDRNAZIONE"))->asString(), n->fieldByName(QStringLiteral("DESNAZIONE"))->displayText());
+    for (QComboBox* box : {CmbStatoNascita, CmbNazioneFisc})
+        for (int i = 1; i < box->count(); ++i)
+            box->setItemText(i, names.value(box->itemData(i).toString(), box->itemText(i)));
 }
 
 void TFormDebCred::fillLanguages()
@@ -689,9 +718,13 @@ bool TFormDebCred::SetMainMode(const QString& mode)
     if (mode == ModeModificaReg)
         accepted = (right(3) || right(4)) && (m_mode == ModeModificaReg || lockCurrent());
     if (accepted) {
-        if (m_mode == ModeModificaReg && mode != ModeModificaReg)
+        const bool modifyEnds = m_mode == ModeModificaReg && mode != ModeModificaReg;
+        if (modifyEnds)
             releaseLock();
         m_mode = mode;
+        // what the edit or another user changed on the subject's payees shows from now on
+        if (modifyEnds)
+            refreshPayees();
     }
     PgcMain->setCurrentIndex(m_mode == ModeViste ? 0 : 1);
     for (int i = 0; i < PgcRecord->count(); ++i) {
@@ -956,7 +989,7 @@ void TFormDebCred::LoadRecord()
         q.addBindValue(id.toLongLong());
         if (q.exec() && q.next()) {
             cap->SetText(q.value(0).toString());
-            name->SetText(q.value(1).toString().section(QChar(0x2021), 0, 0));
+            name->SetText(TDMServizi::LanguageText(q.value(1).toString()));
             prov->SetText(q.value(2).toString());
         }
     };
@@ -1057,7 +1090,7 @@ void TFormDebCred::BirthPlaceExit(TCVEdit* left)
     if (rows.size() == 1) {
         m_idCittaNas = rows[0][0];
         EdtCapNascita->SetText(rows[0][1]);
-        EdtComuneNascita->SetText(rows[0][2].section(QChar(0x2021), 0, 0));
+        EdtComuneNascita->SetText(TDMServizi::LanguageText(rows[0][2]));
         EdtProvNascita->SetText(rows[0][3]);
         return;
     }
@@ -1121,7 +1154,7 @@ void TFormDebCred::ResidencePlaceExit(TCVEdit* left)
         m_idCittaRes = rows[0][0];
         if (capKnown || cap.isEmpty())
             EdtCapRes->SetText(rows[0][1]);
-        EdtComuneRes->SetText(rows[0][2].section(QChar(0x2021), 0, 0));
+        EdtComuneRes->SetText(TDMServizi::LanguageText(rows[0][2]));
         EdtProvRes->SetText(rows[0][3]);
     } else if (rows.isEmpty()) {
         EdtComuneRes->SetText(QString());
@@ -1184,7 +1217,7 @@ bool TFormDebCred::PickCity(const QString& condition, TCVEdit* cap, TCVEdit* nam
         if (chosen) {
             id = c->fieldByName(QStringLiteral("IDRCITTA"))->asString();
             cap->SetText(c->fieldByName(QStringLiteral("CODCAP"))->asString());
-            name->SetText(c->fieldByName(QStringLiteral("DESCITTA"))->asString().section(QChar(0x2021), 0, 0));
+            name->SetText(c->fieldByName(QStringLiteral("DESCITTA"))->displayText());
             prov->SetText(c->fieldByName(QStringLiteral("DESSIGLAPROV"))->asString());
         }
     } catch (const EDatabaseError& e) {
@@ -1202,6 +1235,10 @@ bool TFormDebCred::PickCity(const QString& condition, TCVEdit* cap, TCVEdit* nam
 
 bool TFormDebCred::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched == LblCredDeb) {
+        LblCredDebClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && (watched == LblComuneNascita || watched == LblComuneRes)) {
         const bool birth = watched == LblComuneNascita;
         if (!editing() || (birth && RbNascEstera->isChecked()))
@@ -1272,7 +1309,21 @@ void TFormDebCred::ApplySearch()
     bind("PCODFISC", contains(EdtCodFiscRic->GetText()));
     bind("PPARTIVA", QStringLiteral("%") + Escaped(EdtPartIvaRic->GetText().trimmed()) + QStringLiteral("%"));
     l->open();
+    EdtCodiceRic->Validate();
     updateNavigation();
+}
+
+bool TFormDebCred::LblCredDebClick()
+{
+    if (!m_dm || editing())
+        return false;
+    table::TPar params;
+    params.AddParam(QStringLiteral("EdtCodiceRic"), QStringLiteral("IDCREDDEB"), EdtCodiceRic->GetText().trimmed(), QStringLiteral("OUT"));
+    if (!table::ShowLookUp(this, params, m_dm->DSDesAnCredDeb, m_caption, m_user))
+        return false;
+    // the code chosen is a criterion like one typed: its name comes with it and the list follows
+    CodeSearchExit();
+    return true;
 }
 
 void TFormDebCred::ResetSearch()
@@ -1660,9 +1711,16 @@ void TFormDebCred::ControllaPartitaIva()
 
 void TFormDebCred::Aggiorna()
 {
+    refreshPayees();
     table::RefreshKeepingPosition(m_dm->CFAnagrCredDeb);
     table::RefreshKeepingPosition(m_dm->CFDesAnCredDeb);
     loadDisabled();
+}
+
+void TFormDebCred::refreshPayees()
+{
+    if (auto* payments = m_paymentsSlot ? m_paymentsSlot->findChild<TFramPagamenti*>() : nullptr)
+        payments->RefreshPayees();
 }
 
 void TFormDebCred::Esci()
@@ -1680,6 +1738,9 @@ void TFormDebCred::Stampa()
 {
     if (!right(5) || editing())
         return;
+    // "STAMPA IN CORSO" while the print window prepares its data; it goes when the window shows.
+    forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
+    auto hide = qScopeGuard([] { forms::HideWaitFrame(); });
     TFormStampaCredDeb::ShowForm(m_caption, m_user);
     // The print lent the list out without its conditions: the search goes back as it was.
     ApplySearch();

@@ -91,6 +91,9 @@ public:
     void ResetSearch();
     // Looks the code of the search up in the list and puts its name into the name criterion.
     void CodeSearchExit();
+    // The label "Cred./Deb.": the find-and-filter form over the list, the code chosen into the code
+    // criterion; true when one was chosen.
+    bool LblCredDebClick();
 
     // --- record
     void LoadRecord();
@@ -128,6 +131,7 @@ public:
     controls::TCVEdit *EdtCodiceRic = nullptr, *EdtDenominazioneRic = nullptr, *EdtCodFiscRic = nullptr,
                       *EdtPartIvaRic = nullptr;
     // record
+    QLabel* LblCredDeb = nullptr;
     QLabel *LblCodice = nullptr, *LblDisabilitato = nullptr, *LblCognome = nullptr, *LblComuneNascita = nullptr,
            *LblComuneRes = nullptr;
     QRadioButton *RbFisica = nullptr, *RbGiuridica = nullptr, *RbDiversi = nullptr;
@@ -169,6 +173,7 @@ private:
     void applyKindTabs();
     QString cityCondition(controls::TCVEdit* only, const QString& cap, const QString& name, const QString& prov, bool onlyLeft);
     void navigate(int how);
+    void refreshPayees();
     bool lockCurrent();
     bool releaseLock();
     bool locateRecord(const QString& code);
@@ -178,6 +183,7 @@ private:
     QStringList subjectValues() const;
     QString field(const QString& name) const;
     void fillNations(QComboBox* box);
+    void renameNations();
     void loadDisabled();
     void fillLanguages();
     QString languageLetter() const;

@@ -246,12 +246,12 @@ void TFormDettCredDeb::Setup(const QString& party, bool choice, const QString& u
     GrdPagamenti->setToolTip(choice ? tr("Doppio click per selezionare un pagamento") : QString());
     const QSqlRecord who = QueryFirstRow(m_session,
                                          QStringLiteral("SELECT a.DENOMINAZIONE, a.INDIRIZZO, c.DESCITTA, a.CODFISC, a.PARTIVA "
-                                                        "FROM CFANAGRCREDDEB a LEFT JOIN CPCITTA c ON c.IDRCITTA = a.IDRCITTARES "
+                                                        "FROM CFANAGRCREDDEB a LEFT JOIN VWFRMCPCITTA c ON c.IDRCITTA = a.IDRCITTARES "
                                                         "WHERE a.IDCREDDEB = ?"),
                                          {m_party.toLongLong()});
     LblDenominazione->setText(who.value(0).toString());
     LblIndirizzo->setText(who.value(1).toString());
-    LblCitta->setText(who.value(2).toString().section(QChar(0x2021), 0, 0));
+    LblCitta->setText(m_session ? m_session->languageText(who.value(2).toString()) : who.value(2).toString());
     LblCodFisc->setText(who.value(3).toString());
     LblPartIva->setText(who.value(4).toString());
     resize(width(), choice ? 445 : 415);
@@ -275,7 +275,7 @@ void TFormDettCredDeb::showOrderRow() {
     }
     auto text = [&row](const char* name) { return row.value(QLatin1String(name)).toString(); };
     const QString description = text("DESTIPOPAG").isEmpty() ? text("DESPAGAMENTO") : text("DESTIPOPAG");
-    LblPagMandato->setText(description.section(QChar(0x2021), 0, 0));
+    LblPagMandato->setText(m_session ? m_session->languageText(description) : description);
     const QString kind = text("CODENTEPAG");
     // Only the sub-panel that fits the row's method.
     const bool assigned = !text("DENOMINAZCC").isEmpty();

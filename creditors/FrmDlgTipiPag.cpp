@@ -1,4 +1,5 @@
 #include "creditors/FrmDlgTipiPag.h"
+#include "creditors/FramCredDeb.h"
 
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -88,7 +89,7 @@ void TFormDlgModPagamenti::buildUi() {
     connect(BtnModQuiet, &QPushButton::clicked, this, &TFormDlgModPagamenti::PayeeModify);
     connect(BtnConferma, &QPushButton::clicked, this, &TFormDlgModPagamenti::Conferma);
     connect(BtnAnnulla, &QPushButton::clicked, this, &TFormDlgModPagamenti::Annulla);
-    connect(EdtIdCredDebCC, &QLineEdit::textChanged, this, [this] { assigneeChanged(m_mode != kRicerca); });
+    connect(FramCredDebCC, &creditors::TFramCredDeb::creditorChanged, this, [this] { enableAssignee(m_mode != kRicerca); });
 }
 
 int TFormDlgModPagamenti::ShowForm(TCVOraSession* session, TCVStoredProc* proc, const QString& user, const QString& rights,
@@ -155,7 +156,6 @@ void TFormDlgModPagamenti::showGroups() {
 
 void TFormDlgModPagamenti::clearFields() {
     clearMethodFields();
-    CmbPagCC->setEnabled(false);
     ChkDefault->setChecked(m_mode == kInserimento);
     GrdQuietanzanti->setVisible(m_mode != kInserimento || m_methodWritten);
 }

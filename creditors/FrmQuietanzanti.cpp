@@ -62,7 +62,6 @@ QString DateText(const QString& typed) {
 // A column's text; a null (an integer one reads as 0 on some drivers) is empty.
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-QString FirstLanguage(const QString& joined) { return joined.section(QChar(0x2021), 0, 0); }
 
 // The fiscal code's edit mask: "l" a letter, "9" a digit, "a" a letter or digit, each position
 // optional; ">" upper-cases what is typed.
@@ -281,7 +280,7 @@ void TFormDlgQuietanza::fillNations() {
     if (!m_session) return;
     QSqlQuery q(m_session->database());
     if (q.exec(QStringLiteral("SELECT IDRNAZIONE, DESNAZIONE FROM CPNAZIONE ORDER BY DESNAZIONE")))
-        while (q.next()) CmbStatoEstero->addItem(FirstLanguage(q.value(1).toString()), q.value(0).toString());
+        while (q.next()) CmbStatoEstero->addItem(m_session->languageText(q.value(1).toString()), q.value(0).toString());
 }
 
 void TFormDlgQuietanza::setFiscalMask(const QString& mask) {
@@ -320,7 +319,7 @@ void TFormDlgQuietanza::showPlace(const QString& id, QLineEdit* cap, QLineEdit* 
                                        {id.toLongLong()});
     if (r.isEmpty()) return;
     cap->setText(r.value(0).toString());
-    name->setText(FirstLanguage(r.value(1).toString()));
+    name->setText(m_session->languageText(r.value(1).toString()));
     prov->setText(r.value(2).toString());
 }
 
@@ -367,7 +366,7 @@ void TFormDlgQuietanza::resolvePlace(QLineEdit* left, QLineEdit* capEdit, QLineE
     if (rows.size() == 1) {
         idEdit->setText(rows[0][0]);
         capEdit->setText(rows[0][1]);
-        nameEdit->setText(FirstLanguage(rows[0][2]));
+        nameEdit->setText(m_session->languageText(rows[0][2]));
         provEdit->setText(rows[0][3]);
     } else if (rows.isEmpty()) {
         clear();
@@ -398,7 +397,7 @@ void TFormDlgQuietanza::choosePlace(QLineEdit* cap, QLineEdit* name, QLineEdit* 
     m_loading = true; // the values come back together: no look-up on each
     table::ShowLookUp(this, par, m_citiesSource, kCaption, m_user);
     m_loading = false;
-    name->setText(FirstLanguage(name->text()));
+    name->setText(m_session->languageText(name->text()));
 }
 
 void TFormDlgQuietanza::ChooseBirthPlace() { choosePlace(EdtCapNas, EdtComuneNas, EdtProvNas, EdtIdCittaNas); }

@@ -1,4 +1,5 @@
 #include "creditors/FrmStampaCredDeb.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/controls/Captions.h"
 
 #include "creditors/CreditorsOptions.h"
@@ -213,6 +214,12 @@ void TFormStampaCredDeb::done(int r)
     }
     if (isVisible())
         QDialog::done(r);
+}
+
+void TFormStampaCredDeb::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    forms::HideWaitFrame();
 }
 
 void TFormStampaCredDeb::ShowForm(const QString& title, const QString& user)

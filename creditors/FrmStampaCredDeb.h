@@ -66,6 +66,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    // The wait frame of the caller goes once the window is there.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyOrder();

@@ -1,9 +1,12 @@
 #include "creditors/PaymentMethodSupport.h"
+#include "creditors/FramCredDeb.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 
 #include "core/controls/CVColors.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -36,7 +39,6 @@ const QString kBranchSql = QStringLiteral("SELECT IDRAGENZIA, IDRBANCA, CODCAB, 
                                           "CODBIC FROM VWFRMCPAGENZIA WHERE ");
 
 // Descriptions may hold several languages; the first is shown.
-QString FirstVersion(const QVariant& v) { return v.toString().section(QChar(0x2021), 0, 0); }
 
 // A caption that opens a look-up, drawn as a link.
 QPushButton* LinkButton(QWidget* parent, const QString& name, const QString& text) {
@@ -78,6 +80,12 @@ QString DomesticBbanText(const QString& cin, const QString& abi, const QString& 
 }
 
 QString CheckDigitsText(const QString& digits) { return PadLeft(digits.trimmed(), 2, QLatin1Char('0')); }
+
+QString JoinedVersions(const QSqlQuery& query, int first) {
+    QStringList versions;
+    for (int i = first; i < first + 4; ++i) versions << query.value(i).toString();
+    return JoinValues(versions);
+}
 
 QSqlRecord QueryFirstRow(TCVOraSession* session, const QString& sql, const QVariantList& values) {
     if (!session) return {};
@@ -266,18 +274,20 @@ void TPaymentMethodEditor::buildMethodGroups(QWidget* host, QVBoxLayout* lay, TD
     // Credit assignment
     GrpCessione = new QGroupBox(QObject::tr(" Cessione di Credito "), host);
     GrpCessione->setObjectName(QStringLiteral("GrpCessione"));
-    auto* cc = new QFormLayout(GrpCessione);
-    EdtIdCredDebCC = NamedEdit(GrpCessione, QStringLiteral("EdtIdCredDebCC"), 10, QStringLiteral("[0-9]{0,10}"));
-    LblDenomCC = NamedLabel(GrpCessione, QStringLiteral("LblDenomCC"));
-    CmbPagCC = new QComboBox(GrpCessione);
-    CmbPagCC->setObjectName(QStringLiteral("CmbPagCC"));
-    auto* ccRow = new QHBoxLayout;
-    ccRow->addWidget(EdtIdCredDebCC);
-    ccRow->addWidget(LblDenomCC, 1);
-    cc->addRow(QObject::tr("Creditore"), ccRow);
-    cc->addRow(QObject::tr("Pagamento"), CmbPagCC);
+    auto* cc = new QVBoxLayout(GrpCessione);
+    FramCredDebCC = new creditors::TFramCredDeb(GrpCessione);
+    FramCredDebCC->setObjectName(QStringLiteral("FramCredDebCC"));
+    FramCredDebCC->SetSession(m_session);
+    cc->addWidget(FramCredDebCC);
     lay->addWidget(GrpCessione);
+    // the assignee is a creditor
+    if (m_session)
+        FramCredDebCC->Inizializza(QStringLiteral("C"));
 }
+
+QString TPaymentMethodEditor::AssigneeCode() const { return FramCredDebCC->EdtIdCredDeb->GetText().trimmed(); }
+
+QString TPaymentMethodEditor::AssigneeMethod() const { return AssigneeCode().isEmpty() ? QString() : FramCredDebCC->NumPag().trimmed(); }
 
 void TPaymentMethodEditor::connectBankCommands(QObject* context) {
     QObject::connect(EdtABI, &QLineEdit::editingFinished, context, [this] { AbiExit(); });
@@ -310,7 +320,7 @@ void TPaymentMethodEditor::fillTypes() {
     types.setMultiLanguageFields({QStringLiteral("DESTIPOPAG")});
     types.open();
     for (types.first(); !types.eof(); types.next())
-        CmbTipoPag->addItem(types.fieldByName(QStringLiteral("DESTIPOPAG"))->asString(),
+        CmbTipoPag->addItem(types.fieldByName(QStringLiteral("DESTIPOPAG"))->displayText(),
                             QStringList {types.fieldByName(QStringLiteral("IDTIPOPAG"))->asString(),
                                          types.fieldByName(QStringLiteral("CODENTEPAG"))->asString()});
 }
@@ -374,18 +384,20 @@ void TPaymentMethodEditor::clearMethodFields() {
     EdtConto->clear();
     EdtCCPost->clear();
     MemNote->SetMLText(QString());
-    EdtIdCredDebCC->clear();
-    LblDenomCC->clear();
-    CmbPagCC->clear();
+    FramCredDebCC->HideGrid(true);
+    FramCredDebCC->EdtIdCredDeb->SetText(QString());
+    FramCredDebCC->EdtDenominazione->SetText(QString());
+    FramCredDebCC->EdtDesPag->clear();
+    enableAssignee(m_editing);
 }
 
 void TPaymentMethodEditor::fillBank(const QSqlRecord& r) {
     EdtABI->setText(r.value(QStringLiteral("CODABI")).toString());
     EdtABICopia->setText(EdtABI->text());
     m_bankKey = r.value(QStringLiteral("IDRBANCA")).toString();
-    LblBanca->setText(FirstVersion(r.value(QStringLiteral("DESBANCA"))));
+    LblBanca->setText(m_session->languageText(r.value(QStringLiteral("DESBANCA")).toString()));
     m_nationKey = r.value(QStringLiteral("IDRNAZIONE")).toString();
-    LblNazione->setText(FirstVersion(r.value(QStringLiteral("DESNAZIONE"))));
+    LblNazione->setText(m_session->languageText(r.value(QStringLiteral("DESNAZIONE")).toString()));
     EdtPaese->setText(r.value(QStringLiteral("CODPAESE")).toString());
     updateDomesticPanel();
     SetEditing(m_editing); // a domestic bank asks for the account
@@ -394,8 +406,8 @@ void TPaymentMethodEditor::fillBank(const QSqlRecord& r) {
 void TPaymentMethodEditor::fillBranch(const QSqlRecord& r) {
     EdtCAB->setText(r.value(QStringLiteral("CODCAB")).toString());
     EdtCABCopia->setText(EdtCAB->text());
-    LblAgenzia->setText(FirstVersion(r.value(QStringLiteral("DESAGENZIA"))));
-    LblIndirizzo->setText(FirstVersion(r.value(QStringLiteral("DESINDIRIZZO"))));
+    LblAgenzia->setText(m_session->languageText(r.value(QStringLiteral("DESAGENZIA")).toString()));
+    LblIndirizzo->setText(m_session->languageText(r.value(QStringLiteral("DESINDIRIZZO")).toString()));
     LblProvincia->setText(r.value(QStringLiteral("CODPROVINCIA")).toString());
     LblBIC->setText(r.value(QStringLiteral("CODBIC")).toString());
     m_branchKey = r.value(QStringLiteral("IDRAGENZIA")).toString();
@@ -533,27 +545,20 @@ void TPaymentMethodEditor::loadMethodFields(TCVOraQuery* methods) {
     EdtCCPost->setText(f("CCPOST"));
     LblIBAN->setText(f("CODIBAN"));
     MemNote->SetMLText(f("NOTE"));
-    EdtIdCredDebCC->setText(f("IDCREDDEBCC"));
-    const int cc = CmbPagCC->findData(f("NUMPAGCC"));
-    if (cc >= 0) CmbPagCC->setCurrentIndex(cc);
+    // the assignee as the picker loads it by its code, then its method
+    FramCredDebCC->EdtIdCredDeb->SetText(f("IDCREDDEBCC"));
+    FramCredDebCC->EdtIdCredDebChange();
+    const int cc = FramCredDebCC->EdtDesPag->findData(f("NUMPAGCC"));
+    if (cc >= 0) FramCredDebCC->EdtDesPag->setCurrentIndex(cc);
+    enableAssignee(m_editing);
     updateDomesticPanel();
 }
 
-void TPaymentMethodEditor::assigneeChanged(bool editable) {
-    const QString code = EdtIdCredDebCC->text().trimmed();
-    CmbPagCC->clear();
-    LblDenomCC->clear();
-    if (!code.isEmpty() && m_session) {
-        const QSqlRecord who = QueryFirstRow(m_session, QStringLiteral("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"),
-                                             {code.toLongLong()});
-        LblDenomCC->setText(who.value(0).toString());
-        QSqlQuery q(m_session->database());
-        q.prepare(QStringLiteral("SELECT NUMPAG, DESPAGAMENTO FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? ORDER BY NUMPAG"));
-        q.addBindValue(code.toLongLong());
-        if (q.exec())
-            while (q.next()) CmbPagCC->addItem(q.value(1).toString(), q.value(0).toString());
-    }
-    CmbPagCC->setEnabled(!code.isEmpty() && editable);
+void TPaymentMethodEditor::enableAssignee(bool editable) {
+    FramCredDebCC->LCredDeb->setEnabled(editable);
+    FramCredDebCC->EdtIdCredDeb->setEnabled(editable);
+    FramCredDebCC->EdtDenominazione->setEnabled(editable);
+    FramCredDebCC->EdtDesPag->setEnabled(editable && !AssigneeCode().isEmpty());
 }
 
 QStringList TPaymentMethodEditor::methodValues(const QString& attachment, const QString& paymentCode) const {
@@ -565,8 +570,8 @@ QStringList TPaymentMethodEditor::methodValues(const QString& attachment, const 
             domestic ? EdtConto->text().trimmed() : QString(),
             domestic ? QString() : BbanText(),
             EdtCCPost->text(),
-            EdtIdCredDebCC->text().trimmed(),
-            CmbPagCC->currentData().toString().trimmed(),
+            AssigneeCode(),
+            AssigneeMethod(),
             attachment,
             ChkDefault->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
             MemNote->GetMLText().trimmed(),

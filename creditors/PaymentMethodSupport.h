@@ -17,6 +17,7 @@ class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QPushButton;
+class QSqlQuery;
 class QSqlRecord;
 class QVBoxLayout;
 class QWidget;
@@ -30,6 +31,9 @@ namespace controls {
 class TCVMemo;
 class TCVwwDBGrid;
 }
+namespace creditors {
+class TFramCredDeb;
+}
 
 // A bank without a nation, or of nation 1 or 144, has Italian coordinates.
 bool IsDomesticNation(const QString& nationKey);
@@ -37,6 +41,9 @@ bool IsDomesticNation(const QString& nationKey);
 QString DomesticBbanText(const QString& cin, const QString& abi, const QString& cab, const QString& account);
 // Check digits as they are sent: trimmed, padded on the left with "0" to 2.
 QString CheckDigitsText(const QString& digits);
+// The four version columns of a language value (base, "__1", "__2", "__3") from column `first` of the
+// query's row, joined as the views join them.
+QString JoinedVersions(const QSqlQuery& query, int first);
 // The first row of a query with bound values (empty record when none).
 QSqlRecord QueryFirstRow(TCVOraSession* session, const QString& sql, const QVariantList& values);
 
@@ -108,9 +115,12 @@ public:
     controls::TCVwwDBGrid* GrdQuietanzanti = nullptr;
     QPushButton* BtnInsQuiet = nullptr;
     QPushButton* BtnModQuiet = nullptr;
-    QLineEdit* EdtIdCredDebCC = nullptr;
-    QLabel* LblDenomCC = nullptr;
-    QComboBox* CmbPagCC = nullptr;
+    // The assignee of the credit and which of its methods: the creditor picker (search by name,
+    // look-up, the methods of the creditor chosen).
+    creditors::TFramCredDeb* FramCredDebCC = nullptr;
+    // The assignee's code and method as they are sent (empty when none).
+    QString AssigneeCode() const;
+    QString AssigneeMethod() const;
     controls::TCVMemo* MemNote = nullptr;
 
 protected:
@@ -142,8 +152,8 @@ protected:
     void updateDomesticPanel();
     // The stored fields of the current row of methods (the type is chosen by the host first).
     void loadMethodFields(TCVOraQuery* methods);
-    // The assignee typed: its name and its methods; the method list may be chosen only when editable.
-    void assigneeChanged(bool editable);
+    // The assignee's fields may be changed only when editable; its method only once one is chosen.
+    void enableAssignee(bool editable);
     // The values of a method as the insert and update calls take them, after the subject (and number).
     QStringList methodValues(const QString& attachment, const QString& paymentCode) const;
     bool checkTypedIban();

@@ -1,4 +1,5 @@
 #include "creditors/PlacesSupport.h"
+#include "core/base/MultiLang.h"
 
 #include "creditors/FrmDMServizi.h"
 #include "core/controls/CVEdit.h"
@@ -20,10 +21,20 @@ QList<QStringList> MatchMunicipalities(const QSqlDatabase& db, const QString& po
     QStringList conds;
     QVariantList values;
     auto addCap = [&] { conds << QStringLiteral("CODCAP = ?"); values << cap; };
-    // A municipality's name may carry its other language's version after the separator.
+    // A municipality's name holds its versions joined: the name typed may be any of them (a German
+    // screen shows, and the user types, the German one).
     auto addName = [&] {
-        conds << QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ?)");
-        values << des << des + QChar(0x2021) + QLatin1Char('%');
+        QString like;
+        for (QChar c : des) {
+            if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+                like += QLatin1Char('!');
+            like += c;
+        }
+        const QString sep(MultiLangSeparator);
+        conds << QStringLiteral("(UPPER(DESCITTA) = ? OR UPPER(DESCITTA) LIKE ? ESCAPE '!' OR UPPER(DESCITTA) LIKE ? ESCAPE '!' "
+                                "OR UPPER(DESCITTA) LIKE ? ESCAPE '!')");
+        values << des << like + sep + QLatin1Char('%') << QLatin1Char('%') + sep + like + sep + QLatin1Char('%')
+               << QLatin1Char('%') + sep + like;
     };
     auto addProv = [&] { conds << QStringLiteral("DESSIGLAPROV = ?"); values << prov; };
     auto run = [&] {

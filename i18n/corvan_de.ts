@@ -276,14 +276,6 @@
         <translation> Forderungsabtretung </translation>
     </message>
     <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Pagamento</source>
-        <translation>Zahlung</translation>
-    </message>
-    <message>
         <source> Annotazioni Pagamenti </source>
         <translation> Anmerkungen zu Zahlungen </translation>
     </message>
@@ -2556,10 +2548,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Benutzer</translation>
     </message>
     <message>
-        <source>Gestione utenti riservata agli amministratori e ai capi gruppo</source>
-        <translation>Die Benutzerverwaltung ist Administratoren und Gruppenleitern vorbehalten</translation>
-    </message>
-    <message>
         <source>Gruppo: </source>
         <translation>Gruppe: </translation>
     </message>
@@ -2594,6 +2582,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Confermi disabilitazione dell&apos; Utente ?</source>
         <translation>Deaktivieren des Benutzers bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Gestione utenti non disponibile: utente della sessione sconosciuto</source>
+        <translation>Benutzerverwaltung nicht verfügbar: Benutzer der Sitzung unbekannt</translation>
     </message>
 </context>
 <context>
@@ -3855,7 +3847,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Invio avviso di pagamento</source>
-        <translation>Zahlungsavis senden</translation>
+        <translation>Zahlungsbescheid senden</translation>
     </message>
     <message>
         <source> Dati Identificativi </source>

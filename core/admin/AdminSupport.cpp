@@ -51,11 +51,7 @@ AdminUser readBy(const QString& where, const QVariant& value)
 
 QString KeepOtherLanguages(const QString& stored, const QString& typed)
 {
-    if (IsJoinedValue(typed) || !IsJoinedValue(stored))
-        return typed;
-    QStringList versions = SplitToValues(stored);
-    versions[0] = typed;
-    return JoinValues(versions);
+    return ReplaceShownVersion(stored, typed, AdminLanguageOrder());
 }
 
 QString GroupImageKey() { return QStringLiteral("G"); }
@@ -198,6 +194,9 @@ PropertiesRights ComputePropertiesRights(const AdminUser& logged, const AdminUse
     auto rule = [&](bool cond) { return m || (!one && cond); };
     PropertiesRights r;
     r.datiUtente = rule(a || l || self);
+    // A plain user keeps to itself its e-mail and mail-server account: its name and description are
+    // how the others know it.
+    r.identita = r.datiUtente && logged.type != QLatin1String("U");
     r.dominio = r.datiUtente && (a || m);
     r.sicurezza = rule(a || (l && !self));
     r.tipoGruppo = rule(a);

@@ -43,8 +43,8 @@ QDate AdminWorkDate(); // the main data module's working date, today when there 
 QString AdminLanguageOrder();
 // What a language value shows in the current language.
 QString AdminDisplayText(const QString& value);
-// The value to write for a language field edited as `typed`: a session of one language edits only the
-// first version, and the stored versions of the other languages stay (they would be written empty).
+// The value to write for a language field edited as `typed`: where one version was shown and edited,
+// the stored versions of the other languages stay (they would be written empty).
 QString KeepOtherLanguages(const QString& stored, const QString& typed);
 
 struct AdminUser {
@@ -84,7 +84,8 @@ UsersActions ComputeUsersActions(const AdminUser& logged, const AdminUser* selec
 
 // Who may change what in the properties of a user (M, A, L, S and One as the rules name them).
 struct PropertiesRights {
-    bool datiUtente = false;   // name, description, e-mail and mail-server data
+    bool datiUtente = false;   // e-mail and mail-server data
+    bool identita = false;     // name and description: not by a plain user of itself
     bool dominio = false;      // domain and "Inserito in Automatico"
     bool sicurezza = false;    // validity periods
     bool tipoGruppo = false;   // type list and group change

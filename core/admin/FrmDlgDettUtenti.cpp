@@ -460,8 +460,9 @@ void TFormDlgDettUtenti::applyRights()
     const PropertiesRights& r = m_rights;
     const bool free = !m_queryEditing; // editing the query holds the rest of the dialog
     const bool insAut = col(m_row, "FLINSAUT") == QLatin1String("S");
-    m_nome->setEnabled(free && r.datiUtente && !insAut);
-    for (QWidget* w : std::initializer_list<QWidget*> { m_descr, m_email, m_inviaMail, m_mailUser, m_mailPwd })
+    m_nome->setEnabled(free && r.identita && !insAut);
+    m_descr->setEnabled(free && r.identita);
+    for (QWidget* w : std::initializer_list<QWidget*> { m_email, m_inviaMail, m_mailUser, m_mailPwd })
         w->setEnabled(free && r.datiUtente);
     m_dominio->setEnabled(free && r.dominio);
     m_insAut->setEnabled(free && r.dominio);

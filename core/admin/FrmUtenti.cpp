@@ -107,12 +107,12 @@ TFormUtenti::TFormUtenti(QWidget* parent)
     AdminGuarded(this, [this] { Aggiorna(); });
 }
 
-QString TFormUtenti::RefusedText() { return tr("Gestione utenti riservata agli amministratori e ai capi gruppo"); }
+QString TFormUtenti::RefusedText() { return tr("Gestione utenti non disponibile: utente della sessione sconosciuto"); }
 
 void TFormUtenti::ShowForm(const QString&, const QString&, const QString&)
 {
     const AdminUser logged = CurrentAdminUser();
-    if (!logged.found || logged.type == QLatin1String("U")) {
+    if (!logged.found) {
         ShowMsgDlg(tr("Gestione Utenti"), RefusedText(), IconWarning, BtnOk);
         return;
     }
@@ -131,8 +131,14 @@ void TFormUtenti::Aggiorna()
     m_tree->clear();
     if (TCVStoredProc* proc = AdminStoredProc()) {
         QSqlDatabase db = QSqlDatabase::database(proc->connectionName(), false);
+        // A plain user manages nobody: the window shows its own record alone, in its group.
+        const bool selfOnly = m_logged.type == QLatin1String("U");
         QSqlQuery g(db);
-        g.exec(QStringLiteral("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ORDER BY IDRGRUTENTI"));
+        g.prepare(QStringLiteral("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ")
+            + (selfOnly ? QStringLiteral("WHERE IDRGRUTENTI = ? ") : QString()) + QStringLiteral("ORDER BY IDRGRUTENTI"));
+        if (selfOnly)
+            g.addBindValue(m_logged.group);
+        g.exec();
         QHash<qint64, QTreeWidgetItem*> groups;
         while (g.next()) {
             auto* item = new QTreeWidgetItem(m_tree, { g.value(1).toString() });
@@ -142,8 +148,11 @@ void TFormUtenti::Aggiorna()
             groups.insert(g.value(0).toLongLong(), item);
         }
         QSqlQuery u(db);
-        u.exec(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, DESUTENTE, COALESCE(TIPUTENTE, 'U'), COALESCE(INDATTIVO, 'S') FROM CFUTENTI "
-                              "ORDER BY DESUTENTE"));
+        u.prepare(QStringLiteral("SELECT IDRUTENTE, IDRGRUTENTI, DESUTENTE, COALESCE(TIPUTENTE, 'U'), COALESCE(INDATTIVO, 'S') FROM CFUTENTI ")
+            + (selfOnly ? QStringLiteral("WHERE IDRUTENTE = ? ") : QString()) + QStringLiteral("ORDER BY DESUTENTE"));
+        if (selfOnly)
+            u.addBindValue(m_logged.id);
+        u.exec();
         while (u.next()) {
             QTreeWidgetItem* parent = groups.value(u.value(1).toLongLong());
             if (!parent)

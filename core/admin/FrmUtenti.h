@@ -20,7 +20,8 @@ class TFormUtenti : public QDialog {
 public:
     explicit TFormUtenti(QWidget* parent = nullptr);
 
-    // The open procedure of UTENTI. A user who manages nobody (type U) is refused before anything opens.
+    // The open procedure of UTENTI. A plain user (type U) sees its own record alone; without a user of the
+    // session nothing opens.
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // The text of that refusal.
     static QString RefusedText();

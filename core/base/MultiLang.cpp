@@ -68,12 +68,40 @@ QString DisplayVersion(const QString& value, const QString& order)
     if (value.isEmpty() || !IsJoinedValue(value))
         return value;
     const QStringList versions = SplitToValues(value);
+    // A text kept in one language only is that text in every language.
+    QString only;
+    int filled = 0;
+    for (const QString& v : versions)
+        if (!v.isEmpty()) {
+            only = v;
+            ++filled;
+        }
+    if (filled <= 1)
+        return only;
     if (order.isEmpty())
         return versions.first();
+    // A current digit the order lacks would show the joined versions raw: the first one stands in.
     const QChar current = order.size() >= 9 ? order[8] : QChar();
     if (current.isNull() || DigitPosition(order, current) == 0)
-        return value;
+        return versions.first();
     return VersionAt(versions, SlotOfDigit(order, current));
+}
+
+QString ReplaceShownVersion(const QString& stored, const QString& typed, const QString& order)
+{
+    if (IsJoinedValue(typed) || !IsJoinedValue(stored))
+        return typed;
+    if (typed == DisplayVersion(stored, order))
+        return stored;
+    QStringList versions = SplitToValues(stored);
+    int slot = 0;
+    const QChar current = order.size() >= 9 ? order[8] : QChar();
+    if (!order.isEmpty() && !current.isNull() && DigitPosition(order, current) > 0)
+        slot = SlotOfDigit(order, current);
+    while (versions.size() <= slot)
+        versions.append(QString());
+    versions[slot] = typed;
+    return JoinValues(versions);
 }
 
 QString LanguageColumnName(const QString& field, int digit)

@@ -48,10 +48,17 @@ QString VersionAt(const QStringList& versions, int slot);
 // empty unless the value holds a separator, the order string is not empty and d occurs in it.
 QString LanguageVersion(QChar digit, const QString& value, const QString& order);
 
-// What a data set shows for a language column: a value without separator as it is; with an empty
-// order string the first version; else the current language's version, or the whole value when the
-// current digit is missing from the order (or the order has no current digit).
+// What a data set, a label or a print shows of a language value, never with the separator: a value
+// without separator as it is; a value with one version filled that version, whatever the language;
+// otherwise with an empty order string the first version, else the current language's version (the
+// first one when the current digit is missing from the order or the order has no current digit).
 QString DisplayVersion(const QString& value, const QString& order);
+
+// The value to write when one version of `stored` was shown (DisplayVersion) and `typed` is what was
+// left in its place: a joined `typed`, or a `stored` of one version, is written as typed; an unchanged
+// text keeps `stored` as it is; otherwise the version of the current language (the first with an empty
+// order or a digit the order lacks) becomes `typed` and the other versions stay.
+QString ReplaceShownVersion(const QString& stored, const QString& typed, const QString& order);
 
 // "FIELD__d": the language column of a field, named by language digit.
 QString LanguageColumnName(const QString& field, int digit);

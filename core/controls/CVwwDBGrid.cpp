@@ -168,38 +168,32 @@ void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widths
     updateSortIndicator();
 }
 
-QString TCVwwDBGrid::SettingsKey() const
+QString GridSettingsKey(const QWidget* grid)
 {
-    const QWidget* form = window();
-    return SettingsRoot + QLatin1Char('/') + (form ? form->objectName() : QString()) + QLatin1Char('/')
-        + objectName();
+    const QWidget* form = grid->window();
+    return TCVwwDBGrid::SettingsRoot + QLatin1Char('/') + (form ? form->objectName() : QString()) + QLatin1Char('/')
+        + grid->objectName();
 }
 
-void TCVwwDBGrid::SaveLayout() const
+void SaveColumnLayout(const QHeaderView* header, const QAbstractItemModel* model, const QString& key)
 {
-    if (objectName().isEmpty())
-        return;
     QSettings settings;
-    settings.remove(SettingsKey());
-    settings.beginWriteArray(SettingsKey() + QStringLiteral("/Columns"));
-    const QHeaderView* header = horizontalHeader();
+    settings.remove(key);
+    settings.beginWriteArray(key + QStringLiteral("/Columns"));
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         settings.setArrayIndex(visual);
         settings.setValue(QStringLiteral("Entry"),
                           QString::number(header->sectionSize(logical)) + QStringLiteral(";;")
-                              + m_model->headerData(logical, Qt::Horizontal).toString());
+                              + model->headerData(logical, Qt::Horizontal).toString());
     }
     settings.endArray();
 }
 
-bool TCVwwDBGrid::RestoreLayout()
+bool RestoreColumnLayout(QHeaderView* header, const QAbstractItemModel* model, const QString& key)
 {
-    if (objectName().isEmpty())
-        return false;
     QSettings settings;
-    const QString key = SettingsKey() + QStringLiteral("/Columns");
-    const int count = settings.beginReadArray(key);
+    const int count = settings.beginReadArray(key + QStringLiteral("/Columns"));
     QList<QPair<int, QString>> entries;
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
@@ -211,14 +205,14 @@ bool TCVwwDBGrid::RestoreLayout()
     if (count == 0)
         return false;
 
-    // A layout that no longer fits the designed columns is dropped: the form starts from its design.
-    const int columns = m_model->columnCount();
+    // A layout that no longer fits the designed columns is dropped: the grid starts from its design.
+    const int columns = model->columnCount();
     QList<int> logicalOf;
     bool fits = count == columns;
     for (int i = 0; fits && i < count; ++i) {
         int match = -1;
         for (int c = 0; c < columns; ++c)
-            if (!logicalOf.contains(c) && m_model->headerData(c, Qt::Horizontal).toString() == entries[i].second) {
+            if (!logicalOf.contains(c) && model->headerData(c, Qt::Horizontal).toString() == entries[i].second) {
                 match = c;
                 break;
             }
@@ -226,10 +220,9 @@ bool TCVwwDBGrid::RestoreLayout()
         logicalOf.append(match);
     }
     if (!fits) {
-        settings.remove(SettingsKey());
+        settings.remove(key);
         return false;
     }
-    QHeaderView* header = horizontalHeader();
     for (int visual = 0; visual < count; ++visual) {
         const int logical = logicalOf[visual];
         header->moveSection(header->visualIndex(logical), visual);
@@ -237,6 +230,22 @@ bool TCVwwDBGrid::RestoreLayout()
             header->resizeSection(logical, entries[visual].first);
     }
     return true;
+}
+
+QString TCVwwDBGrid::SettingsKey() const { return GridSettingsKey(this); }
+
+void TCVwwDBGrid::SaveLayout() const
+{
+    if (objectName().isEmpty())
+        return;
+    SaveColumnLayout(horizontalHeader(), m_model, SettingsKey());
+}
+
+bool TCVwwDBGrid::RestoreLayout()
+{
+    if (objectName().isEmpty())
+        return false;
+    return RestoreColumnLayout(horizontalHeader(), m_model, SettingsKey());
 }
 
 void TCVwwDBGrid::showEvent(QShowEvent* event)

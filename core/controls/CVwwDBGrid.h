@@ -25,6 +25,14 @@ bool ResortDataSet(TDataSet* dataSet, const QString& field);
 // The direction of the field in an order text: 0 ascending, 1 descending, -1 not in it.
 int OrderDirection(const QString& order, const QString& field);
 
+// The column layout of a grid (order and widths, each column known by its title), kept per user in
+// the settings: the program's grids, and those not bound to a data set, share it.
+// The key of a grid: the root followed by the form's and the grid's names.
+QString GridSettingsKey(const QWidget* grid);
+void SaveColumnLayout(const QHeaderView* header, const QAbstractItemModel* model, const QString& key);
+// Applies the saved layout when its titles are the model's columns, else deletes it; true when applied.
+bool RestoreColumnLayout(QHeaderView* header, const QAbstractItemModel* model, const QString& key);
+
 class TCVwwDBGrid : public QTableView {
     Q_OBJECT
 public:

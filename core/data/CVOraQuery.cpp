@@ -129,13 +129,19 @@ QString TCVOraDataSet::languageDisplayText(const QString& value) const
 
 void TCVOraDataSet::doBeforeOpen()
 {
-    if (!m_session || m_session->multiLangOrd().isEmpty())
+    if (!m_session)
         return;
+    // A body of one language shows the first version too: the joined value never reaches the screen.
+    const bool languages = !m_session->multiLangOrd().isEmpty();
     for (const QString& name : std::as_const(m_multiLanguageFields)) {
         TField* f = findField(name);
+        if (!f && !languages)
+            continue;
         if (!f)
             throw EDatabaseError(QStringLiteral("%1: campo '%2' non trovato").arg(objectName(), name));
         f->setOnGetText([this](const TField& field) { return languageDisplayText(field.asString()); });
+        if (!languages)
+            continue;
         const int size = LanguageColumnSize(f->size());
         for (int n = 0; n < 4; ++n) {
             const QString col = LanguageColumnName(f->fieldName(), n);

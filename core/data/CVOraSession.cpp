@@ -113,6 +113,13 @@ QSqlDatabase TCVOraSession::database() const
     return db;
 }
 
+QString TCVOraSession::languageText(const QString& value) const { return DisplayVersion(value, m_multiLangOrd); }
+
+QString TCVOraSession::withTypedVersion(const QString& stored, const QString& typed) const
+{
+    return ReplaceShownVersion(stored, typed, m_multiLangOrd);
+}
+
 void TCVOraSession::setMultiLangOrd(const QString& order)
 {
     if (order == m_multiLangOrd)

@@ -55,6 +55,12 @@ public:
     // raises onLanguageChange.
     const QString& multiLangOrd() const { return m_multiLangOrd; }
     void setMultiLangOrd(const QString& order);
+    // What a screen shows of a language value read outside a data set: one version, never the
+    // separator (DisplayVersion with this session's order).
+    QString languageText(const QString& value) const;
+    // The value to write back for a language value of which one version was shown and `typed` is what
+    // the user left there: the shown version replaced, the other languages kept.
+    QString withTypedVersion(const QString& stored, const QString& typed) const;
 
     // The data sets bound to the session.
     QList<TDataSet*> dataSets() const;

@@ -595,13 +595,24 @@ void TFrmMain::setNodePicture(QTreeWidgetItem* node, int picture)
         node->setIcon(0, MenuModel->Images().at(picture));
 }
 
+void TFrmMain::listCommands(QTreeWidgetItem* node)
+{
+    ListView->clear();
+    MenuModel->FillListView(node, ListView);
+    // German captions are longer than the Italian ones the column was sized for; a width the user
+    // chose wider stays
+    const int width = ListView->header()->sectionSize(0);
+    ListView->resizeColumnToContents(0);
+    if (ListView->header()->sectionSize(0) < width)
+        ListView->header()->resizeSection(0, width);
+}
+
 void TFrmMain::TreeViewCollapsed(QTreeWidgetItem* node)
 {
     QTreeWidgetItem* selected = TreeView->currentItem();
     if (selected)
         setWindowTitle(tr("Ufficio Ragioneria ") + selected->text(0));
-    ListView->clear();
-    MenuModel->FillListView(node, ListView);
+    listCommands(node);
     if (selected) {
         selected->setData(0, TreeSelectedImageRole, 1);
         setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + selected->text(0) + QStringLiteral(" \""));
@@ -660,8 +671,7 @@ void TFrmMain::TreeViewChange(QTreeWidgetItem* node)
     if (!node)
         return;
     setWindowTitle(tr("Ufficio Ragioneria ") + node->text(0));
-    ListView->clear();
-    MenuModel->FillListView(node, ListView);
+    listCommands(node);
     node->setData(0, TreeSelectedImageRole, 1);
     StatusBar->Panel(0)->setStyleSheet(QStringLiteral("background: %1; color: black;").arg(PanelBlue.name()));
     setPanel(StatusBar, 0, QStringLiteral("  ") + tr("Contenuto di") + QStringLiteral(" \" ") + node->text(0) + QStringLiteral(" \""));

@@ -104,6 +104,8 @@ private:
     void showYearPanel();
     void refillPanels();
     void setNodePicture(QTreeWidgetItem* node, int picture);
+    // The list shows the commands of the node, its first column widened to the longest caption.
+    void listCommands(QTreeWidgetItem* node);
     void switchToDoColumns();
     // The digit whose to-do texts are shown: the checked language of the frame, "0" when none.
     QChar toDoLanguage() const;

@@ -1,4 +1,6 @@
 #include "creditors/FramPagamenti.h"
+#include "creditors/FramCredDeb.h"
+#include "core/controls/CVEdit.h"
 
 #include "FrmDlgTipiPagFixture.h"
 #include "core/base/MsgDlg.h"
@@ -102,9 +104,11 @@ TEST_F(FramPagamentiTest, EveryKindOfMethodIsStoredAndShown) {
     ASSERT_EQ(m.result, 1) << m.errDiag.toStdString();
     ASSERT_TRUE(page->Inserimento());
     page->SelectType(kAssignment);
-    page->EdtIdCredDebCC->setText(other);
-    EXPECT_EQ(page->LblDenomCC->text(), QStringLiteral("Cessionaria Spa"));
-    ASSERT_EQ(page->CmbPagCC->count(), 1);
+    // a code typed into the picker loads its creditor and methods
+    page->FramCredDebCC->EdtIdCredDeb->SetText(other);
+    page->FramCredDebCC->EdtIdCredDebChange();
+    EXPECT_EQ(page->FramCredDebCC->EdtDenominazione->GetText(), QStringLiteral("Cessionaria Spa"));
+    ASSERT_EQ(page->FramCredDebCC->EdtDesPag->count(), 1);
     ASSERT_TRUE(page->Conferma()) << lastBox().toStdString();
     const QString assigned = page->NumPag();
     EXPECT_EQ(column("IDCREDDEBCC", assigned).toString(), other);
@@ -128,8 +132,9 @@ TEST_F(FramPagamentiTest, EveryKindOfMethodIsStoredAndShown) {
     EXPECT_EQ(page->Payees()->recordCount(), 0);
     show(assigned);
     EXPECT_FALSE(page->GrpCessione->isHidden());
-    EXPECT_EQ(page->EdtIdCredDebCC->text(), other);
-    EXPECT_EQ(page->CmbPagCC->currentData().toString(), m.values.value(15));
+    EXPECT_EQ(page->FramCredDebCC->EdtIdCredDeb->GetText(), other);
+    EXPECT_EQ(page->FramCredDebCC->NumPag(), m.values.value(15));
+    EXPECT_FALSE(page->FramCredDebCC->EdtDenominazione->isEnabled()) << "read only outside an edit";
 }
 
 TEST_F(FramPagamentiTest, MandatoryFieldsAndPayeesOfANewMethod) {

@@ -1,6 +1,8 @@
 #include "creditors/FrmDlgTipiPag.h"
 
 #include "FrmDlgTipiPagFixture.h"
+#include "creditors/FramCredDeb.h"
+#include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "creditors/FrmQuietanzanti.h"
 #include "database/creditors/BankCodes.h"
@@ -132,15 +134,25 @@ TEST_F(FrmDlgTipiPagTest, PostalAssignmentAndOptionalPayeeMethodsAreStored) {
     auto d = dialog(QStringLiteral("INSERIMENTO"));
     d->SelectType(kAssignment);
     EXPECT_FALSE(d->GrpCessione->isHidden());
-    d->EdtIdCredDebCC->setText(other);
-    EXPECT_EQ(d->LblDenomCC->text(), QStringLiteral("Cessionaria Spa"));
-    ASSERT_EQ(d->CmbPagCC->count(), 1);
-    EXPECT_TRUE(d->CmbPagCC->isEnabled());
+    // found by the start of its name in the picker, as a user types it and presses Enter twice
+    creditors::TFramCredDeb* picker = d->FramCredDebCC;
+    EXPECT_TRUE(picker->EdtDenominazione->isEnabled());
+    EXPECT_FALSE(picker->EdtDesPag->isEnabled()) << "no method before a creditor";
+    picker->EdtDenominazione->SetText(QStringLiteral("cession"));
+    picker->SearchByName();
+    ASSERT_TRUE(picker->GridShown());
+    picker->HideGrid();
+    EXPECT_EQ(picker->EdtIdCredDeb->GetText(), other);
+    EXPECT_EQ(picker->EdtDenominazione->GetText(), QStringLiteral("Cessionaria Spa"));
+    ASSERT_EQ(picker->EdtDesPag->count(), 1);
+    EXPECT_TRUE(picker->EdtDesPag->isEnabled());
     ASSERT_TRUE(d->Conferma()) << (boxes.count() ? boxes.last().text.toStdString() : "");
     EXPECT_EQ(column("IDCREDDEBCC", d->NumPag()).toString(), other);
+    EXPECT_EQ(column("NUMPAGCC", d->NumPag()).toString(), m.values.value(15));
     auto shown = dialog(QStringLiteral("MODIFICA"), d->NumPag());
-    EXPECT_EQ(shown->EdtIdCredDebCC->text(), other);
-    EXPECT_EQ(shown->CmbPagCC->currentData().toString(), m.values.value(15));
+    EXPECT_EQ(shown->FramCredDebCC->EdtIdCredDeb->GetText(), other);
+    EXPECT_EQ(shown->FramCredDebCC->EdtDenominazione->GetText(), QStringLiteral("Cessionaria Spa"));
+    EXPECT_EQ(shown->FramCredDebCC->NumPag(), m.values.value(15));
     EXPECT_EQ(methods(), 3);
 }
 

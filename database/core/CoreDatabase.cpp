@@ -149,7 +149,7 @@ void declareBody()
             { "SIGLAPROV", QStringLiteral("BZ"), "Sigla della provincia" },
             { "TIMEOUTSESSIONE", QString::number(DefaultSessionTimeoutMinutes), "Minuti dopo i quali i blocchi di una sessione inattiva decadono" },
             { "FLCITRIX", QStringLiteral("N"), "Finestra principale senza riduzione a icona" },
-            { "ACCESSOESTERNO", QStringLiteral("N"), "Accesso con l'utente di rete della postazione (S/N; mai per ADMIN)" },
+            { "FLACCESSOESTERNO", QStringLiteral("N"), "Accesso con l'utente del sistema operativo della postazione (S/N)" },
             // the financial year the demo is made in, shown in the main window's status
             { "ESERCORSO", QString::number(QDate::currentDate().year()), "Esercizio in corso" },
         };

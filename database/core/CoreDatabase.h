@@ -15,9 +15,9 @@ inline const QString DemoConnectionName = QStringLiteral("COMUNE DI ESEMPIO");
 // for any other, so that several demo bodies keep their own rows in the common schema.
 QString DemoConnectionNameFor(const QString& bodyUser);
 
-// The body's option that lets users log in by the workstation's account ("S"); missing or any other
-// value: not allowed. The administrator ADMIN never logs in that way.
-inline const QString ExternalLogInOption = QStringLiteral("ACCESSOESTERNO");
+// The body's option that allows the log-in by the workstation's operating-system account ("S"); any
+// other value, or none, refuses it. The administrator ADMIN never logs in that way.
+inline const QString ExternalAccessOption = QStringLiteral("FLACCESSOESTERNO");
 
 // Declares the modules "tirm" (common schema) and "core" (body); once per process.
 void RegisterCoreDatabase();

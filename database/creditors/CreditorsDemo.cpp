@@ -12,29 +12,30 @@ namespace corvan::db::creditors {
 
 namespace {
 
+// Names in Italian and German: a German session shows an empty German version as empty.
 void DemoRows(DemoContext& d) {
     SqlRunner& sql = d.sql();
     LoadReferenceData(sql);
     if (sql.exists(QStringLiteral("SELECT 1 FROM CFANAGRCREDDEB"))) return;
 
     d.insert(QStringLiteral("CPBANCA"), {{QStringLiteral("IDRBANCA"), 1}, {QStringLiteral("CODABI"), QStringLiteral("03069")},
-                                         {QStringLiteral("DESBANCA"), QStringLiteral("BANCA INTESA SANPAOLO")},
+                                         {QStringLiteral("DESBANCA"), ItalianGerman("BANCA INTESA SANPAOLO", "BANCA INTESA SANPAOLO")},
                                          {QStringLiteral("IDRNAZIONE"), NationItaly}});
     d.insert(QStringLiteral("CPAGENZIA"), {{QStringLiteral("IDRAGENZIA"), 1}, {QStringLiteral("IDRBANCA"), 1},
                                            {QStringLiteral("CODCAB"), QStringLiteral("09606")},
-                                           {QStringLiteral("DESAGENZIA"), QStringLiteral("FILIALE DI BOLZANO")},
-                                           {QStringLiteral("DESINDIRIZZO"), QStringLiteral("VIA DELLA STAZIONE 1")},
+                                           {QStringLiteral("DESAGENZIA"), ItalianGerman("FILIALE DI BOLZANO", "FILIALE BOZEN")},
+                                           {QStringLiteral("DESINDIRIZZO"), ItalianGerman("VIA DELLA STAZIONE 1", "BAHNHOFSTRASSE 1")},
                                            {QStringLiteral("CODCAP"), QStringLiteral("39100")},
-                                           {QStringLiteral("DESCOMUNE"), QStringLiteral("BOLZANO")},
+                                           {QStringLiteral("DESCOMUNE"), ItalianGerman("BOLZANO", "BOZEN")},
                                            {QStringLiteral("CODPROVINCIA"), QStringLiteral("BZ")},
                                            {QStringLiteral("IDRCITTA"), 21008},
                                            {QStringLiteral("CODBIC"), QStringLiteral("BCITITMM")}});
     d.insert(QStringLiteral("CPBANCA"), {{QStringLiteral("IDRBANCA"), 2},
-                                         {QStringLiteral("DESBANCA"), QStringLiteral("DEUTSCHE BANK AG")},
+                                         {QStringLiteral("DESBANCA"), ItalianGerman("DEUTSCHE BANK AG", "DEUTSCHE BANK AG")},
                                          {QStringLiteral("IDRNAZIONE"), 1112}});
     d.insert(QStringLiteral("CPAGENZIA"), {{QStringLiteral("IDRAGENZIA"), 2}, {QStringLiteral("IDRBANCA"), 2},
-                                           {QStringLiteral("DESAGENZIA"), QStringLiteral("MÜNCHEN")},
-                                           {QStringLiteral("DESCOMUNE"), QStringLiteral("MÜNCHEN")},
+                                           {QStringLiteral("DESAGENZIA"), ItalianGerman("MONACO DI BAVIERA", "MÜNCHEN")},
+                                           {QStringLiteral("DESCOMUNE"), ItalianGerman("MONACO DI BAVIERA", "MÜNCHEN")},
                                            {QStringLiteral("CODCAP"), QStringLiteral("80331")},
                                            {QStringLiteral("CODBIC"), QStringLiteral("DEUTDEMM")}});
 
@@ -69,6 +70,11 @@ void DemoRows(DemoContext& d) {
             v.insert(QStringLiteral("IDRCITTANAS"), s.birthCity);
         } else {
             v.insert(QStringLiteral("RAGSOC"), QString::fromUtf8(s.company));
+        }
+        if (s.id == 1) {
+            // notes kept in the body's two languages
+            v.insert(QStringLiteral("NOTE"), QStringLiteral("Fornitore dei lavori stradali: pagamenti a 60 giorni") + LangSeparator +
+                                                 QStringLiteral("Lieferant der Straßenarbeiten: Zahlungen nach 60 Tagen"));
         }
         if (*s.fiscal) v.insert(QStringLiteral("CODFISC"), QString::fromLatin1(s.fiscal));
         if (*s.vat) v.insert(QStringLiteral("PARTIVA"), QString::fromLatin1(s.vat));

@@ -74,6 +74,12 @@ bool IsEmpty(SqlRunner& sql, const QString& table) {
     return !sql.exists(QStringLiteral("SELECT 1 FROM %1").arg(CheckIdentifier(table)));
 }
 
+// Outside the province of Bolzano a place's one official name is the Italian one, which a German
+// session shows too (instead of an empty German version).
+void ItalianNameAlsoGerman(SqlRunner& sql, const QString& table, const QString& column) {
+    sql.exec(QStringLiteral("UPDATE %1 SET %2__1 = %2 WHERE %2__1 IS NULL").arg(table, column));
+}
+
 void RaiseToMax(SqlRunner& sql, const QString& table, const QString& key) {
     const qint64 max = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, table)).toLongLong();
     if (max > 0) RaiseSequence(sql, table, max);
@@ -89,15 +95,19 @@ void LoadReferenceData(SqlRunner& sql) {
     if (IsEmpty(sql, QStringLiteral("CPREGIONE")))
         InsertSeed(sql, QStringLiteral("CPREGIONE"), ReadSeed(QStringLiteral("CPREGIONE")),
                    {{QStringLiteral("IDRNAZIONE"), NationItaly}}, ints);
-    if (IsEmpty(sql, QStringLiteral("CPPROVINCIA")))
+    if (IsEmpty(sql, QStringLiteral("CPPROVINCIA"))) {
         InsertSeed(sql, QStringLiteral("CPPROVINCIA"), ReadSeed(QStringLiteral("CPPROVINCIA")),
                    {{QStringLiteral("INDATTIVO"), QStringLiteral("S")}}, ints);
-    if (IsEmpty(sql, QStringLiteral("CPCITTA")))
+        ItalianNameAlsoGerman(sql, QStringLiteral("CPPROVINCIA"), QStringLiteral("DESPROVINCIA"));
+    }
+    if (IsEmpty(sql, QStringLiteral("CPCITTA"))) {
         InsertSeed(sql, QStringLiteral("CPCITTA"), ReadSeed(QStringLiteral("CPCITTA")),
                    {{QStringLiteral("INDATTIVO"), QStringLiteral("S")},
                     {QStringLiteral("INDESTERO"), QStringLiteral("N")},
                     {QStringLiteral("IDRNAZIONE"), NationItaly}},
                    ints);
+        ItalianNameAlsoGerman(sql, QStringLiteral("CPCITTA"), QStringLiteral("DESCITTA"));
+    }
     RaiseToMax(sql, QStringLiteral("CPNAZIONE"), QStringLiteral("IDRNAZIONE"));
     RaiseToMax(sql, QStringLiteral("CPREGIONE"), QStringLiteral("IDRREGIONE"));
     RaiseToMax(sql, QStringLiteral("CPPROVINCIA"), QStringLiteral("IDRPROVINCIA"));

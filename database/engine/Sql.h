@@ -53,6 +53,11 @@ int SkipSqlQuoteOrComment(const QString& sql, int i);
 
 // The separator of the language versions of one value (byte 0x87 of Windows-1252).
 inline constexpr QChar LangSeparator = QChar(0x2021);
+// An Italian and a German version (UTF-8) joined into one value, as the bilingual demo body keeps them.
+inline QString ItalianGerman(const char* italian, const char* german)
+{
+    return QString::fromUtf8(italian) + LangSeparator + QString::fromUtf8(german);
+}
 
 // SQL that joins a multi-language column X and its versions X__1 .. X__3 into one value, each version
 // COALESCEd to '' and the separator between them; `alias` prefixes the columns ("t." ...).

@@ -163,19 +163,21 @@ int externalLogin(CallContext& c)
     // the second text is the coded account: a mismatch means a call not made by the log-in window
     if (name.isEmpty() || !check || check->trimmed().compare(name, Qt::CaseInsensitive) != 0)
         return c.fail(WrongCredentialsText());
-    // The workstation's word is taken for the user's identity: only where the body allows it, and
-    // never for the administrator, whose account must stay behind its password.
-    const QString allowed = c.sql().scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalLogInOption }).toString();
-    if (allowed.trimmed().toUpper() != QLatin1String("S"))
-        return c.fail(QStringLiteral("L'accesso con l'identità esterna non è abilitato per questo ente (opzione %1)").arg(ExternalLogInOption));
+    if (c.sql().scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalAccessOption })
+            .toString().trimmed().toUpper()
+        != QLatin1String("S"))
+        return c.fail(ExternalAccessOffText());
+    // the installation's administrator always proves who it is with its password
     if (name.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
-        return c.fail(QStringLiteral("L'amministratore ADMIN accede soltanto con la password"));
+        return c.fail(ExternalAccessAdminText());
     const QString domain = c.text(QStringLiteral("DOMINIO")).trimmed().toUpper();
     // a user without a domain is not an account of the workstation's network
     const auto user = domain.isEmpty() ? std::nullopt
                                        : readUser(c.sql(), QStringLiteral("WHERE UPPER(DESUTENTE) = ? AND UPPER(DOMINIO) = ?"), { name.toUpper(), domain });
     if (!user)
         return c.fail(QStringLiteral("L'utente %1 del dominio %2 non è registrato").arg(name, domain.isEmpty() ? QStringLiteral("-") : domain));
+    if (user->id == 1)
+        return c.fail(ExternalAccessAdminText());
     checkUsable(c, *user, false);
     return acceptUser(c, *user, sessionValues(c), QStringLiteral("CODSESSIONEOUT"));
 }
@@ -299,6 +301,14 @@ QString PasswordExpiredText(const QString& date)
     return QStringLiteral("La password è scaduta il %1: cambiarla con \"Cambio Password\" della finestra di accesso").arg(date);
 }
 QString CardNotBoundText() { return QStringLiteral("La carta non è associata ad alcun utente"); }
+QString ExternalAccessOffText()
+{
+    return QStringLiteral("L'accesso con l'utente del sistema operativo non è abilitato per questo ente (opzione %1)").arg(ExternalAccessOption);
+}
+QString ExternalAccessAdminText()
+{
+    return QStringLiteral("L'amministratore ADMIN accede soltanto con nome utente e password");
+}
 
 void RegisterLoginDatabase()
 {

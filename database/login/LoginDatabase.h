@@ -2,7 +2,8 @@
 // Log-in, log-out and session functions of "pkContPerson":
 //   fnCfUtentiCnn   user name and coded password; the stored hash is verified, user and password
 //                   expiry are checked, failed attempts are counted on the user's row
-//   fnEsternaCnn    the operating-system account of the workstation (user, domain)
+//   fnEsternaCnn    the operating-system account of the workstation (user, domain); only where the
+//                   body's option ExternalAccessOption allows it, and never for ADMIN
 //   fnSmartCardCNN  the code of an identity card bound to a user
 //   fnCFSessioniUpd the working date of the session
 //   fnCambioPWD     the logged-in user's own password
@@ -29,5 +30,7 @@ QString UserDisabledText();
 QString UserExpiredText(const QString& date);     // date "dd/mm/yyyy"
 QString PasswordExpiredText(const QString& date); // date "dd/mm/yyyy"
 QString CardNotBoundText();
+QString ExternalAccessOffText();   // the body's option does not allow the external identity
+QString ExternalAccessAdminText(); // ADMIN asked for it
 
 } // namespace corvan::db

@@ -1,6 +1,7 @@
 // The expression language: precedence and grouping, literals, operator semantics over values.
 
 #include "EngineTestSupport.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrecedenceTest, ::testing::Values(
     NumberCase{"PI", 3.14159265358979323846, VKind::Double},
     NumberCase{"-PI", -3.14159265358979323846, VKind::Double},
     NumberCase{"-1 SHR 28", 15, VKind::Integer},
-    NumberCase{"SUM(1, 2, 3) * 2", 12, VKind::Integer}));
+    NumberCase{"SUM(1, 2, 3) * 2", 12, VKind::Integer}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.text); });
 
 class SyntaxErrorTest : public ::testing::TestWithParam<const char*> {};
 
@@ -81,7 +83,8 @@ TEST_P(SyntaxErrorTest, IsRefusedAtCompilation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SyntaxErrorTest, ::testing::Values(
-    "2 ^ 3 ^ 2", "A * -B", "A = -B", "1,5", "NOT NOT A", "A +"));
+    "2 ^ 3 ^ 2", "A * -B", "A = -B", "1,5", "NOT NOT A", "A +"),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param); });
 
 TEST(ExpressionCompiler, UnbalancedBracketsKeepThePreviousText)
 {

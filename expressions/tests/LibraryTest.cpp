@@ -1,6 +1,7 @@
 // The built-in library, the safety limits of formulas, and script access to objects.
 
 #include "EngineTestSupport.h"
+#include "testing/CaseName.h"
 #include "expressions/ExprDataSet.h"
 #include "expressions/FileSandbox.h"
 #include "expressions/ObjectTable.h"
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BuiltinTest, ::testing::Values(
     TextCase{"TRY X := 1 DIV 0; EXCEPT RESULT := [Exception].ClassName; END;", "Exception"},
     TextCase{"TRY X := 1 DIV 0; EXCEPT E := ExceptObject(); RESULT := E.Message; END;", "Division by zero"},
     TextCase{"E := [Exception].Create(\"boom\"); TRY RaiseExcept(E); EXCEPT RESULT := \"caught\"; END;", "caught"},
-    TextCase{"StringReplace(\"a-b-c\", \"-\", \"+\", 1)", "a+b+c"}, TextCase{"QuotedStr(\"l'a\")", "'l''a'"}));
+    TextCase{"StringReplace(\"a-b-c\", \"-\", \"+\", 1)", "a+b+c"}, TextCase{"QuotedStr(\"l'a\")", "'l''a'"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.formula); });
 
 TEST(Library, DataSetFunctionsWalkRows)
 {

@@ -1,6 +1,7 @@
 // Scripts: the scanner, statement errors with their texts, loops, TRY and BREAK.
 
 #include "EngineTestSupport.h"
+#include "testing/CaseName.h"
 #include "expressions/parstype.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StatementErrorTest, ::testing::Values(
     ScriptErrorCase{"IF 1 x := 2;", "THEN expected in statement. Statement: IF 1 x"},
     ScriptErrorCase{"WHILE DO x := 1;", "Invalid condition. Statement: WHILE"},
     ScriptErrorCase{"TRY x := 1;", "FINALLY or EXCEPT expected"},
-    ScriptErrorCase{"1 := 2;", "Valid identifier expected: 1"}));
+    ScriptErrorCase{"1 := 2;", "Valid identifier expected: 1"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.script); });
 
 TEST(Statements, ValidScriptsCompile)
 {
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRunTest, ::testing::Values(
     ScriptCase{"a + b;", 0},
     ScriptCase{"BEGIN x := 1; END; RESULT := 2;", 0},
     ScriptCase{"IF 1 > 2 THEN RESULT := 1 ELSE IF 2 > 1 THEN RESULT := 2 ELSE RESULT := 3;", 2},
-    ScriptCase{"X := 4; RESULT := INC(X) + X;", 10}));
+    ScriptCase{"X := 4; RESULT := INC(X) + X;", 10}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.script); });
 
 TEST(Statements, FinallyRunsAndTheErrorGoesOn)
 {

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -111,6 +112,26 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("Esci"))->text(), QStringLiteral("Beenden"));
     EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
     EXPECT_TRUE(main->StatusUtente->Panel(1)->text().startsWith(QStringLiteral("Benutzer:")));
+    // a folder of the menu lists its commands in German
+    main->resize(1280, 800);
+    main->TreeView->setCurrentItem(main->MenuModel->FindNodeById(80));
+    settle();
+    ASSERT_GT(main->ListView->topLevelItemCount(), 0);
+    EXPECT_EQ(main->TreeView->currentItem()->text(0), QStringLiteral("Schatzamt"));
+    EXPECT_EQ(main->ListView->topLevelItem(0)->text(0), QStringLiteral("Übermittlungsdatei Änderungen"));
+    shoot(main, QStringLiteral("main-folder-de"));
+    // German captions are longer: none of any folder is cut by the list's first column
+    QStringList cut;
+    for (int n = 0; n < main->MenuModel->Count(); ++n) {
+        main->TreeView->setCurrentItem(main->MenuModel->Items(n)->TreeNode);
+        settle();
+        for (int i = 0; i < main->ListView->topLevelItemCount(); ++i) {
+            const int needed = main->ListView->sizeHintForIndex(main->ListView->model()->index(i, 0)).width();
+            if (needed > main->ListView->header()->sectionSize(0))
+                cut << QStringLiteral("%1 (%2)").arg(main->ListView->topLevelItem(i)->text(0)).arg(needed);
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 
     TFormDebCred& f = openRegister();
     EXPECT_EQ(f.BtnInserimento->text(), QStringLiteral("Eingabe"));

@@ -1,5 +1,6 @@
 #include "platform/report/DataSetPipeline.h"
 
+#include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 #include <QSqlField>
 #include <QSqlQuery>
@@ -62,7 +63,13 @@ Value DataSetPipeline::value(int i) const
     case corvan::FieldType::Amount: return Value(f->asAmount());
     case corvan::FieldType::Date: return Value(f->asDate());
     case corvan::FieldType::Number: return Value(f->asFloat());
-    default: return Value(f->asString());
+    default: {
+        // a language value prints as the screens show it: one version, never the separator
+        const QString text = f->asString();
+        if (!corvan::IsJoinedValue(text))
+            return Value(text);
+        return Value(f->onGetText() ? f->displayText() : corvan::DisplayVersion(text, QString()));
+    }
     }
 }
 

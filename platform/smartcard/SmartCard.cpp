@@ -5,6 +5,11 @@
 #include <QSysInfo>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
 namespace corvan::smartcard {
 
 CardAnswer ParseCardAnswer(const QString& answer)
@@ -46,9 +51,16 @@ CardReaderFactory& factory()
 
 QString OsWorkstationIdentity()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
+    // The account the process runs under, from the system's user database: the environment ($USER,
+    // $LOGNAME) is whatever the caller chose to put there and proves nothing.
+    const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    int rc = 0;
+    while ((rc = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    const QString user = rc == 0 && found && found->pw_name ? QString::fromLocal8Bit(found->pw_name) : QString();
     if (user.isEmpty())
         return QStringLiteral("01|Utente del sistema non determinabile|");
     return QStringLiteral("00|1|%1\\%2|").arg(QSysInfo::machineHostName().toUpper(), user);

@@ -5,6 +5,7 @@
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "platform/report/Pipeline.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -203,6 +205,9 @@ TCatalogueEngine::TCatalogueEngine(CatalogueHost host, QWidget* owner)
     DBGridRigheSel->setAlternatingRowColors(true);
     exp->addWidget(BtnSaveToFile);
     exp->addWidget(DBGridRigheSel, 1);
+    // what the user does to the columns of a report's rows is kept for the next time they show
+    for (auto signal : { &QHeaderView::sectionMoved, &QHeaderView::sectionResized })
+        connect(DBGridRigheSel->horizontalHeader(), signal, this, [this] { saveExportLayout(); });
 
     connect(DBTreeViewStampe, &QTreeWidget::currentItemChanged, this, [this] { DBTreeViewStampeChange(); });
     connect(RbTotali, &QRadioButton::toggled, this, [this] {
@@ -519,8 +524,27 @@ void TCatalogueEngine::CreaReportRuntime()
     }
 }
 
+// The layout of the export grid is kept per report: each report has columns of its own.
+QString TCatalogueEngine::exportLayoutKey() const
+{
+    QTreeWidgetItem* report = selectedReport();
+    if (!report)
+        return {};
+    QString code = report->data(0, RoleCode).toString();
+    code.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return controls::GridSettingsKey(DBGridRigheSel) + QLatin1Char('/') + code;
+}
+
+void TCatalogueEngine::saveExportLayout()
+{
+    if (!m_fillingGrid && !m_exportLayoutKey.isEmpty() && DBGridRigheSel->columnCount() > 0)
+        controls::SaveColumnLayout(DBGridRigheSel->horizontalHeader(), DBGridRigheSel->model(), m_exportLayoutKey);
+}
+
 void TCatalogueEngine::fillGrid()
 {
+    m_fillingGrid = true;
+    auto filled = qScopeGuard([this] { m_fillingGrid = false; });
     DBGridRigheSel->clear();
     DBGridRigheSel->setColumnCount(int(m_run.rows.columns.size()));
     DBGridRigheSel->setHorizontalHeaderLabels(m_run.rows.columns);
@@ -537,11 +561,16 @@ void TCatalogueEngine::fillGrid()
             const QString text = amount[size_t(c)] && IsNumber(v) ? FormatAmount(Amount::fromCents(v.toLongLong())) : v.toString();
             DBGridRigheSel->setItem(r, c, new QTableWidgetItem(text));
         }
+    m_exportLayoutKey = exportLayoutKey();
+    if (!m_exportLayoutKey.isEmpty())
+        controls::RestoreColumnLayout(DBGridRigheSel->horizontalHeader(), DBGridRigheSel->model(), m_exportLayoutKey);
 }
 
 void TCatalogueEngine::BtnEsportaClick()
 {
     m_device = QStringLiteral("Screen");
+    m_fillingGrid = true;
+    auto emptied = qScopeGuard([this] { m_fillingGrid = false; });
     DBGridRigheSel->clear();
     DBGridRigheSel->setRowCount(0);
     DBGridRigheSel->setColumnCount(0);

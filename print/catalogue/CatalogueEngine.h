@@ -98,6 +98,8 @@ private:
     QTreeWidgetItem* selectedReport() const;
     void printCover(QPrinter& printer);
     void fillGrid();
+    QString exportLayoutKey() const;
+    void saveExportLayout();
     QString errorCaption() const;
 
     CatalogueHost m_host;
@@ -107,6 +109,8 @@ private:
     QString m_lastType, m_device = QStringLiteral("Screen"), m_finalSql;
     CatalogueReportRun m_run;
     std::shared_ptr<report::Document> m_document, m_cover;
+    QString m_exportLayoutKey; // where the layout of the rows shown is kept
+    bool m_fillingGrid = false;
 };
 
 // The catalogue row of a look-up report, by code (bound value).

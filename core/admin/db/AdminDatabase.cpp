@@ -201,6 +201,21 @@ void checkUserValues(CallContext& c, QVariantHash values)
         CheckDeclaredValues(c.sql(), *t, values);
 }
 
+// A plain user changes of itself its e-mail and its mail-server account only: a name or description
+// other than the stored ones is refused (the rest of the row it cannot reach at all).
+void checkSelfServiceOnly(CallContext& c, const UserRow& t, const QString& name)
+{
+    const QString refused = QStringLiteral("Di sé un utente può cambiare soltanto l'e-mail e i dati del server di posta");
+    if (name != t.name.trimmed().toUpper())
+        c.refuse(refused);
+    const auto stored = c.sql().firstRow(
+        QStringLiteral("SELECT DESESTESA, DESESTESA__1, DESESTESA__2, DESESTESA__3 FROM CFUTENTI WHERE IDRUTENTE = ?"), { t.id });
+    const QVariantList sent = splitLang(c.value(QStringLiteral("DESESTESA")));
+    for (int i = 0; stored && i < 4; ++i)
+        if (stored->at(i).toString() != sent.at(i).toString())
+            c.refuse(refused);
+}
+
 void registerUsers()
 {
     RegisterFunction(Person, QStringLiteral("fnCFUTENTIIns"),
@@ -263,6 +278,8 @@ void registerUsers()
             const UserRow t = requireManaged(c, id, true);
             CheckNotHeldByOthers(c.sql(), QStringLiteral("CFUTENTI"), LockKey({ id }), c.sessionCode());
             const QString name = c.text(QStringLiteral("DESUTENTE")).trimmed().toUpper();
+            if (a.type == QLatin1String("U"))
+                checkSelfServiceOnly(c, t, name);
             checkUniqueName(c, name, id);
             // The mail password is stored only as the program encrypts it, never as sent in clear.
             const QString mailPassword = c.text(QStringLiteral("PSWIDEMAIL"));

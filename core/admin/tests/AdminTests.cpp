@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 using namespace corvan;
@@ -132,36 +134,91 @@ TEST_F(AdminSuite, PasswordPeriodPreviewFromWorkingDate)
     SetAdminWorkDate(QDate());
 }
 
-TEST_F(AdminSuite, PlainUserIsRefusedFormAndWrites)
+// A plain user opens the users window on its own record alone, may change of itself its e-mail and its
+// mail-server account, and nothing else; the stored functions hold the same line.
+TEST_F(AdminSuite, PlainUserServesItselfAndNothingMore)
 {
     ScriptedResponder responder;
     const qint64 user = createUser(QStringLiteral("neri"), 0, QStringLiteral("Segreta-123"));
+    const qint64 other = createUser(QStringLiteral("bianchi"), 0, QStringLiteral("Segreta-123"));
     const qint64 session = body->openSession(QStringLiteral("NERI"));
     SetSessionCode(QString::number(session));
     responder.clear();
-    TFormUtenti::ShowForm(QString(), QString(), QString());
-    ASSERT_EQ(responder.count(), 1);
-    EXPECT_EQ(responder.last().text, TFormUtenti::RefusedText());
 
-    // The stored functions refuse the writes themselves, whatever the client shows.
+    QStringList nodes;
+    bool anyCommand = true;
+    admintest::OnNextModal<TFormUtenti>([&](TFormUtenti* w) {
+        auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("TreeUtenti"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            nodes << (*it)->text(0);
+        const UsersActions& a = w->actions();
+        anyCommand = a.crea || a.creaGr || a.elimina || a.escludi || a.abilita || a.disabilitaVisible;
+        w->selectNode(0);
+        const UsersActions& g = w->actions();
+        anyCommand = anyCommand || g.crea || g.creaGr || g.elimina;
+    });
+    TFormUtenti::ShowForm(QString(), QStringLiteral("NERI"), QString());
+    EXPECT_EQ(nodes, QStringList({ QStringLiteral("NON ASSEGNATI"), QStringLiteral("NERI") }));
+    EXPECT_FALSE(anyCommand);
+    EXPECT_EQ(responder.count(), 0);
+
+    {
+        TFormDlgDettUtenti dlg(user);
+        auto enabled = [&](const char* name) { return dlg.findChild<QWidget*>(QLatin1String(name))->isEnabled(); };
+        for (const char* name : { "EdtEmail", "EdtUserIdMail", "EdtPwdMail", "BtnAggiorna" })
+            EXPECT_TRUE(enabled(name)) << name;
+        for (const char* name : { "EdtNome", "EdtDescrizione", "EdtDominio", "ChkInsAut", "ChkScadUtente", "ChkScadPwd", "CmbTipo",
+                 "BtnGruppo", "ChkRichiediModifica", "BtnRipristina", "BtnPermessi" })
+            EXPECT_FALSE(enabled(name)) << name;
+        dlg.findChild<QLineEdit*>(QStringLiteral("EdtEmail"))->setText(QStringLiteral("neri@ente.it"));
+        ASSERT_TRUE(dlg.Aggiorna()) << (responder.count() ? responder.last().text.toStdString() : std::string());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESEMAIL FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("neri@ente.it"));
+
+    // The stored functions refuse the rest themselves, whatever the client sends.
     const QString s = QString::number(session);
+    auto update = [&](qint64 id, const char* name, const char* description, const char* type, const char* group) {
+        return QStringList { QString::number(id), QString::fromLatin1(group), QString::fromLatin1(name), QString::fromLatin1(description),
+            QStringLiteral("neri@ente.it"), QString(), QString(), QStringLiteral("N"), QString(), QString::fromLatin1(type), QString(),
+            QStringLiteral("N"), QString(), QString(), s };
+    };
     const struct {
         const char* pkg;
         const char* fn;
         QStringList args;
     } writes[] = {
+        { "pkContPerson", "fnCFUTENTIUpd", update(user, "NERONI", "", "U", "0") },
+        { "pkContPerson", "fnCFUTENTIUpd", update(user, "NERI", "Capo di tutti", "U", "0") },
+        { "pkContPerson", "fnCFUTENTIUpd", update(other, "BIANCHI", "", "U", "0") },
+        { "pkContPerson", "fnCFUTENTIIns",
+            { QStringLiteral("0"), QStringLiteral("INTRUSO"), QString(), QString(), QString(), QStringLiteral("3"), QStringLiteral("N"), QString(),
+                QStringLiteral("U"), EncodePassword(QStringLiteral("Segreta-123")), QString(), QStringLiteral("N"), s, QStringLiteral("?") } },
+        { "pkContPerson", "fnCFUTENTIDel", { QString::number(other), s } },
+        { "pkContPerson", "fnCFUTENTIDel", { QString::number(user), s } },
         { "pkContSecurity", "fnCFPermessiUpdFwTree", { QString::number(user), QStringLiteral("10"), QStringLiteral("1"), s } },
         { "pkContSecurity", "fnCFProfiliUpdFwTree", { QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("1"), s } },
         { "pkContPerson", "fnCFGRUTENTIIns", { QStringLiteral("INTRUSI"), QString(), s, QStringLiteral("?") } },
         { "pkContPerson", "fnRipristinaPWD", { QStringLiteral("1"), QString(), s, QStringLiteral("?") } },
+        { "pkContPerson", "fnRipristinaPWD", { QString::number(user), QString(), s, QStringLiteral("?") } },
         { "pkContPerson", "fnCFUtentiAbilDisab", { QStringLiteral("1"), QStringLiteral("D"), s } },
+        { "pkContPerson", "fnCFUtentiAbilDisab", { QString::number(other), QStringLiteral("D"), s } },
     };
+    const auto snapshot = [&] {
+        return sql().firstRow(QStringLiteral("SELECT COUNT(*), SUM(IDRGRUTENTI), MIN(DESUTENTE), MAX(DESUTENTE), MAX(DESESTESA), "
+                                             "MAX(TIPUTENTE), MIN(INDATTIVO), MAX(CODPWD) FROM CFUTENTI"));
+    };
+    const auto before = snapshot();
     for (const auto& w : writes) {
         const db::CallResult r = call(QString::fromLatin1(w.pkg), QString::fromLatin1(w.fn), w.args);
-        EXPECT_EQ(r.result, 0) << w.fn;
+        EXPECT_EQ(r.result, 0) << w.fn << " " << w.args.value(2).toStdString();
         EXPECT_FALSE(r.errDiag.isEmpty()) << w.fn;
     }
+    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFPERMESSINODI")).toInt(), 0);
+    // What it may change goes through; group and type sent with it stay as they were.
+    const db::CallResult own = call(QStringLiteral("pkContPerson"), QStringLiteral("fnCFUTENTIUpd"), update(user, "neri", "", "A", "1"));
+    EXPECT_EQ(own.result, 1) << own.errDiag.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TIPUTENTE || IDRGRUTENTI FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("U0"));
     // Rights writes without a session are refused too.
     EXPECT_EQ(call(QStringLiteral("pkContSecurity"), QStringLiteral("fnCFPermessiUpdFwTree"),
                   { QString::number(user), QStringLiteral("10"), QStringLiteral("1"), QString() })

@@ -53,6 +53,8 @@ TEST(PropertiesRules, WhoMayChangeWhat)
         EXPECT_EQ(r.collegamenti, c.coll) << c.what;
         EXPECT_EQ(r.aggiorna, c.aggiorna) << c.what;
         EXPECT_EQ(r.dominio, c.dati && (c.logged.type == QLatin1String("A") || c.logged.type == QLatin1String("M"))) << c.what;
+        // name and description: never a plain user of itself
+        EXPECT_EQ(r.identita, c.dati && c.logged.type != QLatin1String("U")) << c.what;
     }
 }
 

@@ -155,12 +155,20 @@ TEST_F(RightsFlow, ReadOnlyRightsGivenInTheDialogReachTheUsersMenuAndForms)
     EXPECT_EQ(scalar(QStringLiteral("SELECT FLMODPWD FROM CFUTENTI WHERE IDRUTENTE = ?"), { user }).toString(), QStringLiteral("N"));
     EXPECT_FALSE(login(QStringLiteral("ROSSI"), QStringLiteral("Nuova-Segreta-9")).isEmpty());
 
-    // The plain user is refused the users' form.
+    // The plain user's users window holds its own record alone.
     SetSessionCode(session);
     responder.clear();
+    int users = -1;
+    admintest::OnNextModal<TFormUtenti>([&](TFormUtenti* w) {
+        auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("TreeUtenti"));
+        users = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            users += tree->topLevelItem(i)->childCount();
+        EXPECT_TRUE(w->selectNode(group, user));
+    });
     TFormUtenti::ShowForm(QString(), QStringLiteral("ROSSI"), QString());
-    ASSERT_EQ(responder.count(), 1);
-    EXPECT_EQ(responder.last().text, TFormUtenti::RefusedText());
+    EXPECT_EQ(users, 1);
+    EXPECT_EQ(responder.count(), 0);
 }
 
 TEST_F(RightsFlow, PermissionsDialogMarksOnlyWhatItsPropertiesApplied)

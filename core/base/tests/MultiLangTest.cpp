@@ -86,8 +86,12 @@ TEST(MultiLang, DisplayShowsTheCurrentVersion)
         { "it‡de‡‡", "0S1S----1", "de" },
         { "it‡de‡‡", "0S1S----0", "it" },
         { "it‡de‡‡", "", "it" },            // one-language body: the first version
-        { "it‡de‡‡", "0S1S----3", "it‡de‡‡" }, // current language missing: the whole value
-        { "it‡de", "0", "it‡de" },           // no current digit
+        { "it‡de‡‡", "0S1S----3", "it" },    // current language missing: never the joined versions raw
+        { "it‡de", "0", "it" },              // no current digit
+        { "it‡‡‡", "0S1S----1", "it" },       // kept in one language: that text in every language
+        { "‡de‡‡", "0S1S----0", "de" },
+        { "‡‡‡", "0S1S----1", "" },
+        { "‡de‡‡", "", "de" },
         { "plain", "0S1S----1", "plain" },
         { "", "0S1S----1", "" },
         { "it‡de", "0S1S3---3", "" },        // current language's slot beyond the versions
@@ -151,4 +155,23 @@ TEST(MultiLangValue, MissingCurrentDigitShowsVersionZero)
     MultiLangValue one;
     one.write(QStringLiteral("solo"), true, ItDe);
     EXPECT_EQ(one.read(QStringLiteral("solo"), true), QStringLiteral("solo"));
+}
+
+// What an edit that showed one version writes back: the other languages are never lost, and a text
+// left as it was shown changes nothing.
+TEST(MultiLang, TypedVersionReplacesOnlyTheOneShown)
+{
+    struct Case { const char* stored; const char* typed; const char* order; const char* written; };
+    const Case cases[] = {
+        { "Casa‡Haus‡‡", "Casetta", "0S1S----0", "Casetta‡Haus‡‡" },
+        { "Casa‡Haus‡‡", "Häuschen", "0S1S----1", "Casa‡Häuschen‡‡" },
+        { "Casa‡Haus‡‡", "Casetta", "", "Casetta‡Haus‡‡" },      // one language: the first version
+        { "Casa‡‡‡", "Casa", "0S1S----1", "Casa‡‡‡" },             // shown in German as kept, unchanged
+        { "Casa‡‡‡", "Haus", "0S1S----1", "Casa‡Haus‡‡" },
+        { "Casa", "Haus", "0S1S----1", "Haus" },                   // a plain value is a plain value
+        { "Casa‡Haus", "Nuova‡Neu", "0S1S----1", "Nuova‡Neu" },  // all versions typed
+        { "Casa‡Haus", "Maison", "0S1S3S--3", "Casa‡Haus‡Maison" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplaceShownVersion(J(c.stored), J(c.typed), J(c.order)), J(c.written)) << c.stored << " " << c.typed << " " << c.order;
 }

@@ -96,9 +96,9 @@ TEST_F(LanguageColumnsTest, LanguageChangeRedrawsWithoutReading)
     EXPECT_EQ(redraw.count(), 1);
     EXPECT_EQ(q->fieldByName("DES")->displayText(), "Casa");
 
-    // a current digit missing from the order shows the whole value
+    // a current digit missing from the order shows the first version, never the joined value
     session->setMultiLangOrd(QStringLiteral("0S1S----3"));
-    EXPECT_EQ(q->fieldByName("DES")->displayText(), joined({"Casa", "Haus", "", ""}));
+    EXPECT_EQ(q->fieldByName("DES")->displayText(), "Casa");
     EXPECT_EQ(versions(*q), QStringList({"Casa", "Haus", "", ""}));
 
     // "--------" is one language: the first version, no language columns
@@ -115,7 +115,7 @@ TEST_F(LanguageColumnsTest, ColumnsComeOnlyFromAnOpeningWithAnOrder)
     auto q = ling();
     q->open(); // one-language session
     EXPECT_EQ(q->fieldCount(), 3);
-    EXPECT_EQ(q->fieldByName("DES")->displayText(), joined({"Casa", "Haus", "", ""})) << "no display handler";
+    EXPECT_EQ(q->fieldByName("DES")->displayText(), "Casa") << "one language: the first version, not the joined value";
 
     session->setMultiLangOrd(QStringLiteral("0S1S----1"));
     EXPECT_EQ(q->fieldCount(), 3) << "not until it opens again";

@@ -14,23 +14,19 @@ class CardModuleLogIn : public LogInWindow {
 protected:
     CardModuleLogIn()
     {
-        EXPECT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        EXPECT_TRUE(folder.dir.isValid());
         smartcard::SetCardReaderFactory({});
         addUser(2, 0, QStringLiteral("U"), QStringLiteral("MROSSI"), QStringLiteral("Password-Rossi-1"));
         db::SqlRunner(body.connection()).exec(QStringLiteral("UPDATE CFUTENTI SET CODCARD = ? WHERE IDRUTENTE = 2"), { FiscalCode });
         EXPECT_TRUE(authority.writePem(folder.filePath(QStringLiteral("autorita.pem"))));
         settings(SoftHsm::ModulePath());
     }
-    ~CardModuleLogIn() override { QDir::setCurrent(previous); }
 
     void settings(const QString& module)
     {
-        QSettings ini(folder.filePath(QStringLiteral("Corvan.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
-        ini.setValue(QStringLiteral("SmartCard/Module"), module);
-        ini.setValue(QStringLiteral("SmartCard/TrustedCA"), folder.filePath(QStringLiteral("autorita.pem")));
+        folder.setting(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
+        folder.setting(QStringLiteral("SmartCard/Module"), module);
+        folder.setting(QStringLiteral("SmartCard/TrustedCA"), folder.filePath(QStringLiteral("autorita.pem")));
     }
     void addCard()
     {
@@ -48,8 +44,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir folder;
-    QString previous;
+    WorkingFolder folder;
     SoftHsm hsm;
     TestAuthority authority;
 };

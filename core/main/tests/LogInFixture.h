@@ -60,6 +60,22 @@ void RegisterModules()
 #endif
 }
 
+// Runs the body in a working folder of its own, the one the program takes its files (Corvan.ini) from.
+struct WorkingFolder {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    WorkingFolder() { QDir::setCurrent(dir.path()); }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+    QString filePath(const QString& name) const { return dir.filePath(name); }
+    // A key of the installation's settings file ("General/ModAccesso").
+    void setting(const QString& key, const QString& value) const
+    {
+        QSettings ini(dir.filePath(QStringLiteral("Corvan.ini")), QSettings::IniFormat);
+        ini.setValue(key, value);
+        ini.sync();
+    }
+};
+
 // A body with its demo rows, the common schema with its connection row, and the main window's data
 // module reaching both through clones of the test connections.
 class LogInWindow : public ::testing::Test {

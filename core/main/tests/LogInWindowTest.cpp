@@ -116,6 +116,19 @@ TEST_F(LogInWindow, LanguageChangeSwitchesCaptionsAndData)
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("Esci"));
     const QString italianNode = main->TreeView->topLevelItem(0)->text(0);
+    // The demo's expenditure folder opened: its first command, caption and description, and the
+    // leaf that a click on it finds.
+    const auto firstCommand = [&] {
+        constexpr qint64 expenditure = 60;
+        main->TreeView->setCurrentItem(main->MenuModel->FindNodeById(expenditure));
+        QApplication::processEvents();
+        const QTreeWidgetItem* item = main->ListView->topLevelItem(0);
+        if (!item)
+            return QStringList();
+        const TItemLeaf* leaf = main->MenuModel->FindItemById(expenditure)->FindLeafByCaption(item->text(0));
+        return QStringList { item->text(0), item->text(1), leaf ? leaf->CommandCode : QString() };
+    };
+    EXPECT_EQ(firstCommand(), (QStringList { QStringLiteral("Impegni"), QStringLiteral("Gestione degli impegni di spesa"), QStringLiteral("IMPEGNI") }));
 
     main->FrameLang->Tedesco->trigger();
     QApplication::processEvents();
@@ -125,11 +138,14 @@ TEST_F(LogInWindow, LanguageChangeSwitchesCaptionsAndData)
     EXPECT_TRUE(main->StatusUtente->Panel(1)->text().startsWith(QStringLiteral("Benutzer:")));
     const QString germanNode = main->TreeView->topLevelItem(0)->text(0);
     EXPECT_NE(germanNode, italianNode);
+    EXPECT_EQ(firstCommand(),
+        (QStringList { QStringLiteral("Zweckbindungen"), QStringLiteral("Verwaltung der Ausgabenzweckbindungen"), QStringLiteral("IMPEGNI") }));
 
     main->FrameLang->Italiano->trigger();
     QApplication::processEvents();
     EXPECT_EQ(exit->text(), QStringLiteral("Esci"));
     EXPECT_EQ(main->TreeView->topLevelItem(0)->text(0), italianNode);
+    EXPECT_EQ(firstCommand().value(0), QStringLiteral("Impegni"));
 }
 
 TEST_F(LogInWindow, WorkingDateIsStoredInTheSessionOrPutBack)
@@ -202,12 +218,8 @@ protected:
 
     CardLogIn()
     {
-        EXPECT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        QSettings ini(folder.filePath(QStringLiteral("Corvan.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
-        ini.sync();
+        EXPECT_TRUE(folder.dir.isValid());
+        folder.setting(QStringLiteral("General/ModAccesso"), QStringLiteral("SMARTCARD"));
         smartcard::SetCardReaderFactory([] {
             auto r = std::make_unique<smartcard::TestCardReader>();
             r->pin = QStringLiteral("1234");
@@ -220,7 +232,6 @@ protected:
     {
         smartcard::SetCardReaderFactory({});
         SetCardBindingChooser({});
-        QDir::setCurrent(previous);
     }
     bool enterPin()
     {
@@ -236,8 +247,7 @@ protected:
         return db::SqlRunner(body.connection()).scalar(QStringLiteral("SELECT CODCARD FROM CFUTENTI WHERE IDRUTENTE = ?"), { id });
     }
 
-    QTemporaryDir folder;
-    QString previous;
+    WorkingFolder folder;
 };
 
 struct CardChoiceCase {
@@ -401,14 +411,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultLanguage,
         DefaultLanguageCase { "NoDefault", nullptr, "0" }, DefaultLanguageCase { "LanguageTheBodyLacks", "2", "0" },
         DefaultLanguageCase { "NotALanguage", "X", "0" }),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Runs the body in a working folder of its own, the one the program takes its files from.
-struct WorkingFolder {
-    QTemporaryDir dir;
-    QString previous = QDir::currentPath();
-    WorkingFolder() { QDir::setCurrent(dir.path()); }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-};
 
 TEST_F(LogInWindow, TheNewsOpenOnlyWhenTheDocumentIsThere)
 {

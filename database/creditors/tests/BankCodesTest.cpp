@@ -1,4 +1,5 @@
 #include "database/creditors/BankCodes.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeCinTest,
                              CinCase{"05428", "11101", "123456", 'X'},
                              CinCase{"05428", "11101", "000000123456", 'X'},
                              CinCase{"03069", "09606", "12345", 'P'},
-                             CinCase{"03069", "09606", "11", 'U'}));
+                             CinCase{"03069", "09606", "11", 'U'}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, std::string(info.param.cab) + info.param.abi, info.param.account); });
 
 TEST(ComputeCin, RefusesMalformedInputs) {
     QString error;
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IbanCheckDigitsTest,
                                            IbanCase{"FR", "20041010050500013M02606", "14"},
                                            IbanCase{"NL", "ABNA0417164300", "91"},
                                            IbanCase{"BE", "539007547034", "68"},
-                                           IbanCase{"CH", "00762011623852957", "93"}));
+                                           IbanCase{"CH", "00762011623852957", "93"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.country, info.param.bban); });
 
 TEST(IbanCheckDigits, TwoDigitsEvenBelowTen) {
     EXPECT_EQ(IbanCheckDigits("IT", "X0306909606000000012345"), QStringLiteral("02"));
@@ -112,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckIbanTest,
                                            TypedIbanCase{"GB82WEST12345698765432", true},
                                            TypedIbanCase{"GB82WEST12345698765431", false},
                                            TypedIbanCase{"1T60X0542811101000000123456", false},
-                                           TypedIbanCase{"", false}));
+                                           TypedIbanCase{"", false}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.iban); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "database/creditors/FiscalCode.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FiscalCodeLettersTest,
                              // apostrophes, blanks and accents do not count as letters of their own
                              LettersCase{"D'Amico", "Nicolò", "DMC", "NCL"},
                              LettersCase{"De Luca", "Anna Maria", "DLC", "NMR"},
-                             LettersCase{"Müller", "Jürgen", "MLL", "JGN"}));
+                             LettersCase{"Müller", "Jürgen", "MLL", "JGN"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.surname, info.param.name); });
 
 struct ComputeCase {
     const char* surname;
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeFiscalCodeTest,
                              ComputeCase{"Rossi", "Mario", "m", 1980, 1, 1, "z112", "RSSMRA80A01Z112F"},
                              // month letters at both ends of the year, day 31 of a woman
                              ComputeCase{"Verdi", "Giuseppe", "M", 2001, 12, 31, "A001", "VRDGPP01T31A001A"},
-                             ComputeCase{"Verdi", "Giuseppina", "F", 2001, 6, 30, "A001", "VRDGPP01H70A001I"}));
+                             ComputeCase{"Verdi", "Giuseppina", "F", 2001, 6, 30, "A001", "VRDGPP01H70A001I"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.expected); });
 
 TEST(ComputeFiscalCode, RefusesMissingOrWrongData) {
     const QDate d(1980, 1, 1);
@@ -122,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"0123456789A", false, "solo cifre"},
         CheckCase{"RSSMRA80A01", false, "solo cifre"},
         CheckCase{"RSSMRA80A01H501", false, "lunghezza"},
-        CheckCase{"", false, "lunghezza"}));
+        CheckCase{"", false, "lunghezza"}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.code); });
 
 TEST(FiscalCodeWithoutOmocodia, TurnsLettersBackIntoDigits) {
     EXPECT_EQ(FiscalCodeWithoutOmocodia("RSSMRAUMALMHRLMM"), QStringLiteral("RSSMRA81A01H501M"));

@@ -1,4 +1,5 @@
 #include "database/creditors/tests/CreditorsDbFixture.h"
+#include "testing/CaseName.h"
 
 #include <QElapsedTimer>
 #include <iostream>
@@ -44,6 +45,42 @@ TEST_F(CreditorsDb, ReferenceDataHoldsEveryPlace) {
     EXPECT_GT(r.values.last().toLongLong(), 111000);
 }
 
+// A bilingual body reads every place in German too: its own German name where it has one, else the
+// Italian one (an empty German version would show an empty name).
+TEST_F(CreditorsDb, ReferenceDataNamesEveryPlaceInGerman) {
+    for (const char* table : {"CPNAZIONE", "CPREGIONE", "CPPROVINCIA", "CPCITTA"}) {
+        const QString column = QString::fromLatin1(table).replace(QStringLiteral("CP"), QStringLiteral("DES"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2__1, '') = ''").arg(QString::fromLatin1(table), column))
+                      .toInt(),
+                  0)
+            << table;
+    }
+    struct Case {
+        const char* view;
+        const char* key;
+        qint64 id;
+        const char* column;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", 1, "DESNAZIONE", "ITALIA‡ITALIEN‡‡"},
+        {"VWFRMCPNAZIONE", "IDRNAZIONE", kGermany.toLongLong(), "DESNAZIONE", "GERMANIA‡DEUTSCHLAND‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 3, "DESREGIONE", "LOMBARDIA‡LOMBARDEI‡‡"},
+        {"VWFRMCPREGIONE", "IDRREGIONE", 2, "DESREGIONE", "VALLE D'AOSTA‡AOSTATAL‡‡VALLÉE D'AOSTE"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 22, "DESPROVINCIA", "TRENTO‡TRIENT‡‡"},
+        {"VWFRMCPPROVINCIA", "IDRPROVINCIA", 58, "DESPROVINCIA", "ROMA‡ROMA‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kBolzano.toLongLong(), "DESCITTA", "BOLZANO‡BOZEN‡‡"},
+        {"VWFRMCPCITTA", "IDRCITTA", kRoma.toLongLong(), "DESCITTA", "ROMA‡ROMA‡‡"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.view), QString::fromLatin1(c.key)),
+                         {c.id})
+                      .toString(),
+                  QString::fromUtf8(c.joined))
+            << c.view << " " << c.id;
+}
+
 struct CalcCase {
     const char* surname;
     const char* name;
@@ -80,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("999999"), "I", ""},
                       // Italy has no cadastral code of its own
                       CalcCase{"Rossi", "Mario", "M", "01/01/1980", QStringLiteral("1"), "S", ""},
-                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}));
+                      CalcCase{"Rossi", "Mario", "M", "31/02/1980", kRoma, "I", ""}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.surname, info.param.birth); });
 
 TEST_F(CreditorsDb, SubjectInsertKeepsTheDisplayNameAndRefusesAWrongFiscalCode) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "rssmra80a01h501u", QString());
@@ -144,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"G", "EDILIZIA ALPINA SRL", "", "", "", "", 500},
         // "Diversi" carry no codes: only the name counts
         DuplicateCase{"D", "Comitato", "", "", "RSSMRA80A01H501U", "01234567897", 1},
-        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}));
+        DuplicateCase{"F", "", "Bianchi", "Anna", "BNCNNA75H70A952Q", "", 1}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, *info.param.company ? info.param.company : info.param.surname, info.param.fiscal); });
 
 TEST_F(CreditorsDb, ExistenceCheckIgnoresTheSubjectItself) {
     const QString id = insertSubject("C", "F", QString(), "Rossi", "Mario", "RSSMRA80A01H501U", QString());

@@ -1,4 +1,5 @@
 #include "database/creditors/VatNumber.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckPartitaIvaTest,
                                            VatCase{"0123456789A", false, kCharacters},
                                            VatCase{"0123 567897", false, kCharacters},
                                            // nothing typed: nothing to check, nothing said
-                                           VatCase{"   ", true, ""}));
+                                           VatCase{"   ", true, ""}),
+    [](const auto& info) { return corvan::testing::CaseName(info.index, info.param.vat); });
 
 } // namespace

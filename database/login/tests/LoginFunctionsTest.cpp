@@ -1,5 +1,6 @@
 #include "core/base/Formats.h"
 #include "core/base/Password.h"
+#include "database/core/CoreDatabase.h"
 #include "database/engine/Database.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/BodyFixture.h"
@@ -122,63 +123,61 @@ TEST_F(LoginFunctions, AnExpiringUserIsValidForAnotherPeriodAfterLogIn)
     EXPECT_EQ(userValue(QStringLiteral("DTASCADUSER")).toString(), ToIsoDate(QDate::currentDate().addMonths(UserValidityMonths)));
 }
 
-// The workstation's account is trusted only where the body's option allows it, only for a user of that
-// domain, and never for ADMIN, who logs in with the password alone.
-TEST_F(LoginFunctions, ExternalIdentityOnlyByTheBodysOptionAndNeverForTheAdministrator)
+// The external identity logs in a user of that name and domain, only where the body's option allows
+// it, and never the administrator ADMIN, not even with its own domain.
+TEST_F(LoginFunctions, ExternalIdentityNeedsTheOptionNameAndDomainAndIsNeverAdmin)
 {
     set(QStringLiteral("DOMINIO = 'UFFICIO'"));
-    sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, FLINSAUT, DOMINIO) "
-                            "VALUES (2, 0, 'ROSSI', 'x', 'S', 'N', 'UFFICIO'), (3, 0, 'BIANCHI', 'x', 'S', 'N', NULL)"));
-    auto call = [&](const QString& user, const QString& coded, const QString& domain) {
+    sql.exec(QStringLiteral("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT, DOMINIO) "
+                            "VALUES (2, 0, 'MROSSI', 'x', 'S', 'U', 'N', 'N', 'UFFICIO'), (3, 0, 'LBIANCHI', 'x', 'S', 'U', 'N', 'N', NULL)"));
+    auto call = [&](const char* user, const char* coded, const char* domain) {
         const QDate today = QDate::currentDate();
         return ExecuteCall(body.connection(), body.bodyUser(), Person(), QStringLiteral("fnEsternaCnn"),
-            { user, coded, QString::number(today.year()), FormatDate(today), QStringLiteral("PC"), QStringLiteral("1000"),
-                QStringLiteral("0"), domain, QString() });
+            { QString::fromLatin1(user), EncodePassword(QString::fromLatin1(coded)), QString::number(today.year()), FormatDate(today),
+                QStringLiteral("PC"), QStringLiteral("1000"), QStringLiteral("0"), QString::fromLatin1(domain), QString() });
     };
-    auto option = [&](const QVariant& value) {
-        sql.exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'ACCESSOESTERNO'"), { value });
+    auto allow = [&](const char* value) {
+        sql.exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = ?"), { QString::fromLatin1(value), ExternalAccessOption });
     };
-    const QString rossi = EncodePassword(QStringLiteral("rossi"));
-    const QString notAllowed = QStringLiteral("L'accesso con l'identità esterna non è abilitato per questo ente (opzione ACCESSOESTERNO)");
-    // the demo body does not allow it, nor does an option without a value or one missing
-    for (const QVariant& value : { QVariant(QStringLiteral("N")), QVariant(QMetaType(QMetaType::QString)), QVariant(QStringLiteral("SI")) }) {
-        option(value);
-        const CallResult r = call(QStringLiteral("rossi"), rossi, QStringLiteral("ufficio"));
-        EXPECT_EQ(r.result, 0) << value.toString().toStdString();
-        EXPECT_EQ(r.errDiag, notAllowed);
-    }
-    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'ACCESSOESTERNO'"));
-    EXPECT_EQ(call(QStringLiteral("rossi"), rossi, QStringLiteral("ufficio")).errDiag, notAllowed);
-
-    sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES ('ACCESSOESTERNO', 's')"));
-    struct Case {
+    const struct {
+        const char* option;
         const char* user;
-        const char* account; // what the second text codes
+        const char* coded;
         const char* domain;
-        const char* refusal; // empty: logged in
+        qint64 loggedIn; // 0: refused
+        QString diagnostic;
+    } cases[] = {
+        { "N", "mrossi", "mrossi", "ufficio", 0, ExternalAccessOffText() },
+        { "", "mrossi", "mrossi", "ufficio", 0, ExternalAccessOffText() },
+        { "s", "mrossi", "mrossi", "ufficio", 2, QString() },
+        { "S", "mrossi", "mrossi", "ALTRO", 0, QStringLiteral("L'utente mrossi del dominio ALTRO non è registrato") },
+        { "S", "mrossi", "lbianchi", "UFFICIO", 0, WrongCredentialsText() },
+        // a user without a domain is no account of the workstation's network
+        { "S", "lbianchi", "lbianchi", "", 0, QStringLiteral("L'utente lbianchi del dominio - non è registrato") },
+        { "S", "admin", "admin", "ufficio", 0, ExternalAccessAdminText() },
+        { "S", " Admin ", " Admin ", "UFFICIO", 0, ExternalAccessAdminText() },
     };
-    const Case cases[] = {
-        { "rossi", "rossi", "ufficio", "" },
-        { "ROSSI", "rossi", "UFFICIO", "" },
-        { "rossi", "rossi", "ALTRO", "L'utente rossi del dominio ALTRO non è registrato" },
-        { "rossi", "bianchi", "UFFICIO", "Nome utente o password non validi" },
-        { "bianchi", "bianchi", "", "L'utente bianchi del dominio - non è registrato" },
-        { "admin", "admin", "ufficio", "L'amministratore ADMIN accede soltanto con la password" },
-        { " Admin ", "admin", "UFFICIO", "L'amministratore ADMIN accede soltanto con la password" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user);
-        const CallResult r = call(QString::fromUtf8(c.user), EncodePassword(QString::fromUtf8(c.account)), QString::fromUtf8(c.domain));
-        if (!*c.refusal) {
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.option) + " " + k.user + "@" + k.domain);
+        allow(k.option);
+        const CallResult r = call(k.user, k.coded, k.domain);
+        if (k.loggedIn) {
             ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-            EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { r.values.value(8) }).toInt(), 2);
+            EXPECT_EQ(sql.scalar(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { r.values.value(8).toLongLong() })
+                          .toLongLong(),
+                k.loggedIn);
         } else {
             EXPECT_EQ(r.result, 0);
-            EXPECT_EQ(r.errDiag.toStdString(), c.refusal);
+            EXPECT_EQ(r.errDiag.toStdString(), k.diagnostic.toStdString());
         }
     }
-    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFSESSIONI WHERE IDRUTENTE IN (1, 3) AND DTAFINE IS NULL")).toInt(), 1)
-        << "only the fixture's own session of ADMIN";
+    // a body without the option does not allow it
+    sql.exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { ExternalAccessOption });
+    EXPECT_EQ(call("mrossi", "mrossi", "ufficio").errDiag.toStdString(), ExternalAccessOffText().toStdString());
+    sql.exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE) VALUES (?, 'S')"), { ExternalAccessOption });
+    // the first administrator under another name is refused as well
+    sql.exec(QStringLiteral("UPDATE CFUTENTI SET DESUTENTE = 'CAPO' WHERE IDRUTENTE = 1"));
+    EXPECT_EQ(call("capo", "capo", "ufficio").errDiag.toStdString(), ExternalAccessAdminText().toStdString());
 }
 
 TEST_F(LoginFunctions, CardLogInAndUnboundCard)

@@ -335,3 +335,70 @@ TEST_F(MenuViews, DemoBodyAdministratorSeesTheWholeMenu)
                   .toString(),
               QStringLiteral("Amministrazione") + Sep + QStringLiteral("Verwaltung") + Sep + Sep);
 }
+
+// A German session of the demo body reads every folder and every command in German, an Italian one in
+// Italian; the window finds a list item's leaf by its caption, so captions stay unique within a
+// folder in either language.
+TEST_F(MenuViews, DemoMenuSpeaksBothLanguagesOfTheBody)
+{
+    DemoOptions options;
+    options.adminPassword = QStringLiteral("prova-demo");
+    LoadDemoRows(db->connection(), SchemaKind::Body, options);
+    const qint64 admin = sql->scalar(QStringLiteral("SELECT IDRUTENTE FROM CFUTENTI WHERE DESUTENTE = ?"), {QStringLiteral("ADMIN")}).toLongLong();
+
+    TCVOraSession session;
+    session.setConnectionName(db->connection().connectionName());
+    session.setConnected(true);
+    TCVOraQuery nodes(&session, QStringLiteral("SELECT * FROM VWCFMENUNODI WHERE IDRUTENTE = :IDRUTENTE ORDER BY IDMENU"));
+    nodes.setMultiLanguageFields({QStringLiteral("DESMENU")});
+    nodes.paramByName(QStringLiteral("IDRUTENTE")).setAsInteger(admin);
+    TDataSource nodeSource(&nodes);
+    TCVOraQuery leaves(&session, QStringLiteral("SELECT * FROM VWCFMENUFOGLIE WHERE IDMENUPADRE = :IDMENU AND IDRUTENTE = :IDRUTENTE"
+                                                " ORDER BY IDMENUFOGLIA"));
+    leaves.setMultiLanguageFields({QStringLiteral("CAPTION"), QStringLiteral("DESMENUFOGLIA")});
+    leaves.setMasterSource(&nodeSource);
+    const auto load = [&](TDBMenu& menu, const QString& order) {
+        leaves.close();
+        nodes.close();
+        session.setMultiLangOrd(order);
+        nodes.open();
+        leaves.open();
+        menu.LoadFromQueries(nodes, leaves);
+    };
+    TDBMenu italian, german;
+    load(italian, QStringLiteral("0S1-----0"));
+    load(german, QStringLiteral("0S1-----1"));
+
+    ASSERT_EQ(german.Count(), italian.Count());
+    int shown = 0;
+    for (int n = 0; n < italian.Count(); ++n) {
+        const TItemMenu* it = italian.Items(n);
+        const TItemMenu* de = german.Items(n);
+        EXPECT_EQ(it->Text.toStdString(), sql->scalar(QStringLiteral("SELECT DESMENU FROM CFMENUNODI WHERE IDMENU = ?"), {it->Id}).toString().toStdString());
+        EXPECT_FALSE(de->Text.isEmpty());
+        EXPECT_NE(de->Text.toStdString(), it->Text.toStdString());
+        ASSERT_EQ(de->LeafCount(), it->LeafCount());
+        QSet<QString> germanCaptions;
+        for (int l = 0; l < it->LeafCount(); ++l, ++shown) {
+            const TItemLeaf* li = it->Leaf(l);
+            const TItemLeaf* ld = de->Leaf(l);
+            ASSERT_EQ(ld->Id, li->Id);
+            QSqlQuery q = sql->query(QStringLiteral("SELECT CAPTION, DESMENUFOGLIA, DESMENUFOGLIA__1 FROM CFMENUFOGLIE WHERE IDMENUFOGLIA = ?"),
+                                     {li->Id});
+            ASSERT_TRUE(q.next());
+            const std::string code = li->CommandCode.toStdString();
+            EXPECT_EQ(li->Caption.toStdString(), q.value(0).toString().toStdString()) << code;
+            EXPECT_EQ(li->Description.toStdString(), q.value(1).toString().toStdString()) << code;
+            EXPECT_FALSE(ld->Caption.isEmpty()) << code;
+            EXPECT_NE(ld->Caption.toStdString(), li->Caption.toStdString()) << code;
+            EXPECT_FALSE(ld->Description.isEmpty()) << code;
+            EXPECT_NE(ld->Description.toStdString(), li->Description.toStdString()) << code;
+            // the menu keeps only so much of a description: no version is cut
+            EXPECT_EQ(ld->Description.toStdString(), q.value(2).toString().toStdString()) << code;
+            EXPECT_FALSE(germanCaptions.contains(ld->Caption)) << "twice in one folder: " << ld->Caption.toStdString();
+            germanCaptions.insert(ld->Caption);
+            EXPECT_EQ(de->FindLeafByCaption(ld->Caption), ld) << code;
+        }
+    }
+    EXPECT_EQ(shown, 274);
+}

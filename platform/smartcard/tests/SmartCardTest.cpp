@@ -2,8 +2,12 @@
 #include "platform/smartcard/Pkcs11Reader.h"
 
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace corvan::smartcard;
 
@@ -65,12 +69,29 @@ TEST(CardLibrary, SettingsNameTheModuleAndTheTrustedAuthorities)
     EXPECT_EQ(read.trustedCA, QStringLiteral("/etc/corvan/autorita.pem"));
 }
 
-TEST(CardLibrary, WorkstationIdentityIsTheProcessAccount)
+// The identity is the account of the process as the system knows it: a forged $USER or $LOGNAME, or
+// none at all, changes nothing.
+TEST(CardLibrary, WorkstationIdentityIsTheProcessAccountNotTheEnvironment)
 {
-    qputenv("USER", "mrossi");
-    const CardAnswer a = ParseCardAnswer(OsWorkstationIdentity());
-    ASSERT_TRUE(a.ok());
-    EXPECT_TRUE(a.field(2).endsWith(QStringLiteral("\\mrossi")));
+    const passwd* pw = getpwuid(geteuid());
+    ASSERT_NE(pw, nullptr);
+    const QString real = QString::fromLocal8Bit(pw->pw_name);
+    const QByteArray oldUser = qgetenv("USER"), oldLogName = qgetenv("LOGNAME");
+    const struct {
+        const char* user;
+        const char* logName;
+    } environments[] = { { "mrossi", "mrossi" }, { "root", nullptr }, { nullptr, "ADMIN" }, { nullptr, nullptr } };
+    for (const auto& e : environments) {
+        SCOPED_TRACE(std::string(e.user ? e.user : "-") + "/" + (e.logName ? e.logName : "-"));
+        e.user ? qputenv("USER", e.user) : qunsetenv("USER");
+        e.logName ? qputenv("LOGNAME", e.logName) : qunsetenv("LOGNAME");
+        const CardAnswer a = ParseCardAnswer(OsWorkstationIdentity());
+        ASSERT_TRUE(a.ok()) << a.message.toStdString();
+        EXPECT_EQ(a.field(2).section(QLatin1Char('\\'), 1), real);
+        EXPECT_EQ(a.field(2).section(QLatin1Char('\\'), 0, 0), QSysInfo::machineHostName().toUpper());
+    }
+    qputenv("USER", oldUser);
+    qputenv("LOGNAME", oldLogName);
 }
 
 TEST(CardLibrary, FactoryGivesTheTestDouble)

@@ -1,10 +1,14 @@
 #include "print/catalogue/FrmStampe.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "testing/ScriptedResponder.h"
 #include "testing/TestDatabase.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTableWidget>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -256,6 +260,47 @@ TEST_F(FrmStampeFixture, PreviewShowsTheReportWithoutTheCover)
     EXPECT_FALSE(f.Engine()->LastCover()); // a preview prints no cover
     EXPECT_EQ(f.Engine()->Device().toStdString(), "Screen");
     corvan::report::registerPreviewPlugin(previous);
+}
+
+} // namespace
+
+namespace {
+
+// The rows' grid keeps the columns as the user left them, each report its own, also in a window
+// opened later.
+TEST_F(FrmStampeFixture, ExportGridKeepsItsColumnLayoutPerReport)
+{
+    add("DUE", "Due colonne", "SELECT ,,,,, P.NOME [Nome], P.IMPORTO [Importo] FROM RPTP P", "ELENCHI", "Elenchi");
+    corvan::testing::ScriptedResponder boxes;
+    auto exportRows = [this](corvan::TFormStampe& f, const char* title) {
+        auto* tree = f.findChild<QTreeWidget*>("DBTreeViewStampe");
+        tree->setCurrentItem(report(tree, QString::fromUtf8(title)));
+        f.Engine()->BtnEsportaClick();
+        return f.Engine()->DBGridRigheSel->horizontalHeader();
+    };
+    QString key;
+    {
+        corvan::TFormStampe f("Stampe", "");
+        QHeaderView* header = exportRows(f, "Due colonne");
+        key = corvan::controls::GridSettingsKey(f.Engine()->DBGridRigheSel) + QStringLiteral("/DUE");
+        ASSERT_EQ(header->count(), 2);
+        header->moveSection(1, 0);
+        header->resizeSection(1, 157);
+        // another run of the same report keeps it
+        header = exportRows(f, "Due colonne");
+        EXPECT_EQ(header->visualIndex(1), 0);
+        EXPECT_EQ(header->sectionSize(1), 157);
+    }
+    corvan::TFormStampe f("Stampe", "");
+    QHeaderView* header = exportRows(f, "Singolo");
+    ASSERT_EQ(header->count(), 1);
+    EXPECT_EQ(header->visualIndex(0), 0);
+    header = exportRows(f, "Due colonne");
+    EXPECT_EQ(header->visualIndex(1), 0);
+    EXPECT_EQ(header->sectionSize(1), 157);
+    EXPECT_EQ(f.Engine()->DBGridRigheSel->horizontalHeaderItem(1)->text().toStdString(), "IMPORTO");
+    EXPECT_EQ(boxes.count(), 0);
+    QSettings().remove(key);
 }
 
 } // namespace
