@@ -2922,6 +2922,117 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::TMailMerge</name>
+    <message>
+        <source>HTML (Fastest, default)</source>
+        <translation>HTML (am schnellsten, Standard)</translation>
+    </message>
+    <message>
+        <source>Word Tabs (Fast, but can&apos;t use fields with CRLF and Tabs)</source>
+        <translation>Word-Tabulatoren (schnell, aber keine Felder mit Zeilenumbrüchen und Tabulatoren)</translation>
+    </message>
+    <message>
+        <source>Word DirectTable (Very slow)</source>
+        <translation>Word-Direkttabelle (sehr langsam)</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>document file &quot;%1&quot; must be a full path and file name</source>
+        <translation>Dokumentdatei &quot;%1&quot; muss ein vollständiger Pfad mit Dateinamen sein</translation>
+    </message>
+    <message>
+        <source>Document file not found: %1</source>
+        <translation>Dokumentdatei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>There are no columns defined.</source>
+        <translation>Es sind keine Spalten definiert.</translation>
+    </message>
+    <message>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <source>Column name does not exist: %1</source>
+        <translation>Spaltenname existiert nicht: %1</translation>
+    </message>
+    <message>
+        <source>You can only access the WordDoc interface after a successful call to the Merge method.</source>
+        <translation>Auf das Dokument kann erst nach einem erfolgreichen Seriendruck zugegriffen werden.</translation>
+    </message>
+    <message>
+        <source>Unable to create file %1</source>
+        <translation>Datei %1 kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Document filename not set.</source>
+        <translation>Dateiname des Dokuments nicht festgelegt.</translation>
+    </message>
+    <message>
+        <source>Unable to delete file %1</source>
+        <translation>Datei %1 kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>No records, nothing to do.</source>
+        <translation>Keine Datensätze, nichts zu tun.</translation>
+    </message>
+    <message>
+        <source>A maximum of 100 fields is permitted. Fields specified= %1</source>
+        <translation>Es sind höchstens 100 Felder zulässig. Angegebene Felder= %1</translation>
+    </message>
+    <message>
+        <source>Tabbed datasource can&apos;t be used, using HTML datasource instead.</source>
+        <translation>Datenquelle mit Tabulatoren nicht verwendbar, stattdessen HTML-Datenquelle.</translation>
+    </message>
+    <message>
+        <source>Creating Word tabbed datasource</source>
+        <translation>Datenquelle mit Tabulatoren wird erstellt</translation>
+    </message>
+    <message>
+        <source>Filling datasource with fields</source>
+        <translation>Datenquelle wird mit Feldern gefüllt</translation>
+    </message>
+    <message>
+        <source>Creating Word direct table datasource</source>
+        <translation>Datenquelle als Tabelle wird erstellt</translation>
+    </message>
+    <message>
+        <source>Creating HTML datasource</source>
+        <translation>HTML-Datenquelle wird erstellt</translation>
+    </message>
+    <message>
+        <source>Opening template</source>
+        <translation>Vorlage wird geöffnet</translation>
+    </message>
+    <message>
+        <source>Merging</source>
+        <translation>Seriendruck läuft</translation>
+    </message>
+    <message>
+        <source>Closing template</source>
+        <translation>Vorlage wird geschlossen</translation>
+    </message>
+    <message>
+        <source>Showing document</source>
+        <translation>Dokument wird angezeigt</translation>
+    </message>
+    <message>
+        <source>The draft %1 was written, but the desktop could not open it.</source>
+        <translation>Der Entwurf %1 wurde geschrieben, konnte aber vom Desktop nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Fertig!</translation>
+    </message>
+    <message>
+        <source>Document file is not an ODT or DOCX document: %1</source>
+        <translation>Die Dokumentdatei ist kein ODT- oder DOCX-Dokument: %1</translation>
+    </message>
+</context>
+<context>
     <name>corvan::TPaymentMethodEditor</name>
     <message>
         <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
