@@ -6,7 +6,9 @@
 //   Upd: fnBenchVoceUpd (checks the lock, writes, releases) on a row this session locked just before,
 //        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
 //        and shown as lock_us, with the ratio of the whole cycle.
-// The counters: bare_us, ratio (call / bare) and rt, the round trips of one call (SqlRoundTrips).
+// Call and bare statement alternate within each iteration, so that both meet the same load. The
+// time is the call's; the counters: bare_us, ratio (call / bare) and rt, the round trips of one
+// call (SqlRoundTrips).
 
 #include "core/base/Password.h"
 #include "core/data/StoredCall.h"
@@ -119,40 +121,47 @@ const QString BareUpdate = QStringLiteral(
     "UPDATE BENCHVOCI SET DESVOCE = ?, DESVOCE__1 = ?, DESVOCE__2 = ?, DESVOCE__3 = ?, IMPORTO = ?, DTAVOCE = ?, "
     "INDATTIVO = ?, CODSESSIONE = ?, TMSLOCK = ? WHERE IDVOCE = ?");
 
-// Mean time of `n` bare statements in their own transactions (autocommit).
-double bareMicros(const BenchBody& body, const QString& sql, qint64 firstKey, qint64 n)
+// The bare statement of one iteration, timed; its row is made before the clock starts.
+Clock::duration bareOnce(const SqlRunner& sql, const QString& statement, qint64 n, qint64 key, const QString& session)
 {
-    SqlRunner sql0(body.db());
-    const auto start = Clock::now();
-    for (qint64 i = 0; i < n; ++i) {
-        QVariantList v = bareRow(i, body.session());
-        v << firstKey + i;
-        sql0.exec(sql, v);
-    }
-    return micros(Clock::now() - start) / double(n);
+    QVariantList v = bareRow(n, session);
+    v << key;
+    const auto t0 = Clock::now();
+    sql.exec(statement, v);
+    return Clock::now() - t0;
 }
 
+// Each iteration makes the call and, right after it, the bare statement, so that both meet the
+// same load of the machine.
 void runIns(benchmark::State& state, ServerSettings settings)
 {
     BenchBody body(std::move(settings));
     TCVStoredProc proc = body.proc();
+    const SqlRunner sql(body.db());
     qint64 n = 0;
-    const quint64 trips = SqlRoundTrips();
-    const auto start = Clock::now();
+    quint64 trips = 0;
+    Clock::duration callTime {}, bareTime {};
     for (auto _ : state) {
         QStringList args { Desc.arg(++n), QStringLiteral("1234,56"), QStringLiteral("31/12/2024"), QStringLiteral("S"),
             body.session(), QStringLiteral("?") };
-        if (!body.call(proc, QStringLiteral("fnBenchVoceIns"), args)) {
+        const quint64 before = SqlRoundTrips();
+        const auto t0 = Clock::now();
+        const bool ok = body.call(proc, QStringLiteral("fnBenchVoceIns"), args);
+        const auto took = Clock::now() - t0;
+        trips += SqlRoundTrips() - before;
+        if (!ok) {
             state.SkipWithError("the call failed");
             return;
         }
+        callTime += took;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        bareTime += bareOnce(sql, BareInsert, n, 10000000 + n, body.session());
     }
-    const double callUs = micros(Clock::now() - start) / double(n);
-    const double rt = double(SqlRoundTrips() - trips) / double(n);
-    const double bareUs = bareMicros(body, BareInsert, 10000000, n);
+    const double callUs = micros(callTime) / double(n);
+    const double bareUs = micros(bareTime) / double(n);
     state.counters["bare_us"] = bareUs;
     state.counters["ratio"] = callUs / bareUs;
-    state.counters["rt"] = rt;
+    state.counters["rt"] = double(trips) / double(n);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -162,7 +171,7 @@ void runUpd(benchmark::State& state, ServerSettings settings)
     TCVStoredProc proc = body.proc();
     constexpr int Rows = 500;
     std::vector<QString> keys;
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < 2 * Rows; ++i) {
         QStringList args { Desc.arg(i), QStringLiteral("1,00"), QStringLiteral("01/01/2024"), QStringLiteral("N"),
             body.session(), QStringLiteral("?") };
         if (!body.call(proc, QStringLiteral("fnBenchVoceIns"), args)) {
@@ -171,25 +180,28 @@ void runUpd(benchmark::State& state, ServerSettings settings)
         }
         keys.push_back(args.last());
     }
-    SqlRunner sql(body.db());
-    Clock::duration lockTime {}, updTime {};
+    const SqlRunner sql(body.db());
+    Clock::duration lockTime {}, updTime {}, bareTime {};
     quint64 lockTrips = 0, updTrips = 0;
     qint64 n = 0;
     for (auto _ : state) {
-        const QString& key = keys[size_t(n++ % Rows)];
+        // the calls on the first half of the rows, the bare statement on the second
+        const QString& key = keys[size_t(n % Rows)];
+        const qint64 bareKey = keys[size_t(Rows + n % Rows)].toLongLong();
+        ++n;
         // what the form read
         const QString stamp = sql.scalar(QStringLiteral("SELECT TMSLOCK FROM BENCHVOCI WHERE IDVOCE = ?"), { key }).toString();
         QStringList lock { key, body.session(), stamp, QStringLiteral("?") };
         quint64 trips = SqlRoundTrips();
-        auto t0 = Clock::now();
+        const auto t0 = Clock::now();
         const bool locked = body.call(proc, QStringLiteral("fnBenchVoceRLkDph"), lock);
-        auto t1 = Clock::now();
+        const auto t1 = Clock::now();
         lockTrips += SqlRoundTrips() - trips;
         QStringList upd { key, Desc.arg(n), QStringLiteral("4321,00"), QStringLiteral("30/06/2024"), QStringLiteral("S"),
             body.session() };
         trips = SqlRoundTrips();
         const bool written = locked && body.call(proc, QStringLiteral("fnBenchVoceUpd"), upd);
-        auto t2 = Clock::now();
+        const auto t2 = Clock::now();
         updTrips += SqlRoundTrips() - trips;
         if (!written) {
             state.SkipWithError("the lock or the update failed");
@@ -198,10 +210,11 @@ void runUpd(benchmark::State& state, ServerSettings settings)
         lockTime += t1 - t0;
         updTime += t2 - t1;
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        bareTime += bareOnce(sql, BareUpdate, n, bareKey, body.session());
     }
     const double updUs = micros(updTime) / double(n);
     const double lockUs = micros(lockTime) / double(n);
-    const double bareUs = bareMicros(body, BareUpdate, keys.front().toLongLong(), std::min<qint64>(n, Rows));
+    const double bareUs = micros(bareTime) / double(n);
     state.counters["bare_us"] = bareUs;
     state.counters["ratio"] = updUs / bareUs;
     state.counters["rt"] = double(updTrips) / double(n);
@@ -232,14 +245,14 @@ void BM_EntityUpdPostgres(benchmark::State& state) { runUpd(state, postgres()); 
 
 } // namespace
 
-BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_EntityUpdSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
-        benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
         benchmark::RegisterBenchmark("BM_EntityUpdPostgres", BM_EntityUpdPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);

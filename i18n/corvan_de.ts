@@ -2922,6 +2922,117 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::TMailMerge</name>
+    <message>
+        <source>HTML (Fastest, default)</source>
+        <translation>HTML (am schnellsten, Standard)</translation>
+    </message>
+    <message>
+        <source>Word Tabs (Fast, but can&apos;t use fields with CRLF and Tabs)</source>
+        <translation>Word-Tabulatoren (schnell, aber keine Felder mit Zeilenumbrüchen und Tabulatoren)</translation>
+    </message>
+    <message>
+        <source>Word DirectTable (Very slow)</source>
+        <translation>Word-Direkttabelle (sehr langsam)</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>document file &quot;%1&quot; must be a full path and file name</source>
+        <translation>Dokumentdatei &quot;%1&quot; muss ein vollständiger Pfad mit Dateinamen sein</translation>
+    </message>
+    <message>
+        <source>Document file not found: %1</source>
+        <translation>Dokumentdatei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>There are no columns defined.</source>
+        <translation>Es sind keine Spalten definiert.</translation>
+    </message>
+    <message>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <source>Column name does not exist: %1</source>
+        <translation>Spaltenname existiert nicht: %1</translation>
+    </message>
+    <message>
+        <source>You can only access the WordDoc interface after a successful call to the Merge method.</source>
+        <translation>Auf das Dokument kann erst nach einem erfolgreichen Seriendruck zugegriffen werden.</translation>
+    </message>
+    <message>
+        <source>Unable to create file %1</source>
+        <translation>Datei %1 kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Document filename not set.</source>
+        <translation>Dateiname des Dokuments nicht festgelegt.</translation>
+    </message>
+    <message>
+        <source>Unable to delete file %1</source>
+        <translation>Datei %1 kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>No records, nothing to do.</source>
+        <translation>Keine Datensätze, nichts zu tun.</translation>
+    </message>
+    <message>
+        <source>A maximum of 100 fields is permitted. Fields specified= %1</source>
+        <translation>Es sind höchstens 100 Felder zulässig. Angegebene Felder= %1</translation>
+    </message>
+    <message>
+        <source>Tabbed datasource can&apos;t be used, using HTML datasource instead.</source>
+        <translation>Datenquelle mit Tabulatoren nicht verwendbar, stattdessen HTML-Datenquelle.</translation>
+    </message>
+    <message>
+        <source>Creating Word tabbed datasource</source>
+        <translation>Datenquelle mit Tabulatoren wird erstellt</translation>
+    </message>
+    <message>
+        <source>Filling datasource with fields</source>
+        <translation>Datenquelle wird mit Feldern gefüllt</translation>
+    </message>
+    <message>
+        <source>Creating Word direct table datasource</source>
+        <translation>Datenquelle als Tabelle wird erstellt</translation>
+    </message>
+    <message>
+        <source>Creating HTML datasource</source>
+        <translation>HTML-Datenquelle wird erstellt</translation>
+    </message>
+    <message>
+        <source>Opening template</source>
+        <translation>Vorlage wird geöffnet</translation>
+    </message>
+    <message>
+        <source>Merging</source>
+        <translation>Seriendruck läuft</translation>
+    </message>
+    <message>
+        <source>Closing template</source>
+        <translation>Vorlage wird geschlossen</translation>
+    </message>
+    <message>
+        <source>Showing document</source>
+        <translation>Dokument wird angezeigt</translation>
+    </message>
+    <message>
+        <source>The draft %1 was written, but the desktop could not open it.</source>
+        <translation>Der Entwurf %1 wurde geschrieben, konnte aber vom Desktop nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Fertig!</translation>
+    </message>
+    <message>
+        <source>Document file is not an ODT or DOCX document: %1</source>
+        <translation>Die Dokumentdatei ist kein ODT- oder DOCX-Dokument: %1</translation>
+    </message>
+</context>
+<context>
     <name>corvan::TPaymentMethodEditor</name>
     <message>
         <source>Attenzione. Per il calcolo bisogna specificare ABI,CAB e Conto.</source>
@@ -2934,6 +3045,159 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare &quot;Inserimento&quot; della quietanza.</source>
         <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: &quot;Eingabe&quot; der Quittung verwenden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormCCostoRicavo</name>
+    <message>
+        <source> Gestione Centri di Costo e Ricavo </source>
+        <translation> Verwaltung der Kosten- und Erlösstellen </translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Tipo :</source>
+        <translation>Art :</translation>
+    </message>
+    <message>
+        <source>- Gruppo :</source>
+        <translation>- Gruppe :</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo</source>
+        <translation>Kod. Art</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Cod. C.C.R.</source>
+        <translation>Kod. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Cod. Responsabile</source>
+        <translation>Kod. Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Descr. C.C.R.</source>
+        <translation>Beschr. K.E.S.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verwerfen?</translation>
+    </message>
+    <message>
+        <source>Descrizione del tipo</source>
+        <translation>Beschreibung der Art</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormCResponsabilita</name>
+    <message>
+        <source>  Gestione Centri di Responsabilita&apos;  </source>
+        <translation>  Verwaltung der Verantwortungsbereiche  </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Imposta come assegnatario ...</source>
+        <translation>Als Zuständigen festlegen ...</translation>
+    </message>
+    <message>
+        <source>N. C.d.R.</source>
+        <translation>Nr. V.B.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kodex</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormResponsabili</name>
+    <message>
+        <source> Gestione Responsabili </source>
+        <translation> Verwaltung der Verantwortlichen </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.B.</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Imposta come assegnatario ...</source>
+        <translation>Als Zuständigen festlegen ...</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>
@@ -2990,6 +3254,46 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Spesa</source>
         <translation>Ausgaben</translation>
     </message>
+    <message>
+        <source> Centri di Responsabilità </source>
+        <translation> Verantwortungsbereiche </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>Codice del centro resp./Resp.</source>
+        <translation>Kodex des Verantw.-Bereichs/des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del centro resp./Resp.</source>
+        <translation>Beschreibung des Verantw.-Bereichs/des Verantw.</translation>
+    </message>
+    <message>
+        <source> Centri di Costo Ricavo </source>
+        <translation> Kosten- und Erlösstellen </translation>
+    </message>
+    <message>
+        <source>Codice del C. di C./Resp.</source>
+        <translation>Kodex der K.-St./des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di C./Resp.</source>
+        <translation>Beschreibung der K.-St./des Verantw.</translation>
+    </message>
+    <message>
+        <source>Codice del responsabile</source>
+        <translation>Kodex des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Descrizione del responsabile</source>
+        <translation>Beschreibung des Verantwortlichen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaCatFun</name>
@@ -3020,6 +3324,36 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Descrizione della cat./funz.</source>
         <translation>Beschreibung der Kat./Funkt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCentriBase</name>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Centro di Costo Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaCentriGruppi</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
@@ -3074,6 +3408,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Descrizione dell&apos;intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaResp</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>

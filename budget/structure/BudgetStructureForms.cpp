@@ -1,5 +1,8 @@
 #include "budget/structure/BudgetStructureForms.h"
 
+#include "budget/structure/FrmCCostoRicavo.h"
+#include "budget/structure/FrmCResponsabilita.h"
+#include "budget/structure/FrmResponsabili.h"
 #include "budget/structure/FrmVincDest.h"
 #include "budget/structure/FrmVoci118.h"
 #include "budget/structure/FrmVociBE.h"
@@ -22,6 +25,9 @@ void RegisterBudgetStructureForms()
     reg("VOCIBE118", &budget::TFormVociBE118::ShowForm);
     reg("VOCIBS118", &budget::TFormVociBS118::ShowForm);
     reg("DESVINC", &budget::TFormVincDest::ShowForm);
+    reg("CENTRIRESP", &budget::TFormCResponsabilita::ShowForm);
+    reg("RESP", &budget::TFormResponsabili::ShowForm);
+    reg("COSTORIC", &budget::TFormCCostoRicavo::ShowForm);
 }
 
 } // namespace corvan

@@ -61,5 +61,7 @@ QString GetProgramVersionDigits();
 
 // The text in Windows-1252, the code page older office programs read; characters it lacks become '?'.
 QByteArray ToWindows1252(const QString& text);
+// The same for HTML, where a character the code page lacks becomes its decimal reference ("&#1046;").
+QByteArray ToWindows1252WithReferences(const QString& text);
 
 } // namespace corvan

@@ -443,7 +443,7 @@ bool TFormTable::lockCurrent()
     const QStringList key = KeyValues();
     QStringList args = key;
     args << GetSessionCode() << stamp << QStringLiteral("?");
-    if (!m_proc || !CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + m_entity + QStringLiteral("RLkDph"), args))
+    if (!m_proc || !CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + (m_lockEntity.isEmpty() ? m_entity : m_lockEntity) + QStringLiteral("RLkDph"), args))
         return false;
     m_lockedKey = key;
     return true;
@@ -456,7 +456,7 @@ bool TFormTable::releaseLock()
     QStringList args = m_lockedKey;
     args << GetSessionCode();
     m_lockedKey.clear();
-    return m_proc && CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + m_entity + QStringLiteral("Rls"), args);
+    return m_proc && CallStoredFunction(m_proc, m_package, QStringLiteral("fn") + (m_lockEntity.isEmpty() ? m_entity : m_lockEntity) + QStringLiteral("Rls"), args);
 }
 
 // --- modes -------------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ public:
 
     // --- what a concrete form declares
     void SetEntity(const QString& package, const QString& entity);
+    // Forms whose row is locked through another entity's RLkDph and Rls than the one that writes it.
+    void SetLockEntity(const QString& entity) { m_lockEntity = entity; }
     // The data set behind the grid; the form does not own it.
     void SetMainDataSet(TDataSet* dataSet);
     TTableField& AddField(QWidget* control, const QString& column, unsigned flags = FieldData);
@@ -179,6 +181,7 @@ private:
     QString m_mode = ModeRicerca;
     QString m_package;
     QString m_entity;
+    QString m_lockEntity;
     TCVStoredProc* m_proc = nullptr;
     TDataSet* m_dataSet = nullptr;
     TDataSource* m_source = nullptr;

@@ -19,9 +19,9 @@ public:
     {
         m_level = t_depth.value(m_name);
         if (m_level == 0)
-            m_sql.execDirect(m_sql.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            m_sql.begin();
         else
-            m_sql.execDirect(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
         t_depth.insert(m_name, m_level + 1);
     }
 
@@ -39,19 +39,19 @@ public:
     {
         finish();
         if (m_level == 0)
-            m_sql.execDirect(QStringLiteral("COMMIT"));
+            m_sql.commit();
         else
-            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
     }
 
     void rollback()
     {
         finish();
         if (m_level == 0) {
-            m_sql.execDirect(QStringLiteral("ROLLBACK"));
+            m_sql.rollback();
         } else {
-            m_sql.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT corvan_sp%1").arg(m_level));
-            m_sql.execDirect(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("ROLLBACK TO SAVEPOINT corvan_sp%1").arg(m_level));
+            m_sql.later(QStringLiteral("RELEASE SAVEPOINT corvan_sp%1").arg(m_level));
         }
     }
 
@@ -110,12 +110,34 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
             const QVariant code = values[size_t(si)];
             if (code.isNull())
                 throw Refusal(QStringLiteral("Codice di sessione mancante: rientrare nel programma"));
-            const auto s = CheckSession(sql, code.toLongLong());
-            if (!s)
-                throw Refusal(QStringLiteral("La sessione %1 non è aperta: rientrare nel programma").arg(code.toLongLong()));
-            ctx->setSession(*s);
+            // Asked with the function's first questions and judged when they come back, before the
+            // function reads any answer or sends anything that may write.
+            const qint64 session = code.toLongLong();
+            ctx->setSessionCode(session);
+            const SqlRunner::Pending asked = AskSession(sql, session);
+            CallContext* context = ctx.get();
+            sql.whenAnswered(asked, [&sql, context, session, asked] {
+                const auto s = SessionFrom(sql, session, asked);
+                if (!s)
+                    throw Refusal(QStringLiteral("La sessione %1 non è aperta: rientrare nel programma").arg(session));
+                context->setSession(*s);
+            });
         }
-        out.result = fn.impl(*ctx);
+        // The session's verdict comes before the function's own, as when it was checked first: a
+        // function that asked the server nothing (or refused before it did) waits for it here.
+        auto judgeSession = [&] {
+            if (ctx->hasSession() && !ctx->sessionChecked())
+                sql.flush();
+        };
+        try {
+            out.result = fn.impl(*ctx);
+        } catch (const SessionExpired&) {
+            throw;
+        } catch (const Refusal&) {
+            judgeSession();
+            throw;
+        }
+        judgeSession();
         out.errDiag = ctx->errDiag();
         out.warning = ctx->warning();
         out.alert = ctx->alert();

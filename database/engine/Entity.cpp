@@ -112,7 +112,7 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
         marks << QStringLiteral("?");
         binds << v;
     }
-    sql.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    sql.later(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
         binds);
 }
 
@@ -247,11 +247,16 @@ void Entity::registerFunctions()
         if (!table->sessionColumn().isEmpty())
             vals.insert(table->sessionColumn(), c.sessionCode());
     };
-    auto requireRow = [table, keys](CallContext& c, const QVariantList& keyValues, const QString& missing) {
-        const auto row = c.sql().firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                                              .arg(table->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), table->name(),
-                                                  keyWhere(keys), c.sql().forUpdate()),
+    // The row read for update: asked, so that the lock checks after it go in the same exchange, then
+    // its stamp (refused with `missing` when the row is gone).
+    auto askRow = [table, keys](CallContext& c, const QVariantList& keyValues) {
+        return c.sql().ask(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                               .arg(table->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), table->name(),
+                                   keyWhere(keys), c.sql().forUpdate()),
             keyValues);
+    };
+    auto stampOf = [table](CallContext& c, const SqlRunner::Pending& asked, const QVariantList& keyValues, const QString& missing) {
+        const auto row = asked.firstRow();
         if (!row)
             c.refuse(missing.arg(keyText(keyValues)));
         return table->hasLockStamp() ? row->value(0).toString() : QString();
@@ -269,8 +274,10 @@ void Entity::registerFunctions()
             RequireHeldLock(c.sql(), table->name(), keyValues, c.sessionCode(), missing);
             return;
         }
-        requireRow(c, keyValues, missing);
-        CheckNotHeldByOthers(c.sql(), table->name(), LockKey(keyValues), c.sessionCode());
+        const SqlRunner::Pending row = askRow(c, keyValues);
+        const LockCheck locks(c.sql(), table->name(), LockKey(keyValues));
+        stampOf(c, row, keyValues, missing);
+        locks.refuseHeldByOthers(c.sessionCode());
         if (!guard.isEmpty()) {
             QVariantList masterKey;
             for (const QString& k : guardKeys)
@@ -293,9 +300,12 @@ void Entity::registerFunctions()
         ps.push_back(Out(QStringLiteral("CHIAVE")));
         RegisterFunction(m_package, fn + QStringLiteral("Ins"), ps, [=](CallContext& c) {
             QVariantHash vals = readValues(c, cols);
-            CheckNotHeldByOthers(c.sql(), table->name(), QStringLiteral("*"), c.sessionCode());
+            // the lock checks and the new key in one exchange
+            const LockCheck whole(c.sql(), table->name(), QStringLiteral("*"));
+            const SqlRunner::Pending id = generated ? AskNextId(c.sql(), table->name()) : SqlRunner::Pending();
+            whole.refuseHeldByOthers(c.sessionCode());
             if (generated)
-                vals.insert(keys.constLast(), c.nextId(table->name()));
+                vals.insert(keys.constLast(), IdFrom(id, table->name()));
             runChecks(c, EntityOp::Insert, vals);
             QVariantList keyValues;
             for (const QString& k : keys) {
@@ -341,8 +351,9 @@ void Entity::registerFunctions()
                 binds << v;
             }
             binds << keyValues;
-            c.sql().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), keyWhere(keys)), binds);
-            c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
+            // checked and locked above: the write and the release go with the commit
+            c.sql().later(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table->name(), assigns.join(QStringLiteral(", ")), keyWhere(keys)), binds);
+            c.sql().later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });
         declareLock(f);
@@ -360,8 +371,8 @@ void Entity::registerFunctions()
                 vals.insert(keys[i], keyValues[i]);
             runChecks(c, EntityOp::Delete, vals);
             CheckNotReferenced(c.sql(), *table, vals);
-            c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues);
-            c.sql().exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
+            c.sql().later(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->name(), keyWhere(keys)), keyValues);
+            c.sql().later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table->name(), lockKey });
             return 1;
         });
         declareLock(f);
@@ -374,7 +385,9 @@ void Entity::registerFunctions()
         ps.push_back(Out(QStringLiteral("TMSLOCKATTUALE")));
         RegisterFunction(m_package, fn + QStringLiteral("RLkDph"), ps, [=](CallContext& c) {
             const QVariantList keyValues = c.values(keys);
-            const QString current = requireRow(c, keyValues, QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
+            const SqlRunner::Pending row = askRow(c, keyValues);
+            const LockCheck locks(c.sql(), table->name(), LockKey(keyValues));
+            const QString current = stampOf(c, row, keyValues, QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
             if (table->hasLockStamp()) {
                 const QString read = c.text(QStringLiteral("TMSLOCK"));
                 if (read.isEmpty())
@@ -382,7 +395,8 @@ void Entity::registerFunctions()
                 if (read != current)
                     return c.fail(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
             }
-            TakeLock(c.sql(), table->name(), LockKey(keyValues), c.sessionCode(), current);
+            locks.refuseHeldByOthers(c.sessionCode());
+            RecordLock(c.sql(), table->name(), LockKey(keyValues), c.sessionCode(), current);
             c.setOutput(QStringLiteral("TMSLOCKATTUALE"), current);
             return 1;
         });

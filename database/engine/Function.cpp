@@ -187,6 +187,13 @@ CallContext::CallContext(SqlRunner& sql, const StoredFunction& fn, const QString
         m_outputs << QString();
 }
 
+const SessionInfo& CallContext::session() const
+{
+    if (hasSession() && !m_sessionChecked)
+        m_sql.flush();
+    return m_session;
+}
+
 QVariant CallContext::value(int index) const
 {
     if (index < 0 || index >= int(m_values.size()))

@@ -144,11 +144,19 @@ public:
     QString warning() const { return m_warning; }
     QString alert() const { return m_alert; }
 
-    // The session of the call (the parameter of type Session): checked open before the function runs.
+    // The session of the call (the parameter of type Session): checked open before the function
+    // reads anything from the server or writes; its code is known from the start, the rest once the
+    // check has come back (session() waits for it).
     bool hasSession() const { return m_session.code != 0; }
-    const SessionInfo& session() const { return m_session; }
+    const SessionInfo& session() const;
     qint64 sessionCode() const { return m_session.code; }
-    void setSession(const SessionInfo& s) { m_session = s; }
+    void setSession(const SessionInfo& s)
+    {
+        m_session = s;
+        m_sessionChecked = true;
+    }
+    void setSessionCode(qint64 code) { m_session.code = code; }
+    bool sessionChecked() const { return m_sessionChecked; }
 
     qint64 nextId(const QString& sequence);
     // A view for this session only: `selectSql` may name the session as :CODSESSIONE. The view is
@@ -168,6 +176,7 @@ private:
     QStringList m_outputs;
     QString m_errDiag, m_warning, m_alert;
     SessionInfo m_session;
+    bool m_sessionChecked = false;
 };
 
 // False for a text with a NUL character or a broken UTF-16 surrogate (what invalid UTF-8 becomes).

@@ -93,7 +93,7 @@ Params::Params(const QVariantList& values)
     m_pointers.resize(size_t(values.size()), nullptr);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
-        if (!v.isValid() || v.isNull())
+        if (IsNullValue(v))
             continue;
         QByteArray& t = m_texts[size_t(i)];
         switch (v.typeId()) {
@@ -251,6 +251,137 @@ QString ErrorText(const PGresult* r, PGconn* conn)
     if (!text || !*text)
         text = PQerrorMessage(conn);
     return QString::fromUtf8(text).trimmed();
+}
+
+void Link::attach(PGconn* conn)
+{
+    const int backend = conn ? PQbackendPID(conn) : 0;
+    if (conn == m_conn && backend == m_backend)
+        return;
+    m_conn = conn;
+    m_backend = backend;
+    m_prepared.clear();
+    m_queue.clear();
+    m_checks.clear();
+    deferring = false;
+    beginQueued = false;
+}
+
+std::shared_ptr<Answer> Link::push(const QString& sql, const QVariantList& values, bool direct)
+{
+    auto answer = std::make_shared<Answer>();
+    m_queue.push_back({ sql, values, direct, answer });
+    return answer;
+}
+
+void Link::dropQueued()
+{
+    m_queue.clear();
+    m_checks.clear();
+    beginQueued = false;
+}
+
+void Link::whenAnswered(std::shared_ptr<Answer> answer, std::function<void()> check)
+{
+    if (answer->done)
+        check();
+    else
+        m_checks.emplace_back(std::move(answer), std::move(check));
+}
+
+void Link::dropUnread()
+{
+    if (PQtransactionStatus(m_conn) != PQTRANS_ACTIVE)
+        return;
+    while (PGresult* r = PQgetResult(m_conn))
+        PQclear(r);
+}
+
+void Link::run()
+{
+    if (m_queue.empty())
+        return;
+    std::vector<Item> items;
+    items.swap(m_queue);
+    beginQueued = false;
+    dropUnread();
+    if (!PQenterPipelineMode(m_conn))
+        ThrowSqlError(ErrorText(nullptr, m_conn), items.front().sql);
+    // what went out for each item: a prepare under a new name, and the run
+    struct Sent {
+        QByteArray newName;
+        bool prepared = false;
+        bool run = false;
+    };
+    std::vector<Sent> sent(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.direct) {
+            const QByteArray text = it.sql.toUtf8();
+            sent[i].run = PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        } else {
+            QByteArray name = m_prepared.value(it.sql);
+            if (name.isEmpty()) {
+                name = QByteArrayLiteral("corvan_s") + QByteArray::number(++m_names);
+                sent[i].newName = name;
+                sent[i].prepared = PQsendPrepare(m_conn, name.constData(), NumberedPlaceholders(it.sql).constData(), 0, nullptr);
+                if (!sent[i].prepared)
+                    break;
+            }
+            const Params params(it.values);
+            sent[i].run = PQsendQueryPrepared(m_conn, name.constData(), params.count(), params.values(), nullptr, nullptr, 0);
+        }
+        if (!sent[i].run)
+            break;
+    }
+    const bool synced = PQpipelineSync(m_conn);
+    AddSqlRoundTrips(1);
+
+    QString failure, failedSql;
+    // one result and the end of it for each command that went out
+    auto take = [&](const Item& it) {
+        Result r(PQgetResult(m_conn));
+        while (PGresult* extra = PQgetResult(m_conn))
+            PQclear(extra);
+        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (failure.isEmpty() && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_PIPELINE_ABORTED) {
+            failure = ErrorText(r.get(), m_conn);
+            failedSql = it.sql;
+        }
+        return r;
+    };
+    if (synced) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            Item& it = items[i];
+            if (sent[i].prepared) {
+                Result r = take(it);
+                if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+                    m_prepared.insert(it.sql, sent[i].newName);
+            }
+            if (!sent[i].run)
+                break;
+            it.answer->result = take(it);
+            it.answer->done = true;
+        }
+        Result end(PQgetResult(m_conn)); // the sync
+    }
+    PQexitPipelineMode(m_conn);
+    if (failure.isEmpty() && (!synced || !sent.back().run))
+        failure = ErrorText(nullptr, m_conn);
+    if (!failure.isEmpty()) {
+        m_checks.clear();
+        ThrowSqlError(failure, failedSql.isEmpty() ? items.front().sql : failedSql);
+    }
+    // the checks of the answers that came; one that throws leaves the others for later
+    for (size_t i = 0; i < m_checks.size();) {
+        if (!m_checks[i].first->done) {
+            ++i;
+            continue;
+        }
+        auto check = std::move(m_checks[i].second);
+        m_checks.erase(m_checks.begin() + std::ptrdiff_t(i));
+        check();
+    }
 }
 
 } // namespace corvan::db::pg

@@ -12,6 +12,8 @@
 #include <QVariantList>
 #include <libpq-fe.h>
 
+#include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,5 +52,57 @@ QSqlRecord Record(const PGresult* r);
 
 // The server's message of a failed result (or of the connection), as the Qt driver gives it.
 QString ErrorText(const PGresult* r, PGconn* conn);
+
+// The server's answer to one statement sent through a Link.
+struct Answer {
+    Result result;
+    bool done = false;
+};
+
+// The statements that the engine's SQL runner sends on one connection: each prepared once per server
+// session (the first time in the same round trip as its first run), and sent as one pipeline with
+// those queued before it, so that statements that do not wait for each other share a round trip.
+class Link {
+public:
+    // The libpq connection under the Qt driver now; another one (the connection was opened again)
+    // forgets what the old one had prepared and queued.
+    void attach(PGconn* conn);
+    PGconn* conn() const { return m_conn; }
+
+    // Queues a statement. `direct`: sent as it is (BEGIN, COMMIT, SAVEPOINT ...), never prepared.
+    std::shared_ptr<Answer> push(const QString& sql, const QVariantList& values, bool direct = false);
+    int queued() const { return int(m_queue.size()); }
+    // Sends what is queued as one pipeline, reads every answer, then runs the checks of the answers
+    // that came. Throws SqlError with the first failure (the statements after it did not run).
+    void run();
+    // Forgets what is queued (a transaction rolled back before it sent anything).
+    void dropQueued();
+    // Runs `check` once `answer` has come (in run(), after the whole pipeline is read).
+    void whenAnswered(std::shared_ptr<Answer> answer, std::function<void()> check);
+    bool checking() const { return !m_checks.empty(); }
+
+    // Inside a transaction of the engine: statements whose answer nobody waits for stay queued.
+    bool deferring = false;
+    // The transaction's BEGIN is still queued: nothing of it has reached the server.
+    bool beginQueued = false;
+
+private:
+    struct Item {
+        QString sql;
+        QVariantList values;
+        bool direct = false;
+        std::shared_ptr<Answer> answer;
+    };
+    // Reads what Qt's driver left unread on the connection (a forward-only query not read to its
+    // end), as the driver itself does before its next statement.
+    void dropUnread();
+
+    PGconn* m_conn = nullptr;
+    int m_backend = 0;
+    int m_names = 0;
+    QHash<QString, QByteArray> m_prepared; // statement text -> name on the server
+    std::vector<Item> m_queue;
+    std::vector<std::pair<std::shared_ptr<Answer>, std::function<void()>>> m_checks;
+};
 
 } // namespace corvan::db::pg

@@ -401,6 +401,7 @@ bool isQuery(const QString& sql)
 std::unique_ptr<RowReader> OpenRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values, int firstBlock)
 {
     if (EngineOf(db) == EngineKind::PostgreSQL && isQuery(sql)) {
+        FlushWaitingStatements(db);
         PGconn* main = pg::HandleOf(db);
         // inside a transaction only the connection itself sees its own rows
         if (main && PQtransactionStatus(main) == PQTRANS_IDLE) {

@@ -111,6 +111,12 @@ Table& Table::index(const QStringList& columns, bool unique)
     return *this;
 }
 
+Table& Table::clustered()
+{
+    m_clustered = true;
+    return *this;
+}
+
 QString Table::sessionColumn() const
 {
     if (!m_sessionColumn.isEmpty())
@@ -172,7 +178,8 @@ QString Table::createSql(EngineKind engine) const
         defs << name + QLatin1Char(' ') + def;
     if (!m_key.isEmpty())
         defs << QStringLiteral("PRIMARY KEY (%1)").arg(m_key.join(QStringLiteral(", ")));
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name, defs.join(QStringLiteral(", ")));
+    const bool clustered = m_clustered && !m_key.isEmpty() && engine == EngineKind::SQLite;
+    return QStringLiteral("CREATE TABLE %1 (%2)%3").arg(m_name, defs.join(QStringLiteral(", ")), clustered ? QStringLiteral(" WITHOUT ROWID") : QString());
 }
 
 QStringList Table::indexSql() const

@@ -80,6 +80,9 @@ public:
     // the lock stamp TMSLOCK that the lock functions compare.
     Table& lockStamp(const QString& sessionColumn = QStringLiteral("CODSESSIONE"));
     Table& index(const QStringList& columns, bool unique = false);
+    // SQLite: the rows kept in the order of the primary key (WITHOUT ROWID), so that writing a row is
+    // one page and not one for the row and one for its key; for small tables written on every call.
+    Table& clustered();
 
     QString name() const { return m_name; }
     const std::vector<Column>& columns() const { return m_columns; }
@@ -106,6 +109,7 @@ private:
     QStringList m_key;
     QString m_sessionColumn;
     std::vector<std::pair<QStringList, bool>> m_indexes;
+    bool m_clustered = false;
 };
 
 class DemoContext;

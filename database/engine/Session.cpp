@@ -31,7 +31,7 @@ QString sessionLockKey(qint64 code) { return QStringLiteral(".CFSESSIONI.%1").ar
 void serialiseTable(SqlRunner& sql, const QString& table)
 {
     if (sql.isPostgres())
-        sql.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), { QStringLiteral(".CFLOCKS.") + table });
+        sql.ask(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), { QStringLiteral(".CFLOCKS.") + table });
 }
 
 QString holderText(const LockHolder& h)
@@ -42,27 +42,54 @@ QString holderText(const LockHolder& h)
     return s;
 }
 
-LockHolder holderFrom(const QVariantList& row, const QString& threshold)
+// The time after which a session seen since counts as alive; the option is read only for a session
+// silent longer than the least timeout, once.
+class AliveSince {
+public:
+    explicit AliveSince(SqlRunner& sql, QString threshold = QString())
+        : m_sql(sql)
+        , m_threshold(std::move(threshold))
+    {
+    }
+    bool alive(const QVariant& seen, const QVariant& ended)
+    {
+        if (seen.isNull() || !ended.isNull())
+            return false;
+        const QString at = seen.toString();
+        if (at >= UtcTimestamp(-qint64(MinimumSessionTimeoutMinutes) * 60))
+            return true;
+        if (m_threshold.isEmpty())
+            m_threshold = aliveThreshold(m_sql);
+        return at >= m_threshold;
+    }
+
+private:
+    SqlRunner& m_sql;
+    QString m_threshold;
+};
+
+// A row of kLockSelect.
+LockHolder holderFrom(const QVariantList& row, AliveSince& since)
 {
     LockHolder h;
     h.session = row.value(0).toLongLong();
     h.userName = row.value(1).toString();
     h.computer = row.value(2).toString();
-    const bool known = !row.value(3).isNull();
-    h.alive = known && row.value(4).isNull() && row.value(3).toString() >= threshold;
+    h.alive = since.alive(row.value(3), row.value(4));
+    h.granted = row.value(6).toString();
     return h;
 }
 
-LockHolder holderFrom(QSqlQuery& q, const QString& threshold)
+LockHolder holderFrom(QSqlQuery& q, AliveSince& since)
 {
     QVariantList row;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         row << q.value(i);
-    return holderFrom(row, threshold);
+    return holderFrom(row, since);
 }
 
 const QString kLockSelect = QStringLiteral(
-    "SELECT l.CODSESSIONE, s.DESUTENTE, s.DESCOMPUTER, s.DTAULTIMO, s.DTAFINE FROM CFLOCKS l "
+    "SELECT l.CODSESSIONE, s.DESUTENTE, s.DESCOMPUTER, s.DTAULTIMO, s.DTAFINE, l.CHIAVE, l.TMSLETTO FROM CFLOCKS l "
     "LEFT JOIN CFSESSIONI s ON s.CODSESSIONE = l.CODSESSIONE ");
 
 void dropSessionObjects(SqlRunner& sql, qint64 code)
@@ -102,7 +129,8 @@ void declareEngine()
         m.table(QStringLiteral("CFSEQUENZE"))
             .text(QStringLiteral("NOMESEQ"), 63, Required)
             .integer(QStringLiteral("VALORE"), Required)
-            .primaryKey({ QStringLiteral("NOMESEQ") });
+            .primaryKey({ QStringLiteral("NOMESEQ") })
+            .clustered();
         if (kind == SchemaKind::Common)
             continue;
         m.table(QStringLiteral("CFSESSIONI"))
@@ -115,6 +143,7 @@ void declareEngine()
             .timestamp(QStringLiteral("DTAFINE"))
             .flag(QStringLiteral("FLSCADUTA")) // S: ended by the engine after the timeout
             .primaryKey({ QStringLiteral("CODSESSIONE") })
+            .clustered() // read by every call
             .index({ QStringLiteral("DTAFINE"), QStringLiteral("DTAULTIMO") });
         m.table(QStringLiteral("CFLOCKS"))
             .text(QStringLiteral("TABELLA"), 63, Required)
@@ -123,7 +152,9 @@ void declareEngine()
             .timestamp(QStringLiteral("DTALOCK"))
             .text(QStringLiteral("TMSLETTO"), 25) // the row's TMSLOCK when the lock was granted
             .primaryKey({ QStringLiteral("TABELLA"), QStringLiteral("CHIAVE") })
-            .index({ QStringLiteral("CODSESSIONE") });
+            // taken and released on every edit: one page each time (the few rows of a session are
+            // found without an index of their own)
+            .clustered();
         m.table(QStringLiteral("CFOGGETTISESSIONE"))
             .integer(QStringLiteral("CODSESSIONE"), Required)
             .flag(QStringLiteral("TIPOOGGETTO"), Required) // V view, R work rows of a table
@@ -141,11 +172,12 @@ void declareEngine()
                 return c.fail(QStringLiteral("Tabella sconosciuta: '%1'").arg(c.text(QStringLiteral("NOMETABELLA"))));
             SqlRunner& sql = c.sql();
             serialiseTable(sql, table);
-            const QString threshold = aliveThreshold(sql);
+            // read before the locks: nothing else may run on the connection while they are read
+            AliveSince since(sql, aliveThreshold(sql));
             QSqlQuery q = sql.query(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CODSESSIONE <> ?"),
                 { table, c.sessionCode() });
             while (q.next()) {
-                const LockHolder h = holderFrom(q, threshold);
+                const LockHolder h = holderFrom(q, since);
                 if (!h.alive)
                     continue;
                 return c.fail(QStringLiteral("La tabella %1 è in uso %2").arg(table, holderText(h)));
@@ -270,7 +302,7 @@ int EndExpiredSessions(SqlRunner& sql)
 
 void TouchSession(SqlRunner& sql, qint64 code)
 {
-    sql.exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(), code });
+    sql.later(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(), code });
 }
 
 void EndSession(QSqlDatabase db, qint64 code)
@@ -278,13 +310,20 @@ void EndSession(QSqlDatabase db, qint64 code)
     RunInTransaction(db, [&](SqlRunner& sql) { EndSession(sql, code); });
 }
 
-std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code)
+SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code)
 {
     static const QString columns = QStringLiteral("SELECT IDRUTENTE, DESUTENTE, DESCOMPUTER, DTAULTIMO, DTAFINE, FLSCADUTA");
-    const auto row = sql.isPostgres()
-        ? sql.firstRow(columns + QStringLiteral(", pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+    return sql.isPostgres()
+        ? sql.ask(columns + QStringLiteral(", pg_advisory_xact_lock_shared(hashtext(current_schema() || ?)) FROM CFSESSIONI WHERE CODSESSIONE = ?"),
               { sessionLockKey(code), code })
-        : sql.firstRow(columns + QStringLiteral(" FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code });
+        : sql.ask(columns + QStringLiteral(" FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code });
+}
+
+std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code) { return SessionFrom(sql, code, AskSession(sql, code)); }
+
+std::optional<SessionInfo> SessionFrom(SqlRunner& sql, qint64 code, const SqlRunner::Pending& asked)
+{
+    const auto row = asked.firstRow();
     if (!row)
         return std::nullopt;
     if (!row->value(4).isNull()) {
@@ -322,27 +361,32 @@ int SessionTimeoutMinutes(SqlRunner& sql)
     return DefaultSessionTimeoutMinutes;
 }
 
-qint64 NextId(SqlRunner& sql, const QString& sequence)
+SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence)
 {
     const QString name = sequence.toUpper();
     if (sql.isPostgres()) {
         // The upsert locks the sequence row until the transaction ends.
-        const QVariant v = sql.scalar(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1) "
-                                                     "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + 1 "
-                                                     "RETURNING VALORE"),
+        return sql.ask(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1) "
+                                      "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + 1 "
+                                      "RETURNING VALORE"),
             { name });
-        if (v.isNull())
-            throw DbError(QStringLiteral("Sequenza %1 non disponibile").arg(sequence));
-        return v.toLongLong();
     }
     // SQLite: the write transaction holds the file. A plain update is far cheaper here than an upsert
     // with RETURNING, which makes SQLite build and free a statement journal on every call.
-    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = VALORE + 1 WHERE NOMESEQ = ?"), { name }) == 0) {
+    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = VALORE + 1 WHERE NOMESEQ = ?"), { name }) == 0)
         sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1)"), { name });
-        return 1;
-    }
-    return sql.scalar(QStringLiteral("SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?"), { name }).toLongLong();
+    return sql.ask(QStringLiteral("SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?"), { name });
 }
+
+qint64 IdFrom(const SqlRunner::Pending& asked, const QString& sequence)
+{
+    const QVariant v = asked.scalar();
+    if (v.isNull())
+        throw DbError(QStringLiteral("Sequenza %1 non disponibile").arg(sequence));
+    return v.toLongLong();
+}
+
+qint64 NextId(SqlRunner& sql, const QString& sequence) { return IdFrom(AskNextId(sql, sequence), sequence); }
 
 void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value)
 {
@@ -362,33 +406,63 @@ QString LockKey(const QVariantList& keyValues)
 
 std::optional<LockHolder> FindLock(SqlRunner& sql, const QString& table, const QString& key)
 {
-    const auto row = sql.firstRow(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key });
+    // a question: it goes out with the call's session check
+    const auto row = sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key }).firstRow();
     if (!row)
         return std::nullopt;
-    return holderFrom(*row, aliveThreshold(sql));
+    AliveSince since(sql);
+    return holderFrom(*row, since);
 }
+
+LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
+    : m_sql(sql)
+    , m_table(table)
+    , m_key(key)
+{
+    serialiseTable(sql, table);
+    m_locks = sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)"), { table, kWholeTable, key });
+}
+
+std::optional<LockHolder> LockCheck::holder(const QString& key) const
+{
+    for (const QVariantList& row : m_locks.rows()) {
+        if (row.value(5).toString() != key)
+            continue;
+        AliveSince since(m_sql);
+        return holderFrom(row, since);
+    }
+    return std::nullopt;
+}
+
+void LockCheck::refuseHeldByOthers(qint64 session) const
+{
+    if (const auto whole = holder(kWholeTable); whole && whole->alive && whole->session != session)
+        throw Refusal(QStringLiteral("La tabella %1 è in uso %2").arg(m_table, holderText(*whole)));
+    if (m_key == kWholeTable)
+        return;
+    if (const auto row = holder(m_key); row && row->alive && row->session != session)
+        throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
+}
+
+std::optional<LockHolder> LockCheck::rowLock() const { return holder(m_key); }
 
 void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
 {
-    serialiseTable(sql, table);
-    if (const auto whole = FindLock(sql, table, kWholeTable); whole && whole->alive && whole->session != session)
-        throw Refusal(QStringLiteral("La tabella %1 è in uso %2").arg(table, holderText(*whole)));
-    if (key == kWholeTable)
-        return;
-    if (const auto row = FindLock(sql, table, key); row && row->alive && row->session != session)
-        throw Refusal(QStringLiteral("Record in uso %1").arg(holderText(*row)));
+    LockCheck(sql, table, key).refuseHeldByOthers(session);
 }
 
 void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp)
 {
     CheckNotHeldByOthers(sql, table, key, session);
-    const QString now = UtcTimestamp();
-    const QVariant read = stamp.isEmpty() ? QVariant() : QVariant(stamp);
-    const int changed = sql.exec(QStringLiteral("UPDATE CFLOCKS SET CODSESSIONE = ?, DTALOCK = ?, TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ?"),
-        { session, now, read, table, key });
-    if (changed == 0)
-        sql.exec(QStringLiteral("INSERT INTO CFLOCKS (TABELLA, CHIAVE, CODSESSIONE, DTALOCK, TMSLETTO) VALUES (?, ?, ?, ?, ?)"),
-            { table, key, session, now, read });
+    RecordLock(sql, table, key, session, stamp);
+}
+
+void RecordLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp)
+{
+    sql.later(QStringLiteral("INSERT INTO CFLOCKS (TABELLA, CHIAVE, CODSESSIONE, DTALOCK, TMSLETTO) VALUES (?, ?, ?, ?, ?) "
+                             "ON CONFLICT (TABELLA, CHIAVE) DO UPDATE SET CODSESSIONE = excluded.CODSESSIONE, "
+                             "DTALOCK = excluded.DTALOCK, TMSLETTO = excluded.TMSLETTO"),
+        { table, key, session, UtcTimestamp(), stamp.isEmpty() ? QVariant() : QVariant(stamp) });
 }
 
 void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& keyValues, qint64 session, const QString& missing)
@@ -404,23 +478,23 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
         where << k + QStringLiteral(" = ?");
     for (const QVariant& v : keyValues)
         shown << v.toString();
-    const auto row = sql.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                                      .arg(t->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), t->name(),
-                                          where.join(QStringLiteral(" AND ")), sql.forUpdate()),
+    // the row, the table's serialisation and its locks in one exchange
+    const SqlRunner::Pending asked = sql.ask(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                                                 .arg(t->hasLockStamp() ? QStringLiteral("TMSLOCK") : keys.first(), t->name(),
+                                                     where.join(QStringLiteral(" AND ")), sql.forUpdate()),
         keyValues);
+    const LockCheck locks(sql, t->name(), LockKey(keyValues));
+    const auto row = asked.firstRow();
     if (!row)
         throw Refusal(missing.arg(shown.join(QStringLiteral(", "))));
-    const QString key = LockKey(keyValues);
-    CheckNotHeldByOthers(sql, t->name(), key, session);
-    const auto lock = sql.firstRow(QStringLiteral("SELECT CODSESSIONE, TMSLETTO FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"),
-        { t->name(), key });
+    locks.refuseHeldByOthers(session);
+    const auto lock = locks.rowLock();
     // Another session's lock that no longer counts, or none at all: this session never locked the
     // row, or lost it (released, or its own lock lapsed and was taken over and let go since).
-    if (!lock || lock->value(0).toLongLong() != session)
+    if (!lock || lock->session != session)
         throw Refusal(QStringLiteral("Il record %1 non è bloccato da questa sessione: aggiornare i dati e riprovare")
                           .arg(shown.join(QStringLiteral(", "))));
-    const QString granted = lock->value(1).toString();
-    if (t->hasLockStamp() && !granted.isEmpty() && granted != row->value(0).toString())
+    if (t->hasLockStamp() && !lock->granted.isEmpty() && lock->granted != row->value(0).toString())
         throw Refusal(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
 }
 
@@ -429,7 +503,7 @@ void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint6
     const auto holder = FindLock(sql, table, key);
     if (!holder || (holder->alive && holder->session != session))
         return;
-    sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
+    sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
 }
 
 QString CallContext::createSessionView(const QString& baseName, const QString& selectSql)

@@ -28,6 +28,10 @@ void EndSession(SqlRunner& sql, qint64 code);
 // the engine ended so before. On PostgreSQL the session is held (shared) until the transaction ends,
 // so that no other connection ends it while its call runs.
 std::optional<SessionInfo> CheckSession(SqlRunner& sql, qint64 code);
+// The same in two steps, so that the question goes out with the call's first statements: the
+// question, then what CheckSession makes of its answer.
+SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code);
+std::optional<SessionInfo> SessionFrom(SqlRunner& sql, qint64 code, const SqlRunner::Pending& asked);
 // Marks the session as seen now (a call that ran long touches it again before it commits). A call
 // marks it at most every SessionTouchSeconds, so that a burst of calls does not rewrite its row.
 inline constexpr int SessionTouchSeconds = 30;
@@ -52,6 +56,9 @@ int SessionTimeoutMinutes(SqlRunner& sql);
 // Next value of a named sequence, inside the running transaction (the sequence row stays locked
 // until it ends, so two sessions never get the same value).
 qint64 NextId(SqlRunner& sql, const QString& sequence);
+// The same in two steps: the question, answered with the next exchange, and the value.
+SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence);
+qint64 IdFrom(const SqlRunner::Pending& asked, const QString& sequence);
 // Raises the sequence to at least `value` (after rows were written with explicit keys).
 void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value);
 
@@ -63,6 +70,27 @@ struct LockHolder {
     QString userName;
     QString computer;
     bool alive = false;
+    QString granted; // the row's TMSLOCK when the lock was granted
+};
+
+// The lock checks of a write asked at once, so that they go out with the statements around them:
+// the table's serialisation (PostgreSQL) and the locks of the whole table and of the row (key "*":
+// the whole table only). Read after the next exchange.
+class LockCheck {
+public:
+    LockCheck(SqlRunner& sql, const QString& table, const QString& key);
+    // Refuses (throws Refusal) when another live session holds the row or the whole table.
+    void refuseHeldByOthers(qint64 session) const;
+    // The lock of the row, if any.
+    std::optional<LockHolder> rowLock() const;
+
+private:
+    std::optional<LockHolder> holder(const QString& key) const;
+
+    SqlRunner& m_sql;
+    QString m_table;
+    QString m_key;
+    SqlRunner::Pending m_locks;
 };
 
 // Who holds the lock of (table, key), if anyone.
@@ -73,6 +101,8 @@ void CheckNotHeldByOthers(SqlRunner& sql, const QString& table, const QString& k
 // Takes the lock for the session (CheckNotHeldByOthers first), recording the row's TMSLOCK that the
 // lock was granted on (empty for a table without one).
 void TakeLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp = QString());
+// The same when the checks were made: only the lock row is written.
+void RecordLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session, const QString& stamp = QString());
 // What an update or a delete of a locked row checks first: the row of the declared `table` keyed by
 // `keyValues` exists (else refused with `missing`, its %1 the key), this session holds its lock (not
 // another session's, not one taken over after this session's lapsed), and the row's TMSLOCK is still

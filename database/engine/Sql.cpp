@@ -1,5 +1,7 @@
 #include "database/engine/Sql.h"
 
+#include "database/engine/PgWire.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -9,6 +11,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QSqlResult>
+#include <sqlite3.h>
+#include <limits>
 #include <memory>
 
 namespace corvan::db {
@@ -110,7 +115,8 @@ thread_local quint64 t_roundTrips = 0;
 
 struct StatementCache {
     QPointer<QSqlDriver> driver;
-    QHash<QString, QSqlQuery*> statements;
+    QHash<QString, QSqlQuery*> statements; // SQLite: the Qt driver's prepared statements
+    std::unique_ptr<pg::Link> pg;          // PostgreSQL: libpq's
 };
 
 QMutex g_cacheMutex;
@@ -134,7 +140,9 @@ void EnableStatementCache(const QSqlDatabase& db)
         return;
     // A stale cache of a connection that was removed without releasing it: its statements belong to a
     // driver that is gone and are left alone.
-    c = new StatementCache { db.driver(), {} };
+    c = new StatementCache { db.driver(), {}, nullptr };
+    if (EngineOf(db) == EngineKind::PostgreSQL)
+        c->pg = std::make_unique<pg::Link>();
 }
 
 void ReleaseStatementCache(const QString& connectionName)
@@ -153,8 +161,296 @@ SqlRunner::SqlRunner(QSqlDatabase db)
     , m_engine(EngineOf(m_db))
 {
     QMutexLocker lock(&g_cacheMutex);
-    if (StatementCache* c = g_caches.value(m_db.connectionName()); c && c->driver == m_db.driver())
+    if (StatementCache* c = g_caches.value(m_db.connectionName()); c && c->driver == m_db.driver()) {
         m_cache = c;
+        if (c->pg) {
+            if (PGconn* conn = pg::HandleOf(m_db)) {
+                c->pg->attach(conn);
+                m_link = c->pg.get();
+            }
+        }
+    }
+}
+
+constexpr int MaxQueued = 64;
+
+struct SqlAnswer {
+    pg::Link* link = nullptr;
+    std::shared_ptr<pg::Answer> pg; // PostgreSQL: filled by the exchange that brings it
+    std::vector<QVariantList> rows;  // otherwise: read at once
+    int affected = 0;
+
+    const PGresult* result() const
+    {
+        if (!pg->done)
+            link->run();
+        return pg->result.get();
+    }
+    int rowCount() const { return pg ? PQntuples(result()) : int(rows.size()); }
+    QVariantList row(int i) const
+    {
+        if (!pg)
+            return rows[size_t(i)];
+        const PGresult* r = result();
+        QVariantList out;
+        const int n = PQnfields(r);
+        out.reserve(n);
+        for (int c = 0; c < n; ++c)
+            out << pg::Value(r, i, c);
+        return out;
+    }
+    std::optional<QVariantList> firstRow() const
+    {
+        if (rowCount() == 0)
+            return std::nullopt;
+        return row(0);
+    }
+};
+
+namespace {
+// --- SQLite: a cached statement stepped through SQLite itself. The Qt driver prepared it and keeps
+// owning it (it finalizes it when the connection closes); binding and reading follow the driver's
+// own conversions, without its bookkeeping of every row.
+
+sqlite3_stmt* liteStatement(const QSqlQuery& q)
+{
+    const QSqlResult* r = q.result();
+    const QVariant h = r ? r->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.data());
+}
+
+int liteBind(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (IsNullValue(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: {
+        const QString text = v.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QString text = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant liteColumn(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const void* text = sqlite3_column_text16(st, i);
+        return QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+// The rows of an executed query (the first only, unless `all`). The number of columns is taken
+// before the first row: QSqlQuery::record() on a row copies its values as well.
+std::vector<QVariantList> readRows(QSqlQuery& q, bool all)
+{
+    std::vector<QVariantList> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r << q.value(i);
+        rows.push_back(std::move(r));
+        if (!all)
+            break;
+    }
+    return rows;
+}
+} // namespace
+
+std::shared_ptr<SqlAnswer> SqlRunner::answer(const QString& sql, const QVariantList& values, bool wait) const
+{
+    auto* link = static_cast<pg::Link*>(m_link);
+    // Only questions go out beside a check that has not come back yet (the call's session): a
+    // statement that may write waits for its verdict.
+    if (wait && link->checking())
+        link->run();
+    auto a = std::make_shared<SqlAnswer>();
+    a->link = link;
+    a->pg = link->push(sql, values, values.isEmpty());
+    if (wait)
+        link->run();
+    return a;
+}
+
+QVariant SqlRunner::Pending::scalar() const
+{
+    if (!m_answer->pg)
+        return m_answer->rows.empty() ? QVariant() : m_answer->rows.front().value(0);
+    const PGresult* r = m_answer->result();
+    return PQntuples(r) > 0 && PQnfields(r) > 0 ? pg::Value(r, 0, 0) : QVariant();
+}
+
+std::optional<QVariantList> SqlRunner::Pending::firstRow() const { return m_answer->firstRow(); }
+
+std::vector<QVariantList> SqlRunner::Pending::rows() const
+{
+    std::vector<QVariantList> out;
+    const int n = m_answer->rowCount();
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(m_answer->row(i));
+    return out;
+}
+
+bool SqlRunner::Pending::exists() const { return m_answer->rowCount() > 0; }
+
+int SqlRunner::Pending::rowsAffected() const
+{
+    if (!m_answer->pg)
+        return m_answer->affected;
+    return QByteArray(PQcmdTuples(const_cast<PGresult*>(m_answer->result()))).toInt();
+}
+
+void SqlRunner::later(const QString& sql, const QVariantList& values) const
+{
+    if (auto* link = static_cast<pg::Link*>(m_link); link && link->deferring) {
+        if (link->checking())
+            link->run();
+        link->push(sql, values, values.isEmpty());
+        // a long run of writes goes out in parts: the answers must not pile up unread on the way
+        if (link->queued() >= MaxQueued)
+            link->run();
+    } else if (values.isEmpty())
+        execDirect(sql);
+    else
+        exec(sql, values);
+}
+
+SqlRunner::Pending SqlRunner::ask(const QString& sql, const QVariantList& values) const
+{
+    Pending p;
+    if (auto* link = static_cast<pg::Link*>(m_link)) {
+        p.m_answer = answer(sql, values, !link->deferring);
+        return p;
+    }
+    p.m_answer = std::make_shared<SqlAnswer>();
+    if (sqlite3_stmt* st = liteCached(sql)) {
+        p.m_answer->rows = liteRun(st, sql, values, std::numeric_limits<int>::max(), &p.m_answer->affected);
+        return p;
+    }
+    QSqlQuery local;
+    QSqlQuery* q = run(sql, values, local);
+    p.m_answer->affected = q->numRowsAffected();
+    p.m_answer->rows = readRows(*q, true);
+    q->finish();
+    return p;
+}
+
+void SqlRunner::whenAnswered(const Pending& answer, std::function<void()> check) const
+{
+    if (auto* link = static_cast<pg::Link*>(m_link); link && answer.m_answer->pg)
+        link->whenAnswered(answer.m_answer->pg, std::move(check));
+    else
+        check();
+}
+
+void SqlRunner::flush() const
+{
+    if (auto* link = static_cast<pg::Link*>(m_link))
+        link->run();
+}
+
+void SqlRunner::begin() const
+{
+    if (auto* link = static_cast<pg::Link*>(m_link)) {
+        link->push(QStringLiteral("BEGIN"), {}, true);
+        link->deferring = true;
+        link->beginQueued = true;
+        return;
+    }
+    if (isPostgres())
+        execDirect(QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void SqlRunner::commit() const
+{
+    auto* link = static_cast<pg::Link*>(m_link);
+    if (!link) {
+        if (isPostgres())
+            execDirect(QStringLiteral("COMMIT"));
+        else
+            exec(QStringLiteral("COMMIT"));
+        return;
+    }
+    link->deferring = false;
+    // nothing but the BEGIN: the transaction never reached the server
+    if (link->beginQueued && link->queued() == 1) {
+        link->dropQueued();
+        return;
+    }
+    link->push(QStringLiteral("COMMIT"), {}, true);
+    try {
+        link->run();
+    } catch (const DbError&) {
+        // a failure before the COMMIT left the transaction open and failed
+        link->dropQueued();
+        if (PQtransactionStatus(link->conn()) != PQTRANS_IDLE) {
+            ++t_roundTrips;
+            pg::Result r(PQexec(link->conn(), "ROLLBACK"));
+        }
+        throw;
+    }
+}
+
+void SqlRunner::rollback() const
+{
+    auto* link = static_cast<pg::Link*>(m_link);
+    if (!link) {
+        if (isPostgres())
+            execDirect(QStringLiteral("ROLLBACK"));
+        else
+            exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    link->deferring = false;
+    const bool sentNothing = link->beginQueued;
+    link->dropQueued();
+    if (!sentNothing)
+        execDirect(QStringLiteral("ROLLBACK"));
+}
+
+void FlushWaitingStatements(const QSqlDatabase& db)
+{
+    SqlRunner(db).flush();
 }
 
 QSqlQuery* SqlRunner::cached(const QString& sql) const
@@ -171,6 +467,51 @@ QSqlQuery* SqlRunner::cached(const QString& sql) const
         throwSql(*q, sql);
     c->statements.insert(sql, q.get());
     return q.release();
+}
+
+std::vector<QVariantList> SqlRunner::liteRun(sqlite3_stmt* st, const QString& sql, const QVariantList& values, int rows,
+    int* affected) const
+{
+    sqlite3_reset(st);
+    const int params = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < params; ++i) {
+        const int rc = liteBind(st, i + 1, i < values.size() ? values[i] : QVariant());
+        if (rc != SQLITE_OK)
+            ThrowSqlError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))), sql);
+    }
+    ++t_roundTrips;
+    std::vector<QVariantList> out;
+    const int columns = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (int(out.size()) >= rows)
+            break;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << liteColumn(st, c);
+        out.push_back(std::move(row));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        sqlite3_reset(st);
+        // SQLITE_BUSY and its extended codes: the wait for another write ran out
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw BusyError();
+        ThrowSqlError(text, sql);
+    }
+    if (affected)
+        *affected = sqlite3_changes(sqlite3_db_handle(st));
+    sqlite3_reset(st);
+    return out;
+}
+
+sqlite3_stmt* SqlRunner::liteCached(const QString& sql) const
+{
+    if (!m_cache || isPostgres())
+        return nullptr;
+    QSqlQuery* q = cached(sql);
+    return q ? liteStatement(*q) : nullptr;
 }
 
 // Runs the statement on its cached query, or on `local` without a cache; the caller reads it and
@@ -197,6 +538,7 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
 
 QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
 {
+    flush();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // prepared, run and (PostgreSQL) deallocated when the query goes
@@ -212,6 +554,13 @@ QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
 
 int SqlRunner::exec(const QString& sql, const QVariantList& values) const
 {
+    if (m_link)
+        return QByteArray(PQcmdTuples(answer(sql, values, true)->pg->result.get())).toInt();
+    if (sqlite3_stmt* st = liteCached(sql)) {
+        int n = 0;
+        liteRun(st, sql, values, 0, &n);
+        return n;
+    }
     QSqlQuery local;
     QSqlQuery* q = run(sql, values, local);
     const int n = q->numRowsAffected();
@@ -221,6 +570,15 @@ int SqlRunner::exec(const QString& sql, const QVariantList& values) const
 
 QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const
 {
+    if (m_link) {
+        Pending p;
+        p.m_answer = answer(sql, values, true);
+        return p.scalar();
+    }
+    if (sqlite3_stmt* st = liteCached(sql)) {
+        const auto rows = liteRun(st, sql, values, 1, nullptr);
+        return rows.empty() ? QVariant() : rows.front().value(0);
+    }
     QSqlQuery local;
     QSqlQuery* q = run(sql, values, local);
     const QVariant v = q->next() ? q->value(0) : QVariant();
@@ -230,22 +588,29 @@ QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const
 
 std::optional<QVariantList> SqlRunner::firstRow(const QString& sql, const QVariantList& values) const
 {
+    if (m_link)
+        return answer(sql, values, true)->firstRow();
+    if (sqlite3_stmt* st = liteCached(sql)) {
+        auto rows = liteRun(st, sql, values, 1, nullptr);
+        if (rows.empty())
+            return std::nullopt;
+        return std::move(rows.front());
+    }
     QSqlQuery local;
     QSqlQuery* q = run(sql, values, local);
-    std::optional<QVariantList> row;
-    if (q->next()) {
-        QVariantList r;
-        const int n = q->record().count();
-        for (int i = 0; i < n; ++i)
-            r << q->value(i);
-        row = r;
-    }
+    std::vector<QVariantList> rows = readRows(*q, false);
     q->finish();
-    return row;
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 bool SqlRunner::exists(const QString& sql, const QVariantList& values) const
 {
+    if (m_link)
+        return PQntuples(answer(sql, values, true)->pg->result.get()) > 0;
+    if (sqlite3_stmt* st = liteCached(sql))
+        return !liteRun(st, sql, values, 1, nullptr).empty();
     QSqlQuery local;
     QSqlQuery* q = run(sql, values, local);
     const bool found = q->next();
@@ -255,6 +620,15 @@ bool SqlRunner::exists(const QString& sql, const QVariantList& values) const
 
 void SqlRunner::execDirect(const QString& sql) const
 {
+    if (auto* link = static_cast<pg::Link*>(m_link)) {
+        link->run();
+        ++t_roundTrips;
+        pg::Result r(PQexec(link->conn(), sql.toUtf8().constData()));
+        const ExecStatusType st = PQresultStatus(r.get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            ThrowSqlError(pg::ErrorText(r.get(), link->conn()), sql);
+        return;
+    }
     ++t_roundTrips;
     QSqlQuery q(m_db);
     if (!q.exec(sql))
@@ -315,9 +689,95 @@ void ThrowSqlError(const QString& text, const QString& sql)
 
 QVariant NullValue() { return QVariant(); }
 
+bool IsNullValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+namespace {
+// Digits written into `p` and moved past: the stamps are made on every write, without the cost of
+// Qt's formatting by pattern.
+void putDigits(QChar*& p, qint64 v, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = QLatin1Char(char('0' + v % 10));
+        v /= 10;
+    }
+    p += width;
+}
+
+// The calendar date of a count of days since 1970-01-01 (proleptic Gregorian).
+void civilDate(qint64 days, qint64& y, qint64& m, qint64& d)
+{
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 doe = days - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+
+// Milliseconds since the epoch as "YYYY-MM-DD HH:MM:SS" (separators) or "YYYYMMDDHHMMSSzzz".
+QString clockText(qint64 ms, bool separated)
+{
+    const qint64 days = floorDiv(ms, 86400000);
+    const qint64 inDay = ms - days * 86400000;
+    qint64 y, m, d;
+    civilDate(days, y, m, d);
+    QString s(separated ? 19 : 17, Qt::Uninitialized);
+    QChar* p = s.data();
+    auto sep = [&](char c) {
+        if (separated)
+            *p++ = QLatin1Char(c);
+    };
+    putDigits(p, y, 4);
+    sep('-');
+    putDigits(p, m, 2);
+    sep('-');
+    putDigits(p, d, 2);
+    sep(' ');
+    putDigits(p, inDay / 3600000, 2);
+    sep(':');
+    putDigits(p, inDay / 60000 % 60, 2);
+    sep(':');
+    putDigits(p, inDay / 1000 % 60, 2);
+    if (!separated)
+        putDigits(p, inDay % 1000, 3);
+    return s;
+}
+
+// The local time's offset from UTC, asked again whenever the minute changes: a change of daylight
+// saving time, which comes on the hour, shows at once.
+qint64 localOffsetMs(qint64 utcMs)
+{
+    thread_local qint64 minute = std::numeric_limits<qint64>::min();
+    thread_local qint64 offset = 0;
+    const qint64 m = floorDiv(utcMs, 60000);
+    if (m != minute) {
+        minute = m;
+        offset = qint64(QDateTime::fromMSecsSinceEpoch(m * 60000).offsetFromUtc()) * 1000;
+    }
+    return offset;
+}
+} // namespace
+
 QString UtcTimestamp(qint64 secondsFromNow)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return clockText(QDateTime::currentMSecsSinceEpoch() + secondsFromNow * 1000, true);
 }
 
 QString NewLockStamp()
@@ -325,7 +785,9 @@ QString NewLockStamp()
     // 17 characters of local time to the millisecond and 8 random ones: a new value on every write,
     // even two writes within the same millisecond.
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QString s = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QString s = clockText(now + localOffsetMs(now), false);
+    s.reserve(25);
     for (int i = 0; i < 8; ++i)
         s += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
     return s;

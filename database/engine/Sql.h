@@ -12,8 +12,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace corvan::db {
 
@@ -67,6 +72,8 @@ QString MlJoinSql(const QString& column, const QString& alias = QString());
 // SQL for the whole days from today to an ISO date expression (negative when past; null for null).
 QString DaysFromTodaySql(EngineKind engine, const QString& isoDateExpr);
 
+struct SqlAnswer;
+
 class SqlRunner {
 public:
     explicit SqlRunner(QSqlDatabase db);
@@ -85,8 +92,44 @@ public:
     // The first row, or nothing.
     std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& values = {}) const;
     bool exists(const QString& sql, const QVariantList& values = {}) const;
-    // A statement without values and without preparing it (DDL, BEGIN, COMMIT).
+    // A statement without values and without preparing it (DDL).
     void execDirect(const QString& sql) const;
+
+    // --- fewer round trips (PostgreSQL; on SQLite each of these runs at once)
+    // Inside a transaction of the engine (begin()) a statement that need not be answered at once
+    // waits for the next exchange with the server: the next statement that is answered, or the
+    // commit, takes it along in one pipeline. A failure of a waiting statement is thrown by the
+    // exchange that sends it; the transaction then fails as a whole, as it would have anyway.
+    // later(): nobody reads the answer. ask(): the answer is read later, from the Pending; a
+    // question (a query, a lock of the transaction, the next value of a sequence) that may go out
+    // before a check asked earlier has come back (whenAnswered), where any other statement waits
+    // for the check.
+    class Pending {
+    public:
+        QVariant scalar() const;
+        std::optional<QVariantList> firstRow() const;
+        std::vector<QVariantList> rows() const;
+        bool exists() const;
+        int rowsAffected() const;
+
+    private:
+        friend class SqlRunner;
+        std::shared_ptr<SqlAnswer> m_answer;
+    };
+    void later(const QString& sql, const QVariantList& values = {}) const;
+    Pending ask(const QString& sql, const QVariantList& values = {}) const;
+    // Runs `check` as soon as the answer has come (at once when it has): a statement whose exchange
+    // brings it throws what the check throws.
+    void whenAnswered(const Pending& answer, std::function<void()> check) const;
+    // Sends what waits.
+    void flush() const;
+
+    // The engine's transaction on this connection: on SQLite BEGIN IMMEDIATE at once; on PostgreSQL
+    // BEGIN goes out with the first statement and COMMIT with the last ones, and a transaction that
+    // sent nothing costs nothing to roll back. Savepoints of calls inside calls go as later().
+    void begin() const;
+    void commit() const;
+    void rollback() const;
 
     // " FOR UPDATE" on PostgreSQL, nothing on SQLite (where the write transaction already holds the file).
     QString forUpdate() const;
@@ -98,15 +141,27 @@ public:
 private:
     QSqlQuery* cached(const QString& sql) const;
     QSqlQuery* run(const QString& sql, const QVariantList& values, QSqlQuery& local) const;
+    // SQLite: the connection's statement of that text, stepped through SQLite itself.
+    sqlite3_stmt* liteCached(const QString& sql) const;
+    std::vector<QVariantList> liteRun(sqlite3_stmt* st, const QString& sql, const QVariantList& values, int rows, int* affected) const;
+    // PostgreSQL with the connection's statements: the answer, after the exchange that brings it.
+    std::shared_ptr<SqlAnswer> answer(const QString& sql, const QVariantList& values, bool wait) const;
 
     QSqlDatabase m_db;
     EngineKind m_engine;
     void* m_cache = nullptr;
+    void* m_link = nullptr; // PostgreSQL: the connection's statements sent through libpq
 };
 
-// Prepared statements of exec(), scalar(), firstRow() and exists() are kept per connection once the
-// cache is enabled for it (the engine's own connections are), and prepared only once. Release the
-// cache before the connection is closed or removed (CloseConnection does).
+// Sends what the engine's runner keeps waiting on this connection (before SQL that does not go
+// through it, such as a data set's query).
+void FlushWaitingStatements(const QSqlDatabase& db);
+
+// Prepared statements of exec(), scalar(), firstRow(), exists(), later() and ask() are kept per
+// connection once the cache is enabled for it (the engine's own connections are), and prepared only
+// once; on PostgreSQL they go through libpq with their values bound as parameters, and later() and
+// ask() wait for the next exchange. Release the cache before the connection is closed or removed
+// (CloseConnection does).
 void EnableStatementCache(const QSqlDatabase& db);
 void ReleaseStatementCache(const QString& connectionName);
 
@@ -122,6 +177,8 @@ void AddSqlRoundTrips(quint64 n);
 
 // A null value of the given type for binding.
 QVariant NullValue();
+// What binds as null, as the Qt drivers see it: no value, a null value, a null text or byte array.
+bool IsNullValue(const QVariant& v);
 
 // UTC timestamp text "YYYY-MM-DD HH:MM:SS" (sessions and locks) and a new lock stamp for TMSLOCK.
 QString UtcTimestamp(qint64 secondsFromNow = 0);

@@ -173,3 +173,17 @@ TEST(ToWindows1252, WritesTheCodePageOfOlderOfficePrograms)
     for (const Case& c : cases)
         EXPECT_EQ(ToWindows1252(QString::fromUtf16(c.text)), c.bytes) << QString::fromUtf16(c.text).toStdString();
 }
+
+TEST(ToWindows1252, WithReferencesSpellsWhatTheCodePageLacks)
+{
+    struct Case { const char16_t* text; QByteArray bytes; };
+    const Case cases[] = {
+        { u"€ Città", QByteArray("\x80 Citt\xE0") },
+        { u"Łódź", QByteArray("&#321;\xF3" "d&#378;") },
+        { u"Жar", QByteArray("&#1046;ar") },
+        { u"a😀b", QByteArray("a&#128512;b") }, // one reference for the pair, not two
+        { u"\u0081", QByteArray("&#129;") },    // a gap of the code page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToWindows1252WithReferences(QString::fromUtf16(c.text)), c.bytes) << QString::fromUtf16(c.text).toStdString();
+}

@@ -19,6 +19,7 @@ void RegisterBudgetStructureDatabase()
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();
+        budget::DeclareCentreFunctions(m);
         budget::DeclareDemo(m);
     });
 }

@@ -224,19 +224,20 @@ void Organisation(DemoContext& d)
         {2, "Servizio finanziario‡Finanzdienst"},
         {3, "Servizi scolastici‡Schuldienste"}};
     for (const auto& c : centres)
-        d.insert(U("CFCENTRIRESP"), {{U("NUMCDR"), c.num}, {U("DESCDR"), U(c.des)}});
-    const struct { int cdr, num; const char* resp; const char* head; } assignments[] = {
-        {1, 1, "0001", "S"}, {2, 2, "0002", "S"}, {3, 3, "0003", "S"}, {4, 2, "0001", "N"}};
+        d.insert(U("CFDESCENTRIRESP"), {{U("NUMCDR"), c.num}, {U("DESCDR"), U(c.des)}});
+    // centre 2 has two managers, its assignee first
+    const struct { int num; const char* resp; const char* head; } assignments[] = {
+        {1, "0001", "S"}, {2, "0002", "S"}, {3, "0003", "S"}, {2, "0001", "N"}};
     for (const auto& a : assignments)
-        d.insert(U("CFCDR"), {{U("CODCDR"), a.cdr}, {U("NUMCDR"), a.num}, {U("CODRESP"), U(a.resp)}, {U("FLDIRIGENTE"), U(a.head)}});
+        d.insert(U("CFCENTRIRESPONSABILITA"), {{U("CODCDR"), d.nextId(U("CFCENTRIRESPONSABILITA"))}, {U("NUMCDR"), a.num}, {U("CODRESP"), U(a.resp)}, {U("FLDIRIGENTE"), U(a.head)}});
     d.insert(U("CFTIPICDC"), {{U("CODTIPOCDC"), U("FUN")}, {U("DESTIPOCDC"), U("Centri funzionali")}});
     d.insert(U("CFGRUPPICDC"), {{U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("AMM")}, {U("DESGRUPPOCDC"), U("Amministrazione generale")}});
     d.insert(U("CFGRUPPICDC"), {{U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("SCU")}, {U("DESGRUPPOCDC"), U("Istruzione")}});
-    const Row2 costCentres[] = {{"CDC001", "0001", "Segreteria"}, {"CDC002", "0002", "Ragioneria"}, {"CDC003", "0003", "Mensa scolastica"}};
+    const Row2 costCentres[] = {{"0001", "0001", "Segreteria‡Sekretariat"}, {"0002", "0002", "Ragioneria‡Buchhaltung"}, {"0003", "0003", "Mensa scolastica‡Schulmensa"}};
     for (const auto& c : costCentres)
         d.insert(U("CFCENTRIDICOSTORICAVO"), {{U("CODCDC"), U(c.a)}, {U("CODRESP"), U(c.b)}, {U("DESCDC"), U(c.c)}});
-    d.insert(U("CFCDCTIPICDC"), {{U("CODCDC"), U("CDC001")}, {U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("AMM")}});
-    d.insert(U("CFCDCTIPICDC"), {{U("CODCDC"), U("CDC003")}, {U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("SCU")}});
+    d.insert(U("CFCDCTIPICDC"), {{U("CODCDC"), U("0001")}, {U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("AMM")}});
+    d.insert(U("CFCDCTIPICDC"), {{U("CODCDC"), U("0003")}, {U("CODTIPOCDC"), U("FUN")}, {U("CODGRUPPOCDC"), U("SCU")}});
 
     d.insert(U("CFTIPIDEST"), {{U("IDTIPODEST"), 1}, {U("DESTIPODEST"), U("Vincolo di legge‡Gesetzliche Zweckbindung")}});
     d.insert(U("CFTIPIDEST"), {{U("IDTIPODEST"), 2}, {U("DESTIPODEST"), U("Vincolo da trasferimenti‡Zweckbindung aus Zuweisungen")}});

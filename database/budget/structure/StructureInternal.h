@@ -12,6 +12,7 @@ void DeclareTraditional(Module& m);
 void DeclareHarmonised(Module& m);
 void DeclareOrganisation(Module& m);
 void DeclareItemFunctions();
+void DeclareCentreFunctions(Module& m);
 void DeclareDemo(Module& m);
 
 } // namespace corvan::db::budget

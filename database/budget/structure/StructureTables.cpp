@@ -162,18 +162,24 @@ void DeclareHarmonised(Module& m)
 void DeclareOrganisation(Module& m)
 {
     Columns(m.table(S("CFRESPONSABILI")), S("*CODRESP:t4 DESRESP:t255")).lockStamp(S("CODSES"));
-    Columns(m.table(S("CFCENTRIRESP")), S("*NUMCDR:i DESCDR:m1023")).lockStamp(S("CODSES"));
-    // The assignment of a manager to a centre.
-    Columns(m.table(S("CFCDR")), S("*CODCDR:i NUMCDR:i CODRESP:t4 FLDIRIGENTE:f"))
-        .references(S("NUMCDR"), S("CFCENTRIRESP"))
+    Columns(m.table(S("CFDESCENTRIRESP")), S("*NUMCDR:i DESCDR:m1023")).lockStamp(S("CODSES"));
+    // The assignment of a manager to a centre; CODCDR comes from the sequence.
+    Columns(m.table(S("CFCENTRIRESPONSABILITA")), S("*CODCDR:i NUMCDR:i CODRESP:t4 FLDIRIGENTE:f"))
+        .references(S("NUMCDR"), S("CFDESCENTRIRESP"))
+        .references(S("CODRESP"), S("CFRESPONSABILI"))
+        .lockStamp(S("CODSES"))
+        .index({S("NUMCDR")});
+    Columns(m.table(S("CFCENTRIDICOSTORICAVO")), S("*CODCDC:t4 CODRESP:t4 DESCDC:m1023"))
         .references(S("CODRESP"), S("CFRESPONSABILI"))
         .lockStamp(S("CODSES"));
-    Columns(m.table(S("CFCENTRIDICOSTORICAVO")), S("*CODCDC:t6 CODRESP:t4 DESCDC:m1023"))
-        .references(S("CODRESP"), S("CFRESPONSABILI"))
+    Columns(m.table(S("CFTIPICDC")), S("*CODTIPOCDC:t6 DESTIPOCDC:m255")).lockStamp(S("CODSES"));
+    Columns(m.table(S("CFGRUPPICDC")), S("*CODTIPOCDC:t6 *CODGRUPPOCDC:t6 DESGRUPPOCDC:m255"))
+        .references(S("CODTIPOCDC"), S("CFTIPICDC"))
         .lockStamp(S("CODSES"));
-    Columns(m.table(S("CFTIPICDC")), S("*CODTIPOCDC:t6 DESTIPOCDC:m255"));
-    Columns(m.table(S("CFGRUPPICDC")), S("*CODTIPOCDC:t6 *CODGRUPPOCDC:t6 DESGRUPPOCDC:m255"));
-    Columns(m.table(S("CFCDCTIPICDC")), S("*CODCDC:t6 *CODTIPOCDC:t6 CODGRUPPOCDC:t6"));
+    // A centre's classification: the key makes one group per type.
+    Columns(m.table(S("CFCDCTIPICDC")), S("*CODCDC:t4 *CODTIPOCDC:t6 CODGRUPPOCDC:t6"))
+        .references(S("CODCDC"), S("CFCENTRIDICOSTORICAVO"))
+        .lockStamp(S("CODSES"));
     Columns(m.table(S("CFTIPIDEST")), S("*IDTIPODEST:i DESTIPODEST:m1023"));
     Columns(m.table(S("CFDESTINAZIONI")), S("*IDDEST:i DESDEST:m1023 IDTIPODEST:i"))
         .references(S("IDTIPODEST"), S("CFTIPIDEST"))
@@ -182,15 +188,24 @@ void DeclareOrganisation(Module& m)
 
     m.view(S("VWFRMCFRESPONSABILI"), S("SELECT r.CODRESP AS ID, r.CODRESP, r.DESRESP, r.CODSES, r.TMSLOCK FROM CFRESPONSABILI r"));
     m.view(S("VWFRMCFDESCENTRIRESP"),
-           S("SELECT c.NUMCDR AS ID, c.NUMCDR, ") + MlAs(S("DESCDR"), S("c")) + S(", c.CODSES, c.TMSLOCK FROM CFCENTRIRESP c"));
-    const QString assignments = S("SELECT a.CODCDR AS ID, a.CODCDR, a.NUMCDR, ") + MlAs(S("DESCDR"), S("c")) +
-        S(", a.CODRESP, r.DESRESP, COALESCE(a.FLDIRIGENTE, 'N') AS FLDIRIGENTE, a.CODSES, a.TMSLOCK FROM CFCDR a "
-          "JOIN CFCENTRIRESP c ON c.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP");
+           S("SELECT c.NUMCDR AS ID, c.NUMCDR, ") + MlAs(S("DESCDR"), S("c")) + S(", c.CODSES, c.TMSLOCK FROM CFDESCENTRIRESP c"));
+    const QString assignments = S("SELECT CAST(a.CODCDR AS VARCHAR(20)) AS ID, a.CODCDR, a.NUMCDR, ") + MlAs(S("DESCDR"), S("c")) +
+        S(", a.CODRESP, r.DESRESP, COALESCE(a.FLDIRIGENTE, 'N') AS FLDIRIGENTE, a.CODSES, a.TMSLOCK FROM CFCENTRIRESPONSABILITA a "
+          "JOIN CFDESCENTRIRESP c ON c.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP");
     m.view(S("VWFRMCFCENTRIRESP"), assignments);
     const QString costCentres = S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlAs(S("DESCDC"), S("d")) +
         S(", d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP");
     m.view(S("VWFRMCFCENTRIDICOSTORICAVO"), costCentres);
     m.view(S("VWPRNCFCENTRIDICOSTORICAVO"), costCentres);
+    m.view(S("VWFRMCFTIPICDC"), S("SELECT t.CODTIPOCDC AS ID, t.CODTIPOCDC, ") + MlAs(S("DESTIPOCDC"), S("t")) +
+                                    S(", t.CODSES, t.TMSLOCK FROM CFTIPICDC t"));
+    m.view(S("VWFRMCFGRUPPICDC"), S("SELECT ") + Id({S("g.CODTIPOCDC"), S("g.CODGRUPPOCDC")}) +
+                                     S(", g.CODGRUPPOCDC, g.CODTIPOCDC, ") + MlAs(S("DESGRUPPOCDC"), S("g")) + S(", ") +
+                                     MlAs(S("DESTIPOCDC"), S("t")) +
+                                     S(", g.CODSES, g.TMSLOCK FROM CFGRUPPICDC g JOIN CFTIPICDC t ON t.CODTIPOCDC = g.CODTIPOCDC"));
+    m.view(S("VWFRMCFCDCTIPICDC"), S("SELECT ") + Id({S("x.CODCDC"), S("x.CODTIPOCDC")}) +
+                                      S(", x.CODCDC, x.CODTIPOCDC, x.CODGRUPPOCDC, x.CODSES, x.TMSLOCK, ") + MlAs(S("DESCDC"), S("d")) +
+                                      S(" FROM CFCDCTIPICDC x JOIN CFCENTRIDICOSTORICAVO d ON d.CODCDC = x.CODCDC"));
     m.view(S("VWFRMCFDESTINAZ"),
            S("SELECT d.IDDEST AS ID, d.IDDEST, ") + MlAs(S("DESDEST"), S("d")) + S(", d.IDTIPODEST, ") +
                MlAs(S("DESTIPODEST"), S("t")) +

@@ -338,6 +338,65 @@ TEST_F(EngineTest, ARowHeldByAnotherSessionIsRefusedNamingItsUserUntilThatSessio
     EXPECT_TRUE(r.errDiag.contains(QStringLiteral("non è aperta")));
 }
 
+// The session is asked together with the function's first questions: its verdict still comes
+// first, whatever the function would have said, and nothing of the call is written.
+TEST_F(EngineTest, AnEndedSessionIsRefusedBeforeTheFunctionsOwnVerdict)
+{
+    const QString id = insVoce();
+    const QString stamp = stampOf(id);
+    ASSERT_EQ(lock(id, mario, stamp).result, 1);
+    EndSession(db, luigi);
+    struct Case {
+        const char* what; // what the function itself would refuse, or do
+        QString fn;
+        QStringList args;
+    };
+    const Case cases[] = {
+        { "a new row", QStringLiteral("fnTTVoceIns"), { QStringLiteral("V"), QString(), QString(), QString(), QString(), s(luigi), QString() } },
+        { "a stale stamp", QStringLiteral("fnTTVoceRLkDph"), { id, s(luigi), NewLockStamp(), QString() } },
+        { "a row that does not exist", QStringLiteral("fnTTVoceRLkDph"), { QStringLiteral("77"), s(luigi), stamp, QString() } },
+        { "a row locked by another session", QStringLiteral("fnTTVoceUpd"),
+            { id, QStringLiteral("Nuova"), QStringLiteral("5,00"), QStringLiteral("02/02/2024"), QStringLiteral("N"), QString(), s(luigi) } },
+        { "a delete of a row locked by another session", QStringLiteral("fnTTVoceDel"), { id, s(luigi) } },
+        { "a release", QStringLiteral("fnTTVoceRls"), { id, s(luigi) } },
+    };
+    const QString refused = QStringLiteral("La sessione %1 non è aperta: rientrare nel programma").arg(luigi);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = call(c.fn, c.args);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, refused);
+        EXPECT_EQ(count(QStringLiteral("TTVOCI")), 1);
+        EXPECT_EQ(stampOf(id), stamp);
+        EXPECT_EQ(SqlRunner(db).scalar(QStringLiteral("SELECT CODSESSIONE FROM CFLOCKS")).toLongLong(), mario);
+    }
+}
+
+// On PostgreSQL each exchange with the server costs a round trip of the network: a plain entity
+// write takes at most three, its lock and its release included.
+TEST_F(EngineTest, APlainEntityWriteTakesAtMostThreeExchangesOnPostgres)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "SQLite runs in the process";
+    insVoce(); // the statements prepared once
+    auto trips = [](const std::function<void()>& work) {
+        const quint64 before = SqlRoundTrips();
+        work();
+        return SqlRoundTrips() - before;
+    };
+    QString id;
+    EXPECT_LE(trips([&] { id = insVoce(); }), 3u) << "Ins";
+    for (const char* then : { "fnTTVoceUpd", "fnTTVoceRls", "fnTTVoceDel" }) {
+        SCOPED_TRACE(then);
+        const QString stamp = stampOf(id);
+        EXPECT_LE(trips([&] { EXPECT_EQ(lock(id, mario, stamp).result, 1); }), 3u) << "RLkDph";
+        const QString fn = QString::fromLatin1(then);
+        EXPECT_LE(trips([&] { EXPECT_EQ((fn.endsWith(QLatin1String("Upd")) ? upd(id, mario) : call(fn, { id, s(mario) })).result, 1); }), 3u);
+    }
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), 1);
+    EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+}
+
 TEST_F(EngineTest, ALockOfASessionNotSeenForTheTimeoutCountsAsFree)
 {
     const QString id = insVoce();

@@ -1,0 +1,70 @@
+#pragma once
+// TCVDBTreeView: a tree with one node per row of a data set, and below each node one per row of the
+// next data set of a master-detail chain (the detail follows its master's current row). Each level
+// shows its fields and literal texts; a hook gives each node its font and colour, selected or not.
+// The current node and the data sets' current rows follow each other.
+
+#include "core/data/DataSet.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QVariantHash>
+#include <functional>
+
+namespace corvan::controls {
+
+class TCVDBTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    // What a node shows: field names, and literal texts written between single quotes ("'Tipo :'").
+    struct Level {
+        QPointer<TDataSource> source;
+        QStringList display;
+    };
+    // The row a node stands for, as it was read.
+    struct Node {
+        int level = 0;
+        QVariantHash values; // by upper-case field name
+        QString text;
+    };
+    using DrawNodeHandler = std::function<void(const Node& node, bool selected, QFont& font, QColor& color)>;
+
+    explicit TCVDBTreeView(QWidget* parent = nullptr);
+    ~TCVDBTreeView() override;
+
+    // The first level; the levels below are added in order, each a detail of the one above.
+    void SetDataSource(TDataSource* source, const QStringList& display);
+    void AddLevel(TDataSource* source, const QStringList& display);
+    const QList<Level>& Levels() const { return m_levels; }
+    void SetOnDrawNode(DrawNodeHandler handler);
+
+    // Reads every level again (the data sets' changes do it by themselves).
+    void Rebuild();
+    int NodeCount() const;
+    QTreeWidgetItem* NodeAt(int index) const; // top-level nodes in order
+    Node NodeOf(const QTreeWidgetItem* item) const;
+    // The font and colour that the hook gives (the tree's own otherwise).
+    QFont NodeFont(const QTreeWidgetItem* item, bool selected) const;
+    QColor NodeColor(const QTreeWidgetItem* item, bool selected) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class Delegate;
+    void connectLevel(int level);
+    void addRows(QTreeWidgetItem* parent, int level, QList<int>& path);
+    void onCurrentItem(QTreeWidgetItem* item);
+    void followDataSet();
+    QString nodeText(const TDataSet& ds, int level) const;
+
+    QList<Level> m_levels;
+    QList<QMetaObject::Connection> m_connections;
+    DrawNodeHandler m_onDraw;
+    bool m_building = false;
+    bool m_moving = false;
+};
+
+} // namespace corvan::controls

@@ -1,0 +1,93 @@
+// The data-aware tree over a master-detail chain on the run's engine: a node per row on each level,
+// literal texts, the drawing hook, and the current node and rows following each other.
+#include "core/controls/CVDBTreeView.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "testing/TestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace corvan;
+using namespace corvan::controls;
+
+namespace {
+
+class DBTreeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSqlDatabase db = tdb.connection();
+        for (const char* sql : {"CREATE TABLE CAPITOLI (CAP VARCHAR(6), DES VARCHAR(40))",
+                                "CREATE TABLE ARTICOLI (CAP VARCHAR(6), ART INTEGER, DES VARCHAR(40), FL VARCHAR(1))",
+                                "INSERT INTO CAPITOLI VALUES ('100', 'Personale'), ('200', 'Beni'), ('300', 'Vuoto')",
+                                "INSERT INTO ARTICOLI VALUES ('100', 1, 'Stipendi', 'S'), ('100', 2, 'Contributi', 'N'), "
+                                "('200', 1, 'Affitti', 'N')"}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << qPrintable(q.lastError().text());
+        }
+        session.setConnectionName(db.connectionName());
+        session.setConnected(true);
+        chapters = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT CAP, DES FROM CAPITOLI ORDER BY CAP"));
+        chapterSource.setDataSet(chapters.get());
+        articles = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT CAP, ART, DES, FL FROM ARTICOLI WHERE CAP = :CAP ORDER BY ART"));
+        articles->setMasterSource(&chapterSource);
+        articleSource.setDataSet(articles.get());
+        chapters->open();
+        articles->open();
+    }
+
+    corvan::testing::TestDatabase tdb;
+    TCVOraSession session;
+    std::unique_ptr<TCVOraQuery> chapters, articles;
+    TDataSource chapterSource, articleSource;
+};
+
+TEST_F(DBTreeViewTest, ANodePerRowOfEachLevelWithItsTextAndDrawing)
+{
+    TCVDBTreeView tree;
+    tree.SetDataSource(&chapterSource, {QStringLiteral("'Cap.'"), QStringLiteral("CAP"), QStringLiteral("DES")});
+    tree.AddLevel(&articleSource, {QStringLiteral("ART"), QStringLiteral("'-'"), QStringLiteral("DES")});
+    ASSERT_EQ(tree.NodeCount(), 3);
+    EXPECT_EQ(tree.NodeAt(0)->text(0), QStringLiteral("Cap. 100 Personale"));
+    ASSERT_EQ(tree.NodeAt(0)->childCount(), 2);
+    EXPECT_EQ(tree.NodeAt(0)->child(1)->text(0), QStringLiteral("2 - Contributi"));
+    EXPECT_EQ(tree.NodeAt(1)->childCount(), 1);
+    EXPECT_EQ(tree.NodeAt(2)->childCount(), 0);
+    EXPECT_EQ(chapters->recNo(), 1) << "reading the chain leaves the rows where they were";
+
+    tree.SetOnDrawNode([](const TCVDBTreeView::Node& node, bool selected, QFont& font, QColor& color) {
+        font.setBold(node.level == 1 && node.values.value(QStringLiteral("FL")).toString() == QLatin1String("S"));
+        if (selected)
+            color = Qt::white;
+    });
+    const QTreeWidgetItem* flagged = tree.NodeAt(0)->child(0);
+    EXPECT_TRUE(tree.NodeFont(flagged, false).bold());
+    EXPECT_FALSE(tree.NodeFont(tree.NodeAt(0)->child(1), false).bold());
+    EXPECT_EQ(tree.NodeColor(flagged, true), QColor(Qt::white));
+    EXPECT_EQ(tree.NodeOf(flagged).values.value(QStringLiteral("DES")).toString(), QStringLiteral("Stipendi"));
+}
+
+TEST_F(DBTreeViewTest, TheCurrentNodeAndTheRowsFollowEachOther)
+{
+    TCVDBTreeView tree;
+    tree.SetDataSource(&chapterSource, {QStringLiteral("CAP")});
+    tree.AddLevel(&articleSource, {QStringLiteral("DES")});
+    tree.setCurrentItem(tree.NodeAt(1)->child(0));
+    EXPECT_EQ(chapters->fieldByName(QStringLiteral("CAP"))->asString(), QStringLiteral("200"));
+    EXPECT_EQ(articles->fieldByName(QStringLiteral("DES"))->asString(), QStringLiteral("Affitti"));
+
+    chapters->setRecNo(3);
+    EXPECT_EQ(tree.currentItem(), tree.NodeAt(2));
+
+    // a change of the data is shown at once, and a closed data set shows nothing
+    QSqlQuery(tdb.connection()).exec(QStringLiteral("INSERT INTO CAPITOLI VALUES ('150', 'Servizi')"));
+    chapters->refresh();
+    ASSERT_EQ(tree.NodeCount(), 4);
+    EXPECT_EQ(tree.NodeAt(1)->text(0), QStringLiteral("150"));
+    chapters->close();
+    EXPECT_EQ(tree.NodeCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The SQL runner on both engines: what goes out with a later exchange, transactions that send
+// nothing, and the texts of the clock that every write stamps.
+
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "testing/TestDatabase.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace corvan::db;
+using corvan::testing::IsPostgresRun;
+using corvan::testing::TestDatabase;
+
+namespace {
+
+class SqlRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = tdb.connection();
+        EnableStatementCache(db);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(20))")));
+    }
+    void TearDown() override { ReleaseStatementCache(db.connectionName()); }
+
+    qint64 count() { return SqlRunner(db).scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLongLong(); }
+
+    TestDatabase tdb;
+    QSqlDatabase db;
+};
+
+TEST_F(SqlRunnerTest, QuestionMarksInTextsAndCommentsAreNoParameters)
+{
+    SqlRunner sql(db);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT '?' || ? || 'it''s ?' /* ? */ -- ?\n"), { QStringLiteral("x") }).toString(),
+        QStringLiteral("?xit's ?"));
+}
+
+// Inside a transaction the writes that wait go out with what comes next and are committed or rolled
+// back with the rest; a failure among them fails the transaction and leaves nothing.
+TEST_F(SqlRunnerTest, WaitingStatementsBelongToTheirTransaction)
+{
+    RunInTransaction(db, [](SqlRunner& sql) {
+        sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("uno") });
+        const SqlRunner::Pending two = sql.ask(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = ?"), { 1 });
+        sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 2, QStringLiteral("due") });
+        EXPECT_EQ(two.scalar().toInt(), 1) << "asked after the first insert";
+    });
+    EXPECT_EQ(count(), 2);
+
+    EXPECT_THROW(RunInTransaction(db,
+                     [](SqlRunner& sql) {
+                         sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 3, QStringLiteral("tre") });
+                         sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("doppio") });
+                         sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 4, QStringLiteral("quattro") });
+                     }),
+        SqlError);
+    EXPECT_EQ(count(), 2);
+    // the connection goes on as usual
+    RunInTransaction(db, [](SqlRunner& sql) { sql.later(QStringLiteral("DELETE FROM T WHERE ID = ?"), { 2 }); });
+    EXPECT_EQ(count(), 1);
+}
+
+// A check of an answer runs before anything that may write goes out after it, and what it throws
+// stops the transaction; a transaction that sent nothing costs no exchange.
+TEST_F(SqlRunnerTest, ChecksComeBeforeTheWritesAfterThem)
+{
+    const quint64 before = SqlRoundTrips();
+    RunInTransaction(db, [](SqlRunner&) {});
+    if (IsPostgresRun())
+        EXPECT_EQ(SqlRoundTrips(), before) << "nothing sent, nothing to commit";
+
+    EXPECT_THROW(RunInTransaction(db,
+                     [](SqlRunner& sql) {
+                         const SqlRunner::Pending none = sql.ask(QStringLiteral("SELECT TESTO FROM T WHERE ID = ?"), { 99 });
+                         sql.whenAnswered(none, [none] {
+                             if (!none.exists())
+                                 throw DbError(QStringLiteral("manca"));
+                         });
+                         sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 5, QStringLiteral("cinque") });
+                     }),
+        DbError);
+    EXPECT_EQ(count(), 0);
+}
+
+// Values go in and come out as through the Qt driver: the same row written both ways reads the
+// same, and every answer has the driver's type for it (null included).
+TEST_F(SqlRunnerTest, ValuesAreBoundAndTypedAsTheQtDriverDoesIt)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(IsPostgresRun()
+            ? QStringLiteral("CREATE TABLE V (ID INTEGER, I BIGINT, N INTEGER, R NUMERIC(9,4), F DOUBLE PRECISION, B BOOLEAN, "
+                             "T VARCHAR(30), D VARCHAR(10), BY BYTEA, E VARCHAR(5))")
+            : QStringLiteral("CREATE TABLE V (ID INTEGER, I BIGINT, N INTEGER, R NUMERIC(9,4), F DOUBLE, B INTEGER, T VARCHAR(30), "
+                             "D VARCHAR(10), BY BLOB, E VARCHAR(5))")));
+    const QVariantList values { qint64(-9000000000LL), 42, 22.5, 0.1, true, QStringLiteral("O'Brien ‡ ?"), QDate(2024, 2, 29),
+        QByteArray("\x00\x01", 2), QString() };
+    const QString insert = QStringLiteral("INSERT INTO V (ID, I, N, R, F, B, T, D, BY, E) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    ASSERT_TRUE(q.prepare(insert));
+    q.addBindValue(1);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    SqlRunner sql(db);
+    sql.exec(insert, QVariantList { 2 } + values);
+
+    const QString select = QStringLiteral("SELECT I, N, R, F, B, T, D, BY, E, NULL AS Z FROM V WHERE ID = ?");
+    const auto written = sql.firstRow(select, { 2 });
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(q.prepare(select));
+    q.addBindValue(1);
+    ASSERT_TRUE(q.exec() && q.next());
+    for (int i = 0; i < int(written->size()); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*written)[i].metaType(), q.value(i).metaType());
+        EXPECT_EQ((*written)[i].isNull(), q.value(i).isNull());
+        EXPECT_EQ((*written)[i], q.value(i));
+    }
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM V WHERE E IS NULL")).toInt(), 2) << "a null text is null";
+}
+
+TEST(ClockTexts, AreTheTextsOfTheClockInUtcAndLocalTime)
+{
+    // the runner's own formatting against Qt's, across months, leap days and years
+    for (const qint64 secs : { 0LL, -3600LL, -86400LL * 59, 86400LL * 366, -86400LL * 365 * 40, 86400LL * 365 * 80 }) {
+        SCOPED_TRACE(secs);
+        const QDateTime want = QDateTime::currentDateTimeUtc().addSecs(secs);
+        QDateTime got = QDateTime::fromString(UtcTimestamp(secs), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        got.setTimeSpec(Qt::UTC);
+        ASSERT_TRUE(got.isValid()) << UtcTimestamp(secs).toStdString();
+        EXPECT_LE(qAbs(got.secsTo(want)), 1);
+    }
+    const QString stamp = NewLockStamp();
+    ASSERT_EQ(stamp.size(), 25);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{17}[0-9A-Z]{8}$")).match(stamp).hasMatch()) << stamp.toStdString();
+    const QDateTime local = QDateTime::fromString(stamp.left(17), QStringLiteral("yyyyMMddHHmmsszzz"));
+    ASSERT_TRUE(local.isValid());
+    EXPECT_LE(qAbs(local.msecsTo(QDateTime::currentDateTime())), 1000);
+    EXPECT_NE(NewLockStamp(), NewLockStamp());
+}
+
+} // namespace
