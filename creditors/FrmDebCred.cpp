@@ -43,12 +43,14 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QHash>
+#include <QScreen>
 #include <QSet>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace corvan::creditors {
@@ -165,6 +167,14 @@ TFormDebCred::TFormDebCred(const QString& caption, const QString& user, const QS
     // [payments pages] "Dati Pagamenti" and "Situazione Contabile" come from the payment forms.
     InstallRegisterPages(this, user, rights);
     forms::ApplySessionLanguage(this);
+    // wide enough for every command where the screen allows it
+    int commands = FrameLang->sizeHint().width() + 40;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->parentWidget() && b->parentWidget()->objectName() == QLatin1String("BarComandi"))
+            commands += b->sizeHint().width() + 4;
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() : commands;
+    resize(qMax(sizeHint().width(), qMin(commands, room)), sizeHint().height());
 }
 
 TFormDebCred::~TFormDebCred()
@@ -212,7 +222,12 @@ void TFormDebCred::closeEvent(QCloseEvent* event)
 void TFormDebCred::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
+    // The commands sit in a tool bar so that on a narrow screen the last ones move into its
+    // overflow menu instead of widening the window past the screen.
+    auto* top = new QHBoxLayout();
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("BarComandi"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 4px; }"));
     auto btn = [&](QPushButton*& b, const char* name, const char* caption, auto slot) {
         b = TrCaption(new QPushButton(this), caption, tr);
         b->setObjectName(QString::fromLatin1(name));
@@ -239,9 +254,14 @@ void TFormDebCred::buildUi()
     btn(BtnSuccessivo, "BtnSuccessivo", QT_TR_NOOP(">"), [this] { navigate(2); });
     btn(BtnUltimo, "BtnUltimo", QT_TR_NOOP(">|"), [this] { navigate(3); });
     btn(BtnEsci, "BtnEsci", QT_TR_NOOP("Esci"), [this] { Esci(); });
+    // the arrows need no more room than their two characters
+    for (QPushButton* b : { BtnPrimo, BtnPrecedente, BtnSuccessivo, BtnUltimo })
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("M>|M")) + 8);
+    top->addWidget(bar, 1);
+    // outside the tool bar: it shows and hides itself with the body's languages
     FrameLang = new forms::TFrmFramLang(this);
-    bar->addWidget(FrameLang);
-    root->addLayout(bar);
+    top->addWidget(FrameLang);
+    root->addLayout(top);
 
     PgcMain = new QStackedWidget(this);
     PgcMain->setObjectName(QStringLiteral("PgcMain"));

@@ -799,6 +799,25 @@
     </message>
 </context>
 <context>
+    <name>corvan::LanguageName</name>
+    <message>
+        <source>Italiano</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Tedesco</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Ladino</source>
+        <translation>Ladinisch</translation>
+    </message>
+    <message>
+        <source>Francese</source>
+        <translation>Französisch</translation>
+    </message>
+</context>
+<context>
     <name>corvan::Mail</name>
     <message>
         <source>Connessione non riuscita. Controllare nelle Personalizzazioni i parametri indicati per la connessione al Server di Posta in uscita</source>

@@ -43,6 +43,8 @@ TFormVoci::TFormVoci(QWidget* parent) : table::TFormTable(parent)
     fcStatusBar->AddPanel(QStringLiteral("Hint"));
     layout()->addWidget(fcStatusBar);
     m_editGrid = new QGridLayout(EditPanel);
+    // the descriptions beside the codes: never squeezed below a readable width by what follows them
+    m_editGrid->setColumnMinimumWidth(3, fontMetrics().averageCharWidth() * 40);
     connect(PTab, &QTabWidget::currentChanged, this, [this] {
         if (ActivePage() < 0 || ActivePage() >= m_pages.size())
             return;

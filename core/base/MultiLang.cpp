@@ -1,17 +1,23 @@
 #include "core/base/MultiLang.h"
 #include "core/base/TextHelpers.h"
 
+#include <QCoreApplication>
+
 namespace corvan {
 
 QString LanguageName(QChar digit)
 {
-    switch (digit.unicode()) {
-    case '0': return QStringLiteral("Italiano");
-    case '1': return QStringLiteral("Tedesco");
-    case '2': return QStringLiteral("Ladino");
-    case '3': return QStringLiteral("Francese");
-    default: return QString();
-    }
+    // shown in the interface's own language; tests without a translator see the Italian names
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("corvan::LanguageName", "Italiano"),
+        QT_TRANSLATE_NOOP("corvan::LanguageName", "Tedesco"),
+        QT_TRANSLATE_NOOP("corvan::LanguageName", "Ladino"),
+        QT_TRANSLATE_NOOP("corvan::LanguageName", "Francese"),
+    };
+    const int at = digit.unicode() - u'0';
+    if (at < 0 || at > 3)
+        return QString();
+    return QCoreApplication::translate("corvan::LanguageName", names[at]);
 }
 
 QStringList SplitToValues(const QString& text, const QString& separator)

@@ -123,6 +123,12 @@ TCVwwDBGrid::TCVwwDBGrid(QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TCVwwDBGrid::titleClicked);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TCVwwDBGrid::updateSortIndicator);
+    // columns sized by their texts follow the first rows as they arrive
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TCVwwDBGrid::sizeAutoColumns);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (!m_autoWidths.isEmpty() && first < 100)
+            sizeAutoColumns();
+    });
     connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
         if (row >= 0 && currentIndex().row() != row)
             setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
@@ -153,22 +159,89 @@ void TCVwwDBGrid::SetDataSource(TDataSource* source)
     updateSortIndicator();
 }
 
+namespace {
+
+// Pixels of the longest text among the first rows of a column.
+int longestText(const QAbstractItemModel& model, int column, const QFontMetrics& metrics)
+{
+    int longest = 0;
+    for (int row = 0, rows = qMin(model.rowCount(), 100); row < rows; ++row)
+        longest = qMax(longest, metrics.horizontalAdvance(model.data(model.index(row, column), Qt::DisplayRole).toString()));
+    return longest;
+}
+
+} // namespace
+
+int TCVwwDBGrid::fieldWidth(int column, int chars) const
+{
+    if (chars <= 0) {
+        TField* f = m_model->fieldForColumn(column);
+        if (!f)
+            return 0;
+        if (f->displayWidth() > 0)
+            chars = f->displayWidth();
+        else if (f->size() > 0)
+            chars = qBound(6, f->size(), 40);
+        else if (f->dataType() == FieldType::Text) {
+            // the engine gave no size: the rows at hand, between 12 and 40 characters
+            const int average = fontMetrics().averageCharWidth();
+            const int texts = qBound(12 * average, longestText(*m_model, column, fontMetrics()), 40 * average) + 12;
+            const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+            return qMax(texts, horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
+        } else
+            chars = 12;
+    }
+    // Wide enough for the title too.
+    const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+    const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+    return qMax(qMax(4, chars) * fontMetrics().averageCharWidth() + 12, titleWidth);
+}
+
+bool TCVwwDBGrid::sizedByRows(int column) const
+{
+    const TField* f = m_model->fieldForColumn(column);
+    return f && f->displayWidth() <= 0 && f->size() <= 0 && f->dataType() == FieldType::Text;
+}
+
 void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widthsInChars)
 {
     m_designedFields = fields;
     m_model->setColumns(fields);
-    const int charWidth = fontMetrics().averageCharWidth();
+    m_autoWidths.clear();
     for (int i = 0; i < fields.size(); ++i) {
-        int chars = i < widthsInChars.size() ? widthsInChars[i] : 0;
-        if (chars <= 0)
-            if (TField* f = m_model->fieldForColumn(i))
-                chars = f->displayWidth() > 0 ? f->displayWidth() : qBound(6, f->size() > 0 ? f->size() : 12, 40);
-        // Wide enough for the title too.
-        const QString title = m_model->headerData(i, Qt::Horizontal).toString();
-        const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
-        setColumnWidth(i, qMax(qMax(4, chars) * charWidth + 12, titleWidth));
+        const int chars = i < widthsInChars.size() ? widthsInChars[i] : 0;
+        int width = fieldWidth(i, chars);
+        if (width == 0)
+            width = fieldWidth(i, 4);
+        // -1: the column is not laid out yet (its data set is closed), so no width was given
+        if (chars <= 0 && (!m_model->fieldForColumn(i) || sizedByRows(i)))
+            m_autoWidths.insert(i, i < horizontalHeader()->count() ? width : -1);
+        setColumnWidth(i, width);
     }
     updateSortIndicator();
+}
+
+void TCVwwDBGrid::sizeAutoColumns()
+{
+    for (auto it = m_autoWidths.begin(); it != m_autoWidths.end();) {
+        if (it.value() >= 0 && columnWidth(it.key()) != it.value()) { // the user's width
+            it = m_autoWidths.erase(it);
+            continue;
+        }
+        const int width = fieldWidth(it.key(), 0);
+        if (width == 0) { // no field yet
+            ++it;
+            continue;
+        }
+        const int grown = qMax(width, it.value()); // never narrower: a re-filter does not make it jump
+        setColumnWidth(it.key(), grown);
+        if (sizedByRows(it.key())) {
+            it.value() = grown;
+            ++it;
+        } else {
+            it = m_autoWidths.erase(it);
+        }
+    }
 }
 
 QString GridSettingsKey(const QWidget* grid)
@@ -256,7 +329,8 @@ void TCVwwDBGrid::showEvent(QShowEvent* event)
     QTableView::showEvent(event);
     if (!m_restored) {
         m_restored = true;
-        RestoreLayout();
+        if (RestoreLayout())
+            m_autoWidths.clear();
     }
 }
 

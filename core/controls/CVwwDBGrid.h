@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QHash>
 #include <QTableView>
 #include <QTreeView>
 
@@ -69,10 +70,19 @@ protected:
 private:
     void titleClicked(int section);
     void updateSortIndicator();
+    // Width of a designed column from its field: 0 until the field is known.
+    int fieldWidth(int column, int chars) const;
+    // A text column of no known size: its width follows its first rows.
+    bool sizedByRows(int column) const;
+    void sizeAutoColumns();
 
     QPointer<TDataSource> m_source;
     DataSetModel* m_model;
     QStringList m_designedFields;
+    // Columns whose width the grid chose itself (no field yet, or a text of no known size), with
+    // the width last given: sized again as fields and rows arrive, unless the user or a saved
+    // layout gave another.
+    QHash<int, int> m_autoWidths;
     bool m_restored = false;
     QMetaObject::Connection m_selectionConnection;
 };

@@ -367,7 +367,12 @@ void TFrameGestAttesa::changeEvent(QEvent* event)
 }
 
 
-void TFrmFramLang::retranslateUi() { RetranslateCaptions(this); }
+void TFrmFramLang::retranslateUi()
+{
+    RetranslateCaptions(this);
+    for (QAction* a : PMMultiLang->actions())
+        a->setText(LanguageName(a->data().toString().at(0)));
+}
 
 void TFrmFramLang::changeEvent(QEvent* event)
 {

@@ -280,6 +280,8 @@ void TFormSplash::retranslateUi()
     TrCaption(BtnEntra, QT_TR_NOOP("Entra"), tr);
     TrCaption(BtnEsci, QT_TR_NOOP("Esci"), tr);
     TrCaption(LblAvanzate, QT_TR_NOOP("Avanzate"), tr);
+    for (int i = 0; i < CmBLingua->count(); ++i)
+        CmBLingua->setItemText(i, LanguageName(CmBLingua->itemData(i).toString().at(0)));
 }
 
 bool TFormSplash::eventFilter(QObject* watched, QEvent* event)

@@ -142,9 +142,13 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     EXPECT_EQ(f.RbDebitore->text(), QStringLiteral("Schuldner"));
     EXPECT_EQ(groupTitle(&f, QStringLiteral(" Dati Fiscali "), QStringLiteral(" Steuerdaten ")), QStringLiteral(" Steuerdaten "));
     EXPECT_FALSE(f.FrameLang->isHidden());
+    // the language menu names the languages in German too
+    EXPECT_EQ(f.FrameLang->Tedesco->text(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(f.FrameLang->Italiano->text(), QStringLiteral("Italienisch"));
     // the register at the size of a small office screen, list and record page: nothing is cut
     f.resize(1280, 800);
     settle();
+    EXPECT_EQ(f.width(), 1280) << "the register is not wider than a small office screen";
     EXPECT_EQ(cutCaptions(&f), QStringList());
     shoot(&f, QStringLiteral("register-list-de"));
     f.Inserimento();
@@ -227,6 +231,7 @@ TEST_F(InterfaceLanguage, RegisterSwitchesToItalianWhileOpenAndTheNoteFollows)
     EXPECT_EQ(f.BtnInserimento->text(), QStringLiteral("Inserimento"));
     EXPECT_EQ(f.PgcRecord->tabText(0), QStringLiteral("Anagrafica Creditore/Debitore"));
     EXPECT_EQ(f.RbDebitore->text(), QStringLiteral("Debitore"));
+    EXPECT_EQ(f.FrameLang->Tedesco->text(), QStringLiteral("Tedesco"));
     EXPECT_TRUE(f.StatusBar->Panel(1)->text().startsWith(QStringLiteral("UTENTE :")));
     EXPECT_EQ(f.EdtNote->text(), QStringLiteral("Pagare solo a fine mese"));
     EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("Esci"))->text(), QStringLiteral("Esci"));

@@ -9,11 +9,13 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -270,6 +272,29 @@ TEST_F(VociFormsTest, HarmonisedFormsOnlyBrowseAndFollowTheirParents)
     auto e = open<TFormVociBE118>();
     EXPECT_EQ(e->DM()->Titoli->recordCount(), 5); // revenue titles only
     EXPECT_EQ(e->EdtCodTipolog->GetText(), QStringLiteral("101"));
+}
+
+} // namespace
+
+namespace {
+
+// A clerk reads the titles' descriptions in full: in the grid and in the edit beside the code, at the
+// size the form opens with, with the manager's name on the same row.
+TEST_F(VociFormsTest, DescriptionsAreReadableAtTheOpeningSize)
+{
+    auto f = open<TFormVociBS>();
+    f->show();
+    QApplication::processEvents();
+    f->SetActivePage(TFormVociBS::PgServizi);
+    f->EdtCodResp->SetText(QStringLiteral("0001"));
+    QApplication::processEvents();
+    const QString title = value(QStringLiteral("SELECT DESTIT FROM CFTITOLI WHERE APP = 'S' AND CODTIT = '2'"));
+    ASSERT_FALSE(title.isEmpty());
+    const int needed = f->EdtDesTit->fontMetrics().horizontalAdvance(title);
+    EXPECT_GE(f->EdtDesTit->width(), needed) << title.toStdString();
+    EXPECT_GE(f->EdtDtaInizio->width(), f->EdtDtaInizio->fontMetrics().horizontalAdvance(QStringLiteral("2099-12-31")));
+    auto* grid = f->Pages().at(TFormVociBS::PgTitoli).grid;
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(title)) << "the grid's description column";
 }
 
 } // namespace

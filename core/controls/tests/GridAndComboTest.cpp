@@ -164,6 +164,39 @@ TEST_F(GridTest, ALayoutThatNoLongerFitsIsDropped)
     EXPECT_FALSE(settings.contains(QStringLiteral("SOFTWARE/OSTREVAN/GRIDSETTING/FormProva/GrdCapitoli/Columns/size")));
 }
 
+TEST_F(GridTest, ColumnsAreWideEnoughForTheirTexts)
+{
+    const QString longest = QStringLiteral("Contributi straordinari alle scuole");
+    exec(QStringLiteral("INSERT INTO CAPITOLI (CODICE, DESCR) VALUES (4, '%1')").arg(longest));
+    query->close();
+    query->open();
+    auto grid = makeGrid();
+    const int needed = grid->fontMetrics().horizontalAdvance(longest);
+    EXPECT_GE(grid->columnWidth(1), needed) << "the longest description is not cut";
+
+    // designed before its data set opens: sized when it opens, as if designed after
+    TCVOraQuery later(&session, QStringLiteral("SELECT CODICE, DESCR FROM CAPITOLI"));
+    TDataSource laterSource;
+    laterSource.setDataSet(&later);
+    TCVwwDBGrid early(&win.window);
+    early.SetDataSource(&laterSource);
+    early.SetColumns({ QStringLiteral("CODICE"), QStringLiteral("DESCR") });
+    early.resize(300, 150);
+    early.show();
+    const int before = early.columnWidth(1);
+    later.open();
+    QApplication::processEvents();
+    EXPECT_GT(early.columnWidth(1), before);
+    EXPECT_EQ(early.columnWidth(1), grid->columnWidth(1));
+
+    // a width the user gave stays when the list is read again
+    early.horizontalHeader()->resizeSection(1, 77);
+    later.close();
+    later.open();
+    QApplication::processEvents();
+    EXPECT_EQ(early.columnWidth(1), 77);
+}
+
 TEST(OrderDirection, ReadsTheWordDescNotTheLetters)
 {
     struct Case {
