@@ -14,7 +14,7 @@
 #include "core/table/FrmLookUp.h"
 #include "platform/mailmerge/MailMerge.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -154,9 +154,9 @@ void TFormAttiWord::buildUi()
     // the chapter
     auto* chapter = Named(new QGroupBox(this), "PnlCapitolo");
     auto* cl = new QGridLayout(chapter);
-    LKCapImp = TrCaption(Named(new QLabel(chapter), "LKCapImp"), QT_TR_NOOP("Scelta Capitolo."), tr);
+    LKCapImp = Named(new QLabel(chapter), "LKCapImp");
     LKCapImp->setTextFormat(Qt::RichText);
-    LKCapImp->setCursor(Qt::PointingHandCursor);
+    LKCapImp->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LKCapImp->setFocusPolicy(Qt::TabFocus);
     connect(LKCapImp, &QLabel::linkActivated, this, [this] { ChooseChapter(); });
     RGApp = TrCaption(Named(new controls::TCVRadioGroup(chapter), "RGApp"), QT_TR_NOOP(" Appartenenza "), tr);
@@ -337,10 +337,13 @@ void TFormAttiWord::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void TFormAttiWord::closeEvent(QCloseEvent* event)
+void TFormAttiWord::hideEvent(QHideEvent* event)
 {
-    CfCapitoliPeg->close();
-    QDialog::closeEvent(event);
+    if (!event->spontaneous()) {
+        CfCapitoliPeg->close();
+        m_shown = false;
+    }
+    QDialog::hideEvent(event);
 }
 
 void TFormAttiWord::status(const QString& text)
@@ -485,6 +488,7 @@ bool TFormAttiWord::MergeTemplate(const QString& name)
 void TFormAttiWord::retranslateUi()
 {
     RetranslateCaptions(this);
+    LKCapImp->setText(QStringLiteral("<a href=\"capitolo\">%1</a>").arg(tr("Scelta Capitolo.").toHtmlEscaped()));
     PgcCastelletto->setTabText(0, tr("Dati di Bilancio"));
     PgcCastelletto->setTabText(1, tr("Totali sul Capitolo di P.E.G."));
     const QStringList sides { tr("Entrata"), tr("Spesa") };

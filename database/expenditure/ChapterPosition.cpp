@@ -13,12 +13,12 @@ Amount Cents(const QVariant& v) { return Amount::fromCents(v.isNull() ? 0 : v.to
 
 std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, const QString& movementTable)
 {
-    // The unit gives the classification; the chapter's own economic item wins over the unit's.
-    // Increases and decreases are the ones kept on the chapter: no variation of the budget is
-    // recorded anywhere else.
+    // The chapter keeps its classification; a level it leaves empty is its unit's. Increases and
+    // decreases are the ones kept on the chapter: no variation of the budget is recorded elsewhere.
     const auto row = sql.firstRow(
-        QStringLiteral("SELECT c.APP, c.UEB, u.CODTIT, u.CODCAT, u.CODRIS, u.CODSER, u.CODINT, "
-                       "COALESCE(c.CODVOCE, u.CODVOCE), c.STANZINI, c.VARAUM, c.VARDIM "
+        QStringLiteral("SELECT c.APP, c.UEB, COALESCE(c.CODTIT, u.CODTIT), COALESCE(c.CODCAT, u.CODCAT), "
+                       "COALESCE(c.CODFNZ, c.CODCAT, u.CODCAT), COALESCE(c.CODRIS, u.CODRIS), COALESCE(c.CODSER, u.CODSER), "
+                       "COALESCE(c.CODINT, u.CODINT), COALESCE(c.CODVOCE, u.CODVOCE), c.STANZINI, c.VARAUM, c.VARDIM "
                        "FROM CFCAPITOLIPEG c LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = c.UEB "
                        "WHERE c.IDCAPITOLO = ?"),
         { idCapitolo });
@@ -30,13 +30,13 @@ std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapi
     const bool revenue = p.app == QLatin1String("E");
     p.ueb = Text(r.at(1));
     p.title = Text(r.at(2));
-    p.level2 = Text(r.at(3));
-    p.level3 = revenue ? Text(r.at(4)) : Text(r.at(5));
-    p.intervention = revenue ? QString() : Text(r.at(6));
-    p.economicItem = Text(r.at(7));
-    p.appropriation = Cents(r.at(8));
-    p.increases = Cents(r.at(9));
-    p.decreases = Cents(r.at(10));
+    p.level2 = revenue ? Text(r.at(3)) : Text(r.at(4));
+    p.level3 = revenue ? Text(r.at(5)) : Text(r.at(6));
+    p.intervention = revenue ? QString() : Text(r.at(7));
+    p.economicItem = Text(r.at(8));
+    p.appropriation = Cents(r.at(9));
+    p.increases = Cents(r.at(10));
+    p.decreases = Cents(r.at(11));
     // movementTable is one of two fixed names, never input.
     p.movements = Cents(sql.scalar(QStringLiteral("SELECT SUM(IMPINI) FROM %1 WHERE IDCAPITOLO = ? AND DTAANN IS NULL")
                                        .arg(movementTable),

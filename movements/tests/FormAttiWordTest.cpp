@@ -127,9 +127,13 @@ protected:
     void chapter(qint64 id, int year, const QString& app, const QString& cdr, int cap, int art, const QString& ueb, qint64 stanzini,
         qint64 varAum, qint64 varDim)
     {
-        sql().exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CODCDR, CAP, ART, UEB, STANZINI, VARAUM, VARDIM, DESANAGRCAP) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            { id, year, app, cdr.toLongLong(), cap, art, ueb, stanzini, varAum, varDim, QStringLiteral("Spese postali %1").arg(id) });
+        sql().exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CODCDR, CAP, ART, UEB, STANZINI, VARAUM, VARDIM) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { id, year, app, cdr.toLongLong(), cap, art, ueb, stanzini, varAum, varDim });
+        if (!sql().exists(QStringLiteral("SELECT 1 FROM CFANAGRAFICACAPITOLI WHERE APP = ? AND CAP = ? AND ART = ?"), { app, cap, art }))
+            sql().exec(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES (?, ?, ?, ?, ?)"),
+                { app, cap, art, app + QStringLiteral("%1%2").arg(cap, 8, 10, QLatin1Char('0')).arg(art, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("Spese postali %1/%2").arg(cap).arg(art) });
     }
     void movement(const QString& table, const QString& key, qint64 chapterId, qint64 cents)
     {
@@ -246,7 +250,7 @@ TEST_F(FormAttiWordTest, ChosenChapterShowsItsPositionFromTheServer)
         EXPECT_EQ(form->LINT->isVisibleTo(form.get()), c.interventionShown);
         EXPECT_EQ(form->LbCat->text(), c.category);
         EXPECT_EQ(form->LblDesCap->text(), form->EdtCap->GetText() + QLatin1Char('/') + form->EdtArt->GetText()
-                + QStringLiteral(" - Spese postali ") + QString::number(c.id));
+                + QStringLiteral(" - Spese postali ") + form->EdtCap->GetText() + QLatin1Char('/') + form->EdtArt->GetText());
     }
     // Another side empties the chapter and the panel.
     side(QStringLiteral("S"));
@@ -280,7 +284,7 @@ TEST_F(FormAttiWordTest, ChaptersAreQuotedOnlyWithChapterAndArticle)
     form->AddChapter();
     const QString shownAvailability = form->EdtDisp->text().trimmed();
     EXPECT_TRUE(shownAvailability.contains(QStringLiteral("799,00"))) << shownAvailability.toStdString();
-    const QString expected = QStringLiteral(" Cap./Art.1040/2 Spese postali 9300001\r Assestato: ") + form->EdtStanzAtt->text().trimmed()
+    const QString expected = QStringLiteral(" Cap./Art.1040/2 Spese postali 1040/2\r Assestato: ") + form->EdtStanzAtt->text().trimmed()
         + QStringLiteral(" * Disponibilità: ") + shownAvailability + QStringLiteral(" * Impegno Corrente:     \r");
     EXPECT_EQ(form->ChaptersText(), expected);
     // blank lines the clerk leaves in the memo are not part of the field
@@ -335,7 +339,7 @@ TEST_F(FormAttiWordTest, DraftsOfBothFormatsHoldTheSixValues)
         const QByteArray xml = ZipPart(draft, c.part);
         ASSERT_FALSE(xml.isEmpty()) << c.file;
         for (const QByteArray& value : { QByteArray("Dott. Mario Rossi"), QByteArray("Ragioneria \xe2\x82\xac \xd0\x96"), QByteArray(">12<"),
-                 QByteArray("15/03/2031"), QByteArray("A&amp;B&lt;C&gt; \"urgente\""), QByteArray("Cap./Art.1040/2 Spese postali 9300001") })
+                 QByteArray("15/03/2031"), QByteArray("A&amp;B&lt;C&gt; \"urgente\""), QByteArray("Cap./Art.1040/2 Spese postali 1040/2") })
             EXPECT_TRUE(xml.contains(value)) << c.file << " lacks " << value.constData();
         EXPECT_TRUE(form->mmoStatus->toPlainText().endsWith(QStringLiteral("Done!"))) << form->mmoStatus->toPlainText().toStdString();
     }

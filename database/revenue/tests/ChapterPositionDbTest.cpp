@@ -36,10 +36,10 @@ protected:
         SqlRunner sql(body->connection());
         sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, CODVOCE) VALUES ('E9001', 'E', '3', '05', '0510', '011')"));
         sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) VALUES ('S9001', 'S', '2', '09', '04', '01', '020')"));
-        chapter(Revenue, QStringLiteral("E"), QStringLiteral("E9001"), QVariant(), 5000000, 120000, 0);
-        // the chapter's own economic item wins over the unit's
-        chapter(Expenditure, QStringLiteral("S"), QStringLiteral("S9001"), QStringLiteral("035"), 100000, 20000, 5050);
-        chapter(NoUnit, QStringLiteral("S"), QStringLiteral("X0000"), QVariant(), 0, 0, 0);
+        chapter(Revenue, QStringLiteral("E"), QStringLiteral("E9001"), QVariant(), QVariant(), 5000000, 120000, 0);
+        // the chapter's own function and economic item win over the unit's
+        chapter(Expenditure, QStringLiteral("S"), QStringLiteral("S9001"), QStringLiteral("07"), QStringLiteral("035"), 100000, 20000, 5050);
+        chapter(NoUnit, QStringLiteral("S"), QStringLiteral("X0000"), QVariant(), QVariant(), 0, 0, 0);
         // commitments: two counted, one cancelled; an assessment on an expenditure id is not a commitment
         movement(QStringLiteral("CFIMPEGNI"), QStringLiteral("IDIMP"), Expenditure, 30000, false);
         movement(QStringLiteral("CFIMPEGNI"), QStringLiteral("IDIMP"), Expenditure, 15050, false);
@@ -48,13 +48,13 @@ protected:
         movement(QStringLiteral("CFACCERTAMENTI"), QStringLiteral("IDACC"), Revenue, 4000001, false);
     }
 
-    void chapter(const QString& id, const QString& app, const QString& ueb, const QVariant& codVoce, qint64 stanzini,
-        qint64 varAum, qint64 varDim)
+    void chapter(const QString& id, const QString& app, const QString& ueb, const QVariant& codFnz, const QVariant& codVoce,
+        qint64 stanzini, qint64 varAum, qint64 varDim)
     {
         SqlRunner(body->connection())
-            .exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, STANZINI, VARAUM, VARDIM) "
-                                 "VALUES (?, 2026, ?, 1040, 2, ?, ?, ?, ?, ?)"),
-                { id.toLongLong(), app, ueb, codVoce, stanzini, varAum, varDim });
+            .exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODFNZ, CODVOCE, STANZINI, VARAUM, VARDIM) "
+                                 "VALUES (?, 2026, ?, 1040, 2, ?, ?, ?, ?, ?, ?)"),
+                { id.toLongLong(), app, ueb, codFnz, codVoce, stanzini, varAum, varDim });
     }
     void movement(const QString& table, const QString& key, const QString& chapterId, qint64 cents, bool cancelled)
     {
@@ -89,7 +89,7 @@ TEST_F(ChapterPositionDb, OutputsTheClassificationAndTheAmountsOfEachSide)
             { QStringLiteral("E9001"), QStringLiteral("3"), QStringLiteral("05"), QStringLiteral("0510"), QStringLiteral("011"),
                 QStringLiteral("50000,00"), QStringLiteral("1200,00"), QStringLiteral("0,00"), QStringLiteral("40000,01") } },
         { QStringLiteral("S"), Expenditure,
-            { QStringLiteral("S9001"), QStringLiteral("2"), QStringLiteral("09"), QStringLiteral("04"), QStringLiteral("01"),
+            { QStringLiteral("S9001"), QStringLiteral("2"), QStringLiteral("07"), QStringLiteral("04"), QStringLiteral("01"),
                 QStringLiteral("035"), QStringLiteral("1000,00"), QStringLiteral("200,00"), QStringLiteral("50,50"), QStringLiteral("450,50") } },
         // a unit missing from the register leaves the classification empty, not the call failed
         { QStringLiteral("S"), NoUnit,
