@@ -1,7 +1,7 @@
 // The drafts of acts on a demo body: the chapter look-up narrowed to the act's centre and manager, the
 // chapter position from the server, the chapters quoted, and ODT and DOCX drafts holding the six values.
 
-#include "budget/structure/DMTabBase.h"
+#include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -62,23 +62,18 @@ QByteArray ZipPart(const QString& file, const char* name)
     return bytes;
 }
 
-class FormAttiWordTest : public ::testing::Test {
+class FormAttiWordTest : public budget::testing::BudgetBodyTest {
 protected:
     static void SetUpTestSuite()
     {
+        BudgetBodyTest::SetUpTestSuite();
         db::RegisterMovementsDatabase();
         db::RegisterExpenditureDatabase();
         db::RegisterRevenueDatabase();
     }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        budget::SetBudgetConnection(&session, &proc);
+        BudgetBodyTest::SetUp();
         main = std::make_unique<TDMMain>();
         main->Connection->setConnectionName(body->connectionName());
         main->Connection->setUserName(body->bodyUser());
@@ -94,7 +89,7 @@ protected:
 
         sql().exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, CODVOCE) VALUES ('E9001', 'E', '3', '05', '0510', '011')"));
         sql().exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) VALUES ('S9001', 'S', '2', '09', '04', '01', '020')"));
-        // The act's pair (centre 1 with its first manager) and another pair of the same year.
+        // The act's pair of centre and manager, and another pair with a chapter of the same year.
         codCdr = sql().scalar(QStringLiteral("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toString();
         otherCdr = sql().scalar(QStringLiteral("SELECT MAX(CODCDR) FROM CFCENTRIRESPONSABILITA")).toString();
         ASSERT_NE(codCdr, otherCdr) << "the demo body has two assignments";
@@ -119,8 +114,7 @@ protected:
         table::TFilter::SetIniPath(QString());
         DMMain = nullptr;
         main.reset();
-        budget::SetBudgetConnection(nullptr, nullptr);
-        SetSessionCode(QString());
+        BudgetBodyTest::TearDown();
     }
 
     db::SqlRunner sql() { return db::SqlRunner(body->connection()); }
@@ -175,13 +169,9 @@ protected:
         return out;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
     std::unique_ptr<TDMMain> main;
     std::unique_ptr<QTemporaryDir> filterIni;
     QTemporaryDir work;
-    corvan::testing::ScriptedResponder boxes;
     std::unique_ptr<TFormAttiWord> form;
     QString codCdr, otherCdr;
     QList<qint64> offered;
