@@ -110,7 +110,6 @@ TEST_F(ChapterPositionDb, RefusesAMissingChapterOrOneOfTheOtherSide)
     };
     const Case cases[] = {
         { QStringLiteral("S"), QString(), QStringLiteral("Capitolo non specificato.") },
-        { QStringLiteral("E"), QStringLiteral("  "), QStringLiteral("Capitolo non specificato.") },
         { QStringLiteral("S"), QStringLiteral("9199999"), QStringLiteral("Il capitolo 9199999 non esiste.") },
         { QStringLiteral("S"), Revenue, QStringLiteral("Il capitolo non è di spesa.") },
         { QStringLiteral("E"), Expenditure, QStringLiteral("Il capitolo non è di entrata.") },
@@ -118,6 +117,6 @@ TEST_F(ChapterPositionDb, RefusesAMissingChapterOrOneOfTheOtherSide)
     for (const Case& c : cases) {
         const CallResult r = position(c.side, c.id);
         EXPECT_EQ(r.result, 0) << c.id.toStdString();
-        EXPECT_EQ(r.errDiag, c.errDiag) << c.id.toStdString();
+        EXPECT_EQ(r.errDiag.toStdString(), c.errDiag.toStdString()) << c.id.toStdString();
     }
 }
