@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -365,8 +366,11 @@ void TFormAttiWord::clearPosition()
 {
     for (QLabel* l : { LUEB, LTIT, LCAT, LRIS, LINT, LVE, LblDesCap })
         l->clear();
-    for (TCVCurrencyEdit* e : { EdtStanziato, EdtVarAum, EdtVarDim, EdtTotImp, EdtStanzAtt, EdtDisp })
-        e->clear();
+    // Empty, not "€ 0,00": the edit formats every text it is given, so this one passes it by.
+    for (TCVCurrencyEdit* e : { EdtStanziato, EdtVarAum, EdtVarDim, EdtTotImp, EdtStanzAtt, EdtDisp }) {
+        const QSignalBlocker quiet(e);
+        e->QLineEdit::clear();
+    }
 }
 
 void TFormAttiWord::SideChanged()
@@ -404,6 +408,8 @@ bool TFormAttiWord::ChooseChapter()
     par.AddParam(QStringLiteral("EdtDesArt"), QStringLiteral("DESANAGRCAP"), EdtDesArt->text(), QStringLiteral("OUT"));
     if (!table::ShowLookUp(this, par, DSCapitoliPeg, m_caption, m_user))
         return false;
+    // the look-up hands over the description with all its language versions
+    EdtDesArt->setText(CfCapitoliPeg->languageDisplayText(EdtDesArt->text()));
     if (EdtIdCap->GetText().trimmed().isEmpty())
         return false;
     return LoadPosition();

@@ -136,7 +136,7 @@ protected:
     }
     void setTemplateFolder(const QString& folder)
     {
-        sql().exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE DESOPZIONE = 'PATHTEMPLATE'"));
+        sql().exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'PATHTEMPLATE'"));
         if (!folder.isNull())
             sql().exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('pathtemplate', ?, 0, 1)"), { folder });
         main->CFOpzioni->close();
@@ -276,11 +276,11 @@ TEST_F(FormAttiWordTest, ChaptersAreQuotedOnlyWithChapterAndArticle)
     EXPECT_TRUE(shownAvailability.contains(QStringLiteral("799,00"))) << shownAvailability.toStdString();
     const QString expected = QStringLiteral(" Cap./Art.1040/2 Spese postali 1040/2\r Assestato: ") + form->EdtStanzAtt->text().trimmed()
         + QStringLiteral(" * Disponibilità: ") + shownAvailability + QStringLiteral(" * Impegno Corrente:     \r");
-    EXPECT_EQ(form->ChaptersText(), expected);
+    EXPECT_EQ(form->ChaptersText().toStdString(), expected.toStdString());
     // blank lines the clerk leaves in the memo are not part of the field
     form->Capitoli->appendPlainText(QString());
     form->Capitoli->appendPlainText(QStringLiteral("Nota"));
-    EXPECT_EQ(form->ChaptersText(), expected + QStringLiteral("Nota\r"));
+    EXPECT_EQ(form->ChaptersText().toStdString(), (expected + QStringLiteral("Nota\r")).toStdString());
 }
 
 TEST_F(FormAttiWordTest, DraftsOfBothFormatsHoldTheSixValues)
@@ -290,12 +290,13 @@ TEST_F(FormAttiWordTest, DraftsOfBothFormatsHoldTheSixValues)
         const char* file;
         const char* ext;
         const char* part;
+        QByteArray number; // the act's number where the template puts it
     };
     const Case cases[] = {
-        { &TFormAttiWord::btnTempl_Liq, "Templ_Liq", ".odt", "content.xml" },
-        { &TFormAttiWord::btnTempl_ImpAcc, "Templ_ImpAcc", ".docx", "word/document.xml" },
-        { &TFormAttiWord::btnTempl_Prop, "Templ_Prop", ".odt", "content.xml" },
-        { &TFormAttiWord::btnTemplate3, "template3", ".docx", "word/document.xml" },
+        { &TFormAttiWord::btnTempl_Liq, "Templ_Liq", ".odt", "content.xml", "n. 12 del 15/03/2031" },
+        { &TFormAttiWord::btnTempl_ImpAcc, "Templ_ImpAcc", ".docx", "word/document.xml", ">12<" },
+        { &TFormAttiWord::btnTempl_Prop, "Templ_Prop", ".odt", "content.xml", "n. 12 del 15/03/2031" },
+        { &TFormAttiWord::btnTemplate3, "template3", ".docx", "word/document.xml", ">12<" },
     };
     pick(9300001);
     for (const Case& c : cases) {
@@ -328,7 +329,7 @@ TEST_F(FormAttiWordTest, DraftsOfBothFormatsHoldTheSixValues)
         EXPECT_TRUE(draft.endsWith(QLatin1String(c.ext))) << draft.toStdString();
         const QByteArray xml = ZipPart(draft, c.part);
         ASSERT_FALSE(xml.isEmpty()) << c.file;
-        for (const QByteArray& value : { QByteArray("Dott. Mario Rossi"), QByteArray("Ragioneria \xe2\x82\xac \xd0\x96"), QByteArray(">12<"),
+        for (const QByteArray& value : { QByteArray("Dott. Mario Rossi"), QByteArray("Ragioneria \xe2\x82\xac \xd0\x96"), c.number,
                  QByteArray("15/03/2031"), QByteArray("A&amp;B&lt;C&gt; \"urgente\""), QByteArray("Cap./Art.1040/2 Spese postali 1040/2") })
             EXPECT_TRUE(xml.contains(value)) << c.file << " lacks " << value.constData();
         EXPECT_TRUE(form->mmoStatus->toPlainText().endsWith(QStringLiteral("Done!"))) << form->mmoStatus->toPlainText().toStdString();
@@ -346,6 +347,7 @@ TEST_F(FormAttiWordTest, TemplateFolderMustBeAFullPathThatHoldsTheTemplate)
         { QString(), QStringLiteral("document file \"Templ_Liq.odt\" must be a full path and file name") },
         { missing, QStringLiteral("Document file not found: ") + QDir(missing).filePath(QStringLiteral("Templ_Liq.odt")) },
     };
+    form->show();
     for (const Case& c : cases) {
         setTemplateFolder(c.folder);
         form->FormShow();
@@ -354,7 +356,7 @@ TEST_F(FormAttiWordTest, TemplateFolderMustBeAFullPathThatHoldsTheTemplate)
         ASSERT_EQ(boxes.count(), before + 1);
         EXPECT_EQ(boxes.last().text, c.message);
         EXPECT_TRUE(opened.isEmpty());
-        EXPECT_TRUE(form->isVisible() || !form->isHidden()) << "the form stays open";
+        EXPECT_TRUE(form->isVisible()) << "the form stays open";
     }
 }
 
