@@ -1,5 +1,6 @@
 // The administrative acts and their types ("PkGestServ", entities cfAtti and cfTipiAtto), the next
-// number of an act, the variation types, and the views the acts dialog and registers read.
+// number of an act, the variation types, and the views the acts dialog, the registers and the
+// movement forms' look-ups read.
 
 #include "database/movements/MovementsInternal.h"
 
@@ -147,6 +148,12 @@ void DeclareActs(Module& m)
                  "LEFT JOIN CFCENTRIRESPONSABILITA cr ON cr.CODCDR = a.CODCDR "
                  "LEFT JOIN CFDESCENTRIRESP c ON c.NUMCDR = cr.NUMCDR "
                  "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = cr.CODRESP"));
+
+    // Cost and revenue centres, once for every chapter they are the centre of (and once with no chapter).
+    m.view(S("VWFRMCFCENTRIDICOSTORICDES"),
+           S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d")) +
+               S(" AS DESCDC, c.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
+                 "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP LEFT JOIN CFCAPITOLIPEG c ON c.CODCDC = d.CODCDC"));
 
     m.demo([](DemoContext& d) {
         SqlRunner& sql = d.sql();
