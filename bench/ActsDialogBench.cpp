@@ -3,6 +3,10 @@
 // holds no act. Each iteration re-filters the dialog's list, as a change of a filter edit does, and
 // then runs the bare statement of the same selection with the same values, reading as many rows as
 // the list shows; counters: bare_us, ratio (dialog / bare) and rows_shown.
+//
+// What keeps it fast: the year is searched as the range of its dates, which the index of CFATTI on
+// DTAATTO serves (the year column of the view, a SUBSTR of the date, made a year without acts scan
+// every act: about 180 ms); type and number go through the index on (IDTIPOATTO, NUMATTO).
 
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
@@ -93,8 +97,8 @@ void BM_ActsDialogRefilter(benchmark::State& state, const char* type, const char
         values << QString::fromLatin1(number).toLongLong();
     }
     if (*year) {
-        where += QStringLiteral(" AND ANNOATTO = ?");
-        values << QString::fromLatin1(year);
+        where += QStringLiteral(" AND DTAATTO >= ? AND DTAATTO <= ?");
+        values << QString::fromLatin1(year) + QStringLiteral("-01-01") << QString::fromLatin1(year) + QStringLiteral("-12-31");
     }
     const QString bare = QStringLiteral("SELECT * FROM VWFRMCFATTI WHERE ") + where;
     Clock::duration dialogTime{}, bareTime{};

@@ -336,8 +336,9 @@ void TFormAtti::ApplyCriteria()
     const QString esec[] = {QString(), QStringLiteral("DTAESEC IS NOT NULL"), QStringLiteral("DTAESEC IS NULL")};
     // the values are bound, never spelled into the text
     QString filter;
+    // the year as the range of its dates, which the index of the dates serves
     if (!year.isEmpty())
-        filter = table::AppendAndCondition(filter, QStringLiteral("ANNOATTO = :CRITANNO"));
+        filter = table::AppendAndCondition(filter, QStringLiteral("DTAATTO >= :CRITDAL and DTAATTO <= :CRITAL"));
     if (!number.isEmpty())
         filter = table::AppendAndCondition(filter, QStringLiteral("NUMATTO = :CRITNUMATTO"));
     if (!type.isEmpty())
@@ -349,8 +350,10 @@ void TFormAtti::ApplyCriteria()
     const bool wasActive = acts->active();
     acts->close();
     acts->setFilterSql(filter);
-    if (!year.isEmpty())
-        acts->paramByName(L("CRITANNO")).setAsString(year);
+    if (!year.isEmpty()) {
+        acts->paramByName(L("CRITDAL")).setAsString(year + L("-01-01"));
+        acts->paramByName(L("CRITAL")).setAsString(year + L("-12-31"));
+    }
     if (!number.isEmpty())
         acts->paramByName(L("CRITNUMATTO")).setAsInteger(number.toLongLong());
     if (!type.isEmpty())

@@ -279,8 +279,9 @@ void TFormDlgAtti::ApplySearch()
         add(QStringLiteral("IDTIPOATTO = :FLTIDTIPOATTO"));
     if (!number.isEmpty())
         add(QStringLiteral("NUMATTO = :FLTNUMATTO"));
+    // the year as the range of its dates, which the index of the dates serves
     if (!year.isEmpty())
-        add(QStringLiteral("ANNOATTO = :FLTANNOATTO"));
+        add(QStringLiteral("DTAATTO >= :FLTDAL AND DTAATTO <= :FLTAL"));
     TCVOraQuery* acts = m_dm->CfAtti;
     acts->close();
     acts->setFilterSql(filter);
@@ -288,8 +289,10 @@ void TFormDlgAtti::ApplySearch()
         acts->paramByName(L("FLTIDTIPOATTO")).setAsInteger(type.toLongLong());
     if (!number.isEmpty())
         acts->paramByName(L("FLTNUMATTO")).setAsInteger(number.toLongLong());
-    if (!year.isEmpty())
-        acts->paramByName(L("FLTANNOATTO")).setAsString(year);
+    if (!year.isEmpty()) {
+        acts->paramByName(L("FLTDAL")).setAsString(year + L("-01-01"));
+        acts->paramByName(L("FLTAL")).setAsString(year + L("-12-31"));
+    }
     acts->open();
     rowChanged();
 }

@@ -194,7 +194,7 @@ TEST_F(ActsFormsTest, TypeThreeNumberTwelveOfTwoThousandNineIsFoundAndReturnedAn
     EXPECT_EQ(listed, QStringList{wanted});
     EXPECT_EQ(QString::number(id), wanted);
     EXPECT_LT(filter.indexOf(L("IDTIPOATTO =")), filter.indexOf(L("NUMATTO =")));
-    EXPECT_LT(filter.indexOf(L("NUMATTO =")), filter.indexOf(L("ANNOATTO =")));
+    EXPECT_LT(filter.indexOf(L("NUMATTO =")), filter.indexOf(L("DTAATTO >=")));
     EXPECT_FALSE(filter.contains(L("2009"))) << "the year is bound, not spelled: " << filter.toStdString();
     EXPECT_EQ(TFormDlgAtti::LastSearch(), (QStringList{L("3"), L("12"), L("2009")}));
 
@@ -345,7 +345,7 @@ TEST_F(ActsFormsTest, TheRegisterFiltersByItsCriteriaWithBoundValues)
     f->EdtAnno->SetText(L("2009"));
     f->RGEsec->SetItemIndex(1);
     f->ApplyCriteria();
-    EXPECT_EQ(dm->CfAtti->filterSql(), L("ANNOATTO = :CRITANNO and DTAESEC IS NOT NULL"));
+    EXPECT_EQ(dm->CfAtti->filterSql(), L("DTAATTO >= :CRITDAL and DTAATTO <= :CRITAL and DTAESEC IS NOT NULL"));
     EXPECT_EQ(listedIds(), QStringList{executable});
     f->RGEsec->SetItemIndex(2);
     f->ApplyCriteria();
