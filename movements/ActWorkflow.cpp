@@ -31,11 +31,11 @@ QStringList PlimoScript(const QString& iniFile)
     QSettings ini(iniFile, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Plimo"));
     const QString user = ini.value(QStringLiteral("utente")).toString();
-    QString password = ini.value(QStringLiteral("password")).toString();
-    if (shell::IsEncryptedSecret(password)) {
-        QString plain;
-        password = shell::DecryptSecret(password, plain) ? plain : QString();
-    }
+    // only an encrypted password is taken: one kept in clear is not used
+    const QString stored = ini.value(QStringLiteral("password")).toString();
+    QString password;
+    if (!shell::IsEncryptedSecret(stored) || !shell::DecryptSecret(stored, password))
+        password.clear();
     return {
         QStringLiteral("' Visualizzazione dell'atto nel gestionale documentale"),
         QStringLiteral("IdPratica ="),

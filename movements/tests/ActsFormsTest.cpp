@@ -15,7 +15,9 @@
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "database/movements/MovementsDatabase.h"
+#include "core/shell/SecretStore.h"
 #include "movements/ActPage.h"
+#include "movements/ActWorkflow.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmAtti.h"
 #include "movements/FrmDlgAtti.h"
@@ -24,7 +26,9 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -133,6 +137,41 @@ TEST_F(ActsFormsTest, ADestinationRowShowsChapterBackslashArticle)
     q->open();
     EXPECT_EQ(q->fieldByName(L("CAPARTS"))->asString(), L("1040\\2"));
     EXPECT_EQ(q->fieldByName(L("CAPARTE"))->asString(), L("20\\15"));
+}
+
+TEST_F(ActsFormsTest, CostCentresNarrowToAChaptersOwnAndManagersFollowTheirCentre)
+{
+    const QString chapter = value(L("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG"));
+    const QString other = value(L("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG"));
+    ASSERT_NE(chapter, other);
+    const QString cdc = value(L("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    const int all = value(L("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO")).toInt();
+    ASSERT_GE(all, 2);
+    exec(L("UPDATE CFCAPITOLIPEG SET CODCDC = NULL"));
+    exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET CODCDC = '%1' WHERE IDCAPITOLO = %2").arg(cdc, chapter));
+    TCVOraQuery* q = dm->CfCentroCostoRicavo;
+    EXPECT_TRUE(dm->ImpostaCentriCostoCapitolo(chapter));
+    ASSERT_TRUE(q->active());
+    EXPECT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName(L("CODCDC"))->asString(), cdc);
+    // no centre of its own, or no chapter at all: every centre, once each
+    for (const QString& id : {other, L("x")}) {
+        EXPECT_FALSE(dm->ImpostaCentriCostoCapitolo(id)) << id.toStdString();
+        ASSERT_TRUE(q->active()) << id.toStdString();
+        EXPECT_EQ(q->recordCount(), all) << id.toStdString();
+    }
+
+    TCVOraQuery* centres = dm->CfCentriResp;
+    centres->open();
+    dm->CfResponsabili->open();
+    int seen = 0;
+    for (centres->first(); !centres->eof(); centres->next(), ++seen) {
+        const qint64 centre = centres->fieldByName(L("NUMCDR"))->asInteger();
+        ASSERT_FALSE(dm->CfResponsabili->isEmpty()) << centre;
+        for (dm->CfResponsabili->first(); !dm->CfResponsabili->eof(); dm->CfResponsabili->next())
+            EXPECT_EQ(dm->CfResponsabili->fieldByName(L("NUMCDR"))->asInteger(), centre);
+    }
+    EXPECT_GE(seen, 2);
 }
 
 TEST_F(ActsFormsTest, TheCallersFilterIsKeptExtendedByTheTypeConditionAndGivenBack)
@@ -422,6 +461,36 @@ TEST_F(ActsFormsTest, TheDraftButtonHandsTheActsValuesToTheDraftForm)
     f->Inserimento();
     EXPECT_TRUE(f->Stampa());
     EXPECT_TRUE(got.number.isEmpty());
+}
+
+TEST_F(ActsFormsTest, TheWorkflowScriptTakesTheAccountOnlyFromAnEncryptedSetting)
+{
+    QTemporaryDir dir;
+    shell::SetSecretKeyFile(dir.filePath(L("secret.key")));
+    const QString ini = dir.filePath(L("Corvan.ini"));
+    struct Case {
+        QString user;
+        QString password; // as the setting holds it
+        QString userLine, passwordLine;
+    };
+    const Case cases[] = {
+        {L("atti"), shell::EncryptSecret(L("s3gr\"eto")), L("Utente = \"atti\""), L("Password = \"s3gr\"\"eto\"")},
+        {L("at\"ti"), L("in-chiaro"), L("Utente = \"at\"\"ti\""), L("Password = \"\"")},
+        {QString(), QString(), L("Utente = \"\""), L("Password = \"\"")},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(L("Plimo/utente"), c.user);
+            s.setValue(L("Plimo/password"), c.password);
+        }
+        const QStringList lines = PlimoScript(ini);
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_TRUE(lines.at(1).endsWith(QLatin1Char('='))) << "the act's document name is appended there";
+        EXPECT_EQ(lines.at(2), c.userLine);
+        EXPECT_EQ(lines.at(3), c.passwordLine) << c.password.toStdString();
+    }
+    shell::SetSecretKeyFile(QString());
 }
 
 } // namespace
