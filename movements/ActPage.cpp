@@ -158,6 +158,20 @@ void TActPage::retranslate()
     BtnCalcolaMax->setText(tr("Calcola numero"));
 }
 
+void TActPage::LabelColumns(TDataSet* acts)
+{
+    if (!acts || !acts->active())
+        return;
+    const struct { const char* field; const char* title; } titles[] = {
+        {"DESCDR", QT_TR_NOOP("Centro Resp.")}, {"DESRESP", QT_TR_NOOP("Responsabile")}};
+    for (const auto& t : titles)
+        if (TField* f = acts->findField(L(t.field)))
+            f->setDisplayLabel(tr(t.title));
+    for (const char* hidden : {"IDATTO", "IDTIPOATTO", "FLCDROBBL", "ANNOATTO", "DESESTESA", "CODCDR", "NUMCDR", "CODRESP", "NOMEFILE"})
+        if (TField* f = acts->findField(L(hidden)))
+            f->setVisible(false);
+}
+
 void TActPage::setCdrRequired(bool on)
 {
     m_cdrRequired = on;

@@ -51,6 +51,8 @@ public:
     QString CodCdr() const;
     QString Year() const;
     void retranslate();
+    // The captions of the columns of CfAtti a search shows, the ids and codes behind them hidden.
+    static void LabelColumns(TDataSet* acts);
 
     controls::TCVEdit* EdtIdAtto = nullptr;
     controls::TCVEdit* EdtTipoAtto = nullptr;

@@ -128,6 +128,7 @@ void TFormTipiAtto::retranslateUi()
     if (types && types->active()) {
         types->fieldByName(L("IDTIPOATTO"))->setDisplayLabel(tr("Cod. Tipo Atto"));
         types->fieldByName(L("DESTIPOATTO"))->setDisplayLabel(tr("Des. Tipo Atto"));
+        types->fieldByName(L("FLCDROBBL"))->setDisplayLabel(tr("Responsabile obbligatorio"));
     }
 }
 
@@ -303,6 +304,7 @@ void TFormAtti::retranslateUi()
         for (const auto& t : titles)
             if (TField* f = acts->findField(L(t.field)))
                 f->setDisplayLabel(tr(t.title));
+        TActPage::LabelColumns(acts);
     }
 }
 

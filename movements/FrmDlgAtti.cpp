@@ -215,6 +215,7 @@ void TFormDlgAtti::retranslateUi()
         for (const auto& t : titles)
             if (TField* f = acts->findField(L(t.field)))
                 f->setDisplayLabel(tr(t.title));
+        TActPage::LabelColumns(acts);
     }
 }
 
