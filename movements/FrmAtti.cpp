@@ -18,6 +18,7 @@
 #include "movements/ActPage.h"
 #include "movements/ActWorkflow.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/FrmAttiWord.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -439,6 +440,10 @@ bool TFormAtti::Stampa()
 
 void RegisterActForms()
 {
+    // the register's "Autocomposizione Determina"
+    TFormAtti::SetDraftOpener([](const TActDraft& a) {
+        TFormAttiWord::ShowForm(a.manager, a.centre, a.number, a.date, a.object, a.codCdr, a.user, a.caption);
+    });
     auto& d = CommandDispatcher::instance();
     d.RegisterCommand(QStringLiteral("TIPATTI"), [](const ShowFormArgs& a) {
         TFormTipiAtto::ShowForm(a.caption, a.user, a.rights);

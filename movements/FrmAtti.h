@@ -5,7 +5,7 @@
 //   every language, whether acts of the type need a centre and manager;
 // - TFormAtti (DETDEL): the acts with search criteria, the page of one act as the acts dialog edits
 //   it, the link to the document-workflow product and the draft of an act ("Autocomposizione
-//   Determina"), which the draft forms install with SetDraftOpener.
+//   Determina", TFormAttiWord, installed by RegisterActForms through SetDraftOpener).
 
 #include "core/table/FormTable.h"
 
@@ -96,7 +96,7 @@ private:
     bool m_syncing = false;
 };
 
-// Registers TIPATTI and DETDEL with the command dispatcher.
+// Registers TIPATTI and DETDEL with the command dispatcher and the register's draft opener.
 void RegisterActForms();
 
 } // namespace corvan::movements

@@ -101,6 +101,7 @@ void RegisterMovementsDatabase()
         Module& m = DeclareModule(QStringLiteral("movements"), 1);
         Declare(m);
         movements::DeclareActs(m);
+        movements::DeclareDraftTemplates(m);
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of the movements module, declared by RegisterMovementsDatabase.
+// Pieces of the movements module, declared by RegisterMovementsDatabase in files of their own.
 
 #include "database/engine/Schema.h"
 
@@ -7,5 +7,6 @@ namespace corvan::db::movements {
 
 // The acts and their types, the variation types and their views.
 void DeclareActs(Module& m);
+void DeclareDraftTemplates(Module& m);
 
 } // namespace corvan::db::movements
