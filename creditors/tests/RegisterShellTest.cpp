@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace corvan;
 using namespace corvan::creditors;
@@ -73,7 +74,10 @@ TEST_F(RegisterShell, TheLanguageFrameSitsInTheToolBarAndSwitchesTheValues)
     // beside the buttons of the tool bar, above the pages
     EXPECT_EQ(f->FrameLang->parentWidget(), f.get());
     EXPECT_LT(f->FrameLang->geometry().bottom(), f->PgcMain->geometry().top());
-    EXPECT_EQ(f->FrameLang->y() / 10, f->BtnEsci->y() / 10);
+    const auto* bar = f->findChild<QToolBar*>(QStringLiteral("BarComandi"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(f->BtnEsci->parentWidget(), bar);
+    EXPECT_EQ(f->FrameLang->y() / 10, bar->y() / 10);
     ASSERT_TRUE(f->DM()->CFDesAnCredDeb->locate(QStringLiteral("IDCREDDEB"), 1));
     f->Visualizza();
     EXPECT_EQ(f->EdtNote->text(), QStringLiteral("Nota"));
