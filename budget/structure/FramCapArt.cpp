@@ -749,7 +749,7 @@ void TFramCapArt::EdtLkCentro1Change()
     EdtCdrImp1->SetLookupValue(centre);
     EdtLkRespons1->SetText(QString());
     EdtRespImp1->SetLookupValue(QString());
-    if (m_initialised)
+    if (m_initialised && !m_placing)
         yearSideFilter();
 }
 
@@ -774,7 +774,8 @@ void TFramCapArt::EdtLkRespons1Change()
     EdtRespImp1->SetLookupValue(manager);
     if (!m_initialised)
         return;
-    yearSideFilter();
+    if (!m_placing)
+        yearSideFilter();
     if (ActivePage() == 0)
         clearChosen();
     EdtCapImp1->SetText(QString());
@@ -1178,6 +1179,8 @@ void TFramCapArt::PosizionaCapitolo(const QString& id)
         setChosen(id);
         lbUEB118_2->setText(ueb118);
     } else {
+        // the chapter list is narrowed to the centre and manager once, below
+        m_placing = true;
         if (!ActRestriction()) {
             Locate(CfCentriResp, L("NUMCDR"), {centre});
             EdtCdrImp1->SetLookupValue(centre);
@@ -1186,6 +1189,7 @@ void TFramCapArt::PosizionaCapitolo(const QString& id)
             EdtLkCentro1->Validate();
             EdtLkRespons1->Validate();
         }
+        m_placing = false;
         centreManagerFilter(centre, manager);
         locateChapter(id);
         EdtCapImp1->SetText(cap);

@@ -197,6 +197,7 @@ private:
     QString m_base;
     QVariantHash m_baseParams;
     bool m_filling = false;
+    bool m_placing = false; // PosizionaCapitolo fills the page by centre
     bool m_initialised = false;
     bool m_listsDetached = false;
     int m_chapterDetached = 0;
