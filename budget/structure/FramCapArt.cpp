@@ -30,6 +30,7 @@ namespace {
 
 const QString kChapterView = QStringLiteral("VWFRMCFCAPITOLIPEG");
 const QString kCentreView = QStringLiteral("VWFRMCFCDRCONCAP");
+const QString kManagersSql = QStringLiteral("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR ORDER BY CODRESP");
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 QString T(const TCVEdit* e) { return e->GetText().trimmed(); }
@@ -163,8 +164,7 @@ void TFramCapArt::buildQueries()
     m_centriSql = QStringLiteral("SELECT DISTINCT CAST(NUMCDR AS VARCHAR(10)) AS ID, CAST(NUMCDR AS VARCHAR(10)) AS NUMCDR, DESCDR FROM ") +
         kCentreView + QStringLiteral(" ORDER BY DESCDR");
     CfCentriResp = query("CfCentriResp", &DSCentriResp, m_centriSql, {L("DESCDR")});
-    CfResponsabili = query("CfResponsabili", &DSResponsabili, QStringLiteral("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR ORDER BY CODRESP"),
-                           {L("DESCDR")});
+    CfResponsabili = query("CfResponsabili", &DSResponsabili, kManagersSql, {L("DESCDR")});
     CfResponsabili->setMasterSource(DSCentriResp);
 }
 
@@ -538,26 +538,20 @@ void TFramCapArt::setBase(const QString& condition, const QVariantHash& params)
 
 void TFramCapArt::FiltraCapitoli(const QString& condition) { setBase(condition, {}); }
 
-void TFramCapArt::FiltraCentri(const QString& condition)
+// A list back at its design text with the host's condition added (none when empty).
+void TFramCapArt::setListCondition(TCVOraQuery* list, const QString& design, const QString& condition)
 {
-    const bool wasActive = CfCentriResp->active();
-    CfCentriResp->close();
-    CfCentriResp->setSql(condition.trimmed().isEmpty() ? m_centriSql : AddWhereCondition(m_centriSql, condition));
+    const bool wasActive = list->active();
+    list->close();
+    list->setSql(condition.trimmed().isEmpty() ? design : AddWhereCondition(design, condition));
     if (wasActive || m_initialised)
-        CfCentriResp->open();
+        list->open();
     clearChosen();
 }
 
-void TFramCapArt::FiltraResponsabili(const QString& condition)
-{
-    const QString design = QStringLiteral("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR ORDER BY CODRESP");
-    const bool wasActive = CfResponsabili->active();
-    CfResponsabili->close();
-    CfResponsabili->setSql(condition.trimmed().isEmpty() ? design : AddWhereCondition(design, condition));
-    if (wasActive || m_initialised)
-        CfResponsabili->open();
-    clearChosen();
-}
+void TFramCapArt::FiltraCentri(const QString& condition) { setListCondition(CfCentriResp, m_centriSql, condition); }
+
+void TFramCapArt::FiltraResponsabili(const QString& condition) { setListCondition(CfResponsabili, kManagersSql, condition); }
 
 void TFramCapArt::centreListsFilter(bool forChapter, const QString& flag)
 {

@@ -175,6 +175,7 @@ private:
     void centreManagerFilter(const QString& centre, const QString& manager);
     void setChapterFilter(const QString& condition, const QVariantHash& params);
     void setBase(const QString& condition, const QVariantHash& params);
+    void setListCondition(TCVOraQuery* list, const QString& design, const QString& condition);
     // The centre and manager lists of the page by chapter: for one chapter, article and UEB, or for
     // the year and side.
     void centreListsFilter(bool forChapter, const QString& flag);
