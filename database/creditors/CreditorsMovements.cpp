@@ -1,8 +1,8 @@
 // Movement tables and views that the register's history page and the order-detail dialogs read:
 // commitments, liquidations and payment orders, assessments and collection orders, their acts, and
 // the invoices linked to them (the chapters are the budget structure's). They belong to the
-// expenditure, revenue and invoice subsystems, whose database folders do not exist yet; they are declared here with the
-// columns the register reads, for those folders to take over and widen.
+// expenditure, revenue and invoice subsystems, whose database folders do not exist yet; they are
+// declared here with the columns the register reads, for those folders to take over and widen.
 
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
