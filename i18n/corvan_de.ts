@@ -5114,10 +5114,303 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TActPage</name>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data Esecutività</source>
+        <translation>Datum der Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Centro Resp.</source>
+        <translation>Verantw.-Zentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Calcola numero</source>
+        <translation>Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Specificare Tipo e Data dell&apos;Atto.</source>
+        <translation>Art und Datum des Akts angeben.</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;atto </source>
+        <translation> Daten des Akts </translation>
+    </message>
+    <message>
+        <source> Gestione Atti </source>
+        <translation> Verwaltung der Akte </translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormAllegPag</name>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormAtti</name>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source> Esecutività </source>
+        <translation> Vollstreckbarkeit </translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Visualizza atto su WorkFlow</source>
+        <translation>Akt im Workflow anzeigen</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Determina</source>
+        <translation>Verfügung verfassen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Registro generale Atti</source>
+        <translation>Allgemeines Aktenregister</translation>
+    </message>
+    <message>
+        <source>Dati Atto</source>
+        <translation>Daten des Akts</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Esecutività</source>
+        <translation>Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormAttiWord</name>
+    <message>
+        <source>Gestione delibere</source>
+        <translation>Verwaltung der Beschlüsse</translation>
+    </message>
+    <message>
+        <source>Dirigente:</source>
+        <translation>Führungskraft:</translation>
+    </message>
+    <message>
+        <source>C.d.R.:</source>
+        <translation>Verantwortungsbereich:</translation>
+    </message>
+    <message>
+        <source>Numero Atto:</source>
+        <translation>Nummer der Maßnahme:</translation>
+    </message>
+    <message>
+        <source>Data Atto:</source>
+        <translation>Datum der Maßnahme:</translation>
+    </message>
+    <message>
+        <source>Oggetto:</source>
+        <translation>Gegenstand:</translation>
+    </message>
+    <message>
+        <source>Scelta Capitolo.</source>
+        <translation>Kapitel wählen.</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Capitolo:</source>
+        <translation>Kapitel:</translation>
+    </message>
+    <message>
+        <source>Articolo:</source>
+        <translation>Artikel:</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Esercizio:</source>
+        <translation>Haushaltsjahr:</translation>
+    </message>
+    <message>
+        <source>Castelletto selezione capitoli</source>
+        <translation>Übersicht der gewählten Kapitel</translation>
+    </message>
+    <message>
+        <source>Intervento:</source>
+        <translation>Maßnahme:</translation>
+    </message>
+    <message>
+        <source>U.E.B.    :</source>
+        <translation>Haushaltseinheit:</translation>
+    </message>
+    <message>
+        <source>Titolo    :</source>
+        <translation>Titel     :</translation>
+    </message>
+    <message>
+        <source>Voce Econ.:</source>
+        <translation>Wirtsch. Posten:</translation>
+    </message>
+    <message>
+        <source>Stanziamento iniziale:</source>
+        <translation>Anfängliche Zuweisung:</translation>
+    </message>
+    <message>
+        <source>Variazioni in aumento:</source>
+        <translation>Erhöhungen:</translation>
+    </message>
+    <message>
+        <source>Variazioni in diminuzione:</source>
+        <translation>Minderungen:</translation>
+    </message>
+    <message>
+        <source>Totale impegnato / accertato:</source>
+        <translation>Zweckgebunden / festgestellt insgesamt:</translation>
+    </message>
+    <message>
+        <source>Stanziamento attuale:</source>
+        <translation>Aktuelle Zuweisung:</translation>
+    </message>
+    <message>
+        <source>Disponibilità:</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Aggiungi...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Capitoli selezionati:</source>
+        <translation>Gewählte Kapitel:</translation>
+    </message>
+    <message>
+        <source>Determina liquidazione</source>
+        <translation>Verfügung der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Determina Imp./Acc.</source>
+        <translation>Verfügung Zweckb./Feststell.</translation>
+    </message>
+    <message>
+        <source>Proposta di determina</source>
+        <translation>Vorschlag einer Verfügung</translation>
+    </message>
+    <message>
+        <source>Altro ...</source>
+        <translation>Anderes ...</translation>
+    </message>
+    <message>
+        <source>Origine dati:</source>
+        <translation>Datenquelle:</translation>
+    </message>
+    <message>
+        <source>Status log:</source>
+        <translation>Statusprotokoll:</translation>
+    </message>
+    <message>
+        <source>Funzione  :</source>
+        <translation>Funktion  :</translation>
+    </message>
+    <message>
+        <source>Categoria :</source>
+        <translation>Kategorie :</translation>
+    </message>
+    <message>
+        <source>Servizio  :</source>
+        <translation>Dienst    :</translation>
+    </message>
+    <message>
+        <source>Risorsa   :</source>
+        <translation>Ressource :</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des A.V.P.</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
     </message>
 </context>
 <context>
@@ -5149,6 +5442,136 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati.</source>
         <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgAtti</name>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Svuota campi filtro</source>
+        <translation>Filterfelder leeren</translation>
+    </message>
+    <message>
+        <source>Carica ultimo filtro impostato</source>
+        <translation>Letzten Filter laden</translation>
+    </message>
+    <message>
+        <source>Visualizza atto su WorkFlow</source>
+        <translation>Akt im Workflow anzeigen</translation>
+    </message>
+    <message>
+        <source> Ricerca Atti </source>
+        <translation> Suche nach Akten </translation>
+    </message>
+    <message>
+        <source>Tipologia atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Tipo dell&apos; Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Data Esec.</source>
+        <translation>Vollstr.-Datum</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormTipiAtto</name>
+    <message>
+        <source> Gestione Tipologia Atti </source>
+        <translation> Verwaltung der Aktenarten </translation>
+    </message>
+    <message>
+        <source>Responsabile obbligatorio</source>
+        <translation>Verantwortlicher verpflichtend</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo Atto</source>
+        <translation>Code Aktenart</translation>
+    </message>
+    <message>
+        <source>Des. Tipo Atto</source>
+        <translation>Beschr. Aktenart</translation>
     </message>
 </context>
 <context>

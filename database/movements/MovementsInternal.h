@@ -1,0 +1,12 @@
+#pragma once
+// Pieces of the movements module, declared by RegisterMovementsDatabase in files of their own.
+
+#include "database/engine/Schema.h"
+
+namespace corvan::db::movements {
+
+// The acts and their types, the variation types and their views.
+void DeclareActs(Module& m);
+void DeclareDraftTemplates(Module& m);
+
+} // namespace corvan::db::movements
