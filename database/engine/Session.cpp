@@ -494,7 +494,9 @@ LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
     , m_key(key)
 {
     serialiseTable(sql, table);
-    m_locks = sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)"), { table, kWholeTable, key });
+    // the table's lock alone with one value: SQLite makes a list of two a temporary table each time
+    m_locks = key == kWholeTable ? sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key })
+                                 : sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)"), { table, kWholeTable, key });
 }
 
 std::optional<LockHolder> LockCheck::holder(const QString& key) const
