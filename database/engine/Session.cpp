@@ -494,9 +494,10 @@ LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
     , m_key(key)
 {
     serialiseTable(sql, table);
-    // the table's lock alone with one value: SQLite makes a list of two a temporary table each time
-    m_locks = key == kWholeTable ? sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key })
-                                 : sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)"), { table, kWholeTable, key });
+    // One look-up per key: SQLite would make a list of two keys a temporary table on every call.
+    static const QString one = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?");
+    static const QString both = one + QStringLiteral(" UNION ALL ") + one;
+    m_locks = key == kWholeTable ? sql.ask(one, { table, key }) : sql.ask(both, { table, kWholeTable, table, key });
 }
 
 std::optional<LockHolder> LockCheck::holder(const QString& key) const
