@@ -494,10 +494,16 @@ LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
     , m_key(key)
 {
     serialiseTable(sql, table);
-    // One look-up per key: SQLite would make a list of two keys a temporary table on every call.
+    // One look-up per key on SQLite, which would make a list of two keys a temporary table on every call.
     static const QString one = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?");
     static const QString both = one + QStringLiteral(" UNION ALL ") + one;
-    m_locks = key == kWholeTable ? sql.ask(one, { table, key }) : sql.ask(both, { table, kWholeTable, table, key });
+    static const QString listed = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)");
+    if (key == kWholeTable)
+        m_locks = sql.ask(one, { table, key });
+    else if (sql.isPostgres())
+        m_locks = sql.ask(listed, { table, kWholeTable, key });
+    else
+        m_locks = sql.ask(both, { table, kWholeTable, table, key });
 }
 
 std::optional<LockHolder> LockCheck::holder(const QString& key) const
