@@ -3551,10 +3551,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Art</translation>
     </message>
     <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
         <source>Cod. Dest.</source>
         <translation>Zweck-Nr.</translation>
     </message>
@@ -5519,6 +5515,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Annullare l&apos;operazione in corso ?</source>
         <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/GridColours.h"
 #include "creditors/FrmDMServizi.h"
@@ -80,6 +81,8 @@ TFormCodiciPagamento::TFormCodiciPagamento(const TCodeTable& t, TCVOraQuery* dat
     line(0, QT_TR_NOOP("Codice"), EdtCodice);
     line(1, QT_TR_NOOP("Descrizione"), EdtDescrizione);
 
+    // only the attachments sort by a clicked title
+    DBGrid->TitleSort = allegati;
     SetEntity(kPkGestSpeseMand, t.entity);
     SetMainDataSet(data);
     SetEditsOnlyWhileEditing(true);
@@ -179,6 +182,20 @@ void TFormCig::ShowForm(const QString& caption, const QString& user, const QStri
 TFormAllegPag::TFormAllegPag(QWidget* parent) : TFormCodiciPagamento(kAllegPag, budget::TDMTabBase::Acquire()->CfAllegPag, parent)
 {
     SetStoredProc(budget::BudgetProc());
+    SetHasRefresh(true);
+}
+
+// The description goes to the database as typed, its language versions joined.
+QStringList TFormAllegPag::InsArgs() const
+{
+    return {EdtDescrizione->GetText(), EdtCodice->GetText().trimmed(), GetSessionCode(), QStringLiteral("?")};
+}
+
+QStringList TFormAllegPag::UpdArgs() const
+{
+    QStringList args = TFormCodiciPagamento::UpdArgs(); // id, description, code, session
+    args[args.size() - 3] = EdtDescrizione->GetText();
+    return args;
 }
 
 TFormAllegPag::~TFormAllegPag()

@@ -79,6 +79,8 @@ public:
 
 protected:
     void done(int result) override;
+    QStringList InsArgs() const override;
+    QStringList UpdArgs() const override;
 };
 
 // Registers the four open procedures with the dispatcher.

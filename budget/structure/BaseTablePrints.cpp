@@ -18,6 +18,7 @@
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -47,34 +47,16 @@ QString SideLabel(bool revenue, QChar language)
     return german ? QStringLiteral("AUSGABE") : QStringLiteral("SPESA");
 }
 
-// The rows of a data set as a report reads them: a language column gives the version the data set
-// shows, never the joined versions.
-class LanguagePipeline : public report::DataSetPipeline {
-public:
-    LanguagePipeline(const QString& name, TDataSet* data)
-        : report::DataSetPipeline(name, data), m_data(dynamic_cast<TCVOraDataSet*>(data))
-    {
-        if (m_data)
-            for (const QString& f : m_data->multiLanguageFields())
-                m_languages.insert(f.toUpper());
-    }
-    report::Value value(int field) const override
-    {
-        const TField* f = m_data ? m_data->fieldAt(field) : nullptr;
-        if (!f || f->isNull() || !m_languages.contains(f->fieldName().toUpper()))
-            return report::DataSetPipeline::value(field);
-        const QString joined = f->asString();
-        QString shown = m_data->languageDisplayText(joined);
-        if (shown.isEmpty() || shown.contains(LangSeparatorChar))
-            shown = joined.section(LangSeparatorChar, 0, 0);
-        return report::Value(shown);
-    }
+// While a print form is open the Ladin item of every language menu is off: prints come in Italian
+// or German.
+int g_openPrints = 0;
 
-private:
-    static constexpr QChar LangSeparatorChar = QChar(0x2021);
-    TCVOraDataSet* m_data;
-    QSet<QString> m_languages;
-};
+void EnableLadino(bool on)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (forms::TFrmFramLang* f : w->findChildren<forms::TFrmFramLang*>())
+            f->Ladino->setEnabled(on);
+}
 
 QSqlDatabase Db()
 {
@@ -100,7 +82,7 @@ std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QS
         c->text = print::GetIntestazioneEnteLingue(options, bilingual, &menu).value(0);
     if (auto* c = t.report->component(QStringLiteral("StemmaComune")))
         print::CaricaStemma(options, *c);
-    LanguagePipeline rows(t.report->pipeline, data);
+    report::DataSetPipeline rows(t.report->pipeline, data);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
     runner.setParameter(QStringLiteral("LATOE"), report::Value(SideLabel(true, language)));
@@ -158,6 +140,8 @@ TFormStampaBase::TFormStampaBase(QWidget* parent) : QDialog(parent)
     BtnStampa = button("BtnStampa", QT_TR_NOOP("Stampa"));
     BtnAbbandona = button("BtnAbbandona", QT_TR_NOOP("Abbandona"));
     btnExit = button("btnExit", QT_TR_NOOP("Esci"));
+    FrmFramLang = new forms::TFrmFramLang(this);
+    buttons->addWidget(FrmFramLang);
     root->addLayout(buttons);
     StatusInfo = new controls::TCVStatusBar(this);
     StatusInfo->setObjectName(QStringLiteral("StatusInfo"));
@@ -167,12 +151,25 @@ TFormStampaBase::TFormStampaBase(QWidget* parent) : QDialog(parent)
     connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    if (TCVOraSession* s = BudgetSession())
-        m_language = CurrentLanguageDigit(s->multiLangOrd());
+    forms::ApplySessionLanguage(this);
+    ++g_openPrints;
+    EnableLadino(false);
     retranslateUi();
 }
 
-TFormStampaBase::~TFormStampaBase() = default;
+TFormStampaBase::~TFormStampaBase()
+{
+    if (--g_openPrints == 0)
+        EnableLadino(true);
+}
+
+QChar TFormStampaBase::PrintLanguage() const
+{
+    if (!m_language.isNull())
+        return m_language;
+    print::LanguageMenu menu{{{0, FrmFramLang->Italiano->isChecked()}, {1, FrmFramLang->Tedesco->isChecked()}}};
+    return print::GetLinguaMenu(&menu);
+}
 
 void TFormStampaBase::Setup(const QString& caption, const QString& user)
 {
@@ -373,7 +370,9 @@ void TFormStampaBase::refreshDescription(int range, bool end)
     q.addBindValue((end ? r.end : r.start)->GetText().trimmed());
     if (r.hasSide && !Side().isEmpty())
         q.addBindValue(Side());
-    (end ? r.desEnd : r.desStart)->setText(q.exec() && q.next() ? q.value(0).toString() : QString());
+    const QString des = q.exec() && q.next() ? q.value(0).toString() : QString();
+    TCVOraSession* s = BudgetSession();
+    (end ? r.desEnd : r.desStart)->setText(DisplayVersion(des, s ? s->multiLangOrd() : QString()));
 }
 
 void TFormStampaBase::lookUp(int range, bool end)
@@ -448,7 +447,7 @@ std::shared_ptr<report::Document> TFormStampaBase::Prepare()
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, m_language);
+    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, PrintLanguage());
     AfterPrint();
     return doc;
 }

@@ -28,6 +28,9 @@ namespace controls {
 class TCVEdit;
 class TCVStatusBar;
 }
+namespace forms {
+class TFrmFramLang;
+}
 }
 
 namespace corvan::budget {
@@ -49,9 +52,10 @@ public:
 
     // Caption "Stampa " and the caller's caption; "UTENTE : " and the user in the status bar.
     void Setup(const QString& caption, const QString& user);
-    // "0" Italian, "1" German: the side labels, the heading and the template folder.
+    // "0" Italian, "1" German: the side labels, the heading and the template folder. The language
+    // frame's menu chooses it (German when its German item is checked); a language set here wins.
     void SetPrintLanguage(QChar digit) { m_language = digit; }
-    QChar PrintLanguage() const { return m_language; }
+    QChar PrintLanguage() const;
 
     // The chosen side: "E", "S", or empty for "Entrambe" (or a form without sides).
     QString Side() const;
@@ -84,6 +88,7 @@ public:
     QComboBox* CBOrdinamento = nullptr;
     QPushButton *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAbbandona = nullptr, *btnExit = nullptr;
     controls::TCVStatusBar* StatusInfo = nullptr;
+    forms::TFrmFramLang* FrmFramLang = nullptr;
 
 protected:
     int AddRange(const char* caption, const char* startName, const char* endName, const QString& view, const QString& column,
@@ -113,7 +118,7 @@ private:
     // smallest and largest code of a range within the side and the ranges before it
     QPair<QString, QString> bounds(int range) const;
     QString m_caption, m_user, m_fixedSide;
-    QChar m_language = QLatin1Char('0');
+    QChar m_language;
     QList<Range> m_ranges;
     QList<QPair<const char*, QString>> m_orders;
     QList<QPair<QWidget*, const char*>> m_captions;

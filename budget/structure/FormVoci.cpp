@@ -5,6 +5,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/ControlValue.h"
 #include "core/data/CVOraQuery.h"
@@ -27,6 +28,7 @@ TFormVoci::TFormVoci(QWidget* parent) : table::TFormTable(parent)
 {
     m_dm = TDMTabBase::Acquire();
     SetWithoutLock(true);
+    SetHasRefresh(true);
     PTab = new QTabWidget(this);
     for (QBoxLayout* l : findChildren<QBoxLayout*>()) {
         const int at = l->indexOf(DBGrid);
@@ -36,6 +38,10 @@ TFormVoci::TFormVoci(QWidget* parent) : table::TFormTable(parent)
         }
     }
     DBGrid->hide();
+    fcStatusBar = new controls::TCVStatusBar(this);
+    fcStatusBar->setObjectName(QStringLiteral("fcStatusBar"));
+    fcStatusBar->AddPanel(QStringLiteral("Hint"));
+    layout()->addWidget(fcStatusBar);
     m_editGrid = new QGridLayout(EditPanel);
     connect(PTab, &QTabWidget::currentChanged, this, [this] {
         if (ActivePage() < 0 || ActivePage() >= m_pages.size())
@@ -160,6 +166,65 @@ void TFormVoci::ClearEdits()
         return;
     for (const auto& e : m_pages.at(ActivePage()).edits)
         controls::SetControlValue(e.first, QString());
+}
+
+void TFormVoci::CheckAmongListed(TCVEdit* code, TCVEdit* title, TCVEdit* parent, TDataSource* listed, const QString& column)
+{
+    code->SetLookupSource(listed);
+    code->SetLookupField(column);
+    code->EnabledValidation = true;
+    code->SetMasterEdit(parent);
+    parent->SetMasterEdit(title);
+    parent->SetLookupSource(listed);
+    parent->SetLookupField(QStringLiteral("CODCAT"));
+    title->SetLookupSource(listed);
+    title->SetLookupField(QStringLiteral("CODTIT"));
+}
+
+void TFormVoci::AddSearch(int page, TCVEdit* edit, const char* column, const char* direction)
+{
+    m_search.append({page, edit, QString::fromLatin1(column), QString::fromLatin1(direction)});
+}
+
+table::TPar TFormVoci::SearchParams() const
+{
+    table::TPar par;
+    if (!m_searchSide.isEmpty())
+        par.AddParam(QString(), QStringLiteral("APP"), m_searchSide, QStringLiteral("IN"), true);
+    for (const SearchEntry& e : m_search)
+        if (e.page < 0 || e.page == ActivePage())
+            par.AddParam(e.edit->objectName(), e.column, e.edit->GetText().trimmed(), e.direction);
+    if (!m_search.isEmpty())
+        return par;
+    for (const table::TTableField& f : Fields())
+        if ((f.flags & table::FieldSearch) && f.control)
+            par.AddParam(f.control->objectName(), f.column, controls::ControlValue(f.control).trimmed(), f.direction);
+    return par;
+}
+
+bool TFormVoci::Trova()
+{
+    if (Mode() != table::ModeRicerca || !BtnLookUp->isEnabled() || ActivePage() < 0)
+        return false;
+    const Page& p = Active();
+    p.grid->hide();
+    const bool chosen = table::ShowLookUp(this, SearchParams(), p.source, Caption(), UserName());
+    p.grid->show();
+    if (chosen) {
+        p.grid->setFocus();
+        LoadRecord();
+    }
+    return chosen;
+}
+
+void TFormVoci::Inserimento()
+{
+    if (Mode() != table::ModeRicerca || !BtnInserimento->isEnabled())
+        return;
+    ClearEdits();
+    if (SetMode(table::ModeInserimento))
+        if (QWidget* w = InsertFocus())
+            w->setFocus();
 }
 
 void TFormVoci::done(int result)

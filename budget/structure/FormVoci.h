@@ -6,6 +6,7 @@
 // away when it closes. The form holds TDMTabBase for its life.
 
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QList>
 
@@ -18,6 +19,7 @@ class TCVOraQuery;
 class TDataSource;
 namespace controls {
 class TCVEdit;
+class TCVStatusBar;
 class TCVwwDBGrid;
 }
 }
@@ -34,6 +36,8 @@ public:
 
     TDMTabBase* DM() const { return m_dm; }
     QTabWidget* PTab = nullptr;
+    // the lower status bar, where the wait frame of a print shows
+    controls::TCVStatusBar* fcStatusBar = nullptr;
 
     struct Page {
         QWidget* tab = nullptr;
@@ -58,6 +62,11 @@ public:
 
     void LoadRecord() override;
     void ClearEdits() override;
+    // The look-up over the active page's rows (the grid hidden meanwhile), with the read or the sixth right.
+    bool Trova() override;
+    // The page's edits are emptied, then "INSERIMENTO" is asked: a button that the sixth right alone
+    // enabled only empties them.
+    void Inserimento() override;
 
 protected:
     int AddPage(const char* name, const char* caption, const QString& level, TCVOraQuery* data, TDataSource* source,
@@ -67,6 +76,18 @@ protected:
     controls::TCVEdit* AddEdit(int page, const char* name, const char* caption, const QString& column, int row, int col,
                                int maxLength = 0);
     QGridLayout* EditGrid() const { return m_editGrid; }
+    // The typed code is checked against the rows listed (the insert flag refuses one found) under the
+    // title and parent code shown above: with "Visualizza Tutti" the list holds every parent's rows.
+    void CheckAmongListed(controls::TCVEdit* code, controls::TCVEdit* title, controls::TCVEdit* parent, TDataSource* listed,
+                          const QString& column);
+    // The look-up entries for the active page: the fixed side (when set), the entries of every page and
+    // those of the active page; the declared search fields when the form names none.
+    table::TPar SearchParams() const;
+    void SetSearchSide(const QString& side) { m_searchSide = side; }
+    // page -1: on every page.
+    void AddSearch(int page, controls::TCVEdit* edit, const char* column, const char* direction);
+    // The edit that takes the focus on Inserimento (default: none).
+    virtual QWidget* InsertFocus() const { return nullptr; }
     // Called after the page changed and the edits were loaded.
     virtual void PageChanged() { }
     // The enabling of the item forms: key edits with the read right outside "MODIFICA" (insert flag in
@@ -85,6 +106,13 @@ protected:
 private:
     TDMTabBase* m_dm = nullptr;
     QList<Page> m_pages;
+    struct SearchEntry {
+        int page;
+        controls::TCVEdit* edit;
+        QString column, direction;
+    };
+    QList<SearchEntry> m_search;
+    QString m_searchSide;
     QList<const char*> m_captions;
     QGridLayout* m_editGrid = nullptr;
     bool m_open = false;

@@ -59,15 +59,7 @@ TFormVincDest::TFormVincDest(QWidget* parent) : table::TFormTable(parent)
     line(2, QT_TR_NOOP("Tipo"), CmbTipoDest);
     g->addWidget(BtnDel, 2, 2);
 
-    btnRefresh = new QToolButton(this);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    TrCaption(btnRefresh, QT_TR_NOOP("Aggiorna"), tr);
-    for (QBoxLayout* l : findChildren<QBoxLayout*>())
-        if (l->indexOf(btnStampa) >= 0) {
-            l->insertWidget(l->indexOf(btnStampa) + 1, btnRefresh);
-            break;
-        }
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { Aggiorna(); });
+    SetHasRefresh(true);
     connect(btnStampa, &QToolButton::clicked, this, [this] { Stampa(); });
 
     SetEntity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"));
@@ -122,17 +114,6 @@ void TFormVincDest::UpdateControls()
     EdtCodDest->setEnabled(false);
     EdtDesDest->IsInsert = Mode() == table::ModeInserimento;
     BtnDel->setVisible(Mode() != table::ModeRicerca);
-}
-
-void TFormVincDest::Aggiorna()
-{
-    TCVOraQuery* d = m_dm->CfDestinazioni;
-    const QVariant id = d->active() && !d->isEmpty() ? d->fieldValue(QStringLiteral("ID")) : QVariant();
-    d->refresh();
-    if (id.isValid())
-        d->locate(QStringLiteral("ID"), id);
-    if (Mode() == table::ModeRicerca)
-        LoadRecord();
 }
 
 void TFormVincDest::Stampa()

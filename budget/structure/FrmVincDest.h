@@ -24,7 +24,6 @@ public:
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     void Open();
-    void Aggiorna();
     void Stampa();
 
     TDMTabBase* DM() const { return m_dm; }
@@ -32,7 +31,6 @@ public:
     controls::TCVEdit* EdtDesDest = nullptr;
     controls::TCVDBLookupCombo* CmbTipoDest = nullptr;
     QToolButton* BtnDel = nullptr;
-    QToolButton* btnRefresh = nullptr;
 
 protected:
     void UpdateControls() override;

@@ -8,6 +8,8 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/GridColours.h"
 
 #include <QPushButton>
@@ -61,6 +63,7 @@ TFormVociBE::TFormVociBE(QWidget* parent) : TFormVoci(parent)
     EdtCodRis = AddEdit(PgRisorse, "EdtCodRis", QT_TR_NOOP("Risorsa"), L("CODRIS"), 2, 0, 4);
     EdtCodRis->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodRis));
     EdtCodRis->SetMandatory(true);
+    CheckAmongListed(EdtCodRis, EdtCodTit, EdtCodCat, dm->DsRisorse, L("CODRIS"));
     EdtDesRis = AddEdit(PgRisorse, "EdtDesRis", nullptr, L("DESRISORSA"), 2, 2);
     EdtDesRis->SetMultiLanguage(true);
     EdtDesRis->SetMandatory(true);
@@ -88,7 +91,12 @@ TFormVociBE::TFormVociBE(QWidget* parent) : TFormVoci(parent)
         UpdateControls();
     });
 
-    AddField(EdtCodTit, L("CODTIT"), table::FieldSearch).direction = QStringLiteral("OUT");
+    SetSearchSide(L("E"));
+    AddSearch(-1, EdtCodTit, "CODTIT", "OUT");
+    AddSearch(PgCategorie, EdtCodCat, "CODCAT", "OUT");
+    AddSearch(PgRisorse, EdtCodRis, "CODRIS", "OUT");
+    AddSearch(PgVociE, EdtCodCat, "CODCAT", "INOUT");
+    AddSearch(PgVociE, EdtCodVoce, "CODVOCE", "OUT");
     SetEntity(QStringLiteral("PkContUEB"), QStringLiteral("TabBaseE"));
     SetStoredProc(BudgetProc());
     SetHasPrint(true);
@@ -137,15 +145,18 @@ void TFormVociBE::UpdateControls()
 
 bool TFormVociBE::OwnChecks()
 {
-    // a code that already exists among the rows listed is invalid while inserting
-    if (Mode() == table::ModeInserimento) {
-        TCVOraQuery* q = DM()->CfRisorse;
-        const TDataSet::Bookmark mark = q->bookmark();
-        const bool exists = !EdtCodRis->GetText().trimmed().isEmpty() && q->locate(L("CODRIS"), EdtCodRis->GetText().trimmed());
-        q->gotoBookmark(mark);
-        EdtCodRis->Valid = !exists;
-    }
+    // the insert flag makes a code found among the listed resources invalid; the mandatory check refuses it
+    if (Mode() == table::ModeInserimento)
+        controls::TCVEdit::Validate(EdtCodRis);
     return true;
+}
+
+QWidget* TFormVociBE::InsertFocus() const { return EdtCodRis; }
+
+void TFormVociBE::ClearEdits()
+{
+    TFormVoci::ClearEdits();
+    CBConti->setChecked(false);
 }
 
 QString TFormVociBE::rowOr(const char* column, controls::TCVEdit* edit) const
@@ -189,6 +200,8 @@ void TFormVociBE::Stampa()
 {
     if (!Rights().print)
         return;
+    // the print takes the wait frame away when it shows
+    forms::ShowWaitFrame(fcStatusBar, forms::WaitPrinting);
     Active().grid->hide();
     switch (ActivePage()) {
     case PgTitoli: TFormStampaTit::ShowForm(Caption(), UserName()); break;

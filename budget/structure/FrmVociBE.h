@@ -27,9 +27,11 @@ public:
     QToolButton* btnViewAll = nullptr;
 
     void Stampa();
+    void ClearEdits() override;
 
 protected:
     bool OwnChecks() override;
+    QWidget* InsertFocus() const override;
     bool ModeAllowed(const QString& mode) const override;
     QStringList InsArgs() const override;
     QStringList UpdArgs() const override;

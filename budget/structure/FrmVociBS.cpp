@@ -8,12 +8,15 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
 
 #include <QPushButton>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
@@ -64,12 +67,28 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     EdtCodSer = AddEdit(PgServizi, "EdtCodSer", QT_TR_NOOP("Servizio"), L("CODSER"), 2, 0, 2);
     EdtCodSer->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,2}")), EdtCodSer));
     EdtCodSer->SetMandatory(true);
+    CheckAmongListed(EdtCodSer, EdtCodTit, EdtCodCat, dm->DsServizi, L("CODSER"));
     EdtDesSer = AddEdit(PgServizi, "EdtDesSer", nullptr, L("DESSER"), 2, 2);
     EdtDesSer->SetMultiLanguage(true);
     EdtDesSer->SetMandatory(true);
     EdtDesSer->setAccessibleName(tr("Descrizione del servizio"));
-    EdtCodResp = AddEdit(PgServizi, "EdtCodResp", QT_TR_NOOP("Responsabile"), L("CODRESP"), 2, 4, 4);
+    EdtCodResp = AddEdit(PgServizi, "EdtCodResp", nullptr, L("CODRESP"), 2, 4, 4);
     EdtCodResp->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodResp));
+    // a manager, when given, must be one of the managers; their name shows beside the code
+    LblResponsabile = TrCaption(new QPushButton(EditPanel), QT_TR_NOOP("Responsabile"), tr);
+    LblResponsabile->setObjectName(QStringLiteral("LblResponsabile"));
+    LblResponsabile->setFlat(true);
+    EditGrid()->addWidget(LblResponsabile, 2, 4);
+    LblDesResp = new QLabel(EditPanel);
+    LblDesResp->setObjectName(QStringLiteral("LblDesResp"));
+    EditGrid()->addWidget(LblDesResp, 2, 6);
+    EdtCodResp->SetLookupSource(dm->DSResponsabili);
+    EdtCodResp->SetLookupField(L("CODRESP"));
+    EdtCodResp->ShowField = L("DESRESP");
+    EdtCodResp->SetShowLabel(LblDesResp);
+    EdtCodResp->EnabledValidation = true;
+    EdtCodResp->SetValidateOnChange(true);
+    connect(LblResponsabile, &QPushButton::clicked, this, [this] { LookUpResponsabile(); });
     EdtCodInt = AddEdit(PgInterventi, "EdtCodInt", QT_TR_NOOP("Intervento"), L("CODINT"), 3, 0, 2);
     EdtDesInt = AddEdit(PgInterventi, "EdtDesInt", nullptr, L("DESINT"), 3, 2);
     EdtDesInt->SetMultiLanguage(true);
@@ -97,13 +116,20 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     btnViewAll->setObjectName(QStringLiteral("btnViewAll"));
     btnViewAll->setCheckable(true);
     btnViewAll->setVisible(false);
-    EditGrid()->addWidget(btnViewAll, 2, 6);
+    EditGrid()->addWidget(btnViewAll, 2, 7);
+    EditGrid()->setColumnStretch(3, 1); // the descriptions take the room the manager's name leaves
     connect(btnViewAll, &QToolButton::toggled, this, [this](bool pressed) {
         if (ActivePage() == PgServizi)
             SetPageRestricted(PgServizi, !pressed);
     });
 
-    AddField(EdtCodTit, L("CODTIT"), table::FieldSearch).direction = QStringLiteral("OUT");
+    SetSearchSide(L("S"));
+    AddSearch(-1, EdtCodTit, "CODTIT", "OUT");
+    AddSearch(PgFunzioni, EdtCodCat, "CODCAT", "OUT");
+    AddSearch(PgServizi, EdtCodSer, "CODSER", "OUT");
+    AddSearch(PgInterventi, EdtCodInt, "CODINT", "OUT");
+    AddSearch(PgVociS, EdtCodInt, "CODINT", "INOUT");
+    AddSearch(PgVociS, EdtCodVoce, "CODVOCE", "OUT");
     SetEntity(QStringLiteral("PkContUEB"), QStringLiteral("TabBaseS"));
     SetStoredProc(BudgetProc());
     SetHasPrint(true);
@@ -150,20 +176,35 @@ void TFormVociBS::UpdateControls()
 
 bool TFormVociBS::OwnChecks()
 {
-    // a code that already exists among the rows listed is invalid while inserting
-    if (Mode() == table::ModeInserimento) {
-        TCVOraQuery* q = DM()->CfServizi;
-        const TDataSet::Bookmark mark = q->bookmark();
-        const bool exists = !EdtCodSer->GetText().trimmed().isEmpty() && q->locate(L("CODSER"), EdtCodSer->GetText().trimmed());
-        q->gotoBookmark(mark);
-        EdtCodSer->Valid = !exists;
-    }
-    // a manager, when given, must exist
-    const QString manager = EdtCodResp->GetText().trimmed();
-    if (!manager.isEmpty() && !DM()->CfResponsabili->locate(L("CODRESP"), manager)) {
+    // the insert flag makes a code found among the listed services invalid; the mandatory check refuses it
+    if (Mode() == table::ModeInserimento)
+        controls::TCVEdit::Validate(EdtCodSer);
+    if (!EdtCodResp->GetText().trimmed().isEmpty() && !controls::TCVEdit::Validate(EdtCodResp)) {
         table::ShowMandatoryMissing(Caption(), EdtCodResp);
         return false;
     }
+    return true;
+}
+
+QWidget* TFormVociBS::InsertFocus() const { return ActivePage() == PgServizi ? EdtCodSer : nullptr; }
+
+void TFormVociBS::ClearEdits()
+{
+    // nothing to empty among the management codes
+    if (ActivePage() == PgCodGest)
+        return;
+    TFormVoci::ClearEdits();
+    if (ActivePage() == PgTitoli)
+        CBConti->setChecked(false);
+}
+
+bool TFormVociBS::LookUpResponsabile()
+{
+    table::TPar par;
+    par.AddParam(EdtCodResp->objectName(), L("CodResp"), EdtCodResp->GetText().trimmed(), L("OUT"));
+    if (!table::ShowLookUp(this, par, DM()->DSResponsabili, Caption(), UserName()))
+        return false;
+    EdtCodResp->SetText(DM()->CfResponsabili->fieldValue(L("CODRESP")).toString());
     return true;
 }
 
@@ -211,6 +252,8 @@ void TFormVociBS::Stampa()
 {
     if (!Rights().print && !Rights().special)
         return;
+    // the print takes the wait frame away when it shows
+    forms::ShowWaitFrame(fcStatusBar, forms::WaitPrinting);
     Active().grid->hide();
     switch (ActivePage()) {
     case PgTitoli: TFormStampaTit::ShowForm(Caption(), UserName()); break;

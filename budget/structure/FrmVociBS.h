@@ -5,6 +5,8 @@
 
 #include "budget/structure/FormVoci.h"
 
+class QLabel;
+class QPushButton;
 class QToolButton;
 
 namespace corvan::budget {
@@ -25,11 +27,18 @@ public:
                       *EdtDtaFine = nullptr;
     QCheckBox* CBConti = nullptr;
     QToolButton* btnViewAll = nullptr;
+    // "Responsabile": the look-up of the managers; the manager's name beside the code
+    QPushButton* LblResponsabile = nullptr;
+    QLabel* LblDesResp = nullptr;
 
     void Stampa();
+    void ClearEdits() override;
+    // The managers' look-up; the chosen code goes into EdtCodResp.
+    bool LookUpResponsabile();
 
 protected:
     bool OwnChecks() override;
+    QWidget* InsertFocus() const override;
     bool ModeAllowed(const QString& mode) const override;
     QStringList InsArgs() const override;
     QStringList UpdArgs() const override;

@@ -11,16 +11,19 @@ namespace corvan::controls {
 
 namespace {
 
-// Field name of one element of an order list ("A DESC" -> "A", "b" -> "B").
+// Field name of one element of an order list ("A DESC" -> "A", "b" -> "B", "t.C" -> "C").
 QString elementField(const QString& element)
 {
-    const QString upper = element.trimmed().toUpper();
+    QString upper = element.trimmed().toUpper();
     for (const QString& suffix : { QStringLiteral(" DESC"), QStringLiteral(" ASC") }) {
         const qsizetype at = upper.indexOf(suffix);
-        if (at >= 0)
-            return upper.left(at).trimmed();
+        if (at >= 0) {
+            upper = upper.left(at).trimmed();
+            break;
+        }
     }
-    return upper;
+    // a column named with its table's alias is that column
+    return upper.section(QLatin1Char('.'), -1);
 }
 
 QStringList orderElements(const QString& order)
@@ -264,7 +267,7 @@ void TCVwwDBGrid::titleClicked(int section)
         return;
     const QString name = field->fieldName();
     TDataSet* ds = m_model->dataSet();
-    if (ds && !field->isCalculated())
+    if (TitleSort && ds && !field->isCalculated())
         ResortDataSet(ds, name);
     updateSortIndicator();
     viewport()->update();

@@ -53,6 +53,9 @@ public:
     // Applies the saved layout when it still fits the designed columns, else deletes it.
     bool RestoreLayout();
 
+    // Whether a title click sorts (grids whose form says the titles do not sort turn it off).
+    bool TitleSort = true;
+
     // The title image of a column: 0 ascending, 1 descending, -1 none.
     int TitleImage(int column) const;
 

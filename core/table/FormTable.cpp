@@ -11,6 +11,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 
@@ -203,6 +204,9 @@ void TFormTable::buildUi()
     connect(tool(QStringLiteral("btnLast"), QT_TR_NOOP(">|")), &QToolButton::clicked, this, [this] { if (m_dataSet) m_dataSet->last(); });
     btnStampa = tool(QStringLiteral("btnStampa"), QT_TR_NOOP("Stampa"));
     btnStampa->setEnabled(false);
+    btnRefresh = tool(QStringLiteral("btnRefresh"), QT_TR_NOOP("Aggiorna"));
+    btnRefresh->hide();
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { Aggiorna(); });
     tools->addStretch();
     root->addLayout(tools);
 
@@ -299,6 +303,27 @@ TTableField& TFormTable::AddField(QWidget* control, const QString& column, unsig
     m_fields.append(f);
     UpdateControls();
     return m_fields.last();
+}
+
+void TFormTable::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    forms::HideWaitFrame();
+}
+
+void TFormTable::SetHasRefresh(bool on) { btnRefresh->setVisible(on); }
+
+void TFormTable::Aggiorna()
+{
+    if (!m_dataSet || !m_dataSet->active())
+        return;
+    const TField* idField = m_dataSet->findField(QStringLiteral("ID"));
+    const QVariant id = idField && !m_dataSet->isEmpty() ? idField->value() : QVariant();
+    RefreshKeepingPosition(m_dataSet);
+    if (id.isValid())
+        m_dataSet->locate(QStringLiteral("ID"), id);
+    if (m_mode == ModeRicerca)
+        LoadRecord();
 }
 
 void TFormTable::SetHasPrint(bool on)

@@ -96,6 +96,8 @@ public:
     void SetEditsOnlyWhileEditing(bool on) { m_editsOnlyWhileEditing = on; }
     // Whether the form has a print button that the print right enables.
     void SetHasPrint(bool on);
+    // Forms with a refresh button ("Aggiorna", beside the print button).
+    void SetHasRefresh(bool on);
     // Forms whose entity has no lock functions: "MODIFICA" is entered without asking a lock.
     void SetWithoutLock(bool on) { m_withoutLock = on; }
 
@@ -115,12 +117,14 @@ public:
     bool SetMode(const QString& mode);
 
     // --- commands (buttons, menu items, grid double click)
-    bool Trova();
-    void Inserimento();
+    virtual bool Trova();
+    virtual void Inserimento();
     bool Modifica();
     bool Conferma();
     void Abbandona();
     bool Cancella();
+    // Re-reads the rows and finds the current one again by its "ID"; the edits follow in "RICERCA".
+    virtual void Aggiorna();
     // Releases the lock and closes; stays open when the release fails.
     bool Esci();
 
@@ -139,6 +143,7 @@ public:
     QPushButton* BtnAnnulla = nullptr;
     QPushButton* BtnConferma = nullptr;
     QToolButton* btnStampa = nullptr;
+    QToolButton* btnRefresh = nullptr;
 
 protected:
     // Whether the form admits "INSERIMENTO" or "MODIFICA" now (beyond the rights): forms that keep only
@@ -157,6 +162,8 @@ protected:
 
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
+    // Showing takes away the wait frame that the menu put up.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();

@@ -5,40 +5,11 @@
 // columns the register reads, for those folders to take over and widen.
 
 #include "database/creditors/CreditorsInternal.h"
+#include "database/engine/ColumnList.h"
 
 namespace corvan::db::creditors {
 
 namespace {
-
-// Columns from a compact list: "NAME:kind" with kind i (integer), a (amount), d (date), f (flag),
-// tN (text of N), mN (multi-language text of N); a leading "*" marks a key column.
-Table& Columns(Table& t, const QString& spec) {
-    QStringList key;
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QString name = item.section(QLatin1Char(':'), 0, 0);
-        const QString kind = item.section(QLatin1Char(':'), 1);
-        const bool isKey = name.startsWith(QLatin1Char('*'));
-        if (isKey) {
-            name.remove(0, 1);
-            key << name;
-        }
-        const unsigned flags = isKey ? Required : NoFlags;
-        switch (kind.at(0).toLatin1()) {
-        case 'i': t.integer(name, flags); break;
-        case 'a': t.amount(name, flags); break;
-        case 'd': t.date(name, flags); break;
-        case 'f': t.flag(name, flags); break;
-        case 'm': t.text(name, kind.mid(1).toInt(), flags | MultiLang); break;
-        default: t.text(name, kind.mid(1).toInt(), flags); break;
-        }
-    }
-    t.primaryKey(key);
-    return t;
-}
-
-QString Ml(const QString& column, const QString& alias, const QString& as = QString()) {
-    return MlJoinSql(column, alias) + QStringLiteral(" AS ") + (as.isEmpty() ? column : as);
-}
 
 // The act as one line: "DETERMINA n. 12 del 2024-03-01".
 QString ActText(const QString& alias) {
@@ -124,18 +95,18 @@ void DeclareMovements(Module& m) {
 
     m.view(QStringLiteral("VWFRMCFCAPITOLIPEG"),
            QStringLiteral("SELECT c.IDCAPITOLO AS ID, c.IDCAPITOLO, c.ESER, c.CAP, c.ART, c.UEB, c.FLENTSPE, ") +
-               Ml(QStringLiteral("DESANAGRCAP"), QStringLiteral("c")) + QStringLiteral(" FROM CFCAPITOLIPEG c"));
+               MlAs(QStringLiteral("DESANAGRCAP"), QStringLiteral("c")) + QStringLiteral(" FROM CFCAPITOLIPEG c"));
 
     m.view(QStringLiteral("VWFRMIMPEGNIPERCRED"),
            QStringLiteral("SELECT i.ESER, i.NUMIMP, d.NUMDETTIMP, i.DTAIMP, ") + actText + QStringLiteral(" AS DESESTESA, ") +
-               Ml(QStringLiteral("OGGETTO"), QStringLiteral("i")) +
+               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("i")) +
                QStringLiteral(", i.IMPINI, c.CAP, c.ART, c.UEB, i.IDIMP, d.IDCREDDEB, d.IMPINI AS IMPCRED "
                               "FROM CFDETTIMPEGNI d JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
                act.arg(QStringLiteral("i")));
     m.view(QStringLiteral("VWFRMCFLIQESERCRED"),
            QStringLiteral("SELECT l.ESER, i.ESER AS ESERIMP, i.NUMIMP, l.NUMLIQ, l.DTALIQ, ") + actText +
-               QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
+               QStringLiteral(" AS DESESTESA, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
                QStringLiteral(", d.IMPINI, d.IDCREDDEB, l.IDLIQ, d.IDIMP, d.NUMDETTIMP, d.NUMDETTLIQ "
                               "FROM CFDETTLIQUIDAZIONI d JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
                               "LEFT JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP") +
@@ -143,7 +114,7 @@ void DeclareMovements(Module& m) {
     m.view(QStringLiteral("VWFRMCFMANDESERCRED"),
            QStringLiteral("SELECT o.ESER, d.IDIMP, i.ESER AS ESERIMP, l.ESER AS ESERLIQ, i.NUMIMP, d.NUMDETTIMP, l.NUMLIQ, "
                           "d.NUMDETTLIQ, o.NUMMAND, d.NUMDETTMAND, d.IMPINI AS IMPDETTMAND, o.DTAMAND, ") +
-               actText + QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
+               actText + QStringLiteral(" AS DESESTESA, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
                QStringLiteral(", o.IMPINI, d.IDCREDDEB, o.IDMAND, o.DTAANN, d.IDLIQ "
                               "FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
                               "LEFT JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ") +
@@ -151,7 +122,7 @@ void DeclareMovements(Module& m) {
     m.view(QStringLiteral("VWFRMCFMAND"),
            QStringLiteral("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.NUMMAND, o.IDLIQ, o.IDIMP, o.DTAMAND, o.IDATTO, "
                           "at.NUMATTO, at.DTAATTO, ") + actText + QStringLiteral(" AS DESESTESA, ") +
-               Ml(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
+               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
                QStringLiteral(", o.MOTIVAZANN, o.NUMDISTINTA, o.DTADISTINTA, o.IDCAPITOLO, c.CAP, c.ART, c.UEB, o.DTASTAMPA, "
                               "o.DTAANN, o.IMPINI, o.DTASCAD, o.TMSLOCK FROM CFMANDATI o "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") +
@@ -161,8 +132,8 @@ void DeclareMovements(Module& m) {
     m.view(QStringLiteral("VWFRMCFDETTMAND"),
            QStringLiteral("SELECT d.IDIMP, d.NUMDETTIMP, d.IDLIQ, d.NUMDETTLIQ, d.IDMAND, d.NUMDETTMAND, o.ESER, o.NUMMAND, "
                           "o.DTAMAND AS DTAMOV, o.IDATTO, at.NUMATTO, o.DTAANN, at.DTAATTO, ") +
-               Ml(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
-               Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+               MlAs(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
+               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
                QStringLiteral(", l.NUMCDR, l.CODRESP, l.CODCDR, CAST(NULL AS VARCHAR(10)) AS CODCDC, d.IDCREDDEB, "
                               "a.DENOMINAZIONE AS DENOMINAZ, CAST(NULL AS BIGINT) AS DISPMODIFIC, "
                               "COALESCE(dl.IMPINI, d.IMPINI) AS IMPINI, "
@@ -172,7 +143,7 @@ void DeclareMovements(Module& m) {
                               "JOIN CFMANDATI xo ON xo.IDMAND = x.IDMAND WHERE xo.DTAANN IS NULL AND x.IDLIQ = d.IDLIQ "
                               "AND x.NUMDETTLIQ = d.NUMDETTLIQ) AS DISPMAND, "
                               "p.CODABI, p.CODCAB, p.CCBANC, p.CCPOST, d.IDTIPOPAG, d.NOTE, ") +
-               Ml(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
+               MlAs(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
                QStringLiteral(", t.CODENTEPAG, d.CODSES, d.TMSLOCK, p.CODIBAN FROM CFDETTMANDATI d "
                               "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
                               "LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
@@ -184,21 +155,21 @@ void DeclareMovements(Module& m) {
 
     m.view(QStringLiteral("VWFRMACCERTPERDEB"),
            QStringLiteral("SELECT e.ESER, e.NUMACC, e.DTAACC, c.CAP, c.ART, c.UEB, ") + actText + QStringLiteral(" AS DESESTESA, ") +
-               Ml(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
+               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
                QStringLiteral(", e.IMPINI, d.IMPINI AS IMPCRED, e.IDACC, d.NUMDETTACC, d.IDCREDDEB "
                               "FROM CFDETTACCERTAMENTI d JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = e.IDCAPITOLO") +
                act.arg(QStringLiteral("e")));
     m.view(QStringLiteral("VWFRMCFREVESERDEB"),
            QStringLiteral("SELECT r.ESER, e.ESER AS ESERACC, e.NUMACC, r.NUMREV, r.DTAREV, ") + actText +
-               QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
+               QStringLiteral(" AS DESESTESA, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
                QStringLiteral(", r.IMPINI, d.IDCREDDEB, r.DTAANN, d.IDACC, r.IDREV, d.NUMDETTACC, d.NUMDETTREV "
                               "FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
                               "LEFT JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC") +
                act.arg(QStringLiteral("r")));
     m.view(QStringLiteral("VWFRMCFREV"),
            QStringLiteral("SELECT r.IDREV AS ID, r.IDREV, r.ESER, r.NUMREV, r.IDACC, r.DTAREV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
-               actText + QStringLiteral(" AS DESESTESA, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
+               actText + QStringLiteral(" AS DESESTESA, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
                QStringLiteral(", r.MOTIVAZANN, r.NUMDISTINTA, r.DTADISTINTA, r.IDCAPITOLO, c.CAP, c.ART, c.UEB, r.DTASTAMPA, "
                               "r.DTAANN, r.IMPINI, r.TMSLOCK FROM CFREVERSALI r "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO") +
@@ -206,8 +177,8 @@ void DeclareMovements(Module& m) {
     m.view(QStringLiteral("VWFRMCFDETTREV"),
            QStringLiteral("SELECT d.IDREV, d.NUMDETTREV, d.IDACC, d.NUMDETTACC, CAST(NULL AS BIGINT) AS IDMAND, "
                           "CAST(NULL AS BIGINT) AS NUMDETTMAND, r.DTAREV AS DTAMOV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
-               Ml(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
-               Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+               MlAs(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
+               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
                QStringLiteral(", CAST(NULL AS VARCHAR(10)) AS CODCDR, CAST(NULL AS VARCHAR(10)) AS NUMCDR, "
                               "CAST(NULL AS VARCHAR(10)) AS CODRESP, d.IDCREDDEB, CAST(NULL AS VARCHAR(10)) AS CODCDC, "
                               "a.DENOMINAZIONE, COALESCE(da.IMPINI, d.IMPINI) AS IMPINI, "
@@ -247,11 +218,11 @@ void DeclareHistory(Module& m) {
             .lockStamp(QStringLiteral("CODSES"));
         m.view(QStringLiteral("VWFRMECBEC") + side,
                QStringLiteral("SELECT b.IDBEC%1, b.IDCASSA, b.ESER, b.NUMERO, b.IDCREDDEB, b.DTABEC, ").arg(side) +
-                   Ml(QStringLiteral("OGGETTO"), QStringLiteral("b")) + QStringLiteral(", ") + Ml(QStringLiteral("NOTE"), QStringLiteral("b")) +
-                   QStringLiteral(", ") + Ml(QStringLiteral("DESCASSA"), QStringLiteral("c")) +
+                   MlAs(QStringLiteral("OGGETTO"), QStringLiteral("b")) + QStringLiteral(", ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("b")) +
+                   QStringLiteral(", ") + MlAs(QStringLiteral("DESCASSA"), QStringLiteral("c")) +
                    QStringLiteral(", b.NUMREND FROM ECBEC%1 b LEFT JOIN ECCASSE c ON c.IDCASSA = b.IDCASSA").arg(side));
         m.view(QStringLiteral("VWFRMECDETTBEC") + side,
-               QStringLiteral("SELECT d.IDBEC%1, d.NUMDETTBEC, d.IMPORTO, ").arg(side) + Ml(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
+               QStringLiteral("SELECT d.IDBEC%1, d.NUMDETTBEC, d.IMPORTO, ").arg(side) + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
                    QStringLiteral(", f.NUMFAT, f.DTAFAT, f.IMPFATT, f.DTASCAD FROM ECDETTBEC%1 d "
                                   "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT").arg(side));
     }
@@ -268,14 +239,14 @@ void DeclareHistory(Module& m) {
                           "f.IMPFATT - COALESCE(f.IMPRIT, 0) AS IMPPAG, ") +
                paid + QStringLiteral(" AS IMPPAGMAND, ") + notes + QStringLiteral(" AS IMPNC, f.IMPFATT - ") + paid +
                QStringLiteral(" + ") + notes +
-               QStringLiteral(" AS IMPDAPAG, f.IDCREDDEB, f.NUMCDR, ") + Ml(QStringLiteral("NOTE"), QStringLiteral("f")) +
+               QStringLiteral(" AS IMPDAPAG, f.IDCREDDEB, f.NUMCDR, ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("f")) +
                QStringLiteral(", f.FLESIGIB, f.DTAANN, f.MOTIVAZANN, f.FLACQVEN, f.IDFATTCRED, f.CODSES, f.TMSLOCK "
                               "FROM CIFATTURE f LEFT JOIN CISEZIVA s ON s.IDSEZIVA = f.IDSEZIVA"));
     // An invoice with the link that ties it to a movement; IMP is its total with its credit notes.
     m.view(QStringLiteral("VWFRMCFFATTFIN"),
            QStringLiteral("SELECT f.IDFATT, f.IDSEZIVA, f.IDTIPDOC, f.ESER, f.NUMPROT, f.NUMPROTGEN, f.DTAREG, f.DTAPROTGEN, "
                           "f.IDCREDDEB, f.NUMFAT, f.NUMFATBIS, f.DTAFAT, f.DTASCAD, f.IMPFATT, f.NUMCDR, f.IMPRIT, f.FLESIGIB, ") +
-               Ml(QStringLiteral("NOTE"), QStringLiteral("f")) +
+               MlAs(QStringLiteral("NOTE"), QStringLiteral("f")) +
                QStringLiteral(", f.NUMREGDEF, f.CODDIVISA, f.IDFATTCRED, f.FLPROTFATBOL, f.NOTEPAG, f.DTAANN, f.MOTIVAZANN, "
                               "f.FLACQVEN, x.IDFATFIN, x.IMPFIN, x.IDIMP, x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IDMAND, "
                               "x.NUMDETTMAND, x.IDACC, x.NUMDETTACC, x.IDREV, x.NUMDETTREV, x.TMSLOCK AS TMSLOCKFATFIN, f.IMPFATT + ") +
@@ -285,7 +256,7 @@ void DeclareHistory(Module& m) {
     m.view(QStringLiteral("VWFRMCFLIQ"),
            QStringLiteral("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.IDIMP, l.CODCDR, l.DTALIQ, l.IDATTO, at.NUMATTO, "
                           "at.DTAATTO, ") + ActText(QStringLiteral("at")) +
-               QStringLiteral(" AS DESESTESA, at.IDTIPOATTO, ") + Ml(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
+               QStringLiteral(" AS DESESTESA, at.IDTIPOATTO, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
                QStringLiteral(", i.IDCAPITOLO, c.CAP, c.ART, l.NUMCDR, l.CODRESP, l.IMPINI, l.IMPRES, l.DTAANN, l.TMSLOCK "
                               "FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
@@ -315,9 +286,9 @@ void DeclareHistory(Module& m) {
         const QString num = QString::fromLatin1(l.num);
         QString sql = QStringLiteral("SELECT DISTINCT x.IDFATT, x.%1, x.%2, h.%3 AS DTAMOV, h.%3, ")
                           .arg(id, num, QString::fromLatin1(l.date)) +
-                      Ml(QStringLiteral("OGGETTO"), l.detailObject ? QStringLiteral("d") : QStringLiteral("h"), QStringLiteral("OGGETTODETT")) +
+                      MlAs(QStringLiteral("OGGETTO"), l.detailObject ? QStringLiteral("d") : QStringLiteral("h"), QStringLiteral("OGGETTODETT")) +
                       QStringLiteral(", ") +
-                      Ml(QStringLiteral("OGGETTO"), QStringLiteral("h"), QStringLiteral("OGGETTOTEST")) +
+                      MlAs(QStringLiteral("OGGETTO"), QStringLiteral("h"), QStringLiteral("OGGETTOTEST")) +
                       QStringLiteral(", d.IMPINI AS IMPDETT, h.IMPINI AS IMPTEST, h.ESER, h.%1").arg(QString::fromLatin1(l.number));
         if (l.chapter) sql += QStringLiteral(", c.CAP, c.ART, c.UEB");
         sql += QStringLiteral(" FROM CFFATFIN x JOIN %1 h ON h.%3 = x.%3 LEFT JOIN %2 d ON d.%3 = x.%3 AND d.%4 = x.%4")

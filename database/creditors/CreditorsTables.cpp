@@ -3,13 +3,12 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/creditors/CreditorsInternal.h"
 
+#include "database/engine/ColumnList.h"
 #include "database/engine/Schema.h"
 
 namespace corvan::db::creditors {
 
 namespace {
-
-QString Ml(const QString& column, const QString& alias) { return MlJoinSql(column, alias) + QStringLiteral(" AS ") + column; }
 
 void DeclarePlaces(Module& m) {
     m.table(QStringLiteral("CPNAZIONE"))
@@ -74,25 +73,25 @@ void DeclarePlaces(Module& m) {
         .index({QStringLiteral("IDRPROVINCIA")});
 
     m.view(QStringLiteral("VWFRMCPNAZIONE"),
-           QStringLiteral("SELECT n.IDRNAZIONE AS ID, n.IDRNAZIONE, ") + Ml(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
+           QStringLiteral("SELECT n.IDRNAZIONE AS ID, n.IDRNAZIONE, ") + MlAs(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
                QStringLiteral(", n.CODISTATNAZ, n.CODBELFIORE, n.DESSIGLASTATO, n.CODSTATO, ") +
-               Ml(QStringLiteral("DESCITTADIN"), QStringLiteral("n")) +
+               MlAs(QStringLiteral("DESCITTADIN"), QStringLiteral("n")) +
                QStringLiteral(", n.CODPAESE, n.LUNGBBAN, n.CODCEEEXTRA, n.INDESTERO, n.INDATTIVO, n.CODSES, n.TMSLOCK "
                               "FROM CPNAZIONE n"));
     m.view(QStringLiteral("VWFRMCPREGIONE"),
            QStringLiteral("SELECT r.IDRREGIONE AS ID, r.IDRREGIONE, r.IDRNAZIONE, ") +
-               Ml(QStringLiteral("DESREGIONE"), QStringLiteral("r")) +
+               MlAs(QStringLiteral("DESREGIONE"), QStringLiteral("r")) +
                QStringLiteral(", r.INDAUTONOMA, r.CODSES, r.TMSLOCK FROM CPREGIONE r"));
     m.view(QStringLiteral("VWFRMCPPROVINCIA"),
            QStringLiteral("SELECT p.IDRPROVINCIA AS ID, p.IDRPROVINCIA, p.IDRREGIONE, ") +
-               Ml(QStringLiteral("DESREGIONE"), QStringLiteral("r")) + QStringLiteral(", ") +
-               Ml(QStringLiteral("DESPROVINCIA"), QStringLiteral("p")) +
+               MlAs(QStringLiteral("DESREGIONE"), QStringLiteral("r")) + QStringLiteral(", ") +
+               MlAs(QStringLiteral("DESPROVINCIA"), QStringLiteral("p")) +
                QStringLiteral(", p.DESSIGLAPROV, p.CODISTATPROV, p.INDATTIVO, p.CODSES, p.TMSLOCK "
                               "FROM CPPROVINCIA p LEFT JOIN CPREGIONE r ON r.IDRREGIONE = p.IDRREGIONE"));
     m.view(QStringLiteral("VWFRMCPCITTA"),
-           QStringLiteral("SELECT c.IDRCITTA AS ID, c.IDRCITTA, ") + Ml(QStringLiteral("DESCITTA"), QStringLiteral("c")) +
+           QStringLiteral("SELECT c.IDRCITTA AS ID, c.IDRCITTA, ") + MlAs(QStringLiteral("DESCITTA"), QStringLiteral("c")) +
                QStringLiteral(", c.CODCAP, p.DESSIGLAPROV, c.CODISTATCITTA, c.CODBELFIORE, c.IDRNAZIONE, ") +
-               Ml(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
+               MlAs(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
                QStringLiteral(", c.IDRCITTATRIB, c.INDATTIVO, c.INDESTERO, c.IDRPROVINCIA, c.CODSES, c.TMSLOCK "
                               "FROM CPCITTA c LEFT JOIN CPPROVINCIA p ON p.IDRPROVINCIA = c.IDRPROVINCIA "
                               "LEFT JOIN CPNAZIONE n ON n.IDRNAZIONE = c.IDRNAZIONE"));
@@ -126,15 +125,15 @@ void DeclareBanks(Module& m) {
         .index({QStringLiteral("IDRBANCA"), QStringLiteral("CODCAB")});
 
     m.view(QStringLiteral("VWFRMCPBANCA"),
-           QStringLiteral("SELECT b.IDRBANCA AS ID, b.IDRBANCA, b.CODABI, ") + Ml(QStringLiteral("DESBANCA"), QStringLiteral("b")) +
-               QStringLiteral(", b.IDRNAZIONE, ") + Ml(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
+           QStringLiteral("SELECT b.IDRBANCA AS ID, b.IDRBANCA, b.CODABI, ") + MlAs(QStringLiteral("DESBANCA"), QStringLiteral("b")) +
+               QStringLiteral(", b.IDRNAZIONE, ") + MlAs(QStringLiteral("DESNAZIONE"), QStringLiteral("n")) +
                QStringLiteral(", n.CODPAESE, b.CODSES, b.TMSLOCK "
                               "FROM CPBANCA b LEFT JOIN CPNAZIONE n ON n.IDRNAZIONE = b.IDRNAZIONE"));
     m.view(QStringLiteral("VWFRMCPAGENZIA"),
            QStringLiteral("SELECT a.IDRAGENZIA AS ID, a.IDRAGENZIA, a.IDRBANCA, b.CODABI, a.CODCAB, a.CODBIC, ") +
-               Ml(QStringLiteral("DESAGENZIA"), QStringLiteral("a")) + QStringLiteral(", ") +
-               Ml(QStringLiteral("DESINDIRIZZO"), QStringLiteral("a")) + QStringLiteral(", a.CODCAP, ") +
-               Ml(QStringLiteral("DESCOMUNE"), QStringLiteral("a")) +
+               MlAs(QStringLiteral("DESAGENZIA"), QStringLiteral("a")) + QStringLiteral(", ") +
+               MlAs(QStringLiteral("DESINDIRIZZO"), QStringLiteral("a")) + QStringLiteral(", a.CODCAP, ") +
+               MlAs(QStringLiteral("DESCOMUNE"), QStringLiteral("a")) +
                QStringLiteral(", a.CODPROVINCIA, a.IDRCITTA, a.CODSES, a.TMSLOCK "
                               "FROM CPAGENZIA a LEFT JOIN CPBANCA b ON b.IDRBANCA = a.IDRBANCA"));
 }
@@ -168,7 +167,7 @@ void DeclarePaymentTypes(Module& m) {
         .lockStamp(QStringLiteral("CODSES"));
 
     m.view(QStringLiteral("VWFRMCFTIPIPAGAMENTO"),
-           QStringLiteral("SELECT t.IDTIPOPAG AS ID, t.IDTIPOPAG, ") + Ml(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
+           QStringLiteral("SELECT t.IDTIPOPAG AS ID, t.IDTIPOPAG, ") + MlAs(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
                QStringLiteral(", t.CODENTEPAG, t.CODSES, t.TMSLOCK FROM CFTIPIPAGAMENTO t"));
 }
 
@@ -291,7 +290,7 @@ void DeclareRegister(Module& m) {
         "a.IDRCITTANAS, a.IDRNAZIONE, a.INDIRIZZO, a.CODCAP, a.IDRCITTARES, a.CODFISC, a.PARTIVA, a.FLESTERO, "
         "a.FLAVVPAG, ");
     m.view(QStringLiteral("VWFRMCFANAGRCREDDEB"),
-           QStringLiteral("SELECT ") + subjectColumns + Ml(QStringLiteral("NOTE"), QStringLiteral("a")) +
+           QStringLiteral("SELECT ") + subjectColumns + MlAs(QStringLiteral("NOTE"), QStringLiteral("a")) +
                QStringLiteral(", a.FLCONSEGNAT, a.FLCONCESSION, a.FLFUNZIONARIO, a.FLBENDPR, a.FLAG1, a.FLAG2, a.FLAG3, "
                               "a.INDLINGUA, c.DESCITTA AS RESIDENZA, p.DESSIGLAPROV, a.IDRNAZIONEFISC, "
                               "a.CODSOSTITUZIONE, a.CODSES, a.TMSLOCK FROM CFANAGRCREDDEB a "
@@ -306,18 +305,18 @@ void DeclareRegister(Module& m) {
     // code, the check digits and the BBAN.
     m.view(QStringLiteral("VWFRMCFANAGRCREDTIPIPAG"),
            QStringLiteral("SELECT m.IDCREDDEB, m.NUMPAG, m.FLDEFAULT, m.IDTIPOPAG, t.CODENTEPAG, ") +
-               Ml(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
+               MlAs(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
                QStringLiteral(", m.IDRAGENZIA, m.CHECKDIGIT, m.CIN, m.BBAN, "
                               "CASE WHEN t.CODENTEPAG = 'B' AND m.BBAN IS NOT NULL AND m.CHECKDIGIT IS NOT NULL "
                               "THEN COALESCE(n.CODPAESE, 'IT') || m.CHECKDIGIT || m.BBAN END AS CODIBAN, "
                               "m.CCBANC, m.CCPOST, ") +
-               Ml(QStringLiteral("DESBANCA"), QStringLiteral("b")) + QStringLiteral(", b.CODABI, a.CODCAB, ") +
-               Ml(QStringLiteral("DESAGENZIA"), QStringLiteral("a")) + QStringLiteral(", ") +
-               Ml(QStringLiteral("DESINDIRIZZO"), QStringLiteral("a")) + QStringLiteral(", a.CODCAP AS CODCAPAG, ") +
-               Ml(QStringLiteral("DESCOMUNE"), QStringLiteral("a")) +
-               QStringLiteral(", a.CODPROVINCIA, m.IDCREDDEBCC, m.NUMPAGCC, ") + Ml(QStringLiteral("NOTE"), QStringLiteral("m")) +
-               QStringLiteral(", m.DESPAGAMENTO, m.IDALLEGPAG, g.CODALLEG, ") + Ml(QStringLiteral("DESALLEG"), QStringLiteral("g")) +
-               QStringLiteral(", m.IDVERS, v.CODVERS, ") + Ml(QStringLiteral("DESVERS"), QStringLiteral("v")) +
+               MlAs(QStringLiteral("DESBANCA"), QStringLiteral("b")) + QStringLiteral(", b.CODABI, a.CODCAB, ") +
+               MlAs(QStringLiteral("DESAGENZIA"), QStringLiteral("a")) + QStringLiteral(", ") +
+               MlAs(QStringLiteral("DESINDIRIZZO"), QStringLiteral("a")) + QStringLiteral(", a.CODCAP AS CODCAPAG, ") +
+               MlAs(QStringLiteral("DESCOMUNE"), QStringLiteral("a")) +
+               QStringLiteral(", a.CODPROVINCIA, m.IDCREDDEBCC, m.NUMPAGCC, ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("m")) +
+               QStringLiteral(", m.DESPAGAMENTO, m.IDALLEGPAG, g.CODALLEG, ") + MlAs(QStringLiteral("DESALLEG"), QStringLiteral("g")) +
+               QStringLiteral(", m.IDVERS, v.CODVERS, ") + MlAs(QStringLiteral("DESVERS"), QStringLiteral("v")) +
                QStringLiteral(", m.CODSES, m.TMSLOCK FROM CFANAGRCREDTIPIPAG m "
                               "LEFT JOIN CFTIPIPAGAMENTO t ON t.IDTIPOPAG = m.IDTIPOPAG "
                               "LEFT JOIN CPAGENZIA a ON a.IDRAGENZIA = m.IDRAGENZIA "
@@ -349,7 +348,7 @@ void DeclareRegister(Module& m) {
                           "TRIM(COALESCE(a.INDIRIZZO, '') || ' ' || COALESCE(a.CODCAP, c.CODCAP, '') || ' ' || "
                           "COALESCE(c.DESCITTA, '') || CASE WHEN p.DESSIGLAPROV IS NULL THEN '' "
                           "ELSE ' (' || p.DESSIGLAPROV || ')' END) AS INDIRIZZO, "
-                          "a.PARTIVA, ") + Ml(QStringLiteral("NOTE"), QStringLiteral("a")) +
+                          "a.PARTIVA, ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("a")) +
                QStringLiteral(", a.SESSO, a.INDATTIVO, m.NUMPAG, m.FLDEFAULT, m.IDTIPOPAG, m.CODENTEPAG, m.DESTIPOPAG, "
                               "m.NOTE AS NOTEPAG, m.DESPAGAMENTO, m.IDRAGENZIA, m.CHECKDIGIT, m.CIN, m.BBAN, m.CODIBAN, "
                               "m.CCBANC, m.CCPOST, m.DESBANCA, m.CODABI, m.CODCAB, m.CODPROVINCIA, m.DESAGENZIA, "

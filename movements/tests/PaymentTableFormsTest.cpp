@@ -7,6 +7,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/data/StoredCall.h"
 #include "creditors/FrmDMServizi.h"
 #include "database/engine/Call.h"
@@ -16,7 +17,10 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QHeaderView>
 #include <QProcess>
+#include <QSqlError>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QValidator>
@@ -139,6 +143,52 @@ TEST_F(PaymentTableFormsTest, AttachmentWithoutCodeAndAnotherSessionsLock)
     EXPECT_FALSE(cig->Modifica());
     EXPECT_EQ(cig->Mode(), table::ModeRicerca);
     EXPECT_TRUE(lastText().contains(QStringLiteral("ADMIN"))) << lastText().toStdString();
+}
+
+TEST_F(PaymentTableFormsTest, AttachmentsKeepTheDescriptionAsTypedSortByTitleAndRefresh)
+{
+    auto f = open<TFormAllegPag>();
+    f->Inserimento();
+    // the description goes with its language versions, as typed
+    const QString sep(QChar(0x2021));
+    f->EdtDescrizione->SetMultiLangSetting(QStringLiteral("0S1S----0")); // a body of two languages
+    f->EdtDescrizione->SetText(QStringLiteral("Quietanza") + sep + QStringLiteral("Quittung"));
+    ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT DESALLEG__1 FROM CFALLEGPAG WHERE DESALLEG = 'Quietanza'")), QStringLiteral("Quittung"));
+    ASSERT_TRUE(f->Data()->locate(QStringLiteral("CODALLEG"), QStringLiteral("1")));
+    ASSERT_TRUE(f->Modifica());
+    f->EdtDescrizione->SetText(QStringLiteral("Fattura  commerciale") + sep + QStringLiteral("Handelsrechnung"));
+    ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT DESALLEG || '/' || DESALLEG__1 FROM CFALLEGPAG WHERE CODALLEG = '1'")),
+              QStringLiteral("Fattura  commerciale/Handelsrechnung"));
+
+    // a title click orders by that column, the next one the other way round
+    QHeaderView* header = f->DBGrid->horizontalHeader();
+    ASSERT_EQ(f->DBGrid->TitleImage(0), 0); // as opened: by code
+    emit header->sectionClicked(0);
+    EXPECT_EQ(f->Data()->orderBy(), QStringLiteral("CODALLEG DESC"));
+    EXPECT_EQ(f->DBGrid->TitleImage(0), 1);
+    emit header->sectionClicked(0);
+    EXPECT_EQ(f->Data()->orderBy(), QStringLiteral("CODALLEG"));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(f->Data()->orderBy(), QStringLiteral("DESALLEG"));
+    // the other tables' titles do not sort
+    auto cup = open<TFormCup>();
+    const QString order = cup->Data()->orderBy();
+    emit cup->DBGrid->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(cup->Data()->orderBy(), order);
+
+    // Aggiorna shows what another user added and stays on the row
+    ASSERT_FALSE(f->btnRefresh->isHidden());
+    ASSERT_TRUE(f->Data()->locate(QStringLiteral("CODALLEG"), QStringLiteral("1")));
+    const QString id = f->Data()->fieldValue(QStringLiteral("ID")).toString();
+    const int rows = f->Data()->recordCount();
+    QSqlQuery q(body->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CFALLEGPAG (IDALLEGPAG, CODALLEG, DESALLEG) VALUES (9001, '77', 'Estratto conto')")))
+        << q.lastError().text().toStdString();
+    f->btnRefresh->click();
+    EXPECT_EQ(f->Data()->recordCount(), rows + 1);
+    EXPECT_EQ(f->Data()->fieldValue(QStringLiteral("ID")).toString(), id);
 }
 
 TEST_F(PaymentTableFormsTest, PaymentCodesPrintUnderTheirTitle)

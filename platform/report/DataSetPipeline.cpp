@@ -8,6 +8,19 @@
 
 namespace corvan::report {
 
+namespace {
+
+// A language value prints as the screens show it: one version, never the separator (the field's own
+// display where it has one, that of a one-language body otherwise).
+QString OneVersion(const QString& text, const corvan::TField* field = nullptr)
+{
+    if (!corvan::IsJoinedValue(text))
+        return text;
+    return field && field->onGetText() ? field->displayText() : corvan::DisplayVersion(text, QString());
+}
+
+} // namespace
+
 DataSetPipeline::DataSetPipeline(QString name, corvan::TDataSet* dataSet) : m_name(std::move(name)), m_ds(dataSet) {}
 
 int DataSetPipeline::fieldCount() const { return m_ds->fieldCount(); }
@@ -63,13 +76,7 @@ Value DataSetPipeline::value(int i) const
     case corvan::FieldType::Amount: return Value(f->asAmount());
     case corvan::FieldType::Date: return Value(f->asDate());
     case corvan::FieldType::Number: return Value(f->asFloat());
-    default: {
-        // a language value prints as the screens show it: one version, never the separator
-        const QString text = f->asString();
-        if (!corvan::IsJoinedValue(text))
-            return Value(text);
-        return Value(f->onGetText() ? f->displayText() : corvan::DisplayVersion(text, QString()));
-    }
+    default: return Value(OneVersion(f->asString(), f));
     }
 }
 
@@ -103,7 +110,7 @@ std::unique_ptr<MemoryPipeline> pipelineFromQuery(const QString& name, QSqlQuery
             case ValueType::Integer: row[size_t(i)] = Value(std::int64_t(v.toLongLong())); break;
             case ValueType::Number: row[size_t(i)] = Value(v.toDouble()); break;
             case ValueType::Date: row[size_t(i)] = Value(QDate::fromString(v.toString().left(10), Qt::ISODate)); break;
-            default: row[size_t(i)] = Value(v.toString()); break;
+            default: row[size_t(i)] = Value(OneVersion(v.toString())); break;
             }
         }
         p->addRow(std::move(row));

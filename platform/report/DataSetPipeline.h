@@ -1,6 +1,8 @@
 #pragma once
 // Pipelines over the program's data: a client data set (core/data), whose cursor the report moves,
 // so that detail data sets linked to it follow; and the rows of an SQL query read into memory.
+// A text that holds language versions reaches the report as one version: the one its field shows,
+// else the first.
 
 #include "platform/report/Pipeline.h"
 #include <QStringList>

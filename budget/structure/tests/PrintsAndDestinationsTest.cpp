@@ -9,7 +9,9 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 
+#include <QAction>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -78,6 +80,7 @@ TEST_F(PrintsTest, EconomicItemsInUseOnlyAndAnEmptyRangeFindsNothing)
         p.Setup(QStringLiteral("Voci"), QStringLiteral("ADMIN"));
         ASSERT_TRUE(p.Open());
         EXPECT_EQ(p.Ranges().at(2).start->GetText(), QStringLiteral("0010"));
+        EXPECT_EQ(p.Ranges().at(2).desStart->text(), QStringLiteral("Imposta comunale sugli immobili")) << "one version, never joined";
         p.Ranges().at(2).start->SetText(QStringLiteral("0400"));
         p.Ranges().at(2).end->SetText(QStringLiteral("0010"));
         boxes.clear();
@@ -97,6 +100,42 @@ TEST_F(PrintsTest, EconomicItemsInUseOnlyAndAnEmptyRangeFindsNothing)
     }
     TDMTabBase::Release();
     (void)dm;
+}
+
+TEST_F(PrintsTest, LanguageMenuChoosesThePrintLanguageAndLeavesLadinOutWhileOpen)
+{
+    struct Case {
+        const char* order;
+        bool ladinOffered;
+    };
+    const Case cases[] = {{"0S1S2---0", true}, {"0S1S----0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        session.setMultiLangOrd(QString::fromLatin1(c.order));
+        forms::BindLanguageSession(&session, [] { return QStringLiteral("M"); });
+        QWidget mainWindow;
+        auto* mainFrame = new forms::TFrmFramLang(&mainWindow);
+        ASSERT_EQ(mainFrame->Ladino->isEnabled(), c.ladinOffered); // an item not offered is off too
+        {
+            TFormStampaRis p;
+            p.Setup(QStringLiteral("Voci"), QStringLiteral("ADMIN"));
+            ASSERT_TRUE(p.Open());
+            EXPECT_EQ(p.FrmFramLang->Ladino->isVisible(), c.ladinOffered);
+            EXPECT_FALSE(p.FrmFramLang->Ladino->isEnabled());
+            EXPECT_FALSE(mainFrame->Ladino->isEnabled());
+            EXPECT_EQ(p.PrintLanguage(), QLatin1Char('0'));
+            p.FrmFramLang->Tedesco->trigger();
+            EXPECT_EQ(p.PrintLanguage(), QLatin1Char('1'));
+            auto doc = p.Prepare();
+            ASSERT_TRUE(doc);
+            const QString text = DocumentText(*doc, QStringLiteral("RptRis-de"));
+            EXPECT_TRUE(text.contains(QStringLiteral("EINNAHMEN"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Imposta comunale sugli immobili"))) << "no German version: the Italian one";
+            EXPECT_FALSE(text.contains(QChar(0x2021)));
+        }
+        EXPECT_EQ(mainFrame->Ladino->isEnabled(), c.ladinOffered);
+        forms::SetLanguageContext({});
+    }
 }
 
 TEST_F(PrintsTest, NewDestinationNumberFromTheDatabaseAndItsTypeCleared)

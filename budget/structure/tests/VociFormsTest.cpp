@@ -8,9 +8,14 @@
 #include "budget/structure/FrmVociBS.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -128,8 +133,12 @@ TEST_F(VociFormsTest, RightsByPageAndMode)
         EXPECT_EQ(f->BtnInserimento->isEnabled(), c.insert) << what;
         EXPECT_EQ(f->BtnModifica->isEnabled(), c.modify) << what;
         EXPECT_FALSE(f->BtnCancella->isEnabled()) << what;
+        const QString code = f->EdtCodRis->GetText();
         f->Inserimento();
         EXPECT_EQ(f->Mode(), QString::fromLatin1(c.modeAfterInsert)) << what;
+        // an enabled Inserimento empties the page's edits, also when the mode may not change
+        if (c.page == TFormVociBE::PgRisorse)
+            EXPECT_EQ(f->EdtCodRis->GetText(), c.insert ? QString() : code) << what;
         f->Abbandona();
         f->Modifica();
         EXPECT_EQ(f->Mode() == table::ModeModifica, c.page == TFormVociBE::PgRisorse && QLatin1String(c.rights) == QLatin1String("11111")) << what;
@@ -162,6 +171,87 @@ TEST_F(VociFormsTest, ServiceNeedsAnExistingManagerWhenOneIsGiven)
     EXPECT_FALSE(f->Conferma());
     EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '07'")),
               QStringLiteral("Servizi demografici"));
+}
+
+TEST_F(VociFormsTest, WithViewAllAServiceCodeIsCheckedUnderTheTitleAndFunctionShown)
+{
+    auto f = open<TFormVociBS>();
+    f->SetActivePage(TFormVociBS::PgServizi);
+    ASSERT_EQ(f->EdtCodTit->GetText() + f->EdtCodCat->GetText(), QStringLiteral("101"));
+    f->btnViewAll->setChecked(true);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = ?");
+    struct Case {
+        const char* code;
+        bool saved; // "04" is a service of 1/01; "05" only of 2/01
+    };
+    for (const Case& c : {Case{"04", false}, Case{"05", true}}) {
+        f->Inserimento();
+        ASSERT_EQ(f->Mode(), table::ModeInserimento);
+        f->EdtCodSer->SetText(QString::fromLatin1(c.code));
+        f->EdtDesSer->SetText(QStringLiteral("Nuovo servizio"));
+        EXPECT_EQ(f->Conferma(), c.saved) << c.code << " " << lastText().toStdString();
+        EXPECT_EQ(value(count, {QString::fromLatin1(c.code)}), QStringLiteral("1")) << c.code;
+        f->Abbandona();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '05'")),
+              QStringLiteral("Nuovo servizio"));
+}
+
+TEST_F(VociFormsTest, ServiceManagerShowsItsNameAndTheLookUpWritesTheChosenCode)
+{
+    auto f = open<TFormVociBS>();
+    f->SetActivePage(TFormVociBS::PgServizi);
+    f->EdtCodResp->SetText(QStringLiteral("0002"));
+    EXPECT_FALSE(f->LblDesResp->text().isEmpty());
+    EXPECT_TRUE(f->EdtCodResp->Valid);
+    f->EdtCodResp->SetText(QStringLiteral("9999"));
+    EXPECT_FALSE(f->EdtCodResp->Valid);
+    // the managers' look-up chooses the last manager
+    QString chosen;
+    table::SetLookUpDriver([&chosen](table::TFrmLookUp& form) {
+        form.DataSet()->last();
+        chosen = form.DataSet()->fieldValue(QStringLiteral("CODRESP")).toString();
+        return int(QDialog::Accepted);
+    });
+    const bool ok = f->LookUpResponsabile();
+    table::SetLookUpDriver({});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(f->EdtCodResp->GetText(), chosen);
+    EXPECT_TRUE(f->EdtCodResp->Valid);
+}
+
+TEST_F(VociFormsTest, TrovaWithTheSpecialRightLooksUpTheActivePageOfItsSide)
+{
+    auto f = open<TFormVociBE>(QStringLiteral("000001"));
+    f->SetActivePage(TFormVociBE::PgRisorse);
+    ASSERT_TRUE(f->BtnLookUp->isEnabled());
+    QStringList offered;
+    table::SetLookUpDriver([&offered](table::TFrmLookUp& form) {
+        TDataSet* ds = form.DataSet();
+        for (ds->first(); !ds->eof(); ds->next())
+            offered << ds->fieldValue(QStringLiteral("ID")).toString();
+        return int(ds->locate(QStringLiteral("CODRIS"), QStringLiteral("0020")) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    const bool chosen = f->Trova();
+    table::SetLookUpDriver({});
+    ASSERT_TRUE(chosen);
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& id : offered)
+        EXPECT_TRUE(id.startsWith(QStringLiteral("E§"))) << id.toStdString();
+    EXPECT_EQ(f->EdtCodRis->GetText(), QStringLiteral("0020"));
+    EXPECT_EQ(f->Mode(), table::ModeRicerca);
+}
+
+TEST_F(VociFormsTest, ShowingTheFormTakesAwayTheMenusWaitFrame)
+{
+    controls::TCVStatusBar menuBar;
+    menuBar.AddPanel(QStringLiteral("Hint"));
+    forms::ShowWaitFrame(&menuBar, forms::WaitWorking);
+    ASSERT_TRUE(forms::CurrentWaitFrame());
+    auto f = open<TFormVociBE>();
+    f->show();
+    EXPECT_FALSE(forms::CurrentWaitFrame());
+    f->hide();
 }
 
 TEST_F(VociFormsTest, HarmonisedFormsOnlyBrowseAndFollowTheirParents)

@@ -4,9 +4,13 @@
 #include "platform/report/Expression.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
+#include "core/base/MultiLang.h"
 #include "core/data/DataSet.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace corvan;
 using namespace corvan::report;
@@ -245,6 +249,51 @@ TEST(ReportPipelines, ClientDataSetFeedsTheReport)
     const QString text = r.document->plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("voce 3 31/12/2024")));
     EXPECT_TRUE(text.contains(QStringLiteral("\u20ac 60,06")));
+}
+
+TEST(ReportPipelines, LanguageVersionsPrintOneVersionNeverTheJoinedText)
+{
+    const QChar sep(0x2021);
+    TDataSet ds;
+    ds.addField(QStringLiteral("DES"), FieldType::Text, 100);  // shown through its data set's language
+    ds.addField(QStringLiteral("NOTE"), FieldType::Text, 100); // no display rule: the first version
+    ds.open();
+    ds.fieldByName(QStringLiteral("DES"))->setOnGetText([](const TField& f) { return DisplayVersion(f.asString(), QStringLiteral("0S1S----1")); });
+    const QStringList des = {QStringLiteral("Entrate tributarie") + sep + QStringLiteral("Steuereinnahmen") + sep + sep,
+                             QStringLiteral("Solo italiano") + sep + sep + sep, QStringLiteral("semplice")};
+    for (const QString& d : des) {
+        ds.insert();
+        ds.fieldByName(QStringLiteral("DES"))->setAsString(d);
+        ds.fieldByName(QStringLiteral("NOTE"))->setAsString(QStringLiteral("Nota") + sep + QStringLiteral("Notiz"));
+        ds.post();
+    }
+    DataSetPipeline pipe(QStringLiteral("main"), &ds);
+    RunResult r = runText(QStringLiteral("band detail height=5\n  field x=0 y=0 w=60 h=5 field=DES\n  field x=60 y=0 w=40 h=5 field=NOTE\n"), &pipe);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    const QString text = r.document->plainText();
+    EXPECT_FALSE(text.contains(sep)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Steuereinnahmen"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Entrate tributarie")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Solo italiano"))) << "kept in one language: that text in German too";
+    EXPECT_TRUE(text.contains(QStringLiteral("semplice")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nota")) && !text.contains(QStringLiteral("Notiz")));
+
+    // the rows of a query alike
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pipeline-versions"));
+    {
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT 'Titolo' || char(8225) || 'Titel' AS DES")));
+        std::unique_ptr<MemoryPipeline> rows = pipelineFromQuery(QStringLiteral("main"), q);
+        RunResult m = runText(QStringLiteral("band detail height=5\n  field x=0 y=0 w=60 h=5 field=DES\n"), rows.get());
+        ASSERT_TRUE(m) << m.error.toStdString();
+        EXPECT_TRUE(m.document->plainText().contains(QStringLiteral("Titolo")));
+        EXPECT_FALSE(m.document->plainText().contains(sep));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("pipeline-versions"));
 }
 
 } // namespace
