@@ -5058,6 +5058,165 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormAttiWord</name>
+    <message>
+        <source>Gestione delibere</source>
+        <translation>Verwaltung der Beschlüsse</translation>
+    </message>
+    <message>
+        <source>Dirigente:</source>
+        <translation>Führungskraft:</translation>
+    </message>
+    <message>
+        <source>C.d.R.:</source>
+        <translation>Verantwortungsbereich:</translation>
+    </message>
+    <message>
+        <source>Numero Atto:</source>
+        <translation>Nummer der Maßnahme:</translation>
+    </message>
+    <message>
+        <source>Data Atto:</source>
+        <translation>Datum der Maßnahme:</translation>
+    </message>
+    <message>
+        <source>Oggetto:</source>
+        <translation>Gegenstand:</translation>
+    </message>
+    <message>
+        <source>Scelta Capitolo.</source>
+        <translation>Kapitel wählen.</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Capitolo:</source>
+        <translation>Kapitel:</translation>
+    </message>
+    <message>
+        <source>Articolo:</source>
+        <translation>Artikel:</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Esercizio:</source>
+        <translation>Haushaltsjahr:</translation>
+    </message>
+    <message>
+        <source>Castelletto selezione capitoli</source>
+        <translation>Übersicht der gewählten Kapitel</translation>
+    </message>
+    <message>
+        <source>Intervento:</source>
+        <translation>Maßnahme:</translation>
+    </message>
+    <message>
+        <source>U.E.B.    :</source>
+        <translation>Haushaltseinheit:</translation>
+    </message>
+    <message>
+        <source>Titolo    :</source>
+        <translation>Titel     :</translation>
+    </message>
+    <message>
+        <source>Voce Econ.:</source>
+        <translation>Wirtsch. Posten:</translation>
+    </message>
+    <message>
+        <source>Stanziamento iniziale:</source>
+        <translation>Anfängliche Zuweisung:</translation>
+    </message>
+    <message>
+        <source>Variazioni in aumento:</source>
+        <translation>Erhöhungen:</translation>
+    </message>
+    <message>
+        <source>Variazioni in diminuzione:</source>
+        <translation>Minderungen:</translation>
+    </message>
+    <message>
+        <source>Totale impegnato / accertato:</source>
+        <translation>Zweckgebunden / festgestellt insgesamt:</translation>
+    </message>
+    <message>
+        <source>Stanziamento attuale:</source>
+        <translation>Aktuelle Zuweisung:</translation>
+    </message>
+    <message>
+        <source>Disponibilità:</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Aggiungi...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Capitoli selezionati:</source>
+        <translation>Gewählte Kapitel:</translation>
+    </message>
+    <message>
+        <source>Determina liquidazione</source>
+        <translation>Verfügung der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Determina Imp./Acc.</source>
+        <translation>Verfügung Zweckb./Feststell.</translation>
+    </message>
+    <message>
+        <source>Proposta di determina</source>
+        <translation>Vorschlag einer Verfügung</translation>
+    </message>
+    <message>
+        <source>Altro ...</source>
+        <translation>Anderes ...</translation>
+    </message>
+    <message>
+        <source>Origine dati:</source>
+        <translation>Datenquelle:</translation>
+    </message>
+    <message>
+        <source>Status log:</source>
+        <translation>Statusprotokoll:</translation>
+    </message>
+    <message>
+        <source>Funzione  :</source>
+        <translation>Funktion  :</translation>
+    </message>
+    <message>
+        <source>Categoria :</source>
+        <translation>Kategorie :</translation>
+    </message>
+    <message>
+        <source>Servizio  :</source>
+        <translation>Dienst    :</translation>
+    </message>
+    <message>
+        <source>Risorsa   :</source>
+        <translation>Ressource :</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des A.V.P.</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormCodiciPagamento</name>
     <message>
         <source>  Gestione Codici di Versamento </source>

@@ -33,7 +33,8 @@ protected:
         const qint64 id = creditor.toLongLong();
         db::RunInTransaction(conn, [&](db::SqlRunner& sql) {
             auto insert = [&](const char* table, const QVariantHash& v) { db::InsertRow(sql, *db::FindTable(QString::fromLatin1(table)), v); };
-            insert("CFCAPITOLIPEG", {{"IDCAPITOLO", 1}, {"ESER", 2024}, {"CAP", "1010"}, {"ART", "1"}, {"DESANAGRCAP", "LAVORI"}});
+            insert("CFANAGRAFICACAPITOLI", {{"APP", "S"}, {"CAP", 1010}, {"ART", 1}, {"ID", "S00001010001"}, {"DESANAGRCAP", "LAVORI"}});
+            insert("CFCAPITOLIPEG", {{"IDCAPITOLO", 1}, {"ESER", 2024}, {"APP", "S"}, {"CAP", 1010}, {"ART", 1}});
             insert("CFIMPEGNI", {{"IDIMP", 1}, {"ESER", 2024}, {"NUMIMP", 7}, {"DTAIMP", "2024-02-01"}, {"IDCAPITOLO", 1},
                                  {"OGGETTO", "LAVORI STRADALI"}, {"IMPINI", qint64(100000)}});
             insert("CFDETTIMPEGNI", {{"IDIMP", 1}, {"NUMDETTIMP", 1}, {"IDCREDDEB", id}, {"IMPINI", qint64(90000)}});

@@ -1,6 +1,8 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/creditors/CreditorsInternal.h"
 
+#include "database/budget/structure/BudgetStructureDatabase.h"
+
 #include "database/engine/Session.h"
 
 #include <mutex>
@@ -22,6 +24,8 @@ void RegisterCreditorsDatabase() {
         creditors::DeclareEntities(m);
         creditors::DeclareFunctions();
         creditors::DeclareDemo(m);
+        // the movement views read its chapters
+        RegisterBudgetStructureDatabase();
     });
 }
 

@@ -1,7 +1,7 @@
 // Movement tables and views that the register's history page and the order-detail dialogs read:
-// commitments, liquidations and payment orders, assessments and collection orders, their acts and
-// chapters, and the invoices linked to them. They belong to the expenditure, revenue, budget and
-// invoice subsystems, whose database folders do not exist yet; they are declared here with the
+// commitments, liquidations and payment orders, assessments and collection orders, their acts, and
+// the invoices linked to them (the chapters are the budget structure's). They belong to the
+// expenditure, revenue and invoice subsystems, whose database folders do not exist yet; they are declared here with the
 // columns the register reads, for those folders to take over and widen.
 
 #include "database/creditors/CreditorsInternal.h"
@@ -26,9 +26,6 @@ void DeclareMovements(Module& m) {
     Columns(m.table(QStringLiteral("CFTIPIATTO")), QStringLiteral("*IDTIPOATTO:i DESTIPOATTO:m255")).lockStamp(QStringLiteral("CODSES"));
     Columns(m.table(QStringLiteral("CFATTI")),
             QStringLiteral("*IDATTO:i IDTIPOATTO:i NUMATTO:t20 DTAATTO:d OGGETTO:m1000"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFCAPITOLIPEG")),
-            QStringLiteral("*IDCAPITOLO:i ESER:i CAP:t10 ART:t10 UEB:t20 FLENTSPE:t1 DESANAGRCAP:m1000"))
         .lockStamp(QStringLiteral("CODSES"));
 
     // Expenditure: commitment, its details by creditor, liquidations, payment orders.
@@ -92,10 +89,6 @@ void DeclareMovements(Module& m) {
 
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     const QString actText = ActText(QStringLiteral("at"));
-
-    m.view(QStringLiteral("VWFRMCFCAPITOLIPEG"),
-           QStringLiteral("SELECT c.IDCAPITOLO AS ID, c.IDCAPITOLO, c.ESER, c.CAP, c.ART, c.UEB, c.FLENTSPE, ") +
-               MlAs(QStringLiteral("DESANAGRCAP"), QStringLiteral("c")) + QStringLiteral(" FROM CFCAPITOLIPEG c"));
 
     m.view(QStringLiteral("VWFRMIMPEGNIPERCRED"),
            QStringLiteral("SELECT i.ESER, i.NUMIMP, d.NUMDETTIMP, i.DTAIMP, ") + actText + QStringLiteral(" AS DESESTESA, ") +

@@ -1,6 +1,7 @@
 #include "database/movements/MovementsDatabase.h"
 
 #include "database/creditors/CreditorsDatabase.h"
+#include "database/movements/MovementsInternal.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -95,7 +96,9 @@ void RegisterMovementsDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterCreditorsDatabase();
-        Declare(DeclareModule(QStringLiteral("movements"), 1));
+        Module& m = DeclareModule(QStringLiteral("movements"), 1);
+        Declare(m);
+        movements::DeclareDraftTemplates(m);
     });
 }
 

@@ -8,6 +8,8 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
@@ -26,6 +28,8 @@ void RegisterAllDatabases()
     RegisterEconomicDatabase();
     RegisterBudgetStructureDatabase();
     RegisterMovementsDatabase();
+    RegisterExpenditureDatabase();
+    RegisterRevenueDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

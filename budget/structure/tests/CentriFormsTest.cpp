@@ -69,6 +69,8 @@ protected:
 
 TEST_F(CentriFormsTest, AnAssignmentAddedForACentreShowsForItsManagerAndTheAssigneeComesFirstInBoldRed)
 {
+    // the demo chapters name the assignment that the managers form removes at the end
+    exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG"));
     {
         auto f = open<TFormCResponsabilita>();
         ASSERT_TRUE(f->DM()->CfCentriResp->locate(QStringLiteral("NUMCDR"), 2));

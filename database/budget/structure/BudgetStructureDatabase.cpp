@@ -16,10 +16,12 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareOrganisation(m);
         budget::DeclareTraditional(m);
         budget::DeclareHarmonised(m);
+        budget::DeclareChapters(m);
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();
         budget::DeclareCentreFunctions(m);
+        budget::DeclareChapterFunctions();
         budget::DeclareDemo(m);
     });
 }

@@ -1,7 +1,9 @@
 // Demo rows: an excerpt of both classifications with their real codes, the managers, centres, cost
-// centres, destinations and classifications of the demo body.
+// centres, destinations and classifications of the demo body, and the chapters of its current year.
 
 #include "database/budget/structure/StructureInternal.h"
+
+#include <QDate>
 
 namespace corvan::db::budget {
 
@@ -135,6 +137,51 @@ void Traditional(DemoContext& d)
     d.insert(U("CFANAGRAFICAUEB"), {{U("UEB"), U("1010203")}, {U("APP"), U("S")}, {U("CODTIT"), U("1")}, {U("CODCAT"), U("01")},
                                     {U("CODSER"), U("02")}, {U("CODINT"), U("03")}, {U("CODVOCE"), U("301")},
                                     {U("DESUEB"), U("Segreteria generale - prestazioni di servizi")}});
+    d.insert(U("CFANAGRAFICAUEB"), {{U("UEB"), U("1010302")}, {U("APP"), U("S")}, {U("CODTIT"), U("1")}, {U("CODCAT"), U("01")},
+                                    {U("CODSER"), U("03")}, {U("CODINT"), U("02")}, {U("CODVOCE"), U("201")},
+                                    {U("DESUEB"), U("Servizio finanziario - acquisto di beni di consumo")}});
+}
+
+// The plan of the current year: chapter 1040/1 under two UEBs and, in one of them, under both managers
+// of centre 2; the other centres hold one chapter each.
+void Chapters(DemoContext& d)
+{
+    const struct { const char* app; int cap, art; const char* des; } register_[] = {
+        {"E", 10, 1, "Imposta municipale propria‡Gemeindeimmobiliensteuer"},
+        {"S", 1040, 1, "Spese per il funzionamento degli uffici‡Ausgaben für den Betrieb der Ämter"},
+        {"S", 1300, 2, "Materiale didattico per le scuole‡Lehrmaterial für die Schulen"},
+    };
+    for (const auto& r : register_)
+        d.insert(U("CFANAGRAFICACAPITOLI"),
+                 {{U("APP"), U(r.app)}, {U("CAP"), r.cap}, {U("ART"), r.art}, {U("DESANAGRCAP"), U(r.des)},
+                  {U("ID"), U(r.app) + QString::number(r.cap).rightJustified(8, QLatin1Char('0')) +
+                                QString::number(r.art).rightJustified(3, QLatin1Char('0'))}});
+    const int year = QDate::currentDate().year();
+    const struct {
+        const char* app; int cap, art; const char* ueb; const char* voce; const char* tit; const char* cat; const char* ser;
+        const char* in; int centre; const char* manager; qint64 appropriation; const char* ueb118;
+    } chapters[] = {
+        {"E", 10, 1, "1010010", "101", "1", "01", nullptr, nullptr, 2, "0002", 150000000, "1.101.06"},
+        {"S", 1040, 1, "1010203", "301", "1", "01", "02", "03", 1, "0001", 2500000, "0101.1.101"},
+        {"S", 1040, 1, "1010203", "301", "1", "01", "02", "03", 2, "0001", 1200000, "0101.1.101"},
+        {"S", 1040, 1, "1010302", "201", "1", "01", "03", "02", 2, "0002", 800000, "0103.1.103"},
+        {"S", 1300, 2, "1010203", "301", "1", "01", "02", "03", 3, "0003", 450000, "0101.1.101"},
+    };
+    for (const auto& c : chapters) {
+        const QVariant assignment = d.sql().scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
+                                                   {c.centre, U(c.manager)});
+        QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), year}, {U("APP"), U(c.app)}, {U("CAP"), c.cap},
+                         {U("ART"), c.art}, {U("UEB"), U(c.ueb)}, {U("CODVOCE"), U(c.voce)}, {U("CODTIT"), U(c.tit)},
+                         {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("STANZINI"), c.appropriation},
+                         {U("IMPCASSA"), c.appropriation}, {U("UEB118"), U(c.ueb118)}, {U("FLCOPFPLUR"), U("N")}};
+        if (c.ser) {
+            row.insert(U("CODSER"), U(c.ser));
+            row.insert(U("CODINT"), U(c.in));
+        } else {
+            row.insert(U("CODRIS"), U("0010"));
+        }
+        d.insert(U("CFCAPITOLIPEG"), row);
+    }
 }
 
 void Harmonised(DemoContext& d)
@@ -264,6 +311,7 @@ void DeclareDemo(Module& m)
         Organisation(d);
         Traditional(d);
         Harmonised(d);
+        Chapters(d);
     });
 }
 

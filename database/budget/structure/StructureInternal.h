@@ -13,6 +13,11 @@ void DeclareHarmonised(Module& m);
 void DeclareOrganisation(Module& m);
 void DeclareItemFunctions();
 void DeclareCentreFunctions(Module& m);
+void DeclareChapters(Module& m);
+void DeclareChapterFunctions();
 void DeclareDemo(Module& m);
+
+// The unit label DESUEB of a chapter row from the SQL of its UEB, voce and covered-by-fund flag.
+QString DesUebSql(const QString& ueb, const QString& voce, const QString& coveredFlag);
 
 } // namespace corvan::db::budget

@@ -240,7 +240,8 @@ TEST_F(PaymentsDb, HistoryViewsOfPaymentOrders) {
     RunInTransaction(db, [&](SqlRunner& sql) {
         auto insert = [&](const char* table, const QVariantHash& v) { InsertRow(sql, *FindTable(QString::fromLatin1(table)), v); };
         const qint64 id = creditor.toLongLong();
-        insert("CFCAPITOLIPEG", {{"IDCAPITOLO", 1}, {"ESER", 2024}, {"CAP", "1010"}, {"ART", "1"}, {"DESANAGRCAP", "SPESE PER LAVORI"}});
+        insert("CFANAGRAFICACAPITOLI", {{"APP", "S"}, {"CAP", 1010}, {"ART", 1}, {"ID", "S00001010001"}, {"DESANAGRCAP", "SPESE PER LAVORI"}});
+        insert("CFCAPITOLIPEG", {{"IDCAPITOLO", 1}, {"ESER", 2024}, {"APP", "S"}, {"CAP", 1010}, {"ART", 1}});
         insert("CFIMPEGNI", {{"IDIMP", 1}, {"ESER", 2024}, {"NUMIMP", 7}, {"DTAIMP", "2024-02-01"}, {"IDCAPITOLO", 1},
                              {"OGGETTO", "LAVORI STRADALI"}, {"IMPINI", qint64(100000)}});
         insert("CFDETTIMPEGNI", {{"IDIMP", 1}, {"NUMDETTIMP", 1}, {"IDCREDDEB", id}, {"IMPINI", qint64(100000)}});

@@ -102,7 +102,9 @@ TEST_F(CentresDb, NewAssignmentGetsItsCodeOnceAndIsNotTheAssignee)
 
 TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
 {
-    // a chapter split over cost centres and a liquidation of centre 2's second manager
+    // the demo chapters give way to a chapter of centre 1, a chapter split over cost centres and a
+    // liquidation of centre 2's second manager
+    exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG WHERE CODCDR <> ?"), {assignment(1, "0001")});
     ddl(QStringLiteral("CREATE TABLE CFPEGPERCDC (IDCAPITOLO INTEGER, CODCDC VARCHAR(4), PERC INTEGER)"));
     exec(QStringLiteral("INSERT INTO CFPEGPERCDC VALUES (1, '0002', 100)"));
     ddl(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
@@ -116,10 +118,13 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
     };
     const Case refused[] = {
         {"used assignment", QStringLiteral("fnCFCentriRespDel"), {assignment(2, "0001")}, "liquidazioni"},
+        {"assignment of a chapter", QStringLiteral("fnCFCentriRespDel"), {assignment(1, "0001")}, "capitoli del PEG"},
+        {"centre of a chapter", QStringLiteral("fnCfDesCentriRespDel"), {QStringLiteral("1")}, "capitoli del PEG"},
         {"centre of a movement", QStringLiteral("fnCfDesCentriRespDel"), {QStringLiteral("2")}, "liquidazioni"},
         {"manager still assigned", QStringLiteral("fnRespCDCDel"), {QStringLiteral("1"), QString(), QStringLiteral("0002")}, "assegnato al centro"},
         {"cost centre of a split", QStringLiteral("fnRespCDCDel"), {QStringLiteral("0"), QStringLiteral("0002"), QString()}, "ripartizioni"},
     };
+    lock("CFDesCentriResp", "CFDESCENTRIRESP", "NUMCDR", QStringLiteral("1"));
     lock("CFDesCentriResp", "CFDESCENTRIRESP", "NUMCDR", QStringLiteral("2"));
     lock("CFCentriDiCostoRicavo", "CFCENTRIDICOSTORICAVO", "CODCDC", QStringLiteral("0002"));
     for (const Case& c : refused) {
@@ -129,6 +134,7 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
         EXPECT_TRUE(r.errDiag.contains(QString::fromUtf8(c.message))) << r.errDiag.toStdString();
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = 2")), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = 1")), QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIDICOSTORICAVO WHERE CODCDC = '0002'")), QStringLiteral("1"));
 
     // a centre nobody names goes with its assignments; a cost centre with its classification

@@ -1,0 +1,9 @@
+#pragma once
+// Stored functions of revenue management ("pkGestEntrateAcc").
+
+namespace corvan::db {
+
+// Idempotent.
+void RegisterRevenueDatabase();
+
+} // namespace corvan::db
