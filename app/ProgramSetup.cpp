@@ -18,6 +18,8 @@
 #ifdef CORVAN_HAS_BUDGET
 #include "budget/structure/BudgetStructureForms.h"
 #include "budget/structure/DMTabBase.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmAtti.h"
 #include "movements/FrmTabellePagamenti.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
@@ -86,6 +88,7 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_BUDGET
     corvan::RegisterBudgetStructureForms();
     corvan::movements::RegisterPaymentTableForms();
+    corvan::movements::RegisterActForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();
@@ -110,6 +113,8 @@ void HandSessionToModules()
 #endif
 #ifdef CORVAN_HAS_BUDGET
     corvan::budget::SetBudgetConnection(session, proc);
+    if (corvan::movements::TDMGestGenerale* general = corvan::movements::TDMGestGenerale::instance())
+        general->SetSession(session, proc);
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::print::SetFirmeSession(session, proc);
@@ -135,6 +140,11 @@ void CreateProgramModules(QObject* owner)
 #ifdef CORVAN_HAS_PRINT
     if (!corvan::print::TDMFirme::instance())
         new corvan::print::TDMFirme(owner);
+#endif
+#ifdef CORVAN_HAS_BUDGET
+    // the look-ups of the movement forms, for the whole run
+    if (!corvan::movements::TDMGestGenerale::instance())
+        new corvan::movements::TDMGestGenerale(owner);
 #endif
     Q_UNUSED(owner);
 }

@@ -5051,10 +5051,144 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TActPage</name>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data Esecutività</source>
+        <translation>Datum der Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Centro Resp.</source>
+        <translation>Verantw.-Zentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Calcola numero</source>
+        <translation>Nummer berechnen</translation>
+    </message>
+    <message>
+        <source>Specificare Tipo e Data dell&apos;Atto.</source>
+        <translation>Art und Datum des Akts angeben.</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;atto </source>
+        <translation> Daten des Akts </translation>
+    </message>
+    <message>
+        <source> Gestione Atti </source>
+        <translation> Verwaltung der Akte </translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormAllegPag</name>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormAtti</name>
+    <message>
+        <source>Criteri di ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source> Esecutività </source>
+        <translation> Vollstreckbarkeit </translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Visualizza atto su WorkFlow</source>
+        <translation>Akt im Workflow anzeigen</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Determina</source>
+        <translation>Verfügung verfassen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Registro generale Atti</source>
+        <translation>Allgemeines Aktenregister</translation>
+    </message>
+    <message>
+        <source>Dati Atto</source>
+        <translation>Daten des Akts</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Esecutività</source>
+        <translation>Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
@@ -5245,6 +5379,136 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati.</source>
         <translation>Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgAtti</name>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Svuota campi filtro</source>
+        <translation>Filterfelder leeren</translation>
+    </message>
+    <message>
+        <source>Carica ultimo filtro impostato</source>
+        <translation>Letzten Filter laden</translation>
+    </message>
+    <message>
+        <source>Visualizza atto su WorkFlow</source>
+        <translation>Akt im Workflow anzeigen</translation>
+    </message>
+    <message>
+        <source> Ricerca Atti </source>
+        <translation> Suche nach Akten </translation>
+    </message>
+    <message>
+        <source>Tipologia atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Tipo dell&apos; Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Data Esec.</source>
+        <translation>Vollstr.-Datum</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormTipiAtto</name>
+    <message>
+        <source> Gestione Tipologia Atti </source>
+        <translation> Verwaltung der Aktenarten </translation>
+    </message>
+    <message>
+        <source>Responsabile obbligatorio</source>
+        <translation>Verantwortlicher verpflichtend</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cod. Tipo Atto</source>
+        <translation>Code Aktenart</translation>
+    </message>
+    <message>
+        <source>Des. Tipo Atto</source>
+        <translation>Beschr. Aktenart</translation>
     </message>
 </context>
 <context>

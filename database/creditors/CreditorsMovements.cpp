@@ -1,11 +1,13 @@
 // Movement tables and views that the register's history page and the order-detail dialogs read:
 // commitments, liquidations and payment orders, assessments and collection orders, their acts, and
-// the invoices linked to them (the chapters are the budget structure's). They belong to the
-// expenditure, revenue and invoice subsystems, whose database folders do not exist yet; they are declared here with the
-// columns the register reads, for those folders to take over and widen.
+// the invoices linked to them (the chapters are the budget structure's, the acts' tables the movements
+// module's declaration). The rest belong to the expenditure, revenue and invoice subsystems, whose
+// database folders do not exist yet; they are declared here with the columns the register reads, for
+// those folders to take over and widen.
 
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
+#include "database/movements/ActTables.h"
 
 namespace corvan::db::creditors {
 
@@ -14,7 +16,7 @@ namespace {
 // The act as one line: "DETERMINA n. 12 del 2024-03-01".
 QString ActText(const QString& alias) {
     return QStringLiteral("CASE WHEN %1.IDATTO IS NULL THEN NULL ELSE COALESCE(ta.DESTIPOATTO, '') || ' n. ' || "
-                          "COALESCE(%1.NUMATTO, '') || ' del ' || COALESCE(%1.DTAATTO, '') END")
+                          "COALESCE(CAST(%1.NUMATTO AS VARCHAR(12)), '') || ' del ' || COALESCE(%1.DTAATTO, '') END")
         .arg(alias);
 }
 
@@ -23,10 +25,7 @@ QString ActText(const QString& alias) {
 void DeclareHistory(Module& m);
 
 void DeclareMovements(Module& m) {
-    Columns(m.table(QStringLiteral("CFTIPIATTO")), QStringLiteral("*IDTIPOATTO:i DESTIPOATTO:m255")).lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFATTI")),
-            QStringLiteral("*IDATTO:i IDTIPOATTO:i NUMATTO:t20 DTAATTO:d OGGETTO:m1000"))
-        .lockStamp(QStringLiteral("CODSES"));
+    DeclareActTables(m);
 
     // Expenditure: commitment, its details by creditor, liquidations, payment orders.
     Columns(m.table(QStringLiteral("CFIMPEGNI")),

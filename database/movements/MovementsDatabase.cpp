@@ -1,10 +1,11 @@
 #include "database/movements/MovementsDatabase.h"
 
+#include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
-#include "database/movements/MovementsInternal.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/movements/MovementsInternal.h"
 
 #include <QRegularExpression>
 #include <mutex>
@@ -96,8 +97,10 @@ void RegisterMovementsDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterCreditorsDatabase();
+        RegisterBudgetStructureDatabase();
         Module& m = DeclareModule(QStringLiteral("movements"), 1);
         Declare(m);
+        movements::DeclareActs(m);
         movements::DeclareDraftTemplates(m);
     });
 }

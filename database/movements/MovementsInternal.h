@@ -1,12 +1,12 @@
 #pragma once
-// Parts of the movements module declared in files of their own.
+// Pieces of the movements module, declared by RegisterMovementsDatabase in files of their own.
 
-namespace corvan::db {
-class Module;
-}
+#include "database/engine/Schema.h"
 
 namespace corvan::db::movements {
 
+// The acts and their types, the variation types and their views.
+void DeclareActs(Module& m);
 void DeclareDraftTemplates(Module& m);
 
 } // namespace corvan::db::movements

@@ -1,0 +1,203 @@
+// The administrative acts and their types ("PkGestServ", entities cfAtti and cfTipiAtto), the next
+// number of an act, the variation types, and the views the acts dialog, the registers and the
+// movement forms' look-ups read.
+
+#include "database/movements/MovementsInternal.h"
+
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+
+namespace corvan::db::movements {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPkGestServ = QStringLiteral("PkGestServ");
+
+// The text of the predefined-act refusal, as the forms show it too.
+const QString kPredefined = QStringLiteral("L'Atto selezionato è predefinito e non può essere modificato");
+
+// "2009-03-01" -> "01/03/2009" in SQL.
+QString ItalianDateSql(const QString& column)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE SUBSTR(%1, 9, 2) || '/' || SUBSTR(%1, 6, 2) || '/' || SUBSTR(%1, 1, 4) END")
+        .arg(column);
+}
+
+// The act in full, in each language version of its type and object: "Determina n. 12 del 01/03/2009 - Oggetto".
+QString DesEstesaSql()
+{
+    QStringList versions;
+    for (int i = 0; i <= 3; ++i) {
+        const QString suffix = i == 0 ? QString() : QStringLiteral("__%1").arg(i);
+        versions << QStringLiteral("COALESCE(NULLIF(ta.DESTIPOATTO%1, ''), ta.DESTIPOATTO, '') || ' n. ' || CAST(a.NUMATTO AS VARCHAR(12)) || "
+                                   "' del ' || COALESCE(%2, '') || CASE WHEN COALESCE(NULLIF(a.OGGETTO%1, ''), a.OGGETTO) IS NULL THEN '' "
+                                   "ELSE ' - ' || COALESCE(NULLIF(a.OGGETTO%1, ''), a.OGGETTO) END")
+                        .arg(suffix, ItalianDateSql(QStringLiteral("a.DTAATTO")));
+    }
+    return QLatin1Char('(') + versions.join(QStringLiteral(" || '") + LangSeparator + QStringLiteral("' || ")) + QLatin1Char(')');
+}
+
+// Declared tables, other than the acts', that name an act: an act they name is not deleted.
+void RefuseActInUse(SqlRunner& sql, const QVariant& idAtto)
+{
+    for (const Module* m : Modules(SchemaKind::Body))
+        for (const Table& t : m->tables()) {
+            if (t.name() == QLatin1String("CFATTI") || !t.find(QStringLiteral("IDATTO")))
+                continue;
+            if (sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE IDATTO = ?").arg(t.name()), {idAtto}))
+                throw Refusal(QStringLiteral("L'atto è indicato in %1: non è possibile cancellarlo.").arg(t.name()));
+        }
+}
+
+void CheckAct(EntityWrite& w)
+{
+    SqlRunner& sql = w.sql();
+    const QVariant id = w.value(QStringLiteral("IDATTO"));
+    if (w.op() != EntityOp::Insert) {
+        const QVariant stored = sql.scalar(QStringLiteral("SELECT IDTIPOATTO FROM CFATTI WHERE IDATTO = ?"), {id});
+        if (!stored.isNull() && stored.toLongLong() <= 0)
+            w.refuse(kPredefined);
+    }
+    if (w.op() == EntityOp::Delete) {
+        RefuseActInUse(sql, id);
+        return;
+    }
+    const QVariant type = w.value(QStringLiteral("IDTIPOATTO"));
+    if (type.isNull() || w.value(QStringLiteral("NUMATTO")).isNull() || w.value(QStringLiteral("DTAATTO")).isNull())
+        w.refuse(QStringLiteral("Specificare Tipo, Numero e Data dell'Atto."));
+    if (type.toLongLong() <= 0)
+        w.refuse(kPredefined);
+    const qint64 number = w.value(QStringLiteral("NUMATTO")).toLongLong();
+    if (number <= 0 || number > 999999999)
+        w.refuse(QStringLiteral("Il numero dell'atto deve essere compreso tra 1 e 999999999."));
+    const auto required = sql.firstRow(QStringLiteral("SELECT COALESCE(FLCDROBBL, 'N') FROM CFTIPIATTO WHERE IDTIPOATTO = ?"), {type});
+    if (!required)
+        w.refuse(QStringLiteral("Il tipo di atto %1 non esiste.").arg(type.toLongLong()));
+    const QVariant cdr = w.value(QStringLiteral("CODCDR"));
+    if (cdr.isNull() || cdr.toLongLong() == 0) {
+        w.set(QStringLiteral("CODCDR"), QVariant());
+        if (required->value(0).toString() == QLatin1String("S"))
+            w.refuse(QStringLiteral("Il tipo di atto %1 richiede il centro di responsabilità e il responsabile.").arg(type.toLongLong()));
+    } else if (!sql.exists(QStringLiteral("SELECT 1 FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdr})) {
+        w.refuse(QStringLiteral("L'assegnazione del responsabile al centro %1 non esiste.").arg(cdr.toLongLong()));
+    }
+    // the document name comes from the workflow product: a form that sends none keeps it
+    if (w.op() == EntityOp::Update && w.text(QStringLiteral("NOMEFILE")).trimmed().isEmpty())
+        w.set(QStringLiteral("NOMEFILE"), sql.scalar(QStringLiteral("SELECT NOMEFILE FROM CFATTI WHERE IDATTO = ?"), {id}));
+}
+
+void CheckActType(EntityWrite& w)
+{
+    if (w.op() == EntityOp::Delete)
+        return;
+    const qint64 code = w.value(QStringLiteral("IDTIPOATTO")).toLongLong();
+    if (code < 0 || code > 999999999)
+        w.refuse(QStringLiteral("Il codice del tipo di atto deve essere di al massimo 9 cifre."));
+    if (w.text(QStringLiteral("DESTIPOATTO")).split(LangSeparator).value(0).trimmed().isEmpty())
+        w.refuse(QStringLiteral("Campi obbligatori non inseriti o errati"));
+    w.set(QStringLiteral("FLCDROBBL"), w.text(QStringLiteral("FLCDROBBL")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+} // namespace
+
+void DeclareActs(Module& m)
+{
+    Module& reg = DeclareModule(S("creditors"), 1);
+    reg.entity(kPkGestServ, S("cfTipiAtto"), S("CFTIPIATTO")).ins({S("IDTIPOATTO"), S("DESTIPOATTO"), S("FLCDROBBL")}).check(CheckActType);
+    reg.entity(kPkGestServ, S("cfAtti"), S("CFATTI"))
+        .generatedKey()
+        .ins({S("NUMATTO"), S("DTAATTO"), S("IDTIPOATTO"), S("OGGETTO"), S("CODCDR"), S("DTAESEC"), S("NOMEFILE")})
+        .check(CheckAct);
+
+    // The next number of a type in the year of the date.
+    RegisterFunction(kPkGestServ, S("fnCFAttiMax"),
+                     {In(S("IDTIPOATTO"), ParamType::Integer), In(S("DTAATTO"), ParamType::Date), Out(S("NUMATTO"))},
+                     [](CallContext& c) {
+                         const auto type = c.integer(S("IDTIPOATTO"));
+                         const auto date = c.date(S("DTAATTO"));
+                         if (!type || !date)
+                             return c.fail(S("Specificare Tipo e Data dell'Atto."));
+                         const QString year = QString::number(date->year()).rightJustified(4, QLatin1Char('0'));
+                         const QVariant max = c.sql().scalar(S("SELECT MAX(NUMATTO) FROM CFATTI WHERE IDTIPOATTO = ? AND DTAATTO >= ? AND DTAATTO <= ?"),
+                                                             {*type, year + S("-01-01"), year + S("-12-31")});
+                         c.setOutput(S("NUMATTO"), QString::number(max.toLongLong() + 1));
+                         return 1;
+                     });
+
+    Table& tipiVar = m.table(S("CFTIPIVAR"))
+                         .integer(S("IDTIPOVAR"), Required)
+                         .text(S("DESTIPOVAR"), 255, Required | MultiLang)
+                         .text(S("FLAPP"), 1)
+                         .text(S("FLTIPOVAR"), 1, Required)
+                         .primaryKey({S("IDTIPOVAR")})
+                         .lockStamp(S("CODSES"));
+    tipiVar.values(S("FLAPP"), {S("E"), S("S")}).values(S("FLTIPOVAR"), {S("A"), S("D")});
+
+    m.view(S("VWFRMCFTIPIATTO"), S("SELECT t.IDTIPOATTO AS ID, t.IDTIPOATTO, ") + MlJoinSql(S("DESTIPOATTO"), S("t")) +
+                                     S(" AS DESTIPOATTO, COALESCE(t.FLCDROBBL, 'N') AS FLCDROBBL, t.CODSES, t.TMSLOCK FROM CFTIPIATTO t"));
+    m.view(S("VWFRMCFATTI"),
+           S("SELECT a.IDATTO AS ID, a.IDATTO, a.IDTIPOATTO, ") + MlJoinSql(S("DESTIPOATTO"), S("ta")) +
+               S(" AS DESTIPOATTO, COALESCE(ta.FLCDROBBL, 'N') AS FLCDROBBL, a.NUMATTO, a.DTAATTO, SUBSTR(a.DTAATTO, 1, 4) AS ANNOATTO, ") +
+               MlJoinSql(S("OGGETTO"), S("a")) + S(" AS OGGETTO, ") + DesEstesaSql() +
+               S(" AS DESESTESA, a.DTAESEC, a.CODCDR, cr.NUMCDR, ") + MlJoinSql(S("DESCDR"), S("c")) +
+               S(" AS DESCDR, cr.CODRESP, r.DESRESP, a.NOMEFILE, a.CODSES, a.TMSLOCK FROM CFATTI a "
+                 "LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO "
+                 "LEFT JOIN CFCENTRIRESPONSABILITA cr ON cr.CODCDR = a.CODCDR "
+                 "LEFT JOIN CFDESCENTRIRESP c ON c.NUMCDR = cr.NUMCDR "
+                 "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = cr.CODRESP"));
+
+    // Cost and revenue centres, once for every chapter they are the centre of (and once with no chapter).
+    m.view(S("VWFRMCFCENTRIDICOSTORICDES"),
+           S("SELECT d.CODCDC AS ID, d.CODCDC, d.CODRESP, r.DESRESP, ") + MlJoinSql(S("DESCDC"), S("d")) +
+               S(" AS DESCDC, c.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFCENTRIDICOSTORICAVO d "
+                 "LEFT JOIN CFRESPONSABILI r ON r.CODRESP = d.CODRESP LEFT JOIN CFCAPITOLIPEG c ON c.CODCDC = d.CODCDC"));
+
+    m.demo([](DemoContext& d) {
+        SqlRunner& sql = d.sql();
+        if (!sql.exists(S("SELECT 1 FROM CFTIPIATTO"))) {
+            const struct { int id; const char* des; const char* cdr; } types[] = {
+                {0, "Atto d'ufficio‡Amtshandlung", "N"},
+                {1, "Delibera di Giunta‡Ausschussbeschluss", "N"},
+                {2, "Delibera di Consiglio‡Ratsbeschluss", "N"},
+                {3, "Determinazione‡Verfügung", "S"},
+                {4, "Decreto del Sindaco‡Dekret des Bürgermeisters", "N"}};
+            for (const auto& t : types)
+                d.insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), t.id}, {S("DESTIPOATTO"), S(t.des)}, {S("FLCDROBBL"), S(t.cdr)}});
+        }
+        if (!sql.exists(S("SELECT 1 FROM CFATTI"))) {
+            const QString year = QString::number(QDate::currentDate().year());
+            const QVariant cdr = sql.scalar(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+            const struct { int type; int num; const char* date; const char* object; bool withCdr; } acts[] = {
+                {0, 1, "-01-01", "Atto d'ufficio‡Amtshandlung", false},
+                {1, 1, "-01-15", "Approvazione del piano esecutivo di gestione‡Genehmigung des Haushaltsvollzugsplans", false},
+                {2, 1, "-01-10", "Approvazione del bilancio di previsione‡Genehmigung des Haushaltsvoranschlags", false},
+                {3, 1, "-02-03", "Fornitura di cancelleria per gli uffici‡Lieferung von Büromaterial", true},
+                {3, 2, "-02-20", "Manutenzione dell'illuminazione pubblica‡Wartung der öffentlichen Beleuchtung", true}};
+            for (const auto& a : acts) {
+                QVariantHash row{{S("IDATTO"), d.nextId(S("CFATTI"))}, {S("IDTIPOATTO"), a.type}, {S("NUMATTO"), a.num},
+                                 {S("DTAATTO"), year + S(a.date)}, {S("OGGETTO"), S(a.object)}};
+                if (a.withCdr)
+                    row.insert(S("CODCDR"), cdr);
+                d.insert(S("CFATTI"), row);
+            }
+        }
+        if (!sql.exists(S("SELECT 1 FROM CFTIPIVAR"))) {
+            const struct { int id; const char* des; const char* app; const char* kind; } kinds[] = {
+                {1, "Variazione di bilancio in aumento‡Haushaltsänderung, Erhöhung", "", "A"},
+                {2, "Variazione di bilancio in diminuzione‡Haushaltsänderung, Verminderung", "", "D"},
+                {3, "Maggiore accertamento‡Höhere Feststellung", "E", "A"},
+                {4, "Economia di spesa‡Ausgabeneinsparung", "S", "D"}};
+            for (const auto& k : kinds) {
+                QVariantHash row{{S("IDTIPOVAR"), k.id}, {S("DESTIPOVAR"), S(k.des)}, {S("FLTIPOVAR"), S(k.kind)}};
+                if (*k.app)
+                    row.insert(S("FLAPP"), S(k.app));
+                d.insert(S("CFTIPIVAR"), row);
+            }
+        }
+    });
+}
+
+} // namespace corvan::db::movements
