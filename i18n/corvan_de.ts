@@ -3779,6 +3779,69 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFramCapArt</name>
+    <message>
+        <source>Centro Resposabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Centro</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>UEB 118:</source>
+        <translation>UEB 118:</translation>
+    </message>
+    <message>
+        <source>Attenzione! Nessun capitolo per il centro selezionato</source>
+        <translation>Achtung! Kein Kapitel für den gewählten Bereich</translation>
+    </message>
+    <message>
+        <source>Attenzione! Nessun capitolo per il centro e resposabile selezionati</source>
+        <translation>Achtung! Kein Kapitel für den gewählten Bereich und Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Ricerca Capitolo</source>
+        <translation>Kapitelsuche</translation>
+    </message>
+    <message>
+        <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all&apos;atto scelto.</source>
+        <translation>Dem Verantwortungsbereich und dem Verantwortlichen des gewählten Akts sind keine Kapitel zugeordnet.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
         <source>Errore durante l&apos;esecuzione della query del report: %1</source>
