@@ -155,7 +155,8 @@ void runIns(benchmark::State& state, ServerSettings settings)
         }
         callTime += took;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
-        bareTime += bareOnce(sql, BareInsert, n, 10000000 + n, body.session());
+        // keys below the call's: the next key is one above the highest in the table
+        bareTime += bareOnce(sql, BareInsert, n, -n, body.session());
     }
     const double callUs = micros(callTime) / double(n);
     const double bareUs = micros(bareTime) / double(n);

@@ -128,6 +128,9 @@ Entity::Entity(const QString& package, const QString& name, const Table& table)
 Entity& Entity::generatedKey()
 {
     m_generated = true;
+    // one integer key: its highest value is found in the key's index
+    if (const QStringList keys = keyColumns(); keys.size() == 1 && m_table.find(keys.first())->type == ColumnType::Integer)
+        DeclareTableSequence(m_table, keys.first());
     registerFunctions();
     return *this;
 }
@@ -302,7 +305,7 @@ void Entity::registerFunctions()
             QVariantHash vals = readValues(c, cols);
             // the lock checks and the new key in one exchange
             const LockCheck whole(c.sql(), table->name(), QStringLiteral("*"));
-            const SqlRunner::Pending id = generated ? AskNextId(c.sql(), table->name()) : SqlRunner::Pending();
+            const SqlRunner::Pending id = generated ? AskNewKey(c.sql(), table->name()) : SqlRunner::Pending();
             whole.refuseHeldByOthers(c.sessionCode());
             if (generated)
                 vals.insert(keys.constLast(), IdFrom(id, table->name()));

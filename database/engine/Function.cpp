@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <cstdio>
 #include <deque>
 
 namespace corvan::db {
@@ -124,6 +125,29 @@ bool IsValidTextValue(const QString& text)
     return true;
 }
 
+namespace {
+// What most integer arguments are: a sign at most and up to 18 ASCII digits.
+bool isPlainInteger(const QString& text)
+{
+    const qsizetype start = text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+') ? 1 : 0;
+    const qsizetype digits = text.size() - start;
+    if (digits < 1 || digits > 18)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "YYYY-MM-DD" of every date argument, without the cost of formatting by pattern.
+QString isoDate(const QDate& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(text);
+}
+} // namespace
+
 QVariant ConvertInput(const Param& p, const QString& text)
 {
     if (text.isEmpty())
@@ -136,6 +160,8 @@ QVariant ConvertInput(const Param& p, const QString& text)
         return text;
     case ParamType::Integer:
     case ParamType::Session: {
+        if (isPlainInteger(text))
+            return text.toLongLong();
         // Keys come from data sets whose numbers may carry a zero fraction ("12,0").
         static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d{1,18})(?:[.,]0*)?\\s*$"));
         const auto m = re.match(text);
@@ -156,7 +182,7 @@ QVariant ConvertInput(const Param& p, const QString& text)
         const auto d = ParseDate(text);
         if (!d)
             throw Refusal(QStringLiteral("Data non valida per %1: '%2'").arg(p.name, text));
-        return ToIsoDate(*d);
+        return isoDate(*d);
     }
     case ParamType::Flag:
         if (text.size() != 1)

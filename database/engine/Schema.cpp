@@ -388,6 +388,11 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
                 sql.execDirect(ix);
         }
     }
+    for (Module* m : mods)
+        for (const Table& t : m->tables())
+            for (const QString& trigger : TableSequenceTriggersSql(sql.engine(), t))
+                sql.execDirect(trigger);
+    sql.schemaChanged();
 
     QHash<QString, int> stored;
     {

@@ -3,6 +3,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
+#include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -361,6 +362,62 @@ int SessionTimeoutMinutes(SqlRunner& sql)
     return DefaultSessionTimeoutMinutes;
 }
 
+namespace {
+// The key column of each table declared with DeclareTableSequence, by table (= sequence) name.
+struct TableSequences {
+    QMutex mutex;
+    QHash<QString, QString> keys;
+};
+
+TableSequences& tableSequences()
+{
+    static TableSequences t;
+    return t;
+}
+
+QString tableSequenceKey(const QString& sequence)
+{
+    TableSequences& t = tableSequences();
+    QMutexLocker lock(&t.mutex);
+    return t.keys.value(sequence);
+}
+
+QString sequenceTrigger(const QString& table, bool onDelete)
+{
+    return QStringLiteral("SQ_%1_%2").arg(table, onDelete ? QStringLiteral("D") : QStringLiteral("U"));
+}
+
+// The highest key in the table, 0 when empty.
+QString highestKeySql(const QString& table, const QString& key)
+{
+    return QStringLiteral("(SELECT COALESCE(MAX(%1), 0) FROM %2)").arg(key, table);
+}
+} // namespace
+
+void DeclareTableSequence(const Table& table, const QString& keyColumn)
+{
+    TableSequences& t = tableSequences();
+    QMutexLocker lock(&t.mutex);
+    t.keys.insert(table.name(), CheckIdentifier(keyColumn.toUpper(), QStringLiteral("colonna")));
+}
+
+QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table)
+{
+    const QString key = tableSequenceKey(table.name());
+    if (engine != EngineKind::SQLite || key.isEmpty())
+        return {};
+    const QString name = CheckIdentifier(table.name(), QStringLiteral("tabella"));
+    // The sequence's value is raised only by a key above it, which is rare after the first one.
+    const QString raise = QStringLiteral(
+        "WHEN OLD.%1 > COALESCE((SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = '%2'), 0) BEGIN "
+        "INSERT OR IGNORE INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES ('%2', 0); "
+        "UPDATE CFSEQUENZE SET VALORE = OLD.%1 WHERE NOMESEQ = '%2' AND VALORE < OLD.%1; END")
+                              .arg(key, name);
+    return { QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 FOR EACH ROW ").arg(sequenceTrigger(name, true), name) + raise,
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW ").arg(sequenceTrigger(name, false), key, name)
+            + raise };
+}
+
 SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence)
 {
     const QString name = sequence.toUpper();
@@ -372,10 +429,27 @@ SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence)
             { name });
     }
     // SQLite: the write transaction holds the file. A plain update is far cheaper here than an upsert
-    // with RETURNING, which makes SQLite build and free a statement journal on every call.
-    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = VALORE + 1 WHERE NOMESEQ = ?"), { name }) == 0)
-        sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1)"), { name });
+    // with RETURNING, which makes SQLite build and free a statement journal on every call. A table
+    // that keeps its own sequence counts its keys too (its inserts do not raise the value).
+    const QString key = tableSequenceKey(name);
+    const QString next = key.isEmpty() ? QStringLiteral("VALORE + 1") : QStringLiteral("MAX(VALORE, %1) + 1").arg(highestKeySql(name, key));
+    const QString first = key.isEmpty() ? QStringLiteral("1") : highestKeySql(name, key) + QStringLiteral(" + 1");
+    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = %1 WHERE NOMESEQ = ?").arg(next), { name }) == 0)
+        sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, %1)").arg(first), { name });
     return sql.ask(QStringLiteral("SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?"), { name });
+}
+
+SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table)
+{
+    const QString name = table.toUpper();
+    if (!sql.isPostgres()) {
+        const QString key = tableSequenceKey(name);
+        if (!key.isEmpty() && sql.triggerExists(sequenceTrigger(name, true)) && sql.triggerExists(sequenceTrigger(name, false)))
+            return sql.ask(QStringLiteral("SELECT MAX(%1, COALESCE((SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?), 0)) + 1")
+                               .arg(highestKeySql(name, key)),
+                { name });
+    }
+    return AskNextId(sql, name);
 }
 
 qint64 IdFrom(const SqlRunner::Pending& asked, const QString& sequence)
@@ -420,7 +494,16 @@ LockCheck::LockCheck(SqlRunner& sql, const QString& table, const QString& key)
     , m_key(key)
 {
     serialiseTable(sql, table);
-    m_locks = sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)"), { table, kWholeTable, key });
+    // One look-up per key on SQLite, which would make a list of two keys a temporary table on every call.
+    static const QString one = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?");
+    static const QString both = one + QStringLiteral(" UNION ALL ") + one;
+    static const QString listed = kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE IN (?, ?)");
+    if (key == kWholeTable)
+        m_locks = sql.ask(one, { table, key });
+    else if (sql.isPostgres())
+        m_locks = sql.ask(listed, { table, kWholeTable, key });
+    else
+        m_locks = sql.ask(both, { table, kWholeTable, table, key });
 }
 
 std::optional<LockHolder> LockCheck::holder(const QString& key) const

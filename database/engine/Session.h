@@ -17,6 +17,8 @@
 
 namespace corvan::db {
 
+class Table;
+
 // Opens a session (in a transaction of its own) and returns its code.
 qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, const QString& computer);
 // Ends it: releases its locks, drops its views and work rows.
@@ -61,6 +63,19 @@ SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence);
 qint64 IdFrom(const SqlRunner::Pending& asked, const QString& sequence);
 // Raises the sequence to at least `value` (after rows were written with explicit keys).
 void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value);
+
+// A table whose one integer key column takes its values from the sequence named after the table. On
+// SQLite its inserts write no sequence row: the next key is one above both the highest key in the
+// table and the sequence's value, which the table's triggers raise whenever a row above it is deleted
+// or its key changed. So the numbers have no gaps and a deleted key never comes back, as with the
+// sequence alone, and an insert writes only its own row. Every NextId of that sequence counts the
+// table's keys too.
+void DeclareTableSequence(const Table& table, const QString& keyColumn);
+// The triggers that keep the sequence of such a table (SQLite; none otherwise).
+QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table);
+// The key of a row of `table` inserted next in this transaction (the sequence's next value where the
+// table's triggers are missing, as in a schema not yet upgraded, and on PostgreSQL).
+SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table);
 
 // The key text of a row in the lock table.
 QString LockKey(const QVariantList& keyValues);

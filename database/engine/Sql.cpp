@@ -116,6 +116,7 @@ thread_local quint64 t_roundTrips = 0;
 struct StatementCache {
     QPointer<QSqlDriver> driver;
     QHash<QString, QSqlQuery*> statements; // SQLite: the Qt driver's prepared statements
+    QHash<QString, bool> triggers;         // triggerExists()
     std::unique_ptr<pg::Link> pg;          // PostgreSQL: libpq's
 };
 
@@ -140,7 +141,7 @@ void EnableStatementCache(const QSqlDatabase& db)
         return;
     // A stale cache of a connection that was removed without releasing it: its statements belong to a
     // driver that is gone and are left alone.
-    c = new StatementCache { db.driver(), {}, nullptr };
+    c = new StatementCache { db.driver(), {}, {}, nullptr };
     if (EngineOf(db) == EngineKind::PostgreSQL)
         c->pg = std::make_unique<pg::Link>();
 }
@@ -676,6 +677,27 @@ QStringList SqlRunner::columnsOf(const QString& table) const
             cols << q.value(0).toString().toUpper();
     }
     return cols;
+}
+
+bool SqlRunner::triggerExists(const QString& name) const
+{
+    auto* c = static_cast<StatementCache*>(m_cache);
+    if (c)
+        if (const auto known = c->triggers.constFind(name); known != c->triggers.constEnd())
+            return *known;
+    const bool found = isPostgres()
+        ? exists(QStringLiteral("SELECT 1 FROM information_schema.triggers WHERE trigger_schema = current_schema() AND trigger_name = ?"),
+              { name.toLower() })
+        : exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(name) = ?"), { name.toLower() });
+    if (c)
+        c->triggers.insert(name, found);
+    return found;
+}
+
+void SqlRunner::schemaChanged() const
+{
+    if (auto* c = static_cast<StatementCache*>(m_cache))
+        c->triggers.clear();
 }
 
 quint64 SqlRoundTrips() { return t_roundTrips; }

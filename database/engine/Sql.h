@@ -137,6 +137,9 @@ public:
     bool tableExists(const QString& table) const;
     bool viewExists(const QString& view) const;
     QStringList columnsOf(const QString& table) const; // upper-case names
+    // Asked once while the connection's statement cache lives; schemaChanged() asks again.
+    bool triggerExists(const QString& name) const;
+    void schemaChanged() const;
 
 private:
     QSqlQuery* cached(const QString& sql) const;

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <barrier>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -149,6 +150,7 @@ protected:
     {
         return SqlRunner(db).scalar(QStringLiteral("SELECT DESVOCE FROM TTVOCI WHERE IDVOCE = ?"), { id.toLongLong() }).toString();
     }
+    void expectKeysWithoutGapsOrReuse();
     void backdate(qint64 session, int minutes)
     {
         SqlRunner(db).exec(QStringLiteral("UPDATE CFSESSIONI SET DTAULTIMO = ? WHERE CODSESSIONE = ?"), { UtcTimestamp(-minutes * 60), session });
@@ -178,6 +180,14 @@ TEST(ConvertInputTest, TextsConvertToTheirTypesOrAreRefusedInItalian)
         { ParamType::Date, "2024-12-31", {}, "Data non valida per X: '2024-12-31'" },
         { ParamType::Integer, "12", QVariant::fromValue<qint64>(12), nullptr },
         { ParamType::Integer, "12,0", QVariant::fromValue<qint64>(12), nullptr },
+        { ParamType::Integer, "-12", QVariant::fromValue<qint64>(-12), nullptr },
+        { ParamType::Integer, "+7", QVariant::fromValue<qint64>(7), nullptr },
+        { ParamType::Integer, " 12 ", QVariant::fromValue<qint64>(12), nullptr },
+        { ParamType::Integer, "123456789012345678", QVariant::fromValue<qint64>(123456789012345678), nullptr },
+        { ParamType::Integer, "1234567890123456789", {}, "Numero non valido per X: '1234567890123456789'" },
+        { ParamType::Integer, "-", {}, "Numero non valido per X: '-'" },
+        { ParamType::Date, "5/3/2024", QStringLiteral("2024-03-05"), nullptr },
+        { ParamType::Date, "01/02/0999", QStringLiteral("0999-02-01"), nullptr },
         { ParamType::Integer, "12,5", {}, "Numero non valido per X: '12,5'" },
         { ParamType::Integer, "1e3", {}, "Numero non valido per X: '1e3'" },
         { ParamType::Flag, "S", QStringLiteral("S"), nullptr },
@@ -632,6 +642,111 @@ TEST_F(EngineTest, DelRemovesTheRowAndItsLock)
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     EXPECT_EQ(count(QStringLiteral("TTVOCI")), 0);
     EXPECT_EQ(count(QStringLiteral("CFLOCKS")), 0);
+}
+
+// What may happen to the rows between two inserts, and the key the insert after it must get: one
+// above the last key ever given, with no gap and never one given before.
+void EngineTest::expectKeysWithoutGapsOrReuse()
+{
+    SqlRunner sql(db);
+    auto delVoce = [&](const QString& id) {
+        ASSERT_EQ(lock(id, mario, stampOf(id)).result, 1);
+        const CallResult r = call(QStringLiteral("fnTTVoceDel"), { id, s(mario) });
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        const char* key;
+    };
+    const Step steps[] = {
+        { "the first", {}, "1" },
+        { "the second", {}, "2" },
+        { "after the newest row was deleted", [&] { delVoce(QStringLiteral("2")); }, "3" },
+        { "after an insert was refused",
+            [&] {
+                const CallResult r = call(QStringLiteral("fnTTVoceIns"), { QString(), QString(), QString(), QString(), QString(), s(mario), QString() });
+                EXPECT_EQ(r.errDiag, QStringLiteral("Campo obbligatorio non valorizzato: DESVOCE"));
+            },
+            "4" },
+        { "after every row was deleted by hand", [&] { sql.exec(QStringLiteral("DELETE FROM TTVOCI")); }, "5" },
+        { "after a hand-written function took a number",
+            [&] { RunInTransaction(db, [](SqlRunner& tx) { EXPECT_EQ(NextId(tx, QStringLiteral("TTVOCI")), 6); }); }, "7" },
+        { "after the newest key was changed to a lower one",
+            [&] { sql.exec(QStringLiteral("UPDATE TTVOCI SET IDVOCE = -7 WHERE IDVOCE = 7")); }, "8" },
+        { "after a refused insert and a deleted row in one go",
+            [&] {
+                delVoce(QStringLiteral("8"));
+                EXPECT_EQ(call(QStringLiteral("fnTTVoceIns"), { QString(), QString(), QString(), QString(), QString(), s(mario), QString() }).result, 0);
+            },
+            "9" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before)
+            step.before();
+        EXPECT_EQ(insVoce(), QLatin1String(step.key));
+    }
+}
+
+TEST_F(EngineTest, GeneratedKeysHaveNoGapsAndAreNeverGivenTwice) { expectKeysWithoutGapsOrReuse(); }
+
+// A SQLite schema made before its tables kept their own sequences has no triggers for them: its keys
+// come from the sequence alone until the upgrade adds the triggers, and none is given twice either way.
+TEST_F(EngineTest, KeysOfASchemaWithoutTheirTriggersAreNeverGivenTwiceBeforeOrAfterTheUpgrade)
+{
+    if (corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "the triggers are SQLite's: PostgreSQL writes the sequence on every insert";
+    SqlRunner sql(db);
+    const QString triggers = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'TTVOCI'");
+    ASSERT_EQ(sql.scalar(triggers).toInt(), 2);
+    sql.execDirect(QStringLiteral("DROP TRIGGER SQ_TTVOCI_D"));
+    sql.execDirect(QStringLiteral("DROP TRIGGER SQ_TTVOCI_U"));
+    sql.schemaChanged();
+    expectKeysWithoutGapsOrReuse();
+
+    UpgradeSchema(db, SchemaKind::Body);
+    EXPECT_EQ(sql.scalar(triggers).toInt(), 2);
+    sql.exec(QStringLiteral("DELETE FROM TTVOCI WHERE IDVOCE = 9"));
+    EXPECT_EQ(insVoce(), QStringLiteral("10"));
+    sql.exec(QStringLiteral("DELETE FROM TTVOCI WHERE IDVOCE = 10"));
+    EXPECT_EQ(insVoce(), QStringLiteral("11"));
+}
+
+// Two connections inserting at once: every key from 1 up once, none twice, none left out.
+TEST_F(EngineTest, InsertsFromTwoConnectionsAtOnceShareOneRunOfKeys)
+{
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = tdb.dataFolder();
+    const QString user = tdb.schemaName();
+    constexpr int Each = 25;
+    std::barrier sync(2);
+    std::atomic<int> failures { 0 };
+    auto worker = [&](int me) {
+        const QString conn = QStringLiteral("keys_%1_%2").arg(me).arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase c = OpenBodyConnection(settings, user, conn);
+            const QString session = QString::number(me == 0 ? mario : luigi);
+            sync.arrive_and_wait();
+            for (int i = 0; i < Each; ++i) {
+                const CallResult r = ExecuteCall(c, user, Pkg, QStringLiteral("fnTTVoceIns"),
+                    { QStringLiteral("Voce %1 %2").arg(me).arg(i), QString(), QString(), QString(), QString(), session, QString() });
+                if (r.result != 1)
+                    ++failures;
+            }
+        }
+        CloseConnection(conn);
+    };
+    std::thread a(worker, 0), b(worker, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    SqlRunner sql(db);
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), 2 * Each);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(DISTINCT IDVOCE) FROM TTVOCI")).toInt(), 2 * Each);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT MIN(IDVOCE) FROM TTVOCI")).toInt(), 1);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT MAX(IDVOCE) FROM TTVOCI")).toInt(), 2 * Each);
 }
 
 TEST_F(EngineTest, TypedKeysAreCheckedForDuplicatesAndRunTheEntityChecks)
