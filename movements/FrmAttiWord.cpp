@@ -1,5 +1,7 @@
 #include "movements/FrmAttiWord.h"
 
+#include "movements/DMGestGenerale.h"
+
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -104,12 +106,11 @@ TFormAttiWord::TFormAttiWord(QWidget* parent)
     MailMerge = new TMailMerge(this);
     connect(MailMerge, &TMailMerge::OnStatusMessage, this, [this](const QString& s) { status(s); });
 
-    // Until the shared look-ups of the movements exist, the form keeps its own query of the chapters.
-    CfCapitoliPeg = new TCVOraQuery(budget::BudgetSession(), QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG"), this);
-    CfCapitoliPeg->setObjectName(QStringLiteral("CfCapitoliPeg"));
-    CfCapitoliPeg->setMultiLanguageFields({ QStringLiteral("DESANAGRCAP") });
-    DSCapitoliPeg = new TDataSource(CfCapitoliPeg, this);
-    DSCapitoliPeg->setObjectName(QStringLiteral("DSCapitoliPeg"));
+    // The chapters come from the look-ups shared by the movement forms, made at start-up.
+    TDMGestGenerale* general = TDMGestGenerale::instance();
+    Q_ASSERT(general);
+    CfCapitoliPeg = general->CfCapitoliPeg;
+    DSCapitoliPeg = general->DSCapitoliPeg;
 
     buildUi();
     lbxDataSource->addItems(TMailMerge::DatasourceTypeCaptions());

@@ -16,6 +16,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "movements/DMGestGenerale.h"
 #include "movements/FrmAttiWord.h"
 #include "platform/mailmerge/MailMerge.h"
 #include "testing/BodyFixture.h"
@@ -80,6 +81,8 @@ protected:
         main->Connection->setConnected(true);
         main->WorkDate = QStringLiteral("15/03/2031");
         DMMain = main.get();
+        general = std::make_unique<TDMGestGenerale>();
+        general->SetSession(&session, &proc);
         filterIni = std::make_unique<QTemporaryDir>();
         table::TFilter::SetIniPath(filterIni->filePath(QStringLiteral("Filter.ini")));
         SetUrlOpener([this](const QUrl& u) {
@@ -172,6 +175,7 @@ protected:
     std::unique_ptr<TDMMain> main;
     std::unique_ptr<QTemporaryDir> filterIni;
     QTemporaryDir work;
+    std::unique_ptr<TDMGestGenerale> general;
     std::unique_ptr<TFormAttiWord> form;
     QString codCdr, otherCdr;
     QList<qint64> offered;
