@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -101,6 +102,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const Document> doc, QWidget* paren
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    // The fitting zooms follow the window: it is maximised only after the zoom was first chosen.
+    m_scroll->viewport()->installEventFilter(this);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -137,6 +140,13 @@ double ReportPreview::zoomFactor() const
     case Zoom::Percent: break;
     }
     return screenMm * m_percent / 100.0;
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom != Zoom::Percent)
+        m_view->resizeToPage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::setZoom(Zoom z, int percent)

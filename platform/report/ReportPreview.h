@@ -56,6 +56,9 @@ public slots:
 signals:
     void pageChanged(int page);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateControls();
     void chooseExport();

@@ -3,6 +3,8 @@
 #include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
+#include <QCoreApplication>
+#include <QScrollArea>
 #include "platform/report/RuntimeLayout.h"
 #include "platform/report/TemplateReader.h"
 
@@ -224,6 +226,34 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndLetsThePluginHideButtons)
     EXPECT_TRUE(chart.findChild<QLineEdit*>(QStringLiteral("EdtPageNumber"))->isHidden());
     EXPECT_FALSE(chart.findChild<QToolButton*>(QStringLiteral("BtnNextPage"))->isHidden());
     registerPreviewPlugin(nullptr);
+}
+
+// The window is maximised after the zoom was chosen: the fitting zooms must follow it, or the page
+// stays as small as the window was.
+TEST(ReportPreviewWindow, PageWidthFollowsTheWindowSize)
+{
+    auto doc = std::make_shared<Document>();
+    doc->pages.resize(1);
+    doc->scopePages = {1};
+    ReportPreview w(doc);
+    w.resize(400, 500);
+    w.setZoom(ReportPreview::Zoom::PageWidth);
+    w.show();
+    QCoreApplication::processEvents();
+    auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int small = scroll->widget()->width();
+    w.resize(1200, 900);
+    QCoreApplication::processEvents();
+    const int wide = scroll->widget()->width();
+    EXPECT_GT(wide, small + 600);
+    EXPECT_LE(wide, scroll->viewport()->width());
+
+    w.setZoom(ReportPreview::Zoom::Percent, 100);
+    const int fixed = scroll->widget()->width();
+    w.resize(600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->widget()->width(), fixed) << "a chosen percentage does not follow the window";
 }
 
 } // namespace
