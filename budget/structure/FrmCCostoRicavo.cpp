@@ -70,6 +70,7 @@ TFormCCostoRicavo::TFormCCostoRicavo(QWidget* parent) : table::TFormTable(parent
     EdtDesCDC = new controls::TCVEdit(group);
     EdtDesCDC->setObjectName(QStringLiteral("EdtDesCDC"));
     EdtDesCDC->SetMandatory(true);
+    EdtDesCDC->setMinimumWidth(EdtDesCDC->fontMetrics().averageCharWidth() * 40); // a description is read whole
     EdtDesCDC->SetMultiLanguage(true);
     EdtCodTipoCdC = new controls::TCVEdit(group);
     EdtCodTipoCdC->setObjectName(QStringLiteral("EdtCodTipoCdC"));

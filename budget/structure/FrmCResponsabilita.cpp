@@ -51,6 +51,7 @@ TFormCResponsabilita::TFormCResponsabilita(QWidget* parent) : table::TFormTable(
     EdtDesCdr = new controls::TCVEdit(group);
     EdtDesCdr->setObjectName(QStringLiteral("EdtDesCdr"));
     EdtDesCdr->SetMandatory(true);
+    EdtDesCdr->setMinimumWidth(EdtDesCdr->fontMetrics().averageCharWidth() * 40); // a description is read whole
     EdtDesCdr->SetMultiLanguage(true);
     EdtCodResp = new controls::TCVEdit(group);
     EdtCodResp->setObjectName(QStringLiteral("EdtCodResp"));

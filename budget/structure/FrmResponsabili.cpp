@@ -51,6 +51,7 @@ TFormResponsabili::TFormResponsabili(QWidget* parent) : table::TFormTable(parent
     EdtDesResp = new controls::TCVEdit(group);
     EdtDesResp->setObjectName(QStringLiteral("EdtDesResp"));
     EdtDesResp->SetMandatory(true);
+    EdtDesResp->setMinimumWidth(EdtDesResp->fontMetrics().averageCharWidth() * 40); // a description is read whole
     EdtDesResp->setMaxLength(255);
     EdtNumCDR = new controls::TCVEdit(group);
     EdtNumCDR->setObjectName(QStringLiteral("EdtNumCDR"));
