@@ -2,19 +2,10 @@
 // the reservation and save of a chapter with its checks, the harmonised checks that only answer, the
 // item alert and the deletion of a chapter with movements, and two sessions on one chapter.
 
-#include "database/budget/structure/BudgetStructureDatabase.h"
-#include "database/economic/EconomicDatabase.h"
+#include "database/budget/structure/tests/StructureDbFixture.h"
 #include "database/engine/Call.h"
-#include "database/engine/Entity.h"
-#include "database/engine/Schema.h"
-#include "database/engine/Sql.h"
-#include "testing/BodyFixture.h"
 
-#include <QDate>
-#include <QSqlRecord>
-#include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -29,44 +20,17 @@ const char* const kSaveValues[] = {"IDCAPITOLO", "ESER",     "CODCDR",    "APP",
                                    "MEMO",       "FLRILIVA", "UEB118",    "IMPCASSA",   "FLCOPFPLUR",    "FLENTRNORICOR",
                                    "FLUEB118",   "IDDESPFIN", "IDCOFOG",  "CODSES",     "TMSLOCK"};
 
-class PegDb : public ::testing::Test {
+class PegDb : public corvan::db::testing::StructureDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterEconomicDatabase();
-        RegisterBudgetStructureDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        StructureDbTest::SetUp();
         session = body->sessionText();
     }
 
     CallResult call(const char* package, const char* function, const QStringList& args)
     {
         return ExecuteCall(body->connection(), body->bodyUser(), U(package), U(function), args);
-    }
-    QStringList rows(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    void insert(const char* table, const QVariantHash& values)
-    {
-        RunInTransaction(body->connection(), [&](SqlRunner& sql) { InsertRow(sql, *FindTable(U(table)), values); });
-    }
-    QString assignment(int centre, const char* manager)
-    {
-        return SqlRunner(body->connection())
-            .scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"), {centre, U(manager)})
-            .toString();
     }
     // Reserves a chapter for `ses`: {id, stamp}.
     std::pair<QString, QString> reserve(const QString& ses)
@@ -127,9 +91,7 @@ protected:
         return reserved.first;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
     QString session;
-    const int year = QDate::currentDate().year();
 };
 
 TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheSession)
