@@ -168,14 +168,14 @@ void PlanDemo(DemoContext& d)
     for (const auto& a : admitted)
         d.insert(QStringLiteral("CFUEB118PIANOFIN"), {{QStringLiteral("UEB118"), QString::fromLatin1(a.unit)},
                                                       {QStringLiteral("IDDESPFIN"), QString::fromLatin1(a.item)}});
-    // each chapter on the first item its unit admits
+    // the chapters of two units on the first item the unit admits; those of the third still wait
+    // for their plan item
     const struct {
         const char* unit;
         const char* item;
         const char* full;
         int l3, l4, l5;
     } classified[] = {{"0101.1.101", "U1010101002", "U.1.01.01.01.002", 1, 1, 2},
-                      {"0103.1.103", "U1030102001", "U.1.03.01.02.001", 1, 2, 1},
                       {"1.101.06", "E1010106001", "E.1.01.01.06.001", 1, 6, 1}};
     for (const auto& k : classified)
         d.sql().exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET IDDESPFIN = ?, CODESTESO = ?, CODPFLIV3 = ?, CODPFLIV4 = ?, CODPFLIV5 = ? "

@@ -388,6 +388,25 @@ TEST_F(PegDb, AnotherSessionCannotSaveOrDeleteWhatOneSessionHolds)
     EXPECT_EQ(call("PkContPeg", "fnCFCapitoliPEGDel", {id, session}).result, 0);
 }
 
+TEST_F(PegDb, TheSaveTakesOverOnlyItsSessionsSplitCopiesAndARefusedSaveKeepsTheStoredOnes)
+{
+    const QString id = saved();
+    const QString other = QString::number(body->openSession());
+    for (const auto& [ses, centre] : {std::pair{session, U("0001")}, std::pair{other, U("0002")}}) {
+        ASSERT_EQ(call("PkContPEG", "fnCFPEGPerCDCTmpCopy", {id, ses}).result, 1);
+        const CallResult r = call("PkContCap", "fnCfPegPerCdcTmpIns", {id, centre, U("100,00"), ses});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    const QString stored = U("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC WHERE IDCAPITOLO = ? AND CODCDC <> '0' ORDER BY CODCDC");
+    ASSERT_EQ(lock(id, session).result, 1);
+    auto v = values({id, stamp(id)}, session);
+    v["UEB"] = QString();
+    ASSERT_EQ(save(v).result, 0);
+    EXPECT_TRUE(rows(stored, {id}).isEmpty()) << "a refused save takes nothing over";
+    ASSERT_EQ(save(values({id, stamp(id)}, session)).result, 1);
+    EXPECT_EQ(rows(stored, {id}), QStringList{U("0001|10000")}) << "the other session's copy stays its own";
+}
+
 TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
 {
     EXPECT_EQ(rows(U("SELECT NUMPGM, COUNT(*) FROM VWFRMCFPROGETTI WHERE ESER = ? AND NUMPGT <> 0 GROUP BY NUMPGM ORDER BY NUMPGM"), {year}),
