@@ -424,6 +424,11 @@ TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
     // the unit view names the levels it is made of
     EXPECT_EQ(rows(U("SELECT SUBSTR(DESTIT, 1, 14), SERVCONTOTERZI FROM VWFRMCFANAGRAFICAUEB WHERE UEB = '1010203'")),
               QStringList{U("Spese correnti|N")});
+    // the levels the trees walk: functions and services of expenditure, units of revenue
+    EXPECT_EQ(rows(U("SELECT CODDES FROM VWFRMSERSPESE WHERE CODTIT = '1' AND CODCAT = '04' ORDER BY CODSER")),
+              (QStringList{U("1.04.01"), U("1.04.02")}));
+    EXPECT_EQ(rows(U("SELECT CODCAT, SUBSTR(DESRIS, 1, 16) FROM VWFRMUEBENTRATE")), QStringList{U("01|Imposta comunale")});
+    EXPECT_EQ(rows(U("SELECT COUNT(*) FROM VWFRMFUNSPESE WHERE CODTIT = '1'")), QStringList{U("3")});
 }
 
 } // namespace
