@@ -17,11 +17,13 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareTraditional(m);
         budget::DeclareHarmonised(m);
         budget::DeclareChapters(m);
+        budget::DeclareSplits(m);
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();
         budget::DeclareCentreFunctions(m);
         budget::DeclareChapterFunctions();
+        budget::DeclareSplitFunctions();
         budget::DeclareDemo(m);
     });
 }

@@ -21,3 +21,15 @@ void DeclareDemo(Module& m);
 QString DesUebSql(const QString& ueb, const QString& voce, const QString& coveredFlag);
 
 } // namespace corvan::db::budget
+
+namespace corvan::db::budget {
+
+// The splits of a chapter over programmes, cost centres and destinations, their session copies and
+// the functions that fill, change and discard the copies.
+void DeclareSplits(Module& m);
+void DeclareSplitFunctions();
+// The chapter's session copies replace its stored splits; the chapter's save calls it inside its
+// own transaction.
+void TakeOverSplitCopies(CallContext& c, qint64 chapterId, qint64 session);
+
+} // namespace corvan::db::budget
