@@ -3,6 +3,8 @@
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/DMView.h"
+#include "budget/structure/PegClassif118Page.h"
+#include "budget/structure/PegSplitPages.h"
 #include "core/base/Amount.h"
 #include "core/base/Errors.h"
 #include "core/base/MsgDlg.h"
@@ -23,6 +25,7 @@
 #include "core/table/FrmLookUp.h"
 #include "core/table/GridColours.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,11 +127,12 @@ bool ViewNameUsable(const QString& name) { return !name.trimmed().isEmpty() && I
 
 // --- plan state and the flat list's condition -----------------------------------------------------
 
-QString PegPlanState::title() const
+const char* PegPlanState::title() const
 {
     if (approved)
-        return L("approvato");
-    return confirmed ? L("confermato") : L("in predisposizione");
+        return QT_TRANSLATE_NOOP("corvan::budget::TFormCapitoliPEG", "approvato");
+    return confirmed ? QT_TRANSLATE_NOOP("corvan::budget::TFormCapitoliPEG", "confermato")
+                     : QT_TRANSLATE_NOOP("corvan::budget::TFormCapitoliPEG", "in predisposizione");
 }
 
 PegPlanState ReadPegPlanState(int year, const std::function<QString(const QString&)>& option)
@@ -199,6 +203,12 @@ TFormCapitoliPEG::~TFormCapitoliPEG()
 {
     if (m_locked)
         ReleaseChapter();
+    // the form goes first, then the data modules it bound to
+    for (QObject* child : children())
+        if (child->isWidgetType())
+            delete child;
+    m_page118 = nullptr;
+    m_splits = nullptr;
     delete m_view;
     m_view = nullptr;
     delete m_peg;
@@ -265,18 +275,24 @@ void TFormCapitoliPEG::buildUi()
     PagePeg->setObjectName(QStringLiteral("PagePeg"));
     TSCapitoli = buildChapterPage();
     PagePeg->addTab(TSCapitoli, QString());
-    TSDL118 = new QWidget(PagePeg);
+    m_page118 = new TPegClassif118Page(m_peg, m_tabBase, PagePeg);
+    TSDL118 = m_page118;
     TSDL118->setObjectName(QStringLiteral("TSDL118"));
     PagePeg->addTab(TSDL118, QString());
-    TSPrg = new QWidget(PagePeg);
-    TSPrg->setObjectName(QStringLiteral("TSPrg"));
-    PagePeg->addTab(TSPrg, QString());
-    TSCdc = new QWidget(PagePeg);
-    TSCdc->setObjectName(QStringLiteral("TSCdc"));
-    PagePeg->addTab(TSCdc, QString());
-    TSDest = new QWidget(PagePeg);
-    TSDest->setObjectName(QStringLiteral("TSDest"));
-    PagePeg->addTab(TSDest, QString());
+    PegSplitContext ctx;
+    ctx.mode = [this] { return m_mode; };
+    ctx.enterModify = [this] { return (m_mode == ModeModifica || SetMode(ModeModifica)) && m_mode == ModeModifica; };
+    ctx.planApproved = [this] { return m_plan.approved; };
+    ctx.planConfirmed = [this] { return m_plan.confirmed; };
+    ctx.rights = m_rights;
+    ctx.caption = m_caption;
+    m_splits = new TPegSplitPages(m_peg, ctx, PagePeg);
+    TSPrg = m_splits->pagePrg();
+    TSCdc = m_splits->pageCdc();
+    TSDest = m_splits->pageDest();
+    for (QWidget* p : {TSPrg, TSCdc, TSDest})
+        PagePeg->addTab(p, QString());
+    connect(m_page118, &TPegClassif118Page::massivelyClassified, this, [this] { RefreshChapterViews(); });
     TSInfo = buildInfoPage();
     PagePeg->addTab(TSInfo, QString());
     Tb = new QWidget(PagePeg);
@@ -785,7 +801,9 @@ void TFormCapitoliPEG::connectTrees()
 void TFormCapitoliPEG::retranslateUi()
 {
     RetranslateCaptions(this);
-    LTitle->setText(tr(m_plan.title().toLatin1().constData()));
+    m_page118->retranslateUi();
+    m_splits->retranslateUi();
+    LTitle->setText(tr(m_plan.title()));
     if (!m_user.isEmpty())
         StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
     if (!m_rights.isEmpty())
@@ -853,18 +871,23 @@ void TFormCapitoliPEG::FormShow()
     m_showing = true;
     readOptions();
     TDMTabBase* t = m_tabBase;
-    try {
-        CFAnno->open();
-        for (TDataSet* ds : std::initializer_list<TDataSet*>{t->CfCentriResp, t->CfCDR, t->CfCDRToResp, t->CfCentroCostoRicavo})
+    QList<TDataSet*> sets{CFAnno, t->CfCentriResp, t->CfCDR, t->CfCDRToResp, t->CfCentroCostoRicavo, m_peg->CfAnagraficaUEB,
+                          m_peg->CfAnagraficaCapitoli};
+    for (TCVOraQuery* q : m_view->FixedSets())
+        sets << q;
+    // each data set on its own: one that cannot be read leaves the others working
+    QString failure;
+    for (TDataSet* ds : sets) {
+        try {
             if (!ds->active())
                 ds->open();
-        m_peg->CfAnagraficaUEB->open();
-        m_peg->CfAnagraficaCapitoli->open();
-        for (TCVOraQuery* q : m_view->FixedSets())
-            q->open();
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(m_caption, e.message(), IconError, BtnOk);
+        } catch (const EDatabaseError& e) {
+            if (failure.isEmpty())
+                failure = e.message();
+        }
     }
+    if (!failure.isEmpty())
+        ShowMsgDlg(m_caption, failure, IconError, BtnOk);
     EdtCDR->SetLookupTable(t->DSCentriResp);
     EdtResponsabile->SetLookupTable(t->DSCDRToResp);
     {
@@ -955,7 +978,7 @@ void TFormCapitoliPEG::ChangeYear()
         }
         // economic items in use in the year
         const QString inUse = option(L("ESERVOCIEC"));
-        for (TCVOraQuery* q : {m_peg->CfVociEcEntrate, m_peg->CfVociEcSpese}) {
+        for (TCVOraDataSet* q : std::initializer_list<TCVOraDataSet*>{m_peg->CfVociEcEntrate, m_peg->CfVociEcSpese}) {
             q->close();
             q->setFilterSql(inUse.isNull() ? QString() : (year.toInt() < inUse.trimmed().toInt() ? L("FLATTIVO = 'N'") : L("FLATTIVO = 'S'")));
             q->open();
@@ -980,20 +1003,12 @@ void TFormCapitoliPEG::ReadPlanState()
     readOptions();
     const int year = Year().toInt();
     m_plan = ReadPegPlanState(year, [this](const QString& name) { return option(name); });
-    LTitle->setText(tr(m_plan.title().toLatin1().constData()));
+    LTitle->setText(tr(m_plan.title()));
     const QString menu = g_menuRights ? g_menuRights(L("CAPITOLIPEG")) : MainMenuRights(L("CAPITOLIPEG"));
     m_rights = menu.mid(1);
     if (m_plan.approved && m_rights.size() >= 6)
         m_rights[5] = QLatin1Char('0');
-    const table::TPermissionsText p = table::PermissionsToText(m_rights);
-    StatusBar->Panel(0)->setText(p.text);
-    const QColor c = table::ColourFromText(p.colour);
-    StatusBar->Panel(0)->setAutoFillBackground(c.isValid());
-    if (c.isValid()) {
-        QPalette pal = StatusBar->Panel(0)->palette();
-        pal.setColor(QPalette::Window, c);
-        StatusBar->Panel(0)->setPalette(pal);
-    }
+    table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
     SetMode(ModeRicerca);
 }
 

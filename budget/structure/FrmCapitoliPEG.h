@@ -48,7 +48,7 @@ class TPegSplitPages;
 struct PegPlanState {
     bool approved = false;
     bool confirmed = false;
-    QString title() const; // "approvato", "confermato" or "in predisposizione" (untranslated)
+    const char* title() const; // "approvato", "confermato" or "in predisposizione", for tr()
 };
 // `option` gives the value of an option, a null text when the body has none.
 PegPlanState ReadPegPlanState(int year, const std::function<QString(const QString&)>& option);

@@ -18,6 +18,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareHarmonised(m);
         budget::DeclareChapters(m);
         budget::DeclareSplits(m);
+        budget::DeclareTreeViews(m);
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();

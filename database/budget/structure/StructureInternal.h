@@ -15,6 +15,8 @@ void DeclareItemFunctions();
 void DeclareCentreFunctions(Module& m);
 void DeclareChapters(Module& m);
 void DeclareChapterFunctions();
+// The levels of the chapters form's classification trees.
+void DeclareTreeViews(Module& m);
 void DeclareDemo(Module& m);
 
 // The unit label DESUEB of a chapter row from the SQL of its UEB, voce and covered-by-fund flag.
