@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 
 namespace corvan::budget {
 

@@ -14,6 +14,7 @@
 #include "database/engine/Call.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QTreeWidgetItem>
 #include <functional>
 
