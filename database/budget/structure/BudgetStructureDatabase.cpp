@@ -17,6 +17,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareTraditional(m);
         budget::DeclareHarmonised(m);
         budget::DeclareChapters(m);
+        budget::DeclarePlan(m);
         budget::DeclareSplits(m);
         budget::DeclareTreeViews(m);
         // the number of a new destination comes from the sequence
@@ -24,6 +25,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareItemFunctions();
         budget::DeclareCentreFunctions(m);
         budget::DeclareChapterFunctions();
+        budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
         budget::DeclareDemo(m);
     });
