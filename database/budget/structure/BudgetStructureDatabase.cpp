@@ -19,7 +19,6 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareChapters(m);
         budget::DeclarePlan(m);
         budget::DeclareSplits(m);
-        budget::DeclareTreeViews(m);
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();

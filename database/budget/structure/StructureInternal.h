@@ -15,8 +15,6 @@ void DeclareItemFunctions();
 void DeclareCentreFunctions(Module& m);
 void DeclareChapters(Module& m);
 void DeclareChapterFunctions();
-// The levels of the chapters form's classification trees.
-void DeclareTreeViews(Module& m);
 void DeclareDemo(Module& m);
 void DeclarePlan(Module& m);
 void DeclarePegFunctions(Module& m);
