@@ -369,7 +369,7 @@ void DeclarePegFunctions(Module& m)
                              row.insert(S("FLUNATANTUM"), S("N"));
                              InsertRow(sql, *FindTable(kTable), row);
                          }
-                         // TakeOverSplitCopies(c, *id, c.sessionCode());
+                         TakeOverSplitCopies(c, *id, c.sessionCode());
                          sql.exec(S("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), {kTable, key});
                          return 1;
                      })
@@ -444,11 +444,10 @@ void DeclarePegFunctions(Module& m)
                                  return c.fail(S("Il capitolo %1/%2 ha movimenti: non è possibile cancellarlo.")
                                                    .arg(row->at(1).toString(), row->at(2).toString()));
                              // what hangs on the chapter goes with it
-                             for (const char* table : {"CFCLASSMOV", "CFPEGPERCDC", "CFPEGPERPROGR", "CFDESTUSO"}) {
-                                 const QString t = QString::fromLatin1(table);
-                                 if (sql.tableExists(t) && sql.columnsOf(t).contains(S("IDCAPITOLO")))
-                                     sql.exec(S("DELETE FROM %1 WHERE IDCAPITOLO = ?").arg(t), {*id});
-                             }
+                             for (const char* table : {"CFCLASSMOV", "CFPEGPERCDC", "CFPEGPERPROGR"})
+                                 sql.exec(S("DELETE FROM %1 WHERE IDCAPITOLO = ?").arg(QString::fromLatin1(table)), {*id});
+                             // the destinations it finances or is financed by
+                             sql.exec(S("DELETE FROM CFDESTUSO WHERE IDCAPITOLOE = ? OR IDCAPITOLOS = ?"), {*id, *id});
                              sql.exec(S("DELETE FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id});
                              // a row written with its own id may lie above the sequence: the id stays used
                              RaiseSequence(sql, kTable, *id);

@@ -74,6 +74,16 @@ void DeclarePlan(Module& m)
     // The years that have a plan (a chapter reserved but not yet saved has none).
     m.view(S("VWFRMESERPEG"), S("SELECT DISTINCT ESER AS ID, ESER FROM CFCAPITOLIPEG WHERE ESER IS NOT NULL"));
 
+    // The levels of the traditional classification as the chapters form's trees walk them: revenue
+    // units under their category, expenditure functions and services under their title.
+    m.view(S("VWFRMUEBENTRATE"), S("SELECT u.ID, u.APP, u.UEB, u.CODTIT, u.DESTIT, u.CODCAT, u.DESCAT, u.CODRIS, u.DESRIS, "
+                                   "CAST(NULL AS VARCHAR(2)) AS CODFNZ, u.CODSER, u.DESSER, u.CODINT, u.DESINT, u.DESUEB "
+                                   "FROM VWFRMCFANAGRAFICAUEB u WHERE u.APP = 'E'"));
+    m.view(S("VWFRMFUNSPESE"), S("SELECT c.ID, c.APP, c.CODTIT, c.CODCAT, c.DESCAT, c.CODTIT || '.' || c.CODCAT AS CODDES "
+                                 "FROM VWFRMCFCATEGORIEFUNZIONI c WHERE c.APP = 'S'"));
+    m.view(S("VWFRMSERSPESE"), S("SELECT s.ID, s.APP, s.CODTIT, s.CODCAT, s.CODSER, s.DESSER, "
+                                 "s.CODTIT || '.' || s.CODCAT || '.' || s.CODSER AS CODDES FROM VWFRMCFSERVIZI s WHERE s.APP = 'S'"));
+
     // The chapter register as the chapters form validates chapter and article against it.
     m.view(S("VWFRMCFANAGRCAP"),
            S("SELECT g.ID, CAST(g.MASTRODARE AS VARCHAR(4)) || COALESCE(CAST(g.CONTODARE AS VARCHAR(5)), '') AS IDDARE, "
@@ -168,14 +178,14 @@ void PlanDemo(DemoContext& d)
     for (const auto& a : admitted)
         d.insert(QStringLiteral("CFUEB118PIANOFIN"), {{QStringLiteral("UEB118"), QString::fromLatin1(a.unit)},
                                                       {QStringLiteral("IDDESPFIN"), QString::fromLatin1(a.item)}});
-    // each chapter on the first item its unit admits
+    // the chapters of two units on the first item the unit admits; those of the third still wait
+    // for their plan item
     const struct {
         const char* unit;
         const char* item;
         const char* full;
         int l3, l4, l5;
     } classified[] = {{"0101.1.101", "U1010101002", "U.1.01.01.01.002", 1, 1, 2},
-                      {"0103.1.103", "U1030102001", "U.1.03.01.02.001", 1, 2, 1},
                       {"1.101.06", "E1010106001", "E.1.01.01.06.001", 1, 6, 1}};
     for (const auto& k : classified)
         d.sql().exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET IDDESPFIN = ?, CODESTESO = ?, CODPFLIV3 = ?, CODPFLIV4 = ?, CODPFLIV5 = ? "

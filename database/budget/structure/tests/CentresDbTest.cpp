@@ -105,8 +105,7 @@ TEST_F(CentresDb, WhatChaptersOrMovementsNameIsNotDeleted)
     // the demo chapters give way to a chapter of centre 1, a chapter split over cost centres and a
     // liquidation of centre 2's second manager
     exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG WHERE CODCDR <> ?"), {assignment(1, "0001")});
-    ddl(QStringLiteral("CREATE TABLE CFPEGPERCDC (IDCAPITOLO INTEGER, CODCDC VARCHAR(4), PERC INTEGER)"));
-    exec(QStringLiteral("INSERT INTO CFPEGPERCDC VALUES (1, '0002', 100)"));
+    exec(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA) VALUES (1, '0002', 100)"));
     ddl(QStringLiteral("CREATE TABLE CFLIQUIDAZIONI (IDLIQ INTEGER, CODCDR VARCHAR(10), NUMCDR VARCHAR(10), CODRESP VARCHAR(10))"));
     exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI VALUES (1, ?, '2', '0001')"), {assignment(2, "0001")});
 

@@ -2,19 +2,10 @@
 // the reservation and save of a chapter with its checks, the harmonised checks that only answer, the
 // item alert and the deletion of a chapter with movements, and two sessions on one chapter.
 
-#include "database/budget/structure/BudgetStructureDatabase.h"
-#include "database/economic/EconomicDatabase.h"
+#include "database/budget/structure/tests/StructureDbFixture.h"
 #include "database/engine/Call.h"
-#include "database/engine/Entity.h"
-#include "database/engine/Schema.h"
-#include "database/engine/Sql.h"
-#include "testing/BodyFixture.h"
 
-#include <QDate>
-#include <QSqlRecord>
-#include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -29,44 +20,17 @@ const char* const kSaveValues[] = {"IDCAPITOLO", "ESER",     "CODCDR",    "APP",
                                    "MEMO",       "FLRILIVA", "UEB118",    "IMPCASSA",   "FLCOPFPLUR",    "FLENTRNORICOR",
                                    "FLUEB118",   "IDDESPFIN", "IDCOFOG",  "CODSES",     "TMSLOCK"};
 
-class PegDb : public ::testing::Test {
+class PegDb : public corvan::db::testing::StructureDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterEconomicDatabase();
-        RegisterBudgetStructureDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        StructureDbTest::SetUp();
         session = body->sessionText();
     }
 
     CallResult call(const char* package, const char* function, const QStringList& args)
     {
         return ExecuteCall(body->connection(), body->bodyUser(), U(package), U(function), args);
-    }
-    QStringList rows(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    void insert(const char* table, const QVariantHash& values)
-    {
-        RunInTransaction(body->connection(), [&](SqlRunner& sql) { InsertRow(sql, *FindTable(U(table)), values); });
-    }
-    QString assignment(int centre, const char* manager)
-    {
-        return SqlRunner(body->connection())
-            .scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"), {centre, U(manager)})
-            .toString();
     }
     // Reserves a chapter for `ses`: {id, stamp}.
     std::pair<QString, QString> reserve(const QString& ses)
@@ -127,9 +91,7 @@ protected:
         return reserved.first;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
     QString session;
-    const int year = QDate::currentDate().year();
 };
 
 TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheSession)
@@ -426,6 +388,25 @@ TEST_F(PegDb, AnotherSessionCannotSaveOrDeleteWhatOneSessionHolds)
     EXPECT_EQ(call("PkContPeg", "fnCFCapitoliPEGDel", {id, session}).result, 0);
 }
 
+TEST_F(PegDb, TheSaveTakesOverOnlyItsSessionsSplitCopiesAndARefusedSaveKeepsTheStoredOnes)
+{
+    const QString id = saved();
+    const QString other = QString::number(body->openSession());
+    for (const auto& [ses, centre] : {std::pair{session, U("0001")}, std::pair{other, U("0002")}}) {
+        ASSERT_EQ(call("PkContPEG", "fnCFPEGPerCDCTmpCopy", {id, ses}).result, 1);
+        const CallResult r = call("PkContCap", "fnCfPegPerCdcTmpIns", {id, centre, U("100,00"), ses});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    const QString stored = U("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC WHERE IDCAPITOLO = ? AND CODCDC <> '0' ORDER BY CODCDC");
+    ASSERT_EQ(lock(id, session).result, 1);
+    auto v = values({id, stamp(id)}, session);
+    v["UEB"] = QString();
+    ASSERT_EQ(save(v).result, 0);
+    EXPECT_TRUE(rows(stored, {id}).isEmpty()) << "a refused save takes nothing over";
+    ASSERT_EQ(save(values({id, stamp(id)}, session)).result, 1);
+    EXPECT_EQ(rows(stored, {id}), QStringList{U("0001|10000")}) << "the other session's copy stays its own";
+}
+
 TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
 {
     EXPECT_EQ(rows(U("SELECT NUMPGM, COUNT(*) FROM VWFRMCFPROGETTI WHERE ESER = ? AND NUMPGT <> 0 GROUP BY NUMPGM ORDER BY NUMPGM"), {year}),
@@ -443,6 +424,11 @@ TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
     // the unit view names the levels it is made of
     EXPECT_EQ(rows(U("SELECT SUBSTR(DESTIT, 1, 14), SERVCONTOTERZI FROM VWFRMCFANAGRAFICAUEB WHERE UEB = '1010203'")),
               QStringList{U("Spese correnti|N")});
+    // the levels the trees walk: functions and services of expenditure, units of revenue
+    EXPECT_EQ(rows(U("SELECT CODDES FROM VWFRMSERSPESE WHERE CODTIT = '1' AND CODCAT = '04' ORDER BY CODSER")),
+              (QStringList{U("1.04.01"), U("1.04.02")}));
+    EXPECT_EQ(rows(U("SELECT CODCAT, SUBSTR(DESRIS, 1, 16) FROM VWFRMUEBENTRATE")), QStringList{U("01|Imposta comunale")});
+    EXPECT_EQ(rows(U("SELECT COUNT(*) FROM VWFRMFUNSPESE WHERE CODTIT = '1'")), QStringList{U("3")});
 }
 
 } // namespace
