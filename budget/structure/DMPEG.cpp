@@ -8,63 +8,163 @@ namespace corvan::budget {
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
+QString L(const char* s) { return QString::fromLatin1(s); }
 
-template <typename T>
-T* Make(QObject* owner, T* q, const char* name, TDataSource** source, const QString& key, const QStringList& languages = {})
+TCVOraQuery* Query(QObject* owner, const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {},
+                   const QString& key = QStringLiteral("ID"))
 {
-    q->setObjectName(L(name));
+    auto* q = new TCVOraQuery(BudgetSession(), sql, owner);
+    q->setObjectName(QString::fromLatin1(name));
     q->setKeyFields(key);
     q->setMultiLanguageFields(languages);
-    *source = new TDataSource(q, owner);
+    if (source)
+        *source = new TDataSource(q, owner);
     return q;
 }
 
-// The financial plan's levels are not kept yet: an empty list with the columns the pages read.
-const char* kNoPlan = "SELECT * FROM (SELECT CAST(NULL AS VARCHAR(20)) AS IDDESPFIN, CAST(NULL AS VARCHAR(20)) AS CODLIVELLO, "
-                      "CAST(NULL AS VARCHAR(255)) AS DES, CAST(NULL AS VARCHAR(30)) AS CODESTESO, CAST(NULL AS VARCHAR(20)) AS IDPADRE, "
-                      "CAST(NULL AS VARCHAR(15)) AS UEB118 FROM CFCLASSIF118 WHERE 1 = 0) p";
+TCVOraTable* Table(QObject* owner, const char* name, const QString& table, const QString& key, TDataSource** source,
+                   const QStringList& languages = {}, const QString& order = QString())
+{
+    auto* t = new TCVOraTable(BudgetSession(), table, owner);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setKeyFields(key);
+    t->setMultiLanguageFields(languages);
+    if (!order.isEmpty())
+        t->setOrderFields(order);
+    if (source)
+        *source = new TDataSource(t, owner);
+    return t;
+}
+
+// The description of a unit in the four languages joined: the category's for the services for third
+// parties of revenue, else the resource's followed by the intervention's.
+QString UnitDescriptionSql()
+{
+    QStringList versions;
+    for (const QString& suffix : {QString(), L("__1"), L("__2"), L("__3")})
+        versions << QStringLiteral("CASE WHEN COALESCE(t.SERVCONTOTERZI, 'N') || u.APP = 'SE' THEN COALESCE(k.DESCAT%1, '') "
+                                   "ELSE COALESCE(r.DESRISORSA%1, '') || COALESCE(i.DESINT%1, '') END")
+                        .arg(suffix);
+    return versions.join(L(" || s.SEPARAT || "));
+}
 
 } // namespace
 
 TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
 {
-    TCVOraSession* s = BudgetSession();
-    CfCapitoliPegLkp = Make(this, new TCVOraQuery(s, QString(), this), "CfCapitoliPegLkp", &DsCapitoliPegLkp, L("ID"), {L("DESANAGRCAP")});
-    CfDestinazioni = Make(this, new TCVOraTable(s, L("VWFRMCFDESTINAZ"), this), "CfDestinazioni", &DsDestinazioni, L("ID"), {L("DESDEST")});
-    CfDestinazioni->setOrderFields(L("DESDEST"));
-    CfPEGCdc = Make(this, new TCVOraTable(s, L("VWFRMCFPEGPERCDCTMP"), this), "CfPEGCdc", &DSPEGCdc, L("ID"), {L("DESCDC")});
+    setObjectName(QStringLiteral("DMPEG"));
+    const QStringList chapterLanguages{L("DESANAGRCAP")};
+    CfCapitoliPegLkp = Query(this, "CfCapitoliPegLkp", QString(), &DsCapitoliPegLkp, chapterLanguages);
+    CfCapitoliPEG = Table(this, "CfCapitoliPEG", QString(), L("ID"), &DsCapitoliPEG, chapterLanguages, L("app;cap;art"));
+    // whatever the opener set, the chapter views are keyed by ID
+    CfCapitoliPEG->setBeforeOpen([](TDataSet& d) { d.setKeyFields(QStringLiteral("ID")); });
+
+    const QStringList registerLanguages{L("DESANAGRCAP")};
+    CfAnagraficaCapitoli = Query(this, "CfAnagraficaCapitoli", L("SELECT * FROM VWFRMCFANAGRCAP ORDER BY APP, CAP, ART"),
+                                 &DSAnagraficaCapitoli, registerLanguages);
+    CfAnagraficaCapE = Query(this, "CfAnagraficaCapE", L("SELECT * FROM VWFRMCFANAGRCAP WHERE APP = 'E' ORDER BY APP, CAP, ART"),
+                             &DSAnagraficaCapE, registerLanguages);
+    CfAnagraficaCapS = Query(this, "CfAnagraficaCapS", L("SELECT * FROM VWFRMCFANAGRCAP WHERE APP = 'S' ORDER BY APP, CAP, ART"),
+                             &DSAnagraficaCapS, registerLanguages);
+    CfAnagraficaUEB = Query(this, "CfAnagraficaUEB", L("SELECT * FROM VWFRMCFANAGRAFICAUEB ORDER BY APP, UEB"), &DsAnagraficaUEB,
+                            {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT"), L("DESUEB")});
+    CFUeb = Query(this, "CFUeb",
+                  L("SELECT DISTINCT c.ESER, u.APP, u.UEB, ") + UnitDescriptionSql() +
+                      L(" AS DESUEB FROM CFCAPITOLIPEG c JOIN CFANAGRAFICAUEB u ON u.APP = c.APP AND u.UEB = c.UEB "
+                        "LEFT JOIN CFTITOLI t ON t.APP = u.APP AND t.CODTIT = u.CODTIT "
+                        "LEFT JOIN CFCATEGORIE k ON k.APP = u.APP AND k.CODTIT = u.CODTIT AND k.CODCAT = u.CODCAT "
+                        "LEFT JOIN CFRISORSE r ON r.APP = u.APP AND r.CODTIT = u.CODTIT AND r.CODCAT = u.CODCAT AND r.CODRIS = u.CODRIS "
+                        "LEFT JOIN CFINTERVENTI i ON i.APP = u.APP AND i.CODTIT = u.CODTIT AND i.CODINT = u.CODINT "
+                        "CROSS JOIN VWSELSEPARAT s WHERE c.ESER = :ESER"),
+                  &DSUeb, {L("DESUEB")}, L("UEB"));
+    CfVociEcEntrate = Table(this, "CfVociEcEntrate", L("VWFRMCFVOCIECENTRATE"), L("CODVOCE"), &DSVociEcEntrate, {L("DESVOCE"), L("DESCAT")});
+    CfVociEcSpese = Table(this, "CfVociEcSpese", L("VWFRMCFVOCIECSPESE"), L("CODVOCE"), &DSVociEcSpese, {L("DESINT"), L("DESVOCE")},
+                          L("CODVOCE"));
+    CfCodGestE = Query(this, "CfCodGestE", L("SELECT * FROM VWFRMCFCODGESTE WHERE CODVOCEESTESO = :CODVOCEESTESO ORDER BY CODGEST"),
+                       &DSCodGestE, {L("DESGEST")});
+    CfCodGestE->setMasterSource(DSVociEcEntrate);
+    CfCodGestS = Query(this, "CfCodGestS", L("SELECT * FROM VWFRMCFCODGESTS WHERE CODVOCEESTESO = :CODVOCEESTESO ORDER BY CODGEST"),
+                       &DSCodGestS, {L("DESGEST")});
+    CfCodGestS->setMasterSource(DSVociEcSpese);
+    CfDestinazioni = Table(this, "CfDestinazioni", L("VWFRMCFDESTINAZ"), L("ID"), &DsDestinazioni, {L("DESDEST")}, L("DESDEST"));
+
+    // the session copies of the chapter being edited; the chapters form narrows them to its session
+    CfPEGCdc = Table(this, "CfPEGCdc", L("VWFRMCFPEGPERCDCTMP"), L("ID"), &DSPEGCdc, {L("DESCDC")});
     CfPEGCdc->setFilterSql(L("CODCDC <> '0'"));
-    CfDestUsoTmp = Make(this, new TCVOraTable(s, L("CFDESTUSOTMP"), this), "CfDestUsoTmp", &DSDestUsoTmp, L("IDDESTUSOTMP"));
-    CfPEGPrg = Make(this, new TCVOraQuery(s, L("SELECT * FROM VWFRMCFPEGPERPROGRTMP WHERE IDPROGRAMMA <> 0"), this), "CfPEGPrg", &DSPEGPrg,
-                    L("ID"), {L("NOMPGM"), L("NOMPGT")});
-    VwFrmCfDestUsoTmp = Make(this, new TCVOraQuery(s, L("SELECT * FROM VWFRMCFDESTUSOTMPS ORDER BY CAP, ART, UEB"), this),
-                             "VwFrmCfDestUsoTmp", &DsVwDestUsoTmp, L("IDDESTUSOTMP"), {L("DESDEST"), L("DESANAGRCAP")});
-    VwFrmCfDestUsoTmpE = Make(this, new TCVOraQuery(s, L("SELECT * FROM VWFRMCFDESTUSOTMPE ORDER BY CAP, ART, UEB"), this),
-                              "VwFrmCfDestUsoTmpE", &DsVwDestUsoTmpE, L("IDDESTUSOTMP"), {L("DESDEST"), L("DESANAGRCAP")});
-    CFProgrammi = Make(this, new TCVOraQuery(s, L("SELECT CAST(NULL AS INTEGER) AS ID, CAST(NULL AS INTEGER) AS IDPROGRAMMA, "
-                                                  "CAST(NULL AS INTEGER) AS ESER, CAST(NULL AS INTEGER) AS NUMPGM, "
-                                                  "CAST(NULL AS VARCHAR(255)) AS NOMPGM FROM CFCLASSIF118 WHERE 1 = 0"),
-                                             this),
-                       "CFProgrammi", &DSProgrammi, L("ID"));
-    CfProgetti = Make(this, new TCVOraQuery(s, L("SELECT CAST(NULL AS INTEGER) AS ID, CAST(NULL AS INTEGER) AS IDPROGETTO, "
-                                                 "CAST(NULL AS INTEGER) AS IDPROGRAMMA, CAST(NULL AS INTEGER) AS NUMPGT, "
-                                                 "CAST(NULL AS VARCHAR(255)) AS NOMPGT FROM CFCLASSIF118 WHERE 1 = 0"),
-                                            this),
-                      "CfProgetti", &DsProgetti, L("ID"));
-    TitoliSAmmessi = Make(this, new TCVOraQuery(s, L("SELECT DISTINCT IDCLASS2, IDCLASS3 AS ID, CODICE3 AS CODICE, TIPO3, DES3 AS DES "
-                                                     "FROM VWFRMCFANAGRAFICAUEB118 WHERE TIPO3 = 'TITOLO' AND IDCLASS2 = :ID"),
-                                                this),
-                          "TitoliSAmmessi", &DSTit118Ammessi, L("ID"), {L("DES")});
-    TitoliSAmmessi->setMasterSource(TDMTabBase::Instance() ? TDMTabBase::Instance()->DSProgrammi : nullptr);
-    Macroaggreg = Make(this, new TCVOraQuery(s, L("SELECT * FROM VWFRMMACROAGGREG WHERE IDPADRE = :ID ORDER BY CODICE"), this), "Macroaggreg",
-                       &DSMacroaggreg, L("ID"), {L("DES")});
+    CfPEGPrg = Query(this, "CfPEGPrg", L("SELECT * FROM VWFRMCFPEGPERPROGRTMP WHERE IDPROGRAMMA <> 0"), &DSPEGPrg,
+                     {L("NOMPGT"), L("NOMPGM")});
+    CfDestUsoTmp = Table(this, "CfDestUsoTmp", L("CFDESTUSOTMP"), L("IDCAPITOLO;CODSES"), &DSDestUsoTmp);
+    VwFrmCfDestUsoTmp = Query(this, "VwFrmCfDestUsoTmp", L("SELECT * FROM VWFRMCFDESTUSOTMPS ORDER BY CAP, ART, UEB"), &DsVwDestUsoTmp,
+                              {L("DESDEST"), L("DESANAGRCAP")}, L("IDDESTUSOTMP"));
+    VwFrmCfDestUsoTmpE = Query(this, "VwFrmCfDestUsoTmpE", L("SELECT * FROM VWFRMCFDESTUSOTMPE ORDER BY CAP, ART, UEB"), &DsVwDestUsoTmpE,
+                               {L("DESDEST"), L("DESANAGRCAP")}, L("IDDESTUSOTMP"));
+    CFProgrammi = Query(this, "CFProgrammi", L("SELECT * FROM VWFRMCFPROGRAMMI ORDER BY ESER, NUMPGM, NOMPGM"), &DSProgrammi,
+                        {L("NOMPGM"), L("DESCRI")});
+    CfProgetti = Query(this, "CfProgetti", L("SELECT * FROM VWFRMCFPROGETTI WHERE NUMPGT <> 0"), &DsProgetti,
+                       {L("NOMPGT"), L("DESCRI"), L("NOMPGM")});
+    CFClassCAP = Query(this, "CFClassCAP", L("SELECT * FROM VWFRMCFCLASSCAP"), &DSCFClassCAP, {L("DESCLASS")}, L("IDMOV"));
+    CFSumClassCAP = Query(this, "CFSumClassCAP", L("SELECT SUM(IMPORTO) AS SUMIMPORTO FROM VWFRMCFCLASSCAP"), nullptr, {}, QString());
+    CfClass = Query(this, "CfClass",
+                    L("SELECT c.IDCLASS AS ID, c.IDCLASS, c.CODCLASS, COALESCE(c.DESCLASS, '') || s.SEPARAT || COALESCE(c.DESCLASS__1, '') || "
+                      "s.SEPARAT || COALESCE(c.DESCLASS__2, '') || s.SEPARAT || COALESCE(c.DESCLASS__3, '') AS DESCLASS "
+                      "FROM CFCLASS c CROSS JOIN VWSELSEPARAT s ORDER BY c.CODCLASS"),
+                    &DSCfClass, {L("DESCLASS")});
+    // the movements of the current chapter
+    const struct {
+        const char* name;
+        const char* view;
+        TCVOraQuery** query;
+        TDataSource** source;
+        QStringList languages;
+    } movements[] = {
+        {"CfimpCapitoli", "VWFRMCFIMP", &CfimpCapitoli, &DSImpCapitoli, {L("DESESTESA"), L("OGGETTO")}},
+        {"CfAccCapitoli", "VWFRMCFACC", &CfAccCapitoli, &DSAccCapitoli, {L("DESESTESA"), L("OGGETTO")}},
+        {"CfManCapitoli", "VWFRMCFMAND", &CfManCapitoli, &DSManCapitoli, {L("DESESTESA"), L("OGGETTO"), L("MOTIVAZANN")}},
+        {"CfRevCapitoli", "VWFRMCFREV", &CfRevCapitoli, &DSRevCapitoli, {L("DESESTESA"), L("OGGETTO"), L("MOTIVAZANN")}},
+    };
+    for (const auto& m : movements) {
+        *m.query = Query(this, m.name, QStringLiteral("SELECT * FROM %1 WHERE IDCAPITOLO = :IDCAPITOLO").arg(L(m.view)), m.source, m.languages);
+        (*m.query)->setMasterSource(DsCapitoliPegLkp);
+    }
+
+    // the expenditure titles that occur in some harmonised unit (the chapters form narrows them to
+    // the chosen programme)
+    TitoliSAmmessi = Query(this, "TitoliSAmmessi",
+                           L("SELECT DISTINCT IDCLASS2, IDCLASS3 AS ID, CODICE3 AS CODICE, TIPO3, DES3 AS DES FROM VWFRMCFANAGRAFICAUEB118 "
+                             "WHERE TIPO3 = 'TITOLO' AND APP = 'S'"),
+                           &DSTit118Ammessi, {L("DES")});
+    TitoliSAmmessi->setQueryRecordCount(true);
+    Macroaggreg = Query(this, "Macroaggreg", L("SELECT * FROM VWFRMMACROAGGREG WHERE IDPADRE = :ID ORDER BY CODICE"), &DSMacroaggreg,
+                        {L("DES")});
     Macroaggreg->setMasterSource(DSTit118Ammessi);
-    UEB118PianoFinSLiv3 = Make(this, new TCVOraQuery(s, L(kNoPlan), this), "UEB118PianoFinSLiv3", &DSUEB118PianoFinSLiv3, L("IDDESPFIN"));
-    UEB118PianoFinSLiv4 = Make(this, new TCVOraQuery(s, L(kNoPlan), this), "UEB118PianoFinSLiv4", &DSUEB118PianoFinSLiv4, L("IDDESPFIN"));
-    UEB118PianoFinSLiv5 = Make(this, new TCVOraQuery(s, L(kNoPlan), this), "UEB118PianoFinSLiv5", &DSUEB118PianoFinSLiv5, L("IDDESPFIN"));
-    UEB118PianoFinELiv4 = Make(this, new TCVOraQuery(s, L(kNoPlan), this), "UEB118PianoFinELiv4", &DSUEB118PianoFinELiv4, L("IDDESPFIN"));
-    UEB118PianoFinELiv5 = Make(this, new TCVOraQuery(s, L(kNoPlan), this), "UEB118PianoFinELiv5", &DSUEB118PianoFinELiv5, L("IDDESPFIN"));
+    Macroaggreg->setQueryRecordCount(true);
+    UEB118PianoFinSLiv3 = Query(this, "UEB118PianoFinSLiv3", L("SELECT * FROM VWFRMUEB118PIANOFINS WHERE NUMLIVELLO = 3 ORDER BY CODLIVELLO"),
+                                &DSUEB118PianoFinSLiv3, {L("DES")});
+    UEB118PianoFinSLiv4 = Query(this, "UEB118PianoFinSLiv4",
+                                L("SELECT * FROM VWFRMUEB118PIANOFINS WHERE NUMLIVELLO = 4 AND IDPADRE = :IDDESPFIN AND UEB118 = :UEB118 "
+                                  "ORDER BY CODLIVELLO"),
+                                &DSUEB118PianoFinSLiv4, {L("DES")});
+    UEB118PianoFinSLiv4->setMasterSource(DSUEB118PianoFinSLiv3);
+    UEB118PianoFinSLiv5 = Query(this, "UEB118PianoFinSLiv5",
+                                L("SELECT * FROM VWFRMUEB118PIANOFINS WHERE NUMLIVELLO = 5 AND IDPADRE = :IDDESPFIN AND UEB118 = :UEB118 "
+                                  "ORDER BY CODLIVELLO"),
+                                &DSUEB118PianoFinSLiv5, {L("DES")});
+    UEB118PianoFinSLiv5->setMasterSource(DSUEB118PianoFinSLiv4);
+    UEB118PianoFinELiv4 = Query(this, "UEB118PianoFinELiv4", L("SELECT * FROM VWFRMUEB118PIANOFINE WHERE NUMLIVELLO = 4 ORDER BY CODLIVELLO"),
+                                &DSUEB118PianoFinELiv4, {L("DES")});
+    UEB118PianoFinELiv5 = Query(this, "UEB118PianoFinELiv5", L("SELECT * FROM VWFRMUEB118PIANOFINE WHERE NUMLIVELLO = 5 ORDER BY CODLIVELLO"),
+                                &DSUEB118PianoFinELiv5, {L("DES")});
+
+    CfEserPeg = Table(this, "CfEserPeg", L("VWFRMESERPEG"), L("ESER"), &DSEserPeg, {}, L("ESER"));
+    CFUeb->setMasterSource(DSEserPeg);
+    CfTitoli = Query(this, "CfTitoli", L("SELECT * FROM VWFRMCFTITOLI WHERE APP = 'S' ORDER BY CODTIT"), &DSTitoli, {L("DESTIT")});
+    CfTitoli->setQueryRecordCount(true);
+    CfInterventi = Query(this, "CfInterventi",
+                         L("SELECT * FROM VWFRMCFINTERVENTI WHERE APP = 'S' AND CODTIT = :CODTIT ORDER BY APP, CODTIT, CODINT, DESINT"),
+                         &DSInterventi, {L("DESINT")});
+    CfInterventi->setMasterSource(DSTitoli);
+    CfMastro = Query(this, "CfMastro", L("SELECT DISTINCT MASTRO FROM CFCONTICONTABEC ORDER BY MASTRO"), &DSMastro, {}, L("MASTRO"));
+    CfConto = Query(this, "CfConto", L("SELECT DISTINCT CONTO FROM CFCONTICONTABEC ORDER BY CONTO"), &DSConto, {}, L("CONTO"));
 }
 
 TDMPEG::~TDMPEG() = default;

@@ -29,7 +29,7 @@ TFormDlgPEGCDC::TFormDlgPEGCDC(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
     auto* g = new QGridLayout(Body());
     EdtCodCDC = new controls::TCVEdit(Body());
     EdtCodCDC->setObjectName(L("EdtCodCDC"));
-    EdtCodCDC->SetEditMask(L("9999;1;_"));
+    EdtCodCDC->SetEditMask(L("0000"));
     EdtCodCDC->SetMandatory(true);
     EdtDesCDC = new controls::TCVEdit(Body());
     EdtDesCDC->setObjectName(L("EdtDesCDC"));
@@ -92,9 +92,9 @@ void TFormDlgPEGCDC::Prepare(const QString& mode, const QString& chapterId, cons
     if (modify) {
         TDataSet* row = m_peg->CfPEGCdc;
         EdtCodCDC->SetText(row->fieldByName(L("CODCDC"))->asString());
-        EdtImpSta->SetAmount(row->fieldByName(L("IMPSTA"))->asAmount());
-        EdtImpAssPrec->SetAmount(row->fieldByName(L("ASSESTANNPREC"))->asAmount());
-        EdtImpAssPlur->SetAmount(row->fieldByName(L("ASSESTANNPLUR"))->asAmount());
+        EdtImpSta->SetAmount(AmountOf(row->fieldByName(L("IMPSTA"))));
+        EdtImpAssPrec->SetAmount(AmountOf(row->fieldByName(L("ASSESTANNPREC"))));
+        EdtImpAssPlur->SetAmount(AmountOf(row->fieldByName(L("ASSESTANNPLUR"))));
     }
     ShowFigures(L("SELECT COALESCE(SUM(IMPSTA), 0) + COALESCE(SUM(IMPVARAUM), 0) - COALESCE(SUM(IMPVARDIM), 0) AS TOT "
                   "FROM CFPEGPERCDCTMP WHERE IDCAPITOLO = :ID AND CODSES = :CODSES AND CODCDC <> '0'"));

@@ -79,7 +79,7 @@ void TFormDlgPEGDEST::Prepare(const QString& mode, const QString& chapterId, con
         EdtDest->SetLookupValue(rows->fieldByName(L("IDDEST"))->asString());
         FramCapArt->FiltraCentri(L("CODCDR = ") + QString::number(rows->fieldByName(L("CODCDR"))->asInteger()));
         FramCapArt->PosizionaCapitolo(rows->fieldByName(L("IDCAPITOLO"))->asString());
-        EdtImporto->SetAmount(rows->fieldByName(L("IMPDEST"))->asAmount());
+        EdtImporto->SetAmount(AmountOf(rows->fieldByName(L("IMPDEST"))));
         m_stamp = rows->fieldByName(L("TMSLOCK"))->asString();
     }
     // the chapter a destination finances stays; only its kind and amount change

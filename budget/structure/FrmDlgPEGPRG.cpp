@@ -31,13 +31,13 @@ TFormDlgPEGPRG::TFormDlgPEGPRG(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
         return e;
     };
     EdtCodPgm = edit("EdtCodPgm");
-    EdtCodPgm->SetEditMask(L("9999;1;_"));
+    EdtCodPgm->SetEditMask(L("0000"));
     EdtDesPgm = edit("EdtDesPgm");
     EdtDesPgm->setEnabled(false);
     EdtIdPgm = edit("EdtIdPgm");
     EdtIdPgm->setEnabled(false);
     EdtCodPgt = edit("EdtCodPgt");
-    EdtCodPgt->SetEditMask(L("9999;1;_"));
+    EdtCodPgt->SetEditMask(L("0000"));
     EdtDesPgt = edit("EdtDesPgt");
     EdtDesPgt->setEnabled(false);
     EdtIdPgt = edit("EdtIdPgt");
@@ -97,10 +97,10 @@ void TFormDlgPEGPRG::Prepare(const QString& mode, const QString& chapterId, cons
         EdtCodPgt->SetText(row->fieldByName(L("NUMPGT"))->asString());
         EdtIdPgm->SetText(row->fieldByName(L("IDPROGRAMMA"))->asString());
         EdtIdPgt->SetText(row->fieldByName(L("IDPROGETTO"))->asString());
-        EdtImpSta->SetAmount(row->fieldByName(L("STANZINI"))->asAmount());
+        EdtImpSta->SetAmount(AmountOf(row->fieldByName(L("STANZINI"))));
         GrpConsSvil->SetValue(row->fieldByName(L("FLCONSSVIL"))->asString().isEmpty() ? L("C")
                                                                                       : row->fieldByName(L("FLCONSSVIL"))->asString());
-        EdtImpAssPlur->SetAmount(row->fieldByName(L("ASSESTANNPLUR"))->asAmount());
+        EdtImpAssPlur->SetAmount(AmountOf(row->fieldByName(L("ASSESTANNPLUR"))));
     }
     EdtCodPgm->setEnabled(!modify);
     EdtCodPgt->setEnabled(!modify);
@@ -151,8 +151,8 @@ bool TFormDlgPEGPRG::Confirm()
         QStringList args{m_chapter,
                          EdtIdPgt->GetText().trimmed(),
                          EdtImpSta->GetText(),
-                         m_peg->CfPEGPrg->fieldByName(L("VARAUM"))->asAmount().toWireText(),
-                         m_peg->CfPEGPrg->fieldByName(L("VARDIM"))->asAmount().toWireText(),
+                         AmountOf(m_peg->CfPEGPrg->fieldByName(L("VARAUM"))).toWireText(),
+                         AmountOf(m_peg->CfPEGPrg->fieldByName(L("VARDIM"))).toWireText(),
                          share,
                          EdtImpAssPlur->GetText(),
                          GetSessionCode(),

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -242,10 +243,10 @@ struct TPegClassif118Page::Impl {
         controls::TCVDBLookupCombo* combo = n == 3 ? EdtDesLiv3 : n == 4 ? EdtDesLiv4 : EdtDesLiv5;
         const QString code = edit->GetText().trimmed();
         TCVOraQuery* list = planList(n);
-        const bool found = !code.isEmpty() && list->active() && list->locate(L("CODLIVELLO"), code);
+        const bool found = !code.isEmpty() && list->active() && list->locate(L("CODLIVELLO"), code.toLongLong());
         {
             const QSignalBlocker block(combo);
-            combo->SetLookupValue(found ? code : QString());
+            combo->SetLookupValue(found ? QString::number(code.toLongLong()) : QString());
         }
         if (n == 3)
             setText(EdtLiv4, QString());
@@ -262,6 +263,9 @@ TPegClassif118Page::TPegClassif118Page(TDMPEG* peg, TDMTabBase* tabBase, QWidget
     d->peg = peg;
     d->tab = tabBase;
     setObjectName(L("TSDL118"));
+    // only the titles admitted under the chosen programme
+    peg->TitoliSAmmessi->setFilterSql(L("IDCLASS2 = :ID"));
+    peg->TitoliSAmmessi->setMasterSource(tabBase->DSProgrammi);
     TrCaption(this, QT_TR_NOOP("Classificaz. D.Lgs. 118/2011"), tr, CaptionRole::TabTitle);
     auto* v = new QVBoxLayout(this);
     d->pages = new QTabWidget(this);
@@ -316,20 +320,23 @@ TPegClassif118Page::TPegClassif118Page(TDMPEG* peg, TDMTabBase* tabBase, QWidget
     g->addWidget(d->LbCapCopy, 0, 1, 1, 2);
     g->addWidget(d->LbUEBCopy, 1, 1, 1, 2);
     d->LBMissTit = label(group1, "LBMissTit");
-    d->EditCodMissTit = edit(group1, "EditCodMissTit", "99;1;");
+    d->EditCodMissTit = edit(group1, "EditCodMissTit", nullptr);
     d->EditDesMissTit = combo(group1, "EditDesMissTit", nullptr, "ID", "DES");
     d->LBProgrTipolg = label(group1, "LBProgrTipolg");
-    d->EditCodProgrTipolog = edit(group1, "EditCodProgrTipolog", "99;1;");
+    d->EditCodProgrTipolog = edit(group1, "EditCodProgrTipolog", nullptr);
     d->EditDesProgrTipolog = combo(group1, "EditDesProgrTipolog", nullptr, "ID", "DES");
     d->LBTitCat = label(group1, "LBTitCat");
-    d->EditCodTitCat = edit(group1, "EditCodTitCat", "9;1;");
+    d->EditCodTitCat = edit(group1, "EditCodTitCat", nullptr);
     d->EditDesTitCat = combo(group1, "EditDesTitCat", nullptr, "ID", "DES");
     d->LBMacr = label(group1, "LBMacr");
-    d->EditCodMacr = edit(group1, "EditCodMacr", "99;1;_");
+    d->EditCodMacr = edit(group1, "EditCodMacr", nullptr);
     d->EditDesMacr = combo(group1, "EditDesMacr", peg->DSMacroaggreg, "ID", "DES");
     d->LBCOFOG = label(group1, "LBCOFOG");
     d->EditCodCofog = edit(group1, "EditCodCofog", nullptr);
     d->EditDesCOFOG = combo(group1, "EditDesCOFOG", tabBase->DSCofog, "SIGLACOFOG_F", "DESCOFOG_F");
+    // the codes' lengths differ by side and level: digits only
+    for (controls::TCVEdit* e : {d->EditCodMissTit, d->EditCodProgrTipolog, d->EditCodTitCat, d->EditCodMacr, d->EditCodCofog})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9.]{0,10}")), e));
     int row = 2;
     for (auto [l, e, c] : {std::tuple{d->LBMissTit, d->EditCodMissTit, d->EditDesMissTit},
                            std::tuple{d->LBProgrTipolg, d->EditCodProgrTipolog, d->EditDesProgrTipolog},
@@ -380,9 +387,9 @@ TPegClassif118Page::TPegClassif118Page(TDMPEG* peg, TDMTabBase* tabBase, QWidget
     h->addWidget(d->EdtUEB118Copy, 2, 1);
     h->addWidget(d->LbUEB118, 2, 2);
     h->addWidget(d->CBFondiPlurV2, 3, 1);
-    d->EdtLiv3 = edit(group2, "EdtLiv3", "99;1;_");
-    d->EdtLiv4 = edit(group2, "EdtLiv4", "99;1;_");
-    d->EdtLiv5 = edit(group2, "EdtLiv5", "999;1;_");
+    d->EdtLiv3 = edit(group2, "EdtLiv3", "00");
+    d->EdtLiv4 = edit(group2, "EdtLiv4", "00");
+    d->EdtLiv5 = edit(group2, "EdtLiv5", "000");
     d->EdtDesLiv3 = combo(group2, "EdtDesLiv3", nullptr, "CODLIVELLO", "DES");
     d->EdtDesLiv4 = combo(group2, "EdtDesLiv4", nullptr, "CODLIVELLO", "DES");
     d->EdtDesLiv5 = combo(group2, "EdtDesLiv5", nullptr, "CODLIVELLO", "DES");
@@ -487,9 +494,6 @@ void TPegClassif118Page::SetClassificationCaptions(const QString& side)
     d->LBTitCat->setText(s ? tr("Titolo") : tr("Categoria"));
     d->LBMacr->setText(tr("Macroaggregato"));
     d->LBCOFOG->setText(tr("COFOG"));
-    d->EditCodMissTit->SetEditMask(s ? L("99;1;") : L("9;1;"));
-    d->EditCodProgrTipolog->SetEditMask(s ? L("99;1;") : L("9999;1;"));
-    d->EditCodTitCat->SetEditMask(s ? L("9;1;") : L("99;1;"));
     for (auto* g : {d->RGAppCopy, d->RGAppCopy2}) {
         const QSignalBlocker block(g);
         g->SetValue(d->side);

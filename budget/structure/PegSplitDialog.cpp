@@ -24,6 +24,13 @@ Amount SplitAvailability(Amount adjusted, Amount proposal, Amount copyTotal, boo
     return (approvedOrConfirmed ? adjusted : proposal) - copyTotal;
 }
 
+Amount AmountOf(const TField* field)
+{
+    if (!field || field->isNull())
+        return {};
+    return field->dataType() == FieldType::Amount ? field->asAmount() : Amount::fromCents(field->asInteger());
+}
+
 TPegSplitDialog::TPegSplitDialog(TDMPEG* peg, const PegSplitContext& ctx, QWidget* parent, bool figures)
     : QDialog(parent), m_peg(peg), m_ctx(ctx)
 {
@@ -88,7 +95,7 @@ void TPegSplitDialog::ShowFigures(const QString& totalSql)
 {
     auto amount = [this](const char* field) {
         TField* f = m_peg->CfCapitoliPegLkp->findField(QString::fromLatin1(field));
-        return f ? f->asAmount() : Amount();
+        return AmountOf(f);
     };
     const Amount proposal = amount("PROPOSTA");
     const Amount adjusted = amount("STANZINI") + amount("VARAUM") - amount("VARDIM");

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace corvan {
 class TDataSet;
+class TField;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVStatusBar;
@@ -24,6 +25,8 @@ namespace corvan::budget {
 // What is left to split: the adjusted allocation once the budget is approved or the plan confirmed,
 // the proposal before; less what the session's copy already holds.
 Amount SplitAvailability(Amount adjusted, Amount proposal, Amount copyTotal, bool approvedOrConfirmed);
+// An amount column: declared ones hold an Amount, the others the integer cents the tables keep.
+Amount AmountOf(const TField* field);
 
 class TPegSplitDialog : public QDialog {
     Q_OBJECT

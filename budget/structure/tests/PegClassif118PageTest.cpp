@@ -97,8 +97,9 @@ TEST_F(PegClassif118, RevenueTitlesOneAndTwoHideTheFourthPlanLevel)
     for (const Case& c : cases) {
         exec(L("UPDATE CFCAPITOLIPEG SET UEB118 = ?, CODPFLIV4 = 7 WHERE IDCAPITOLO = ?"), {L(c.unit), id.toLongLong()});
         load(id);
-        EXPECT_EQ(edit("EdtLiv4")->isVisibleTo(page.get()), c.fourth) << c.unit;
-        EXPECT_FALSE(edit("EdtLiv3")->isVisibleTo(page.get())) << c.unit;
+        // on the inner page not shown: hidden by the page itself or not
+        EXPECT_EQ(!edit("EdtLiv4")->isHidden(), c.fourth) << c.unit;
+        EXPECT_TRUE(edit("EdtLiv3")->isHidden()) << c.unit;
         if (!c.fourth) {
             EXPECT_EQ(text("EdtLiv4"), QString()) << c.unit;
         }

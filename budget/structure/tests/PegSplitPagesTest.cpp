@@ -28,6 +28,11 @@ using controls::TCVEdit;
 
 class PegSplitPages : public PegSplitsTest {
 protected:
+    void SetUp() override
+    {
+        PegSplitsTest::SetUp();
+        expenditure = chapter("S", 1300);
+    }
     QStringList centres(const QString& session)
     {
         return rows(L("SELECT CODCDC, IMPSTA FROM CFPEGPERCDCTMP WHERE IDCAPITOLO = ? AND CODSES = ? ORDER BY CODCDC"),
@@ -44,7 +49,7 @@ protected:
         child<QPushButton>(pages->pageCdc(), "BtnInsCdc")->click();
     }
 
-    QString expenditure = chapter("S", 1300);
+    QString expenditure;
 };
 
 TEST_F(PegSplitPages, TwoSessionsSplitsOfOneChapterStayApartUntilSaved)

@@ -17,12 +17,14 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareTraditional(m);
         budget::DeclareHarmonised(m);
         budget::DeclareChapters(m);
+        budget::DeclarePlan(m);
         budget::DeclareSplits(m);
         // the number of a new destination comes from the sequence
         m.entity(QStringLiteral("pkContCap"), QStringLiteral("CFDestinazioni"), QStringLiteral("CFDESTINAZIONI")).generatedKey();
         budget::DeclareItemFunctions();
         budget::DeclareCentreFunctions(m);
         budget::DeclareChapterFunctions();
+        budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
         budget::DeclareDemo(m);
     });

@@ -312,6 +312,7 @@ void DeclareDemo(Module& m)
         Traditional(d);
         Harmonised(d);
         Chapters(d);
+        PlanDemo(d);
     });
 }
 

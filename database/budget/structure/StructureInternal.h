@@ -16,6 +16,9 @@ void DeclareCentreFunctions(Module& m);
 void DeclareChapters(Module& m);
 void DeclareChapterFunctions();
 void DeclareDemo(Module& m);
+void DeclarePlan(Module& m);
+void DeclarePegFunctions(Module& m);
+void PlanDemo(DemoContext& d);
 
 // The unit label DESUEB of a chapter row from the SQL of its UEB, voce and covered-by-fund flag.
 QString DesUebSql(const QString& ueb, const QString& voce, const QString& coveredFlag);

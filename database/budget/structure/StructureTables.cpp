@@ -105,9 +105,18 @@ void DeclareTraditional(Module& m)
                S(" FROM CFCODGESTS g JOIN CFVOCIECSPESE v ON v.CODVOCEESTESO = g.CODVOCEESTESO "
                  "JOIN CFTITOLI t ON t.APP = 'S' AND t.CODTIT = v.CODTIT "
                  "JOIN CFINTERVENTI i ON i.APP = 'S' AND i.CODTIT = v.CODTIT AND i.CODINT = v.CODINT"));
+    // The unit with the descriptions of the levels it is made of.
     m.view(S("VWFRMCFANAGRAFICAUEB"),
            S("SELECT u.UEB AS ID, u.UEB, u.APP, u.CODTIT, u.CODCAT, u.CODRIS, u.CODSER, u.CODINT, u.CODVOCE, ") +
-               MlAs(S("DESUEB"), S("u")) + S(", u.CODSES, u.TMSLOCK FROM CFANAGRAFICAUEB u"));
+               MlAs(S("DESUEB"), S("u")) + S(", ") + MlAs(S("DESTIT"), S("t")) +
+               S(", COALESCE(t.SERVCONTOTERZI, 'N') AS SERVCONTOTERZI, ") + MlAs(S("DESCAT"), S("c")) + S(", ") +
+               MlAs(S("DESRISORSA"), S("r"), S("DESRIS")) + S(", ") + MlAs(S("DESSER"), S("s")) + S(", ") + MlAs(S("DESINT"), S("i")) +
+               S(", u.CODSES, u.TMSLOCK FROM CFANAGRAFICAUEB u "
+                 "LEFT JOIN CFTITOLI t ON t.APP = u.APP AND t.CODTIT = u.CODTIT "
+                 "LEFT JOIN CFCATEGORIE c ON c.APP = u.APP AND c.CODTIT = u.CODTIT AND c.CODCAT = u.CODCAT "
+                 "LEFT JOIN CFRISORSE r ON r.APP = u.APP AND r.CODTIT = u.CODTIT AND r.CODCAT = u.CODCAT AND r.CODRIS = u.CODRIS "
+                 "LEFT JOIN CFSERVIZI s ON s.APP = u.APP AND s.CODTIT = u.CODTIT AND s.CODCAT = u.CODCAT AND s.CODSER = u.CODSER "
+                 "LEFT JOIN CFINTERVENTI i ON i.APP = u.APP AND i.CODTIT = u.CODTIT AND i.CODINT = u.CODINT"));
 }
 
 void DeclareHarmonised(Module& m)
