@@ -6488,4 +6488,282 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Daten aktualisieren</translation>
     </message>
 </context>
+<context>
+    <name>corvan::budget::TFormDlgPEGCDC</name>
+    <message>
+        <source>Gestione P.E.G. per Centri di Costo</source>
+        <translation>Haushaltsvollzugsplan nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Codice C.D.C.</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo stanziato</source>
+        <translation>Veranschlagter Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno prec. </source>
+        <translation>Angepasst Vorjahr </translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGDEST</name>
+    <message>
+        <source>Gestione Destinazioni Capitolo</source>
+        <translation>Zweckbestimmungen des Kapitels</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGPRG</name>
+    <message>
+        <source>Gestione P.E.G. per Programmi</source>
+        <translation>Haushaltsvollzugsplan nach Programmen</translation>
+    </message>
+    <message>
+        <source>Consolidato</source>
+        <translation>Konsolidiert</translation>
+    </message>
+    <message>
+        <source>Sviluppo</source>
+        <translation>Entwicklung</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegClassif118Page</name>
+    <message>
+        <source>Classificaz. D.Lgs. 118/2011</source>
+        <translation>Klassifizierung GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>UEB 118/2011</source>
+        <translation>HGE 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Classificazione del Capitolo D.Lgs. 118/2011</source>
+        <translation>Klassifizierung des Kapitels GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Fin.</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Coperto da Fondo Plur. Vinc.</source>
+        <translation>Gedeckt durch zweckgeb. Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Entrata Non Ricorrente</source>
+        <translation>Nicht wiederkehrende Einnahme</translation>
+    </message>
+    <message>
+        <source>Classificaz. Massiva DLgs 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Classificazione Piano Finanziario D.Lgs. 118/2011</source>
+        <translation>Klassifizierung Finanzplan GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Livello 3</source>
+        <translation>Ebene 3</translation>
+    </message>
+    <message>
+        <source>Livello 4</source>
+        <translation>Ebene 4</translation>
+    </message>
+    <message>
+        <source>Livello 5</source>
+        <translation>Ebene 5</translation>
+    </message>
+    <message>
+        <source>Classificazione Massiva D.Lgs. 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
+        <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>COFOG</source>
+        <translation>COFOG</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitDialog</name>
+    <message>
+        <source> Informazioni sul capitolo </source>
+        <translation> Angaben zum Kapitel </translation>
+    </message>
+    <message>
+        <source>Proposto :</source>
+        <translation>Vorgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Assestato :</source>
+        <translation>Angepasst:</translation>
+    </message>
+    <message>
+        <source>Totale assegnato :</source>
+        <translation>Schon zugewiesen:</translation>
+    </message>
+    <message>
+        <source>Disponibilità :</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitPages</name>
+    <message>
+        <source>Attenzione : record nel frattempo modificato o cancellato da un altro utente</source>
+        <translation>Achtung: Datensatz inzwischen von einem anderen Benutzer geändert oder gelöscht</translation>
+    </message>
+    <message>
+        <source>Capitoli Peg</source>
+        <translation>Kapitel des Haushaltsvollzugsplans</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il progetto selezionato ?</source>
+        <translation>Ausgewähltes Projekt löschen?</translation>
+    </message>
+    <message>
+        <source>Centro di Costo e Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il Centro di Costo selezionato ?</source>
+        <translation>Ausgewählte Kostenstelle löschen?</translation>
+    </message>
+    <message>
+        <source>Destinazioni d`uso</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare questa destinazione ?</source>
+        <translation>Diese Zweckbestimmung löschen?</translation>
+    </message>
+    <message>
+        <source>Gestione Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Nessuna programma assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist kein Programm zugewiesen</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Gestione Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Nessun centro di costo assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist keine Kostenstelle zugewiesen</translation>
+    </message>
+    <message>
+        <source>Gestione Destinazioni</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Accertato Destinato</source>
+        <translation>Zweckgebunden festgestellt</translation>
+    </message>
+</context>
 </TS>
