@@ -29,7 +29,10 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMView"));
     const QStringList centre{L("DESCDR"), L("DESRESP")};
+    // each chapter list names only the language columns its own selection reads
     const QStringList chapter{L("DESANAGRCAP"), L("DESCDR"), L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT"), L("MEMO")};
+    const QStringList byUnit{L("DESANAGRCAP"), L("DESCDR")};
+    const QStringList byCostCentre{L("DESANAGRCAP"), L("DESRIS"), L("DESINT")};
 
     CfCDR = Query(this, "CfCDR", L("SELECT * FROM VWFRMCFDESCENTRIRESP ORDER BY DESCDR"), &DSCfCDR, nullptr, {L("DESCDR")});
     CfCDRResp = Query(this, "CfCDRResp", L("SELECT * FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR ORDER BY CODRESP"), &DSCDRResp,
@@ -43,7 +46,7 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
 
     CfCDCDes = Query(this, "CfCDCDes", L("SELECT * FROM VWFRMCFCENTRIDICOSTORICAVO ORDER BY CODCDC"), &DSCDCDes, nullptr,
                      {L("DESCDC"), L("DESRESP")});
-    CfCapitoliCDC = Query(this, "CfCapitoliCDC", QString(), &DsCapitoliCDC, DSCDCDes, chapter, L("IDCAPITOLO"));
+    CfCapitoliCDC = Query(this, "CfCapitoliCDC", QString(), &DsCapitoliCDC, DSCDCDes, byCostCentre, L("IDCAPITOLO"));
 
     CfTitoliEntrata = Query(this, "CfTitoliEntrata", L("SELECT * FROM VWFRMCFTITOLI WHERE APP = 'E' ORDER BY CODTIT"),
                             &DSTitoliEntrata, nullptr, {L("DESTIT")});
@@ -53,7 +56,7 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
     CfUEBEntrata = Query(this, "CfUEBEntrata",
                          L("SELECT * FROM VWFRMUEBENTRATE WHERE APP = :APP AND CODTIT = :CODTIT AND CODCAT = :CODCAT ORDER BY CODRIS"),
                          &DSUEBEntrata, DSCategorieEntrata, {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT"), L("DESUEB")}, L("UEB"));
-    CfCapitoliUEBEntrata = Query(this, "CfCapitoliUEBEntrata", QString(), &DSCapitoliUEBEntrata, DSUEBEntrata, chapter, L("IDCAPITOLO"));
+    CfCapitoliUEBEntrata = Query(this, "CfCapitoliUEBEntrata", QString(), &DSCapitoliUEBEntrata, DSUEBEntrata, byUnit, L("IDCAPITOLO"));
 
     CfTitoliSpesa = Query(this, "CfTitoliSpesa", L("SELECT * FROM VWFRMCFTITOLI WHERE APP = 'S' ORDER BY CODTIT"), &DSTitoliSpesa,
                           nullptr, {L("DESTIT")});
@@ -66,7 +69,7 @@ TDMView::TDMView(QObject* parent) : QObject(parent)
                        L("SELECT * FROM VWFRMCFANAGRAFICAUEB WHERE APP = :APP AND CODTIT = :CODTIT AND CODCAT = :CODCAT AND CODSER = :CODSER "
                          "ORDER BY CODINT"),
                        &DSUEBSpesa, DSServiziSpesa, {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT"), L("DESUEB")});
-    CfCapitoliUEBSpesa = Query(this, "CfCapitoliUEBSpesa", QString(), &DSCapitoliUEBSpesa, DSUEBSpesa, chapter, L("IDCAPITOLO"));
+    CfCapitoliUEBSpesa = Query(this, "CfCapitoliUEBSpesa", QString(), &DSCapitoliUEBSpesa, DSUEBSpesa, byUnit, L("IDCAPITOLO"));
 
     CfDest = Query(this, "CfDest", L("SELECT * FROM VWFRMCFDESTINAZ ORDER BY DESDEST"), &DSCfDest, nullptr,
                    {L("DESDEST"), L("DESTIPODEST")});

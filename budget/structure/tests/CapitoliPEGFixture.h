@@ -2,7 +2,8 @@
 // The chapters form on the demo plan of the current year, with five chapters of its own: 12/1 and
 // 12/2 of expenditure under unit 1010203 and centre 1 (12/1 with variations of its appropriation and
 // of its cash), revenue 12/1 under unit 1010010 and centre 2, the multi-year fund 30/1 and 31/1 that
-// the fund covers. Register row 12/3 has no chapter yet. The options leave the plan in preparation.
+// the fund covers. Register row 12/3 has no chapter yet. The options leave the plan in preparation;
+// the session reads Italian and German.
 
 #include "BudgetFormsFixture.h"
 
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         BudgetBodyTest::SetUp();
+        // Italian and German, as the log-in leaves a session: the language columns are read for real
+        session.setMultiLangOrd(QStringLiteral("0S1S----0"));
         TFormCapitoliPEG::SetMenuRightsSource([this](const QString& code) {
             return code == QLatin1String("CAPITOLIPEG") && !menuRights.isNull() ? QStringLiteral("1") + menuRights : QString();
         });

@@ -387,4 +387,52 @@ TEST_F(CapitoliPEGTest, ACommittedAmountKeepsCentreAndManagerAsTheyAre)
     }
 }
 
+TEST_F(CapitoliPEGTest, DuplicatingKeepsTheChapterButItsAmountsAndSavesAnotherOne)
+{
+    TFormCapitoliPEG* f = open();
+    ASSERT_TRUE(selectChapter(f->DBTreeCDR, QString::fromLatin1(kChapter12)));
+    ASSERT_TRUE(f->Duplica());
+    EXPECT_EQ(f->Mode(), QStringLiteral("INSERIMENTO"));
+    const QString id = f->ChapterId();
+    EXPECT_NE(id, QString::fromLatin1(kChapter12));
+    EXPECT_EQ(locksOn(id), 1);
+    const QStringList kept{f->RGApp->GetValue(), f->EdtCapitolo->GetText().trimmed(), f->EdtUEB->GetText().trimmed(),
+                           f->EdtDesVE->LookupValue(), f->EdtCodCDR->GetText().trimmed(), f->EdtCodResp->GetText().trimmed()};
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("S"), QStringLiteral("12"), QStringLiteral("1010203"), QStringLiteral("301"),
+                                 QStringLiteral("1"), QStringLiteral("0001")}));
+    EXPECT_EQ(f->EdtImpPro->GetAmount().cents(), 0);
+    EXPECT_EQ(f->EdtImpSta->GetAmount().cents(), 0);
+    type(f->EdtArticolo, QStringLiteral("3"));
+    ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT APP || ' ' || CAP || '/' || ART || ' ' || UEB || ' ' || CODVOCE || ' ' || CODCDR "
+                                   "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"),
+                    {id.toLongLong()}),
+              QStringLiteral("S 12/3 1010203 301 ") + assignment(1, "0001"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9001")), QStringLiteral("1"));
+}
+
+TEST_F(CapitoliPEGTest, AnotherSideWhileInsertingEmptiesWhatBelongedToTheFirstOne)
+{
+    TFormCapitoliPEG* f = open();
+    ASSERT_TRUE(f->Inserimento());
+    ASSERT_EQ(f->RGApp->GetValue(), QStringLiteral("E"));
+    EXPECT_TRUE(f->CBFunzReg->isHidden());
+    EXPECT_TRUE(f->CBFcom->isHidden());
+    type(f->EdtCapitolo, QStringLiteral("12"));
+    type(f->EdtArticolo, QStringLiteral("1"));
+    type(f->EdtUEB, QStringLiteral("1010010"));
+    type(f->EdtCodVE, QStringLiteral("101"));
+    ASSERT_TRUE(f->EdtUEB->Valid);
+    f->RGApp->SetValue(QStringLiteral("S"));
+    emit f->RGApp->OnChange();
+    const QStringList emptied{f->EdtCapitolo->GetText().trimmed(), f->EdtArticolo->GetText().trimmed(), f->EdtUEB->GetText().trimmed(),
+                              f->EdtCodVE->GetText().trimmed(), f->EdtDesVE->LookupValue(), f->EdtCodGest->GetText().trimmed()};
+    EXPECT_EQ(emptied, QStringList(6, QString()));
+    EXPECT_FALSE(f->CBFunzReg->isHidden());
+    EXPECT_FALSE(f->CBFcom->isHidden());
+    // the revenue unit is no unit of expenditure
+    type(f->EdtUEB, QStringLiteral("1010010"));
+    EXPECT_FALSE(f->EdtUEB->Valid);
+}
+
 } // namespace
