@@ -3185,6 +3185,357 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormCapitoliPEG</name>
+    <message>
+        <source>approvato</source>
+        <translation>genehmigt</translation>
+    </message>
+    <message>
+        <source>confermato</source>
+        <translation>bestätigt</translation>
+    </message>
+    <message>
+        <source>in predisposizione</source>
+        <translation>in Vorbereitung</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Piano Esecutivo di Gestione</source>
+        <translation>Haushaltsvollzugsplan</translation>
+    </message>
+    <message>
+        <source>Annotazioni del capitolo di P.E.G.</source>
+        <translation>Anmerkungen zum Arbeitsplankapitel</translation>
+    </message>
+    <message>
+        <source>Note da applicare sul bilancio</source>
+        <translation>Auf den Haushalt anzuwendende Notizen</translation>
+    </message>
+    <message>
+        <source>Capitolo P.E.G.</source>
+        <translation>Arbeitsplankapitel</translation>
+    </message>
+    <message>
+        <source>Classificaz. D.Lgs. 118/2011</source>
+        <translation>Klassifiz. GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>P.E.G. per Progr.</source>
+        <translation>Arbeitsplan nach Progr.</translation>
+    </message>
+    <message>
+        <source>P.E.G. per C.d.C.</source>
+        <translation>Arbeitsplan nach Kostenst.</translation>
+    </message>
+    <message>
+        <source>Destinazione D&apos; Uso</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Proposto</source>
+        <translation>Vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Assestato Anno Prec.</source>
+        <translation>Berichtigt Vorjahr</translation>
+    </message>
+    <message>
+        <source>Assestato Plur.</source>
+        <translation>Berichtigt mehrj.</translation>
+    </message>
+    <message>
+        <source>Assestato Cassa Plur.</source>
+        <translation>Berichtigt Kassa mehrj.</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Duplica Capit.</source>
+        <translation>Kapitel duplizieren</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Per Centri di Responsabilità</source>
+        <translation>Nach Verantwortungsbereichen</translation>
+    </message>
+    <message>
+        <source> Ordinamento per </source>
+        <translation> Sortierung nach </translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kode</translation>
+    </message>
+    <message>
+        <source>Per Responsabile</source>
+        <translation>Nach Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Per C.d.C.</source>
+        <translation>Nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Bilancio Entrata</source>
+        <translation>Haushalt Einnahmen</translation>
+    </message>
+    <message>
+        <source>Bilancio Spesa</source>
+        <translation>Haushalt Ausgaben</translation>
+    </message>
+    <message>
+        <source>Destinazioni</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Coperto da F.P.V.</source>
+        <translation>Durch M.Z.F. gedeckt</translation>
+    </message>
+    <message>
+        <source>Per Capitolo</source>
+        <translation>Nach Kapitel</translation>
+    </message>
+    <message>
+        <source>Classificazioni/Opere</source>
+        <translation>Klassifizierungen/Bauwerke</translation>
+    </message>
+    <message>
+        <source>Dati del Capitolo di P.E.G.</source>
+        <translation>Daten des Arbeitsplankapitels</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Fondi Comunitari</source>
+        <translation>EU-Mittel</translation>
+    </message>
+    <message>
+        <source>Funz. deleg. regione</source>
+        <translation>Vom Land übertr. Funkt.</translation>
+    </message>
+    <message>
+        <source>Una Tantum</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <source>Rilev. IVA</source>
+        <translation>MwSt.-relevant</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.B.</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Vari. Aum.</source>
+        <translation>Änd. Erhöh.</translation>
+    </message>
+    <message>
+        <source>Var. Dim.</source>
+        <translation>Änd. Verm.</translation>
+    </message>
+    <message>
+        <source>Attuale</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Imp./Acc.</source>
+        <translation>Zweckb./Festst.</translation>
+    </message>
+    <message>
+        <source>Disponibile</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Piano Fin. 118</source>
+        <translation>Finanzplan 118</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla provincia autonoma</source>
+        <translation>Von der autonomen Provinz übertragene Funktionen</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati : </source>
+        <translation>Pflichtfelder fehlen oder sind falsch: </translation>
+    </message>
+    <message>
+        <source>Capitoli Peg</source>
+        <translation>Arbeitsplankapitel</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich abbrechen?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormResponsabili</name>
     <message>
         <source> Gestione Responsabili </source>
@@ -6135,6 +6486,284 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGCDC</name>
+    <message>
+        <source>Gestione P.E.G. per Centri di Costo</source>
+        <translation>Haushaltsvollzugsplan nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Codice C.D.C.</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo stanziato</source>
+        <translation>Veranschlagter Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno prec. </source>
+        <translation>Angepasst Vorjahr </translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGDEST</name>
+    <message>
+        <source>Gestione Destinazioni Capitolo</source>
+        <translation>Zweckbestimmungen des Kapitels</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGPRG</name>
+    <message>
+        <source>Gestione P.E.G. per Programmi</source>
+        <translation>Haushaltsvollzugsplan nach Programmen</translation>
+    </message>
+    <message>
+        <source>Consolidato</source>
+        <translation>Konsolidiert</translation>
+    </message>
+    <message>
+        <source>Sviluppo</source>
+        <translation>Entwicklung</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegClassif118Page</name>
+    <message>
+        <source>Classificaz. D.Lgs. 118/2011</source>
+        <translation>Klassifizierung GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>UEB 118/2011</source>
+        <translation>HGE 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Classificazione del Capitolo D.Lgs. 118/2011</source>
+        <translation>Klassifizierung des Kapitels GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Fin.</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Coperto da Fondo Plur. Vinc.</source>
+        <translation>Gedeckt durch zweckgeb. Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Entrata Non Ricorrente</source>
+        <translation>Nicht wiederkehrende Einnahme</translation>
+    </message>
+    <message>
+        <source>Classificaz. Massiva DLgs 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Classificazione Piano Finanziario D.Lgs. 118/2011</source>
+        <translation>Klassifizierung Finanzplan GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Livello 3</source>
+        <translation>Ebene 3</translation>
+    </message>
+    <message>
+        <source>Livello 4</source>
+        <translation>Ebene 4</translation>
+    </message>
+    <message>
+        <source>Livello 5</source>
+        <translation>Ebene 5</translation>
+    </message>
+    <message>
+        <source>Classificazione Massiva D.Lgs. 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
+        <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>COFOG</source>
+        <translation>COFOG</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitDialog</name>
+    <message>
+        <source> Informazioni sul capitolo </source>
+        <translation> Angaben zum Kapitel </translation>
+    </message>
+    <message>
+        <source>Proposto :</source>
+        <translation>Vorgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Assestato :</source>
+        <translation>Angepasst:</translation>
+    </message>
+    <message>
+        <source>Totale assegnato :</source>
+        <translation>Schon zugewiesen:</translation>
+    </message>
+    <message>
+        <source>Disponibilità :</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitPages</name>
+    <message>
+        <source>Attenzione : record nel frattempo modificato o cancellato da un altro utente</source>
+        <translation>Achtung: Datensatz inzwischen von einem anderen Benutzer geändert oder gelöscht</translation>
+    </message>
+    <message>
+        <source>Capitoli Peg</source>
+        <translation>Kapitel des Haushaltsvollzugsplans</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il progetto selezionato ?</source>
+        <translation>Ausgewähltes Projekt löschen?</translation>
+    </message>
+    <message>
+        <source>Centro di Costo e Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il Centro di Costo selezionato ?</source>
+        <translation>Ausgewählte Kostenstelle löschen?</translation>
+    </message>
+    <message>
+        <source>Destinazioni d`uso</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare questa destinazione ?</source>
+        <translation>Diese Zweckbestimmung löschen?</translation>
+    </message>
+    <message>
+        <source>Gestione Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Nessuna programma assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist kein Programm zugewiesen</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Gestione Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Nessun centro di costo assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist keine Kostenstelle zugewiesen</translation>
+    </message>
+    <message>
+        <source>Gestione Destinazioni</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Accertato Destinato</source>
+        <translation>Zweckgebunden festgestellt</translation>
     </message>
 </context>
 </TS>

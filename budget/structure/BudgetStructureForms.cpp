@@ -1,6 +1,7 @@
 #include "budget/structure/BudgetStructureForms.h"
 
 #include "budget/structure/FrmCCostoRicavo.h"
+#include "budget/structure/FrmCapitoliPEG.h"
 #include "budget/structure/FrmCResponsabilita.h"
 #include "budget/structure/FrmResponsabili.h"
 #include "budget/structure/FrmVincDest.h"
@@ -28,6 +29,11 @@ void RegisterBudgetStructureForms()
     reg("CENTRIRESP", &budget::TFormCResponsabilita::ShowForm);
     reg("RESP", &budget::TFormResponsabili::ShowForm);
     reg("COSTORIC", &budget::TFormCCostoRicavo::ShowForm);
+    // the menu passes 1 as the opened-from-menu flag; other openers keep the session's views
+    d.RegisterCommand(QStringLiteral("CAPITOLIPEG"), [](const ShowFormArgs& a) {
+        budget::TFormCapitoliPEG::ShowForm(a.caption, a.user, a.rights, !a.constants.isEmpty() && a.constants.first().toInt() == 1);
+        return QVariant();
+    });
 }
 
 } // namespace corvan

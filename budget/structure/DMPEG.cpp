@@ -90,7 +90,7 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
 
     // the session copies of the chapter being edited; the chapters form narrows them to its session
     CfPEGCdc = Table(this, "CfPEGCdc", L("VWFRMCFPEGPERCDCTMP"), L("ID"), &DSPEGCdc, {L("DESCDC")});
-    CfPEGCdc->setFilterSql(L("CODCDC <> 0"));
+    CfPEGCdc->setFilterSql(L("CODCDC <> '0'"));
     CfPEGPrg = Query(this, "CfPEGPrg", L("SELECT * FROM VWFRMCFPEGPERPROGRTMP WHERE IDPROGRAMMA <> 0"), &DSPEGPrg,
                      {L("NOMPGT"), L("NOMPGM")});
     CfDestUsoTmp = Table(this, "CfDestUsoTmp", L("CFDESTUSOTMP"), L("IDCAPITOLO;CODSES"), &DSDestUsoTmp);

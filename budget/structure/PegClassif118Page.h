@@ -32,6 +32,9 @@ public:
 signals:
     void massivelyClassified(); // the form then runs RefreshChapterViews
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Impl;
     Impl* d;

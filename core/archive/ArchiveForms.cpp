@@ -9,6 +9,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 #include "database/engine/Sql.h"
 
 #include <QEvent>
@@ -116,15 +117,7 @@ void TArchiveForm::Setup(const QString& caption, const QString& user, const QStr
 {
     if (!caption.isEmpty())
         setWindowTitle(caption);
-    const table::TPermissionsText p = table::PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    const QColor c = table::ColourFromText(p.colour);
-    StatusBar->Panel(0)->setAutoFillBackground(c.isValid());
-    if (c.isValid()) {
-        QPalette pal = StatusBar->Panel(0)->palette();
-        pal.setColor(QPalette::Window, c);
-        StatusBar->Panel(0)->setPalette(pal);
-    }
+    table::ShowRightsPanel(StatusBar->Panel(0), rights);
     StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
 }
 

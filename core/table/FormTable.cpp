@@ -14,6 +14,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "core/table/RightsPanel.h"
 
 #include <QEvent>
 #include <QCoreApplication>
@@ -261,15 +262,7 @@ void TFormTable::Setup(const QString& caption, const QString& user, const QStrin
     m_rightsText = rights;
     m_rights = TRights::FromText(rights);
     setWindowTitle(caption);
-    const TPermissionsText p = PermissionsToText(rights);
-    StatusBar->Panel(0)->setText(p.text);
-    const QColor c = ColourFromText(p.colour);
-    StatusBar->Panel(0)->setAutoFillBackground(c.isValid());
-    if (c.isValid()) {
-        QPalette pal = StatusBar->Panel(0)->palette();
-        pal.setColor(QPalette::Window, c);
-        StatusBar->Panel(0)->setPalette(pal);
-    }
+    ShowRightsPanel(StatusBar->Panel(0), rights);
     StatusBar->Panel(1)->setText(tr("UTENTE : ") + user);
     m_mode = ModeRicerca;
     UpdateControls();

@@ -1,6 +1,8 @@
 #include "core/table/Permissions.h"
+#include "core/table/RightsPanel.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace corvan::table {
 
@@ -51,6 +53,19 @@ QColor ColourFromText(const QString& colour)
     if (!ok)
         return {};
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void ShowRightsPanel(QLabel* panel, const QString& rights)
+{
+    const TPermissionsText p = PermissionsToText(rights);
+    panel->setText(p.text);
+    const QColor c = ColourFromText(p.colour);
+    panel->setAutoFillBackground(c.isValid());
+    if (c.isValid()) {
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, c);
+        panel->setPalette(pal);
+    }
 }
 
 } // namespace corvan::table

@@ -166,9 +166,7 @@ int InsertProgramme(CallContext& c)
     const auto project = c.integer(S("IDPROGETTO"));
     if (!project || *project == 0)
         c.refuse(S("Progetto obbligatorio."));
-    const QVariant programme = sql.tableExists(S("CFPROGETTI"))
-        ? sql.scalar(S("SELECT IDPROGRAMMA FROM CFPROGETTI WHERE IDPROGETTO = ?"), {*project})
-        : QVariant();
+    const QVariant programme = sql.scalar(S("SELECT IDPROGRAMMA FROM CFPROGETTI WHERE IDPROGETTO = ?"), {*project});
     if (programme.isNull())
         c.refuse(S("Progetto %1 non trovato.").arg(*project));
     if (sql.exists(S("SELECT 1 FROM CFPEGPERPROGRTMP WHERE IDCAPITOLO = ? AND IDPROGETTO = ? AND CODSES = ?"), {chapter, *project, session}))
@@ -399,20 +397,15 @@ void DeclareSplits(Module& m)
                S(", COALESCE(t.IMPSTA, 0) AS IMPSTA, COALESCE(t.IMPVARAUM, 0) AS IMPVARAUM, COALESCE(t.IMPVARDIM, 0) AS IMPVARDIM, "
                  "COALESCE(t.ASSESTANNPREC, 0) AS ASSESTANNPREC, COALESCE(t.ASSESTANNPLUR, 0) AS ASSESTANNPLUR, t.CODSES, t.TMSLOCK "
                  "FROM CFPEGPERCDCTMP t LEFT JOIN CFCENTRIDICOSTORICAVO d ON d.CODCDC = t.CODCDC"));
-    // names of the programme and the project, once their tables are declared
-    const bool named = FindTable(S("CFPROGETTI")) && FindTable(S("CFPROGRAMMI"));
     m.view(S("VWFRMCFPEGPERPROGRTMP"),
            S("SELECT CAST(t.IDCAPITOLO AS VARCHAR(20)) || '§' || CAST(t.IDPROGETTO AS VARCHAR(20)) || '§' || "
-             "CAST(t.CODSES AS VARCHAR(20)) AS ID, t.IDCAPITOLO, t.IDPROGETTO, t.IDPROGRAMMA, ") +
-               (named ? S("g.NUMPGT, ") + MlAs(S("NOMPGT"), S("g")) + S(", p.NUMPGM, ") + MlAs(S("NOMPGM"), S("p"))
-                      : S("CAST(NULL AS INTEGER) AS NUMPGT, CAST(NULL AS VARCHAR(1023)) AS NOMPGT, CAST(NULL AS INTEGER) AS NUMPGM, "
-                          "CAST(NULL AS VARCHAR(1023)) AS NOMPGM")) +
+             "CAST(t.CODSES AS VARCHAR(20)) AS ID, t.IDCAPITOLO, t.IDPROGETTO, t.IDPROGRAMMA, g.NUMPGT, ") +
+               MlAs(S("NOMPGT"), S("g")) + S(", p.NUMPGM, ") + MlAs(S("NOMPGM"), S("p")) +
                S(", COALESCE(t.STANZINI, 0) AS STANZINI, COALESCE(t.VARAUM, 0) AS VARAUM, COALESCE(t.VARDIM, 0) AS VARDIM, "
                  "COALESCE(t.ASSESTANNPLUR, 0) AS ASSESTANNPLUR, COALESCE(t.FLCONSSVIL, 'C') AS FLCONSSVIL, "
                  "CASE WHEN t.FLCONSSVIL = 'S' THEN 'Svil.' ELSE 'Cons.' END AS TIPO, t.CODSES, t.TMSLOCK "
-                 "FROM CFPEGPERPROGRTMP t") +
-               (named ? S(" LEFT JOIN CFPROGETTI g ON g.IDPROGETTO = t.IDPROGETTO LEFT JOIN CFPROGRAMMI p ON p.IDPROGRAMMA = t.IDPROGRAMMA")
-                      : QString()));
+                 "FROM CFPEGPERPROGRTMP t LEFT JOIN CFPROGETTI g ON g.IDPROGETTO = t.IDPROGETTO "
+                 "LEFT JOIN CFPROGRAMMI p ON p.IDPROGRAMMA = t.IDPROGRAMMA"));
 
     // Destination copies with the linked chapter: the expenditure one for a revenue chapter's copy,
     // the revenue one for an expenditure chapter's.

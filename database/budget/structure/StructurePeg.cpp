@@ -449,6 +449,8 @@ void DeclarePegFunctions(Module& m)
                              // the destinations it finances or is financed by
                              sql.exec(S("DELETE FROM CFDESTUSO WHERE IDCAPITOLOE = ? OR IDCAPITOLOS = ?"), {*id, *id});
                              sql.exec(S("DELETE FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id});
+                             // a row written with its own id may lie above the sequence: the id stays used
+                             RaiseSequence(sql, kTable, *id);
                          }
                          // a reservation is dropped with its lock; its id is not handed out again
                          ReleaseLock(sql, kTable, key, c.sessionCode());
