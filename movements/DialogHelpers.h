@@ -4,9 +4,13 @@
 
 #include "core/base/Amount.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +23,21 @@ inline QString Field(TDataSet* ds, const char* name)
         return {};
     TField* f = ds->findField(QString::fromLatin1(name));
     return f ? f->asString() : QString();
+}
+
+// A field of the current row as the controls show it: a language column in the session's language,
+// dates and amounts in the Italian format.
+inline QString Shown(TDataSet* ds, const char* name)
+{
+    if (!ds || !ds->active() || ds->isEmpty())
+        return {};
+    TField* f = ds->findField(QString::fromLatin1(name));
+    if (!f)
+        return {};
+    const auto* ora = dynamic_cast<TCVOraDataSet*>(ds);
+    if (ora && ora->multiLanguageFields().contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+        return ora->languageDisplayText(f->asString());
+    return f->displayText();
 }
 
 // The amount of a field of the current row (0 for none).
@@ -51,6 +70,28 @@ inline QLabel* NewLabel(QWidget* parent, const char* name)
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+// "Conferma" and "Annulla" at the bottom right, then the status bar of three panels (empty, the
+// kind of movement, the mode).
+inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton*& conferma, QPushButton*& annulla,
+                                controls::TCVStatusBar*& status)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    conferma = new QPushButton(dialog);
+    conferma->setObjectName(QStringLiteral("BtnConferma"));
+    annulla = new QPushButton(dialog);
+    annulla->setObjectName(QStringLiteral("BtnAnnulla"));
+    buttons->addWidget(conferma);
+    buttons->addWidget(annulla);
+    layout->addLayout(buttons);
+    status = new controls::TCVStatusBar(dialog);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    status->AddPanel(QString(), 20);
+    status->AddPanel(QString(), 200);
+    status->AddPanel(QString(), 0);
+    layout->addWidget(status);
 }
 
 } // namespace corvan::movements::dialogs

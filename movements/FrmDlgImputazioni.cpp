@@ -163,6 +163,7 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     FramCredDebDlgImp->setObjectName(L("FramCredDebDlgImp"));
     if (m_dm)
         FramCredDebDlgImp->SetSession(m_dm->Session());
+    FramCredDebDlgImp->setMinimumHeight(FramCredDebDlgImp->sizeHint().height());
     LImporto = NewLabel(body, "LImporto");
     EdtImportoImp = new controls::TCVCurrencyEdit(body);
     EdtImportoImp->setObjectName(L("EdtImportoImp"));
@@ -205,24 +206,9 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     g->setColumnStretch(3, 1);
     main->addWidget(body);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = new QPushButton(this);
-    BtnConferma->setObjectName(L("BtnConferma"));
-    BtnAnnulla = new QPushButton(this);
-    BtnAnnulla->setObjectName(L("BtnAnnulla"));
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    main->addLayout(buttons);
+    AddButtonsAndStatus(this, main, BtnConferma, BtnAnnulla, StatusBar);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { BtnConfermaClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(QString(), 20);
-    StatusBar->AddPanel(QString(), 200);
-    StatusBar->AddPanel(QString(), 0);
-    main->addWidget(StatusBar);
 
     // code edits and combos follow each other; a new centre empties the manager
     const auto pair = [this](controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, bool centre) {
@@ -466,7 +452,7 @@ void TFormDlgImputazioni::impostaGriglia()
         TField* f = list->findField(L(c.field));
         if (!f)
             continue; // the grid shows the columns the list has
-        f->setDisplayLabel(tr(c.title));
+        f->setDisplayLabel(*c.title ? tr(c.title) : QStringLiteral(" ")); // the icon column has no title
         fields << L(c.field);
         widths << c.width;
     }
@@ -506,13 +492,13 @@ bool TFormDlgImputazioni::prepara()
             }
             LTestEser->setText(tr("Esercizio: %1").arg(Field(head, "ESER")));
             LTestNum->setText(tr("Numero: %1").arg(Field(head, num)));
-            LTestData->setText(tr("Data: %1").arg(Field(head, date)));
-            LTestAtto->setText(Field(head, "DESESTESA"));
+            LTestData->setText(tr("Data: %1").arg(Shown(head, date)));
+            LTestAtto->setText(Shown(head, "DESESTESA"));
             LTestImporto->setText(FormatCurrency(AmountOf(head, "IMPINI")));
             if (m_dm) {
                 const QString centre = Field(head, "NUMCDR");
-                LTestCdr->setText(m_dm->CfCentriResp->locate(L("NUMCDR"), centre) ? Field(m_dm->CfCentriResp, "DESCDR") : QString());
-                LTestResp->setText(m_dm->CfResponsabili->locate(L("CODRESP"), Field(head, "CODRESP")) ? Field(m_dm->CfResponsabili, "DESRESP")
+                LTestCdr->setText(m_dm->CfCentriResp->locate(L("NUMCDR"), centre) ? Shown(m_dm->CfCentriResp, "DESCDR") : QString());
+                LTestResp->setText(m_dm->CfResponsabili->locate(L("CODRESP"), Field(head, "CODRESP")) ? Shown(m_dm->CfResponsabili, "DESRESP")
                                                                                                       : QString());
                 // back on the centre of the row
                 m_dm->CfCentriResp->locate(L("NUMCDR"), EdtLkCdr->GetText().trimmed());

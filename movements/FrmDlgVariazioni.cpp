@@ -143,23 +143,9 @@ TFormDlgVariazioni::TFormDlgVariazioni(QWidget* parent) : QDialog(parent), m_dm(
     g->setColumnStretch(3, 1);
     main->addWidget(body);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = new QPushButton(this);
-    BtnConferma->setObjectName(L("BtnConferma"));
-    BtnAnnulla = new QPushButton(this);
-    BtnAnnulla->setObjectName(L("BtnAnnulla"));
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    main->addLayout(buttons);
+    AddButtonsAndStatus(this, main, BtnConferma, BtnAnnulla, StatusBar);
     connect(BtnConferma, &QPushButton::clicked, this, [this] { BtnConfermaClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(QString(), 20);
-    StatusBar->AddPanel(QString(), 200);
-    StatusBar->AddPanel(QString(), 0);
-    main->addWidget(StatusBar);
 
     // code edits and combos follow each other; a new centre empties the manager
     connect(EdtLkCdr, &QLineEdit::textChanged, this, [this] {
