@@ -8,6 +8,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
+#include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/tests/MovementHost.h"
 
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         TFormDlgVariazioni::SetDriver({});
+        TFormDlgAtti::SetDriver({});
         MovementHost::TearDown();
     }
     QString typeOf(const char* app, const char* kind)
@@ -175,6 +177,36 @@ TEST_F(VariazioniForm, AChangedVariationKeepsItsNumberAndADecreaseBelowTheLiquid
     ASSERT_GE(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(S("diminuibile al massimo di € 200,00"))) << boxes.last().text.toStdString();
     EXPECT_EQ(cents(S("SELECT IMPVAR FROM CFSTORNIIMP WHERE IDIMP = 101 AND NUMSTORNOIMP = 1")), 20000);
+}
+
+// Leaving the acts dialog without a choice keeps the act held with its text, object and manager,
+// however the shared acts query was left; the acts offered are those of the movement's centre.
+TEST_F(VariazioniForm, ACancelledActsDialogKeepsTheActHeld)
+{
+    const QString otherAct = value(S("SELECT MAX(IDATTO) FROM CFATTI"));
+    QString filter, id, text, object, manager, textBefore;
+    TFormDlgAtti::SetDriver([&](TFormDlgAtti&) {
+        filter = dm->CfAtti->filterSql();
+        dm->CfAtti->locate(S("IDATTO"), otherAct);
+        return int(QDialog::Rejected);
+    });
+    QString numVar;
+    run(2, S("INSERIMENTO"), numVar, [&](TFormDlgVariazioni& d) {
+        d.MOggettoVar->SetMLText(S("Scritto a mano"));
+        textBefore = d.EdtAttoVar->GetMLText();
+        d.LKAttoRevVarClick();
+        id = d.EdtIdAttoVar->GetText();
+        text = d.EdtAttoVar->GetMLText();
+        object = d.MOggettoVar->GetMLText();
+        manager = d.EdtLkResp->GetText();
+        d.BtnAnnullaClick();
+    });
+    EXPECT_TRUE(filter.contains(S("(NUMCDR = %1 OR NUMCDR IS NULL)").arg(numCdr))) << filter.toStdString();
+    EXPECT_EQ(id, act);
+    EXPECT_FALSE(textBefore.isEmpty());
+    EXPECT_EQ(text, textBefore);
+    EXPECT_EQ(object, S("Scritto a mano"));
+    EXPECT_EQ(manager, codResp);
 }
 
 } // namespace
