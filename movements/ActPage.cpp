@@ -12,6 +12,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,17 +26,9 @@ namespace corvan::movements {
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+using dialogs::Combo;
 
-controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
-{
-    auto* c = new controls::TCVDBLookupCombo(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->SetLookupTable(source);
-    c->SetLookupField(QString::fromLatin1(key));
-    c->SetSelected(shown);
-    return c;
-}
+QString L(const char* s) { return QString::fromLatin1(s); }
 
 // The text of a field of the current row ("" for none).
 QString FieldText(TDataSet* ds, const char* name)

@@ -6,11 +6,14 @@
 
 namespace corvan::db {
 
+void RegisterExpenditureDetailFunctions();
+
 void RegisterExpenditureDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"));
+        RegisterExpenditureDetailFunctions();
     });
 }
 

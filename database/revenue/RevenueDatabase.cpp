@@ -6,11 +6,14 @@
 
 namespace corvan::db {
 
+void RegisterRevenueDetailFunctions();
+
 void RegisterRevenueDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"));
+        RegisterRevenueDetailFunctions();
     });
 }
 

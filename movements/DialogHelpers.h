@@ -1,0 +1,97 @@
+#pragma once
+// Small pieces the movement dialogs share: field texts of a current row, opening a shared query
+// only when closed, and their combos and labels.
+
+#include "core/base/Amount.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/DataSet.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+namespace corvan::movements::dialogs {
+
+// The text of a field of the data set's current row ("" for none, or no such field).
+inline QString Field(TDataSet* ds, const char* name)
+{
+    if (!ds || !ds->active() || ds->isEmpty())
+        return {};
+    TField* f = ds->findField(QString::fromLatin1(name));
+    return f ? f->asString() : QString();
+}
+
+// A field of the current row as the controls show it: a language column in the session's language,
+// dates and amounts in the Italian format.
+inline QString Shown(TDataSet* ds, const char* name)
+{
+    if (!ds || !ds->active() || ds->isEmpty())
+        return {};
+    TField* f = ds->findField(QString::fromLatin1(name));
+    if (!f)
+        return {};
+    const auto* ora = dynamic_cast<TCVOraDataSet*>(ds);
+    if (ora && ora->multiLanguageFields().contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+        return ora->languageDisplayText(f->asString());
+    return f->displayText();
+}
+
+// The amount of a field of the current row (0 for none).
+inline Amount AmountOf(TDataSet* ds, const char* name)
+{
+    if (!ds || !ds->active() || ds->isEmpty())
+        return Amount::fromCents(0);
+    TField* f = ds->findField(QString::fromLatin1(name));
+    return f ? f->asAmount() : Amount::fromCents(0);
+}
+
+inline void OpenIfClosed(TDataSet* ds)
+{
+    if (ds && !ds->active())
+        ds->open();
+}
+
+inline controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
+{
+    auto* c = new controls::TCVDBLookupCombo(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->SetLookupTable(source);
+    c->SetLookupField(QString::fromLatin1(key));
+    c->SetSelected(shown);
+    return c;
+}
+
+inline QLabel* NewLabel(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// "Conferma" and "Annulla" at the bottom right, then the status bar of three panels (empty, the
+// kind of movement, the mode).
+inline void AddButtonsAndStatus(QWidget* dialog, QBoxLayout* layout, QPushButton*& conferma, QPushButton*& annulla,
+                                controls::TCVStatusBar*& status)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    conferma = new QPushButton(dialog);
+    conferma->setObjectName(QStringLiteral("BtnConferma"));
+    annulla = new QPushButton(dialog);
+    annulla->setObjectName(QStringLiteral("BtnAnnulla"));
+    buttons->addWidget(conferma);
+    buttons->addWidget(annulla);
+    layout->addLayout(buttons);
+    status = new controls::TCVStatusBar(dialog);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    status->AddPanel(QString(), 20);
+    status->AddPanel(QString(), 200);
+    status->AddPanel(QString(), 0);
+    layout->addWidget(status);
+}
+
+} // namespace corvan::movements::dialogs
