@@ -13,6 +13,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
@@ -185,7 +186,7 @@ TFormStornoImp::TFormStornoImp(QWidget* parent)
             loadRow();
     });
     retranslateUi();
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
 }
 
 TFormStornoImp::~TFormStornoImp() = default;
