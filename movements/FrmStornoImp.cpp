@@ -20,7 +20,9 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
+#include "expenditure/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "revenue/DMGestEntrata.h"
 #include "movements/FrmDlgAtti.h"
 
 #include <QCheckBox>
@@ -558,7 +560,13 @@ void TFormStornoImp::paintMemos()
 void TFormStornoImp::ShowForm(int Kind)
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
-    TDataSource* master = g_master ? g_master(Kind) : nullptr;
+    TDataSource* master = nullptr;
+    if (g_master)
+        master = g_master(Kind);
+    else if (Kind == Accertamento)
+        master = revenue::TDMGestEntrata::instance() ? revenue::TDMGestEntrata::instance()->DSAccertamenti : nullptr;
+    else
+        master = expenditure::TDMGestSpese::instance() ? expenditure::TDMGestSpese::instance()->DSImpegni : nullptr;
     if (!dm || !master)
         return;
     // the revenue form left the destinations of the assessment's chapter open
