@@ -4,6 +4,7 @@
 // figures on the same connection. The time is the window's; the counters: bare_ms and ratio
 // (window / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "core/controls/CVCurrencyEdit.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
