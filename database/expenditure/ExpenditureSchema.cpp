@@ -20,8 +20,9 @@ void Declare(Module& m)
     // The centre columns of a movement or detail: assignment, centre and manager.
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
     Columns(m.table(S("CFIMPEGNI")),
-            S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d") + org)
-        .lockStamp(S("CODSES"));
+            S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10") + org)
+        .lockStamp(S("CODSES"))
+        .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTIMPEGNI")),
             S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
         .lockStamp(S("CODSES"))
@@ -31,7 +32,8 @@ void Declare(Module& m)
         .lockStamp(S("CODSES"));
     Columns(m.table(S("CFLIQUIDAZIONI")),
             S("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 IMPINI:a IMPRES:a DTAANN:d") + org)
-        .lockStamp(S("CODSES"));
+        .lockStamp(S("CODSES"))
+        .index({S("IDIMP")});
     Columns(m.table(S("CFDETTLIQUIDAZIONI")),
             S("*IDLIQ:i *NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 IMPINI:a") + org)
         .lockStamp(S("CODSES"))
@@ -40,7 +42,8 @@ void Declare(Module& m)
     Columns(m.table(S("CFMANDATI")),
             S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
               "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d") + org)
-        .lockStamp(S("CODSES"));
+        .lockStamp(S("CODSES"))
+        .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255") + org)

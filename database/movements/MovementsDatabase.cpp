@@ -102,6 +102,7 @@ void RegisterMovementsDatabase()
         Declare(m);
         movements::DeclareActs(m);
         movements::DeclareDraftTemplates(m);
+        movements::DeclareHeaderVariations(m);
     });
 }
 

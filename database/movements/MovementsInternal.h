@@ -8,5 +8,7 @@ namespace corvan::db::movements {
 // The acts and their types, the variation types and their views.
 void DeclareActs(Module& m);
 void DeclareDraftTemplates(Module& m);
+// Header variations of commitments and assessments, with their functions.
+void DeclareHeaderVariations(Module& m);
 
 } // namespace corvan::db::movements

@@ -19,8 +19,9 @@ void Declare(Module& m)
 {
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
     Columns(m.table(S("CFACCERTAMENTI")),
-            S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d") + org)
-        .lockStamp(S("CODSES"));
+            S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10") + org)
+        .lockStamp(S("CODSES"))
+        .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTACCERTAMENTI")),
             S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
         .lockStamp(S("CODSES"))
@@ -32,7 +33,8 @@ void Declare(Module& m)
     Columns(m.table(S("CFREVERSALI")),
             S("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
               "DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d") + org)
-        .lockStamp(S("CODSES"));
+        .lockStamp(S("CODSES"))
+        .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTREVERSALI")),
             S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a") + org)
         .lockStamp(S("CODSES"))
