@@ -119,8 +119,9 @@ void TFormDlgOggetto::ChooseAct()
         return;
     // the acts of the movement's centre and those of no centre; every act when the movement has none
     acts->close();
-    acts->setFilterSql(m_numCdr.isEmpty() ? m_callerFilter
-                                          : QStringLiteral("(NUMCDR = %1 OR NUMCDR IS NULL)").arg(m_numCdr.toLongLong()));
+    acts->setFilterSql(m_numCdr.isEmpty() ? m_callerFilter : L("(NUMCDR = :NUMCDRMOV OR NUMCDR IS NULL)"));
+    if (!m_numCdr.isEmpty())
+        acts->paramByName(L("NUMCDRMOV")).setAsInteger(m_numCdr.toLongLong());
     acts->open();
     qint64 chosen = EdtIdAtto->GetText().trimmed().toLongLong();
     if (TFormDlgAtti::ShowForm(chosen) != 1 || chosen == 0)

@@ -1,0 +1,338 @@
+// The attribute dialogs of a movement on a demo body: what each shows from its arguments and look-ups,
+// what "Conferma" hands back and that "Annulla" leaves the caller's values alone.
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "database/movements/MovementsDatabase.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmBolloMand.h"
+#include "movements/FrmDlgAtti.h"
+#include "movements/FrmDlgCodGest.h"
+#include "movements/FrmDlgContoTesor.h"
+#include "movements/FrmDlgNote.h"
+#include "movements/FrmDlgOggetto.h"
+#include "movements/FrmDlgPianoFin.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::movements;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class AttributeDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db::RegisterMovementsDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        session.setConnectionName(body->connectionName());
+        session.setUserName(body->bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
+        SetSessionCode(body->sessionText());
+        dm = std::make_unique<TDMGestGenerale>();
+        dm->SetSession(&session, &proc);
+    }
+    void TearDown() override
+    {
+        TAttributeDialog::SetDriver({});
+        TFormDlgAtti::SetDriver({});
+        dm.reset();
+        SetSessionCode(QString());
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? L("<null>") : v.toString();
+    }
+    // Runs the next dialog: `act` on it, then the button.
+    template <typename Dialog>
+    void drive(std::function<void(Dialog&)> act, const char* button = "BtnConferma")
+    {
+        TAttributeDialog::SetDriver([act, button](TAttributeDialog& d) {
+            auto* dialog = qobject_cast<Dialog*>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog && act)
+                act(*dialog);
+            d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            return d.result();
+        });
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    std::unique_ptr<TDMGestGenerale> dm;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+TEST_F(AttributeDialogsTest, EachStampDutySelectsItsItemAndComesBackAsChosen)
+{
+    const struct {
+        QString in;
+        const char* item;
+    } cases[] = {
+        {L("T"), "Bollo a carico Tesoreria"}, {L("t"), "Bollo a carico Tesoreria"}, {L(""), "Nessun Bollo"},
+        {L("N"), "Esente Bollo"},             {L("E"), "Bollo a carico Ente"},      {L("C"), "Bollo a carico Cliente"},
+        {L("I"), "Esente Bollo per IVA"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        drive<TFormBolloMand>([&](TFormBolloMand& d) {
+            QRadioButton* b = d.RGBollo->ItemButton(d.RGBollo->ItemIndex());
+            shown = b ? b->text() : QString();
+        });
+        QString stamp = c.in, charge, imputation;
+        EXPECT_EQ(TFormBolloMand::ShowForm(true, true, L("S"), stamp, charge, imputation), 1);
+        EXPECT_EQ(shown, L(c.item)) << c.in.toStdString();
+        EXPECT_EQ(stamp, c.in.toUpper());
+    }
+
+    // "Nessun Bollo" hands back an empty value; a change left by "Annulla" does not reach the caller
+    QString stamp = L("E"), charge = L("ENTE"), imputation = L("COMP");
+    drive<TFormBolloMand>([](TFormBolloMand& d) { d.RGBollo->SetItemIndex(0); });
+    ASSERT_EQ(TFormBolloMand::ShowForm(true, true, L("S"), stamp, charge, imputation), 1);
+    EXPECT_EQ(stamp, QString());
+    drive<TFormBolloMand>([](TFormBolloMand& d) {
+        d.RGBollo->SetValue(L("T"));
+        d.EdtCodSpese->SetText(L("BENEF"));
+    }, "BtnAnnulla");
+    EXPECT_EQ(TFormBolloMand::ShowForm(true, true, L("S"), stamp, charge, imputation), 2);
+    EXPECT_EQ(stamp, QString());
+    EXPECT_EQ(charge, L("ENTE"));
+}
+
+TEST_F(AttributeDialogsTest, TheChargeAndImputationGroupsFollowTheFlagsAndTheSide)
+{
+    struct Case {
+        const char* name;
+        bool bolloOnly, showCharge, showImputation;
+        QString side;
+        bool chargeShown, imputationShown;
+        QStringList types; // imputation codes offered
+    };
+    const Case cases[] = {
+        {"expenditure", false, true, true, L("S"), true, true, {L("COMP"), L("RES")}},
+        {"revenue", false, true, true, L("E"), true, true, {L("COMP")}},
+        {"no charge", false, false, true, L("S"), false, true, {L("COMP"), L("RES")}},
+        {"stamp and charge", true, true, false, QString(), true, false, {}},
+        {"stamp only", true, false, false, QString(), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool chargeShown = false, imputationShown = false;
+        QStringList types;
+        drive<TFormBolloMand>([&](TFormBolloMand& d) {
+            chargeShown = d.GbCodSpesa->isVisible();
+            imputationShown = d.GbTpImputaz->isVisible();
+            if (d.CFTipiImputaz->active())
+                for (d.CFTipiImputaz->first(); !d.CFTipiImputaz->eof(); d.CFTipiImputaz->next())
+                    types << d.CFTipiImputaz->fieldByName(L("CODTIPOIMP"))->asString();
+            d.EdtCodSpese->SetText(L(" BENEF "));
+            d.EdtCodTpImputaz->SetText(L(" RES "));
+        });
+        QString stamp, charge, imputation = L("COMP");
+        if (c.bolloOnly)
+            EXPECT_EQ(TFormBolloMand::ShowFormBollo(c.showCharge, stamp, charge), 1);
+        else
+            EXPECT_EQ(TFormBolloMand::ShowForm(c.showCharge, c.showImputation, c.side, stamp, charge, imputation), 1);
+        EXPECT_EQ(chargeShown, c.chargeShown);
+        EXPECT_EQ(imputationShown, c.imputationShown);
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(charge, L("BENEF")); // trimmed
+        EXPECT_EQ(imputation, c.bolloOnly ? L("COMP") : L("RES"));
+    }
+}
+
+TEST_F(AttributeDialogsTest, TheDefaultAccountIsTheSidesAndAnAccountNobodyHasComesBackEmpty)
+{
+    struct Case {
+        const char* name;
+        QString incoming;
+        QChar side;
+        std::function<void(TFormDlgContoTesor&)> act;
+        QString handedBack;
+    };
+    const Case cases[] = {
+        {"kept", L("0001"), QLatin1Char('S'), nullptr, L("0001")},
+        {"DEFAULT on side E", L("0001"), QLatin1Char('E'), [](TFormDlgContoTesor& d) { d.BtnDefault->click(); }, L("0002")},
+        {"DEFAULT on side S", L("0002"), QLatin1Char('S'), [](TFormDlgContoTesor& d) { d.BtnDefault->click(); }, L("0001")},
+        {"typed", L("0001"), QLatin1Char('S'), [](TFormDlgContoTesor& d) { d.EdtCod->SetText(L(" 0002 ")); }, L("0002")},
+        {"typed unknown", L("0001"), QLatin1Char('S'), [](TFormDlgContoTesor& d) { d.EdtCod->SetText(L("9999")); }, QString()},
+        {"cleared", L("0001"), QLatin1Char('E'), [](TFormDlgContoTesor& d) { d.BtnCancellaDest->click(); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString edit;
+        drive<TFormDlgContoTesor>([&](TFormDlgContoTesor& d) {
+            if (c.act)
+                c.act(d);
+            edit = d.EdtCod->GetText().trimmed();
+        });
+        QString account = c.incoming;
+        EXPECT_EQ(TFormDlgContoTesor::ShowForm(account, c.side), 1);
+        EXPECT_EQ(account, c.handedBack);
+        if (!c.handedBack.isEmpty())
+            EXPECT_EQ(edit, c.handedBack); // the code follows the combo
+    }
+
+    // no account flagged for revenue: DEFAULT clears both
+    exec(L("UPDATE CFCONTITESORERIA SET FLDEFAULTE = 'N'"));
+    QString edit = L("?");
+    drive<TFormDlgContoTesor>([&](TFormDlgContoTesor& d) {
+        d.BtnDefault->click();
+        edit = d.EdtCod->GetText();
+    });
+    QString account = L("0001");
+    EXPECT_EQ(TFormDlgContoTesor::ShowForm(account, QLatin1Char('E')), 1);
+    EXPECT_EQ(account, QString());
+    EXPECT_EQ(edit, QString());
+    // "Annulla" keeps the caller's account
+    drive<TFormDlgContoTesor>([](TFormDlgContoTesor& d) { d.EdtCod->SetText(L("0002")); }, "BtnAnnulla");
+    account = L("0001");
+    EXPECT_EQ(TFormDlgContoTesor::ShowForm(account, QLatin1Char('S')), 2);
+    EXPECT_EQ(account, L("0001"));
+}
+
+TEST_F(AttributeDialogsTest, NotesComeBackOnlyWithConferma)
+{
+    for (const char* button : {"BtnConferma", "BtnAnnulla"}) {
+        QString shown;
+        drive<TFormDlgNote>([&](TFormDlgNote& d) {
+            shown = d.MNote->toPlainText();
+            d.MNote->setPlainText(L("Pagare entro marzo\nsollecito inviato"));
+        }, button);
+        QString notes = L("Nota precedente");
+        const int result = TFormDlgNote::ShowForm(notes);
+        EXPECT_EQ(shown, L("Nota precedente"));
+        const bool confirmed = QLatin1String(button) == QLatin1String("BtnConferma");
+        EXPECT_EQ(result, confirmed ? 1 : 2);
+        EXPECT_EQ(notes, confirmed ? L("Pagare entro marzo\nsollecito inviato") : L("Nota precedente"));
+    }
+}
+
+TEST_F(AttributeDialogsTest, ACommitmentOffersTheCodesOfItsChaptersItemBesideTheChaptersOwn)
+{
+    // chapter 1040/1 of the first unit: title 1, intervention 03, item 301 -> the codes of 103301
+    const QString chapter = value(L("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE APP = 'S' AND CAP = 1040 AND UEB = '1010203'"));
+    exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = '1', CODINT = '03', CODVOCE = '301', CODGEST = '1311' WHERE IDCAPITOLO = ?"),
+         {chapter.toLongLong()});
+    QString assignedCaption, assignedCode, assignedDes, intCat;
+    QStringList offered;
+    drive<TFormDlgCodGest>([&](TFormDlgCodGest& d) {
+        assignedCaption = d.GbCodGestCap->title();
+        assignedCode = d.LblCodGestCap->text();
+        assignedDes = d.LbDesCodGestCap->text();
+        intCat = d.LblIntCat->text();
+        for (d.CFCODGEST->first(); !d.CFCODGEST->eof(); d.CFCODGEST->next())
+            offered << d.CFCODGEST->fieldByName(L("CODGEST"))->asString();
+    });
+    QString code = L("1311"), description;
+    ASSERT_EQ(TFormDlgCodGest::ShowForm(chapter, QString(), L("S"), L("IMP"), code, description), 1);
+    EXPECT_EQ(assignedCaption, L("Codice Gestionale assegnato al Capitolo"));
+    EXPECT_EQ(assignedCode, L("1311"));
+    EXPECT_EQ(assignedDes, L("Utenze e canoni per telefonia e reti di trasmissione"));
+    EXPECT_EQ(intCat, L("Intervento:"));
+    EXPECT_EQ(offered, QStringList{L("1311")});
+    EXPECT_EQ(code, L("1311"));
+    EXPECT_EQ(description, L("Utenze e canoni per telefonia e reti di trasmissione"));
+
+    // a code outside the list positions nothing: confirming hands back no code
+    drive<TFormDlgCodGest>([](TFormDlgCodGest& d) { d.EdtCodGest->SetText(L("1201")); });
+    code = L("1311");
+    ASSERT_EQ(TFormDlgCodGest::ShowForm(chapter, QString(), L("S"), L("IMP"), code, description), 1);
+    EXPECT_EQ(code, QString());
+}
+
+TEST_F(AttributeDialogsTest, WithoutTheChaptersPlanCodeThePlanListIsEmpty)
+{
+    // a chapter that does not exist: the call fails (and says so), the dialog still opens
+    int planRows = -1;
+    bool cofogShown = true;
+    drive<TFormDlgPianoFin>([&](TFormDlgPianoFin& d) {
+        planRows = d.CFDESPIANOFIN->active() ? d.CFDESPIANOFIN->recordCount() : -1;
+        cofogShown = d.GroupBox1->isVisible();
+    });
+    QString plan = L("E.1.01.01.06.001"), cofog = L("x");
+    EXPECT_EQ(TFormDlgPianoFin::ShowForm(L("999999"), L("REV"), plan, cofog), 1);
+    EXPECT_EQ(planRows, 0);
+    EXPECT_FALSE(cofogShown);
+    EXPECT_GE(boxes.count(), 1);
+    EXPECT_EQ(plan, QString());
+}
+
+TEST_F(AttributeDialogsTest, TheObjectTakesTheActsObjectOnlyWhileItIsEmptyAndReadOnlyHandsNothingBack)
+{
+    const db::CallResult act = db::ExecuteCall(body->connection(), body->bodyUser(), L("PkGestServ"), L("fncfAttiIns"),
+                                               {L("41"), L("02/02/2024"), L("1"), L("Acquisto di cancelleria"), QString(), QString(),
+                                                QString(), body->sessionText(), L("?")});
+    ASSERT_EQ(act.result, 1) << act.errDiag.toStdString();
+    const QString idAtto = act.values.value(8);
+    struct Case {
+        const char* name;
+        QString object;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"empty object", QString(), L("Acquisto di cancelleria")},
+        {"typed object", L("Carta per le stampanti"), L("Carta per le stampanti")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormDlgAtti::SetDriver([&](TFormDlgAtti& d) {
+            EXPECT_TRUE(dm->CfAtti->locate(L("IDATTO"), idAtto.toLongLong()));
+            d.BtnApplica->click();
+            return d.result();
+        });
+        QString actShown;
+        drive<TFormDlgOggetto>([&](TFormDlgOggetto& d) {
+            d.LblAtto->click();
+            actShown = d.EdtAtto->GetMLText();
+        });
+        QString id, object = c.object;
+        ASSERT_EQ(TFormDlgOggetto::ShowForm(id, object, QString(), false), 1);
+        EXPECT_EQ(id, idAtto);
+        EXPECT_EQ(object, c.expected);
+        EXPECT_TRUE(actShown.contains(L("n. 41"))) << actShown.toStdString();
+    }
+
+    // read-only: no act link, no editing, "Chiudi" leaves the caller's values
+    bool editable = true, linkShown = true, closeShown = false;
+    QString caption;
+    drive<TFormDlgOggetto>([&](TFormDlgOggetto& d) {
+        editable = !d.MOggetto->isReadOnly();
+        linkShown = d.LblAtto->isVisible() || d.BtnConferma->isVisible();
+        closeShown = d.BtnChiudi->isVisible();
+        caption = d.windowTitle();
+        d.MOggetto->setPlainText(L("altro"));
+    }, "BtnChiudi");
+    QString id = idAtto, object = L("Oggetto del dettaglio");
+    EXPECT_NE(TFormDlgOggetto::ShowForm(id, object, QString(), true), 1);
+    EXPECT_FALSE(editable);
+    EXPECT_FALSE(linkShown);
+    EXPECT_TRUE(closeShown);
+    EXPECT_EQ(caption, L("Visualizzazione dell'oggetto"));
+    EXPECT_EQ(object, L("Oggetto del dettaglio"));
+    EXPECT_TRUE(dm->CfAtti->filterSql().isEmpty()) << "the shared acts go back unfiltered";
+}
+
+} // namespace
