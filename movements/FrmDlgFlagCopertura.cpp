@@ -165,11 +165,11 @@ void TFormDlgFlagCopertura::changeEvent(QEvent* event)
 
 void TFormDlgFlagCopertura::showEvent(QShowEvent* event)
 {
-    open();
+    load();
     QDialog::showEvent(event);
 }
 
-void TFormDlgFlagCopertura::open()
+void TFormDlgFlagCopertura::load()
 {
     if (m_opened)
         return;
@@ -350,7 +350,7 @@ void TFormDlgFlagCopertura::reject()
 int TFormDlgFlagCopertura::ShowForm(const QString& idOrder, const QString& side, QString& flag)
 {
     TFormDlgFlagCopertura dialog(idOrder, side, flag);
-    dialog.open();
+    dialog.load();
     const int result = g_driver ? g_driver(dialog) : dialog.exec();
     if (result == 1)
         flag = dialog.ChkCopertura->isChecked() ? kYes : QStringLiteral("N");

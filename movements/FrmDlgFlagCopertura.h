@@ -79,7 +79,7 @@ protected:
 
 private:
     void retranslateUi();
-    void open();
+    void load();
     void setMode(const QString& mode);
     void updateControls();
     void computeFooter();

@@ -66,7 +66,7 @@ void RegisterSide(const CoverageSide& s)
                                            {c.value(key)}).toLongLong();
             InsertRow(sql, *FindTable(table),
                       {{key, c.value(key)}, {L("NUMPROGR"), next}, {L("NUMPROVVCOPERT"), c.text(L("NUMPROVVCOPERT")).trimmed()},
-                       {L("DATA"), c.value(L("DATA"))}, {L("IMPORTO"), c.amount(L("IMPORTO"))->cents()}, {L("CODSES"), c.sessionCode()}});
+                       {L("DATA"), c.value(L("DATA"))}, {L("IMPORTO"), c.value(L("IMPORTO"))}, {L("CODSES"), c.sessionCode()}});
             c.setOutput(L("NUMPROGR"), QString::number(next));
             return 1;
         });
@@ -76,7 +76,7 @@ void RegisterSide(const CoverageSide& s)
             CheckRow(c);
             const int n = c.sql().exec(QStringLiteral("UPDATE %1 SET NUMPROVVCOPERT = ?, DATA = ?, IMPORTO = ?, CODSES = ?, TMSLOCK = ? "
                                                       "WHERE %2 = ? AND NUMPROGR = ?").arg(table, key),
-                                       {c.text(L("NUMPROVVCOPERT")).trimmed(), c.value(L("DATA")), c.amount(L("IMPORTO"))->cents(),
+                                       {c.text(L("NUMPROVVCOPERT")).trimmed(), c.value(L("DATA")), c.value(L("IMPORTO")),
                                         c.sessionCode(), NewLockStamp(), c.value(key), c.value(L("NUMPROGR"))});
             return n > 0 ? 1 : c.fail(QStringLiteral("Il provvisorio non esiste più."));
         }).withoutLock(kWithoutLock);

@@ -83,8 +83,9 @@ TEST_P(CoverageDb, RowsAreNumberedWithinTheirOrderAndARowNeedsANumberAndAnAmount
     for (const Case& c : cases) {
         const CallResult r = call("Ins", {c.order, c.number, c.date, c.amount});
         EXPECT_EQ(r.result, c.result) << c.number.toStdString() << " " << r.errDiag.toStdString();
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(r.values.value(5), c.progr);
+        }
     }
     EXPECT_EQ(call("Ins", {L("701"), L("15"), QString(), L("0")}).errDiag, L("Errore : campi obbligatori errati o non inseriti"));
     EXPECT_EQ(rows(701), (QStringList{L("1 12 2024-03-05 10000"), L("2 13 - -1000")}));
