@@ -3,6 +3,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,7 @@
 #include "movements/DMTesoreria.h"
 
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 
 #include <QCoreApplication>
 

@@ -4,6 +4,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,6 +3,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 
@@ -124,7 +125,7 @@ TFormDlgCodGest::TFormDlgCodGest(const QString& idCapitolo, const QString& idMov
     EdtDesCodGest->SetLookupField(L("CODGEST"));
     EdtDesCodGest->SetSelected({L("DESGEST\t40\tDescrizione"), L("DTAINIZIO\t10\tData inizio"), L("DTAFINE\t10\tData Fine")});
     linkCode(EdtCodGest, EdtDesCodGest);
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
     retranslateUi();
 
     if (l) {

@@ -3,6 +3,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DMTesoreria.h"
@@ -47,7 +48,7 @@ TFormDlgContoTesor::TFormDlgContoTesor(const QString& account, QChar side, QWidg
     linkCode(EdtCod, DbLkDes);
     connect(BtnDefault, &QPushButton::clicked, this, [this] { Default(); });
     connect(BtnCancellaDest, &QPushButton::clicked, this, [this] { Clear(); });
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
     DM->CFContiTesoreria->open();
     DM->retranslate();
     retranslateUi();

@@ -14,7 +14,7 @@ TFormDlgNote::TFormDlgNote(const QString& notes, QWidget* parent) : TAttributeDi
     MNote->setObjectName(QStringLiteral("MNote"));
     outer->addWidget(MNote, 1);
     addButtons(outer);
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
     retranslateUi();
     MNote->setPlainText(notes);
 }

@@ -3,6 +3,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/ActWorkflow.h"
 #include "movements/DMGestGenerale.h"
@@ -76,7 +77,7 @@ TFormDlgOggetto::TFormDlgOggetto(const QString& idAtto, const QString& object, c
     LblAtto->setVisible(!readOnly);
     LbAttoRO->setVisible(readOnly);
     MOggetto->setReadOnly(readOnly);
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
     retranslateUi();
 
     if (TCVOraQuery* acts = Acts()) {

@@ -3,6 +3,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 
@@ -84,7 +85,7 @@ TFormDlgPianoFin::TFormDlgPianoFin(const QString& idCapitolo, const QString& lev
     EdtDesCofog->SetSelected({L("DESCOFOG_F\t50\tDescrizione")});
     linkCode(EdtCodPfin, EdtDesPfin);
     linkCode(EdtCodCofog, EdtDesCofog);
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
     retranslateUi();
 
     readChapter(idCapitolo);
