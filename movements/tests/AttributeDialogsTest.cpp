@@ -280,6 +280,53 @@ TEST_F(AttributeDialogsTest, WithoutTheChaptersPlanCodeThePlanListIsEmpty)
     EXPECT_EQ(plan, QString());
 }
 
+TEST_F(AttributeDialogsTest, ThePlanListKeepsTheFifthLevelsUnderTheChaptersFourthAndTheCofogsOfItsProgramme)
+{
+    const QString chapter = value(L("SELECT MIN(IDCAPITOLO) FROM CFCAPITOLIPEG WHERE APP = 'S'"));
+    exec(L("UPDATE CFCAPITOLIPEG SET CODESTESO = 'U.1.03.01.02.000', UEB118 = '0102.1.103' WHERE IDCAPITOLO = ?"),
+         {chapter.toLongLong()});
+    // beside the demo plan: a fifth level under another fourth, and a fourth level that starts alike
+    for (const char* code : {"U.1.03.01.03.001", "U.1.03.01.02"})
+        exec(L("INSERT INTO CFDESPIANOFIN (IDDESPFIN, APP, CODICE, CODESTESO, NUMLIVELLO, DES) VALUES (?, 'U', ?, ?, ?, 'x')"),
+             {L(code), L(code), L(code), QString::fromLatin1(code).size() > 12 ? 5 : 4});
+    struct Case {
+        const char* level;
+        QStringList plans, cofogs;
+        bool cofogShown;
+        QString planBack, cofogBack;
+    };
+    const Case cases[] = {
+        {"MAN", {L("U.1.03.01.02.001"), L("U.1.03.01.02.999")}, {L("01.3")}, true, L("U.1.03.01.02.999"), L("01.3")},
+        {"REV", {}, {}, false, QString(), QString()}, // the chapter is not of revenue: the call fails, the list is empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        QStringList plans, cofogs;
+        QString capCode;
+        bool cofogShown = false;
+        drive<TFormDlgPianoFin>([&](TFormDlgPianoFin& d) {
+            capCode = d.lCodPFinCap->text();
+            for (d.CFDESPIANOFIN->first(); !d.CFDESPIANOFIN->eof(); d.CFDESPIANOFIN->next())
+                plans << d.CFDESPIANOFIN->fieldByName(L("CODESTESO"))->asString();
+            if (d.CFCofog->active())
+                for (d.CFCofog->first(); !d.CFCofog->eof(); d.CFCofog->next())
+                    cofogs << d.CFCofog->fieldByName(L("SIGLACOFOG_F"))->asString();
+            cofogShown = d.GroupBox1->isVisible();
+            d.EdtCodPfin->SetText(L("U.1.03.01.02.999"));
+            d.EdtCodCofog->SetText(L("01.3"));
+        });
+        QString plan = L("U.1.03.01.02.001"), cofog;
+        EXPECT_EQ(TFormDlgPianoFin::ShowForm(chapter, L(c.level), plan, cofog), 1);
+        EXPECT_EQ(plans, c.plans);
+        EXPECT_EQ(cofogs, c.cofogs);
+        EXPECT_EQ(cofogShown, c.cofogShown);
+        EXPECT_EQ(plan, c.planBack);
+        EXPECT_EQ(cofog, c.cofogBack);
+        if (c.cofogShown)
+            EXPECT_EQ(capCode, L("U.1.03.01.02.000"));
+    }
+}
+
 TEST_F(AttributeDialogsTest, TheObjectTakesTheActsObjectOnlyWhileItIsEmptyAndReadOnlyHandsNothingBack)
 {
     const db::CallResult act = db::ExecuteCall(body->connection(), body->bodyUser(), L("PkGestServ"), L("fncfAttiIns"),
