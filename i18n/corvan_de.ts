@@ -5506,6 +5506,209 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormCastellettoCap</name>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Castelletto sul Capitolo</source>
+        <translation>Übersicht zum Kapitel</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des A.V.P.</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen zu Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos;impegno</source>
+        <translation>Summen zur Zweckbindung der Ausgabe</translation>
+    </message>
+    <message>
+        <source>Totali sulla cassa</source>
+        <translation>Summen zur Kasse</translation>
+    </message>
+    <message>
+        <source>UEB           :</source>
+        <translation>HGE           :</translation>
+    </message>
+    <message>
+        <source>Titolo        :</source>
+        <translation>Titel         :</translation>
+    </message>
+    <message>
+        <source>Categoria   :</source>
+        <translation>Kategorie   :</translation>
+    </message>
+    <message>
+        <source>Funzione    :</source>
+        <translation>Funktion    :</translation>
+    </message>
+    <message>
+        <source>Risorsa       :</source>
+        <translation>Ressource     :</translation>
+    </message>
+    <message>
+        <source>Servizio      :</source>
+        <translation>Dienst        :</translation>
+    </message>
+    <message>
+        <source>Intervento :</source>
+        <translation>Maßnahme   :</translation>
+    </message>
+    <message>
+        <source>Voce Econ. :</source>
+        <translation>Wirt. Posten :</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>Piano finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>COFOG</source>
+        <translation>COFOG</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Verminderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Kassenansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato -----------------------</source>
+        <translation>Bereits festgestellt -----------------------</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disp. da accertare ---------</source>
+        <translation>Verfügbar zur Feststellung ---------</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Zweckgebunden auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Totale dest. su accertamenti</source>
+        <translation>Zweckgeb. auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su reversali</source>
+        <translation>Zweckgebunden auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su impegni</source>
+        <translation>Zweckgebunden auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su mandati</source>
+        <translation>Zweckgebunden auf Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Imp. attuale dell&apos; impegno</source>
+        <translation>Aktueller Betrag der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordneter Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno</source>
+        <translation>Summe Kassenbelege der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. Storni</source>
+        <translation>Summe Kürzungen</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbar auf der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Ausgestellte Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. mand. da emettere</source>
+        <translation>Auszustellende Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Imp. Prel. Cassa</source>
+        <translation>Kassenentnahme</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Reintegrati</source>
+        <translation>Erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. BEC Non Reintegrati</source>
+        <translation>Nicht erstattete Kassenbelege</translation>
+    </message>
+    <message>
+        <source>Imp. Disp. Cassa</source>
+        <translation>Verfügbar in der Kasse</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormCodiciPagamento</name>
     <message>
         <source>  Gestione Codici di Versamento </source>
@@ -5637,6 +5840,153 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgCambioCap</name>
+    <message>
+        <source>Gestione cambio capitolo associato all&apos;Accertamento</source>
+        <translation>Kapitelwechsel der Feststellung</translation>
+    </message>
+    <message>
+        <source>Gestione cambio capitolo associato all&apos;impegno</source>
+        <translation>Kapitelwechsel der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Codice gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des A.V.P.</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>UEB 118</source>
+        <translation>HGE 118</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Piano finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Verminderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Kassenansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disp. da accertare</source>
+        <translation>Verfügbar zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Verfügbar zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Servizio Finanziario</source>
+        <translation>Finanzdienst</translation>
+    </message>
+    <message>
+        <source>La scelta del capitolo è obbligatoria.</source>
+        <translation>Die Wahl des Kapitels ist Pflicht.</translation>
+    </message>
+    <message>
+        <source>La modifica del capitolo verrà applicata a tutti i movimenti collegati col ricalcolo dei castelletti per UEB su Mand\Rev e modifica del CdR. Sarà necessario ricontrollare le scritture in prima nota. Sicuri di volere continuare?</source>
+        <translation>Der Kapitelwechsel wird auf alle verbundenen Bewegungen angewandt, mit Neuberechnung der Übersichten je HGE auf Zahl.\Einn.-Anordnungen und Änderung der Verantwortungsstelle. Die Buchungen im Grundbuch sind erneut zu prüfen. Wirklich fortfahren?</translation>
     </message>
 </context>
 <context>
@@ -5823,6 +6173,109 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source> Cofog assegnato al Capitolo </source>
         <translation> Dem Kapitel zugewiesene Cofog </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormStornoImp</name>
+    <message>
+        <source>Variazione di testata </source>
+        <translation>Änderung des Kopfes </translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source> Dati della variazione </source>
+        <translation> Daten der Änderung </translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio di destinazione</source>
+        <translation>Zieljahr</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Carica ultimo atto selezionato</source>
+        <translation>Zuletzt gewählten Akt laden</translation>
+    </message>
+    <message>
+        <source>Azzera Accertamento</source>
+        <translation>Feststellung auf null</translation>
+    </message>
+    <message>
+        <source>Azzera Impegno</source>
+        <translation>Zweckbindung auf null</translation>
+    </message>
+    <message>
+        <source>Cop. da F.P.V.</source>
+        <translation>Deckung aus MZF</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Nuovo Imp.</source>
+        <translation>Neue Zweckb.</translation>
+    </message>
+    <message>
+        <source>Nuovo Acc.</source>
+        <translation>Neue Festst.</translation>
+    </message>
+    <message>
+        <source>Imp. Dest.</source>
+        <translation>Zweckgeb. Betr.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare?</source>
+        <translation>Wirklich löschen?</translation>
     </message>
 </context>
 <context>

@@ -9,9 +9,47 @@ namespace {
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 Amount Cents(const QVariant& v) { return Amount::fromCents(v.isNull() ? 0 : v.toLongLong()); }
 
+// The sum of the movements of a kind standing on a chapter; liquidations stand on the chapter of
+// their commitment.
+QString TotalSql(ChapterTotal total)
+{
+    switch (total) {
+    case ChapterTotal::Commitments:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFIMPEGNI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+    case ChapterTotal::Liquidations:
+        return QStringLiteral("SELECT SUM(l.IMPINI) FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
+                              "WHERE i.IDCAPITOLO = ? AND l.DTAANN IS NULL");
+    case ChapterTotal::PaymentOrders:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFMANDATI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+    case ChapterTotal::Assessments:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFACCERTAMENTI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+    case ChapterTotal::CollectionOrders:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFREVERSALI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+    }
+    return QString();
+}
+
+// Refuses a missing chapter or one of the other side.
+void CheckSide(CallContext& c, qint64 id, const QString& app)
+{
+    const auto row = c.sql().firstRow(QStringLiteral("SELECT APP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), { id });
+    if (!row)
+        c.refuse(QStringLiteral("Il capitolo %1 non esiste.").arg(id));
+    if (Text(row->at(0)) != app)
+        c.refuse(app == QLatin1String("E") ? QStringLiteral("Il capitolo non è di entrata.") : QStringLiteral("Il capitolo non è di spesa."));
+}
+
+qint64 ChapterId(CallContext& c)
+{
+    const std::optional<qint64> id = c.integer(QStringLiteral("IDCAPITOLO"));
+    if (!id)
+        c.refuse(QStringLiteral("Capitolo non specificato."));
+    return *id;
+}
+
 } // namespace
 
-std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, const QString& movementTable)
+std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, ChapterTotal total)
 {
     // The chapter keeps its classification; a level it leaves empty is its unit's. Increases and
     // decreases are the ones kept on the chapter: no variation of the budget is recorded elsewhere.
@@ -37,41 +75,85 @@ std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapi
     p.appropriation = Cents(r.at(9));
     p.increases = Cents(r.at(10));
     p.decreases = Cents(r.at(11));
-    // movementTable is one of two fixed names, never input.
-    p.movements = Cents(sql.scalar(QStringLiteral("SELECT SUM(IMPINI) FROM %1 WHERE IDCAPITOLO = ? AND DTAANN IS NULL")
-                                       .arg(movementTable),
-        { idCapitolo }));
+    p.movements = Cents(sql.scalar(TotalSql(total), { idCapitolo }));
     return p;
 }
 
-void RegisterChapterPositionFunction(const QString& package, const QString& name, const QString& app)
+void RegisterChapterPositionFunction(const QString& package, const QString& name, const QString& app, ChapterTotal total,
+    bool sessionAndFlag)
 {
     const bool revenue = app == QLatin1String("E");
-    std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer), SessionParam(),
-        In(QStringLiteral("FLAG"), ParamType::Flag), Out(QStringLiteral("UEB")), Out(QStringLiteral("CODTIT")),
-        Out(QStringLiteral("CODCAT")), Out(revenue ? QStringLiteral("CODRIS") : QStringLiteral("CODSER")) };
+    std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer) };
+    if (sessionAndFlag)
+        params.insert(params.end(), { SessionParam(), In(QStringLiteral("FLAG"), ParamType::Flag) });
+    const int first = int(params.size());
+    for (const char* out : { "UEB", "CODTIT", "CODCAT" })
+        params.push_back(Out(QString::fromLatin1(out)));
+    params.push_back(Out(revenue ? QStringLiteral("CODRIS") : QStringLiteral("CODSER")));
     if (!revenue)
         params.push_back(Out(QStringLiteral("CODINT")));
-    for (const char* out : { "CODVOCE", "STANZIATO", "VARAUM", "VARDIM", revenue ? "IMPACC" : "IMPIMP" })
+    for (const char* out : { "CODVOCE", "STANZIATO", "VARAUM", "VARDIM", "TOTALE" })
         params.push_back(Out(QString::fromLatin1(out)));
-    const QString movementTable = revenue ? QStringLiteral("CFACCERTAMENTI") : QStringLiteral("CFIMPEGNI");
 
     RegisterFunction(package, name, params, [=](CallContext& c) {
-        const std::optional<qint64> id = c.integer(QStringLiteral("IDCAPITOLO"));
-        if (!id)
-            return c.fail(QStringLiteral("Capitolo non specificato."));
-        const std::optional<ChapterPosition> p = ReadChapterPosition(c.sql(), *id, movementTable);
-        if (!p)
-            return c.fail(QStringLiteral("Il capitolo %1 non esiste.").arg(*id));
-        if (p->app != app)
-            return c.fail(revenue ? QStringLiteral("Il capitolo non è di entrata.") : QStringLiteral("Il capitolo non è di spesa."));
+        const qint64 id = ChapterId(c);
+        CheckSide(c, id, app);
+        const std::optional<ChapterPosition> p = ReadChapterPosition(c.sql(), id, total);
         QStringList values { p->ueb, p->title, p->level2, p->level3 };
         if (!revenue)
             values << p->intervention;
         values << p->economicItem << p->appropriation.toWireText() << p->increases.toWireText()
                << p->decreases.toWireText() << p->movements.toWireText();
         for (int i = 0; i < values.size(); ++i)
-            c.setOutput(3 + i, values.at(i));
+            c.setOutput(first + i, values.at(i));
+        return 1;
+    });
+}
+
+void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app)
+{
+    const bool revenue = app == QLatin1String("E");
+    std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer), SessionParam() };
+    const QStringList outs = revenue
+        ? QStringList { QStringLiteral("UEB118"), QStringLiteral("TITOLO"), QStringLiteral("TIPOLOGIA"), QStringLiteral("CATEGORIA"),
+              QStringLiteral("CODPFIN"), QStringLiteral("DESPFIN"), QStringLiteral("RICORRENTE"), QStringLiteral("CASSA") }
+        : QStringList { QStringLiteral("UEB118"), QStringLiteral("MISSIONE"), QStringLiteral("PROGRAMMA"), QStringLiteral("TITOLO"),
+              QStringLiteral("MACROAGGR"), QStringLiteral("CODPFIN"), QStringLiteral("DESPFIN"), QStringLiteral("COPFPV"),
+              QStringLiteral("FPV"), QStringLiteral("CASSA"), QStringLiteral("COFOG") };
+    for (const QString& o : outs)
+        params.push_back(Out(o));
+
+    RegisterFunction(package, name, params, [=](CallContext& c) {
+        const qint64 id = ChapterId(c);
+        CheckSide(c, id, app);
+        // The harmonised unit names its levels from the top: mission, programme, title and
+        // macro-aggregate for expenditure, title, type and category for revenue.
+        const auto row = c.sql().firstRow(
+            QStringLiteral("SELECT c.UEB118, k1.CODICE, k2.CODICE, k3.CODICE, k4.CODICE, c.CODESTESO, c.IDDESPFIN, "
+                           "c.FLCOPFPLUR, c.FLFONDOPLUR, c.FLENTRNORICOR, "
+                           "COALESCE(c.IMPCASSA, 0) + COALESCE(c.VARAUMCAS, 0) - COALESCE(c.VARDIMCAS, 0), f.SIGLACOFOG_F "
+                           "FROM CFCAPITOLIPEG c LEFT JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118 "
+                           "LEFT JOIN CFCLASSIF118 k1 ON k1.ID = u.IDCLASS1 LEFT JOIN CFCLASSIF118 k2 ON k2.ID = u.IDCLASS2 "
+                           "LEFT JOIN CFCLASSIF118 k3 ON k3.ID = u.IDCLASS3 LEFT JOIN CFCLASSIF118 k4 ON k4.ID = u.IDCLASS4 "
+                           "LEFT JOIN CFCOFOG f ON f.IDCOFOG = c.IDCOFOG WHERE c.IDCAPITOLO = ?"),
+            { id });
+        const QVariantList& r = *row;
+        const auto yes = [](const QVariant& v) { return Text(v) == QLatin1String("S"); };
+        QStringList values { Text(r.at(0)), Text(r.at(1)), Text(r.at(2)), Text(r.at(3)) };
+        if (!revenue)
+            values << Text(r.at(4));
+        values << Text(r.at(5)) << Text(r.at(6));
+        if (revenue) {
+            values << (yes(r.at(9)) ? QStringLiteral("Entrata non ricorrente") : QStringLiteral("Entrata ricorrente"));
+        } else {
+            values << (yes(r.at(7)) ? QStringLiteral("Coperto da F.P.V.") : QString())
+                   << (yes(r.at(8)) ? QStringLiteral("Capitolo di F.P.V.") : QString());
+        }
+        values << Cents(r.at(10)).toWireText();
+        if (!revenue)
+            values << Text(r.at(11));
+        for (int i = 0; i < values.size(); ++i)
+            c.setOutput(2 + i, values.at(i));
         return 1;
     });
 }

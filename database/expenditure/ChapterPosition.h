@@ -1,6 +1,7 @@
 #pragma once
-// The budget position of one PEG chapter as the drafts of acts quote it: the classification of its
-// budget unit and its amounts, the commitments or assessments counted from the movements themselves.
+// The budget position of one PEG chapter as the drafts of acts, the availability summary and the
+// change of chapter quote it: the classification of its budget unit and its amounts, the movements
+// of one kind counted from the movements themselves; the harmonised classification beside it.
 
 #include "core/base/Amount.h"
 #include "database/engine/Sql.h"
@@ -10,18 +11,28 @@
 
 namespace corvan::db {
 
+// What the total of a position counts (cancelled movements never count).
+enum class ChapterTotal { Commitments, Liquidations, PaymentOrders, Assessments, CollectionOrders };
+
 struct ChapterPosition {
     QString app;
     QString ueb, title, level2, level3, intervention, economicItem;
     Amount appropriation, increases, decreases, movements;
 };
 
-// `movementTable` is CFIMPEGNI or CFACCERTAMENTI (cancelled movements are not counted). Empty when
-// the chapter does not exist.
-std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, const QString& movementTable);
+// Empty when the chapter does not exist.
+std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, ChapterTotal total);
 
-// Registers the position function of a side: chapter id, session, flag, then the outputs (the
-// intervention only for expenditure). A chapter of the other side is refused.
-void RegisterChapterPositionFunction(const QString& package, const QString& name, const QString& app);
+// Registers the position function of a side. With `sessionAndFlag` it takes chapter id, session and
+// flag and its outputs start at the fourth argument, otherwise chapter id and the outputs; the
+// intervention is an output on the expenditure side only. A chapter of the other side is refused.
+void RegisterChapterPositionFunction(const QString& package, const QString& name, const QString& app, ChapterTotal total,
+    bool sessionAndFlag = true);
+
+// Registers the harmonised position of a side: chapter id, session, then the outputs from the third
+// argument (expenditure: unit, mission, programme, title, macro-aggregate, plan code and description,
+// the two multi-year-fund texts, cash forecast, COFOG; revenue: unit, title, type, category, plan code
+// and description, recurring text, cash forecast).
+void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app);
 
 } // namespace corvan::db

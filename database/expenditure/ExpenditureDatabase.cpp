@@ -1,5 +1,6 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 
+#include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
 
 #include <mutex>
@@ -10,7 +11,14 @@ void RegisterExpenditureDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"));
+        RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"),
+            ChapterTotal::Commitments);
+        RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseLiq"), QStringLiteral("fnCfLiquidazioniCap"), QStringLiteral("S"),
+            ChapterTotal::Liquidations, false);
+        RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCfMandatiCap"), QStringLiteral("S"),
+            ChapterTotal::PaymentOrders, false);
+        RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), QStringLiteral("S"));
+        RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
     });
 }
 

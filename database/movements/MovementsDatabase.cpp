@@ -104,6 +104,7 @@ void RegisterMovementsDatabase()
         movements::DeclareDraftTemplates(m);
         movements::DeclareCoverage(m);
         movements::DeclareAttributeLookups(m);
+        movements::DeclareHeaderVariations(m);
     });
 }
 

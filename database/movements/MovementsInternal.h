@@ -12,5 +12,7 @@ void DeclareDraftTemplates(Module& m);
 void DeclareCoverage(Module& m);
 // What the movement attribute dialogs offer: charge codes, imputation types, treasury accounts, the plan.
 void DeclareAttributeLookups(Module& m);
+// Header variations of commitments and assessments, with their functions.
+void DeclareHeaderVariations(Module& m);
 
 } // namespace corvan::db::movements

@@ -1,5 +1,6 @@
 #include "database/revenue/RevenueDatabase.h"
 
+#include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
 
 #include <mutex>
@@ -10,7 +11,12 @@ void RegisterRevenueDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"));
+        RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"),
+            ChapterTotal::Assessments);
+        RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),
+            ChapterTotal::CollectionOrders, false);
+        RegisterHarmonisedPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap118"), QStringLiteral("E"));
+        RegisterChapterChangeFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCapUpd"), QStringLiteral("E"));
     });
 }
 

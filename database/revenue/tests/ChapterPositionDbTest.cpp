@@ -120,3 +120,117 @@ TEST_F(ChapterPositionDb, RefusesAMissingChapterOrOneOfTheOtherSide)
         EXPECT_EQ(r.errDiag.toStdString(), c.errDiag.toStdString()) << c.id.toStdString();
     }
 }
+
+namespace {
+
+CallResult Call(corvan::testing::BodyFixture& body, const QString& package, const QString& function, QStringList args, int outputs)
+{
+    for (int i = 0; i < outputs; ++i)
+        args << QStringLiteral("?");
+    return ExecuteCall(body.connection(), body.bodyUser(), package, function, args);
+}
+
+} // namespace
+
+TEST_F(ChapterPositionDb, TheTotalOfEachKindCountsItsMovementsStandingOnTheChapter)
+{
+    SqlRunner sql(body->connection());
+    // liquidations stand on the chapter of their commitment; cancelled ones never count
+    const qint64 commitment = lastMovement - 4; // the first commitment on Expenditure
+    sql.exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI) VALUES (9200101, 2026, ?, 12000)"), { commitment });
+    sql.exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI) VALUES (9200102, 2026, ?, 3050)"), { commitment });
+    sql.exec(QStringLiteral("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI, DTAANN) VALUES (9200103, 2026, ?, 999, '2026-05-01')"),
+        { commitment });
+    movement(QStringLiteral("CFMANDATI"), QStringLiteral("IDMAND"), Expenditure, 8000, false);
+    movement(QStringLiteral("CFMANDATI"), QStringLiteral("IDMAND"), Expenditure, 1, true);
+    movement(QStringLiteral("CFMANDATI"), QStringLiteral("IDMAND"), NoUnit, 500, false);
+    movement(QStringLiteral("CFREVERSALI"), QStringLiteral("IDREV"), Revenue, 250000, false);
+    movement(QStringLiteral("CFREVERSALI"), QStringLiteral("IDREV"), Revenue, 7, true);
+
+    struct Case {
+        QString package, function, id;
+        int outputs;
+        QStringList values; // from the second argument on
+    };
+    const Case cases[] = {
+        { QStringLiteral("pkGestSpeseLiq"), QStringLiteral("fnCfLiquidazioniCap"), Expenditure, 10,
+            { QStringLiteral("S9001"), QStringLiteral("2"), QStringLiteral("07"), QStringLiteral("04"), QStringLiteral("01"),
+                QStringLiteral("035"), QStringLiteral("1000,00"), QStringLiteral("200,00"), QStringLiteral("50,50"), QStringLiteral("150,50") } },
+        { QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCfMandatiCap"), Expenditure, 10,
+            { QStringLiteral("S9001"), QStringLiteral("2"), QStringLiteral("07"), QStringLiteral("04"), QStringLiteral("01"),
+                QStringLiteral("035"), QStringLiteral("1000,00"), QStringLiteral("200,00"), QStringLiteral("50,50"), QStringLiteral("80,00") } },
+        { QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), Revenue, 9,
+            { QStringLiteral("E9001"), QStringLiteral("3"), QStringLiteral("05"), QStringLiteral("0510"), QStringLiteral("011"),
+                QStringLiteral("50000,00"), QStringLiteral("1200,00"), QStringLiteral("0,00"), QStringLiteral("2500,00") } },
+        // a chapter with no movement of the kind
+        { QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), Expenditure, 9, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function.toStdString() + " " + c.id.toStdString());
+        const CallResult r = Call(*body, c.package, c.function, { c.id }, c.outputs);
+        if (c.values.isEmpty()) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, QStringLiteral("Il capitolo non è di entrata."));
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.mid(1), c.values);
+    }
+}
+
+TEST_F(ChapterPositionDb, TheHarmonisedPositionNamesTheUnitsLevelsFromTheTop)
+{
+    SqlRunner sql(body->connection());
+    const auto level = [&](qint64 id, const char* app, const char* type, int code) {
+        sql.exec(QStringLiteral("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE) VALUES (?, ?, ?, ?)"),
+            { id, QString::fromLatin1(app), QString::fromLatin1(type), code });
+    };
+    level(9300001, "S", "MISSIONE", 1);
+    level(9300002, "S", "PROGRAMMA", 3);
+    level(9300003, "S", "TITOLO", 2);
+    level(9300004, "S", "MACROAGGREGATO", 202);
+    level(9300011, "E", "TITOLO", 3);
+    level(9300012, "E", "TIPOLOGIA", 100);
+    level(9300013, "E", "CATEGORIA", 2);
+    sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) "
+                            "VALUES ('0103.2.202', 'S', 9300001, 9300002, 9300003, 9300004)"));
+    sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3) "
+                            "VALUES ('3.100.02', 'E', 9300011, 9300012, 9300013)"));
+    sql.exec(QStringLiteral("INSERT INTO CFCOFOG (IDCOFOG, SIGLACOFOG_P, SIGLACOFOG_F) VALUES (9300021, '01', '01.3')"));
+    sql.exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET UEB118 = '0103.2.202', CODESTESO = 'U.2.02.01.09.002', IDDESPFIN = 'Fabbricati', "
+                            "FLCOPFPLUR = 'S', FLFONDOPLUR = 'N', IDCOFOG = 9300021, IMPCASSA = 90000, VARAUMCAS = 1000, VARDIMCAS = 50 "
+                            "WHERE IDCAPITOLO = ?"),
+        { Expenditure.toLongLong() });
+    sql.exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET UEB118 = '3.100.02', CODESTESO = 'E.3.01.02', FLENTRNORICOR = 'S', IMPCASSA = 40000 "
+                            "WHERE IDCAPITOLO = ?"),
+        { Revenue.toLongLong() });
+
+    struct Case {
+        QString package, function, id;
+        int outputs;
+        QStringList values; // from the third argument on
+    };
+    const Case cases[] = {
+        { QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), Expenditure, 11,
+            { QStringLiteral("0103.2.202"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("202"),
+                QStringLiteral("U.2.02.01.09.002"), QStringLiteral("Fabbricati"), QStringLiteral("Coperto da F.P.V."), QString(),
+                QStringLiteral("909,50"), QStringLiteral("01.3") } },
+        { QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap118"), Revenue, 8,
+            { QStringLiteral("3.100.02"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("E.3.01.02"),
+                QString(), QStringLiteral("Entrata non ricorrente"), QStringLiteral("400,00") } },
+        // no harmonised unit: empty levels, the cash forecast still counted
+        { QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), NoUnit, 11,
+            { QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("0,00"),
+                QString() } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function.toStdString() + " " + c.id.toStdString());
+        const CallResult r = Call(*body, c.package, c.function, { c.id, body->sessionText() }, c.outputs);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.mid(2), c.values);
+    }
+    const CallResult other = Call(*body, QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap118"),
+        { Expenditure, body->sessionText() }, 8);
+    EXPECT_EQ(other.result, 0);
+    EXPECT_EQ(other.errDiag, QStringLiteral("Il capitolo non è di entrata."));
+}

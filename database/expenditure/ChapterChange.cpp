@@ -1,0 +1,90 @@
+#include "database/expenditure/ChapterChange.h"
+
+#include "database/engine/Function.h"
+#include "database/engine/Session.h"
+
+namespace corvan::db {
+
+namespace {
+
+struct Side {
+    QString app, header, key, noun;
+    // tables whose rows follow the header by its key, and the orders among them that carry a chapter
+    QStringList linked;
+    QString orders;
+    // the reductions of the orders, keyed by the order
+    QString reductions, orderKey;
+};
+
+Side SideOf(const QString& app)
+{
+    if (app == QLatin1String("E"))
+        return { app, QStringLiteral("CFACCERTAMENTI"), QStringLiteral("IDACC"), QStringLiteral("L'accertamento"),
+            { QStringLiteral("CFDETTACCERTAMENTI"), QStringLiteral("CFVARACC"), QStringLiteral("CFREVERSALI"),
+                QStringLiteral("CFDETTREVERSALI") },
+            QStringLiteral("CFREVERSALI"), QStringLiteral("CFSTORNIREV"), QStringLiteral("IDREV") };
+    return { app, QStringLiteral("CFIMPEGNI"), QStringLiteral("IDIMP"), QStringLiteral("L'impegno"),
+        { QStringLiteral("CFDETTIMPEGNI"), QStringLiteral("CFSTORNIIMP"), QStringLiteral("CFLIQUIDAZIONI"),
+            QStringLiteral("CFDETTLIQUIDAZIONI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFDETTMANDATI") },
+        QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND") };
+}
+
+} // namespace
+
+void RegisterChapterChangeFunction(const QString& package, const QString& name, const QString& app)
+{
+    const Side s = SideOf(app);
+    const bool revenue = app == QLatin1String("E");
+    const std::vector<Param> params { In(s.key, ParamType::Integer), In(QStringLiteral("IDCAPITOLO"), ParamType::Integer),
+        In(QStringLiteral("CODGEST")),
+        revenue ? In(QStringLiteral("IMPDEST"), ParamType::Amount) : In(QStringLiteral("IDDESTUSO"), ParamType::Integer), SessionParam(),
+        Out(QStringLiteral("ESITO")) };
+
+    RegisterFunction(package, name, params, [=](CallContext& c) {
+        SqlRunner& sql = c.sql();
+        const std::optional<qint64> id = c.integer(s.key);
+        if (!id)
+            return c.fail(QStringLiteral("Movimento non specificato."));
+        const std::optional<qint64> chapter = c.integer(QStringLiteral("IDCAPITOLO"));
+        if (!chapter)
+            return c.fail(QStringLiteral("La scelta del capitolo è obbligatoria."));
+        // the caller's modify mode holds the movement
+        RequireHeldLock(sql, s.header, { *id }, c.sessionCode(), s.noun + QStringLiteral(" %1 non esiste più."));
+        // header and table names are fixed above, never input
+        const auto movement = sql.firstRow(QStringLiteral("SELECT ESER, DTAANN FROM %1 WHERE %2 = ?").arg(s.header, s.key), { *id });
+        if (!movement->at(1).isNull())
+            return c.fail(s.noun + QStringLiteral(" è annullato: il capitolo non si può cambiare."));
+        const auto target = sql.firstRow(
+            QStringLiteral("SELECT c.APP, c.ESER, c.CODCDR, a.NUMCDR, a.CODRESP FROM CFCAPITOLIPEG c "
+                           "LEFT JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR WHERE c.IDCAPITOLO = ?"),
+            { *chapter });
+        if (!target)
+            return c.fail(QStringLiteral("Il capitolo %1 non esiste.").arg(*chapter));
+        if (target->at(0).toString() != app)
+            return c.fail(revenue ? QStringLiteral("Il capitolo non è di entrata.") : QStringLiteral("Il capitolo non è di spesa."));
+        if (target->at(1).toLongLong() != movement->at(0).toLongLong())
+            return c.fail(QStringLiteral("Il capitolo è dell'esercizio %1, il movimento dell'esercizio %2.")
+                              .arg(target->at(1).toString(), movement->at(0).toString()));
+        // destinations of use are bound to chapters that have them; none is kept yet
+        if (revenue ? c.amount(QStringLiteral("IMPDEST")).value_or(Amount()).cents() != 0 : !c.isNull(QStringLiteral("IDDESTUSO")))
+            return c.fail(QStringLiteral("Il capitolo non ha destinazioni d'uso."));
+
+        const QVariantList centre { target->at(2), target->at(3), target->at(4) };
+        const QString setCentre = QStringLiteral("CODCDR = ?, NUMCDR = ?, CODRESP = ?");
+        // a new stamp for the changed row; the caller keeps its lock on it
+        const QString stamp = NewLockStamp();
+        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ?, CODGEST = ?, %2, TMSLOCK = ? WHERE %3 = ?").arg(s.header, setCentre, s.key),
+            QVariantList { *chapter, c.value(QStringLiteral("CODGEST")) } + centre + QVariantList { stamp, *id });
+        RecordLock(sql, s.header, LockKey({ *id }), c.sessionCode(), stamp);
+        for (const QString& table : s.linked)
+            sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, setCentre, s.key), centre + QVariantList { *id });
+        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ? WHERE %2 = ?").arg(s.orders, s.key), { *chapter, *id });
+        sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %4 WHERE %5 = ?)")
+                     .arg(s.reductions, setCentre, s.orderKey, s.orders, s.key),
+            centre + QVariantList { *id });
+        return 1;
+    })
+        .underHeldLock();
+}
+
+} // namespace corvan::db

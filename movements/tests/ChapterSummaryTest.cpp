@@ -1,0 +1,211 @@
+// The availability summary of a chapter on a small body: the pages each kind offers, the outputs in
+// their places, the two sums (a liquidation's availability is its current allocation), the revenue
+// captions, and a failed position that leaves the initial texts.
+
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVLabel.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/creditors/CreditorsDatabase.h"
+#include "database/engine/Sql.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmCastellettoCap.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QToolBox>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::movements;
+using Form = TFormCastellettoCap;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+constexpr qint64 Commitments = 9400001; // commitments on it
+constexpr qint64 Orders = 9400002;      // a commitment liquidated and ordered
+constexpr qint64 Revenue = 9400003;     // assessments and collection orders
+
+class ChapterSummaryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db::RegisterCreditorsDatabase();
+        db::RegisterBudgetStructureDatabase();
+        db::RegisterMovementsDatabase();
+        db::RegisterExpenditureDatabase();
+        db::RegisterRevenueDatabase();
+    }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        session.setConnectionName(body->connectionName());
+        session.setUserName(body->bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
+        SetSessionCode(body->sessionText());
+        dm = std::make_unique<TDMGestGenerale>();
+        dm->SetSession(&session, &proc);
+        exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, CODVOCE) VALUES ('E9401', 'E', '3', '05', '0510', '011')"));
+        exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) VALUES ('S9401', 'S', '1', '01', '02', '03', '120')"));
+        exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', 1040, 2, 'S00001040002', 'Spese per il personale')"));
+        exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 210, 1, 'E00000210001', 'Proventi')"));
+        // allocation 1000, increases 200, decreases 50 on every chapter
+        for (auto [id, app, cap, art, ueb] : { std::tuple { Commitments, "S", 1040, 2, "S9401" }, { Orders, "S", 1040, 2, "S9401" },
+                 { Revenue, "E", 210, 1, "E9401" } })
+            db::SqlRunner(body->connection())
+                .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, STANZINI, VARAUM, VARDIM, IMPCASSA, UEB118) "
+                        "VALUES (?, 2026, ?, ?, ?, ?, 100000, 20000, 5000, 77700, NULL)"),
+                    { id, L(app), cap, art, L(ueb) });
+        // 1300 in each total, and a cancelled movement that never counts
+        movement("CFIMPEGNI", "IDIMP", 1, Commitments, 100000, false);
+        movement("CFIMPEGNI", "IDIMP", 2, Commitments, 30000, false);
+        movement("CFIMPEGNI", "IDIMP", 3, Commitments, 99900, true);
+        movement("CFIMPEGNI", "IDIMP", 4, Orders, 500000, false);
+        movement("CFACCERTAMENTI", "IDACC", 5, Revenue, 130000, false);
+        movement("CFACCERTAMENTI", "IDACC", 6, Revenue, 500, true);
+        movement("CFREVERSALI", "IDREV", 7, Revenue, 130000, false);
+        movement("CFMANDATI", "IDMAND", 8, Orders, 130000, false);
+        exec(L("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI) VALUES (9, 2026, 9400104, 100000)"));
+        exec(L("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI) VALUES (10, 2026, 9400104, 30000)"));
+        exec(L("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI, DTAANN) VALUES (11, 2026, 9400104, 5000, '2026-03-01')"));
+    }
+    void TearDown() override
+    {
+        Form::SetDriver({});
+        dm.reset();
+        SetSessionCode(QString());
+    }
+    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    void movement(const char* table, const char* key, int n, qint64 chapter, qint64 cents, bool cancelled)
+    {
+        db::SqlRunner(body->connection())
+            .exec(L("INSERT INTO %1 (%2, ESER, IDCAPITOLO, IMPINI, DTAANN) VALUES (?, 2026, ?, ?, ?)").arg(L(table), L(key)),
+                { 9400100 + n, chapter, cents, cancelled ? QVariant(L("2026-02-01")) : QVariant() });
+    }
+    template <typename W>
+    QString text(Form& f, const char* name)
+    {
+        W* w = f.findChild<W*>(L(name));
+        EXPECT_NE(w, nullptr) << name;
+        if constexpr (std::is_same_v<W, controls::TCVCurrencyEdit>)
+            return w ? w->GetText() : QString();
+        else
+            return w ? w->text() : QString();
+    }
+    QStringList pages(Form& f)
+    {
+        QStringList names;
+        for (QWidget* p : f.OfferedPages())
+            names << p->objectName();
+        return names;
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    std::unique_ptr<TDMGestGenerale> dm;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+TEST_F(ChapterSummaryTest, EachKindShowsItsTotalAndTheTwoSums)
+{
+    struct Case {
+        quint8 kind;
+        qint64 chapter;
+        const char* total;
+        const char* available;
+    };
+    const Case cases[] = {
+        { Form::Accertamento, Revenue, "1300,00", "-150,00" },
+        { Form::Reversale, Revenue, "1300,00", "-150,00" },
+        { Form::Impegno, Commitments, "1300,00", "-150,00" },
+        // the liquidation's availability is the current allocation: its total is not subtracted
+        { Form::Liquidazione, Orders, "1300,00", "1150,00" },
+        { Form::Mandato, Orders, "1300,00", "-150,00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        Form f;
+        f.Fill(QString::number(c.chapter) + L(" "), QString(), QString(), QString(), QString(), c.kind);
+        EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtStanziato"), L("1000,00"));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtVarAum"), L("200,00"));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtVarDim"), L("50,00"));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtStanzAtt"), L("1150,00"));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtTot"), L(c.total));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtDis"), L(c.available));
+        EXPECT_EQ(text<controls::TCVCurrencyEdit>(f, "EdtAssestCassa"), L("777,00"));
+        EXPECT_EQ(f.ActivePage(), f.ClCap);
+    }
+}
+
+TEST_F(ChapterSummaryTest, PagesAndCaptionsFollowTheSide)
+{
+    struct Case {
+        quint8 kind;
+        qint64 chapter;
+        QStringList pages;
+        const char *fnz, *ser, *ve, *heading;
+        bool intervention;
+    };
+    const Case cases[] = {
+        { Form::Accertamento, Revenue, { L("ClUEB"), L("UEB118E"), L("ClCap"), L("ClDest") }, "Categoria   :", "Risorsa       :", "011",
+            "210/1 - Proventi", false },
+        { Form::Reversale, Revenue, { L("ClUEB"), L("UEB118E"), L("ClCap"), L("ClDest") }, "Categoria   :", "Risorsa       :", "011",
+            "210/1 - Proventi", false },
+        { Form::Impegno, Commitments, { L("ClUEB"), L("UEB118S"), L("ClCap") }, "Funzione    :", "Servizio      :", "120",
+            "1040/2 - Spese per il personale", true },
+        { Form::Mandato, Orders, { L("ClUEB"), L("UEB118S"), L("ClCap") }, "Funzione    :", "Servizio      :", "120",
+            "1040/2 - Spese per il personale", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        Form f;
+        f.Fill(QString::number(c.chapter), QString(), QString(), QString(), QString(), c.kind);
+        EXPECT_EQ(pages(f), c.pages);
+        EXPECT_EQ(text<controls::TCVLabel>(f, "LblFnz"), L(c.fnz));
+        EXPECT_EQ(text<controls::TCVLabel>(f, "LblSer"), L(c.ser));
+        EXPECT_EQ(f.LVE->text(), L(c.ve));
+        EXPECT_EQ(f.LblDesCap->text(), L(c.heading));
+        EXPECT_EQ(f.LInt->isVisibleTo(f.ClUEB), c.intervention);
+    }
+    Form revenue;
+    revenue.Fill(QString::number(Revenue), QString(), QString(), QString(), QString(), Form::Accertamento);
+    EXPECT_EQ(revenue.LblTot->text(), L("Tot. già accertato -----------------------"));
+    EXPECT_EQ(revenue.LblDis->text(), L("Disp. da accertare ---------"));
+}
+
+TEST_F(ChapterSummaryTest, AFailedPositionShowsItsDiagnosticAndKeepsTheInitialTexts)
+{
+    // a revenue chapter asked as a commitment's
+    Form f;
+    f.Fill(QString::number(Revenue), QString(), QString(), QString(), QString(), Form::Impegno);
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, L("Il capitolo non è di spesa."));
+    EXPECT_EQ(f.LUEB->text(), L("cod UEB"));
+    EXPECT_EQ(f.LTIT->text(), L("--------"));
+    EXPECT_EQ(f.EdtStanzAtt->GetText(), L("0,00"));
+    EXPECT_EQ(f.EdtDis->GetText(), L("0,00"));
+    EXPECT_EQ(f.OfferedPages().size(), 3);
+}
+
+TEST_F(ChapterSummaryTest, ShowFormRunsTheFilledWindow)
+{
+    QString seen;
+    Form::SetDriver([&](Form& f) {
+        seen = f.EdtTot->GetText();
+        return 2;
+    });
+    EXPECT_EQ(Form::ShowForm(QString::number(Commitments), QString(), QString(), QString(), QString(), Form::Impegno), 2);
+    EXPECT_EQ(seen, L("1300,00"));
+}
+
+} // namespace

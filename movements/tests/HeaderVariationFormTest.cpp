@@ -1,0 +1,287 @@
+// The header variation dialog on a commitment and an assessment of a small body: the footer total of
+// increases less decreases, the mandatory check with "Azzera", what each type enables, that a modify
+// sends only act, date and object, the delete question, and the act held through a cancelled choice.
+
+#include "core/base/Amount.h"
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "database/engine/Session.h"
+#include "database/engine/Sql.h"
+#include "database/movements/MovementsDatabase.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/FrmDlgAtti.h"
+#include "movements/FrmStornoImp.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace corvan;
+using namespace corvan::movements;
+using Form = TFormStornoImp;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+constexpr qint64 Commitment = 9900001;
+constexpr qint64 Assessment = 9900002;
+
+class HeaderVariationFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db::RegisterMovementsDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        session.setConnectionName(body->connectionName());
+        session.setUserName(body->bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
+        SetSessionCode(body->sessionText());
+        dm = std::make_unique<TDMGestGenerale>();
+        dm->SetSession(&session, &proc);
+        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IMPINI) VALUES (9900001, 2026, 1, 100000)"));
+        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IMPINI) VALUES (9900003, 2026, 2, 100000)"));
+        exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, IMPINI) VALUES (9900002, 2026, 1, 100000)"));
+        for (auto [id, kind] : { std::pair { 11, "D" }, { 12, "A" } })
+            db::SqlRunner(body->connection())
+                .exec(L("INSERT INTO CFTIPIVAR (IDTIPOVAR, DESTIPOVAR, FLTIPOVAR) VALUES (?, ?, ?)"), { id, L("Tipo %1").arg(id), L(kind) });
+        db::SqlRunner sql(body->connection());
+        for (auto [table, id] : { std::pair { "CFIMPEGNI", Commitment }, { "CFACCERTAMENTI", Assessment } })
+            db::TakeLock(sql, L(table), db::LockKey({ id }), body->sessionCode());
+        sql.flush();
+        // acts of no centre, which the movement's centre does not hide
+        act = value(L("SELECT MIN(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
+        otherAct = value(L("SELECT MAX(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
+        Form::SetMasterProvider([this](int kind) { return master(kind); });
+    }
+    void TearDown() override
+    {
+        Form::SetMasterProvider({});
+        Form::SetDriver({});
+        TFormDlgAtti::SetDriver({});
+        movement.reset();
+        dm.reset();
+        SetSessionCode(QString());
+    }
+    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    QString value(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
+        return v.isNull() ? L("<null>") : v.toString();
+    }
+    // the caller's current movement, as its data module stands on it
+    TDataSource* master(int kind)
+    {
+        movement = std::make_unique<TCVOraQuery>(&session,
+            kind == Form::Accertamento ? L("SELECT IDACC, 5 AS NUMCDR FROM CFACCERTAMENTI WHERE IDACC = 9900002")
+                                       : L("SELECT IDIMP, 5 AS NUMCDR FROM CFIMPEGNI WHERE IDIMP = 9900001"));
+        movement->open();
+        source = std::make_unique<TDataSource>(movement.get());
+        return source.get();
+    }
+    void variation(const char* table, const char* key, qint64 movementId, int type, qint64 cents)
+    {
+        const char* amount = QByteArray(table) == "CFVARACCTESTATA" ? "IMPVAR" : "IMPSTORNO";
+        const char* date = QByteArray(table) == "CFVARACCTESTATA" ? "DTAVAR" : "DTASTORNO";
+        db::SqlRunner(body->connection())
+            .exec(L("INSERT INTO %1 (%2, %3, IDTIPOVAR, %4, %5) VALUES (?, ?, ?, ?, '2026-03-01')").arg(L(table), L(key),
+                      L(QByteArray(table) == "CFVARACCTESTATA" ? "IDACC" : "IDIMP"), L(amount), L(date)),
+                { ++lastId, movementId, type, cents });
+    }
+    // Runs the dialog of a kind through `drive`.
+    void run(int kind, std::function<void(Form&)> drive)
+    {
+        Form::SetDriver([&](Form& f) {
+            drive(f);
+            return 0;
+        });
+        Form::ShowForm(kind);
+    }
+    int rows(const char* table) { return value(L("SELECT COUNT(*) FROM %1").arg(L(table))).toInt(); }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    std::unique_ptr<TDMGestGenerale> dm;
+    std::unique_ptr<TCVOraQuery> movement;
+    std::unique_ptr<TDataSource> source;
+    corvan::testing::ScriptedResponder boxes;
+    QString act, otherAct;
+    qint64 lastId = 9910000;
+};
+
+TEST_F(HeaderVariationFormTest, TheFooterIsTheIncreasesLessTheDecreasesOfTheMovement)
+{
+    run(Form::Impegno, [&](Form& f) {
+        EXPECT_EQ(f.Totale(), FormatCurrency(Amount()));
+        EXPECT_FALSE(f.BtnUpd->isEnabled()) << "nothing to modify";
+        EXPECT_TRUE(f.DBGridS->isVisibleTo(&f));
+        EXPECT_FALSE(f.EdtImpDest->isVisibleTo(&f));
+    });
+    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 1, 30000);
+    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 2, 5050);
+    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 12, 2000);
+    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", 9900003, 1, 99900); // another commitment's
+    variation("CFVARACCTESTATA", "IDVARACCTEST", Assessment, 2, 1000);
+    run(Form::Impegno, [&](Form& f) {
+        EXPECT_EQ(f.Totale(), FormatCurrency(Amount::fromCents(26950)));
+        EXPECT_TRUE(f.BtnUpd->isEnabled());
+    });
+    run(Form::Accertamento, [&](Form& f) {
+        EXPECT_EQ(f.Totale(), FormatCurrency(Amount::fromCents(-1000)));
+        EXPECT_TRUE(f.DBGridE->isVisibleTo(&f));
+        EXPECT_EQ(f.ChkAzzeraMov->text(), L("Azzera Accertamento"));
+    });
+}
+
+TEST_F(HeaderVariationFormTest, AzzeraLetsAnEmptyAmountPassButAZeroAmountNeedsIt)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* amount;
+        bool zero;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "Azzera with an empty amount", "2", "", true, true },
+        { "amount 0 without Azzera", "2", "0", false, false },
+        { "a positive amount", "1", "15,50", false, true },
+        { "no type", "", "15,50", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = rows("CFSTORNIIMPTESTATA");
+        boxes.clear();
+        run(Form::Impegno, [&](Form& f) {
+            f.btnInsClick();
+            EXPECT_EQ(f.EdtIdAtto->GetText(), L("0"));
+            f.EdtTipoVar->SetLookupValue(L(c.type));
+            f.EdtImpStorno->SetText(L(c.amount));
+            if (c.zero) {
+                f.ChkAzzeraMov->click();
+                EXPECT_FALSE(f.EdtImpStorno->isEnabled());
+            }
+            EXPECT_EQ(f.BtnConfermaClick(), c.accepted) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+            EXPECT_EQ(f.Mode(), c.accepted ? L("RICERCA") : L("INSERIMENTO"));
+        });
+        EXPECT_EQ(rows("CFSTORNIIMPTESTATA"), before + (c.accepted ? 1 : 0));
+        if (!c.accepted) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, L("Dati obbligatori non inseriti o errati."));
+            EXPECT_EQ(boxes.last().caption, L("Variazione di testata "));
+            EXPECT_EQ(boxes.last().icon, IconInfo);
+        }
+    }
+    // "Azzera" recorded the decrease of all that was free
+    EXPECT_EQ(value(L("SELECT IMPSTORNO FROM CFSTORNIIMPTESTATA WHERE FLAZZERA = 'S'")), L("100000"));
+}
+
+TEST_F(HeaderVariationFormTest, EachTypeEnablesItsOwnFields)
+{
+    struct Case {
+        const char* type;
+        bool zero, year, fund;
+    };
+    const Case cases[] = {
+        { "11", true, true, true },
+        { "12", false, true, false },
+        { "2", true, false, false },
+        { "1", false, false, false },
+    };
+    for (int kind : { Form::Impegno, Form::Accertamento })
+        run(kind, [&](Form& f) {
+            f.btnInsClick();
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(kind) + " type " + c.type);
+                f.EdtTipoVar->SetLookupValue(L(c.type));
+                EXPECT_EQ(f.ChkAzzeraMov->isEnabled(), c.zero);
+                EXPECT_EQ(f.EdtEserDest->isEnabled(), c.year);
+                EXPECT_EQ(f.ChkCopFPV->isEnabled(), c.fund && kind == Form::Impegno);
+                EXPECT_EQ(f.ChkCopFPV->isVisibleTo(&f), kind == Form::Impegno);
+                if (c.year)
+                    f.EdtEserDest->SetText(L("2027"));
+                else
+                    EXPECT_TRUE(f.EdtEserDest->GetText().isEmpty()) << "emptied when not enabled";
+            }
+        });
+}
+
+TEST_F(HeaderVariationFormTest, AModifySendsOnlyActDateAndObjectAndADeleteAsksFirst)
+{
+    variation("CFVARACCTESTATA", "IDVARACCTEST", Assessment, 1, 30000);
+    run(Form::Accertamento, [&](Form& f) {
+        f.BtnUpdClick();
+        EXPECT_EQ(f.Mode(), L("MODIFICA"));
+        EXPECT_FALSE(f.EdtTipoVar->isEnabled());
+        EXPECT_FALSE(f.EdtImpStorno->isEnabled());
+        EXPECT_TRUE(f.BtnDel->isEnabled());
+        f.EdtIdAtto->SetText(act);
+        f.MOggetto->SetMLText(L("Oggetto corretto"));
+        f.EdtDataStorno->SetText(L("02/03/2026"));
+        ASSERT_TRUE(f.BtnConfermaClick()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    });
+    EXPECT_EQ(value(L("SELECT IDATTO FROM CFVARACCTESTATA")), act);
+    EXPECT_EQ(value(L("SELECT OGGETTO FROM CFVARACCTESTATA")), L("Oggetto corretto"));
+    EXPECT_EQ(value(L("SELECT DTAVAR FROM CFVARACCTESTATA")), L("2026-03-02"));
+    EXPECT_EQ(value(L("SELECT IMPVAR FROM CFVARACCTESTATA")), L("30000"));
+
+    for (int answer : { ResultNo, ResultYes }) {
+        boxes.clear();
+        boxes.push(answer);
+        run(Form::Accertamento, [&](Form& f) {
+            f.BtnUpdClick();
+            f.BtnDelClick();
+            EXPECT_EQ(f.Mode(), L("RICERCA"));
+        });
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, L("Sei sicuro di voler cancellare?"));
+        EXPECT_EQ(boxes.last().icon, IconDel);
+        EXPECT_EQ(rows("CFVARACCTESTATA"), answer == ResultYes ? 0 : 1);
+    }
+}
+
+TEST_F(HeaderVariationFormTest, ACancelledActChoiceKeepsTheActHeldWithItsTextAndObject)
+{
+    run(Form::Impegno, [&](Form& f) {
+        f.btnInsClick();
+        f.EdtIdAtto->SetText(act);
+        const QString text = f.MAtto->toPlainText(), object = f.MOggetto->GetMLText();
+        ASSERT_FALSE(text.isEmpty());
+        QString filter;
+        TFormDlgAtti::SetDriver([&](TFormDlgAtti&) {
+            filter = dm->CfAtti->filterSql();
+            // the clerk browses to another act and cancels
+            dm->CfAtti->locate(L("IDATTO"), otherAct.toLongLong());
+            return int(QDialog::Rejected);
+        });
+        f.LKAttoClick();
+        EXPECT_TRUE(filter.contains(L("NUMCDR = 5 OR NUMCDR IS NULL"))) << filter.toStdString();
+        EXPECT_EQ(f.EdtIdAtto->GetText(), act);
+        EXPECT_EQ(f.MAtto->toPlainText(), text);
+        EXPECT_EQ(f.MOggetto->GetMLText(), object);
+        EXPECT_TRUE(dm->CfAtti->filterSql().isEmpty()) << "the shared query gets its filter back";
+
+        TFormDlgAtti::SetDriver([&](TFormDlgAtti&) {
+            dm->CfAtti->locate(L("IDATTO"), otherAct.toLongLong());
+            return int(QDialog::Accepted);
+        });
+        f.LKAttoClick();
+        EXPECT_EQ(f.EdtIdAtto->GetText(), otherAct);
+        EXPECT_NE(f.MAtto->toPlainText(), text);
+    });
+}
+
+} // namespace
