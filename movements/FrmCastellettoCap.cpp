@@ -1,9 +1,11 @@
 #include "movements/FrmCastellettoCap.h"
 
 #include "core/base/Amount.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVLabel.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/DMGestGenerale.h"
@@ -104,6 +106,7 @@ TFormCastellettoCap::TFormCastellettoCap(QWidget* parent)
     ClCap = page("ClCap", f);
     LblDesCap = valueLabel("LblDesCap");
     LblDesCap->setWordWrap(true);
+    LblDesCap->SetMultiLanguage(true);
     f->addRow(LblDesCap);
     LblTot = valueLabel("LblTot", QString());
     LblDis = valueLabel("LblDis", QString());
@@ -139,7 +142,7 @@ TFormCastellettoCap::TFormCastellettoCap(QWidget* parent)
     for (QWidget* p : { ClUEB, UEB118S, UEB118E, ClCap, ClDest, ClImp, ClCassa })
         m_pages.append({ p, QString(), false });
     retranslateUi();
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
 }
 
 TFormCastellettoCap::~TFormCastellettoCap()
@@ -421,9 +424,13 @@ void TFormCastellettoCap::chapterHeading(bool descriptionOnly)
     q.open();
     if (q.eof())
         return;
-    const QString des = q.fieldByName(L("DESANAGRCAP"))->asString();
-    LblDesCap->setText(descriptionOnly ? des
-                                       : q.fieldByName(L("CAP"))->asString() + L("/") + q.fieldByName(L("ART"))->asString() + L(" - ") + des);
+    // every language version of the description gets the chapter in front
+    const QString prefix = descriptionOnly ? QString() : q.fieldByName(L("CAP"))->asString() + L("/") + q.fieldByName(L("ART"))->asString() + L(" - ");
+    QStringList versions = SplitToValues(q.fieldByName(L("DESANAGRCAP"))->asString());
+    for (QString& v : versions)
+        if (!v.isEmpty() || &v == &versions.first())
+            v.prepend(prefix);
+    LblDesCap->SetCaption(JoinValues(versions));
 }
 
 int TFormCastellettoCap::ShowForm(const QString& IdCapitolo, const QString& IdImp, const QString& Cassa, const QString& ImpImp,

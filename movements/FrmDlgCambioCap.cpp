@@ -8,6 +8,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVLabel.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/DMGestGenerale.h"
@@ -51,6 +52,7 @@ TCVCurrencyEdit* amountField(const QString& name)
 
 void showAmount(TCVCurrencyEdit* e, const QString& wire)
 {
+    e->SetZeroEmpty(false);
     if (const std::optional<Amount> a = Amount::parse(wire.trimmed().isEmpty() ? L("0") : wire))
         e->SetAmount(*a);
 }
@@ -127,7 +129,7 @@ TFormDlgCambioCap::TFormDlgCambioCap(QWidget* parent)
     connect(BtnAnnSpeseCalc, &QPushButton::clicked, this, [this] { BtnAnnSpeseCalcClick(); });
 
     retranslateUi();
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
 }
 
 TFormDlgCambioCap::~TFormDlgCambioCap() = default;
@@ -292,8 +294,11 @@ void TFormDlgCambioCap::emptyOverview(Overview& o)
             l->clear();
     for (TCVLabel* l : o.harmonised)
         l->clear();
-    for (TCVCurrencyEdit* e : { o.stanziato, o.aumenti, o.diminuzioni, o.attuale, o.cassa, o.totale, o.disponibile })
-        e->clear();
+    // an emptied amount shows nothing, not a zero
+    for (TCVCurrencyEdit* e : { o.stanziato, o.aumenti, o.diminuzioni, o.attuale, o.cassa, o.totale, o.disponibile }) {
+        e->SetZeroEmpty(true);
+        e->SetAmount(Amount());
+    }
 }
 
 void TFormDlgCambioCap::fillOverview()
@@ -325,6 +330,8 @@ void TFormDlgCambioCap::fillOverview()
         showAmount(o.diminuzioni, args.at(at + 2));
         showAmount(o.totale, args.at(at + 3));
         if (a && i && d && t) {
+            o.attuale->SetZeroEmpty(false);
+            o.disponibile->SetZeroEmpty(false);
             o.attuale->SetAmount(*a + *i - *d);
             o.disponibile->SetAmount(*a + *i - *d - *t);
         }

@@ -13,13 +13,16 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
+#include "expenditure/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "revenue/DMGestEntrata.h"
 #include "movements/FrmDlgAtti.h"
 
 #include <QCheckBox>
@@ -185,7 +188,7 @@ TFormStornoImp::TFormStornoImp(QWidget* parent)
             loadRow();
     });
     retranslateUi();
-    ApplySessionLanguage(this);
+    forms::ApplySessionLanguage(this);
 }
 
 TFormStornoImp::~TFormStornoImp() = default;
@@ -557,7 +560,13 @@ void TFormStornoImp::paintMemos()
 void TFormStornoImp::ShowForm(int Kind)
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
-    TDataSource* master = g_master ? g_master(Kind) : nullptr;
+    TDataSource* master = nullptr;
+    if (g_master)
+        master = g_master(Kind);
+    else if (Kind == Accertamento)
+        master = revenue::TDMGestEntrata::instance() ? revenue::TDMGestEntrata::instance()->DSAccertamenti : nullptr;
+    else
+        master = expenditure::TDMGestSpese::instance() ? expenditure::TDMGestSpese::instance()->DSImpegni : nullptr;
     if (!dm || !master)
         return;
     // the revenue form left the destinations of the assessment's chapter open

@@ -42,7 +42,8 @@ public:
     // Tests run the dialog through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<int(TFormStornoImp&)>;
     static Driver SetDriver(Driver driver);
-    // The caller's current movement for a kind (its data module's data source); tests may set one.
+    // The caller's current movement for a kind: by default the data source of the current commitment
+    // or assessment of the open data module; a host without those modules may give its own.
     using MasterProvider = std::function<TDataSource*(int kind)>;
     static MasterProvider SetMasterProvider(MasterProvider provider);
 

@@ -2,6 +2,8 @@
 #include "database/creditors/CreditorsInternal.h"
 
 #include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
 
 #include "database/engine/Session.h"
 
@@ -26,6 +28,9 @@ void RegisterCreditorsDatabase() {
         creditors::DeclareDemo(m);
         // the movement views read its chapters
         RegisterBudgetStructureDatabase();
+        // the movements of the history; their detail views name the subjects and their payment methods
+        DeclareExpenditureSchema();
+        DeclareRevenueSchema();
     });
 }
 

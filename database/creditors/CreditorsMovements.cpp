@@ -1,9 +1,7 @@
-// Movement tables and views that the register's history page and the order-detail dialogs read:
-// commitments, liquidations and payment orders, assessments and collection orders, their acts, and
-// the invoices linked to them (the chapters are the budget structure's, the acts' tables the movements
-// module's declaration). The rest belong to the expenditure, revenue and invoice subsystems, whose
-// database folders do not exist yet; they are declared here with the columns the register reads, for
-// those folders to take over and widen.
+// The views of the register's history page over the movements of a subject: commitments,
+// liquidations and payment orders, assessments and collection orders (declared by the expenditure and
+// revenue modules), their acts, and the invoices linked to them (declared here with the columns the
+// register reads, for the invoice subsystem to take over and widen).
 
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
@@ -26,51 +24,6 @@ void DeclareHistory(Module& m);
 
 void DeclareMovements(Module& m) {
     DeclareActTables(m);
-
-    // Expenditure: commitment, its details by creditor, liquidations, payment orders.
-    Columns(m.table(QStringLiteral("CFIMPEGNI")),
-            QStringLiteral("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFDETTIMPEGNI")),
-            QStringLiteral("*IDIMP:i *NUMDETTIMP:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFLIQUIDAZIONI")),
-            QStringLiteral("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 CODCDR:t10 NUMCDR:t10 "
-                           "CODRESP:t10 IMPINI:a IMPRES:a DTAANN:d"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFDETTLIQUIDAZIONI")),
-            QStringLiteral("*IDLIQ:i *NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i IDCREDDEB:i IMPINI:a"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFMANDATI")),
-            QStringLiteral("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
-                           "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFDETTMANDATI")),
-            QStringLiteral("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i IDCREDDEB:i NUMPAG:i "
-                           "IDTIPOPAG:i OGGETTO:m1000 IMPINI:a NOTE:t255"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFDETTMANDPAG")), QStringLiteral("*IDMAND:i *NUMDETTMAND:i DTAPAG:d"));
-
-    // Revenue: assessments, their details by debtor, collection orders.
-    Columns(m.table(QStringLiteral("CFACCERTAMENTI")),
-            QStringLiteral("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFDETTACCERTAMENTI")),
-            QStringLiteral("*IDACC:i *NUMDETTACC:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFREVERSALI")),
-            QStringLiteral("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
-                           "DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d"))
-        .lockStamp(QStringLiteral("CODSES"));
-    Columns(m.table(QStringLiteral("CFDETTREVERSALI")),
-            QStringLiteral("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFDETTREVRISC")), QStringLiteral("*IDREV:i *NUMDETTREV:i DTARISC:d DTADISTINTA:d"));
 
     // Invoices and their links to the movements.
     Columns(m.table(QStringLiteral("CIFATTURE")),
@@ -119,32 +72,6 @@ void DeclareMovements(Module& m) {
                               "o.DTAANN, o.IMPINI, o.DTASCAD, o.TMSLOCK FROM CFMANDATI o "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") +
                act.arg(QStringLiteral("o")));
-    // One detail row of a payment order for its creditor, with the payment method it pays by; TOTMAND is
-    // what the orders not annulled hold on the same liquidation detail, DISPMAND what remains of it.
-    m.view(QStringLiteral("VWFRMCFDETTMAND"),
-           QStringLiteral("SELECT d.IDIMP, d.NUMDETTIMP, d.IDLIQ, d.NUMDETTLIQ, d.IDMAND, d.NUMDETTMAND, o.ESER, o.NUMMAND, "
-                          "o.DTAMAND AS DTAMOV, o.IDATTO, at.NUMATTO, o.DTAANN, at.DTAATTO, ") +
-               MlAs(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
-               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
-               QStringLiteral(", l.NUMCDR, l.CODRESP, l.CODCDR, CAST(NULL AS VARCHAR(10)) AS CODCDC, d.IDCREDDEB, "
-                              "a.DENOMINAZIONE AS DENOMINAZ, CAST(NULL AS BIGINT) AS DISPMODIFIC, "
-                              "COALESCE(dl.IMPINI, d.IMPINI) AS IMPINI, "
-                              "(SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTMANDATI x JOIN CFMANDATI xo ON xo.IDMAND = x.IDMAND "
-                              "WHERE xo.DTAANN IS NULL AND x.IDLIQ = d.IDLIQ AND x.NUMDETTLIQ = d.NUMDETTLIQ) AS TOTMAND, "
-                              "COALESCE(dl.IMPINI, d.IMPINI) - (SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTMANDATI x "
-                              "JOIN CFMANDATI xo ON xo.IDMAND = x.IDMAND WHERE xo.DTAANN IS NULL AND x.IDLIQ = d.IDLIQ "
-                              "AND x.NUMDETTLIQ = d.NUMDETTLIQ) AS DISPMAND, "
-                              "p.CODABI, p.CODCAB, p.CCBANC, p.CCPOST, d.IDTIPOPAG, d.NOTE, ") +
-               MlAs(QStringLiteral("DESTIPOPAG"), QStringLiteral("t")) +
-               QStringLiteral(", t.CODENTEPAG, d.CODSES, d.TMSLOCK, p.CODIBAN FROM CFDETTMANDATI d "
-                              "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
-                              "LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
-                              "LEFT JOIN CFDETTLIQUIDAZIONI dl ON dl.IDLIQ = d.IDLIQ AND dl.NUMDETTLIQ = d.NUMDETTLIQ "
-                              "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB "
-                              "LEFT JOIN CFTIPIPAGAMENTO t ON t.IDTIPOPAG = d.IDTIPOPAG "
-                              "LEFT JOIN VWFRMCFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG") +
-               act.arg(QStringLiteral("o")));
-
     m.view(QStringLiteral("VWFRMACCERTPERDEB"),
            QStringLiteral("SELECT e.ESER, e.NUMACC, e.DTAACC, c.CAP, c.ART, c.UEB, ") + actText + QStringLiteral(" AS DESESTESA, ") +
                MlAs(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
@@ -166,25 +93,6 @@ void DeclareMovements(Module& m) {
                               "r.DTAANN, r.IMPINI, r.TMSLOCK FROM CFREVERSALI r "
                               "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO") +
                act.arg(QStringLiteral("r")));
-    m.view(QStringLiteral("VWFRMCFDETTREV"),
-           QStringLiteral("SELECT d.IDREV, d.NUMDETTREV, d.IDACC, d.NUMDETTACC, CAST(NULL AS BIGINT) AS IDMAND, "
-                          "CAST(NULL AS BIGINT) AS NUMDETTMAND, r.DTAREV AS DTAMOV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
-               MlAs(QStringLiteral("DESTIPOATTO"), QStringLiteral("ta")) + QStringLiteral(", ") +
-               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("d")) +
-               QStringLiteral(", CAST(NULL AS VARCHAR(10)) AS CODCDR, CAST(NULL AS VARCHAR(10)) AS NUMCDR, "
-                              "CAST(NULL AS VARCHAR(10)) AS CODRESP, d.IDCREDDEB, CAST(NULL AS VARCHAR(10)) AS CODCDC, "
-                              "a.DENOMINAZIONE, COALESCE(da.IMPINI, d.IMPINI) AS IMPINI, "
-                              "(SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTREVERSALI x JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV "
-                              "WHERE xr.DTAANN IS NULL AND x.IDACC = d.IDACC AND x.NUMDETTACC = d.NUMDETTACC) AS TOTREV, "
-                              "CAST(NULL AS BIGINT) AS DISPMODIFIC, "
-                              "COALESCE(da.IMPINI, d.IMPINI) - (SELECT COALESCE(SUM(x.IMPINI), 0) FROM CFDETTREVERSALI x "
-                              "JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV WHERE xr.DTAANN IS NULL AND x.IDACC = d.IDACC "
-                              "AND x.NUMDETTACC = d.NUMDETTACC) AS DISPREV, d.CODSES, d.TMSLOCK "
-                              "FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
-                              "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = d.IDACC AND da.NUMDETTACC = d.NUMDETTACC "
-                              "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB") +
-               act.arg(QStringLiteral("r")));
-
     DeclareHistory(m);
 }
 

@@ -116,6 +116,26 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
         binds);
 }
 
+void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values)
+{
+    if (table.hasLockStamp())
+        values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
+    CheckDeclaredValues(sql, table, values);
+    QStringList columns;
+    for (const Column& c : table.columns())
+        if (values.contains(c.name) && !keys.contains(c.name))
+            columns << c.name;
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& [n, v] : physicalValues(table, columns, values)) {
+        sets << n + QStringLiteral(" = ?");
+        binds << v;
+    }
+    for (const QString& k : keys)
+        binds << values.value(k);
+    sql.later(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.name(), sets.join(QStringLiteral(", ")), keyWhere(keys)), binds);
+}
+
 Entity::Entity(const QString& package, const QString& name, const Table& table)
     : m_package(package)
     , m_name(name)

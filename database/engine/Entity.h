@@ -101,5 +101,8 @@ std::vector<const Entity*> Entities();
 
 // Writes one row of a declared table from converted values (multi-language values split, stamp set).
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
+// Updates the row of `keys` (their values among `values`) with the other values given, as InsertRow
+// writes them (a new stamp where the table has one).
+void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values);
 
 } // namespace corvan::db

@@ -7,6 +7,8 @@
 
 namespace corvan::db {
 
+void RegisterExpenditureDetailFunctions();
+
 void RegisterExpenditureDatabase()
 {
     static std::once_flag once;
@@ -19,6 +21,7 @@ void RegisterExpenditureDatabase()
             ChapterTotal::PaymentOrders, false);
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), QStringLiteral("S"));
         RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
+        RegisterExpenditureDetailFunctions();
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The tables of the administrative acts and their types. Every movement names its act, so the
+// The tables of the administrative acts and their types, and the variation types. Every movement names its act, so the
 // creditors module, whose history views are the first readers, declares them through this one
 // declaration; the views, writes and numbering are the movements module's.
 
@@ -29,6 +29,16 @@ inline void DeclareActTables(Module& m)
         .references(QStringLiteral("IDTIPOATTO"), QStringLiteral("CFTIPIATTO"))
         .index({QStringLiteral("IDTIPOATTO"), QStringLiteral("NUMATTO")})
         .index({QStringLiteral("DTAATTO")});
+    // The variation types, which the movements' variation views read as well.
+    m.table(QStringLiteral("CFTIPIVAR"))
+        .integer(QStringLiteral("IDTIPOVAR"), Required)
+        .text(QStringLiteral("DESTIPOVAR"), 255, Required | MultiLang)
+        .text(QStringLiteral("FLAPP"), 1)
+        .text(QStringLiteral("FLTIPOVAR"), 1, Required)
+        .primaryKey({QStringLiteral("IDTIPOVAR")})
+        .lockStamp(QStringLiteral("CODSES"))
+        .values(QStringLiteral("FLAPP"), {QStringLiteral("E"), QStringLiteral("S")})
+        .values(QStringLiteral("FLTIPOVAR"), {QStringLiteral("A"), QStringLiteral("D")});
 }
 
 } // namespace corvan::db

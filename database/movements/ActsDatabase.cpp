@@ -127,15 +127,6 @@ void DeclareActs(Module& m)
                          return 1;
                      });
 
-    Table& tipiVar = m.table(S("CFTIPIVAR"))
-                         .integer(S("IDTIPOVAR"), Required)
-                         .text(S("DESTIPOVAR"), 255, Required | MultiLang)
-                         .text(S("FLAPP"), 1)
-                         .text(S("FLTIPOVAR"), 1, Required)
-                         .primaryKey({S("IDTIPOVAR")})
-                         .lockStamp(S("CODSES"));
-    tipiVar.values(S("FLAPP"), {S("E"), S("S")}).values(S("FLTIPOVAR"), {S("A"), S("D")});
-
     m.view(S("VWFRMCFTIPIATTO"), S("SELECT t.IDTIPOATTO AS ID, t.IDTIPOATTO, ") + MlJoinSql(S("DESTIPOATTO"), S("t")) +
                                      S(" AS DESTIPOATTO, COALESCE(t.FLCDROBBL, 'N') AS FLCDROBBL, t.CODSES, t.TMSLOCK FROM CFTIPIATTO t"));
     m.view(S("VWFRMCFATTI"),

@@ -130,10 +130,10 @@ int Insert(CallContext& c, const Kind& k)
     const Table* table = FindTable(k.table);
     const qint64 id = c.nextId(k.table);
     QVariantHash row { { k.key, id }, { k.headerKey, movement }, { S("IDATTO"), ActValue(c) }, { k.date, c.value(S("DATA")) },
-        { S("OGGETTO"), c.value(S("OGGETTO")) }, { S("IDTIPOVAR"), *type }, { k.amount, amount.cents() },
+        { S("OGGETTO"), c.value(S("OGGETTO")) }, { S("IDTIPOVAR"), *type }, { k.amount, qint64(amount.cents()) },
         { S("FLAZZERA"), zero ? S("S") : S("N") }, { S("ESERDEST"), year ? QVariant(*year) : QVariant() } };
     if (k.assessment)
-        row.insert(S("IMPDESTVAR"), destined.cents());
+        row.insert(S("IMPDESTVAR"), qint64(destined.cents()));
     else
         row.insert(S("FLCOPFPV"), fund ? S("S") : S("N"));
     InsertRow(sql, *table, row);

@@ -7,6 +7,8 @@
 
 namespace corvan::db {
 
+void RegisterRevenueDetailFunctions();
+
 void RegisterRevenueDatabase()
 {
     static std::once_flag once;
@@ -17,6 +19,7 @@ void RegisterRevenueDatabase()
             ChapterTotal::CollectionOrders, false);
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap118"), QStringLiteral("E"));
         RegisterChapterChangeFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCapUpd"), QStringLiteral("E"));
+        RegisterRevenueDetailFunctions();
     });
 }
 

@@ -21,6 +21,7 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,9 +62,12 @@ protected:
         SetSessionCode(body->sessionText());
         dm = std::make_unique<TDMGestGenerale>();
         dm->SetSession(&session, &proc);
-        cdr = sql().scalar(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
-        otherCdr = sql().scalar(L("SELECT MAX(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
+        // assignments that hold chapters of the demo plan, so that the frame lists their centres
+        cdr = sql().scalar(L("SELECT MIN(CODCDR) FROM CFCAPITOLIPEG")).toLongLong();
+        otherCdr = sql().scalar(L("SELECT MAX(CODCDR) FROM CFCAPITOLIPEG")).toLongLong();
         ASSERT_NE(cdr, otherCdr) << "the demo body has two assignments";
+        exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, CODVOCE) VALUES ('E9701', 'E', '3', '05', '0510', '011')"));
+        exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) VALUES ('S9701', 'S', '1', '01', '02', '03', '120')"));
         // the target chapters: allocation 500, increases 200, decreases 50, and 300 already on them
         for (const SideData& s : { kExpenditure, kRevenue }) {
             chapter(s.from, s.side, cdr, 1040, 0);
@@ -83,11 +87,12 @@ protected:
         SetSessionCode(QString());
     }
     db::SqlRunner sql() { return db::SqlRunner(body->connection()); }
+    void exec(const QString& q) { sql().exec(q); }
     void chapter(qint64 id, const char* app, qint64 assignment, int cap, qint64 stanzini)
     {
-        sql().exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CODCDR, CAP, ART, UEB, STANZINI, VARAUM, VARDIM) "
-                     "VALUES (?, 2026, ?, ?, ?, 1, 'U9701', ?, ?, ?)"),
-            { id, L(app), assignment, cap, stanzini, stanzini ? 20000 : 0, stanzini ? 5000 : 0 });
+        sql().exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CODCDR, CAP, ART, UEB, CODVOCE, STANZINI, VARAUM, VARDIM) "
+                     "VALUES (?, 2026, ?, ?, ?, 1, ?, '120', ?, ?, ?)"),
+            { id, L(app), assignment, cap, L(app) + L("9701"), stanzini, stanzini ? 20000 : 0, stanzini ? 5000 : 0 });
         if (!sql().exists(L("SELECT 1 FROM CFANAGRAFICACAPITOLI WHERE APP = ? AND CAP = ? AND ART = 1"), { L(app), cap }))
             sql().exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES (?, ?, 1, ?, ?)"),
                 { L(app), cap, L(app) + QStringLiteral("%1001").arg(cap, 8, 10, QLatin1Char('0')), L("Capitolo %1").arg(cap) });
@@ -128,7 +133,7 @@ TEST_F(ChapterChangeTest, TheOverviewShowsTheChosenChaptersPositionAndEmptiesWit
         EXPECT_EQ(o.totale->GetText(), L("300,00"));
         EXPECT_EQ(o.attuale->GetText(), L("650,00"));
         EXPECT_EQ(o.disponibile->GetText(), L("350,00"));
-        EXPECT_EQ(o.ueb->text(), L("U9701"));
+        EXPECT_EQ(o.ueb->text(), L(s.side) + L("9701"));
         EXPECT_EQ(o.heading->text(), L("1050/1 - Capitolo 1050"));
         EXPECT_EQ(o.year->text(), L("2026"));
         EXPECT_TRUE(d.EdtCodGestImp->isEnabled());
@@ -136,7 +141,8 @@ TEST_F(ChapterChangeTest, TheOverviewShowsTheChosenChaptersPositionAndEmptiesWit
 
         d.FramCapArt->PosizionaCapitolo(QString());
         EXPECT_TRUE(o.ueb->text().isEmpty());
-        EXPECT_TRUE(o.disponibile->text().isEmpty());
+        EXPECT_TRUE(o.disponibile->GetText().isEmpty());
+        EXPECT_TRUE(o.stanziato->GetText().isEmpty());
         EXPECT_TRUE(d.EdtCodGestImp->GetText().isEmpty());
         EXPECT_FALSE(d.EdtCodGestImp->isEnabled());
     }

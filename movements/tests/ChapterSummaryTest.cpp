@@ -209,3 +209,36 @@ TEST_F(ChapterSummaryTest, ShowFormRunsTheFilledWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChapterSummaryTest, APettyCashVoucherOffersTheCashPageFirst)
+{
+    struct Case {
+        const char* name;
+        QString chapter, commitment;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        { "the cash box's button", QString(), QString(), { L("ClCassa") } },
+        { "a voucher detail without commitment", QString::number(Commitments), QString(),
+            { L("ClUEB"), L("UEB118S"), L("ClCap"), L("ClCassa") } },
+        { "a voucher detail with its commitment", QString::number(Commitments), L("9400101"),
+            { L("ClUEB"), L("UEB118S"), L("ClCap"), L("ClImp"), L("ClCassa") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        f.Fill(c.chapter, c.commitment, L("1"), L("1000,00"), L("2026"), Form::Buono);
+        EXPECT_EQ(pages(f), c.pages);
+        EXPECT_EQ(f.ActivePage(), f.ClCassa);
+        EXPECT_EQ(f.windowTitle(), L("Castelletto"));
+        if (!c.chapter.isEmpty()) {
+            EXPECT_EQ(f.EdtStanzAtt->GetText(), L("1150,00"));
+            EXPECT_EQ(f.EdtDis->GetText(), L("-150,00"));
+            EXPECT_EQ(f.LblDesCap->text(), L("Spese per il personale"));
+        }
+    }
+}
+
+} // namespace

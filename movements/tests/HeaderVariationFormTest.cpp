@@ -22,7 +22,10 @@
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include "core/controls/CVwwDBGrid.h"
+
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>

@@ -155,7 +155,7 @@ TEST_F(HeaderVariationsDb, AModifyChangesOnlyActDateAndObjectAndADeleteKeepsWhat
         ASSERT_EQ(upd.result, 1) << upd.errDiag.toStdString();
         const QString view = L("VWFRM") + L(s->table);
         EXPECT_EQ(value(L("SELECT IDATTO FROM %1 WHERE ID = ?").arg(view), { increase.toLongLong() }), act);
-        EXPECT_EQ(value(L("SELECT OGGETTO FROM %1 WHERE ID = ?").arg(view), { increase.toLongLong() }), L("Nuovo oggetto"));
+        EXPECT_EQ(value(L("SELECT OGGETTO FROM %1 WHERE %2 = ?").arg(L(s->table), L(s->key)), { increase.toLongLong() }), L("Nuovo oggetto"));
         EXPECT_EQ(value(L("SELECT %1 FROM %2 WHERE ID = ?").arg(L(s->amount), view), { increase.toLongLong() }), L("30000"));
         EXPECT_EQ(call(*s, "Upd", { increase, L("0"), QString(), L("x") }).errDiag, L("Dati obbligatori non inseriti o errati."));
 

@@ -1,0 +1,77 @@
+#pragma once
+// What a movement detail amounts to and what its children take of it, as SQL over the rows (never
+// stored), shared by the detail views and by the stored functions that check a write against them.
+// Annulled movements count for nothing; variations and reductions count with their sign.
+
+#include <QString>
+
+namespace corvan::db::movementsql {
+
+// A commitment detail (alias of a CFDETTIMPEGNI row) with its variations.
+inline QString CommitmentDetailAmount(const QString& d)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR "
+                          "ELSE zs.IMPVAR END), 0) FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR "
+                          "WHERE zs.IDIMP = %1.IDIMP AND zs.NUMDETTIMP = %1.NUMDETTIMP))")
+        .arg(d);
+}
+
+// What the liquidations not annulled take of a commitment detail.
+inline QString Liquidated(const QString& idImp, const QString& numDettImp)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(zl.IMPINI), 0) FROM CFDETTLIQUIDAZIONI zl JOIN CFLIQUIDAZIONI zh "
+                          "ON zh.IDLIQ = zl.IDLIQ WHERE zh.DTAANN IS NULL AND zl.IDIMP = %1 AND zl.NUMDETTIMP = %2)")
+        .arg(idImp, numDettImp);
+}
+
+// An order detail (alias `d` of a row of `details`, keyed by `key` and `num`) net of its reductions.
+inline QString ReducedAmount(const QString& d, const QString& reductions, const QString& key, const QString& num)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
+                          "FROM %2 zr WHERE zr.%3 = %1.%3 AND zr.%4 = %1.%4))")
+        .arg(d, reductions, key, num);
+}
+
+// What the orders not annulled (`details` of `headers` with their `reductions`, keyed by `key` and
+// `num`) take of the parent detail whose keys are `parentKey` = `idValue` and `parentNum` = `numValue`.
+inline QString DrawnByOrders(const QString& details, const QString& headers, const QString& reductions, const QString& key,
+                             const QString& num, const QString& parentKey, const QString& parentNum, const QString& idValue,
+                             const QString& numValue)
+{
+    const QString where = QStringLiteral("zo.DTAANN IS NULL AND zm.%1 = %2 AND zm.%3 = %4").arg(parentKey, idValue, parentNum, numValue);
+    return QStringLiteral("((SELECT COALESCE(SUM(zm.IMPINI), 0) FROM %1 zm JOIN %2 zo ON zo.%3 = zm.%3 WHERE %5) - "
+                          "(SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) FROM %6 zr "
+                          "JOIN %1 zm ON zm.%3 = zr.%3 AND zm.%4 = zr.%4 JOIN %2 zo ON zo.%3 = zm.%3 WHERE %5))")
+        .arg(details, headers, key, num, where, reductions);
+}
+
+// A payment-order detail (alias of a CFDETTMANDATI row) net of its reductions.
+inline QString OrderDetailAmount(const QString& d) { return ReducedAmount(d, QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")); }
+
+// What the payment orders not annulled take of a liquidation detail, net of their reductions.
+inline QString Ordered(const QString& idLiq, const QString& numDettLiq)
+{
+    return DrawnByOrders(QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND"),
+                         QStringLiteral("NUMDETTMAND"), QStringLiteral("IDLIQ"), QStringLiteral("NUMDETTLIQ"), idLiq, numDettLiq);
+}
+
+// An assessment detail (alias of a CFDETTACCERTAMENTI row) with its variations.
+inline QString AssessmentDetailAmount(const QString& d)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(COALESCE(zv.IMPAUMCOMP, 0) + COALESCE(zv.IMPAUMRES, 0) "
+                          "- COALESCE(zv.IMPDIMCOMP, 0) - COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv "
+                          "WHERE zv.IDACC = %1.IDACC AND zv.NUMDETTACC = %1.NUMDETTACC))")
+        .arg(d);
+}
+
+// A collection-order detail (alias of a CFDETTREVERSALI row) net of its reductions.
+inline QString CollectionDetailAmount(const QString& d) { return ReducedAmount(d, QStringLiteral("CFSTORNIREV"), QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV")); }
+
+// What the collection orders not annulled take of an assessment detail, net of their reductions.
+inline QString Collected(const QString& idAcc, const QString& numDettAcc)
+{
+    return DrawnByOrders(QStringLiteral("CFDETTREVERSALI"), QStringLiteral("CFREVERSALI"), QStringLiteral("CFSTORNIREV"), QStringLiteral("IDREV"),
+                         QStringLiteral("NUMDETTREV"), QStringLiteral("IDACC"), QStringLiteral("NUMDETTACC"), idAcc, numDettAcc);
+}
+
+} // namespace corvan::db::movementsql

@@ -1,0 +1,256 @@
+// Detail rows, variations and reductions of commitments, liquidations and payment orders: what the
+// views leave available after each kind of write, the refusals that name the amount available, the
+// numbering, the movement lock, the Alert's answers, the order check, and two sessions racing for the
+// last amount of one commitment detail.
+
+#include "database/engine/Connection.h"
+#include "database/expenditure/tests/MovementsDbFixture.h"
+#include "testing/TestDatabase.h"
+
+#include <QThread>
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kImp = S("pkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
+
+class ExpenditureDetailsDb : public MovementsDb {
+protected:
+    void SetUp() override
+    {
+        MovementsDb::SetUp();
+        header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IMPINI"), qint64(100000)}});
+        header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
+        header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDLIQ"), 201}});
+    }
+    CallResult commitmentDetail(const QString& amount, const QString& idImp = S("101"))
+    {
+        return call(kImp, S("fnCFDettImpIns"), {idImp, S("01/03/2026"), QString(), S("Fornitura"), codCdr, subject, QString(), amount,
+                                                S("N"), S("N"), kSes, S("?")});
+    }
+    CallResult liquidationDetail(const QString& amount, const QString& idLiq = S("201"), qint64 session = 0)
+    {
+        return call(kLiq, S("fnCFDettLiquidIns"), {idLiq, S("02/03/2026"), QString(), S("Liquidazione"), codCdr, amount, S("101"), S("1"),
+                                                   kSes, S("?")}, session);
+    }
+    CallResult liquidationUpdate(const QString& amount)
+    {
+        return call(kLiq, S("fnCfDettLiquidUpd"), {S("201"), S("1"), S("02/03/2026"), QString(), amount, S("Liquidazione"), codCdr,
+                                                   S("101"), S("1"), kSes});
+    }
+    CallResult orderDetail(const QString& amount)
+    {
+        return call(kMand, S("fnCFDettMandatiIns"), {S("301"), S("201"), S("1"), S("03/03/2026"), QString(), S("Mandato"), codCdr, amount,
+                                                     QString(), QString(), kSes, S("S"), S("?")});
+    }
+    CallResult variation(const QString& type, const QString& amount)
+    {
+        return call(kImp, S("fnCfStorniImpIns"), {S("101"), S("1"), QString(), S("Variazione"), codCdr, S("04/03/2026"), type, amount,
+                                                  kSes, S("?")});
+    }
+    CallResult reduction(const QString& amount)
+    {
+        return call(kMand, S("fnCFStorniMandIns"), {S("301"), S("1"), S("2026"), QString(), S("1"), S("Storno"), codCdr, S("05/03/2026"),
+                                                    amount, S("0"), kSes, S("?")});
+    }
+    qint64 dispLiq() { return cents(S("SELECT DISPLIQ FROM VWFRMCFDETTIMP WHERE IDIMP = 101 AND NUMDETTIMP = 1")); }
+    qint64 dispMand() { return cents(S("SELECT DISPMAND FROM VWFRMCFDETTLIQ WHERE IDLIQ = 201 AND NUMDETTLIQ = 1")); }
+    // The chain of the tests: 1000,00 committed, 600,00 liquidated, 250,00 ordered.
+    void chain()
+    {
+        for (const CallResult& r : {commitmentDetail(S("1000,00")), liquidationDetail(S("600,00")), orderDetail(S("250,00"))})
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+};
+
+TEST_F(ExpenditureDetailsDb, AvailabilityFollowsLiquidationsOrdersVariationsReductionsAndAnnulments)
+{
+    // an expenditure type of each direction
+    const QString decrease = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'D' AND (FLAPP = 'S' OR FLAPP IS NULL)"));
+    const QString increase = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A' AND (FLAPP = 'S' OR FLAPP IS NULL)"));
+    const struct {
+        const char* step;
+        std::function<CallResult()> write;
+        qint64 dispLiq, dispMand, orderModific;
+    } steps[] = {
+        {"commitment detail", [&] { return commitmentDetail(S("1000,00")); }, 100000, 0, 0},
+        {"liquidation detail", [&] { return liquidationDetail(S("600,00")); }, 40000, 60000, 0},
+        {"payment-order detail", [&] { return orderDetail(S("250,00")); }, 40000, 35000, 60000},
+        {"reduction of the order", [&] { return reduction(S("50,00")); }, 40000, 40000, 65000},
+        {"decrease of the commitment", [&] { return variation(decrease, S("100,00")); }, 30000, 40000, 65000},
+        {"increase of the commitment", [&] { return variation(increase, S("20,00")); }, 32000, 40000, 65000},
+    };
+    for (const auto& s : steps) {
+        const CallResult r = s.write();
+        ASSERT_EQ(r.result, 1) << s.step << ": " << r.errDiag.toStdString();
+        EXPECT_EQ(dispLiq(), s.dispLiq) << s.step;
+        if (s.dispMand)
+            EXPECT_EQ(dispMand(), s.dispMand) << s.step;
+        if (s.orderModific)
+            EXPECT_EQ(cents(S("SELECT DISPMODIFIC FROM VWFRMCFDETTMAND WHERE IDMAND = 301 AND NUMDETTMAND = 1")), s.orderModific) << s.step;
+    }
+    EXPECT_EQ(cents(S("SELECT IMPEGNATO FROM VWFRMCFDETTIMP WHERE IDIMP = 101 AND NUMDETTIMP = 1")), 92000);
+    EXPECT_EQ(cents(S("SELECT IMPSTORNO FROM VWFRMCFSTORNIMAND WHERE IDMAND = 301")), 5000);
+    // an annulled order and an annulled liquidation give their amounts back
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET DTAANN = '2026-04-01' WHERE IDMAND = 301"));
+    EXPECT_EQ(dispMand(), 60000);
+    SqlRunner(body->connection()).exec(S("UPDATE CFLIQUIDAZIONI SET DTAANN = '2026-04-01' WHERE IDLIQ = 201"));
+    EXPECT_EQ(dispLiq(), 92000);
+}
+
+TEST_F(ExpenditureDetailsDb, AWriteBeyondWhatIsAvailableIsRefusedWithTheAmount)
+{
+    chain();
+    const QString decrease = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'D' AND (FLAPP = 'S' OR FLAPP IS NULL)"));
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        const char* message;
+    } cases[] = {
+        {"liquidation above the commitment detail", [&] { return liquidationDetail(S("400,01")); }, "disponibili € 400,00"},
+        {"liquidation update above what it may take", [&] { return liquidationUpdate(S("1000,01")); }, "disponibili € 1.000,00"},
+        {"liquidation update below what is ordered", [&] { return liquidationUpdate(S("249,99")); }, "già mandato (€ 250,00)"},
+        {"order above the liquidation detail", [&] { return orderDetail(S("350,01")); }, "disponibili € 350,00"},
+        {"decrease below what is liquidated", [&] { return variation(decrease, S("400,01")); }, "diminuibile al massimo di € 400,00"},
+        {"commitment detail below what is liquidated",
+         [&] {
+             return call(kImp, S("fnCfDettImpUpd"), {S("101"), S("1"), S("01/03/2026"), QString(), S("Fornitura"), codCdr, subject,
+                                                     QString(), S("599,99"), S("N"), S("N"), kSes});
+         },
+         "già liquidato (€ 600,00)"},
+        {"reduction above the order detail", [&] { return reduction(S("250,01")); }, "riducibile al massimo di € 250,00"},
+        {"negative reduction above the liquidation detail", [&] { return reduction(S("-350,01")); }, "disponibili € 350,00"},
+        {"zero amount", [&] { return liquidationDetail(S("0")); }, "maggiore di zero"},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = c.write();
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_TRUE(r.errDiag.contains(S(c.message))) << c.what << ": " << r.errDiag.toStdString();
+    }
+    // nothing of the refused writes stayed
+    EXPECT_EQ(dispLiq(), 40000);
+    EXPECT_EQ(dispMand(), 35000);
+    // exactly what is left passes
+    EXPECT_EQ(liquidationUpdate(S("1000,00")).result, 1);
+    EXPECT_EQ(dispLiq(), 0);
+}
+
+TEST_F(ExpenditureDetailsDb, NumbersCountWithinTheirMovementAndDetail)
+{
+    header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 102, {{S("NUMIMP"), 2}});
+    EXPECT_EQ(commitmentDetail(S("10,00")).values.last(), S("1"));
+    EXPECT_EQ(commitmentDetail(S("10,00")).values.last(), S("2"));
+    EXPECT_EQ(commitmentDetail(S("10,00"), S("102")).values.last(), S("1"));
+    const QString type = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A'"));
+    EXPECT_EQ(variation(type, S("1,00")).values.last(), S("1"));
+    EXPECT_EQ(variation(type, S("1,00")).values.last(), S("2"));
+    EXPECT_EQ(liquidationDetail(S("5,00")).values.last(), S("1"));
+    EXPECT_EQ(liquidationDetail(S("5,00")).values.last(), S("2"));
+}
+
+TEST_F(ExpenditureDetailsDb, WritesNeedTheLockThatTheMovementFormHolds)
+{
+    ASSERT_EQ(commitmentDetail(S("100,00")).result, 1);
+    const qint64 second = body->openSession();
+    const CallResult r = call(kImp, S("fnCFDettImpIns"), {S("101"), S("01/03/2026"), QString(), S("Altro"), codCdr, subject, QString(),
+                                                          S("1,00"), S("N"), S("N"), kSes, S("?")}, second);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(liquidationDetail(S("1,00"), S("201"), second).result, 0);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTLIQUIDAZIONI")), S("0"));
+}
+
+TEST_F(ExpenditureDetailsDb, TheAlertAlwaysFillsItsSlotAndRefusesAnotherCreditorOnceLiquidated)
+{
+    ASSERT_EQ(commitmentDetail(S("100,00")).result, 1);
+    ASSERT_EQ(commitmentDetail(S("100,00")).result, 1);
+    ASSERT_EQ(call(kLiq, S("fnCFDettLiquidIns"), {S("201"), S("02/03/2026"), QString(), S("L"), codCdr, S("10,00"), S("101"), S("2"), kSes,
+                                                  S("?")}).result, 1);
+    const struct {
+        const char* detail;
+        QString creditor;
+        int result;
+        const char* slot;
+    } cases[] = {
+        {"1", subject, 1, "N"}, {"1", other, 1, "N"}, {"2", subject, 1, "S"}, {"2", other, 0, "?"}, {"9", subject, 0, "?"},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = call(kImp, S("fnCFDettImpAlert"), {S("101"), S(c.detail), c.creditor, QString(), QString(), kSes, S("?")});
+        EXPECT_EQ(r.result, c.result) << c.detail << " " << c.creditor.toStdString() << ": " << r.errDiag.toStdString();
+        if (c.result == 1)
+            EXPECT_EQ(r.values.last(), S(c.slot)) << c.detail;
+    }
+}
+
+TEST_F(ExpenditureDetailsDb, TheOrderCheckRefusesAnotherLiquidationAnAnnulledOrderAndTooMuch)
+{
+    chain();
+    header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 202, {{S("NUMLIQ"), 2}, {S("IDIMP"), 101}});
+    header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 302, {{S("NUMMAND"), 2}, {S("IDLIQ"), 201}, {S("DTAANN"), S("2026-03-01")}});
+    const struct {
+        const char *order, *detail, *liq, *amount;
+        int result;
+    } cases[] = {
+        {"301", "", "201", "100,00", 1},  {"301", "", "", "100,00", 1},    {"301", "", "202", "100,00", 0},
+        {"302", "", "201", "100,00", 0},  {"301", "1", "201", "600,00", 1}, {"301", "1", "201", "600,01", 0},
+        {"301", "", "201", "0", 0},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = call(kMand, S("fnContrDestMandDaMand"), {S(c.order), S(c.detail), S(c.liq), S(c.amount), S("?")});
+        EXPECT_EQ(r.result, c.result) << c.order << "/" << c.detail << "/" << c.liq << " " << c.amount << ": " << r.errDiag.toStdString();
+    }
+}
+
+// Each session locks a liquidation of its own and asks, at the same moment, for all that the one
+// commitment detail has left: the check inside each write's transaction lets exactly one through.
+TEST_F(ExpenditureDetailsDb, TwoSessionsRacingForTheLastAvailabilityOneIsRefused)
+{
+    ASSERT_EQ(commitmentDetail(S("1000,00")).result, 1);
+    ASSERT_EQ(liquidationDetail(S("600,00")).result, 1);
+    constexpr int kSessions = 2;
+    std::vector<qint64> sessions;
+    for (int i = 0; i < kSessions; ++i) {
+        sessions.push_back(body->openSession());
+        header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 210 + i, {{S("NUMLIQ"), 10 + i}, {S("IDIMP"), 101}}, sessions.back());
+    }
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = body->database().dataFolder();
+    const QString schema = body->database().schemaName(), user = body->bodyUser();
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<int> written{0}, refused{0};
+        std::barrier start(kSessions);
+        std::vector<std::thread> threads;
+        const QString amount = Amount::fromCents(dispLiq()).toWireText();
+        for (int i = 0; i < kSessions; ++i)
+            threads.emplace_back([&, i] {
+                const QString name = S("gara_%1_%2").arg(i).arg(quintptr(QThread::currentThreadId()));
+                {
+                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
+                    start.arrive_and_wait();
+                    const CallResult r = ExecuteCall(c, user, kLiq, S("fnCFDettLiquidIns"),
+                                                     {QString::number(210 + i), S("02/03/2026"), QString(), S("Gara"), codCdr, amount,
+                                                      S("101"), S("1"), QString::number(sessions[size_t(i)]), S("?")});
+                    (r.result == 1 ? written : refused)++;
+                }
+                CloseConnection(name);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(written.load(), 1) << "round " << round;
+        EXPECT_EQ(refused.load(), kSessions - 1) << "round " << round;
+        EXPECT_EQ(dispLiq(), 0);
+        // give the next round something to race for
+        ASSERT_EQ(variation(value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A'")), S("10,00")).result, 1);
+    }
+}
+
+} // namespace

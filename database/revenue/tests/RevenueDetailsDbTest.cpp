@@ -1,0 +1,146 @@
+// Detail rows, variations and reductions of assessments and collection orders: what the views leave
+// to collect after each kind of write, the refusals that name the amount, the check before a
+// collection-order write, and the Alert's answers.
+
+#include "database/expenditure/tests/MovementsDbFixture.h"
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kAcc = S("pkGestEntrateAcc"), kRev = S("pkGestEntrateRev");
+
+class RevenueDetailsDb : public MovementsDb {
+protected:
+    void SetUp() override
+    {
+        MovementsDb::SetUp();
+        header(kAcc, S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401, {{S("NUMACC"), 1}});
+        header(kRev, S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501, {{S("NUMREV"), 1}, {S("IDACC"), 401}});
+        type = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLAPP = 'E' OR FLAPP IS NULL"));
+    }
+    CallResult assessmentDetail(const QString& amount)
+    {
+        return call(kAcc, S("fnCfDettAccIns"), {S("401"), S("01/03/2026"), QString(), S("Canone"), codCdr, subject, QString(), amount,
+                                                S("N"), S("N"), kSes, S("?")});
+    }
+    CallResult collectionDetail(const QString& amount)
+    {
+        return call(kRev, S("fnCFDettRevIns"), {S("501"), S("401"), S("1"), S("02/03/2026"), QString(), S("Incasso"), codCdr, amount,
+                                                QString(), QString(), kSes, S("?")});
+    }
+    CallResult collectionUpdate(const QString& amount)
+    {
+        return call(kRev, S("fnCFDettRevUpd"), {S("501"), S("1"), S("401"), S("1"), S("02/03/2026"), QString(), S("Incasso"), codCdr, amount,
+                                                QString(), QString(), kSes});
+    }
+    // competence increase, competence decrease, residual increase, residual decrease
+    CallResult variation(const QString& aumComp, const QString& dimComp, const QString& aumRes = S("0"), const QString& dimRes = S("0"))
+    {
+        return call(kAcc, S("fnCFVarAccIns"), {S("401"), S("1"), S("2026"), QString(), S("Variazione"), codCdr, S("03/03/2026"), type,
+                                               aumComp, dimComp, aumRes, dimRes, kSes, S("N"), S("?")});
+    }
+    CallResult reduction(const QString& amount)
+    {
+        return call(kRev, S("fnCFStorniRevIns"), {S("501"), S("1"), S("2026"), QString(), S("Storno"), codCdr, S("04/03/2026"), amount,
+                                                  S("0"), kSes, S("?")});
+    }
+    qint64 dispRev() { return cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 1")); }
+
+    QString type;
+};
+
+TEST_F(RevenueDetailsDb, WhatIsLeftToCollectFollowsOrdersVariationsReductionsAndAnnulments)
+{
+    const struct {
+        const char* step;
+        std::function<CallResult()> write;
+        qint64 dispRev, revModific;
+    } steps[] = {
+        {"assessment detail", [&] { return assessmentDetail(S("500,00")); }, 50000, 0},
+        {"collection-order detail", [&] { return collectionDetail(S("200,00")); }, 30000, 50000},
+        {"competence increase", [&] { return variation(S("100,00"), S("0")); }, 40000, 60000},
+        {"residual decrease", [&] { return variation(S("0"), S("0"), S("0"), S("30,00")); }, 37000, 57000},
+        {"reduction of the order", [&] { return reduction(S("20,00")); }, 39000, 59000},
+    };
+    for (const auto& s : steps) {
+        const CallResult r = s.write();
+        ASSERT_EQ(r.result, 1) << s.step << ": " << r.errDiag.toStdString();
+        EXPECT_EQ(dispRev(), s.dispRev) << s.step;
+        if (s.revModific)
+            EXPECT_EQ(cents(S("SELECT DISPMODIFIC FROM VWFRMCFDETTREV WHERE IDREV = 501 AND NUMDETTREV = 1")), s.revModific) << s.step;
+    }
+    EXPECT_EQ(cents(S("SELECT ACCERTATO FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 1")), 57000);
+    EXPECT_EQ(cents(S("SELECT IMPVAR FROM VWFRMCFVARACC WHERE NUMVARACC = 2")), 3000);
+    EXPECT_EQ(cents(S("SELECT IMPSTORNO FROM VWFRMCFSTORNIREV WHERE IDREV = 501")), 2000);
+    SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET DTAANN = '2026-04-01' WHERE IDREV = 501"));
+    EXPECT_EQ(dispRev(), 57000);
+}
+
+TEST_F(RevenueDetailsDb, AWriteBeyondWhatIsLeftIsRefusedWithTheAmount)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("200,00")).result, 1);
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        const char* message;
+    } cases[] = {
+        {"collection above the assessment detail", [&] { return collectionDetail(S("300,01")); }, "disponibili € 300,00"},
+        {"update above what it may take", [&] { return collectionUpdate(S("500,01")); }, "disponibili € 500,00"},
+        {"decrease below what is collected", [&] { return variation(S("0"), S("300,01")); }, "diminuibile al massimo di € 300,00"},
+        {"reduction above the order detail", [&] { return reduction(S("200,01")); }, "riducibile al massimo di € 200,00"},
+        {"variation without amount", [&] { return variation(S("0"), S("0")); }, "obbligatorio"},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = c.write();
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_TRUE(r.errDiag.contains(S(c.message))) << c.what << ": " << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(dispRev(), 30000);
+    // a reduction leaves the order detail below what it may take; lowering it to what is reduced is refused
+    ASSERT_EQ(reduction(S("50,00")).result, 1);
+    const CallResult below = collectionUpdate(S("49,99"));
+    EXPECT_EQ(below.result, 0);
+    EXPECT_TRUE(below.errDiag.contains(S("già stornato (€ 50,00)"))) << below.errDiag.toStdString();
+}
+
+TEST_F(RevenueDetailsDb, TheCheckBeforeACollectionOrderWrite)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("200,00")).result, 1);
+    header(kRev, S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 502, {{S("NUMREV"), 2}, {S("DTAANN"), S("2026-03-01")}});
+    const struct {
+        const char *order, *detail, *amount, *mode;
+        int result;
+    } cases[] = {
+        {"501", "", "100,00", "I", 1}, {"501", "1", "500,00", "U", 1}, {"501", "1", "500,01", "U", 0},
+        {"502", "", "100,00", "I", 0}, {"509", "", "100,00", "I", 0},  {"501", "", "0", "I", 0},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = call(kRev, S("fnContrMaggEntr"), {S(c.order), S(c.detail), S("401"), S("1"), S(c.amount), S(c.mode), kSes, S("?")});
+        EXPECT_EQ(r.result, c.result) << c.order << "/" << c.detail << " " << c.amount << " " << c.mode << ": " << r.errDiag.toStdString();
+    }
+}
+
+TEST_F(RevenueDetailsDb, TheAlertAlwaysFillsItsSlotAndRefusesAnotherDebtorOnceCollected)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    auto alert = [&](const QString& debtor) {
+        return call(kAcc, S("fnCFDettAccAlert"), {S("401"), S("1"), debtor, QString(), QString(), kSes, S("?")});
+    };
+    CallResult r = alert(other);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.values.last(), S("N"));
+    ASSERT_EQ(collectionDetail(S("10,00")).result, 1);
+    r = alert(subject);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.values.last(), S("S"));
+    if (other != subject)
+        EXPECT_EQ(alert(other).result, 0);
+}
+
+} // namespace

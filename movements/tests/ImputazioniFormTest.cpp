@@ -1,0 +1,249 @@
+// The detail-row dialog on the test host: nothing left to draw on, the amount proposed and capped
+// from the chosen parent detail, the checks before writing, the Alert that stops an update, and
+// the availability shown when a row is changed.
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
+#include "creditors/FramCredDeb.h"
+#include "movements/FrmDlgImputazioni.h"
+#include "movements/tests/MovementHost.h"
+
+#include <QLabel>
+
+using namespace corvan;
+using namespace corvan::movements;
+using namespace corvan::movements::testing;
+
+namespace {
+
+const QString kMandatory = QStringLiteral("Attenzione. Dati obbligatori non inseriti o errati");
+
+class ImputazioniForm : public MovementHost {
+protected:
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
+        movement(S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IDCAPITOLO"), chapterS.toLongLong()}, {S("IMPINI"), qint64(100000)}});
+        movement(S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
+        movement(S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDLIQ"), 201}});
+        movement(S("CFACCERTAMENTI"), S("IDACC"), 401, {{S("NUMACC"), 1}, {S("IDCAPITOLO"), chapterE.toLongLong()}});
+        movement(S("CFREVERSALI"), S("IDREV"), 501, {{S("NUMREV"), 1}, {S("IDACC"), 401}});
+        enterModifica(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101);
+        enterModifica(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201);
+        enterModifica(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301);
+        enterModifica(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401);
+        enterModifica(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501);
+    }
+    void TearDown() override
+    {
+        TFormDlgImputazioni::SetDriver({});
+        MovementHost::TearDown();
+    }
+    void write(const char* package, const char* fn, const QStringList& args)
+    {
+        const db::CallResult r = call(S(package), S(fn), args);
+        ASSERT_EQ(r.result, 1) << fn << ": " << r.errDiag.toStdString();
+    }
+    void commitmentDetail(const QString& amount, const QString& creditor)
+    {
+        write("pkGestSpeseImp", "fnCFDettImpIns", {S("101"), S("01/03/2026"), act, S("Fornitura"), codCdr, creditor, QString(), amount,
+                                                   S("N"), S("N"), body->sessionText(), S("?")});
+    }
+    void liquidationDetail(const QString& numDettImp, const QString& amount)
+    {
+        write("PkGestSpeseLiq", "fnCFDettLiquidIns", {S("201"), S("02/03/2026"), act, S("Liquidazione"), codCdr, amount, S("101"), numDettImp,
+                                                      body->sessionText(), S("?")});
+    }
+    // The expenditure form standing on commitment 101, liquidation 201 and order 301.
+    void openExpenditure()
+    {
+        openOn(spese->CfImpegni, "IDIMP", 101);
+        openOn(spese->CfLiquidazioni, "IDLIQ", 201);
+        openOn(spese->CfMandati, "IDMAND", 301);
+        openAll({spese->CFDettImp, spese->CFDettLiq, spese->CfDettMan});
+    }
+    void openRevenue()
+    {
+        openOn(entrata->CfAccertamenti, "IDACC", 401);
+        openOn(entrata->CfReversali, "IDREV", 501);
+        openAll({entrata->CFDettAcc, entrata->CFDettRev});
+    }
+    int run(int kind, const QString& mode, QString& numDett, TFormDlgImputazioni::Driver driver)
+    {
+        TFormDlgImputazioni::SetDriver(std::move(driver));
+        return TFormDlgImputazioni::ShowForm(kind <= 1 ? (kind == 0 ? S("401") : S("501")) : kind == 2 ? S("101") : kind == 3 ? S("201") : S("301"),
+                                             numDett, mode, kind);
+    }
+
+    QString other;
+};
+
+TEST_F(ImputazioniForm, WithNothingLeftToDrawOnTheDialogIsNotShownAndReturns2)
+{
+    // every parent detail taken in full
+    write("pkGestEntrateAcc", "fnCfDettAccIns", {S("401"), S("01/03/2026"), act, S("Canone"), codCdr, subject, QString(), S("100,00"), S("N"),
+                                                 S("N"), body->sessionText(), S("?")});
+    write("pkGestEntrateRev", "fnCFDettRevIns", {S("501"), S("401"), S("1"), S("02/03/2026"), act, S("Incasso"), codCdr, S("100,00"), QString(),
+                                                 QString(), body->sessionText(), S("?")});
+    commitmentDetail(S("100,00"), subject);
+    liquidationDetail(S("1"), S("100,00"));
+    write("PkGestSpeseMand", "fnCFDettMandatiIns", {S("301"), S("201"), S("1"), S("03/03/2026"), act, S("Mandato"), codCdr, S("100,00"),
+                                                    QString(), QString(), body->sessionText(), S("S"), S("?")});
+    openExpenditure();
+    openRevenue();
+    const struct {
+        int kind;
+        const char *text, *caption;
+    } cases[] = {
+        {1, "Tutti i dettagli della reversale sono stati emessi", "Dettaglio Reversale"},
+        {3, "Tutti i dettagli dell' impegno sono stati liquidati", "Dettaglio Liquidazione"},
+        {4, "Tutti i dettagli della liquidazione sono stati mandati", "Dettaglio Mandato"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        bool shown = false;
+        QString numDett = S("7");
+        EXPECT_EQ(run(c.kind, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni&) { shown = true; return 1; }), 2) << c.kind;
+        EXPECT_FALSE(shown) << c.kind;
+        EXPECT_EQ(numDett, S("7"));
+        ASSERT_EQ(boxes.count(), 1) << c.kind;
+        EXPECT_EQ(boxes.last().text, S(c.text));
+        EXPECT_EQ(boxes.last().caption, S(c.caption));
+        EXPECT_EQ(boxes.last().icon, IconInfo);
+    }
+}
+
+TEST_F(ImputazioniForm, ALiquidationDetailProposesWhatIsLeftToLiquidateAndTakesNoMore)
+{
+    commitmentDetail(S("400,55"), subject);
+    commitmentDetail(S("250,00"), other);
+    liquidationDetail(S("2"), S("50,00"));
+    openExpenditure();
+    QString numDett;
+    QStringList proposed;
+    const int result = run(3, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni& d) {
+        TCVOraDataSet* list = spese->CfInsDettLiq;
+        for (list->first(); !list->eof(); list->next()) {
+            d.DBGridDettLiqManRowChanged();
+            const Amount left = list->fieldByName(S("DISPLIQ"))->asAmount();
+            EXPECT_EQ(d.EdtImportoImp->GetAmount().cents(), left.cents());
+            EXPECT_EQ(d.EdtImportoImp->MaxValue4(), left.cents() * 100);
+            EXPECT_EQ(d.DBDisp->text(), FormatCurrency(left));
+            proposed << d.EdtImportoImp->GetText();
+        }
+        list->first();
+        d.DBGridDettLiqManRowChanged();
+        EXPECT_TRUE(d.PDettagli->isVisibleTo(&d));
+        EXPECT_EQ(d.LDisp->text(), S("Disponibilita' a Liquidare : "));
+        // more than is left is not taken
+        d.EdtImportoImp->SetText(S("100000,00"));
+        EXPECT_EQ(d.EdtImportoImp->GetAmount().cents(), list->fieldByName(S("DISPLIQ"))->asAmount().cents());
+        d.BtnConfermaClick();
+        return d.result();
+    });
+    proposed.sort();
+    EXPECT_EQ(proposed, (QStringList{S("200,00"), S("400,55")}));
+    ASSERT_EQ(result, 1) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(numDett, S("2"));
+    EXPECT_EQ(cents(S("SELECT COALESCE(SUM(DISPLIQ), 0) FROM VWFRMCFDETTIMP WHERE IDIMP = 101")), 20000 + 40055 - cents(S("SELECT IMPINI FROM CFDETTLIQUIDAZIONI WHERE IDLIQ = 201 AND NUMDETTLIQ = 2")));
+    // the caller's lists were refreshed: the new row is there, the detail taken in full is gone
+    EXPECT_EQ(spese->CFDettLiq->recordCount(), 2);
+}
+
+TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor)
+{
+    openExpenditure();
+    const QString costCentre = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    const struct {
+        const char* what;
+        QString cdc, creditor;
+        bool accepted;
+    } cases[] = {
+        {"unknown cost centre", S("9999"), subject, false},
+        {"no cost centre", QString(), subject, true},
+        {"a cost centre of the list", costCentre, subject, true},
+        {"unknown creditor", QString(), S("999999"), false},
+    };
+    int rows = 0;
+    for (const auto& c : cases) {
+        boxes.clear();
+        QString numDett;
+        const int result = run(2, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni& d) {
+            EXPECT_EQ(d.windowTitle(), S("Gestione Imputazioni"));
+            d.EdtLkCdc->SetText(c.cdc);
+            d.FramCredDebDlgImp->EdtIdCredDeb->SetText(c.creditor);
+            d.FramCredDebDlgImp->EdtIdCredDebChange();
+            d.EdtImportoImp->SetText(S("10,00"));
+            if (!d.BtnConfermaClick())
+                d.BtnAnnullaClick();
+            return d.result();
+        });
+        EXPECT_EQ(result, c.accepted ? 1 : 2) << c.what << (boxes.count() ? ": " + boxes.last().text.toStdString() : std::string());
+        if (c.accepted) {
+            ++rows;
+            EXPECT_EQ(numDett, QString::number(rows)) << c.what;
+            EXPECT_EQ(value(S("SELECT COALESCE(CODCDC, '') FROM CFDETTIMPEGNI WHERE IDIMP = 101 AND NUMDETTIMP = ?"), {rows}), c.cdc);
+        } else {
+            ASSERT_EQ(boxes.count(), 1) << c.what;
+            EXPECT_EQ(boxes.last().text, kMandatory);
+            EXPECT_EQ(boxes.last().caption, S("Gestione Imputazioni"));
+            EXPECT_EQ(boxes.last().icon, IconWarning);
+        }
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI")).toInt(), rows);
+}
+
+TEST_F(ImputazioniForm, ChangingALiquidatedDetailToAnotherCreditorIsStoppedByItsAlert)
+{
+    commitmentDetail(S("300,00"), subject);
+    liquidationDetail(S("1"), S("100,00"));
+    openExpenditure();
+    QString numDett = S("1");
+    const int result = run(2, S("MODIFICA"), numDett, [&](TFormDlgImputazioni& d) {
+        EXPECT_TRUE(d.windowTitle().startsWith(S("Gestione dettaglio - ")));
+        EXPECT_EQ(d.EdtImportoImp->GetText(), S("300,00"));
+        d.FramCredDebDlgImp->EdtIdCredDeb->SetText(other);
+        d.FramCredDebDlgImp->EdtIdCredDebChange();
+        d.EdtImportoImp->SetText(S("350,00"));
+        EXPECT_FALSE(d.BtnConfermaClick());
+        // the same creditor passes, with the new amount
+        d.FramCredDebDlgImp->EdtIdCredDeb->SetText(subject);
+        d.FramCredDebDlgImp->EdtIdCredDebChange();
+        EXPECT_TRUE(d.BtnConfermaClick());
+        return d.result();
+    });
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_TRUE(boxes.boxes().first().text.contains(S("liquidato"))) << boxes.boxes().first().text.toStdString();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(numDett, S("1"));
+    EXPECT_EQ(cents(S("SELECT IMPINI FROM CFDETTIMPEGNI WHERE IDIMP = 101 AND NUMDETTIMP = 1")), 35000);
+    EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CFDETTIMPEGNI WHERE IDIMP = 101 AND NUMDETTIMP = 1")), subject);
+}
+
+TEST_F(ImputazioniForm, ChangingALiquidationDetailShowsTheMostItMayTake)
+{
+    commitmentDetail(S("300,00"), subject);
+    liquidationDetail(S("1"), S("100,00"));
+    openExpenditure();
+    QString numDett = S("1");
+    const int result = run(3, S("MODIFICA"), numDett, [&](TFormDlgImputazioni& d) {
+        EXPECT_EQ(d.LDisp->text(), S("Importo massimo a liquidare : "));
+        EXPECT_EQ(d.DBDisp->text(), FormatCurrency(Amount::fromCents(30000)));
+        EXPECT_FALSE(d.PDettagli->isVisibleTo(&d));
+        EXPECT_FALSE(d.FramCredDebDlgImp->EdtIdCredDeb->isEnabled());
+        d.EdtImportoImp->SetText(S("300,01"));
+        EXPECT_FALSE(d.BtnConfermaClick()); // shown, not enforced: the stored function refuses
+        d.EdtImportoImp->SetText(S("300,00"));
+        d.BtnConfermaClick();
+        return d.result();
+    });
+    EXPECT_EQ(result, 1) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_TRUE(boxes.boxes().first().text.contains(S("disponibili € 300,00"))) << boxes.boxes().first().text.toStdString();
+    EXPECT_EQ(cents(S("SELECT DISPLIQ FROM VWFRMCFDETTIMP WHERE IDIMP = 101 AND NUMDETTIMP = 1")), 0);
+}
+
+} // namespace
