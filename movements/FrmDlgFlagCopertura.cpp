@@ -13,6 +13,9 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
+#include "expenditure/DMGestSpese.h"
+#include "movements/DMGestGenerale.h"
+#include "revenue/DMGestEntrata.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -30,15 +33,26 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 const QString kYes = QStringLiteral("S");
 
 TFormDlgFlagCopertura::Driver g_driver;
-TFormDlgFlagCopertura::RowsProvider g_provider;
 
 } // namespace
 
-TFormDlgFlagCopertura::RowsProvider TFormDlgFlagCopertura::SetRowsProvider(RowsProvider provider)
+TFormDlgFlagCopertura::Rows TFormDlgFlagCopertura::RowsOf(const QString& side)
 {
-    RowsProvider old = std::move(g_provider);
-    g_provider = std::move(provider);
-    return old;
+    Rows r;
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    r.proc = dm ? dm->Proc() : nullptr;
+    if (side == QLatin1String("E")) {
+        if (revenue::TDMGestEntrata* data = revenue::TDMGestEntrata::instance()) {
+            r.rows = data->CFRevProvvCopert;
+            r.total = data->CFTotRevProvvCopert;
+            r.source = data->DsRevProvvCopert;
+        }
+    } else if (expenditure::TDMGestSpese* data = expenditure::TDMGestSpese::instance()) {
+        r.rows = data->CFMandProvvCopert;
+        r.total = data->CFTotMandProvvCopert;
+        r.source = data->DsMandProvvCopert;
+    }
+    return r;
 }
 
 TFormDlgFlagCopertura::Driver TFormDlgFlagCopertura::SetDriver(Driver driver)
@@ -55,8 +69,7 @@ TFormDlgFlagCopertura::TFormDlgFlagCopertura(const QString& idOrder, const QStri
     // no title-bar buttons: the dialog is left by "Applica" or "Chiudi" only
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(560, 420);
-    if (g_provider)
-        m_rows = g_provider(m_side);
+    m_rows = RowsOf(m_side);
 
     auto* outer = new QVBoxLayout(this);
     ChkCopertura = new QCheckBox(this);

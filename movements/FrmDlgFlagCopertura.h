@@ -29,16 +29,15 @@ namespace corvan::movements {
 class TFormDlgFlagCopertura : public QDialog {
     Q_OBJECT
 public:
-    // The rows of one side as the caller's data module holds them, linked to the current order.
+    // The rows of one side: those of the caller's data module (expenditure or revenue), linked to its
+    // current order, and the call object of the body's session.
     struct Rows {
         TCVOraQuery* rows = nullptr;
         TCVOraQuery* total = nullptr;
         TDataSource* source = nullptr;
         TCVStoredProc* proc = nullptr;
     };
-    // Where the dialog finds a side's rows ("S" or "E"); the data modules of the sides provide it.
-    using RowsProvider = std::function<Rows(const QString& side)>;
-    static RowsProvider SetRowsProvider(RowsProvider provider);
+    static Rows RowsOf(const QString& side);
 
     TFormDlgFlagCopertura(const QString& idOrder, const QString& side, const QString& flag, QWidget* parent = nullptr);
 

@@ -6,13 +6,6 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/StoredCall.h"
-#include "database/engine/Call.h"
-#include "database/engine/Sql.h"
-#include "database/movements/MovementsDatabase.h"
-#include "movements/DMGestGenerale.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
@@ -20,15 +13,12 @@
 #include "movements/FrmDlgNote.h"
 #include "movements/FrmDlgOggetto.h"
 #include "movements/FrmDlgPianoFin.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
+#include "movements/tests/MovementHost.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace corvan;
 using namespace corvan::movements;
@@ -37,33 +27,15 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class AttributeDialogsTest : public ::testing::Test {
+class AttributeDialogsTest : public corvan::movements::testing::MovementHost {
 protected:
-    static void SetUpTestSuite() { db::RegisterMovementsDatabase(); }
-    void SetUp() override
-    {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        dm = std::make_unique<TDMGestGenerale>();
-        dm->SetSession(&session, &proc);
-    }
     void TearDown() override
     {
         TAttributeDialog::SetDriver({});
         TFormDlgAtti::SetDriver({});
-        dm.reset();
-        SetSessionCode(QString());
+        MovementHost::TearDown();
     }
     void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
-    QString value(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
-        return v.isNull() ? L("<null>") : v.toString();
-    }
     // Runs the next dialog: `act` on it, then the button.
     template <typename Dialog>
     void drive(std::function<void(Dialog&)> act, const char* button = "BtnConferma")
@@ -77,12 +49,6 @@ protected:
             return d.result();
         });
     }
-
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    std::unique_ptr<TDMGestGenerale> dm;
-    corvan::testing::ScriptedResponder boxes;
 };
 
 TEST_F(AttributeDialogsTest, EachStampDutySelectsItsItemAndComesBackAsChosen)
@@ -261,6 +227,47 @@ TEST_F(AttributeDialogsTest, ACommitmentOffersTheCodesOfItsChaptersItemBesideThe
     code = L("1311");
     ASSERT_EQ(TFormDlgCodGest::ShowForm(chapter, QString(), L("S"), L("IMP"), code, description), 1);
     EXPECT_EQ(code, QString());
+}
+
+TEST_F(AttributeDialogsTest, AMovementOnACommitmentOrAnAssessmentShowsTheirCodeNotTheChapters)
+{
+    // both chapters keep a code of their own; the commitment and the assessment another one
+    exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = '1', CODINT = '03', CODVOCE = '301', CODGEST = '9999' WHERE IDCAPITOLO = ?"),
+         {chapterS.toLongLong()});
+    exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = '1', CODCAT = '01', CODVOCE = '101', CODGEST = '9998' WHERE IDCAPITOLO = ?"),
+         {chapterE.toLongLong()});
+    movement(L("CFIMPEGNI"), L("IDIMP"), 801, {{L("IDCAPITOLO"), chapterS.toLongLong()}, {L("CODGEST"), L("1311")}});
+    movement(L("CFACCERTAMENTI"), L("IDACC"), 802, {{L("IDCAPITOLO"), chapterE.toLongLong()}, {L("CODGEST"), L("1101")}});
+    struct Case {
+        QString side, level, chapter, movement;
+        const char* caption;
+        QString code, description, intCat;
+    };
+    const Case cases[] = {
+        {L("S"), L("MAN"), chapterS, L("801"), "Codice Gestionale assegnato all'impegno", L("1311"),
+         L("Utenze e canoni per telefonia e reti di trasmissione"), L("Intervento:")},
+        {L("E"), L("REV"), chapterE, L("802"), "Codice Gestionale assegnato all'accertamento", L("1101"),
+         L("Imposta comunale sugli immobili"), L("Categoria:")},
+        {L("S"), L("IMP"), chapterS, QString(), "Codice Gestionale assegnato al Capitolo", L("9999"), QString(), L("Intervento:")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level.toStdString());
+        QString caption, code, description, intCat;
+        drive<TFormDlgCodGest>([&](TFormDlgCodGest& d) {
+            caption = d.GbCodGestCap->title();
+            code = d.LblCodGestCap->text();
+            description = d.LbDesCodGestCap->text();
+            intCat = d.LblIntCat->text();
+        }, "BtnAnnulla");
+        QString current = L("0000"), des = L("x");
+        EXPECT_EQ(TFormDlgCodGest::ShowForm(c.chapter, c.movement, c.side, c.level, current, des), 2);
+        EXPECT_EQ(caption, L(c.caption));
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(description, c.description);
+        EXPECT_EQ(intCat, c.intCat);
+        EXPECT_EQ(current, L("0000")); // "Annulla" hands nothing back
+        EXPECT_EQ(des, L("x"));
+    }
 }
 
 TEST_F(AttributeDialogsTest, WithoutTheChaptersPlanCodeThePlanListIsEmpty)

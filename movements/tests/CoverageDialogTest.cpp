@@ -6,21 +6,12 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
-#include "core/data/CVOraQuery.h"
-#include "core/data/CVOraSession.h"
-#include "core/data/DataSet.h"
-#include "core/data/StoredCall.h"
-#include "database/engine/Sql.h"
-#include "database/movements/MovementsDatabase.h"
 #include "movements/FrmDlgFlagCopertura.h"
-#include "testing/BodyFixture.h"
-#include "testing/ScriptedResponder.h"
+#include "movements/tests/MovementHost.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace corvan;
 using namespace corvan::movements;
@@ -42,35 +33,24 @@ const Side kSides[] = {
     {"E", "CFREVPROVVCOPERT", "IDREV", "CFREVERSALI", "Reversale a copertura  :"},
 };
 
-class CoverageDialogTest : public ::testing::TestWithParam<Side> {
+class CoverageDialogTest : public corvan::movements::testing::MovementHost, public ::testing::WithParamInterface<Side> {
 protected:
-    static void SetUpTestSuite() { db::RegisterMovementsDatabase(); }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        db::SqlRunner(body->connection())
-            .exec(QStringLiteral("INSERT INTO %1 (%2, ESER, IMPINI) VALUES (701, 2024, 0)").arg(L(side().orders), L(side().key)));
-        // the caller's rows, linked to its current order
-        rows = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT * FROM %1 WHERE %2 = 701 ORDER BY NUMPROGR")
-                                                           .arg(L(side().table), L(side().key)));
-        total = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT SUM(IMPORTO) FROM %1 WHERE %2 = 701")
-                                                            .arg(L(side().table), L(side().key)));
-        source = std::make_unique<TDataSource>(rows.get());
-        previous = TFormDlgFlagCopertura::SetRowsProvider([this](const QString& s) {
-            EXPECT_EQ(s, L(side().side));
-            return TFormDlgFlagCopertura::Rows{rows.get(), total.get(), source.get(), &proc};
-        });
+        MovementHost::SetUp();
+        const bool expenditure = side().side == QLatin1String("S");
+        movement(L(side().orders), L(side().key), 701,
+                 {{L("IDCAPITOLO"), (expenditure ? chapterS : chapterE).toLongLong()}, {L("IMPINI"), qint64(0)}});
+        // the caller stands on the order and opens its rows before the dialog
+        TCVOraQuery* order = expenditure ? spese->CfMandati : entrata->CfReversali;
+        openOn(order, side().key, 701);
+        rows = expenditure ? spese->CFMandProvvCopert : entrata->CFRevProvvCopert;
+        openAll({rows});
     }
     void TearDown() override
     {
-        TFormDlgFlagCopertura::SetRowsProvider(previous);
         TFormDlgFlagCopertura::SetDriver({});
-        SetSessionCode(QString());
+        MovementHost::TearDown();
     }
     const Side& side() const { return GetParam(); }
     std::unique_ptr<TFormDlgFlagCopertura> dialog(const QString& flag)
@@ -87,12 +67,7 @@ protected:
         d.EdtImporto->SetText(amount);
         return d.Conferma();
     }
-    int count()
-    {
-        return db::SqlRunner(body->connection())
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 701").arg(L(side().table), L(side().key)))
-            .toInt();
-    }
+    int count() { return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 701").arg(L(side().table), L(side().key))).toInt(); }
     QString enabled(TFormDlgFlagCopertura& d)
     {
         QString s;
@@ -102,13 +77,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    std::unique_ptr<TCVOraQuery> rows, total;
-    std::unique_ptr<TDataSource> source;
-    TFormDlgFlagCopertura::RowsProvider previous;
-    corvan::testing::ScriptedResponder boxes;
+    TCVOraQuery* rows = nullptr;
 };
 
 TEST_P(CoverageDialogTest, TheFlagAndTheRowModeDecideWhatMayBePressed)
