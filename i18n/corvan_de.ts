@@ -6119,6 +6119,197 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormDlgImputazioni</name>
+    <message>
+        <source>Imputazione Accertamento</source>
+        <translation>Zuordnung Feststellung</translation>
+    </message>
+    <message>
+        <source>Dati dell&apos;accertamento</source>
+        <translation>Daten der Feststellung</translation>
+    </message>
+    <message>
+        <source>Imputazione Reversale</source>
+        <translation>Zuordnung Einhebungsanweisung</translation>
+    </message>
+    <message>
+        <source>Tutti i dettagli della reversale sono stati emessi</source>
+        <translation>Alle Details der Einhebungsanweisung wurden ausgestellt</translation>
+    </message>
+    <message>
+        <source>Dettaglio Reversale</source>
+        <translation>Detail der Einhebungsanweisung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; a Reversare : </source>
+        <translation>Einzuheben verfügbar : </translation>
+    </message>
+    <message>
+        <source>Importo massimo da reversare : </source>
+        <translation>Höchstbetrag einzuheben : </translation>
+    </message>
+    <message>
+        <source>Lista dei dettagli con disponibilita&apos; a reversare</source>
+        <translation>Liste der Details mit einzuhebendem Betrag</translation>
+    </message>
+    <message>
+        <source>Imputazione Impegno</source>
+        <translation>Zuordnung Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Dati dell&apos;impegno</source>
+        <translation>Daten der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Imputazione Liquidazione</source>
+        <translation>Zuordnung Liquidierung</translation>
+    </message>
+    <message>
+        <source>Tutti i dettagli dell&apos; impegno sono stati liquidati</source>
+        <translation>Alle Details der Zweckbindung wurden liquidiert</translation>
+    </message>
+    <message>
+        <source>Dettaglio Liquidazione</source>
+        <translation>Detail der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; a Liquidare : </source>
+        <translation>Zu liquidieren verfügbar : </translation>
+    </message>
+    <message>
+        <source>Importo massimo a liquidare : </source>
+        <translation>Höchstbetrag zu liquidieren : </translation>
+    </message>
+    <message>
+        <source>Lista dei dettagli con disponibilita&apos; a liquidare</source>
+        <translation>Liste der Details mit zu liquidierendem Betrag</translation>
+    </message>
+    <message>
+        <source>Imputazione Mandato</source>
+        <translation>Zuordnung Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Tutti i dettagli della liquidazione sono stati mandati</source>
+        <translation>Alle Details der Liquidierung wurden angewiesen</translation>
+    </message>
+    <message>
+        <source>Dettaglio Mandato</source>
+        <translation>Detail der Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; a Mandare : </source>
+        <translation>Anzuweisen verfügbar : </translation>
+    </message>
+    <message>
+        <source>Importo massimo a mandare : </source>
+        <translation>Höchstbetrag anzuweisen : </translation>
+    </message>
+    <message>
+        <source>Lista dei dettagli con disponibilita&apos; a mandare</source>
+        <translation>Liste der Details mit anzuweisendem Betrag</translation>
+    </message>
+    <message>
+        <source>Gestione Imputazioni</source>
+        <translation>Verwaltung der Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Gestione dettaglio - </source>
+        <translation>Verwaltung des Details - </translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Automatica</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Spesa a calcolo</source>
+        <translation>Ausgabe nach Berechnung</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Reversato</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Da Reversare</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Impegnato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Liquidato</source>
+        <translation>Liquidiert</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Angewiesen</translation>
+    </message>
+    <message>
+        <source>Esercizio: %1</source>
+        <translation>Haushaltsjahr: %1</translation>
+    </message>
+    <message>
+        <source>Numero: %1</source>
+        <translation>Nummer: %1</translation>
+    </message>
+    <message>
+        <source>Data: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Il dettaglio non è stato aggiornato: il controllo non ha dato esito.</source>
+        <translation>Das Detail wurde nicht aktualisiert: die Prüfung hat kein Ergebnis geliefert.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormDlgNote</name>
     <message>
         <source>Modifica delle note</source>
@@ -6173,6 +6364,85 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source> Cofog assegnato al Capitolo </source>
         <translation> Dem Kapitel zugewiesene Cofog </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgVariazioni</name>
+    <message>
+        <source>Variazione Accertamento</source>
+        <translation>Änderung Feststellung</translation>
+    </message>
+    <message>
+        <source>Storno Reversale</source>
+        <translation>Storno Einhebungsanweisung</translation>
+    </message>
+    <message>
+        <source>Variazione Impegno</source>
+        <translation>Änderung Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Storno Mandato</source>
+        <translation>Storno Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione variazioni</source>
+        <translation>Verwaltung der Änderungen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data Movimento</source>
+        <translation>Datum der Bewegung</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ultimo atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Carica ultimo atto selezionato</source>
+        <translation>Zuletzt gewählten Akt laden</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Tipo variazione</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Importo variazione</source>
+        <translation>Betrag der Änderung</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Bisogna inserire tutti i campi obbligatori</source>
+        <translation>Alle Pflichtfelder müssen ausgefüllt werden</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "expenditure/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "revenue/DMGestEntrata.h"
 
@@ -36,6 +37,7 @@ namespace {
 
 using expenditure::TDMGestSpese;
 using revenue::TDMGestEntrata;
+using namespace dialogs;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -48,70 +50,29 @@ struct KindText {
     const char *available, *most, *list;
 };
 const KindText kKinds[] = {
-    {QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Imputazione Accertamento"), QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dati dell'accertamento"),
+    {QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Imputazione Accertamento"), QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dati dell'accertamento"),
      "D", "", "", "", "", ""},
-    {QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Imputazione Reversale"), QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dati dell'accertamento"), "D",
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Tutti i dettagli della reversale sono stati emessi"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dettaglio Reversale"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Disponibilita' a Reversare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Importo massimo da reversare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a reversare")},
-    {QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Imputazione Impegno"), QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dati dell'impegno"), "C", "", "",
+    {QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Imputazione Reversale"), QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dati dell'accertamento"), "D",
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Tutti i dettagli della reversale sono stati emessi"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dettaglio Reversale"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Disponibilita' a Reversare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Importo massimo da reversare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a reversare")},
+    {QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Imputazione Impegno"), QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dati dell'impegno"), "C", "", "",
      "", "", ""},
-    {QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Imputazione Liquidazione"), QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dati dell'impegno"), "C",
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Tutti i dettagli dell' impegno sono stati liquidati"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dettaglio Liquidazione"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Disponibilita' a Liquidare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Importo massimo a liquidare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a liquidare")},
-    {QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Imputazione Mandato"), QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dati dell'impegno"), "C",
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Tutti i dettagli della liquidazione sono stati mandati"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Dettaglio Mandato"),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Disponibilita' a Mandare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Importo massimo a mandare : "),
-     QT_TRANSLATE_NOOP("TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a mandare")},
+    {QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Imputazione Liquidazione"), QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dati dell'impegno"), "C",
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Tutti i dettagli dell' impegno sono stati liquidati"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dettaglio Liquidazione"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Disponibilita' a Liquidare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Importo massimo a liquidare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a liquidare")},
+    {QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Imputazione Mandato"), QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dati dell'impegno"), "C",
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Tutti i dettagli della liquidazione sono stati mandati"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Dettaglio Mandato"),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Disponibilita' a Mandare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Importo massimo a mandare : "),
+     QT_TRANSLATE_NOOP("corvan::movements::TFormDlgImputazioni", "Lista dei dettagli con disponibilita' a mandare")},
 };
-
-// The text of a field of the data set's current row ("" for none, or no such field).
-QString Field(TDataSet* ds, const char* name)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    TField* f = ds->findField(L(name));
-    return f ? f->asString() : QString();
-}
-
-// The amount of a field of the current row.
-Amount AmountOf(TDataSet* ds, const char* name)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return Amount::fromCents(0);
-    TField* f = ds->findField(L(name));
-    return f ? f->asAmount() : Amount::fromCents(0);
-}
-
-void OpenIfClosed(TDataSet* ds)
-{
-    if (ds && !ds->active())
-        ds->open();
-}
-
-controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
-{
-    auto* c = new controls::TCVDBLookupCombo(parent);
-    c->setObjectName(L(name));
-    c->SetLookupTable(source);
-    c->SetLookupField(L(key));
-    c->SetSelected(shown);
-    return c;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(L(name));
-    return l;
-}
 
 } // namespace
 
@@ -306,9 +267,7 @@ TFormDlgImputazioni::~TFormDlgImputazioni() = default;
 
 void TFormDlgImputazioni::retranslateUi()
 {
-    if (!inserting() || m_kind == Accertamento || m_kind == Impegno)
-        setWindowTitle(windowTitle().isEmpty() || !windowTitle().startsWith(tr("Gestione dettaglio - ")) ? tr("Gestione Imputazioni")
-                                                                                                       : windowTitle());
+    setWindowTitle(m_detailName.isNull() ? tr("Gestione Imputazioni") : tr("Gestione dettaglio - ") + m_detailName);
     LData->setText(tr("Data"));
     LAttoImp->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
     LOggetto->setText(tr("Oggetto"));
@@ -458,8 +417,10 @@ void TFormDlgImputazioni::caricaCampi()
         FramCredDebDlgImp->EdtIdCredDeb->SetText(Field(row, "IDCREDDEB"));
         FramCredDebDlgImp->EdtIdCredDebChange();
         setCostCentre(m_kind == Reversale ? QString() : Field(row, "CODCDC"));
-        const QString name = Field(row, m_kind <= Reversale ? "DENOMINAZIONE" : "DENOMINAZ");
-        setWindowTitle(tr("Gestione dettaglio - ") + name);
+        m_detailName = Field(row, m_kind <= Reversale ? "DENOMINAZIONE" : "DENOMINAZ");
+        if (m_detailName.isNull())
+            m_detailName = QLatin1String("");
+        setWindowTitle(tr("Gestione dettaglio - ") + m_detailName);
     }
     if (!inserting()) {
         EdtImportoImp->SetAmount(AmountOf(row, "IMPINI"));
@@ -511,7 +472,7 @@ void TFormDlgImputazioni::impostaGriglia()
     }
     DBGridDettLiqMan->SetColumns(fields, widths);
     if (TDataSource* ds = list->dataSources().value(0))
-        connect(ds, &TDataSource::dataChanged, this, [this] { DBGridDettLiqManRowChanged(); }, Qt::UniqueConnection);
+        connect(ds, &TDataSource::scrolled, this, [this] { DBGridDettLiqManRowChanged(); });
 }
 
 void TFormDlgImputazioni::DBGridDettLiqManRowChanged()
@@ -646,7 +607,7 @@ bool TFormDlgImputazioni::BtnConfermaClick()
     TCVStoredProc* proc = m_dm->Proc();
     const QString date = EdtDataImp->GetText();
     const QString act = EdtIdAttoImp->GetText().trimmed();
-    const QString object = EdtOggettoImp->Versions().join(QChar(0x2021));
+    const QString object = EdtOggettoImp->GetMLText();
     const QString cdr = codCdr();
     const QString subject = FramCredDebDlgImp->EdtIdCredDeb->GetText().trimmed();
     const QString cdc = m_kind == Reversale ? QString() : EdtCDCImp->LookupValue();

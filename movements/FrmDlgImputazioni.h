@@ -109,6 +109,7 @@ private:
 
     TDMGestGenerale* m_dm;
     QString m_idMov, m_numDett, m_mode;
+    QString m_detailName; // the subject of the detail row read; null while none was
     int m_kind = Accertamento;
     bool m_syncing = false;
 };

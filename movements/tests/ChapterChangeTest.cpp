@@ -18,6 +18,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgCambioCap.h"
+#include "movements/tests/MovementHost.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -42,26 +43,11 @@ struct SideData {
 const SideData kExpenditure { "S", 9700001, 9700002, 9700101, 9700201, "CFIMPEGNI", "IDIMP", "CFMANDATI", "IDMAND" };
 const SideData kRevenue { "E", 9700003, 9700004, 9700103, 9700203, "CFACCERTAMENTI", "IDACC", "CFREVERSALI", "IDREV" };
 
-class ChapterChangeTest : public ::testing::Test {
+class ChapterChangeTest : public corvan::movements::testing::MovementHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        db::RegisterCreditorsDatabase();
-        db::RegisterBudgetStructureDatabase();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        dm = std::make_unique<TDMGestGenerale>();
-        dm->SetSession(&session, &proc);
+        MovementHost::SetUp();
         // assignments that hold chapters of the demo plan, so that the frame lists their centres
         cdr = sql().scalar(L("SELECT MIN(CODCDR) FROM CFCAPITOLIPEG")).toLongLong();
         otherCdr = sql().scalar(L("SELECT MAX(CODCDR) FROM CFCAPITOLIPEG")).toLongLong();
@@ -83,8 +69,7 @@ protected:
     void TearDown() override
     {
         Dialog::SetDriver({});
-        dm.reset();
-        SetSessionCode(QString());
+        MovementHost::TearDown();
     }
     db::SqlRunner sql() { return db::SqlRunner(body->connection()); }
     void exec(const QString& q) { sql().exec(q); }
@@ -109,11 +94,6 @@ protected:
         return sql().scalar(L("SELECT IDCAPITOLO FROM %1 WHERE %2 = ?").arg(L(table), L(key)), { id }).toLongLong();
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    std::unique_ptr<TDMGestGenerale> dm;
-    corvan::testing::ScriptedResponder boxes;
     qint64 cdr = 0, otherCdr = 0;
 };
 
@@ -184,7 +164,9 @@ TEST_F(ChapterChangeTest, OnlyACallerInModifyModeIsWarnedAndOnYesTheMovementMove
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(s.side) + " " + c.mode + " " + std::to_string(c.answer));
             boxes.clear();
-            boxes.push(c.answer);
+            // an answer is given only to the box that is asked
+            if (c.boxes)
+                boxes.push(c.answer);
             Dialog::SetDriver([&](Dialog& d) {
                 d.FramCapArt->PosizionaCapitolo(QString::number(s.to));
                 d.BtnConfSpeseCalcClick();

@@ -14,6 +14,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmCastellettoCap.h"
+#include "movements/tests/MovementHost.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -33,26 +34,11 @@ constexpr qint64 Commitments = 9400001; // commitments on it
 constexpr qint64 Orders = 9400002;      // a commitment liquidated and ordered
 constexpr qint64 Revenue = 9400003;     // assessments and collection orders
 
-class ChapterSummaryTest : public ::testing::Test {
+class ChapterSummaryTest : public corvan::movements::testing::MovementHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        db::RegisterCreditorsDatabase();
-        db::RegisterBudgetStructureDatabase();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        dm = std::make_unique<TDMGestGenerale>();
-        dm->SetSession(&session, &proc);
+        MovementHost::SetUp();
         exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, CODVOCE) VALUES ('E9401', 'E', '3', '05', '0510', '011')"));
         exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODSER, CODINT, CODVOCE) VALUES ('S9401', 'S', '1', '01', '02', '03', '120')"));
         exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', 1040, 2, 'S00001040002', 'Spese per il personale')"));
@@ -80,8 +66,7 @@ protected:
     void TearDown() override
     {
         Form::SetDriver({});
-        dm.reset();
-        SetSessionCode(QString());
+        MovementHost::TearDown();
     }
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
     void movement(const char* table, const char* key, int n, qint64 chapter, qint64 cents, bool cancelled)
@@ -108,11 +93,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    std::unique_ptr<TDMGestGenerale> dm;
-    corvan::testing::ScriptedResponder boxes;
 };
 
 TEST_F(ChapterSummaryTest, EachKindShowsItsTotalAndTheTwoSums)

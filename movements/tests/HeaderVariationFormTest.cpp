@@ -19,6 +19,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmStornoImp.h"
+#include "movements/tests/MovementHost.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -38,70 +39,42 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+using corvan::movements::testing::MovementHost;
+
 constexpr qint64 Commitment = 9900001;
 constexpr qint64 Assessment = 9900002;
+constexpr qint64 OtherCommitment = 9900003;
 
-class HeaderVariationFormTest : public ::testing::Test {
+class HeaderVariationFormTest : public MovementHost {
 protected:
-    static void SetUpTestSuite() { db::RegisterMovementsDatabase(); }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
-        session.setConnectionName(body->connectionName());
-        session.setUserName(body->bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
-        SetSessionCode(body->sessionText());
-        dm = std::make_unique<TDMGestGenerale>();
-        dm->SetSession(&session, &proc);
-        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IMPINI) VALUES (9900001, 2026, 1, 100000)"));
-        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IMPINI) VALUES (9900003, 2026, 2, 100000)"));
-        exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, IMPINI) VALUES (9900002, 2026, 1, 100000)"));
+        MovementHost::SetUp();
+        movement(S("CFIMPEGNI"), S("IDIMP"), Commitment, { { S("NUMIMP"), 1 }, { S("IMPINI"), qint64(100000) } });
+        movement(S("CFIMPEGNI"), S("IDIMP"), OtherCommitment, { { S("NUMIMP"), 2 }, { S("IMPINI"), qint64(100000) } });
+        movement(S("CFACCERTAMENTI"), S("IDACC"), Assessment, { { S("NUMACC"), 1 }, { S("IMPINI"), qint64(100000) } });
         for (auto [id, kind] : { std::pair { 11, "D" }, { 12, "A" } })
-            db::SqlRunner(body->connection())
-                .exec(L("INSERT INTO CFTIPIVAR (IDTIPOVAR, DESTIPOVAR, FLTIPOVAR) VALUES (?, ?, ?)"), { id, L("Tipo %1").arg(id), L(kind) });
-        db::SqlRunner sql(body->connection());
-        for (auto [table, id] : { std::pair { "CFIMPEGNI", Commitment }, { "CFACCERTAMENTI", Assessment } })
-            db::TakeLock(sql, L(table), db::LockKey({ id }), body->sessionCode());
-        sql.flush();
+            insert(S("CFTIPIVAR"), { { S("IDTIPOVAR"), id }, { S("DESTIPOVAR"), S("Tipo %1").arg(id) }, { S("FLTIPOVAR"), S(kind) } });
+        // the calling forms stand on their movement in "MODIFICA"
+        enterModifica(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), Commitment);
+        enterModifica(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), Assessment);
+        openOn(spese->CfImpegni, "IDIMP", Commitment);
+        openOn(entrata->CfAccertamenti, "IDACC", Assessment);
         // acts of no centre, which the movement's centre does not hide
-        act = value(L("SELECT MIN(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
-        otherAct = value(L("SELECT MAX(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
-        Form::SetMasterProvider([this](int kind) { return master(kind); });
+        act = value(S("SELECT MIN(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
+        otherAct = value(S("SELECT MAX(IDATTO) FROM CFATTI WHERE CODCDR IS NULL"));
     }
     void TearDown() override
     {
-        Form::SetMasterProvider({});
         Form::SetDriver({});
         TFormDlgAtti::SetDriver({});
-        movement.reset();
-        dm.reset();
-        SetSessionCode(QString());
+        MovementHost::TearDown();
     }
-    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
-    QString value(const QString& sql, const QVariantList& values = {})
+    void variation(const char* table, const char* key, qint64 movementId, int type, qint64 amount)
     {
-        const QVariant v = db::SqlRunner(body->connection()).scalar(sql, values);
-        return v.isNull() ? L("<null>") : v.toString();
-    }
-    // the caller's current movement, as its data module stands on it
-    TDataSource* master(int kind)
-    {
-        movement = std::make_unique<TCVOraQuery>(&session,
-            kind == Form::Accertamento ? L("SELECT IDACC, 5 AS NUMCDR FROM CFACCERTAMENTI WHERE IDACC = 9900002")
-                                       : L("SELECT IDIMP, 5 AS NUMCDR FROM CFIMPEGNI WHERE IDIMP = 9900001"));
-        movement->open();
-        source = std::make_unique<TDataSource>(movement.get());
-        return source.get();
-    }
-    void variation(const char* table, const char* key, qint64 movementId, int type, qint64 cents)
-    {
-        const char* amount = QByteArray(table) == "CFVARACCTESTATA" ? "IMPVAR" : "IMPSTORNO";
-        const char* date = QByteArray(table) == "CFVARACCTESTATA" ? "DTAVAR" : "DTASTORNO";
-        db::SqlRunner(body->connection())
-            .exec(L("INSERT INTO %1 (%2, %3, IDTIPOVAR, %4, %5) VALUES (?, ?, ?, ?, '2026-03-01')").arg(L(table), L(key),
-                      L(QByteArray(table) == "CFVARACCTESTATA" ? "IDACC" : "IDIMP"), L(amount), L(date)),
-                { ++lastId, movementId, type, cents });
+        const bool assessment = QByteArray(table) == "CFVARACCTESTATA";
+        insert(S(table), { { S(key), ++lastId }, { assessment ? S("IDACC") : S("IDIMP"), movementId }, { S("IDTIPOVAR"), type },
+                             { assessment ? S("IMPVAR") : S("IMPSTORNO"), amount }, { assessment ? S("DTAVAR") : S("DTASTORNO"), S("2026-03-01") } });
     }
     // Runs the dialog of a kind through `drive`.
     void run(int kind, std::function<void(Form&)> drive)
@@ -112,16 +85,9 @@ protected:
         });
         Form::ShowForm(kind);
     }
-    int rows(const char* table) { return value(L("SELECT COUNT(*) FROM %1").arg(L(table))).toInt(); }
+    int rows(const char* table) { return value(S("SELECT COUNT(*) FROM %1").arg(S(table))).toInt(); }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    std::unique_ptr<TDMGestGenerale> dm;
-    std::unique_ptr<TCVOraQuery> movement;
-    std::unique_ptr<TDataSource> source;
-    corvan::testing::ScriptedResponder boxes;
-    QString act, otherAct;
+    QString otherAct;
     qint64 lastId = 9910000;
 };
 
@@ -136,7 +102,7 @@ TEST_F(HeaderVariationFormTest, TheFooterIsTheIncreasesLessTheDecreasesOfTheMove
     variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 1, 30000);
     variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 2, 5050);
     variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", Commitment, 12, 2000);
-    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", 9900003, 1, 99900); // another commitment's
+    variation("CFSTORNIIMPTESTATA", "IDSTORNOIMPTEST", OtherCommitment, 1, 99900); // another commitment's
     variation("CFVARACCTESTATA", "IDVARACCTEST", Assessment, 2, 1000);
     run(Form::Impegno, [&](Form& f) {
         EXPECT_EQ(f.Totale(), FormatCurrency(Amount::fromCents(26950)));
@@ -271,7 +237,7 @@ TEST_F(HeaderVariationFormTest, ACancelledActChoiceKeepsTheActHeldWithItsTextAnd
             return int(QDialog::Rejected);
         });
         f.LKAttoClick();
-        EXPECT_TRUE(filter.contains(L("NUMCDR = 5 OR NUMCDR IS NULL"))) << filter.toStdString();
+        EXPECT_TRUE(filter.contains(L("NUMCDR = %1 OR NUMCDR IS NULL").arg(numCdr))) << filter.toStdString();
         EXPECT_EQ(f.EdtIdAtto->GetText(), act);
         EXPECT_EQ(f.MAtto->toPlainText(), text);
         EXPECT_EQ(f.MOggetto->GetMLText(), object);

@@ -26,56 +26,17 @@ protected:
     {
         MovementHost::SetUp();
         other = value(S("SELECT MAX(IDCREDDEB) FROM CFANAGRCREDDEB"));
-        movement(S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IDCAPITOLO"), chapterS.toLongLong()}, {S("IMPINI"), qint64(100000)}});
-        movement(S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
-        movement(S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDLIQ"), 201}});
-        movement(S("CFACCERTAMENTI"), S("IDACC"), 401, {{S("NUMACC"), 1}, {S("IDCAPITOLO"), chapterE.toLongLong()}});
-        movement(S("CFREVERSALI"), S("IDREV"), 501, {{S("NUMREV"), 1}, {S("IDACC"), 401}});
-        enterModifica(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101);
-        enterModifica(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201);
-        enterModifica(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301);
-        enterModifica(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401);
-        enterModifica(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501);
+        standardMovements();
     }
     void TearDown() override
     {
         TFormDlgImputazioni::SetDriver({});
         MovementHost::TearDown();
     }
-    void write(const char* package, const char* fn, const QStringList& args)
-    {
-        const db::CallResult r = call(S(package), S(fn), args);
-        ASSERT_EQ(r.result, 1) << fn << ": " << r.errDiag.toStdString();
-    }
-    void commitmentDetail(const QString& amount, const QString& creditor)
-    {
-        write("pkGestSpeseImp", "fnCFDettImpIns", {S("101"), S("01/03/2026"), act, S("Fornitura"), codCdr, creditor, QString(), amount,
-                                                   S("N"), S("N"), body->sessionText(), S("?")});
-    }
-    void liquidationDetail(const QString& numDettImp, const QString& amount)
-    {
-        write("PkGestSpeseLiq", "fnCFDettLiquidIns", {S("201"), S("02/03/2026"), act, S("Liquidazione"), codCdr, amount, S("101"), numDettImp,
-                                                      body->sessionText(), S("?")});
-    }
-    // The expenditure form standing on commitment 101, liquidation 201 and order 301.
-    void openExpenditure()
-    {
-        openOn(spese->CfImpegni, "IDIMP", 101);
-        openOn(spese->CfLiquidazioni, "IDLIQ", 201);
-        openOn(spese->CfMandati, "IDMAND", 301);
-        openAll({spese->CFDettImp, spese->CFDettLiq, spese->CfDettMan});
-    }
-    void openRevenue()
-    {
-        openOn(entrata->CfAccertamenti, "IDACC", 401);
-        openOn(entrata->CfReversali, "IDREV", 501);
-        openAll({entrata->CFDettAcc, entrata->CFDettRev});
-    }
     int run(int kind, const QString& mode, QString& numDett, TFormDlgImputazioni::Driver driver)
     {
         TFormDlgImputazioni::SetDriver(std::move(driver));
-        return TFormDlgImputazioni::ShowForm(kind <= 1 ? (kind == 0 ? S("401") : S("501")) : kind == 2 ? S("101") : kind == 3 ? S("201") : S("301"),
-                                             numDett, mode, kind);
+        return TFormDlgImputazioni::ShowForm(movementOf(kind), numDett, mode, kind);
     }
 
     QString other;
@@ -84,14 +45,11 @@ protected:
 TEST_F(ImputazioniForm, WithNothingLeftToDrawOnTheDialogIsNotShownAndReturns2)
 {
     // every parent detail taken in full
-    write("pkGestEntrateAcc", "fnCfDettAccIns", {S("401"), S("01/03/2026"), act, S("Canone"), codCdr, subject, QString(), S("100,00"), S("N"),
-                                                 S("N"), body->sessionText(), S("?")});
-    write("pkGestEntrateRev", "fnCFDettRevIns", {S("501"), S("401"), S("1"), S("02/03/2026"), act, S("Incasso"), codCdr, S("100,00"), QString(),
-                                                 QString(), body->sessionText(), S("?")});
+    assessmentDetail(S("100,00"));
+    collectionDetail(S("1"), S("100,00"));
     commitmentDetail(S("100,00"), subject);
     liquidationDetail(S("1"), S("100,00"));
-    write("PkGestSpeseMand", "fnCFDettMandatiIns", {S("301"), S("201"), S("1"), S("03/03/2026"), act, S("Mandato"), codCdr, S("100,00"),
-                                                    QString(), QString(), body->sessionText(), S("S"), S("?")});
+    orderDetail(S("1"), S("100,00"));
     openExpenditure();
     openRevenue();
     const struct {

@@ -120,6 +120,74 @@ protected:
         }
     }
 
+    void write(const char* package, const char* fn, const QStringList& args)
+    {
+        const db::CallResult r = call(S(package), S(fn), args);
+        ASSERT_EQ(r.result, 1) << fn << ": " << r.errDiag.toStdString();
+    }
+    // Commitment 101 with liquidation 201 and payment order 301, assessment 401 with collection
+    // order 501, each locked as the form's "MODIFICA" locks it.
+    void standardMovements()
+    {
+        movement(S("CFIMPEGNI"), S("IDIMP"), 101, {{S("NUMIMP"), 1}, {S("IDCAPITOLO"), chapterS.toLongLong()}, {S("IMPINI"), qint64(100000)}});
+        movement(S("CFLIQUIDAZIONI"), S("IDLIQ"), 201, {{S("NUMLIQ"), 1}, {S("IDIMP"), 101}});
+        movement(S("CFMANDATI"), S("IDMAND"), 301, {{S("NUMMAND"), 1}, {S("IDLIQ"), 201}});
+        movement(S("CFACCERTAMENTI"), S("IDACC"), 401, {{S("NUMACC"), 1}, {S("IDCAPITOLO"), chapterE.toLongLong()}});
+        movement(S("CFREVERSALI"), S("IDREV"), 501, {{S("NUMREV"), 1}, {S("IDACC"), 401}});
+        enterModifica(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 101);
+        enterModifica(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 201);
+        enterModifica(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 301);
+        enterModifica(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), 401);
+        enterModifica(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI"), S("IDREV"), 501);
+    }
+    // The amount in full down the chain: commitment detail, liquidation detail, order detail;
+    // assessment detail, collection-order detail.
+    void commitmentDetail(const QString& amount, const QString& creditor)
+    {
+        write("pkGestSpeseImp", "fnCFDettImpIns", {S("101"), S("01/03/2026"), act, S("Fornitura"), codCdr, creditor, QString(), amount,
+                                                   S("N"), S("N"), body->sessionText(), S("?")});
+    }
+    void liquidationDetail(const QString& numDettImp, const QString& amount)
+    {
+        write("PkGestSpeseLiq", "fnCFDettLiquidIns", {S("201"), S("02/03/2026"), act, S("Liquidazione"), codCdr, amount, S("101"), numDettImp,
+                                                      body->sessionText(), S("?")});
+    }
+    void orderDetail(const QString& numDettLiq, const QString& amount)
+    {
+        write("PkGestSpeseMand", "fnCFDettMandatiIns", {S("301"), S("201"), numDettLiq, S("03/03/2026"), act, S("Mandato"), codCdr, amount,
+                                                        QString(), QString(), body->sessionText(), S("S"), S("?")});
+    }
+    void assessmentDetail(const QString& amount)
+    {
+        write("pkGestEntrateAcc", "fnCfDettAccIns", {S("401"), S("01/03/2026"), act, S("Canone"), codCdr, subject, QString(), amount, S("N"),
+                                                     S("N"), body->sessionText(), S("?")});
+    }
+    void collectionDetail(const QString& numDettAcc, const QString& amount)
+    {
+        write("pkGestEntrateRev", "fnCFDettRevIns", {S("501"), S("401"), numDettAcc, S("02/03/2026"), act, S("Incasso"), codCdr, amount, QString(),
+                                                     QString(), body->sessionText(), S("?")});
+    }
+    // The expenditure and revenue forms standing on the movements above.
+    void openExpenditure()
+    {
+        openOn(spese->CfImpegni, "IDIMP", 101);
+        openOn(spese->CfLiquidazioni, "IDLIQ", 201);
+        openOn(spese->CfMandati, "IDMAND", 301);
+        openAll({spese->CFDettImp, spese->CFDettLiq, spese->CfDettMan});
+    }
+    void openRevenue()
+    {
+        openOn(entrata->CfAccertamenti, "IDACC", 401);
+        openOn(entrata->CfReversali, "IDREV", 501);
+        openAll({entrata->CFDettAcc, entrata->CFDettRev});
+    }
+    // The movement id of each dialog kind among the movements above.
+    static QString movementOf(int kind)
+    {
+        static const char* ids[] = {"401", "501", "101", "201", "301"};
+        return S(ids[kind]);
+    }
+
     std::unique_ptr<corvan::testing::BodyFixture> body;
     TCVOraSession session;
     TCVStoredProc proc;
