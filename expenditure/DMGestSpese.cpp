@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "expenditure/CoverageQueries.h"
 #include "expenditure/MovementQueries.h"
 
 namespace corvan::expenditure {
@@ -58,6 +59,11 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                                     L("SELECT d.*, d.IMPINI AS LIQUIDATO, 0 AS IMGINDEX FROM VWFRMCFDETTLIQ d "
                                       "WHERE d.IDLIQ = :IDLIQ AND d.DISPMAND > 0 ORDER BY d.DENOMINAZ"),
                                     &DSInsDettMan, {L("OGGETTO")}, DSLiquidazioni);
+    const CoverageQueries coverage = AddCoverageQueries(this, session, L("CFMANDPROVVCOPERT"), L("IDMAND"), DSMandati,
+                                                        L("CFMandProvvCopert"), L("CFTotMandProvvCopert"), L("DsMandProvvCopert"));
+    CFMandProvvCopert = coverage.rows;
+    CFTotMandProvvCopert = coverage.total;
+    DsMandProvvCopert = coverage.source;
 }
 
 TDMGestSpese::~TDMGestSpese()

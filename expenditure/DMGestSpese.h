@@ -34,6 +34,9 @@ public:
     TCVOraTable* CfInsDettLiq = nullptr;
     TDataSource *DSImpegni = nullptr, *DSLiquidazioni = nullptr, *DSMandati = nullptr, *DSDettImp = nullptr, *DSVarImp = nullptr,
                 *DSDettLiq = nullptr, *DSDettMan = nullptr, *DSVarMan = nullptr, *DSInsDettLiq = nullptr, *DSInsDettMan = nullptr;
+    // The provisionals the current payment order covers, and their total (the coverage dialog).
+    TCVOraQuery *CFMandProvvCopert = nullptr, *CFTotMandProvvCopert = nullptr;
+    TDataSource* DsMandProvvCopert = nullptr;
 };
 
 class TDMVwGestSpese : public QObject {

@@ -5531,6 +5531,36 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TAttributeDialog</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TDMTesoreria</name>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>N° Conto</source>
+        <translation>Konto Nr.</translation>
+    </message>
+    <message>
+        <source>Default Entrata</source>
+        <translation>Standard Einnahmen</translation>
+    </message>
+    <message>
+        <source>Default Spesa</source>
+        <translation>Standard Ausgaben</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormAllegPag</name>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
@@ -5781,6 +5811,49 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Spesa</source>
         <translation>Ausgabe</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormBolloMand</name>
+    <message>
+        <source>Gestione Bollo/Spese/Imputazione</source>
+        <translation>Stempel/Spesen/Zuordnung verwalten</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Nessun Bollo</source>
+        <translation>Kein Stempel</translation>
+    </message>
+    <message>
+        <source>Esente Bollo</source>
+        <translation>Stempelfrei</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Ente</source>
+        <translation>Stempel zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Cliente</source>
+        <translation>Stempel zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Esente Bollo per IVA</source>
+        <translation>Stempelfrei wegen MwSt.</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Tesoreria</source>
+        <translation>Stempel zu Lasten des Schatzamts</translation>
+    </message>
+    <message>
+        <source>Cod. Spesa</source>
+        <translation>Spesenkode</translation>
+    </message>
+    <message>
+        <source>Tipo Imputaz.</source>
+        <translation>Zuordnungsart</translation>
     </message>
 </context>
 <context>
@@ -6268,6 +6341,135 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormDlgCodGest</name>
+    <message>
+        <source>Codice Gestionale assegnato al Capitolo</source>
+        <translation>Dem Kapitel zugewiesener Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale assegnato all&apos;impegno</source>
+        <translation>Der Zweckbindung zugewiesener Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale assegnato all&apos;accertamento</source>
+        <translation>Der Feststellung zugewiesener Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Titolo:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Categoria:</source>
+        <translation>Kategorie:</translation>
+    </message>
+    <message>
+        <source>Intervento:</source>
+        <translation>Maßnahme:</translation>
+    </message>
+    <message>
+        <source>Voce:</source>
+        <translation>Posten:</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgContoTesor</name>
+    <message>
+        <source>Modifica conto di tesoreria</source>
+        <translation>Schatzamtskonto ändern</translation>
+    </message>
+    <message>
+        <source>DEFAULT</source>
+        <translation>STANDARD</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnetes Konto entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgFlagCopertura</name>
+    <message>
+        <source>Gestione ordinativo a copertura</source>
+        <translation>Deckungsanweisung verwalten</translation>
+    </message>
+    <message>
+        <source>Reversale a copertura  :</source>
+        <translation>Einhebungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Mandato a copertura  :</source>
+        <translation>Zahlungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>N° </source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Num. Provvisorio</source>
+        <translation>Nr. Provisorium</translation>
+    </message>
+    <message>
+        <source>Errore : campi obbligatori errati o non inseriti</source>
+        <translation>Fehler : Pflichtfelder falsch oder nicht eingegeben</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>La rimozione del flag comporta la cancellazione di tutti i dettagli.Si è sicuri di procedere?</source>
+        <translation>Das Entfernen der Markierung löscht alle Details. Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormDlgImputazioni</name>
     <message>
         <source>Imputazione Accertamento</source>
@@ -6456,6 +6658,63 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Il dettaglio non è stato aggiornato: il controllo non ha dato esito.</source>
         <translation>Das Detail wurde nicht aktualisiert: die Prüfung hat kein Ergebnis geliefert.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgNote</name>
+    <message>
+        <source>Modifica delle note</source>
+        <translation>Anmerkungen ändern</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgOggetto</name>
+    <message>
+        <source>Visualizzazione dell&apos;oggetto</source>
+        <translation>Anzeige des Gegenstands</translation>
+    </message>
+    <message>
+        <source>Modifica dell&apos;oggetto </source>
+        <translation>Gegenstand ändern </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Visualizza atto su WorkFlow</source>
+        <translation>Akt im WorkFlow anzeigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormDlgPianoFin</name>
+    <message>
+        <source>Modifica Piano Finaziario/Cofog</source>
+        <translation>Finanzplan/Cofog ändern</translation>
+    </message>
+    <message>
+        <source> Piano Finanziario assegnato al Capitolo </source>
+        <translation> Dem Kapitel zugewiesener Finanzplan </translation>
+    </message>
+    <message>
+        <source>Piano Finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Cofog</source>
+        <translation>Cofog</translation>
+    </message>
+    <message>
+        <source> Cofog assegnato al Capitolo </source>
+        <translation> Dem Kapitel zugewiesene Cofog </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "expenditure/CoverageQueries.h"
 #include "expenditure/MovementQueries.h"
 
 namespace corvan::revenue {
@@ -46,6 +47,11 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
     CfInsDettRev->addCalcField(L("IMGINDEX"), FieldType::Integer);
     CfInsDettRev->addCalcField(L("REVERSATO"), FieldType::Amount);
     CfInsDettRev->setOnCalcFields(&TDMGestEntrata::CfInsDettRevCalcFields);
+    const expenditure::CoverageQueries coverage = expenditure::AddCoverageQueries(
+        this, session, L("CFREVPROVVCOPERT"), L("IDREV"), DSReversali, L("CFRevProvvCopert"), L("CFTotRevProvvCopert"), L("DsRevProvvCopert"));
+    CFRevProvvCopert = coverage.rows;
+    CFTotRevProvvCopert = coverage.total;
+    DsRevProvvCopert = coverage.source;
 }
 
 TDMGestEntrata::~TDMGestEntrata()

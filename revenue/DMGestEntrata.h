@@ -32,6 +32,9 @@ public:
     TCVOraTable* CfInsDettRev = nullptr;
     TDataSource *DSAccertamenti = nullptr, *DSReversali = nullptr, *DSDettAcc = nullptr, *DSVarAcc = nullptr, *DSDettRev = nullptr,
                 *DSVarRev = nullptr, *DSInsDettRev = nullptr;
+    // The provisionals the current collection order covers, and their total (the coverage dialog).
+    TCVOraQuery *CFRevProvvCopert = nullptr, *CFTotRevProvvCopert = nullptr;
+    TDataSource* DsRevProvvCopert = nullptr;
 };
 
 class TDMVwGestEntrata : public QObject {

@@ -66,7 +66,9 @@ void Declare(Module& m)
 
     m.view(S("VWFRMCFIMP"),
            S("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDATTO, ") + MlAs(S("OGGETTO"), S("i")) +
-               S(", i.CODCDR, i.NUMCDR, i.CODRESP, i.IDCAPITOLO, i.IMPINI, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i"));
+               S(", i.CODCDR, i.NUMCDR, i.CODRESP, i.IDCAPITOLO, i.IMPINI, i.DTAANN, i.CODSES, i.TMSLOCK, ") +
+               movementsql::ManagementCodeColumns(S("i"), false, S("CODGESTIMP"), S("DESGESTIMP")) + S(" FROM CFIMPEGNI i") +
+               movementsql::ManagementCodeJoins(S("i"), false, MlJoinSql(S("DESGEST"), S("g"))));
     m.view(S("VWFRMCFLIQPERDETT"),
            S("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.DTALIQ, l.IDIMP, l.IDATTO, ") + MlAs(S("OGGETTO"), S("l")) +
                S(", l.CODCDR, l.NUMCDR, l.CODRESP, i.IDCAPITOLO, l.IMPINI, l.DTAANN, l.CODSES, l.TMSLOCK "

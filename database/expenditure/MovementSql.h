@@ -74,4 +74,26 @@ inline QString Collected(const QString& idAcc, const QString& numDettAcc)
                          QStringLiteral("NUMDETTREV"), QStringLiteral("IDACC"), QStringLiteral("NUMDETTACC"), idAcc, numDettAcc);
 }
 
+// The classification of a movement's chapter (a level the chapter leaves empty is its unit's) and the
+// description of the movement's own management code under it: "SELECT ..." columns CODTIT, the
+// intervention (expenditure) or category (revenue), CODVOCE, `codeAs` and `desAs`, and the joins, for
+// a header `h` with IDCAPITOLO and CODGEST.
+inline QString ManagementCodeColumns(const QString& h, bool revenue, const QString& codeAs, const QString& desAs)
+{
+    const QString middle = revenue ? QStringLiteral("CODCAT") : QStringLiteral("CODINT");
+    return QStringLiteral("COALESCE(zc.CODTIT, zu.CODTIT) AS CODTIT, COALESCE(zc.%1, zu.%1) AS %1, "
+                          "COALESCE(zc.CODVOCE, zu.CODVOCE) AS CODVOCE, %2.CODGEST AS %3, zg.DESGEST AS %4")
+        .arg(middle, h, codeAs, desAs);
+}
+inline QString ManagementCodeJoins(const QString& h, bool revenue, const QString& descriptionSql)
+{
+    const QString middle = revenue ? QStringLiteral("CODCAT") : QStringLiteral("CODINT");
+    return QStringLiteral(" LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = %1.IDCAPITOLO LEFT JOIN CFANAGRAFICAUEB zu ON zu.UEB = zc.UEB "
+                          "LEFT JOIN (SELECT g.CODGEST, v.CODTIT, v.%2, v.CODVOCE, %3 AS DESGEST FROM %4 g JOIN %5 v "
+                          "ON v.CODVOCEESTESO = g.CODVOCEESTESO) zg ON zg.CODGEST = %1.CODGEST AND zg.CODTIT = COALESCE(zc.CODTIT, zu.CODTIT) "
+                          "AND zg.%2 = COALESCE(zc.%2, zu.%2) AND zg.CODVOCE = COALESCE(zc.CODVOCE, zu.CODVOCE)")
+        .arg(h, middle, descriptionSql, revenue ? QStringLiteral("CFCODGESTE") : QStringLiteral("CFCODGESTS"),
+             revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
+}
+
 } // namespace corvan::db::movementsql

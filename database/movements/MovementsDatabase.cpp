@@ -102,6 +102,8 @@ void RegisterMovementsDatabase()
         Declare(m);
         movements::DeclareActs(m);
         movements::DeclareDraftTemplates(m);
+        movements::DeclareCoverage(m);
+        movements::DeclareAttributeLookups(m);
         movements::DeclareHeaderVariations(m);
     });
 }

@@ -54,7 +54,9 @@ void Declare(Module& m)
 
     m.view(S("VWFRMCFACC"),
            S("SELECT e.IDACC AS ID, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, e.IDATTO, ") + MlAs(S("OGGETTO"), S("e")) +
-               S(", e.CODCDR, e.NUMCDR, e.CODRESP, e.IDCAPITOLO, e.IMPINI, e.DTAANN, e.CODSES, e.TMSLOCK FROM CFACCERTAMENTI e"));
+               S(", e.CODCDR, e.NUMCDR, e.CODRESP, e.IDCAPITOLO, e.IMPINI, e.DTAANN, e.CODSES, e.TMSLOCK, ") +
+               movementsql::ManagementCodeColumns(S("e"), true, S("CODGESTACC"), S("DESGESTACC")) + S(" FROM CFACCERTAMENTI e") +
+               movementsql::ManagementCodeJoins(S("e"), true, MlJoinSql(S("DESGEST"), S("g"))));
 
     // An assessment detail: ACCERTATO is its amount with its variations, DISPREV what the collection
     // orders not annulled leave of it.

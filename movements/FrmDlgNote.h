@@ -1,0 +1,26 @@
+#pragma once
+// TFormDlgNote: the free notes of a payment-order, liquidation or collection-order detail.
+
+#include "movements/AttributeDialog.h"
+
+namespace corvan::controls {
+class TCVMemo;
+}
+
+namespace corvan::movements {
+
+class TFormDlgNote : public TAttributeDialog {
+    Q_OBJECT
+public:
+    explicit TFormDlgNote(const QString& notes, QWidget* parent = nullptr);
+
+    // With 1: the notes as typed.
+    static int ShowForm(QString& notes);
+
+    controls::TCVMemo* MNote = nullptr;
+
+protected:
+    void retranslateUi() override;
+};
+
+} // namespace corvan::movements
