@@ -951,6 +951,11 @@ void TFormCapitoliPEG::ChangeYear()
                        "ASSESTCASSAPLUR, FlCOPFPlUR, FlEntrNoRicor, FlFondoPlur FROM ") +
                      v + L(" ORDER BY APP,UEB,CAP,ART,CODVOCE,CODCDR"));
         list->open();
+        // the list and its look-up show the columns of the header with their captions, nothing technical
+        const QStringList shown{L("APP"), L("UEB"), L("UEB118"), L("CODESTESO"), L("CAP"), L("ART"), L("DESANAGRCAP")};
+        for (int i = 0; i < list->fieldCount(); ++i)
+            list->fieldAt(i)->setVisible(shown.contains(list->fieldAt(i)->fieldName().toUpper()));
+        retranslateUi();
 
         TDMView* w = m_view;
         for (TCVOraQuery* q : w->ChapterLists())
