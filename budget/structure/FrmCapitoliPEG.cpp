@@ -21,6 +21,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
@@ -351,6 +352,7 @@ void TFormCapitoliPEG::buildUi()
     // the command bar
     auto* bar = new QToolBox(this);
     bar->setObjectName(QStringLiteral("OutlookBar"));
+    bar->setMinimumWidth(190);
     auto group = [&](const char* caption) {
         auto* page = new QWidget(bar);
         auto* l = new QVBoxLayout(page);
@@ -830,6 +832,8 @@ void TFormCapitoliPEG::changeEvent(QEvent* event)
 void TFormCapitoliPEG::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // showing takes away the wait frame that the menu put up
+    forms::HideWaitFrame();
     if (!m_shown) {
         m_shown = true;
         FormShow();
@@ -947,6 +951,11 @@ void TFormCapitoliPEG::ChangeYear()
                        "ASSESTCASSAPLUR, FlCOPFPlUR, FlEntrNoRicor, FlFondoPlur FROM ") +
                      v + L(" ORDER BY APP,UEB,CAP,ART,CODVOCE,CODCDR"));
         list->open();
+        // the list and its look-up show the columns of the header with their captions, nothing technical
+        const QStringList shown{L("APP"), L("UEB"), L("UEB118"), L("CODESTESO"), L("CAP"), L("ART"), L("DESANAGRCAP")};
+        for (int i = 0; i < list->fieldCount(); ++i)
+            list->fieldAt(i)->setVisible(shown.contains(list->fieldAt(i)->fieldName().toUpper()));
+        retranslateUi();
 
         TDMView* w = m_view;
         for (TCVOraQuery* q : w->ChapterLists())
