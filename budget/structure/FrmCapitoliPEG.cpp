@@ -1019,6 +1019,8 @@ void TFormCapitoliPEG::ReadPlanState()
     m_rights = menu.mid(1);
     if (m_plan.approved && m_rights.size() >= 6)
         m_rights[5] = QLatin1Char('0');
+    if (m_splits)
+        m_splits->SetRights(m_rights);
     table::ShowRightsPanel(StatusBar->Panel(0), m_rights);
     SetMode(ModeRicerca);
 }

@@ -441,6 +441,8 @@ void TPegSplitPages::LoadChapter(const QString& chapterId, const QString& side)
     RefreshSubPages();
 }
 
+void TPegSplitPages::SetRights(const QString& rights) { d->ctx.rights = rights; }
+
 void TPegSplitPages::DiscardSessionCopies()
 {
     const QString session = GetSessionCode();

@@ -32,6 +32,8 @@ public:
     void LoadChapter(const QString& chapterId, const QString& side);
     void DiscardSessionCopies();
     void RefreshSubPages();
+    // The form reads its rights again on every change of year.
+    void SetRights(const QString& rights);
 
 signals:
     void destinationsChanged(); // assessments footer refresh

@@ -10,10 +10,13 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace corvan;
 using namespace corvan::budget;
@@ -433,6 +436,27 @@ TEST_F(CapitoliPEGTest, AnotherSideWhileInsertingEmptiesWhatBelongedToTheFirstOn
     // the revenue unit is no unit of expenditure
     type(f->EdtUEB, QStringLiteral("1010010"));
     EXPECT_FALSE(f->EdtUEB->Valid);
+}
+
+// The split pages were made before the form read its rights, and refused every dialog to a clerk
+// with full control.
+TEST_F(CapitoliPEGTest, TheSplitPagesActWithTheRightsTheFormRead)
+{
+    TFormCapitoliPEG* f = open();
+    ASSERT_TRUE(selectChapter(f->DBTreeCDR, QString::fromLatin1(kChapter12)));
+    f->PagePeg->setCurrentWidget(f->TSCdc);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dlg->objectName();
+            dlg->done(2);
+        }
+    });
+    auto* insert = f->TSCdc->findChild<QPushButton*>(QStringLiteral("BtnInsCdc"));
+    ASSERT_NE(insert, nullptr);
+    insert->click();
+    EXPECT_EQ(opened, QStringLiteral("FormDlgPEGCDC")) << lastText().toStdString();
+    EXPECT_NE(lastText(), QStringLiteral("Operazione non consentita dai diritti dell'utente."));
 }
 
 } // namespace
