@@ -206,13 +206,7 @@ void TFramCapArt::buildUi()
     SetTrCaption(TSCdr, QT_TR_NOOP("Centro Resposabilità"), tr, CaptionRole::TabTitle);
     SetTrCaption(TSCapitolo, QT_TR_NOOP("Capitolo"), tr, CaptionRole::TabTitle);
 
-    auto link = [](QWidget* page, const char* name, const char* caption) {
-        auto* b = TrCaption(new QPushButton(page), caption, tr);
-        b->setObjectName(L(name));
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
+    auto link = [](QWidget* page, const char* name, const char* caption) { return LookUpLink(page, name, caption, tr); };
     auto edit = [](QWidget* page, const char* name, TDataSource* source, const char* field, bool lookup, const char* mask) {
         auto* e = new TCVEdit(page);
         e->setObjectName(L(name));

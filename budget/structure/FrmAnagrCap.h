@@ -5,20 +5,85 @@
 
 #include "core/table/FormTable.h"
 
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+
+namespace corvan::controls {
+class TCVEdit;
+class TCVwwDBGrid;
+}
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSource;
+}
+
 namespace corvan::budget {
 
 class TDMPEG;
+class TDMTabBase;
 
 class TFormAnagrCap : public table::TFormTable {
     Q_OBJECT
 public:
-    explicit TFormAnagrCap(QWidget* parent = nullptr);
+    // Without a data module of the caller's the form creates its own and frees it.
+    explicit TFormAnagrCap(TDMPEG* peg = nullptr, QWidget* parent = nullptr);
     ~TFormAnagrCap() override;
 
     // menu: creates and frees its own data modules
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
     // the chapters form: works on the caller's TDMPEG and leaves it open
     static void ShowFormPeg(TDMPEG* peg, const QString& caption, const QString& user, const QString& rights);
+    // Opens the register and the chart of accounts, the revenue page in front.
+    void Open();
+
+    // "E" on the revenue page, "S" on the expenditure page.
+    QString Side() const;
+    // Another page only in "RICERCA"; false when refused.
+    bool SetPage(int index);
+    // The account look-up of the active page ("Mastro Dare" or "Mastro Avere").
+    bool LookUpAccount(bool debit);
+    void Stampa();
+
+    struct Page {
+        QWidget* page = nullptr;
+        controls::TCVwwDBGrid* grid = nullptr;
+        controls::TCVEdit *cap = nullptr, *art = nullptr, *des = nullptr, *ledgerDebit = nullptr, *accountDebit = nullptr,
+                          *ledgerCredit = nullptr, *accountCredit = nullptr;
+        QLabel *desDebit = nullptr, *desCredit = nullptr;
+        QPushButton *linkDebit = nullptr, *linkCredit = nullptr;
+        QCheckBox* fund = nullptr; // expenditure only
+        TCVOraQuery* data = nullptr;
+        TDataSource* source = nullptr;
+    };
+    const Page& ActivePage() const;
+    Page PageE, PageS;
+    QTabWidget* PCAnagCap = nullptr;
+    TDMPEG* PEG() const { return m_peg; }
+
+protected:
+    bool Trova() override;
+    void Inserimento() override;
+    void LoadRecord() override;
+    void ClearEdits() override;
+    bool OwnChecks() override;
+    QStringList KeyValues() const override;
+    QStringList InsArgs() const override;
+    QStringList UpdArgs() const override;
+    void AfterInsert(const QStringList& args) override;
+    void LockRefused() override;
+    void UpdateControls() override;
+    void done(int result) override;
+
+private:
+    Page buildPage(const char* side, const char* caption);
+    QStringList values() const;
+
+    TDMPEG* m_peg = nullptr;
+    bool m_ownPeg = false;
+    TDMTabBase* m_tabBase = nullptr;
+    QString m_chartSql;
 };
 
 } // namespace corvan::budget

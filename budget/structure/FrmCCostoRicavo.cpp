@@ -78,9 +78,7 @@ TFormCCostoRicavo::TFormCCostoRicavo(QWidget* parent) : table::TFormTable(parent
     EdtCodGruppoCdC = new controls::TCVEdit(group);
     EdtCodGruppoCdC->setObjectName(QStringLiteral("EdtCodGruppoCdC"));
     EdtCodGruppoCdC->hide();
-    LResp = TrCaption(new QPushButton(group), QT_TR_NOOP("Responsabili"), tr);
-    LResp->setObjectName(QStringLiteral("LResp"));
-    LResp->setFlat(true);
+    LResp = LookUpLink(group, "LResp", QT_TR_NOOP("Responsabili"), tr);
     auto* lCode = TrCaption(new QLabel(group), QT_TR_NOOP("Codice"), tr);
     lCode->setBuddy(EdtCodCDC);
     auto* lDes = TrCaption(new QLabel(group), QT_TR_NOOP("Descrizione"), tr);

@@ -289,6 +289,7 @@ void TFormCapitoliPEG::buildUi()
     ctx.planConfirmed = [this] { return m_plan.confirmed; };
     ctx.rights = m_rights;
     ctx.caption = m_caption;
+    ctx.user = m_user;
     m_splits = new TPegSplitPages(m_peg, ctx, PagePeg);
     TSPrg = m_splits->pagePrg();
     TSCdc = m_splits->pageCdc();
@@ -1744,8 +1745,13 @@ void TFormCapitoliPEG::RefreshChapterViews()
         table::RefreshKeepingPosition(list);
         LocateText(list, L("IDCAPITOLO"), m_chapterId);
     }
-    for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass})
+    // each tree stays on the saved chapter's node instead of going back to its first one
+    for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass}) {
         t->Rebuild();
+        if (!m_chapterId.isEmpty() && !t->LocateNode(L("IDCAPITOLO"), m_chapterId) && t == DBTreeDest
+            && !t->LocateNode(L("IDCAPITOLOE"), m_chapterId))
+            t->LocateNode(L("IDCAPITOLOS"), m_chapterId);
+    }
     m_showing = false;
 }
 

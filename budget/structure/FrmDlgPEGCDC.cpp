@@ -11,9 +11,11 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace corvan::budget {
 
@@ -42,10 +44,8 @@ TFormDlgPEGCDC::TFormDlgPEGCDC(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
     EdtImpSta = money("EdtImpSta");
     EdtImpAssPrec = money("EdtImpAssPrec");
     EdtImpAssPlur = money("EdtImpAssPlur");
-    auto* lCdc = TrCaption(new QLabel(Body()), QT_TR_NOOP("Codice C.D.C."), tr);
-    lCdc->setObjectName(L("LCdc"));
-    lCdc->setBuddy(EdtCodCDC);
-    g->addWidget(lCdc, 0, 0);
+    LCdc = LookUpLink(Body(), "LCdc", QT_TR_NOOP("Codice C.D.C."), tr);
+    g->addWidget(LCdc, 0, 0);
     g->addWidget(EdtCodCDC, 0, 1);
     g->addWidget(EdtDesCDC, 0, 2);
     g->addWidget(TrCaption(new QLabel(Body()), QT_TR_NOOP("Importo stanziato"), tr), 1, 0);
@@ -54,6 +54,7 @@ TFormDlgPEGCDC::TFormDlgPEGCDC(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
     g->addWidget(EdtImpAssPrec, 2, 1);
     g->addWidget(TrCaption(new QLabel(Body()), QT_TR_NOOP("Assestato anno plur. "), tr), 3, 0);
     g->addWidget(EdtImpAssPlur, 3, 1);
+    connect(LCdc, &QPushButton::clicked, this, [this] { LCdcClick(); });
     connect(EdtCodCDC, &QLineEdit::textChanged, this, [this] { CentreChanged(); });
 }
 
@@ -86,7 +87,7 @@ void TFormDlgPEGCDC::Prepare(const QString& mode, const QString& chapterId, cons
     m_stamp = stamp;
     const bool modify = mode == L("MODIFICA");
     EdtCodCDC->setEnabled(!modify);
-    findChild<QLabel*>(L("LCdc"))->setEnabled(!modify);
+    LCdc->setEnabled(!modify);
     EdtImpAssPrec->SetEnabled(modify);
     EdtImpAssPlur->SetEnabled(modify);
     if (modify) {
@@ -114,6 +115,19 @@ void TFormDlgPEGCDC::CentreChanged()
     if (!q.isEmpty())
         EdtDesCDC->SetText(q.fieldByName(L("DESCDC"))->asString().section(QChar(0x2021), 0, 0));
     q.close();
+}
+
+bool TFormDlgPEGCDC::LCdcClick()
+{
+    TDMTabBase* tab = TDMTabBase::Acquire();
+    if (!tab->CfCentroCostoRicavo->active())
+        tab->CfCentroCostoRicavo->open();
+    table::TPar p;
+    p.AddParam(L("EdtCodCDC"), L("CODCDC"), EdtCodCDC->GetText().trimmed(), L("INOUT"));
+    p.AddParam(L("EdtDesCDC"), L("DESCDC"), QString(), L("OUT"));
+    const bool chosen = table::ShowLookUp(this, p, tab->DsCentroCostoRicavo, m_ctx.caption, m_ctx.user);
+    TDMTabBase::Release();
+    return chosen;
 }
 
 bool TFormDlgPEGCDC::Confirm()

@@ -8,6 +8,8 @@ namespace corvan::controls {
 class TCVEdit;
 }
 
+class QPushButton;
+
 namespace corvan::budget {
 
 class TFormDlgPEGCDC : public TPegSplitDialog {
@@ -23,6 +25,10 @@ public:
 
     controls::TCVEdit *EdtCodCDC = nullptr, *EdtDesCDC = nullptr;
     controls::TCVCurrencyEdit *EdtImpSta = nullptr, *EdtImpAssPrec = nullptr, *EdtImpAssPlur = nullptr;
+    QPushButton* LCdc = nullptr;
+
+    // the look-up behind the link: a cost centre
+    bool LCdcClick();
 
 protected:
     bool Confirm() override;

@@ -9,10 +9,13 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/base/MsgDlg.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace corvan::budget {
 
@@ -51,15 +54,13 @@ TFormDlgPEGPRG::TFormDlgPEGPRG(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
     GrpConsSvil->SetItems({tr("Consolidato"), tr("Sviluppo")});
     GrpConsSvil->Values = {L("C"), L("S")};
     GrpConsSvil->SetItemIndex(0);
-    auto* lPrg = TrCaption(new QLabel(Body()), QT_TR_NOOP("Programma"), tr);
-    lPrg->setObjectName(L("LPrg"));
-    auto* lPgt = TrCaption(new QLabel(Body()), QT_TR_NOOP("Progetto"), tr);
-    lPgt->setObjectName(L("LPgt"));
-    g->addWidget(lPrg, 0, 0);
+    LPrg = LookUpLink(Body(), "LPrg", QT_TR_NOOP("Programma"), tr);
+    LPgt = LookUpLink(Body(), "LPgt", QT_TR_NOOP("Progetto"), tr);
+    g->addWidget(LPrg, 0, 0);
     g->addWidget(EdtCodPgm, 0, 1);
     g->addWidget(EdtDesPgm, 0, 2);
     g->addWidget(EdtIdPgm, 0, 3);
-    g->addWidget(lPgt, 1, 0);
+    g->addWidget(LPgt, 1, 0);
     g->addWidget(EdtCodPgt, 1, 1);
     g->addWidget(EdtDesPgt, 1, 2);
     g->addWidget(EdtIdPgt, 1, 3);
@@ -68,6 +69,8 @@ TFormDlgPEGPRG::TFormDlgPEGPRG(TDMPEG* peg, const PegSplitContext& ctx, QWidget*
     g->addWidget(GrpConsSvil, 3, 1, 1, 2);
     g->addWidget(TrCaption(new QLabel(Body()), QT_TR_NOOP("Assestato anno plur. "), tr), 4, 0);
     g->addWidget(EdtImpAssPlur, 4, 1);
+    connect(LPrg, &QPushButton::clicked, this, [this] { LPrgClick(); });
+    connect(LPgt, &QPushButton::clicked, this, [this] { LPgtClick(); });
     connect(EdtCodPgm, &QLineEdit::textChanged, this, [this] { ProgrammeChanged(); });
     connect(EdtCodPgt, &QLineEdit::textChanged, this, [this] { ProjectChanged(); });
 }
@@ -104,6 +107,8 @@ void TFormDlgPEGPRG::Prepare(const QString& mode, const QString& chapterId, cons
     }
     EdtCodPgm->setEnabled(!modify);
     EdtCodPgt->setEnabled(!modify);
+    LPrg->setEnabled(!modify);
+    LPgt->setEnabled(!modify);
     ShowFigures(L("SELECT COALESCE(SUM(STANZINI), 0) + COALESCE(SUM(VARAUM), 0) - COALESCE(SUM(VARDIM), 0) AS TOT "
                   "FROM CFPEGPERPROGRTMP WHERE IDCAPITOLO = :ID AND CODSES = :CODSES AND IDPROGETTO <> 0"));
     if (mode == L("INSERIMENTO"))
@@ -140,6 +145,31 @@ void TFormDlgPEGPRG::ProjectChanged()
         EdtIdPgt->SetText(m_peg->CfProgetti->fieldByName(L("IDPROGETTO"))->asString());
         EdtDesPgt->SetText(m_peg->CfProgetti->fieldByName(L("NOMPGT"))->asString());
     }
+}
+
+bool TFormDlgPEGPRG::LPrgClick()
+{
+    table::TPar p;
+    p.AddParam(QString(), L("ESER"), ChapterValue("ESER"), L("IN"), true);
+    p.AddParam(L("EdtIdPgm"), L("IDPROGRAMMA"), QString(), L("OUT"));
+    p.AddParam(L("EdtCodPgm"), L("NUMPGM"), EdtCodPgm->GetText().trimmed(), L("INOUT"));
+    p.AddParam(L("EdtDesPgm"), L("NOMPGM"), QString(), L("OUT"));
+    return table::ShowLookUp(this, p, m_peg->DSProgrammi, m_ctx.caption, m_ctx.user);
+}
+
+bool TFormDlgPEGPRG::LPgtClick()
+{
+    if (EdtIdPgm->GetText().trimmed().isEmpty()) {
+        ShowMsgDlg(tr("P.E.G. per programmi"), tr("Bisogna Inserire il Programma"), IconWarning, BtnOk | BtnDettagli);
+        return false;
+    }
+    table::TPar p;
+    p.AddParam(QString(), L("IDPROGRAMMA"), EdtIdPgm->GetText().trimmed(), L("IN"), true);
+    p.AddParam(L("EdtIdPgt"), L("IDPROGETTO"), QString(), L("OUT"));
+    // INOUT: the chosen number must reach the edit that the save reads
+    p.AddParam(L("EdtCodPgt"), L("NUMPGT"), EdtCodPgt->GetText().trimmed(), L("INOUT"));
+    p.AddParam(L("EdtDesPgt"), L("NOMPGT"), QString(), L("OUT"));
+    return table::ShowLookUp(this, p, m_peg->DsProgetti, m_ctx.caption, m_ctx.user);
 }
 
 bool TFormDlgPEGPRG::Confirm()

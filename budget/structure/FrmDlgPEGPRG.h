@@ -9,6 +9,8 @@ class TCVEdit;
 class TCVRadioGroup;
 }
 
+class QPushButton;
+
 namespace corvan::budget {
 
 class TFormDlgPEGPRG : public TPegSplitDialog {
@@ -24,6 +26,11 @@ public:
                       *EdtIdPgt = nullptr;
     controls::TCVCurrencyEdit *EdtImpSta = nullptr, *EdtImpAssPlur = nullptr;
     controls::TCVRadioGroup* GrpConsSvil = nullptr;
+    QPushButton *LPrg = nullptr, *LPgt = nullptr;
+
+    // the look-ups behind the links: a programme of the chapter's year, a project of that programme
+    bool LPrgClick();
+    bool LPgtClick();
 
 protected:
     bool Confirm() override;

@@ -75,9 +75,7 @@ TFormVociBS::TFormVociBS(QWidget* parent) : TFormVoci(parent)
     EdtCodResp = AddEdit(PgServizi, "EdtCodResp", nullptr, L("CODRESP"), 2, 4, 4);
     EdtCodResp->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), EdtCodResp));
     // a manager, when given, must be one of the managers; their name shows beside the code
-    LblResponsabile = TrCaption(new QPushButton(EditPanel), QT_TR_NOOP("Responsabile"), tr);
-    LblResponsabile->setObjectName(QStringLiteral("LblResponsabile"));
-    LblResponsabile->setFlat(true);
+    LblResponsabile = LookUpLink(EditPanel, "LblResponsabile", QT_TR_NOOP("Responsabile"), tr);
     EditGrid()->addWidget(LblResponsabile, 2, 4);
     LblDesResp = new QLabel(EditPanel);
     LblDesResp->setObjectName(QStringLiteral("LblDesResp"));

@@ -17,6 +17,7 @@ struct PegSplitContext {                // what the pages need of the chapters f
     std::function<bool()> enterModify;  // SetMode("MODIFICA"); true when the form is in it
     std::function<bool()> planApproved, planConfirmed;
     QString rights, caption;
+    QString user;                       // for the look-ups' status bar
 };
 
 class TPegSplitPages : public QObject {

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 
 namespace corvan::controls {
 
@@ -208,6 +209,28 @@ void TCVDBTreeView::onCurrentItem(QTreeWidgetItem* item)
 }
 
 int TCVDBTreeView::NodeCount() const { return topLevelItemCount(); }
+
+bool TCVDBTreeView::LocateNode(const QString& field, const QVariant& value)
+{
+    const QString key = field.toUpper();
+    const QString wanted = value.toString();
+    if (wanted.isEmpty())
+        return false;
+    QTreeWidgetItem* best = nullptr;
+    int bestLevel = -1;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const Node n = NodeOf(*it);
+        if (n.level > bestLevel && n.values.value(key).toString() == wanted) {
+            best = *it;
+            bestLevel = n.level;
+        }
+    }
+    if (!best)
+        return false;
+    setCurrentItem(best);
+    scrollToItem(best);
+    return true;
+}
 
 QTreeWidgetItem* TCVDBTreeView::NodeAt(int index) const
 {

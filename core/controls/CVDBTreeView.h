@@ -43,6 +43,9 @@ public:
     // Reads every level again (the data sets' changes do it by themselves).
     void Rebuild();
     int NodeCount() const;
+    // Makes current the deepest node whose row holds `value` in `field` (the data sets follow);
+    // false when no node does.
+    bool LocateNode(const QString& field, const QVariant& value);
     QTreeWidgetItem* NodeAt(int index) const; // top-level nodes in order
     Node NodeOf(const QTreeWidgetItem* item) const;
     // The font and colour that the hook gives (the tree's own otherwise).

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVariant>
@@ -187,6 +188,15 @@ void retranslateOne(QObject* o)
 }
 
 } // namespace
+
+QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, TrFunction tr)
+{
+    auto* b = TrCaption(new QPushButton(parent), caption, tr);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
 
 QObject* SetTrCaption(QObject* target, const char* source, TrFunction tr, CaptionRole role)
 {

@@ -8,6 +8,8 @@
 #include <QString>
 
 class QObject;
+class QPushButton;
+class QWidget;
 
 namespace corvan {
 
@@ -40,6 +42,10 @@ T* TrCaptionIn(T* target, const char* source, const char* context, CaptionRole r
     SetTrCaptionIn(target, context, source, role);
     return target;
 }
+
+// The caption beside an edit that opens its look-up when clicked: a flat button with the hand cursor,
+// its caption kept like TrCaption's.
+QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, TrFunction tr);
 
 // Sets again, in the language now loaded, every caption kept under the object (the object included).
 void RetranslateCaptions(QObject* root);

@@ -472,6 +472,8 @@ bool TFormTable::SetMode(const QString& mode)
     }
     m_mode = target;
     UpdateControls();
+    if (!ok)
+        LockRefused();
     return ok;
 }
 

@@ -151,6 +151,8 @@ protected:
     virtual bool ModeAllowed(const QString& mode) const { return true; }
     // The form's own checks before the mandatory one (they show their own message).
     virtual bool OwnChecks() { return true; }
+    // After the lock of "MODIFICA" was refused (its diagnostic shown), the form back in "RICERCA".
+    virtual void LockRefused() { }
     // Argument arrays; the defaults follow the declared fields.
     virtual QStringList KeyValues() const;
     virtual QStringList InsArgs() const;

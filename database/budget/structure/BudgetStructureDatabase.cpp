@@ -26,6 +26,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareChapterFunctions();
         budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
+        budget::DeclareRegisterFunctions(m);
         budget::DeclareDemo(m);
     });
 }

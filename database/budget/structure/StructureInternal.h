@@ -36,3 +36,12 @@ void DeclareSplitFunctions();
 void TakeOverSplitCopies(CallContext& c, qint64 chapterId, qint64 session);
 
 } // namespace corvan::db::budget
+
+namespace corvan::db::budget {
+
+// The chapter register ("PkContGEN") and the programmes and projects ("PkContCap").
+void DeclareRegisterFunctions(Module& m);
+// A register row's identity: the side, the chapter in eight digits and the article in three.
+QString RegisterId(const QString& side, qint64 chapter, qint64 article);
+
+} // namespace corvan::db::budget

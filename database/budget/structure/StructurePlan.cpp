@@ -85,10 +85,18 @@ void DeclarePlan(Module& m)
                                  "s.CODTIT || '.' || s.CODCAT || '.' || s.CODSER AS CODDES FROM VWFRMCFSERVIZI s WHERE s.APP = 'S'"));
 
     // The chapter register as the chapters form validates chapter and article against it.
+    // IDDARE and IDAVERE: the side, the ledger padded to four characters and the account to four digits,
+    // as the register print ranges them.
+    auto pad = [](const QString& text, int width) {
+        return S("SUBSTR('%1' || %2, LENGTH(%2) + 1, %3)").arg(QString(width, QLatin1Char('0')), text).arg(width);
+    };
+    auto pair = [&](const char* ledger, const char* account) {
+        return S("g.APP || ") + pad(S("CAST(g.%1 AS VARCHAR(4))").arg(S(ledger)), 4) + S(" || ") +
+            pad(S("COALESCE(CAST(g.%1 AS VARCHAR(10)), '0')").arg(S(account)), 4);
+    };
     m.view(S("VWFRMCFANAGRCAP"),
-           S("SELECT g.ID, CAST(g.MASTRODARE AS VARCHAR(4)) || COALESCE(CAST(g.CONTODARE AS VARCHAR(5)), '') AS IDDARE, "
-             "CAST(g.MASTROAVERE AS VARCHAR(4)) || COALESCE(CAST(g.CONTOAVERE AS VARCHAR(5)), '') AS IDAVERE, "
-             "g.APP, g.CAP, g.ART, ") +
+           S("SELECT g.ID, ") + pair("MASTRODARE", "CONTODARE") + S(" AS IDDARE, ") + pair("MASTROAVERE", "CONTOAVERE") +
+               S(" AS IDAVERE, g.APP, g.CAP, g.ART, ") +
                MlAs(S("DESANAGRCAP"), S("g")) +
                S(", g.MASTRODARE, g.CONTODARE, g.MASTROAVERE, g.CONTOAVERE, COALESCE(g.FLFONDOPLUR, 'N') AS FLFONDOPLUR, "
                  "g.CODSES, g.TMSLOCK FROM CFANAGRAFICACAPITOLI g"));
