@@ -1,8 +1,10 @@
 #include "budget/structure/BudgetStructureForms.h"
 
+#include "budget/structure/FrmAnagrCap.h"
 #include "budget/structure/FrmCCostoRicavo.h"
 #include "budget/structure/FrmCapitoliPEG.h"
 #include "budget/structure/FrmCResponsabilita.h"
+#include "budget/structure/FrmProgProget.h"
 #include "budget/structure/FrmResponsabili.h"
 #include "budget/structure/FrmVincDest.h"
 #include "budget/structure/FrmVoci118.h"
@@ -29,6 +31,8 @@ void RegisterBudgetStructureForms()
     reg("CENTRIRESP", &budget::TFormCResponsabilita::ShowForm);
     reg("RESP", &budget::TFormResponsabili::ShowForm);
     reg("COSTORIC", &budget::TFormCCostoRicavo::ShowForm);
+    reg("ANAGCAP", &budget::TFormAnagrCap::ShowForm);
+    reg("PROGPROGET", &budget::TFormProgProget::ShowForm);
     // the menu passes 1 as the opened-from-menu flag; other openers keep the session's views
     d.RegisterCommand(QStringLiteral("CAPITOLIPEG"), [](const ShowFormArgs& a) {
         budget::TFormCapitoliPEG::ShowForm(a.caption, a.user, a.rights, !a.constants.isEmpty() && a.constants.first().toInt() == 1);

@@ -62,9 +62,10 @@ public:
     QTabWidget* PCAnagCap = nullptr;
     TDMPEG* PEG() const { return m_peg; }
 
-protected:
     bool Trova() override;
     void Inserimento() override;
+
+protected:
     void LoadRecord() override;
     void ClearEdits() override;
     bool OwnChecks() override;

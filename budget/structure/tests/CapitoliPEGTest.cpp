@@ -460,3 +460,30 @@ TEST_F(CapitoliPEGTest, TheSplitPagesActWithTheRightsTheFormRead)
 }
 
 } // namespace
+
+namespace corvan::budget::testing {
+namespace {
+
+TEST_F(CapitoliPEGTest, AfterASaveEachTreeStaysOnTheSavedChaptersNode)
+{
+    TFormCapitoliPEG* f = open();
+    for (controls::TCVDBTreeView* tree : {f->DBTreeCDR, f->DBTreeResp}) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        ASSERT_TRUE(selectChapter(tree, QStringLiteral("9002")));
+        ASSERT_EQ(f->ChapterId(), QStringLiteral("9002"));
+        ASSERT_TRUE(f->Modifica()) << lastText().toStdString();
+        f->EdtImpPro->SetText(QStringLiteral("950,00"));
+        ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
+        for (controls::TCVDBTreeView* t : {f->DBTreeCDR, f->DBTreeResp}) {
+            QTreeWidgetItem* item = t->currentItem();
+            ASSERT_NE(item, nullptr) << t->objectName().toStdString();
+            const controls::TCVDBTreeView::Node node = t->NodeOf(item);
+            EXPECT_EQ(node.values.value(QStringLiteral("IDCAPITOLO")).toString(), QStringLiteral("9002")) << t->objectName().toStdString();
+            EXPECT_EQ(node.level, t->Levels().size() - 1) << "the chapter's node, not its centre's";
+        }
+        EXPECT_EQ(f->ChapterId(), QStringLiteral("9002"));
+    }
+}
+
+} // namespace
+} // namespace corvan::budget::testing

@@ -13,9 +13,12 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/data/DataSetModel.h"
+#include "core/table/FrmLookUp.h"
 
 #include "core/base/Formats.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -273,6 +276,97 @@ TEST_F(PegSplitPages, ADestinationIsAddedToTheCopyAndChangedWithItsStamp)
         EXPECT_EQ(dlg.result(), 1) << lastText().toStdString();
     }
     EXPECT_EQ(rows(L("SELECT IMPDEST FROM CFDESTUSOTMP WHERE IDDESTUSOTMP = ?"), {id.toLongLong()}), (QStringList{L("9000")}));
+}
+
+} // namespace
+} // namespace corvan::budget::testing
+
+namespace corvan::budget::testing {
+namespace {
+
+class PegSplitLookUps : public PegSplitPages {
+protected:
+    void TearDown() override
+    {
+        table::SetLookUpDriver({});
+        PegSplitPages::TearDown();
+    }
+    // The next look-up chooses the row whose field has the value, after noting what it offered.
+    void choose(const QString& field, const QVariant& value)
+    {
+        table::SetLookUpDriver([this, field, value](table::TFrmLookUp& form) {
+            offered.clear();
+            TDataSet* ds = form.DataSet();
+            for (ds->first(); !ds->eof(); ds->next())
+                offered << ds->fieldByName(field)->asString();
+            return ds->locate(field, value) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    }
+    QStringList offered;
+};
+
+TEST_F(PegSplitLookUps, TheLinksPickAProgrammeOfTheYearAProjectOfItAndACostCentre)
+{
+    const int y = year.toInt();
+    exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM) VALUES (900, ?, 9, 'Anno dopo')"), {y + 1});
+    show(expenditure);
+    TFormDlgPEGPRG dlg(peg.get(), context, form.get());
+    dlg.Prepare(L("INSERIMENTO"), expenditure, QString());
+    EXPECT_TRUE(dlg.LPrg->isEnabled() && dlg.LPgt->isEnabled());
+    boxes.clear();
+    EXPECT_FALSE(dlg.LPgtClick()) << "no project without its programme";
+    EXPECT_EQ(lastText(), L("Bisogna Inserire il Programma"));
+
+    choose(L("NUMPGM"), 2);
+    ASSERT_TRUE(dlg.LPrgClick());
+    EXPECT_EQ(offered, (QStringList{L("1"), L("2")})) << "the programmes of the chapter's year";
+    const QString programme = value(L("SELECT IDPROGRAMMA FROM CFPROGRAMMI WHERE ESER = ? AND NUMPGM = 2"), {y});
+    EXPECT_EQ(dlg.EdtIdPgm->GetText(), programme);
+    EXPECT_TRUE(dlg.EdtDesPgm->GetText().startsWith(L("Scuola"))) << dlg.EdtDesPgm->GetText().toStdString();
+
+    choose(L("NUMPGT"), 1);
+    ASSERT_TRUE(dlg.LPgtClick());
+    EXPECT_EQ(offered, (QStringList{L("1")})) << "the projects of that programme, never its project 0";
+    EXPECT_EQ(dlg.EdtIdPgt->GetText(),
+              value(L("SELECT IDPROGETTO FROM CFPROGETTI WHERE IDPROGRAMMA = ? AND NUMPGT = 1"), {programme.toLongLong()}));
+    EXPECT_EQ(dlg.EdtCodPgt->GetText().trimmed().toInt(), 1) << "the number the save reads";
+
+    TFormDlgPEGCDC cdc(peg.get(), context, form.get());
+    cdc.Prepare(L("INSERIMENTO"), expenditure, QString());
+    choose(L("CODCDC"), L("0003"));
+    ASSERT_TRUE(cdc.LCdcClick());
+    EXPECT_EQ(cdc.EdtCodCDC->GetText(), L("0003"));
+    EXPECT_TRUE(cdc.EdtDesCDC->GetText().startsWith(L("Mensa scolastica"))) << cdc.EdtDesCDC->GetText().toStdString();
+}
+
+TEST_F(PegSplitLookUps, InModificaTheLinksAreOffAndATitleClickOrdersTheSplitGrid)
+{
+    mode = L("MODIFICA");
+    show(expenditure);
+    for (const char* centre : {"0002", "0003", "0001"})
+        addCentre(centre, "10,00");
+    ASSERT_EQ(peg->CfPEGCdc->recordCount(), 3) << lastText().toStdString();
+    auto* grid = child<controls::TCVwwDBGrid>(pages->pageCdc(), "DBGridCdc");
+    int column = -1;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (grid->Model()->fieldForColumn(i) && grid->Model()->fieldForColumn(i)->fieldName().toUpper() == L("CODCDC"))
+            column = i;
+    ASSERT_GE(column, 0);
+    auto order = [&] {
+        QStringList out;
+        for (peg->CfPEGCdc->first(); !peg->CfPEGCdc->eof(); peg->CfPEGCdc->next())
+            out << peg->CfPEGCdc->fieldByName(L("CODCDC"))->asString();
+        return out;
+    };
+    emit grid->horizontalHeader()->sectionClicked(column);
+    EXPECT_EQ(order(), (QStringList{L("0001"), L("0002"), L("0003")}));
+    emit grid->horizontalHeader()->sectionClicked(column);
+    EXPECT_EQ(order(), (QStringList{L("0003"), L("0002"), L("0001")}));
+
+    peg->CfPEGCdc->first();
+    TFormDlgPEGCDC cdc(peg.get(), context, form.get());
+    cdc.Prepare(L("MODIFICA"), expenditure, peg->CfPEGCdc->fieldByName(L("TMSLOCK"))->asString());
+    EXPECT_FALSE(cdc.LCdc->isEnabled());
 }
 
 } // namespace
