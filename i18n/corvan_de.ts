@@ -3664,6 +3664,42 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Descrizione del responsabile</source>
         <translation>Beschreibung des Verantwortlichen</translation>
     </message>
+    <message>
+        <source>Codice Cap./Mastro</source>
+        <translation>Kennziffer Kap./Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Descrizione Cap./Mastro</source>
+        <translation>Beschreibung Kap./Hauptkonto</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Programmi </source>
+        <translation> Programme </translation>
+    </message>
+    <message>
+        <source> Progetti </source>
+        <translation> Projekte </translation>
+    </message>
+    <message>
+        <source>Numero Programma</source>
+        <translation>Nummer des Programms</translation>
+    </message>
+    <message>
+        <source>Nome Programma</source>
+        <translation>Name des Programms</translation>
+    </message>
+    <message>
+        <source>Numero Programma/Progetto</source>
+        <translation>Nummer Programm/Projekt</translation>
+    </message>
+    <message>
+        <source>Nome Programma/Progetto</source>
+        <translation>Name Programm/Projekt</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaCatFun</name>
@@ -3717,6 +3753,18 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Centro di Costo Ricavo</source>
         <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Num. Programma</source>
+        <translation>Nr. Programm</translation>
+    </message>
+    <message>
+        <source>Num. Progetto</source>
+        <translation>Nr. Projekt</translation>
     </message>
 </context>
 <context>
@@ -7550,6 +7598,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Assestato anno plur. </source>
         <translation>Angepasst Folgejahre </translation>
     </message>
+    <message>
+        <source>P.E.G. per programmi</source>
+        <translation>AHP nach Programmen</translation>
+    </message>
+    <message>
+        <source>Bisogna Inserire il Programma</source>
+        <translation>Das Programm muss eingegeben werden</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TPegClassif118Page</name>
@@ -7746,6 +7802,246 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Accertato Destinato</source>
         <translation>Zweckgebunden festgestellt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormAnagrCap</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Mastro Dare</source>
+        <translation>Soll-Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Mastro Avere</source>
+        <translation>Haben-Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>App.</source>
+        <translation>Zug.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Fondo Plur.</source>
+        <translation>Mehrj. Fonds</translation>
+    </message>
+    <message>
+        <source>Mastro D.</source>
+        <translation>Hauptk. S.</translation>
+    </message>
+    <message>
+        <source>Conto D.</source>
+        <translation>Konto S.</translation>
+    </message>
+    <message>
+        <source>Mastro A.</source>
+        <translation>Hauptk. H.</translation>
+    </message>
+    <message>
+        <source>Conto A.</source>
+        <translation>Konto H.</translation>
+    </message>
+    <message>
+        <source>Non è possibile modificare il record</source>
+        <translation>Der Datensatz kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>Annullare l` operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormProgProget</name>
+    <message>
+        <source>Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source> Gestione Programmi </source>
+        <translation> Verwaltung der Programme </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Progetti</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source> Gestione Progetti  </source>
+        <translation> Verwaltung der Projekte  </translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Num. Pgm.</source>
+        <translation>Nr. Prg.</translation>
+    </message>
+    <message>
+        <source>Nom. Pgm.</source>
+        <translation>Name Prg.</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Num. Pgm</source>
+        <translation>Nr. Prg</translation>
+    </message>
+    <message>
+        <source>Num. Pgt</source>
+        <translation>Nr. Proj</translation>
+    </message>
+    <message>
+        <source>Nom. Pgt</source>
+        <translation>Name Proj</translation>
+    </message>
+    <message>
+        <source> Annullare l'operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaAnagraficaCap</name>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Mastro/Conto Dare</source>
+        <translation>Hauptkonto/Konto Soll</translation>
+    </message>
+    <message>
+        <source>Mastro/Conto Avere</source>
+        <translation>Hauptkonto/Konto Haben</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Mastro/Conto </source>
+        <translation> Hauptkonto/Konto </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Mastro/Conto Dare </source>
+        <translation> Hauptkonto/Konto Soll </translation>
+    </message>
+    <message>
+        <source> Mastro/Conto Avere </source>
+        <translation> Hauptkonto/Konto Haben </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaProgrammiBase</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 </TS>

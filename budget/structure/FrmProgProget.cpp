@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
+#include "budget/structure/FrmStampaProgrammi.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
@@ -406,7 +407,13 @@ void TFormProgProget::Stampa()
 {
     if (!Rights().print)
         return;
-    ShowMsgDlg(Caption(), tr("Funzione non ancora disponibile: %1").arg(tr("Stampa")), IconWarning, BtnOk);
+    controls::TCVwwDBGrid* grid = pageGrid();
+    grid->hide();
+    if (Page() == 1)
+        TFormStampaPrgt::ShowForm(Caption(), UserName());
+    else
+        TFormStampaPrgm::ShowForm(m_peg, EdtEser->currentText().trimmed().toInt(), Caption(), UserName());
+    grid->show();
 }
 
 void TFormProgProget::done(int result)

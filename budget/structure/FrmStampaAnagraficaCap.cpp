@@ -122,8 +122,8 @@ TFormStampaAnagraficaCap::TFormStampaAnagraficaCap(TDMPEG* peg, QWidget* parent)
     root->insertWidget(1, RGAppRegistro);
     root->insertWidget(2, GBCapitolo);
     root->insertWidget(3, GBMastro);
-    AddOrdering(QT_TR_NOOP("Codice Cap./Mastro"), QString());
-    AddOrdering(QT_TR_NOOP("Descrizione Cap./Mastro"), QString());
+    AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Codice Cap./Mastro"), QString());
+    AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione Cap./Mastro"), QString());
 
     m_print = new TCVOraQuery(BudgetSession(), QString(), this);
     m_print->setObjectName(QStringLiteral("DSAnagraficaCapitoli"));

@@ -8,6 +8,7 @@
 #include "budget/structure/FrmAnagrCap.h"
 #include "budget/structure/FrmProgProget.h"
 #include "budget/structure/FrmStampaAnagraficaCap.h"
+#include "budget/structure/FrmStampaProgrammi.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -363,6 +364,58 @@ TEST_F(ProgrammesTest, ANewProjectBelongsToTheCurrentProgrammeAndOnlyItsPageShow
     EXPECT_FALSE(f->Conferma());
     EXPECT_EQ(f->Mode(), table::ModeInserimento);
     EXPECT_EQ(f->EdtNomPgm->GetText(), L("Doppio"));
+}
+
+TEST_F(ProgrammesTest, TheProgrammesPrintKeepsToTheFormsYearAndTheProjectsPrintLeavesOutProjectZero)
+{
+    exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM) VALUES (900, ?, 5, 'Altro anno')"), {year + 1});
+    exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT) VALUES (900, 900, 0, 'Intero programma')"));
+    auto f = openProgrammes();
+    {
+        TFormStampaPrgm p(f->PEG(), year);
+        p.Setup(f->Caption(), L("ADMIN"));
+        ASSERT_TRUE(p.Open());
+        EXPECT_EQ(p.windowTitle(), L("Stampa Programmi e Progetti"));
+        const struct {
+            int choice;
+            const char* name;
+        } prints[] = {{0, "RptEsPrgm"}, {1, "RptPrgmEs"}};
+        for (const auto& c : prints) {
+            p.SetRicerca(c.choice);
+            auto doc = p.Prepare();
+            ASSERT_TRUE(doc) << c.name << " " << lastText().toStdString();
+            const QString text = DocumentText(*doc, L(c.name));
+            EXPECT_TRUE(text.contains(L("Tabella Programmi")) && text.contains(L("Funzionamento dell'ente"))
+                        && text.contains(L("Scuola e diritto allo studio")))
+                << c.name << text.toStdString();
+            EXPECT_FALSE(text.contains(L("Altro anno"))) << "only the year the form shows";
+        }
+    }
+    {
+        TFormStampaPrgt p;
+        p.Setup(f->Caption(), L("ADMIN"));
+        ASSERT_TRUE(p.Open());
+        const struct {
+            int choice;
+            const char* name;
+        } prints[] = {{0, "RptPgmPgt"}, {1, "RptPgtPgm"}};
+        for (const auto& c : prints) {
+            p.SetRicerca(c.choice);
+            auto doc = p.Prepare();
+            ASSERT_TRUE(doc) << c.name << " " << lastText().toStdString();
+            const QString text = DocumentText(*doc, L(c.name));
+            EXPECT_TRUE(text.contains(L("Tabella Progetti")) && text.contains(L("Digitalizzazione degli uffici"))
+                        && text.contains(L("Materiale didattico")))
+                << c.name << text.toStdString();
+            EXPECT_FALSE(text.contains(L("Intero programma"))) << "project 0 stands for its programme";
+        }
+        // a range with no project: nothing printed
+        p.SetRicerca(1);
+        p.Ranges().at(1).start->SetText(L("0050"));
+        p.Ranges().at(1).end->SetText(L("0060"));
+        EXPECT_FALSE(p.Prepare());
+        EXPECT_EQ(lastText(), L("Dati non trovati"));
+    }
 }
 
 } // namespace
