@@ -4,6 +4,7 @@
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/DMView.h"
 #include "budget/structure/PegClassif118Page.h"
+#include "budget/structure/PegTreeImages.h"
 #include "budget/structure/PegSplitPages.h"
 #include "core/base/Amount.h"
 #include "core/base/Errors.h"
@@ -791,6 +792,23 @@ void TFormCapitoliPEG::connectTrees()
         if (!selected)
             colour = n.level == 0 ? darkBlue : (n.level == 1 ? green : red);
     });
+    // the node pictures: chapters by side, the other levels by what they stand for
+    const QList<QIcon> images = PegTreeImages();
+    auto chapter = [](const TCVDBTreeView::Node& n) { return n.values.value(L("APP")).toString() == L("S") ? 1 : 0; };
+    auto byLevel = [=](QList<int> levels, int chapterLevel) {
+        return [=](const TCVDBTreeView::Node& n) {
+            if (n.level == chapterLevel)
+                return chapter(n);
+            return n.level < levels.size() ? levels.at(n.level) : levels.last();
+        };
+    };
+    DBTreeCDR->SetNodeImages(images, byLevel({3, 4, 1, 3}, 2));
+    DBTreeResp->SetNodeImages(images, byLevel({4, 3, 1, 3}, 2));
+    DBTreeCDC->SetNodeImages(images, byLevel({2, 1}, 1));
+    DBTreeUEBEntrata->SetNodeImages(images, byLevel({0, 0, -1, 0}, -1));
+    DBTreeUEBSpesa->SetNodeImages(images, [](const TCVDBTreeView::Node&) { return 1; });
+    DBTreeDest->SetNodeImages(images, byLevel({-1, 0, 1}, -1));
+    DBTreeClass->SetNodeImages(images, byLevel({10, 1}, 1));
     for (TCVDBTreeView* t : {DBTreeCDR, DBTreeResp, DBTreeCDC, DBTreeUEBEntrata, DBTreeUEBSpesa, DBTreeDest, DBTreeClass})
         connect(t, &QTreeWidget::currentItemChanged, this, [this, t] {
             if (!m_showing)

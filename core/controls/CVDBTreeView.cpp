@@ -15,6 +15,7 @@ namespace {
 constexpr int PathRole = Qt::UserRole + 1;   // the record numbers from the first level down
 constexpr int ValuesRole = Qt::UserRole + 2; // the row's values
 constexpr int LevelRole = Qt::UserRole + 3;
+constexpr int ImageRole = Qt::UserRole + 4;
 
 QList<int> PathOf(const QTreeWidgetItem* item)
 {
@@ -99,6 +100,19 @@ void TCVDBTreeView::SetOnDrawNode(DrawNodeHandler handler)
     viewport()->update();
 }
 
+void TCVDBTreeView::SetNodeImages(const QList<QIcon>& images, NodeImageHandler handler)
+{
+    m_images = images;
+    m_onImage = std::move(handler);
+    Rebuild();
+}
+
+int TCVDBTreeView::NodeImage(const QTreeWidgetItem* item) const
+{
+    const QVariant v = item ? item->data(0, ImageRole) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
 void TCVDBTreeView::connectLevel(int level)
 {
     TDataSource* s = m_levels.at(level).source;
@@ -151,6 +165,12 @@ void TCVDBTreeView::addRows(QTreeWidgetItem* parent, int level, QList<int>& path
         item->setData(0, PathRole, p);
         item->setData(0, ValuesRole, values);
         item->setData(0, LevelRole, level);
+        if (m_onImage) {
+            const int image = m_onImage(Node{level, values, item->text(0)});
+            item->setData(0, ImageRole, image);
+            if (image >= 0 && image < m_images.size())
+                item->setIcon(0, m_images.at(image));
+        }
         if (level + 1 < m_levels.size())
             addRows(item, level + 1, path);
         path.removeLast();

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QVariantHash>
@@ -30,6 +31,8 @@ public:
         QString text;
     };
     using DrawNodeHandler = std::function<void(const Node& node, bool selected, QFont& font, QColor& color)>;
+    // The index of a node's picture in the tree's images; -1 for none.
+    using NodeImageHandler = std::function<int(const Node& node)>;
 
     explicit TCVDBTreeView(QWidget* parent = nullptr);
     ~TCVDBTreeView() override;
@@ -39,6 +42,10 @@ public:
     void AddLevel(TDataSource* source, const QStringList& display);
     const QList<Level>& Levels() const { return m_levels; }
     void SetOnDrawNode(DrawNodeHandler handler);
+    // The pictures of the nodes, chosen per node by the handler.
+    void SetNodeImages(const QList<QIcon>& images, NodeImageHandler handler);
+    // The index the handler gave the node (-1 for none).
+    int NodeImage(const QTreeWidgetItem* item) const;
 
     // Reads every level again (the data sets' changes do it by themselves).
     void Rebuild();
@@ -66,6 +73,8 @@ private:
     QList<Level> m_levels;
     QList<QMetaObject::Connection> m_connections;
     DrawNodeHandler m_onDraw;
+    QList<QIcon> m_images;
+    NodeImageHandler m_onImage;
     bool m_building = false;
     bool m_moving = false;
 };

@@ -487,3 +487,44 @@ TEST_F(CapitoliPEGTest, AfterASaveEachTreeStaysOnTheSavedChaptersNode)
 
 } // namespace
 } // namespace corvan::budget::testing
+
+namespace corvan::budget::testing {
+namespace {
+
+TEST_F(CapitoliPEGTest, TheTreesShowTheirNodesPicturesByLevelAndChaptersBySide)
+{
+    TFormCapitoliPEG* f = open();
+    // the pictures of a tree's nodes as "level:image" (chapters "levelSide:image"), once each
+    auto pictures = [](controls::TCVDBTreeView* tree, int chapterLevel) {
+        QStringList out;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+            const auto n = tree->NodeOf(item);
+            const QString side = n.level == chapterLevel ? n.values.value(QStringLiteral("APP")).toString() : QString();
+            const QString entry = QStringLiteral("%1%2:%3").arg(n.level).arg(side).arg(tree->NodeImage(item));
+            if (!out.contains(entry))
+                out << entry;
+            EXPECT_EQ(item->icon(0).isNull(), tree->NodeImage(item) < 0) << entry.toStdString();
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i));
+        };
+        for (int i = 0; i < tree->NodeCount(); ++i)
+            walk(tree->NodeAt(i));
+        out.sort();
+        return out;
+    };
+    const struct {
+        controls::TCVDBTreeView* tree;
+        int chapterLevel;
+        QStringList expected;
+    } cases[] = {
+        // centre, manager, then chapters: revenue green, expenditure red
+        {f->DBTreeCDR, 2, {QStringLiteral("0:3"), QStringLiteral("1:4"), QStringLiteral("2E:0"), QStringLiteral("2S:1")}},
+        {f->DBTreeResp, 2, {QStringLiteral("0:4"), QStringLiteral("1:3"), QStringLiteral("2E:0"), QStringLiteral("2S:1")}},
+        {f->DBTreeUEBSpesa, -1, {QStringLiteral("0:1"), QStringLiteral("1:1"), QStringLiteral("2:1"), QStringLiteral("3:1"), QStringLiteral("4:1")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictures(c.tree, c.chapterLevel), c.expected) << c.tree->objectName().toStdString();
+}
+
+} // namespace
+} // namespace corvan::budget::testing
