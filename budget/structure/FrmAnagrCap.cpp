@@ -186,9 +186,12 @@ TFormAnagrCap::Page TFormAnagrCap::buildPage(const char* side, const char* capti
         a->EnabledValidation = true;
         a->SetShowLabel(label);
         a->ShowField = L("DESCONTO");
-        connect(l, &QLineEdit::textEdited, l, [l = l] {
+        // ledgers are kept in upper case, however they reach the edit
+        connect(l, &QLineEdit::textChanged, l, [l = l](const QString& text) {
+            if (text == text.toUpper())
+                return;
             const int at = l->cursorPosition();
-            l->setText(l->text().toUpper());
+            l->setText(text.toUpper());
             l->setCursorPosition(at);
         });
     }

@@ -94,7 +94,7 @@ TEST_F(RegisterTest, ARegisterRowIsKnownBySidePaddedChapterAndArticle)
     EXPECT_EQ(call("PkContGEN", "fnCfAnagCapIns", {L("S"), L("14"), L("1"), L("Conto"), L("B1"), QString(), QString(), QString(), L("N"), L("$S"), L("?")}).result, 0);
     ASSERT_EQ(call("PkContGEN", "fnCfAnagCapIns", {L("S"), L("14"), L("1"), L("Conto"), L("b1"), L("9"), L("A1"), L("1"), L("S"), L("$S"), L("?")}).result, 1);
     EXPECT_EQ(value(L("SELECT IDDARE || '/' || IDAVERE || '/' || FLFONDOPLUR FROM VWFRMCFANAGRCAP WHERE ID = 'S00000014001'")),
-              L("SB1000009/SA1000001/S"));
+              L("S00B10009/S00A10001/S")) << "ledgers padded on the left like accounts";
 }
 
 TEST_F(RegisterTest, ARowThatChaptersUseIsNotDeletedAnUnusedOneIs)
@@ -280,6 +280,14 @@ TEST_F(RegisterTest, ALedgerPrintTakesTheSideChosenBeforeAndPadsShortLedgers)
     ASSERT_TRUE(doc);
     const QString text = DocumentText(*doc, L("RptMastroDare"));
     EXPECT_TRUE(text.contains(L("Personale")) && text.contains(L("Tributi")) && text.contains(L("Costi della gestione"))) << text.toStdString();
+    p.SetSearchKind(2);
+    p.EdtMastroInizio->SetText(L("A1"));
+    p.EdtMastroFine->SetText(L("A1"));
+    auto credit = p.Prepare();
+    ASSERT_TRUE(credit);
+    const QString creditText = DocumentText(*credit, L("RptMastroAvere"));
+    EXPECT_TRUE(creditText.contains(L("Tributi")) && creditText.contains(L("Proventi della gestione")) && !creditText.contains(L("Personale")))
+        << creditText.toStdString();
 }
 
 // --- programmes and projects ---------------------------------------------------------------------------
