@@ -18,6 +18,7 @@
 
 #include "core/base/Formats.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -286,6 +287,12 @@ namespace {
 
 class PegSplitLookUps : public PegSplitPages {
 protected:
+    void SetUp() override
+    {
+        PegSplitPages::SetUp();
+        // a test that expected no dialog leaves its watcher queued: let it find none now
+        QCoreApplication::processEvents();
+    }
     void TearDown() override
     {
         table::SetLookUpDriver({});
