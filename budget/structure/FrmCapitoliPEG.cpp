@@ -1733,8 +1733,10 @@ void TFormCapitoliPEG::PCPegChange(int index)
 void TFormCapitoliPEG::OrderCentres()
 {
     TCVOraQuery* q = m_view->CfCDR;
+    // a new text closes the query: it opens again when it was open
+    const bool open = q->active();
     q->setOrderBy(RGOrd->GetValue());
-    if (q->active())
+    if (open)
         Reopen(q);
 }
 

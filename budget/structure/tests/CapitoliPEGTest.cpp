@@ -9,6 +9,7 @@
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -490,6 +491,84 @@ TEST_F(CapitoliPEGTest, AfterASaveEachTreeStaysOnTheSavedChaptersNode)
 
 namespace corvan::budget::testing {
 namespace {
+
+TEST_F(CapitoliPEGTest, TrovaClearsTheNumberFilterAndShowsTheChapterChosen)
+{
+    TFormCapitoliPEG* f = open();
+    f->PCPeg->setCurrentIndex(6);
+    f->RgEntrSpesa->SetItemIndex(2);
+    type(f->EdtCapLkp, QStringLiteral("12"));
+    ASSERT_FALSE(f->ChapterFilter().isEmpty());
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    // a chapter the filter had left out
+    table::SetLookUpDriver([](table::TFrmLookUp& form) {
+        return form.DataSet()->locate(QStringLiteral("IDCAPITOLO"), QStringLiteral("9004")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(f->Trova());
+    EXPECT_TRUE(f->EdtCapLkp->GetText().trimmed().isEmpty());
+    EXPECT_EQ(f->RgEntrSpesa->ItemIndex(), 0);
+    EXPECT_TRUE(f->ChapterFilter().isEmpty());
+    EXPECT_EQ(f->ChapterId(), QStringLiteral("9004"));
+    EXPECT_FALSE(f->PPEG->isHidden());
+    EXPECT_EQ(f->EdtCapitolo->GetText().trimmed(), QStringLiteral("30"));
+    // a look-up given up keeps the chapter shown
+    table::SetLookUpDriver([](table::TFrmLookUp&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(f->Trova());
+    EXPECT_EQ(f->ChapterId(), QStringLiteral("9004"));
+}
+
+TEST_F(CapitoliPEGTest, TheCentresTreeFollowsTheOrderChosen)
+{
+    TFormCapitoliPEG* f = open();
+    auto centres = [&] {
+        QStringList out;
+        for (int i = 0; i < f->DBTreeCDR->NodeCount(); ++i)
+            out << f->DBTreeCDR->NodeOf(f->DBTreeCDR->NodeAt(i)).values.value(QStringLiteral("NUMCDR")).toString();
+        return out;
+    };
+    // "Segreteria ...", "Servizi scolastici", "Servizio finanziario" by description
+    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    f->RGOrd->SetItemIndex(1);
+    emit f->RGOrd->OnChange();
+    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    f->RGOrd->SetItemIndex(0);
+    emit f->RGOrd->OnChange();
+    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+}
+
+TEST_F(CapitoliPEGTest, TheDestinationsAndClassificationsTreesLeadToTheirChapters)
+{
+    const QString destination = value(QStringLiteral("SELECT MIN(IDDEST) FROM CFDESTINAZIONI"));
+    exec(QStringLiteral("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (1, 9003, 9001, %1, 50000)").arg(destination));
+    exec(QStringLiteral("INSERT INTO CFCLASSMOV (IDMOV, IDCLASS, IDCAPITOLO, IMPORTO) VALUES (1, 2, 9002, 10000)"));
+    TFormCapitoliPEG* f = open();
+
+    // destination, the revenue chapter it binds, the expenditure chapter it goes to
+    ASSERT_TRUE(select(f->DBTreeDest, [&](const controls::TCVDBTreeView::Node& n) {
+        return n.level == 0 && n.values.value(QStringLiteral("IDDEST")).toString() == destination;
+    }));
+    EXPECT_TRUE(f->PPEG->isHidden());
+    QTreeWidgetItem* revenue = f->DBTreeDest->currentItem()->child(0);
+    ASSERT_NE(revenue, nullptr);
+    f->DBTreeDest->setCurrentItem(revenue);
+    EXPECT_FALSE(f->PPEG->isHidden());
+    EXPECT_EQ(f->ChapterId(), QStringLiteral("9003"));
+    ASSERT_EQ(revenue->childCount(), 1);
+    EXPECT_TRUE(revenue->child(0)->text(0).contains(QStringLiteral("Importo Dest."))) << revenue->child(0)->text(0).toStdString();
+    f->DBTreeDest->setCurrentItem(revenue->child(0));
+    EXPECT_EQ(f->ChapterId(), QStringLiteral("9001"));
+
+    // the classification, then the chapter that carries it
+    ASSERT_EQ(f->DBTreeClass->NodeCount(), 1) << "only classifications that chapters carry";
+    EXPECT_TRUE(f->DBTreeClass->NodeAt(0)->text(0).startsWith(QStringLiteral("PNRR"))) << f->DBTreeClass->NodeAt(0)->text(0).toStdString();
+    ASSERT_TRUE(selectChapter(f->DBTreeClass, QStringLiteral("9002")));
+    EXPECT_FALSE(f->PPEG->isHidden());
+    EXPECT_EQ(f->ChapterId(), QStringLiteral("9002"));
+    f->DBTreeClass->setCurrentItem(f->DBTreeClass->NodeAt(0));
+    EXPECT_TRUE(f->PPEG->isHidden());
+}
 
 TEST_F(CapitoliPEGTest, TheTreesShowTheirNodesPicturesByLevelAndChaptersBySide)
 {
