@@ -7894,6 +7894,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Annullare l` operazione in corso ?</source>
         <translation>Den laufenden Vorgang abbrechen?</translation>
     </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormProgProget</name>

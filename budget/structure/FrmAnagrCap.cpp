@@ -71,6 +71,11 @@ TFormAnagrCap::TFormAnagrCap(TDMPEG* peg, QWidget* parent) : table::TFormTable(p
         LoadRecord();
     });
     connect(btnStampa, &QToolButton::clicked, this, [this] { Stampa(); });
+    // leaving a modification asks first; the other modes close at once
+    if (auto* exit = findChild<QToolButton*>(QStringLiteral("btnExit"))) {
+        exit->disconnect(this);
+        connect(exit, &QToolButton::clicked, this, [this] { Esci(); });
+    }
 
     SetEntity(QStringLiteral("PkContGEN"), QStringLiteral("CFAnagCap"));
     SetStoredProc(BudgetProc());
@@ -474,6 +479,14 @@ void TFormAnagrCap::Stampa()
     grid->hide();
     TFormStampaAnagraficaCap::ShowForm(m_peg, Caption(), UserName());
     grid->show();
+}
+
+bool TFormAnagrCap::Esci()
+{
+    if (Mode() == table::ModeModifica
+        && ShowMsgDlg(Caption(), tr("Sicuro di voler abbandonare?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    return table::TFormTable::Esci();
 }
 
 void TFormAnagrCap::done(int result)

@@ -64,6 +64,8 @@ public:
 
     bool Trova() override;
     void Inserimento() override;
+    // "Esci": in "MODIFICA" only after the user's Si (the lock is then released whatever happens).
+    bool Esci();
 
 protected:
     void LoadRecord() override;

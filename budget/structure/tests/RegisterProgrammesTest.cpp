@@ -169,6 +169,23 @@ TEST_F(RegisterTest, ALockRefusedToTheFormSaysTheRecordCannotBeModified)
     EXPECT_TRUE(f->PageE.grid->isEnabled());
 }
 
+TEST_F(RegisterTest, LeavingAModificationAsksFirstAndGivesTheLockBack)
+{
+    auto f = openRegister();
+    ASSERT_TRUE(f->PageE.data->locate(L("CAP;ART"), {10, 1}));
+    ASSERT_TRUE(f->Modifica()) << lastText().toStdString();
+    auto locks = [&] { return value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFANAGRAFICACAPITOLI'")); };
+    EXPECT_EQ(locks(), L("1"));
+    boxes.push(ResultNo);
+    EXPECT_FALSE(f->Esci());
+    EXPECT_EQ(lastText(), L("Sicuro di voler abbandonare?"));
+    EXPECT_EQ(f->Mode(), table::ModeModifica);
+    EXPECT_EQ(locks(), L("1"));
+    boxes.push(ResultYes);
+    EXPECT_TRUE(f->Esci());
+    EXPECT_EQ(locks(), L("0"));
+}
+
 TEST_F(RegisterTest, ThePrintRangesBySideChapterAndArticleAsNumbersAndNamesTheSides)
 {
     for (const char* row : {"5", "12", "100"})
