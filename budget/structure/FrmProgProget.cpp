@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
@@ -143,6 +144,8 @@ TFormProgProget::TFormProgProget(QWidget* parent) : table::TFormTable(parent)
         UpdateControls();
     });
     connect(btnStampa, &QToolButton::clicked, this, [this] { Stampa(); });
+    BtnCancella->disconnect(this);
+    connect(BtnCancella, &QPushButton::clicked, this, [this] { CancellaRiga(); });
 
     SetEntity(QStringLiteral("PkContCap"), QStringLiteral("CFPgtCFPgm"));
     SetStoredProc(BudgetProc());
@@ -401,6 +404,18 @@ void TFormProgProget::UpdateControls()
     // outside "RICERCA" only the page being written shows its tab
     for (int i = 0; i < PCProgProget->count(); ++i)
         PCProgProget->setTabVisible(i, search || i == Page());
+}
+
+bool TFormProgProget::CancellaRiga()
+{
+    if (!Cancella())
+        return false;
+    // the last row of the page gone: back to searching, not to a new row
+    if (Mode() != table::ModeRicerca)
+        SetMode(table::ModeRicerca);
+    ProgrammeChanged();
+    LoadRecord();
+    return true;
 }
 
 void TFormProgProget::Stampa()

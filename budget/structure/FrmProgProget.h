@@ -42,6 +42,8 @@ public:
     // The projects page follows the current programme.
     void ProgrammeChanged();
     void Stampa();
+    // Cancella that always ends in "RICERCA", also after the page's last row.
+    bool CancellaRiga();
 
     TDMPEG* PEG() const { return m_peg; }
     QTabWidget* PCProgProget = nullptr;

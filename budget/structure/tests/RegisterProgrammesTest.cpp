@@ -391,6 +391,24 @@ TEST_F(ProgrammesTest, ANewProjectBelongsToTheCurrentProgrammeAndOnlyItsPageShow
     EXPECT_EQ(f->EdtNomPgm->GetText(), L("Doppio"));
 }
 
+TEST_F(ProgrammesTest, DeletingTheOnlyProjectOfAProgrammeEndsInSearchWithEmptyEdits)
+{
+    auto f = openProgrammes();
+    ASSERT_TRUE(f->PEG()->CFProgrammi->locate(L("NUMPGM"), 2));
+    ASSERT_TRUE(f->SetPage(1));
+    ASSERT_EQ(f->PEG()->CfProgetti->recordCount(), 1);
+    ASSERT_TRUE(f->Modifica()) << lastText().toStdString();
+    boxes.push(ResultYes);
+    ASSERT_TRUE(f->CancellaRiga()) << lastText().toStdString();
+    EXPECT_EQ(f->Mode(), table::ModeRicerca);
+    EXPECT_TRUE(f->EdtNumPgt->GetText().isEmpty());
+    EXPECT_TRUE(f->EdtNomPgt->GetText().isEmpty());
+    EXPECT_EQ(f->PEG()->CfProgetti->recordCount(), 0);
+    EXPECT_TRUE(f->PCProgProget->isTabVisible(0));
+    // the programme stays, with the project that stands for it
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPROGETTI WHERE IDPROGRAMMA = ?"), {programmeId(2).toLongLong()}), L("1"));
+}
+
 TEST_F(ProgrammesTest, TheProgrammesPrintKeepsToTheFormsYearAndTheProjectsPrintLeavesOutProjectZero)
 {
     exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM) VALUES (900, ?, 5, 'Altro anno')"), {year + 1});
