@@ -8048,4 +8048,19 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Keine Daten gefunden</translation>
     </message>
 </context>
+<context>
+    <name>corvan::budget::TFormStampaPrgt</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+</context>
 </TS>

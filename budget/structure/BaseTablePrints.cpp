@@ -66,7 +66,8 @@ QSqlDatabase Db()
 
 } // namespace
 
-std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language)
+std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language,
+                                                const QHash<QString, QString>& labels)
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
@@ -82,6 +83,9 @@ std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QS
         c->text = print::GetIntestazioneEnteLingue(options, bilingual, &menu).value(0);
     if (auto* c = t.report->component(QStringLiteral("StemmaComune")))
         print::CaricaStemma(options, *c);
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+        if (auto* c = t.report->component(it.key()))
+            c->text = it.value();
     report::DataSetPipeline rows(t.report->pipeline, data);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
@@ -447,7 +451,7 @@ std::shared_ptr<report::Document> TFormStampaBase::Prepare()
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, PrintLanguage());
+    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, PrintLanguage(), LabelTexts());
     AfterPrint();
     return doc;
 }

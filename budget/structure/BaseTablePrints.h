@@ -9,6 +9,7 @@
 #include "platform/report/Render.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <memory>
@@ -39,8 +40,10 @@ class TDMStampe;
 
 // A report of the template over an open data set, in the print language ("0", "1"): the body's heading
 // in LabelComune, the coat of arms in StemmaComune, the parameters LATOE and LATOS (the side labels).
-// Null after showing why (a missing template, a failed layout) under the caption.
-std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language);
+// Null after showing why (a missing template, a failed layout) under the caption. `labels` gives
+// texts of the template's labels by name.
+std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language,
+                                                const QHash<QString, QString>& labels = {});
 // The preview of a table form's print (the grid hidden meanwhile): "Dati non trovati" when empty.
 void PreviewTablePrint(QWidget* form, QWidget* grid, const QString& caption, const QString& file, TDataSet* data, QChar language);
 
@@ -105,6 +108,8 @@ protected:
     // After printing: filters off, data closed as the member's Part asks.
     virtual void AfterPrint() { }
     virtual QString TemplateFile() const = 0;
+    // Texts for labels of the template, by name (the order text of a print, say).
+    virtual QHash<QString, QString> LabelTexts() const { return {}; }
     // Rebuilds `q` over the view with the side and every range bound, ordered by the prefix and the
     // order column, with its language columns; opens it.
     TCVOraQuery* BuildQuery(TCVOraQuery* q, const QString& view, const QString& fixedCondition, const QString& orderPrefix,

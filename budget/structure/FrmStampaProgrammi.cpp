@@ -3,10 +3,18 @@
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/Captions.h"
+#include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 namespace corvan::budget {
 
@@ -79,6 +87,21 @@ TFormStampaPrgt::TFormStampaPrgt(QWidget* parent)
 {
     m_own.reset(m_peg);
     setObjectName(QStringLiteral("FormStampaPrgt"));
+    auto* years = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
+    years->setObjectName(QStringLiteral("GBEsercizio"));
+    auto* h = new QHBoxLayout(years);
+    for (auto [edit, name, caption] : {std::tuple{&EdtEserInizio, "EdtEserInizio", QT_TR_NOOP("Da")}, std::tuple{&EdtEserFine, "EdtEserFine", QT_TR_NOOP("A")}}) {
+        h->addWidget(TrCaption(new QLabel(years), caption, tr));
+        *edit = new controls::TCVEdit(years);
+        (*edit)->setObjectName(L(name));
+        (*edit)->setMaxLength(4);
+        (*edit)->setValidator(new QRegularExpressionValidator(QRegularExpression(L("[0-9]{0,4}")), *edit));
+        (*edit)->SetMandatory(true);
+        h->addWidget(*edit);
+    }
+    h->addStretch();
+    qobject_cast<QVBoxLayout*>(layout())->insertWidget(0, years);
+    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { ResetYears(); });
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Programmi "), "EdtNumPgmInizio", "EdtNumPgmFine", m_rows, L("NUMPGM"),
              L("NOMPGM"), 4, QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "tutti"), m_peg->DSProgrammi, false);
     AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Progetti "), "EdtNumPgtInizio", "EdtNumPgtFine", m_rows, L("NUMPGT"),
@@ -92,6 +115,42 @@ TFormStampaPrgt::TFormStampaPrgt(QWidget* parent)
 }
 
 TFormStampaPrgt::~TFormStampaPrgt() = default;
+
+bool TFormStampaPrgt::Open()
+{
+    if (!TFormStampaProgrammiBase::Open())
+        return false;
+    ResetYears();
+    return true;
+}
+
+void TFormStampaPrgt::ResetYears()
+{
+    TCVOraQuery years(BudgetSession(), L("SELECT MIN(ESER) AS DA, MAX(ESER) AS A FROM VWPRNCFPROGETTI WHERE NUMPGT <> 0"));
+    years.open();
+    EdtEserInizio->SetText(years.fieldByName(L("DA"))->asString());
+    EdtEserFine->SetText(years.fieldByName(L("A"))->asString());
+}
+
+TDataSet* TFormStampaPrgt::PrintData()
+{
+    m_rows = QStringLiteral("(SELECT * FROM VWPRNCFPROGETTI WHERE NUMPGT <> 0 AND ESER >= %1 AND ESER <= %2) t")
+                 .arg(EdtEserInizio->GetText().trimmed().toInt())
+                 .arg(EdtEserFine->GetText().trimmed().toInt());
+    return TFormStampaProgrammiBase::PrintData();
+}
+
+QHash<QString, QString> TFormStampaPrgt::LabelTexts() const
+{
+    const bool german = PrintLanguage() == QLatin1Char('1');
+    const bool byName = CBOrdinamento->currentIndex() == 1;
+    QString text;
+    if (byName)
+        text = german ? L("nach Beschr. Projekt/Programm geordnet") : L("Ordinato per descr. Progetto/Programma");
+    else
+        text = german ? L("nach Kenn. Projekt/Programm geordnet") : L("Ordinato per cod. Progetto/Programma");
+    return {{L("LabelOrdinamento"), text}};
+}
 
 void TFormStampaPrgt::ShowForm(const QString& caption, const QString& user)
 {

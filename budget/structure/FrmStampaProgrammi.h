@@ -1,7 +1,8 @@
 #pragma once
 // The prints of the programmes (TFormStampaPrgm: the year chosen in the programmes form, ranged by
-// year or by programme number) and of the projects (TFormStampaPrgt: ranged by programme or by
-// project number, with a data module of its own). Project 0 of a programme is never printed.
+// year or by programme number) and of the projects (TFormStampaPrgt: within a range of years, by
+// programme or by project number, with a data module of its own, the order named on the print).
+// Project 0 of a programme is never printed.
 
 #include "budget/structure/FrmStampaCentri.h"
 
@@ -43,6 +44,17 @@ public:
     explicit TFormStampaPrgt(QWidget* parent = nullptr);
     ~TFormStampaPrgt() override;
     static void ShowForm(const QString& caption, const QString& user);
+    bool Open();
+    // The first and last year of the projects.
+    void ResetYears();
+
+    // the years always narrow the print, whichever range is chosen
+    controls::TCVEdit *EdtEserInizio = nullptr, *EdtEserFine = nullptr;
+
+protected:
+    TDataSet* PrintData() override;
+    // "LabelOrdinamento": the order, in the print's language
+    QHash<QString, QString> LabelTexts() const override;
 
 private:
     std::unique_ptr<TDMPEG> m_own;

@@ -452,6 +452,20 @@ TEST_F(ProgrammesTest, TheProgrammesPrintKeepsToTheFormsYearAndTheProjectsPrintL
                 << c.name << text.toStdString();
             EXPECT_FALSE(text.contains(L("Intero programma"))) << "project 0 stands for its programme";
         }
+        // the order named in the print's language; the years narrow whichever range is chosen
+        p.SetRicerca(0);
+        p.CBOrdinamento->setCurrentIndex(1);
+        EXPECT_TRUE(DocumentText(*p.Prepare(), L("RptPgmPgt-name")).contains(L("Ordinato per descr. Progetto/Programma")));
+        p.SetPrintLanguage(QLatin1Char('1'));
+        p.CBOrdinamento->setCurrentIndex(0);
+        EXPECT_TRUE(DocumentText(*p.Prepare(), L("RptPgmPgt-de")).contains(L("nach Kenn. Projekt/Programm geordnet")));
+        p.SetPrintLanguage(QLatin1Char('0'));
+        EXPECT_EQ(p.EdtEserInizio->GetText(), QString::number(year));
+        p.EdtEserInizio->SetText(QString::number(year + 1));
+        p.EdtEserFine->SetText(QString::number(year + 1));
+        EXPECT_FALSE(p.Prepare()) << "no project in the next year";
+        EXPECT_EQ(lastText(), L("Dati non trovati"));
+        p.ResetYears();
         // a range with no project: nothing printed
         p.SetRicerca(1);
         p.Ranges().at(1).start->SetText(L("0050"));
