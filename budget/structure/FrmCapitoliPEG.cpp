@@ -20,6 +20,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/DataSetModel.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -816,6 +817,16 @@ void TFormCapitoliPEG::connectTrees()
         });
 
     DBTreePEG->SetDataSource(m_peg->DsCapitoliPegLkp);
+    DBTreePEG->Model()->setDecorationHandler([images](const TDataSet& ds, int row, int column) -> QVariant {
+        if (column != 0)
+            return {};
+        auto value = [&](const char* name) {
+            const TField* f = ds.findField(L(name));
+            return f ? ds.valueAt(row, f->index()).toString() : QString();
+        };
+        const int image = PegChapterImage(value("APP"), value("FLFONDOPLUR"), value("FLCOPFPLUR"));
+        return image < images.size() ? QVariant(images.at(image)) : QVariant();
+    });
     DBTreePEG->SetColumns({L("APP"), L("UEB"), L("UEB118"), L("CODESTESO"), L("CAP"), L("ART"), L("DESANAGRCAP")});
     connect(DBTreePEG, &QAbstractItemView::clicked, this, [this] { ChapterListChange(); });
     connect(DBTreePEG, &QAbstractItemView::activated, this, [this] { ChapterListChange(); });

@@ -41,6 +41,14 @@ QIcon Drawn(const std::function<void(QPainter&)>& draw)
 
 } // namespace
 
+int PegChapterImage(const QString& side, const QString& fund, const QString& covered)
+{
+    if (side != QLatin1String("S"))
+        return 0;
+    const bool inFund = fund == QLatin1String("S"), coveredByFund = covered == QLatin1String("S");
+    return inFund && coveredByFund ? 8 : inFund ? 7 : coveredByFund ? 9 : 1;
+}
+
 QList<QIcon> PegTreeImages()
 {
     const QColor green(0, 128, 0), red(200, 0, 0);

@@ -10,5 +10,8 @@
 namespace corvan::budget {
 
 QList<QIcon> PegTreeImages();
+// The picture of a chapter in the flat list: by side, and for expenditure by the multi-year fund
+// flags (belonging to the fund, covered by it).
+int PegChapterImage(const QString& side, const QString& fund, const QString& covered);
 
 } // namespace corvan::budget

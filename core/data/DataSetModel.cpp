@@ -165,6 +165,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
     case ValueRole:
         return ds->valueAt(index.row(), f->index());
+    case Qt::DecorationRole:
+        return m_decorationHandler ? m_decorationHandler(*ds, index.row(), index.column()) : QVariant();
     case Qt::TextAlignmentRole:
         switch (f->dataType()) {
         case FieldType::Integer:

@@ -44,6 +44,9 @@ public:
     void setCurrentRow(int row);
 
     void setSortHandler(SortHandler handler) { m_sortHandler = std::move(handler); }
+    // The picture of a cell (Qt::DecorationRole) from its row; none without a handler.
+    using DecorationHandler = std::function<QVariant(const TDataSet& dataSet, int row, int column)>;
+    void setDecorationHandler(DecorationHandler handler) { m_decorationHandler = std::move(handler); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -68,6 +71,7 @@ private:
     QStringList m_columnNames;
     QList<TField*> m_columns;
     int m_rows = 0;
+    DecorationHandler m_decorationHandler;
     SortHandler m_sortHandler;
 };
 

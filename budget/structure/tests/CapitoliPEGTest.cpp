@@ -3,6 +3,7 @@
 
 #include "CapitoliPEGFixture.h"
 
+#include "budget/structure/PegTreeImages.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -568,6 +571,34 @@ TEST_F(CapitoliPEGTest, TheDestinationsAndClassificationsTreesLeadToTheirChapter
     EXPECT_EQ(f->ChapterId(), QStringLiteral("9002"));
     f->DBTreeClass->setCurrentItem(f->DBTreeClass->NodeAt(0));
     EXPECT_TRUE(f->PPEG->isHidden());
+}
+
+TEST_F(CapitoliPEGTest, TheFlatListPicturesChaptersBySideAndMultiYearFund)
+{
+    const struct {
+        const char *side, *fund, *covered;
+        int image;
+    } cases[] = {{"E", "N", "N", 0}, {"E", "S", "S", 0}, {"S", "N", "N", 1}, {"S", "S", "N", 7}, {"S", "N", "S", 9}, {"S", "S", "S", 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PegChapterImage(QString::fromLatin1(c.side), QString::fromLatin1(c.fund), QString::fromLatin1(c.covered)), c.image)
+            << c.side << c.fund << c.covered;
+
+    // the list's first column shows the picture of each of its chapters, the other columns none
+    TFormCapitoliPEG* f = open();
+    f->PCPeg->setCurrentIndex(6);
+    const QList<QIcon> images = PegTreeImages();
+    QAbstractItemModel* m = f->DBTreePEG->model();
+    ASSERT_GT(m->rowCount(), 0);
+    TDataSet* list = f->PEG()->CfCapitoliPegLkp;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QString id = list->valueAt(row, list->findField(QStringLiteral("IDCAPITOLO"))->index()).toString();
+        const int expected = id == QLatin1String("9004") ? 7 : id == QLatin1String("9005") ? 9 : -1;
+        const QIcon icon = m->data(m->index(row, 0), Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(icon.isNull()) << id.toStdString();
+        if (expected >= 0)
+            EXPECT_EQ(icon.pixmap(16).toImage(), images.at(expected).pixmap(16).toImage()) << id.toStdString();
+        EXPECT_FALSE(m->data(m->index(row, 1), Qt::DecorationRole).isValid());
+    }
 }
 
 TEST_F(CapitoliPEGTest, TheTreesShowTheirNodesPicturesByLevelAndChaptersBySide)
