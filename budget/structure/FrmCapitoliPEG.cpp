@@ -562,9 +562,7 @@ QWidget* TFormCapitoliPEG::buildChapterPage()
     EdtDesArt = label("EdtDesArt");
     EdtArticolo->SetShowLabel(EdtDesArt);
     EdtArticolo->ShowField = L("DESANAGRCAP");
-    LCap = TrCaption(new QPushButton(box), QT_TR_NOOP("Capitolo/Articolo"), tr);
-    LCap->setObjectName(QStringLiteral("LCap"));
-    LCap->setFlat(true);
+    LCap = LookUpLink(box, "LCap", QT_TR_NOOP("Capitolo/Articolo"), tr);
     EdtUEB = edit("EdtUEB", "9999999", true);
     EdtUEB->SetDataSource(m_peg->DsAnagraficaUEB);
     EdtUEB->SetDataField(L("UEB"));
@@ -574,9 +572,7 @@ QWidget* TFormCapitoliPEG::buildChapterPage()
     EdtDesUEB = label("EdtDesUEB");
     EdtUEB->SetShowLabel(EdtDesUEB);
     EdtUEB->ShowField = L("DESUEB");
-    LUEB = TrCaption(new QPushButton(box), QT_TR_NOOP("U.E.B."), tr);
-    LUEB->setObjectName(QStringLiteral("LUEB"));
-    LUEB->setFlat(true);
+    LUEB = LookUpLink(box, "LUEB", QT_TR_NOOP("U.E.B."), tr);
     EdtCodVE = edit("EdtCodVE", "999", true);
     EdtDesVE = combo("EdtDesVE", true);
     EdtDesVE->SetLookupField(L("CODVOCE"));
