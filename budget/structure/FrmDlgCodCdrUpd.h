@@ -44,8 +44,11 @@ protected:
 private:
     void retranslateUi();
     void Confirm();
+    // Lists the managers of the centre and empties the chosen one.
+    void CentreChanged(const QString& numCdr);
 
     QString m_chapter;
+    bool m_syncing = false;
     QLabel* m_notice = nullptr;
     QLabel* m_lCdr = nullptr;
     QLabel* m_lResp = nullptr;

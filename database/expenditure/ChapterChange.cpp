@@ -29,7 +29,20 @@ Side SideOf(const QString& app)
         QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND") };
 }
 
+const QString kSetCentre = QStringLiteral("CODCDR = ?, NUMCDR = ?, CODRESP = ?");
+
 } // namespace
+
+void SetLinkedMovementsCentre(SqlRunner& sql, const QString& app, qint64 id, const QVariantList& centre)
+{
+    const Side s = SideOf(app);
+    // table names are fixed above, never input
+    for (const QString& table : s.linked)
+        sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, kSetCentre, s.key), centre + QVariantList { id });
+    sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %4 WHERE %5 = ?)")
+                 .arg(s.reductions, kSetCentre, s.orderKey, s.orders, s.key),
+        centre + QVariantList { id });
+}
 
 void RegisterChapterChangeFunction(const QString& package, const QString& name, const QString& app)
 {
@@ -70,18 +83,13 @@ void RegisterChapterChangeFunction(const QString& package, const QString& name, 
             return c.fail(QStringLiteral("Il capitolo non ha destinazioni d'uso."));
 
         const QVariantList centre { target->at(2), target->at(3), target->at(4) };
-        const QString setCentre = QStringLiteral("CODCDR = ?, NUMCDR = ?, CODRESP = ?");
         // a new stamp for the changed row; the caller keeps its lock on it
         const QString stamp = NewLockStamp();
-        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ?, CODGEST = ?, %2, TMSLOCK = ? WHERE %3 = ?").arg(s.header, setCentre, s.key),
+        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ?, CODGEST = ?, %2, TMSLOCK = ? WHERE %3 = ?").arg(s.header, kSetCentre, s.key),
             QVariantList { *chapter, c.value(QStringLiteral("CODGEST")) } + centre + QVariantList { stamp, *id });
         RecordLock(sql, s.header, LockKey({ *id }), c.sessionCode(), stamp);
-        for (const QString& table : s.linked)
-            sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, setCentre, s.key), centre + QVariantList { *id });
+        SetLinkedMovementsCentre(sql, app, *id, centre);
         sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ? WHERE %2 = ?").arg(s.orders, s.key), { *chapter, *id });
-        sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %4 WHERE %5 = ?)")
-                     .arg(s.reductions, setCentre, s.orderKey, s.orders, s.key),
-            centre + QVariantList { *id });
         return 1;
     })
         .underHeldLock();

@@ -105,6 +105,7 @@ void RegisterMovementsDatabase()
         movements::DeclareCoverage(m);
         movements::DeclareAttributeLookups(m);
         movements::DeclareHeaderVariations(m);
+        movements::DeclareCentreChange(m);
     });
 }
 
