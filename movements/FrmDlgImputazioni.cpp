@@ -14,6 +14,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/DMGestSpese.h"
 #include "movements/ActPage.h"
@@ -156,6 +157,8 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
                        {L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice")});
     EdtRespImp->SetMandatory(true);
     LCDC = NewLabel(body, "LCDC");
+    connect(Label7, &QLabel::linkActivated, this, [this] { Label7Click(); });
+    connect(LCDC, &QLabel::linkActivated, this, [this] { LCDCClick(); });
     EdtLkCdc = NewDigitsEdit(body, "EdtLkCdc", 4);
     EdtCDCImp = Combo(body, "EdtCDCImp", m_dm ? m_dm->DSCentroCostoRicavo : nullptr, "CODCDC",
                       {L("DESCDC\t40\tDescrizione"), L("CODCDC\t6\tCodice")});
@@ -258,8 +261,8 @@ void TFormDlgImputazioni::retranslateUi()
     LAttoImp->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
     LOggetto->setText(tr("Oggetto"));
     LCdr->setText(tr("C.d.R."));
-    Label7->setText(tr("Resp."));
-    LCDC->setText(tr("C.d.C."));
+    Label7->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Resp.")));
+    LCDC->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("C.d.C.")));
     LImporto->setText(tr("Importo"));
     CBFlAut->setText(tr("Automatica"));
     CBFLAutSc->setText(tr("Spesa a calcolo"));
@@ -678,6 +681,28 @@ bool TFormDlgImputazioni::BtnConfermaClick()
 }
 
 void TFormDlgImputazioni::BtnAnnullaClick() { done(2); }
+
+void TFormDlgImputazioni::Label7Click()
+{
+    if (m_dm)
+        LookUpCode(EdtLkResp, "CODRESP", m_dm->DSResponsabili);
+}
+
+void TFormDlgImputazioni::LCDCClick()
+{
+    if (m_dm)
+        LookUpCode(EdtLkCdc, "CODCDC", m_dm->DSCentroCostoRicavo);
+}
+
+// The look-up starts from the edit's code and hands the chosen one back into it.
+void TFormDlgImputazioni::LookUpCode(controls::TCVEdit* edit, const char* column, TDataSource* source)
+{
+    if (!edit->isEnabled() || !source)
+        return;
+    table::TPar par;
+    par.AddParam(edit->objectName(), L(column), edit->GetText(), QStringLiteral("INOUT"));
+    table::ShowLookUp(this, par, source, table::LastLookUpCaption(), table::LastLookUpUser());
+}
 
 void TFormDlgImputazioni::close()
 {

@@ -17,6 +17,7 @@ class QPushButton;
 namespace corvan {
 class TCVOraDataSet;
 class TDataSet;
+class TDataSource;
 namespace controls {
 class TCVCurrencyEdit;
 class TCVDBDateTime;
@@ -58,6 +59,9 @@ public:
     bool BtnConfermaClick();
     void BtnAnnullaClick();
     void LAttoImpClick();
+    // "Resp." and "C.d.C.": the look-ups of the manager and of the cost centre
+    void Label7Click();
+    void LCDCClick();
     void CBFlAutClick();
     void DBGridDettLiqManRowChanged();
 
@@ -97,6 +101,7 @@ private:
     void setCentre(const QString& numCdr);
     void setManager(const QString& codResp);
     void setCostCentre(const QString& codCdc);
+    void LookUpCode(controls::TCVEdit* edit, const char* column, TDataSource* source);
     bool managerValid();
     bool costCentreValid();
     QString codCdr();

@@ -221,4 +221,19 @@ TEST_F(ChapterSummaryTest, APettyCashVoucherOffersTheCashPageFirst)
     }
 }
 
+TEST_F(ChapterSummaryTest, TheCashPageShowsTheBoxsPositionInTheYear)
+{
+    exec(L("INSERT INTO ECCASSE (IDCASSA, DESCASSA) VALUES (9401, 'Economato')"));
+    exec(L("INSERT INTO ECPRELMAND (IDPRELMAND, APP, IMPPREL) VALUES (9401, 'S', 50000)"));
+    exec(L("INSERT INTO ECPRELMANDCAS (IDPRELMAND, IDCASSA, ESER, IMPASS) VALUES (9401, 9401, 2026, 50000)"));
+    exec(L("INSERT INTO ECBECSPESA (IDBECSPESA, IDCASSA, ESER) VALUES (9401, 9401, 2026)"));
+    exec(L("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO) VALUES (9401, 1, 12000)"));
+    Form f;
+    f.Fill(QString(), QString(), L("9401"), QString(), L("2026"), Form::Buono);
+    EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    const QStringList shown { f.EdtImpPrelCassa->GetText(), f.EdtImpReint->GetText(), f.EdtImpNonReint->GetText(),
+        f.EdtImpDispCassa->GetText() };
+    EXPECT_EQ(shown, (QStringList { L("500,00"), L("0,00"), L("120,00"), L("380,00") }));
+}
+
 } // namespace
