@@ -1,6 +1,7 @@
 #include "movements/FrmDlgImputazioni.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -171,6 +172,8 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     EdtImportoImp = new controls::TCVCurrencyEdit(body);
     EdtImportoImp->setObjectName(L("EdtImportoImp"));
     EdtImportoImp->SetMandatory(true);
+    Calc = new controls::TCVCalcButton(body);
+    Calc->SetEdit(EdtImportoImp);
     LDisp = NewLabel(body, "LDisp");
     DBDisp = NewLabel(body, "DBDisp");
     GBFLAut = new QGroupBox(body);
@@ -202,7 +205,11 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     g->addWidget(EdtCDCImp, r++, 2, 1, 2);
     g->addWidget(FramCredDebDlgImp, r++, 0, 1, 4);
     g->addWidget(LImporto, r, 0);
-    g->addWidget(EdtImportoImp, r, 1);
+    auto* amount = new QHBoxLayout;
+    amount->setContentsMargins(0, 0, 0, 0);
+    amount->addWidget(EdtImportoImp);
+    amount->addWidget(Calc);
+    g->addLayout(amount, r, 1);
     g->addWidget(LDisp, r, 2, Qt::AlignRight);
     g->addWidget(DBDisp, r++, 3);
     g->addWidget(GBFLAut, r++, 0, 1, 4);

@@ -19,6 +19,7 @@ class TCVOraDataSet;
 class TDataSet;
 class TDataSource;
 namespace controls {
+class TCVCalcButton;
 class TCVCurrencyEdit;
 class TCVDBDateTime;
 class TCVDBLookupCombo;
@@ -75,6 +76,8 @@ public:
     QLabel *LCdr = nullptr, *Label7 = nullptr, *LCDC = nullptr, *LData = nullptr, *LOggetto = nullptr, *LImporto = nullptr;
     creditors::TFramCredDeb* FramCredDebDlgImp = nullptr;
     controls::TCVCurrencyEdit* EdtImportoImp = nullptr;
+    // the calculator of the amount
+    controls::TCVCalcButton* Calc = nullptr;
     QGroupBox* GBFLAut = nullptr;
     QCheckBox *CBFlAut = nullptr, *CBFLAutSc = nullptr;
     QLabel *LDisp = nullptr, *DBDisp = nullptr;

@@ -9,6 +9,7 @@
 #include "creditors/FramCredDeb.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/table/FrmLookUp.h"
 
 #include <QLabel>
@@ -190,6 +191,21 @@ TEST_F(ImputazioniForm, TheManagerAndCostCentreLookUpsStartFromTheCodeAndHandThe
             return d.result();
         });
     }
+}
+
+TEST_F(ImputazioniForm, TheCalculatorOpensOnTheAmountAndWritesItsResultBack)
+{
+    openExpenditure();
+    QString numDett;
+    run(2, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni& d) {
+        d.EdtImportoImp->SetText(S("12,50"));
+        d.Calc->DropDown();
+        EXPECT_EQ(d.Calc->Calculator()->Value4(), 125000);
+        d.Calc->Calculator()->PressAll(S("*3="));
+        EXPECT_EQ(d.EdtImportoImp->GetText(), S("37,50"));
+        d.BtnAnnullaClick();
+        return d.result();
+    });
 }
 
 TEST_F(ImputazioniForm, ChangingALiquidatedDetailToAnotherCreditorIsStoppedByItsAlert)
