@@ -106,6 +106,7 @@ void RegisterMovementsDatabase()
         movements::DeclareAttributeLookups(m);
         movements::DeclareHeaderVariations(m);
         movements::DeclareCentreChange(m);
+        movements::DeclareDestinationTotals(m);
     });
 }
 
