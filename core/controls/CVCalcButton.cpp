@@ -84,7 +84,7 @@ void TCVCalculator::SetValue4(std::int64_t value)
     m_display->setText(Format(value));
 }
 
-void TCVCalculator::show(std::int64_t value)
+void TCVCalculator::showValue(std::int64_t value)
 {
     m_failed = false;
     const bool changed = value != m_value;
@@ -114,7 +114,7 @@ bool TCVCalculator::apply()
         break;
     default: break;
     }
-    show(result);
+    showValue(result);
     return true;
 }
 
@@ -131,12 +131,12 @@ void TCVCalculator::Press(QChar key)
         if (m_entry.size() >= 15)
             return;
         m_entry += key;
-        show(Parse(m_entry));
+        showValue(Parse(m_entry));
     } else if (key == QLatin1Char('\b')) {
         if (m_entry.isEmpty())
             return;
         m_entry.chop(1);
-        show(Parse(m_entry));
+        showValue(Parse(m_entry));
     } else if (key == QLatin1Char('C')) {
         SetValue4(0);
         emit Changed(0);

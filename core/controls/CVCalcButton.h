@@ -35,7 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(std::int64_t value);
+    void showValue(std::int64_t value);
     bool apply();
 
     QLabel* m_display = nullptr;
