@@ -24,7 +24,7 @@ int Totals(CallContext& c)
     const QVariant revenue = destination->at(1);
     // the collection orders count up to the destined part of their assessment
     const auto assessed = sql.firstRow(
-        S("SELECT COALESCE(SUM(a.IMPDEST), 0), COALESCE(SUM(CASE WHEN r.TOT < a.IMPDEST THEN r.TOT ELSE a.IMPDEST END), 0) "
+        S("SELECT COALESCE(SUM(a.IMPDEST), 0), COALESCE(SUM(CASE WHEN COALESCE(r.TOT, 0) < a.IMPDEST THEN COALESCE(r.TOT, 0) ELSE a.IMPDEST END), 0) "
           "FROM CFACCERTAMENTI a LEFT JOIN (SELECT IDACC, SUM(IMPINI) AS TOT FROM CFREVERSALI WHERE DTAANN IS NULL GROUP BY IDACC) r "
           "ON r.IDACC = a.IDACC WHERE a.IDCAPITOLO = ? AND a.DTAANN IS NULL AND a.IMPDEST IS NOT NULL"),
         { revenue });

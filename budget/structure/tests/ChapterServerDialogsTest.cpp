@@ -10,6 +10,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -203,8 +204,9 @@ TEST_F(AdjustedAmountsDialog, ShowsTheChaptersAmountsAndSavesWhatIsConfirmed)
             dlg.EdtAssCassaPlur->SetText(c.cassa);
         dlg.BtnConferma->click();
         EXPECT_EQ(dlg.isVisible(), c.result != 1);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(dlg.result(), 1);
+        }
         EXPECT_EQ(stored(), c.stored);
         if (!c.message.isEmpty()) {
             ASSERT_EQ(boxes.count(), 1);

@@ -26,7 +26,7 @@ TEST(CalculatorTest, KeysGiveTheFiguresOfAnAmountExactToFourDecimals)
         { "2/3=", 0, "0,6667", 6667 },
         { "2*3,5=", 0, "7,00", 70000 },
         { "5-8=", 0, "-3,00", -30000 },
-        { "-1,5*3=", 1000000, "-4,50", -45000 }, // a leading operator works on the value opened on
+        { "-1,5*3=", 1000000, "295,50", 2955000 }, // a leading operator works on the value opened on
         { "*1,1=", 1000000, "110,00", 1100000 },
         { "2+3*4=", 0, "20,00", 200000 },        // from left to right
         { "2+*3=", 0, "6,00", 60000 },           // the second operator replaces the first

@@ -62,7 +62,9 @@ protected:
             row(L("CFLIQUIDAZIONI"), centre, { { L("IDLIQ"), imp + 100 }, { L("ESER"), year }, { L("IDIMP"), imp } });
             row(L("CFMANDATI"), centre,
                 { { L("IDMAND"), imp + 200 }, { L("ESER"), year }, { L("IDIMP"), imp }, { L("IDLIQ"), imp + 100 }, { L("IDCAPITOLO"), chapter } });
-            row(L("CFDETTMANDATI"), centre, { { L("IDMAND"), imp + 200 }, { L("NUMDETTMAND"), 1 }, { L("IDLIQ"), imp + 100 } });
+            // an order's detail carries the commitment of the liquidation detail it draws on
+            row(L("CFDETTMANDATI"), centre,
+                { { L("IDMAND"), imp + 200 }, { L("NUMDETTMAND"), 1 }, { L("IDLIQ"), imp + 100 }, { L("IDIMP"), imp } });
         }
         for (auto [acc, year] : { std::pair { 9700021, 2025 }, { 9700022, 2026 } }) {
             row(L("CFACCERTAMENTI"), centre, { { L("IDACC"), acc }, { L("ESER"), year }, { L("IDCAPITOLO"), Entrata } });

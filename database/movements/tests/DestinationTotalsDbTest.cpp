@@ -29,7 +29,9 @@ protected:
         for (auto [use, s, amount] : { std::tuple { 9300911, 9300002, 50000 }, { 9300912, 9300003, 20000 } })
             exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (?, 9300001, ?, 9300901, ?)"),
                 { use, s, amount });
-        // assessments: 300,00 destined and collected beyond it, 100,00 destined and 50,00 collected, one cancelled
+        // assessments: 300,00 destined and collected beyond it, 100,00 destined and 50,00 collected, 20,00 destined and not
+        // collected, one cancelled
+        exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, IDCAPITOLO, IMPINI, IMPDEST) VALUES (9300104, 2026, 9300001, 5000, 2000)"));
         exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, IDCAPITOLO, IMPINI, IMPDEST) VALUES (9300101, 2026, 9300001, 100000, 30000)"));
         exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, IDCAPITOLO, IMPINI, IMPDEST) VALUES (9300102, 2026, 9300001, 20000, 10000)"));
         exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, IDCAPITOLO, IMPINI, IMPDEST, DTAANN) "
@@ -65,8 +67,8 @@ TEST_F(DestinationTotalsDb, ADestinationSumsTheMovementsThatRecordIt)
         QStringList figures; // destined, assessments, collection orders, commitments, payment orders
     } cases[] = {
         // collection orders count up to the destined part of their assessment: 300,00 + 50,00
-        { L("9300911"), { L("500,00"), L("400,00"), L("350,00"), L("250,00"), L("100,00") } },
-        { L("9300912"), { L("200,00"), L("400,00"), L("350,00"), L("80,00"), L("0,00") } },
+        { L("9300911"), { L("500,00"), L("420,00"), L("350,00"), L("250,00"), L("100,00") } },
+        { L("9300912"), { L("200,00"), L("420,00"), L("350,00"), L("80,00"), L("0,00") } },
     };
     for (const auto& c : cases)
         for (auto [package, function] : { std::pair { "PkGestEntrateAcc", "fnCFAccertamentiTotVinc" }, { "PkGestSpeseImp", "fnCFImpegniTotVinc" } }) {
@@ -92,11 +94,11 @@ TEST_F(DestinationTotalsDb, TheGridsAndTheDialogsViewShowWhatTheMovementsRecord)
         { session });
     const QString grid = L("SELECT CAST(IMPACCERTATODEST AS VARCHAR(20)) || '/' || CAST(IMPIMPEGNATODEST AS VARCHAR(20)) "
                            "FROM VWFRMCFDESTUSOTMPS WHERE IDDESTUSOTMP = ?");
-    EXPECT_EQ(value(grid, { 9300921 }), L("40000/25000"));
-    EXPECT_EQ(value(grid, { 9300922 }), L("40000/0"));
-    EXPECT_EQ(value(L("SELECT CAST(CAPE AS VARCHAR(9)) || '/' || CAST(CAPS AS VARCHAR(9)) || '/' || DESDEST || '/' || "
+    EXPECT_EQ(value(grid, { 9300921 }), L("42000/25000"));
+    EXPECT_EQ(value(grid, { 9300922 }), L("42000/0"));
+    EXPECT_EQ(value(L("SELECT CAST(CAPE AS VARCHAR(9)) || '/' || CAST(CAPS AS VARCHAR(9)) || '/' || CAST(IDDEST AS VARCHAR(9)) || '/' || "
                       "CAST(IMPDEST AS VARCHAR(20)) FROM VWFRMCFDESTUSO WHERE IDDESTUSO = 9300912")),
-        L("930/932/Opere pubbliche/20000"));
+        L("930/932/9300901/20000"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = 9300001")), L("2"));
 }
 
