@@ -29,9 +29,14 @@ const Headers kSides[] = {
 void RequireNobodyElse(SqlRunner& sql, const QString& table, const QString& key, const QString& where, const QVariantList& args,
     qint64 session)
 {
+    // read to the end before asking more of the connection
+    QVariantList keys;
     QSqlQuery ids = sql.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table, where), args);
     while (ids.next())
-        CheckNotHeldByOthers(sql, table, LockKey({ ids.value(0) }), session);
+        keys << ids.value(0);
+    ids.finish();
+    for (const QVariant& k : keys)
+        CheckNotHeldByOthers(sql, table, LockKey({ k }), session);
 }
 
 } // namespace
