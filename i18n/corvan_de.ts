@@ -6387,6 +6387,50 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>La modifica del capitolo verrà applicata a tutti i movimenti collegati col ricalcolo dei castelletti per UEB su Mand\Rev e modifica del CdR. Sarà necessario ricontrollare le scritture in prima nota. Sicuri di volere continuare?</source>
         <translation>Der Kapitelwechsel wird auf alle verbundenen Bewegungen angewandt, mit Neuberechnung der Übersichten je HGE auf Zahl.\Einn.-Anordnungen und Änderung der Verantwortungsstelle. Die Buchungen im Grundbuch sind erneut zu prüfen. Wirklich fortfahren?</translation>
     </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cap./Art. di entrata</source>
+        <translation>Einnahmekap./Art.</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cap./Art.</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen zu Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Zweckgebunden auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Totale dest. su accertamenti</source>
+        <translation>Zweckgeb. auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su reversali</source>
+        <translation>Zweckgebunden auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su impegni</source>
+        <translation>Zweckgebunden auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su mandati</source>
+        <translation>Zweckgebunden auf Zahlungsanordnungen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::movements::TFormDlgCodGest</name>
@@ -8061,6 +8105,90 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>A</source>
         <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgAssestato</name>
+    <message>
+        <source>Assestato Anno Prec. </source>
+        <translation>Berichtigt Vorjahr </translation>
+    </message>
+    <message>
+        <source>Assestato Pluriennale </source>
+        <translation>Berichtigt mehrjährig </translation>
+    </message>
+    <message>
+        <source>Assestato Cassa Plur.</source>
+        <translation>Berichtigt Kassa mehrj.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Assestato anno precedente</source>
+        <translation>Berichtigter Ansatz des Vorjahres</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgCodCdrUpd</name>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione in tutti i movimenti ad esso associati indipendentemente dal loro anno di appartenenza.</source>
+        <translation>Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen, unabhängig von ihrem Haushaltsjahr.</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione su tutti i movimenti ad esso associati .</source>
+        <translation>ACHTUNG! Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen.</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kode</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Modifica effettuata con successo</source>
+        <translation>Änderung erfolgreich durchgeführt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVCalcButton</name>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVCalculator</name>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 </TS>

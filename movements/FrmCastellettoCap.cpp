@@ -285,10 +285,13 @@ void TFormCastellettoCap::Fill(const QString& IdCapitolo, const QString& IdImp, 
     case Accertamento:
         chapterPosition(L("PkGestEntrateAcc"), L("fnCFAccertamentiCap"), true);
         harmonisedPosition();
+        destinationTotals();
         break;
     case Reversale:
+        // the page is offered for collection orders too: it shows the same figures
         chapterPosition(L("pkGestEntrateRev"), L("fnCFReversaliCap"), false);
         harmonisedPosition();
+        destinationTotals();
         break;
     case Impegno:
         chapterPosition(L("pkGestSpeseImp"), L("fnCfImpegniCap"), true);
@@ -397,6 +400,42 @@ void TFormCastellettoCap::commitmentTotals(const QString& idImp, const QString& 
     int at = 1;
     for (TCVCurrencyEdit* e : { LTotImpImp, LTotBec, LTotImpStorni, LTotImpDis, LTotImpEm, LTotImpDaEm })
         showAmount(e, args.at(at++));
+}
+
+// The chapter's destinations of use added up: what each destines, commits and orders adds; the
+// destined part of the chapter's assessments and of their collection orders is the same for every
+// destination of the chapter and counts once.
+void TFormCastellettoCap::destinationTotals()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (!dm || !dm->Session())
+        return;
+    TCVOraQuery uses(dm->Session(), L("SELECT IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = :IDCAPITOLO ORDER BY IDDESTUSO"));
+    uses.paramByName(L("IDCAPITOLO")).setAsInteger(m_idCapitolo.toLongLong());
+    uses.open();
+    QStringList ids;
+    for (uses.first(); !uses.eof(); uses.next())
+        ids << uses.fieldByName(L("IDDESTUSO"))->asString();
+    uses.close();
+    Amount destined, assessed, collected, committed, ordered;
+    for (const QString& id : ids) {
+        QStringList args { id };
+        for (int i = 0; i < 5; ++i)
+            args << L("?");
+        if (!CallStoredFunction(dm->Proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), args))
+            return;
+        const auto amount = [&args](int at) { return Amount::parse(args.at(at)).value_or(Amount()); };
+        destined += amount(1);
+        assessed = amount(2);
+        collected = amount(3);
+        committed += amount(4);
+        ordered += amount(5);
+    }
+    LTotCapVinc->SetAmount(destined);
+    LTotAccVinc->SetAmount(assessed);
+    LTotRevVinc->SetAmount(collected);
+    LTotImpVinc->SetAmount(committed);
+    LTotManVinc->SetAmount(ordered);
 }
 
 void TFormCastellettoCap::cashBoxTotals(const QString& cassa, const QString& anno)

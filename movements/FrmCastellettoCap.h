@@ -78,6 +78,7 @@ private:
     void harmonisedPosition();
     void commitmentTotals(const QString& idImp, const QString& impImp);
     void cashBoxTotals(const QString& cassa, const QString& anno);
+    void destinationTotals();
     void chapterHeading(bool descriptionOnly);
 
     quint8 m_kind = Impegno;

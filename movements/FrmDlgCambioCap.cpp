@@ -94,6 +94,21 @@ TFormDlgCambioCap::TFormDlgCambioCap(QWidget* parent)
     impDest->addRow(valueLabel(L("LblImpDest")), EdtImpDest);
     PDest = new QWidget;
     PDest->setObjectName(L("PDest"));
+    auto* dest = new QFormLayout(PDest);
+    EdtDest = new controls::TCVDBLookupCombo;
+    EdtDest->setObjectName(L("EdtDest"));
+    dest->addRow(valueLabel(L("LblDest")), EdtDest);
+    EdtCapArtDest = new controls::TCVDBLookupCombo;
+    EdtCapArtDest->setObjectName(L("EdtCapArtDest"));
+    BtnDel = new QPushButton;
+    BtnDel->setObjectName(L("BtnDel"));
+    auto* capArt = new QHBoxLayout;
+    capArt->addWidget(EdtCapArtDest, 1);
+    capArt->addWidget(BtnDel);
+    dest->addRow(valueLabel(L("LblCapArtDest")), capArt);
+    LDesCapArtDest = valueLabel(L("LDesCapArtDest"));
+    LDesCapArtDest->setWordWrap(true);
+    dest->addRow(LDesCapArtDest);
     left->addWidget(PImpDest);
     left->addWidget(PDest);
 
@@ -122,7 +137,32 @@ TFormDlgCambioCap::TFormDlgCambioCap(QWidget* parent)
     EdtDesCodGestImp->SetLookupField(L("CODGEST"));
     EdtDesCodGestImp->SetSelected({ L("DESGEST\t30\t Descrizione"), L("DTAINIZIO\t10\tData Inizio"), L("DTAFINE\t10\tData Fine") });
 
+    // the destinations of use of the chosen chapter, each query given the chapter by hand
+    const auto query = [this, dm](const char* name, const QStringList& languages) {
+        auto* q = new TCVOraQuery(dm ? dm->Session() : nullptr, QString(), this);
+        q->setObjectName(L(name));
+        q->setLanguageFields(languages);
+        return q;
+    };
+    VwFrmCfDestUso = query("VwFrmCfDestUso", { L("DESDEST"), L("DESANAGRCAPE"), L("DESANAGRCAPS") });
+    VwFrmCfDestUsoDest = query("VwFrmCfDestUsoDest", { L("DESDEST") });
+    VwFrmCfDestUsoDest->setSql(L("SELECT DISTINCT IDDEST, DESDEST, IDCAPITOLOS FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLO"));
+    DSDestUsoDest = new TDataSource(VwFrmCfDestUsoDest, this);
+    VwFrmCfDestUsoCap = query("VwFrmCfDestUsoCap", { L("DESDEST"), L("DESANAGRCAPE"), L("DESANAGRCAPS") });
+    VwFrmCfDestUsoCap->setSql(L("SELECT * FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLOS AND IDDEST = :IDDEST"));
+    VwFrmCfDestUsoCap->addCalcField(L("CAPARTS"), FieldType::Text, 40);
+    VwFrmCfDestUsoCap->addCalcField(L("CAPARTE"), FieldType::Text, 40);
+    VwFrmCfDestUsoCap->setOnCalcFields(&TDMGestGenerale::VwFrmCfDestUsoCapCalcFields);
+    DSDestUsoCap = new TDataSource(VwFrmCfDestUsoCap, this);
+    EdtDest->SetLookupTable(DSDestUsoDest);
+    EdtDest->SetLookupField(L("IDDEST"));
+    EdtCapArtDest->SetLookupTable(DSDestUsoCap);
+    EdtCapArtDest->SetLookupField(L("IDDESTUSO"));
+
     connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { FramCapArtIdCapitoloChange(); });
+    connect(EdtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDestChange(); });
+    connect(EdtCapArtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtCapArtDestChange(); });
+    connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
     connect(EdtCodGestImp, &QLineEdit::textChanged, this, [this] { EdtCodGestImpChange(); });
     connect(EdtDesCodGestImp, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDesCodGestImpChange(); });
     connect(BtnConfSpeseCalc, &QPushButton::clicked, this, [this] { BtnConfSpeseCalcClick(); });
@@ -180,6 +220,16 @@ TFormDlgCambioCap::Overview TFormDlgCambioCap::buildOverview(const QString& suff
     o.bar->addItem(o.bilancio, QString());
     o.bar->addItem(o.bilancio118, QString());
     o.bar->addItem(o.totali, QString());
+    if (!rev) {
+        o.destinazioni = new QWidget;
+        o.destinazioni->setObjectName(name("TSDest"));
+        f = new QFormLayout(o.destinazioni);
+        for (const char* n : { "LTotCapVinc", "LTotAccVinc", "LTotRevVinc", "LTotImpVinc", "LTotManVinc" }) {
+            o.tied << amountField(name(n));
+            f->addRow(valueLabel(name(n) + L("Cap")), o.tied.last());
+        }
+        o.bar->addItem(o.destinazioni, QString());
+    }
     return o;
 }
 
@@ -196,6 +246,20 @@ void TFormDlgCambioCap::retranslateUi()
     };
     caption(L("LblCodGest"), tr("Codice gestionale"));
     caption(L("LblImpDest"), tr("Importo destinato"));
+    caption(L("LblDest"), tr("Destinazione"));
+    caption(L("LblCapArtDest"), tr("Cap./Art. di entrata"));
+    BtnDel->setToolTip(tr("Cancella destinazione"));
+    BtnDel->setText(tr("Cancella"));
+    EdtDest->SetSelected({ L("DESDEST\t40\t") + tr("Destinazione") });
+    EdtCapArtDest->SetSelected({ L("CAPARTE\t20\t") + tr("Cap./Art."), L("UEBS\t10\t") + tr("UEB") });
+    if (CastellettoS.destinazioni) {
+        CastellettoS.bar->setItemText(3, tr("Totali su destinazioni d'uso"));
+        const QStringList tied { tr("Totale destinato su capitolo"), tr("Totale dest. su accertamenti"), tr("Totale destinato su reversali"),
+            tr("Totale destinato su impegni"), tr("Totale destinato su mandati") };
+        const char* names[] = { "LTotCapVinc", "LTotAccVinc", "LTotRevVinc", "LTotImpVinc", "LTotManVinc" };
+        for (int i = 0; i < tied.size(); ++i)
+            caption(L(names[i]) + L("SCap"), tied.at(i));
+    }
     for (const auto& [o, suffix, rev] : { std::tuple { &CastellettoE, L("E"), true }, { &CastellettoS, L("S"), false } }) {
         o->bar->setItemText(0, tr("Dati di Bilancio"));
         o->bar->setItemText(1, tr("Dati di Bilancio D.lgs 118"));
@@ -252,6 +316,8 @@ void TFormDlgCambioCap::Setup(const QString& IdMov, const QString& Mode, const Q
     FramCapArt->Inizializza(m_side, m_year);
     CFCodGestCap->setSql(revenue() ? L("Select * from VwFrmCfCodGestE Where CODTIT =:CodTit and CODcat =:Codcat and CODVOCEESTESO =:CodVoce")
                                    : L("Select * from VwFrmCfCodGestS Where CODTIT =:CodTit and CODint =:Codint and CODVOCEESTESO =:CodVoce"));
+    VwFrmCfDestUso->setSql(revenue() ? L("SELECT * FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = :IDCAPITOLO")
+                                     : L("SELECT * FROM VWFRMCFDESTUSO WHERE IDCAPITOLOS = :IDCAPITOLO"));
     CFCodGestCap->setMasterSource(FramCapArt->GetDSCapitoliPeg());
     CFCodGestCap->setLanguageFields({ L("DESGEST") });
     CFCodGestCap->open();
@@ -263,6 +329,8 @@ void TFormDlgCambioCap::done(int result)
 {
     if (m_open) {
         CFCodGestCap->close();
+        for (TCVOraQuery* q : { VwFrmCfDestUso, VwFrmCfDestUsoDest, VwFrmCfDestUsoCap })
+            q->close();
         FramCapArt->ChiudiDataset();
         m_open = false;
     }
@@ -271,10 +339,26 @@ void TFormDlgCambioCap::done(int result)
 
 void TFormDlgCambioCap::FramCapArtIdCapitoloChange()
 {
-    const bool chosen = !FramCapArt->IdCapitolo->GetText().trimmed().isEmpty();
-    // no destination of use is kept for any chapter yet: the destined amount stays off and empty
-    EdtImpDest->setEnabled(false);
-    EdtImpDest->SetText(QString());
+    const QString id = FramCapArt->IdCapitolo->GetText().trimmed();
+    const bool chosen = !id.isEmpty();
+    // the destinations of the new chapter; one chosen for the chapter before does not carry over
+    const auto reopen = [&id](TCVOraQuery* q) {
+        q->close();
+        q->paramByName(L("IDCAPITOLO")).setValue(id.isEmpty() ? QVariant(qlonglong(-1)) : QVariant(id.toLongLong()));
+        q->open();
+    };
+    reopen(VwFrmCfDestUso);
+    const bool destinations = chosen && VwFrmCfDestUso->recordCount() > 0;
+    if (revenue()) {
+        EdtImpDest->setEnabled(destinations);
+        if (!destinations)
+            EdtImpDest->SetText(QString());
+    } else {
+        reopen(VwFrmCfDestUsoDest);
+        BtnDelClick();
+        for (QWidget* w : { static_cast<QWidget*>(EdtDest), static_cast<QWidget*>(EdtCapArtDest), static_cast<QWidget*>(BtnDel) })
+            w->setEnabled(destinations);
+    }
     EdtCodGestImp->setEnabled(chosen);
     EdtDesCodGestImp->setEnabled(chosen);
     if (!chosen) {
@@ -336,6 +420,7 @@ void TFormDlgCambioCap::fillOverview()
             o.disponibile->SetAmount(*a + *i - *d - *t);
         }
         o.bar->setCurrentWidget(o.totali);
+        destinationTotals();
     }
     QStringList h { id, GetSessionCode() };
     for (int n = 0; n < (rev ? 8 : 11); ++n)
@@ -347,6 +432,66 @@ void TFormDlgCambioCap::fillOverview()
     for (TCVLabel* l : o.harmonised)
         l->setText(h.at(at++));
     showAmount(o.cassa, h.at(at));
+}
+
+void TFormDlgCambioCap::EdtDestChange()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    VwFrmCfDestUsoCap->close();
+    VwFrmCfDestUsoCap->paramByName(L("IDCAPITOLOS")).setValue(FramCapArt->IdCapitolo->GetText().trimmed().toLongLong());
+    VwFrmCfDestUsoCap->paramByName(L("IDDEST")).setValue(EdtDest->LookupValue().isEmpty() ? QVariant(qlonglong(-1))
+                                                                                         : QVariant(EdtDest->LookupValue().toLongLong()));
+    VwFrmCfDestUsoCap->open();
+    EdtCapArtDest->SetLookupValue(QString());
+    LDesCapArtDest->clear();
+    m_syncing = false;
+    destinationTotals();
+}
+
+void TFormDlgCambioCap::EdtCapArtDestChange()
+{
+    if (m_syncing)
+        return;
+    const QString use = EdtCapArtDest->LookupValue();
+    LDesCapArtDest->clear();
+    if (!use.isEmpty() && VwFrmCfDestUsoCap->active() && VwFrmCfDestUsoCap->locate(L("IDDESTUSO"), use.toLongLong()))
+        LDesCapArtDest->setText(VwFrmCfDestUsoCap->languageDisplayText(VwFrmCfDestUsoCap->fieldByName(L("DESANAGRCAPE"))->asString()));
+    destinationTotals();
+}
+
+void TFormDlgCambioCap::BtnDelClick()
+{
+    m_syncing = true;
+    EdtDest->SetLookupValue(QString());
+    VwFrmCfDestUsoCap->close();
+    EdtCapArtDest->SetLookupValue(QString());
+    LDesCapArtDest->clear();
+    m_syncing = false;
+    destinationTotals();
+}
+
+// The totals of the chosen destination of use; none chosen shows none.
+void TFormDlgCambioCap::destinationTotals()
+{
+    if (revenue())
+        return;
+    for (TCVCurrencyEdit* e : CastellettoS.tied) {
+        e->SetZeroEmpty(true);
+        e->SetAmount(Amount());
+    }
+    const QString use = EdtCapArtDest->LookupValue().trimmed();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (use.isEmpty() || !dm)
+        return;
+    QStringList args { use };
+    for (int i = 0; i < 5; ++i)
+        args << L("?");
+    if (!CallStoredFunction(dm->Proc(), L("PkGestSpeseImp"), L("fnCFImpegniTotVinc"), args))
+        return;
+    for (int i = 0; i < CastellettoS.tied.size(); ++i)
+        showAmount(CastellettoS.tied.at(i), args.at(1 + i));
 }
 
 void TFormDlgCambioCap::EdtCodGestImpChange()
@@ -386,7 +531,7 @@ void TFormDlgCambioCap::BtnConfSpeseCalcClick()
     if (!dm)
         return;
     QStringList args { m_id, FramCapArt->IdCapitolo->GetText().trimmed(), EdtCodGestImp->GetText().trimmed(),
-        revenue() ? EdtImpDest->GetText().trimmed() : QString(), GetSessionCode(), L("?") };
+        revenue() ? EdtImpDest->GetText().trimmed() : EdtCapArtDest->LookupValue().trimmed(), GetSessionCode(), L("?") };
     if (CallStoredFunction(dm->Proc(), revenue() ? L("pkGestEntrateAcc") : L("pkGestSpeseImp"),
             revenue() ? L("fnCFAccertamentiCapUpd") : L("fnCFImpegniCapUpd"), args))
         done(QDialog::Accepted);

@@ -39,6 +39,10 @@ public:
         QList<controls::TCVLabel*> harmonised;
         controls::TCVCurrencyEdit *stanziato = nullptr, *aumenti = nullptr, *diminuzioni = nullptr, *attuale = nullptr,
                                   *cassa = nullptr, *totale = nullptr, *disponibile = nullptr;
+        // "Totali su destinazioni d'uso" (expenditure): destined on the chapter, on assessments, on
+        // collection orders, on commitments, on payment orders
+        QWidget* destinazioni = nullptr;
+        QList<controls::TCVCurrencyEdit*> tied;
     };
 
     explicit TFormDlgCambioCap(QWidget* parent = nullptr);
@@ -58,12 +62,21 @@ public:
     void FramCapArtIdCapitoloChange();
     void EdtCodGestImpChange();
     void EdtDesCodGestImpChange();
+    void EdtDestChange();
+    void EdtCapArtDestChange();
+    void BtnDelClick();
     void BtnConfSpeseCalcClick();
     void BtnAnnSpeseCalcClick();
 
     budget::TFramCapArt* FramCapArt = nullptr;
     QWidget *PImpDest = nullptr, *PDest = nullptr;
     controls::TCVCurrencyEdit* EdtImpDest = nullptr;
+    // the destination of use of the new chapter (expenditure) and the revenue chapter tied to it
+    controls::TCVDBLookupCombo *EdtDest = nullptr, *EdtCapArtDest = nullptr;
+    controls::TCVLabel* LDesCapArtDest = nullptr;
+    QPushButton* BtnDel = nullptr;
+    TCVOraQuery *VwFrmCfDestUso = nullptr, *VwFrmCfDestUsoDest = nullptr, *VwFrmCfDestUsoCap = nullptr;
+    TDataSource *DSDestUsoDest = nullptr, *DSDestUsoCap = nullptr;
     controls::TCVEdit* EdtCodGestImp = nullptr;
     controls::TCVDBLookupCombo* EdtDesCodGestImp = nullptr;
     QStackedWidget* PCCastelletto = nullptr;
@@ -84,6 +97,7 @@ private:
     Overview buildOverview(const QString& suffix, bool revenue);
     void fillOverview();
     void emptyOverview(Overview& o);
+    void destinationTotals();
     bool revenue() const { return m_side == QLatin1String("E"); }
     Overview& overview() { return revenue() ? CastellettoE : CastellettoS; }
 

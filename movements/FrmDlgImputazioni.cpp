@@ -1,6 +1,7 @@
 #include "movements/FrmDlgImputazioni.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVCalcButton.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -14,6 +15,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/DMGestSpese.h"
 #include "movements/ActPage.h"
@@ -156,6 +158,8 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
                        {L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice")});
     EdtRespImp->SetMandatory(true);
     LCDC = NewLabel(body, "LCDC");
+    connect(Label7, &QLabel::linkActivated, this, [this] { Label7Click(); });
+    connect(LCDC, &QLabel::linkActivated, this, [this] { LCDCClick(); });
     EdtLkCdc = NewDigitsEdit(body, "EdtLkCdc", 4);
     EdtCDCImp = Combo(body, "EdtCDCImp", m_dm ? m_dm->DSCentroCostoRicavo : nullptr, "CODCDC",
                       {L("DESCDC\t40\tDescrizione"), L("CODCDC\t6\tCodice")});
@@ -168,6 +172,8 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     EdtImportoImp = new controls::TCVCurrencyEdit(body);
     EdtImportoImp->setObjectName(L("EdtImportoImp"));
     EdtImportoImp->SetMandatory(true);
+    Calc = new controls::TCVCalcButton(body);
+    Calc->SetEdit(EdtImportoImp);
     LDisp = NewLabel(body, "LDisp");
     DBDisp = NewLabel(body, "DBDisp");
     GBFLAut = new QGroupBox(body);
@@ -199,7 +205,11 @@ TFormDlgImputazioni::TFormDlgImputazioni(QWidget* parent) : QDialog(parent), m_d
     g->addWidget(EdtCDCImp, r++, 2, 1, 2);
     g->addWidget(FramCredDebDlgImp, r++, 0, 1, 4);
     g->addWidget(LImporto, r, 0);
-    g->addWidget(EdtImportoImp, r, 1);
+    auto* amount = new QHBoxLayout;
+    amount->setContentsMargins(0, 0, 0, 0);
+    amount->addWidget(EdtImportoImp);
+    amount->addWidget(Calc);
+    g->addLayout(amount, r, 1);
     g->addWidget(LDisp, r, 2, Qt::AlignRight);
     g->addWidget(DBDisp, r++, 3);
     g->addWidget(GBFLAut, r++, 0, 1, 4);
@@ -258,8 +268,8 @@ void TFormDlgImputazioni::retranslateUi()
     LAttoImp->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
     LOggetto->setText(tr("Oggetto"));
     LCdr->setText(tr("C.d.R."));
-    Label7->setText(tr("Resp."));
-    LCDC->setText(tr("C.d.C."));
+    Label7->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Resp.")));
+    LCDC->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("C.d.C.")));
     LImporto->setText(tr("Importo"));
     CBFlAut->setText(tr("Automatica"));
     CBFLAutSc->setText(tr("Spesa a calcolo"));
@@ -678,6 +688,28 @@ bool TFormDlgImputazioni::BtnConfermaClick()
 }
 
 void TFormDlgImputazioni::BtnAnnullaClick() { done(2); }
+
+void TFormDlgImputazioni::Label7Click()
+{
+    if (m_dm)
+        LookUpCode(EdtLkResp, "CODRESP", m_dm->DSResponsabili);
+}
+
+void TFormDlgImputazioni::LCDCClick()
+{
+    if (m_dm)
+        LookUpCode(EdtLkCdc, "CODCDC", m_dm->DSCentroCostoRicavo);
+}
+
+// The look-up starts from the edit's code and hands the chosen one back into it.
+void TFormDlgImputazioni::LookUpCode(controls::TCVEdit* edit, const char* column, TDataSource* source)
+{
+    if (!edit->isEnabled() || !source)
+        return;
+    table::TPar par;
+    par.AddParam(edit->objectName(), L(column), edit->GetText(), QStringLiteral("INOUT"));
+    table::ShowLookUp(this, par, source, table::LastLookUpCaption(), table::LastLookUpUser());
+}
 
 void TFormDlgImputazioni::close()
 {

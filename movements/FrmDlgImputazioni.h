@@ -17,7 +17,9 @@ class QPushButton;
 namespace corvan {
 class TCVOraDataSet;
 class TDataSet;
+class TDataSource;
 namespace controls {
+class TCVCalcButton;
 class TCVCurrencyEdit;
 class TCVDBDateTime;
 class TCVDBLookupCombo;
@@ -58,6 +60,9 @@ public:
     bool BtnConfermaClick();
     void BtnAnnullaClick();
     void LAttoImpClick();
+    // "Resp." and "C.d.C.": the look-ups of the manager and of the cost centre
+    void Label7Click();
+    void LCDCClick();
     void CBFlAutClick();
     void DBGridDettLiqManRowChanged();
 
@@ -71,6 +76,8 @@ public:
     QLabel *LCdr = nullptr, *Label7 = nullptr, *LCDC = nullptr, *LData = nullptr, *LOggetto = nullptr, *LImporto = nullptr;
     creditors::TFramCredDeb* FramCredDebDlgImp = nullptr;
     controls::TCVCurrencyEdit* EdtImportoImp = nullptr;
+    // the calculator of the amount
+    controls::TCVCalcButton* Calc = nullptr;
     QGroupBox* GBFLAut = nullptr;
     QCheckBox *CBFlAut = nullptr, *CBFLAutSc = nullptr;
     QLabel *LDisp = nullptr, *DBDisp = nullptr;
@@ -97,6 +104,7 @@ private:
     void setCentre(const QString& numCdr);
     void setManager(const QString& codResp);
     void setCostCentre(const QString& codCdc);
+    void LookUpCode(controls::TCVEdit* edit, const char* column, TDataSource* source);
     bool managerValid();
     bool costCentreValid();
     QString codCdr();

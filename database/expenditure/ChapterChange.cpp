@@ -29,7 +29,20 @@ Side SideOf(const QString& app)
         QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND") };
 }
 
+const QString kSetCentre = QStringLiteral("CODCDR = ?, NUMCDR = ?, CODRESP = ?");
+
 } // namespace
+
+void SetLinkedMovementsCentre(SqlRunner& sql, const QString& app, qint64 id, const QVariantList& centre)
+{
+    const Side s = SideOf(app);
+    // table names are fixed above, never input
+    for (const QString& table : s.linked)
+        sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, kSetCentre, s.key), centre + QVariantList { id });
+    sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %4 WHERE %5 = ?)")
+                 .arg(s.reductions, kSetCentre, s.orderKey, s.orders, s.key),
+        centre + QVariantList { id });
+}
 
 void RegisterChapterChangeFunction(const QString& package, const QString& name, const QString& app)
 {
@@ -65,23 +78,35 @@ void RegisterChapterChangeFunction(const QString& package, const QString& name, 
         if (target->at(1).toLongLong() != movement->at(0).toLongLong())
             return c.fail(QStringLiteral("Il capitolo è dell'esercizio %1, il movimento dell'esercizio %2.")
                               .arg(target->at(1).toString(), movement->at(0).toString()));
-        // destinations of use are bound to chapters that have them; none is kept yet
-        if (revenue ? c.amount(QStringLiteral("IMPDEST")).value_or(Amount()).cents() != 0 : !c.isNull(QStringLiteral("IDDESTUSO")))
-            return c.fail(QStringLiteral("Il capitolo non ha destinazioni d'uso."));
+        // a destination of use belongs to the new chapter; a destined amount needs a chapter that has one
+        QVariant destination;
+        if (revenue) {
+            const Amount destined = c.amount(QStringLiteral("IMPDEST")).value_or(Amount());
+            if (destined.cents() != 0) {
+                if (!sql.exists(QStringLiteral("SELECT 1 FROM CFDESTUSO WHERE IDCAPITOLOE = ?"), { *chapter }))
+                    return c.fail(QStringLiteral("Il capitolo non ha destinazioni d'uso."));
+                const qint64 amount = sql.scalar(QStringLiteral("SELECT COALESCE(IMPINI, 0) FROM CFACCERTAMENTI WHERE IDACC = ?"), { *id }).toLongLong();
+                if (destined.cents() < 0 || destined.cents() > amount)
+                    return c.fail(QStringLiteral("L'importo destinato deve essere compreso fra zero e l'importo dell'accertamento."));
+                destination = qint64(destined.cents());
+            }
+        } else if (const std::optional<qint64> use = c.integer(QStringLiteral("IDDESTUSO"))) {
+            if (!sql.exists(QStringLiteral("SELECT 1 FROM CFDESTUSO WHERE IDCAPITOLOS = ?"), { *chapter }))
+                return c.fail(QStringLiteral("Il capitolo non ha destinazioni d'uso."));
+            if (!sql.exists(QStringLiteral("SELECT 1 FROM CFDESTUSO WHERE IDDESTUSO = ? AND IDCAPITOLOS = ?"), { *use, *chapter }))
+                return c.fail(QStringLiteral("La destinazione d'uso %1 non è del capitolo scelto.").arg(*use));
+            destination = *use;
+        }
 
         const QVariantList centre { target->at(2), target->at(3), target->at(4) };
-        const QString setCentre = QStringLiteral("CODCDR = ?, NUMCDR = ?, CODRESP = ?");
         // a new stamp for the changed row; the caller keeps its lock on it
         const QString stamp = NewLockStamp();
-        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ?, CODGEST = ?, %2, TMSLOCK = ? WHERE %3 = ?").arg(s.header, setCentre, s.key),
-            QVariantList { *chapter, c.value(QStringLiteral("CODGEST")) } + centre + QVariantList { stamp, *id });
+        sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ?, CODGEST = ?, %2, %4 = ?, TMSLOCK = ? WHERE %3 = ?")
+                     .arg(s.header, kSetCentre, s.key, revenue ? QStringLiteral("IMPDEST") : QStringLiteral("IDDESTUSO")),
+            QVariantList { *chapter, c.value(QStringLiteral("CODGEST")) } + centre + QVariantList { destination, stamp, *id });
         RecordLock(sql, s.header, LockKey({ *id }), c.sessionCode(), stamp);
-        for (const QString& table : s.linked)
-            sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, setCentre, s.key), centre + QVariantList { *id });
+        SetLinkedMovementsCentre(sql, app, *id, centre);
         sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ? WHERE %2 = ?").arg(s.orders, s.key), { *chapter, *id });
-        sql.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (SELECT %3 FROM %4 WHERE %5 = ?)")
-                     .arg(s.reductions, setCentre, s.orderKey, s.orders, s.key),
-            centre + QVariantList { *id });
         return 1;
     })
         .underHeldLock();

@@ -19,10 +19,12 @@ void Declare(Module& m)
 {
     // The centre columns of a movement or detail: assignment, centre and manager.
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
+    // IDDESTUSO: the destination of use of the chapter that finances the commitment
     Columns(m.table(S("CFIMPEGNI")),
-            S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10") + org)
+            S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IDDESTUSO:i") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")});
+        .index({S("IDCAPITOLO")})
+        .index({S("IDDESTUSO")});
     Columns(m.table(S("CFDETTIMPEGNI")),
             S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
         .lockStamp(S("CODSES"))

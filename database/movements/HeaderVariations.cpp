@@ -25,14 +25,18 @@ struct Kind {
     QString used;            // what the movement's orders hold
     QString noun;
     bool assessment;
+    QString number, headerDate; // the movement's number in its year and its date
+    QString details, orders;    // what hangs on a movement by its key
 };
 
 const Kind kCommitment { S("pkGestSpeseImp"), S("fnCFStorniImpTestata"), S("CFSTORNIIMPTESTATA"), S("IDSTORNOIMPTEST"), S("CFIMPEGNI"),
     S("IDIMP"), S("DTASTORNO"), S("IMPSTORNO"),
-    S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFLIQUIDAZIONI WHERE IDIMP = ? AND DTAANN IS NULL"), S("L'impegno"), false };
+    S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFLIQUIDAZIONI WHERE IDIMP = ? AND DTAANN IS NULL"), S("L'impegno"), false, S("NUMIMP"),
+    S("DTAIMP"), S("CFDETTIMPEGNI"), S("CFLIQUIDAZIONI") };
 const Kind kAssessment { S("pkGestEntrateAcc"), S("fnCFVarAccTestata"), S("CFVARACCTESTATA"), S("IDVARACCTEST"), S("CFACCERTAMENTI"),
     S("IDACC"), S("DTAVAR"), S("IMPVAR"),
-    S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFREVERSALI WHERE IDACC = ? AND DTAANN IS NULL"), S("L'accertamento"), true };
+    S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFREVERSALI WHERE IDACC = ? AND DTAANN IS NULL"), S("L'accertamento"), true, S("NUMACC"),
+    S("DTAACC"), S("CFDETTACCERTAMENTI"), S("CFREVERSALI") };
 
 // Types whose variation goes to another year, and the one that the multi-year fund may cover.
 const QStringList kYearTypes { S("11"), S("12") };
@@ -74,6 +78,43 @@ QVariant ActValue(CallContext& c)
 {
     const std::optional<qint64> act = c.integer(S("IDATTO"));
     return act && *act != 0 ? QVariant(*act) : QVariant();
+}
+
+QString NewKey(const Kind& k) { return k.assessment ? S("IDACCNEW") : S("IDIMPNEW"); }
+
+// A decrease to another year carries its amount there: a new movement of that year on the chapter of
+// the same side, chapter and article, with the act, object and centre of the one it comes from,
+// numbered after the last of that year.
+qint64 NewMovement(CallContext& c, const Kind& k, qint64 movement, qint64 year, Amount amount)
+{
+    SqlRunner& sql = c.sql();
+    const auto from = sql.firstRow(S("SELECT IDCAPITOLO, IDATTO, OGGETTO, OGGETTO__1, OGGETTO__2, OGGETTO__3, CODGEST, CODCDR, NUMCDR, "
+                                     "CODRESP FROM %1 WHERE %2 = ?")
+                                       .arg(k.header, k.headerKey),
+        { movement });
+    QVariant chapter;
+    if (!from->at(0).isNull()) {
+        // the same unit where the year has it
+        chapter = sql.scalar(S("SELECT d.IDCAPITOLO FROM CFCAPITOLIPEG c JOIN CFCAPITOLIPEG d ON d.APP = c.APP AND d.CAP = c.CAP "
+                               "AND d.ART = c.ART AND d.ESER = ? WHERE c.IDCAPITOLO = ? "
+                               "ORDER BY CASE WHEN d.UEB = c.UEB THEN 0 ELSE 1 END, d.IDCAPITOLO"),
+            { year, from->at(0) });
+        if (chapter.isNull())
+            c.refuse(S("Il capitolo del movimento non esiste nell'esercizio %1.").arg(year));
+    }
+    QStringList object;
+    for (int i = 2; i <= 5; ++i)
+        object << from->at(i).toString();
+    while (!object.isEmpty() && object.last().isEmpty())
+        object.removeLast();
+    const qint64 id = c.nextId(k.header);
+    const qint64 number = sql.scalar(S("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE ESER = ?").arg(k.number, k.header), { year }).toLongLong();
+    InsertRow(sql, *FindTable(k.header),
+        { { k.headerKey, id }, { S("ESER"), year }, { k.number, number }, { k.headerDate, c.value(S("DATA")) }, { S("IDCAPITOLO"), chapter },
+            { S("IDATTO"), from->at(1) }, { S("OGGETTO"), object.isEmpty() ? QVariant() : QVariant(object.join(LangSeparator)) },
+            { S("IMPINI"), qint64(amount.cents()) }, { S("CODGEST"), from->at(6) }, { S("CODCDR"), from->at(7) },
+            { S("NUMCDR"), from->at(8) }, { S("CODRESP"), from->at(9) } });
+    return id;
 }
 
 int Insert(CallContext& c, const Kind& k)
@@ -127,11 +168,13 @@ int Insert(CallContext& c, const Kind& k)
             return c.fail(S("L'importo destinato deve essere compreso fra zero e l'importo della variazione."));
     }
 
+    const QVariant newMovement = year && decrease ? QVariant(NewMovement(c, k, movement, *year, amount)) : QVariant();
     const Table* table = FindTable(k.table);
     const qint64 id = c.nextId(k.table);
     QVariantHash row { { k.key, id }, { k.headerKey, movement }, { S("IDATTO"), ActValue(c) }, { k.date, c.value(S("DATA")) },
         { S("OGGETTO"), c.value(S("OGGETTO")) }, { S("IDTIPOVAR"), *type }, { k.amount, qint64(amount.cents()) },
-        { S("FLAZZERA"), zero ? S("S") : S("N") }, { S("ESERDEST"), year ? QVariant(*year) : QVariant() } };
+        { S("FLAZZERA"), zero ? S("S") : S("N") }, { S("ESERDEST"), year ? QVariant(*year) : QVariant() },
+        { NewKey(k), newMovement } };
     if (k.assessment)
         row.insert(S("IMPDESTVAR"), qint64(destined.cents()));
     else
@@ -178,14 +221,25 @@ int Delete(CallContext& c, const Kind& k)
 {
     const qint64 id = HeldVariation(c, k);
     SqlRunner& sql = c.sql();
-    const auto row = sql.firstRow(S("SELECT v.%1, v.%2, t.FLTIPOVAR FROM %3 v JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR WHERE v.%4 = ?")
-                                      .arg(k.headerKey, k.amount, k.table, k.key),
+    const auto row = sql.firstRow(S("SELECT v.%1, v.%2, t.FLTIPOVAR, v.%5 FROM %3 v JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR "
+                                    "WHERE v.%4 = ?")
+                                      .arg(k.headerKey, k.amount, k.table, k.key, NewKey(k)),
         { id });
     // taking an increase away may not leave the orders above the movement
     if (row && row->at(2).toString() == QLatin1String("A")
         && row->at(1).toLongLong() > Available(sql, k, row->at(0).toLongLong()).cents())
         return c.fail(S("La variazione non si può cancellare: il movimento scenderebbe sotto quanto già emesso."));
+    // the movement it made in the other year goes with it while nothing hangs on it
+    const QVariant made = row ? row->at(3) : QVariant();
+    if (!made.isNull()) {
+        CheckNotHeldByOthers(sql, k.header, LockKey({ made }), c.sessionCode());
+        for (const QString& table : { k.details, k.orders })
+            if (sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, k.headerKey), { made }))
+                return c.fail(S("La variazione non si può cancellare: il movimento creato nell'esercizio di destinazione è già in uso."));
+    }
     sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.key), { id });
+    if (!made.isNull())
+        sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.header, k.headerKey), { made });
     return 1;
 }
 

@@ -105,6 +105,8 @@ void RegisterMovementsDatabase()
         movements::DeclareCoverage(m);
         movements::DeclareAttributeLookups(m);
         movements::DeclareHeaderVariations(m);
+        movements::DeclareCentreChange(m);
+        movements::DeclareDestinationTotals(m);
     });
 }
 

@@ -14,5 +14,9 @@ void DeclareCoverage(Module& m);
 void DeclareAttributeLookups(Module& m);
 // Header variations of commitments and assessments, with their functions.
 void DeclareHeaderVariations(Module& m);
+// The change of a chapter's centre and manager, carried to the movements on it.
+void DeclareCentreChange(Module& m);
+// The totals of a destination of use over the movements that record it.
+void DeclareDestinationTotals(Module& m);
 
 } // namespace corvan::db::movements

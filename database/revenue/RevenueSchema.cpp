@@ -18,8 +18,9 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 void Declare(Module& m)
 {
     const QString org = S(" CODCDR:i NUMCDR:i CODRESP:t4 ");
+    // IMPDEST: the part of the assessment destined to the uses of its chapter
     Columns(m.table(S("CFACCERTAMENTI")),
-            S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10") + org)
+            S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IMPDEST:a") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTACCERTAMENTI")),

@@ -11,6 +11,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -30,6 +31,7 @@ void RegisterAllDatabases()
     RegisterMovementsDatabase();
     RegisterExpenditureDatabase();
     RegisterRevenueDatabase();
+    RegisterPettyCashDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

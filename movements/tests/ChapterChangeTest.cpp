@@ -5,6 +5,7 @@
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVLabel.h"
 #include "core/data/CVOraSession.h"
@@ -186,6 +187,64 @@ TEST_F(ChapterChangeTest, OnlyACallerInModifyModeIsWarnedAndOnYesTheMovementMove
         }
         EXPECT_EQ(sql().scalar(L("SELECT CODCDR FROM %1 WHERE %2 = ?").arg(L(s.header), L(s.key)), { s.movement }).toLongLong(), otherCdr);
     }
+}
+
+TEST_F(ChapterChangeTest, ADestinationOfUseOfTheNewChapterIsChosenShownWithItsTotalsAndRecorded)
+{
+    // revenue chapter 1050 finances the expenditure target chapter for 500,00; 200,00 of an assessment destined
+    exec(L("INSERT INTO CFDESTINAZIONI (IDDEST, DESDEST) VALUES (9700901, 'Opere pubbliche')"));
+    exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (9700911, 9700004, 9700002, 9700901, 50000)"));
+    exec(L("UPDATE CFACCERTAMENTI SET IMPDEST = 20000 WHERE IDACC = 9701103"));
+    holdLock(kExpenditure);
+    Dialog::SetDriver([&](Dialog& d) {
+        // a chapter without destinations offers none
+        d.FramCapArt->PosizionaCapitolo(QString::number(kExpenditure.from));
+        EXPECT_FALSE(d.EdtDest->isEnabled());
+        EXPECT_FALSE(d.EdtCapArtDest->isEnabled());
+        d.FramCapArt->PosizionaCapitolo(QString::number(kExpenditure.to));
+        EXPECT_TRUE(d.EdtDest->isEnabled());
+        d.EdtDest->SetLookupValue(L("9700901"));
+        EXPECT_EQ(d.VwFrmCfDestUsoCap->recordCount(), 1);
+        d.EdtCapArtDest->SetLookupValue(L("9700911"));
+        EXPECT_EQ(d.LDesCapArtDest->text(), L("Capitolo 1050"));
+        QStringList tied;
+        for (controls::TCVCurrencyEdit* e : d.CastellettoS.tied)
+            tied << e->GetText();
+        EXPECT_EQ(tied, (QStringList { L("500,00"), L("200,00"), L("0,00"), L("0,00"), L("0,00") }));
+        // "Cancella" takes both away; another destination empties the revenue chapter
+        d.BtnDelClick();
+        EXPECT_TRUE(d.EdtDest->LookupValue().isEmpty());
+        EXPECT_TRUE(d.EdtCapArtDest->LookupValue().isEmpty());
+        EXPECT_TRUE(d.CastellettoS.tied.first()->GetText().isEmpty());
+        d.EdtDest->SetLookupValue(L("9700901"));
+        d.EdtCapArtDest->SetLookupValue(L("9700911"));
+        boxes.push(ResultYes);
+        d.BtnConfSpeseCalcClick();
+        return d.result() == 1 ? 1 : 2;
+    });
+    ASSERT_EQ(Dialog::ShowForm(QString::number(kExpenditure.movement), L("MODIFICA"), L("2026"), L("S")), 1)
+        << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(sql().scalar(L("SELECT IDDESTUSO FROM CFIMPEGNI WHERE IDIMP = ?"), { kExpenditure.movement }).toLongLong(), 9700911);
+}
+
+TEST_F(ChapterChangeTest, TheDestinedAmountIsOfferedOnlyForARevenueChapterWithDestinations)
+{
+    exec(L("INSERT INTO CFDESTINAZIONI (IDDEST, DESDEST) VALUES (9700901, 'Opere pubbliche')"));
+    exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (9700911, 9700004, 9700002, 9700901, 50000)"));
+    holdLock(kRevenue);
+    Dialog::SetDriver([&](Dialog& d) {
+        d.FramCapArt->PosizionaCapitolo(QString::number(kRevenue.from));
+        EXPECT_FALSE(d.EdtImpDest->isEnabled());
+        d.FramCapArt->PosizionaCapitolo(QString::number(kRevenue.to));
+        EXPECT_TRUE(d.EdtImpDest->isEnabled());
+        d.EdtImpDest->SetText(L("30,00"));
+        boxes.push(ResultYes);
+        d.BtnConfSpeseCalcClick();
+        return d.result() == 1 ? 1 : 2;
+    });
+    ASSERT_EQ(Dialog::ShowForm(QString::number(kRevenue.movement), L("MODIFICA"), L("2026"), L("E")), 1)
+        << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(sql().scalar(L("SELECT IMPDEST FROM CFACCERTAMENTI WHERE IDACC = ?"), { kRevenue.movement }).toLongLong(), 3000);
 }
 
 } // namespace

@@ -221,4 +221,40 @@ TEST_F(ChapterSummaryTest, APettyCashVoucherOffersTheCashPageFirst)
     }
 }
 
+TEST_F(ChapterSummaryTest, TheCashPageShowsTheBoxsPositionInTheYear)
+{
+    exec(L("INSERT INTO ECCASSE (IDCASSA, DESCASSA) VALUES (9401, 'Economato')"));
+    exec(L("INSERT INTO ECPRELMAND (IDPRELMAND, APP, IMPPREL) VALUES (9401, 'S', 50000)"));
+    exec(L("INSERT INTO ECPRELMANDCAS (IDPRELMAND, IDCASSA, ESER, IMPASS) VALUES (9401, 9401, 2026, 50000)"));
+    exec(L("INSERT INTO ECBECSPESA (IDBECSPESA, IDCASSA, ESER) VALUES (9401, 9401, 2026)"));
+    exec(L("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO) VALUES (9401, 1, 12000)"));
+    Form f;
+    f.Fill(QString(), QString(), L("9401"), QString(), L("2026"), Form::Buono);
+    EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    const QStringList shown { f.EdtImpPrelCassa->GetText(), f.EdtImpReint->GetText(), f.EdtImpNonReint->GetText(),
+        f.EdtImpDispCassa->GetText() };
+    EXPECT_EQ(shown, (QStringList { L("500,00"), L("0,00"), L("120,00"), L("380,00") }));
+}
+
+TEST_F(ChapterSummaryTest, ARevenueChapterAddsUpItsDestinationsOfUse)
+{
+    // the revenue chapter finances both expenditure chapters; 300,00 of its assessment destined and all of it collected
+    exec(L("INSERT INTO CFDESTINAZIONI (IDDEST, DESDEST) VALUES (9400901, 'Opere pubbliche')"));
+    exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (9400911, 9400003, 9400001, 9400901, 50000)"));
+    exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (9400912, 9400003, 9400002, 9400901, 20000)"));
+    exec(L("UPDATE CFACCERTAMENTI SET IMPDEST = 30000 WHERE IDACC = 9400105"));
+    exec(L("UPDATE CFREVERSALI SET IDACC = 9400105 WHERE IDREV = 9400107"));
+    exec(L("UPDATE CFIMPEGNI SET IDDESTUSO = 9400911 WHERE IDIMP = 9400101"));
+    exec(L("UPDATE CFMANDATI SET IDIMP = 9400101 WHERE IDMAND = 9400108"));
+    for (quint8 kind : { Form::Accertamento, Form::Reversale }) {
+        SCOPED_TRACE(int(kind));
+        Form f;
+        f.Fill(QString::number(Revenue), QString(), QString(), QString(), QString(), kind);
+        EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+        const QStringList shown { f.LTotCapVinc->GetText(), f.LTotAccVinc->GetText(), f.LTotRevVinc->GetText(), f.LTotImpVinc->GetText(),
+            f.LTotManVinc->GetText() };
+        EXPECT_EQ(shown, (QStringList { L("700,00"), L("300,00"), L("300,00"), L("1000,00"), L("1300,00") }));
+    }
+}
+
 } // namespace

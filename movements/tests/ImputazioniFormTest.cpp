@@ -9,6 +9,8 @@
 #include "creditors/FramCredDeb.h"
 #include "movements/FrmDlgImputazioni.h"
 #include "movements/tests/MovementHost.h"
+#include "core/controls/CVCalcButton.h"
+#include "core/table/FrmLookUp.h"
 
 #include <QLabel>
 
@@ -31,6 +33,7 @@ protected:
     void TearDown() override
     {
         TFormDlgImputazioni::SetDriver({});
+        table::SetLookUpDriver({});
         MovementHost::TearDown();
     }
     int run(int kind, const QString& mode, QString& numDett, TFormDlgImputazioni::Driver driver)
@@ -152,6 +155,57 @@ TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor
         }
     }
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI")).toInt(), rows);
+}
+
+TEST_F(ImputazioniForm, TheManagerAndCostCentreLookUpsStartFromTheCodeAndHandTheChoiceBack)
+{
+    openExpenditure();
+    const QString costCentre = value(S("SELECT MAX(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
+    const struct {
+        const char* what;
+        const char* column;
+        QString typed, chosen; // chosen empty: the look-up is left without a choice
+    } cases[] = {
+        {"manager chosen", "CODRESP", QString(), codResp},
+        {"cost centre chosen", "CODCDC", QString(), costCentre},
+        {"cost centre look-up left", "CODCDC", S("12"), QString()},
+    };
+    for (const auto& c : cases) {
+        QString numDett;
+        QString started;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            const table::TFilterField* f = lookUp.Filter().Find(S(c.column));
+            started = f ? f->Value : QString();
+            TDataSet* ds = lookUp.DataSet();
+            return !c.chosen.isEmpty() && ds->locate(S(c.column), c.chosen) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        run(2, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni& d) {
+            const bool manager = QLatin1String(c.column) == QLatin1String("CODRESP");
+            controls::TCVEdit* edit = manager ? d.EdtLkResp : d.EdtLkCdc;
+            edit->SetText(c.typed);
+            const QString before = edit->GetText();
+            manager ? d.Label7Click() : d.LCDCClick();
+            EXPECT_EQ(started, before) << c.what;
+            EXPECT_EQ(edit->GetText().trimmed(), c.chosen.isEmpty() ? before : c.chosen) << c.what;
+            d.BtnAnnullaClick();
+            return d.result();
+        });
+    }
+}
+
+TEST_F(ImputazioniForm, TheCalculatorOpensOnTheAmountAndWritesItsResultBack)
+{
+    openExpenditure();
+    QString numDett;
+    run(2, S("INSERIMENTO"), numDett, [&](TFormDlgImputazioni& d) {
+        d.EdtImportoImp->SetText(S("12,50"));
+        d.Calc->DropDown();
+        EXPECT_EQ(d.Calc->Calculator()->Value4(), 125000);
+        d.Calc->Calculator()->PressAll(S("*3="));
+        EXPECT_EQ(d.EdtImportoImp->GetText(), S("37,50"));
+        d.BtnAnnullaClick();
+        return d.result();
+    });
 }
 
 TEST_F(ImputazioniForm, ChangingALiquidatedDetailToAnotherCreditorIsStoppedByItsAlert)

@@ -13,6 +13,7 @@
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "database/petty_cash/PettyCashDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "expenditure/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
@@ -35,6 +36,7 @@ protected:
         db::RegisterMovementsDatabase();
         db::RegisterExpenditureDatabase();
         db::RegisterRevenueDatabase();
+        db::RegisterPettyCashDatabase();
     }
     void SetUp() override
     {

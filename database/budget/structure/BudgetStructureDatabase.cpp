@@ -27,6 +27,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
         budget::DeclareRegisterFunctions(m);
+        budget::DeclareAdjustedAmountFunctions();
         budget::DeclareDemo(m);
     });
 }

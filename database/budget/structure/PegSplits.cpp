@@ -409,20 +409,42 @@ void DeclareSplits(Module& m)
 
     // Destination copies with the linked chapter: the expenditure one for a revenue chapter's copy,
     // the revenue one for an expenditure chapter's.
+    // What the movements record of a destination, where the movement tables are part of the schema:
+    // the destined part of the assessments of its revenue chapter, the commitments bound to it.
     auto destinations = [](const char* linked, const char* owner, bool assessed) {
         QString sql = S("SELECT t.IDDEST, ") + MlAs(S("DESDEST"), S("d")) + S(", c.IDCAPITOLO, ") + MlAs(S("DESANAGRCAP"), S("g")) +
             S(", c.ESER, c.CODCDR, c.APP, c.CAP, c.ART, c.UEB, c.CODVOCE, COALESCE(t.IMPDEST, 0) AS IMPDEST, "
               "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) AS ASSESTATO, ");
         if (assessed)
-            sql += S("0 AS IMPACCERTATODEST, ");
-        return sql + S("0 AS IMPIMPEGNATODEST, t.IDDESTUSOTMP, t.IDDESTUSO, t.CODSES, t.TMSLOCK FROM CFDESTUSOTMP t "
+            sql += FindTable(S("CFACCERTAMENTI")) ? S("(SELECT COALESCE(SUM(a.IMPDEST), 0) FROM CFACCERTAMENTI a "
+                                                      "WHERE a.IDCAPITOLO = t.IDCAPITOLOE AND a.DTAANN IS NULL) AS IMPACCERTATODEST, ")
+                                                  : S("0 AS IMPACCERTATODEST, ");
+        sql += FindTable(S("CFIMPEGNI")) ? S("(SELECT COALESCE(SUM(i.IMPINI), 0) FROM CFIMPEGNI i "
+                                             "WHERE i.IDDESTUSO = t.IDDESTUSO AND i.DTAANN IS NULL) AS IMPIMPEGNATODEST, ")
+                                         : S("0 AS IMPIMPEGNATODEST, ");
+        return sql + S("t.IDDESTUSOTMP, t.IDDESTUSO, t.CODSES, t.TMSLOCK FROM CFDESTUSOTMP t "
                        "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = t.%1 "
                        "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
                        "LEFT JOIN CFDESTINAZIONI d ON d.IDDEST = t.IDDEST WHERE t.IDCAPITOLO = t.%2")
                          .arg(S(linked), S(owner));
     };
-    m.view(S("VWFRMCFDESTUSOTMPS"), destinations("IDCAPITOLOE", "IDCAPITOLOS", true));
-    m.view(S("VWFRMCFDESTUSOTMPE"), destinations("IDCAPITOLOS", "IDCAPITOLOE", false));
+    m.view(S("VWFRMCFDESTUSOTMPS"), [destinations](EngineKind) { return destinations("IDCAPITOLOE", "IDCAPITOLOS", true); });
+    m.view(S("VWFRMCFDESTUSOTMPE"), [destinations](EngineKind) { return destinations("IDCAPITOLOS", "IDCAPITOLOE", false); });
+
+    // The destinations of use with both chapters, as the movement dialogs offer them.
+    const auto side = [](const char* a, const char* suffix) {
+        return QStringLiteral("%1.IDCAPITOLO AS IDCAPITOLO%2, %1.CAP AS CAP%2, %1.ART AS ART%2, %1.UEB AS UEB%2, ")
+                   .arg(QLatin1String(a), QLatin1String(suffix)) +
+               MlAs(S("DESANAGRCAP"), QStringLiteral("g%1").arg(QLatin1String(a)), S("DESANAGRCAP") + QLatin1String(suffix));
+    };
+    m.view(S("VWFRMCFDESTUSO"),
+           S("SELECT u.IDDESTUSO AS ID, u.IDDESTUSO, u.IDDEST, ") + MlAs(S("DESDEST"), S("d")) + S(", ") + side("e", "E") + S(", ") +
+               side("s", "S") +
+               S(", COALESCE(u.IMPDEST, 0) AS IMPDEST, u.CODSES, u.TMSLOCK FROM CFDESTUSO u "
+                 "JOIN CFCAPITOLIPEG e ON e.IDCAPITOLO = u.IDCAPITOLOE JOIN CFCAPITOLIPEG s ON s.IDCAPITOLO = u.IDCAPITOLOS "
+                 "LEFT JOIN CFANAGRAFICACAPITOLI ge ON ge.APP = e.APP AND ge.CAP = e.CAP AND ge.ART = e.ART "
+                 "LEFT JOIN CFANAGRAFICACAPITOLI gs ON gs.APP = s.APP AND gs.CAP = s.CAP AND gs.ART = s.ART "
+                 "LEFT JOIN CFDESTINAZIONI d ON d.IDDEST = u.IDDEST"));
 
     // The destination tree: revenue chapters tied to a kind, and the expenditure chapters each finances.
     m.view(S("VWFRMCFDESTUSOCAPE"),

@@ -31,6 +31,8 @@ namespace corvan::db::budget {
 // the functions that fill, change and discard the copies.
 void DeclareSplits(Module& m);
 void DeclareSplitFunctions();
+// The chapter's adjusted amounts of other years (PkContPeg.fnAssestAnnPrecUpd).
+void DeclareAdjustedAmountFunctions();
 // The chapter's session copies replace its stored splits; the chapter's save calls it inside its
 // own transaction.
 void TakeOverSplitCopies(CallContext& c, qint64 chapterId, qint64 session);

@@ -182,4 +182,59 @@ TEST_F(HeaderVariationsDb, EveryWriteNeedsTheMovementLockOfTheSession)
     }
 }
 
+TEST_F(HeaderVariationsDb, ADecreaseToAnotherYearMakesTheMovementOfThatYear)
+{
+    for (const Side* s : { &kCommitment, &kAssessment }) {
+        SCOPED_TRACE(s->table);
+        const QString app = s->assessment ? L("E") : L("S");
+        const QString number = s->assessment ? L("NUMACC") : L("NUMIMP");
+        const qint64 base = s->assessment ? 9800200 : 9800100;
+        // the chapter of the movement in 2026 and its twin in 2027; a movement of 2027 already numbered 4
+        for (auto [id, year] : { std::pair { base + 1, 2026 }, { base + 2, 2027 } })
+            SqlRunner(body->connection())
+                .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, ?, 980, 1)"), { id, year, app });
+        SqlRunner(body->connection())
+            .exec(L("UPDATE %1 SET IDCAPITOLO = ?, CODRESP = 'R7', OGGETTO = 'Fornitura', OGGETTO__1 = 'Lieferung' WHERE %2 = ?")
+                      .arg(L(s->header), L(s->headerKey)),
+                { base + 1, movement(*s) });
+        SqlRunner(body->connection())
+            .exec(L("INSERT INTO %1 (%2, ESER, %3, IMPINI) VALUES (?, 2027, 4, 100)").arg(L(s->header), L(s->headerKey), number), { base + 9 });
+
+        const QString headers = L("SELECT COUNT(*) FROM %1").arg(L(s->header));
+        const QString before = value(headers);
+        // no chapter of 2028: nothing is recorded
+        EXPECT_EQ(insert(*s, L("11"), L("150,00"), L("N"), L("2028")).errDiag, L("Il capitolo del movimento non esiste nell'esercizio 2028."));
+        EXPECT_EQ(value(headers), before);
+        EXPECT_EQ(lastId(*s), L("<null>"));
+        // an increase to another year records the year only
+        ASSERT_EQ(insert(*s, L("12"), L("10,00"), L("N"), L("2027")).result, 1);
+        EXPECT_EQ(value(headers), before);
+        ASSERT_EQ(call(*s, "Del", { lastId(*s) }).result, 1);
+
+        ASSERT_EQ(insert(*s, L("11"), L("150,00"), L("N"), L("2027")).result, 1);
+        const QString variation = lastId(*s);
+        const QString made = value(L("SELECT %1 FROM %2 WHERE %3 = ?").arg(s->assessment ? L("IDACCNEW") : L("IDIMPNEW"), L(s->table), L(s->key)),
+            { variation.toLongLong() });
+        EXPECT_EQ(value(L("SELECT CAST(ESER AS VARCHAR(4)) || '|' || CAST(%1 AS VARCHAR(4)) || '|' || CAST(IMPINI AS VARCHAR(12)) || '|' || "
+                          "CAST(IDCAPITOLO AS VARCHAR(12)) || '|' || CODRESP || '|' || OGGETTO__1 FROM %2 WHERE %3 = ?")
+                            .arg(number, L(s->header), L(s->headerKey)),
+                      { made.toLongLong() }),
+            L("2027|5|15000|%1|R7|Lieferung").arg(base + 2));
+        EXPECT_EQ(value(L("SELECT %1 FROM VWFRM%2 WHERE ID = ?").arg(s->assessment ? L("ACCNEW") : L("IMPNEW"), L(s->table)),
+                      { variation.toLongLong() }),
+            L("2027/5"));
+
+        // once something hangs on the new movement the variation stays
+        const QString details = s->assessment ? L("CFDETTACCERTAMENTI") : L("CFDETTIMPEGNI");
+        const QString detailNumber = s->assessment ? L("NUMDETTACC") : L("NUMDETTIMP");
+        SqlRunner(body->connection())
+            .exec(L("INSERT INTO %1 (%2, %3, IMPINI) VALUES (?, 1, 100)").arg(details, L(s->headerKey), detailNumber), { made.toLongLong() });
+        EXPECT_EQ(call(*s, "Del", { variation }).errDiag,
+            L("La variazione non si può cancellare: il movimento creato nell'esercizio di destinazione è già in uso."));
+        SqlRunner(body->connection()).exec(L("DELETE FROM %1 WHERE %2 = ?").arg(details, L(s->headerKey)), { made.toLongLong() });
+        ASSERT_EQ(call(*s, "Del", { variation }).result, 1);
+        EXPECT_EQ(value(headers), before);
+    }
+}
+
 } // namespace

@@ -124,4 +124,42 @@ TEST_F(ChapterChangeDb, TheMovementAndItsLinkedRowsTakeTheNewChapterAndItsCentre
     EXPECT_EQ(value(L("SELECT CODCDR FROM CFACCERTAMENTI WHERE IDACC = ?"), 9600401), centre);
 }
 
+TEST_F(ChapterChangeDb, AMovementTakesADestinationOfUseOfItsNewChapter)
+{
+    // revenue chapter 9600005 finances expenditure chapter 9600002; 9600004 finances 9600001
+    sql().exec(L("INSERT INTO CFDESTINAZIONI (IDDEST, DESDEST) VALUES (9600901, 'Opere pubbliche')"));
+    for (auto [use, e, s] : { std::tuple { 9600911, 9600005, 9600002 }, { 9600912, 9600004, 9600001 } })
+        sql().exec(L("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (?, ?, ?, 9600901, 50000)"),
+            { use, e, s });
+    struct Case {
+        const char* name;
+        const char* side;
+        qint64 movement, chapter;
+        QString destination, error, stored;
+    };
+    const Case cases[] = {
+        { "a destination of another chapter", "S", 9600101, 9600002, L("9600912"),
+            L("La destinazione d'uso 9600912 non è del capitolo scelto."), {} },
+        { "the destination of the new chapter", "S", 9600101, 9600002, L("9600911"), {}, L("9600911") },
+        { "no destination leaves none", "S", 9600101, 9600002, {}, {}, {} },
+        { "more destined than assessed", "E", 9600401, 9600004, L("10,01"),
+            L("L'importo destinato deve essere compreso fra zero e l'importo dell'accertamento."), {} },
+        { "a destined part", "E", 9600401, 9600004, L("4,00"), {}, L("400") },
+        { "no destined amount", "E", 9600401, 9600004, {}, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = move(c.side, c.movement, c.chapter, c.destination);
+        const QString column = QByteArray(c.side) == "E" ? L("SELECT COALESCE(CAST(IMPDEST AS VARCHAR(20)), '') FROM CFACCERTAMENTI WHERE IDACC = ?")
+                                                         : L("SELECT COALESCE(CAST(IDDESTUSO AS VARCHAR(20)), '') FROM CFIMPEGNI WHERE IDIMP = ?");
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.errDiag, c.error);
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(value(column, c.movement), c.stored);
+    }
+}
+
 } // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// Petty cash: the draws that fund the spending boxes and the orders that refund their vouchers
+// (module "petty_cash"), and the cash position of a box (package "pkGestCassaEcon").
+
+namespace corvan::db {
+
+// Declares the module after the creditors one, whose boxes and vouchers it reads. Idempotent.
+void RegisterPettyCashDatabase();
+
+} // namespace corvan::db
