@@ -26,6 +26,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareChapterFunctions();
         budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
+        budget::DeclarePegInfoFunctions();
         budget::DeclareDemo(m);
     });
 }

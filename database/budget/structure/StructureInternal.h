@@ -36,3 +36,10 @@ void DeclareSplitFunctions();
 void TakeOverSplitCopies(CallContext& c, qint64 chapterId, qint64 session);
 
 } // namespace corvan::db::budget
+
+namespace corvan::db::budget {
+
+// The chapter's residual from earlier years and the initialisation of a year's cash amounts.
+void DeclarePegInfoFunctions();
+
+} // namespace corvan::db::budget
