@@ -53,20 +53,23 @@ void DeclarePegInfoFunctions()
                          if (!year)
                              return c.fail(S("L'esercizio è obbligatorio."));
                          SqlRunner& sql = c.sql();
+                         // read the year first: the checks below use the same connection
                          QSqlQuery q = sql.query(S("SELECT IDCAPITOLO, APP, CAP, ART, COALESCE(STANZINI, 0), COALESCE(PROPOSTA, 0) "
                                                    "FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY IDCAPITOLO"),
                                                  {*year});
+                         std::vector<QVariantList> chapters;
+                         while (q.next())
+                             chapters.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
                          struct Row {
                              qint64 id, cash;
                          };
                          std::vector<Row> rows;
-                         while (q.next()) {
-                             const qint64 id = q.value(0).toLongLong();
+                         for (const QVariantList& ch : chapters) {
+                             const qint64 id = ch[0].toLongLong();
                              // a chapter another session is changing is not overwritten under it
                              CheckNotHeldByOthers(sql, S("CFCAPITOLIPEG"), LockKey({id}), c.sessionCode());
-                             const qint64 appropriation = q.value(4).toLongLong() != 0 ? q.value(4).toLongLong() : q.value(5).toLongLong();
-                             rows.push_back({id, appropriation + ChapterResidual(sql, *year, q.value(1).toString(), q.value(2).toLongLong(),
-                                                                                 q.value(3).toLongLong())});
+                             const qint64 appropriation = ch[4].toLongLong() != 0 ? ch[4].toLongLong() : ch[5].toLongLong();
+                             rows.push_back({id, appropriation + ChapterResidual(sql, *year, ch[1].toString(), ch[2].toLongLong(), ch[3].toLongLong())});
                          }
                          if (rows.empty())
                              return c.fail(QStringLiteral("Nessun capitolo nell'esercizio %1.").arg(*year));
