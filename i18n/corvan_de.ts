@@ -3534,6 +3534,61 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Sicuro di voler abbandonare ?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="50"/>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="51"/>
+        <source>Risorse</source>
+        <translation>Ressourcen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="52"/>
+        <source>Anagr. Capitoli</source>
+        <translation>Kapitelverzeichnis</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="53"/>
+        <source>Classificazioni</source>
+        <translation>Klassifizierungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="57"/>
+        <source>Modifica Centro Di Responsabilità</source>
+        <translation>Verantwortungsbereich ändern</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="58"/>
+        <source>Inizializzazione Cassa</source>
+        <translation>Kasse initialisieren</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="60"/>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="71"/>
+        <source>Quadratura Bilancio</source>
+        <translation>Haushaltsausgleich</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="72"/>
+        <source>Controllo Bilancio/FPV</source>
+        <translation>Haushaltsprüfung/M.Z.F.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="73"/>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmCapitoliPEGLinked.cpp" line="134"/>
+        <source>Gli importi di cassa dell&apos;anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
+        <translation>Die Kassenbeträge des gewählten Jahres werden überschrieben. Wirklich fortfahren?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormResponsabili</name>
@@ -7746,6 +7801,400 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Accertato Destinato</source>
         <translation>Zweckgebunden festgestellt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormControllo</name>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="97"/>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="98"/>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="99"/>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="116"/>
+        <source>Controllo F.P.V.</source>
+        <translation>Prüfung M.Z.F.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="120"/>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="120"/>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="133"/>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="133"/>
+        <source>Entrata da F.P.V.  (a)</source>
+        <translation>Einnahme aus M.Z.F.  (a)</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="134"/>
+        <source>Coperta da F.P.V.  (b)</source>
+        <translation>Durch M.Z.F. gedeckt  (b)</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="134"/>
+        <source>da Competenza</source>
+        <translation>aus Kompetenz</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="134"/>
+        <source>Coperto da F.P.V.  (c)</source>
+        <translation>Durch M.Z.F. gedeckt  (c)</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="135"/>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="135"/>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="135"/>
+        <source>F.P.V.</source>
+        <translation>M.Z.F.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="154"/>
+        <source>Totale F.P.V.</source>
+        <translation>Summe M.Z.F.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="166"/>
+        <source>(a) = (b) + (c)</source>
+        <translation>(a) = (b) + (c)</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="189"/>
+        <source>Controllo Bilancio</source>
+        <translation>Haushaltsprüfung</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="191"/>
+        <source>Assestato </source>
+        <translation>Berichtigt </translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="195"/>
+        <source>Successivi</source>
+        <translation>Folgejahre</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmControllo.cpp" line="344"/>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormTotali</name>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="120"/>
+        <source>D.P.R. 194/1996</source>
+        <translation>DPR 194/1996</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="122"/>
+        <source>D.Lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="161"/>
+        <source>Quadratura bilancio entrata</source>
+        <translation>Haushaltsausgleich Einnahmen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="163"/>
+        <source>Quadratura bilancio spesa</source>
+        <translation>Haushaltsausgleich Ausgaben</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="190"/>
+        <source>Proposto</source>
+        <translation>Vorgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="191"/>
+        <source>a) Assestato</source>
+        <translation>a) Berichtigt</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="192"/>
+        <source>b) Av./ Disav. appli.</source>
+        <translation>b) Angew. Überschuss/Fehlbetrag</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="193"/>
+        <source>c) cop. da Fondo</source>
+        <translation>c) durch Fonds gedeckt</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="194"/>
+        <source>Quadratura (a+b+c)</source>
+        <translation>Ausgleich (a+b+c)</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="202"/>
+        <source>Quadratura Bilancio</source>
+        <translation>Haushaltsausgleich</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="206"/>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="206"/>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="211"/>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/FrmTotali.cpp" line="212"/>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegInfoPages</name>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="121"/>
+        <source>Classificazioni</source>
+        <translation>Klassifizierungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="124"/>
+        <source>Classificazioni/Opere</source>
+        <translation>Klassifizierungen/Bauwerke</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="130"/>
+        <source>Allinea importo</source>
+        <translation>Betrag angleichen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="131"/>
+        <source>Mutui</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="134"/>
+        <source>Previsione Dromal</source>
+        <translation>Voranschlag Dromal</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="137"/>
+        <source>Obiettivi Zorak</source>
+        <translation>Ziele Zorak</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="184"/>
+        <source>Doppio click sull&apos;elenco per gestire il movimento selezionato</source>
+        <translation>Doppelklick auf die Liste, um die gewählte Bewegung zu bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="255"/>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="255"/>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="256"/>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="256"/>
+        <source>Mandati</source>
+        <translation>Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="268"/>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="268"/>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="268"/>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="269"/>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="269"/>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="270"/>
+        <source>Da pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="271"/>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="272"/>
+        <source>Annullato il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="273"/>
+        <source>oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="274"/>
+        <source>Da reversare</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="276"/>
+        <source>Annullata il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="277"/>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="277"/>
+        <source>Importo Collegato</source>
+        <translation>Verbundener Betrag</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="278"/>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="278"/>
+        <source>Opera</source>
+        <translation>Bauwerk</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="279"/>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="279"/>
+        <source>C.d.c. Dromal</source>
+        <translation>K.St. Dromal</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="280"/>
+        <source>C.d.c Zorak</source>
+        <translation>K.St. Zorak</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="280"/>
+        <source>Resp. Obiettivo</source>
+        <translation>Verantw. Ziel</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="280"/>
+        <source>Obiettivo</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="281"/>
+        <source>Azione</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="281"/>
+        <source>C.d.c</source>
+        <translation>K.St.</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="281"/>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="281"/>
+        <source>Previsto</source>
+        <translation>Vorgesehen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="405"/>
+        <source>Il nome dello schema del personale non è valido: %1</source>
+        <translation>Der Name des Personalschemas ist ungültig: %1</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="443"/>
+        <source>Il nome dello schema dei centri di costo non è valido: %1</source>
+        <translation>Der Name des Schemas der Kostenstellen ist ungültig: %1</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="504"/>
+        <source>Gestione Impegni collegati al capitolo</source>
+        <translation>Verwaltung der mit dem Kapitel verbundenen Zweckbindungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="504"/>
+        <source>Gestione Accertamenti collegati al capitolo</source>
+        <translation>Verwaltung der mit dem Kapitel verbundenen Feststellungen</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="559"/>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="559"/>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="559"/>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../budget/structure/PegInfoPages.cpp" line="567"/>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 </TS>
