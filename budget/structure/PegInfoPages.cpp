@@ -114,6 +114,11 @@ TPegInfoPages::TPegInfoPages(TDMPEG* peg, PegInfoContext ctx, QWidget* infoPage,
         for (const char* f : {"DTAIMP", "DTAMAND", "DTAACC", "DTAREV", "DTAANN"})
             q->setColumnType(L(f), FieldType::Date);
     }
+    // the commitments and assessments with the text of their act, as the movement forms read them
+    for (auto [q, view] : {std::pair{peg->CfimpCapitoli, "VWFRMCFIMP"}, std::pair{peg->CfAccCapitoli, "VWFRMCFACC"}})
+        q->setSql(QStringLiteral("SELECT m.*, a.DESESTESA FROM %1 m LEFT JOIN VWFRMCFATTI a ON a.IDATTO = m.IDATTO "
+                                 "WHERE m.IDCAPITOLO = :IDCAPITOLO")
+                      .arg(L(view)));
     peg->CFClassCAP->setColumnType(L("IMPORTO"), FieldType::Amount);
     buildMovements(infoPage);
 

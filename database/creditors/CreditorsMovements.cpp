@@ -9,6 +9,17 @@
 
 namespace corvan::db::creditors {
 
+namespace {
+
+// The act as one line: "DETERMINA n. 12 del 2024-03-01".
+QString ActText(const QString& alias) {
+    return QStringLiteral("CASE WHEN %1.IDATTO IS NULL THEN NULL ELSE COALESCE(ta.DESTIPOATTO, '') || ' n. ' || "
+                          "COALESCE(CAST(%1.NUMATTO AS VARCHAR(12)), '') || ' del ' || COALESCE(%1.DTAATTO, '') END")
+        .arg(alias);
+}
+
+} // namespace
+
 void DeclareHistory(Module& m);
 
 void DeclareMovements(Module& m) {
@@ -29,7 +40,7 @@ void DeclareMovements(Module& m) {
         .index({QStringLiteral("IDFATT")});
 
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
-    const QString actText = ActTextSql(QStringLiteral("at"));
+    const QString actText = ActText(QStringLiteral("at"));
 
     m.view(QStringLiteral("VWFRMIMPEGNIPERCRED"),
            QStringLiteral("SELECT i.ESER, i.NUMIMP, d.NUMDETTIMP, i.DTAIMP, ") + actText + QStringLiteral(" AS DESESTESA, ") +
@@ -144,7 +155,7 @@ void DeclareHistory(Module& m) {
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     m.view(QStringLiteral("VWFRMCFLIQ"),
            QStringLiteral("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.IDIMP, l.CODCDR, l.DTALIQ, l.IDATTO, at.NUMATTO, "
-                          "at.DTAATTO, ") + ActTextSql(QStringLiteral("at")) +
+                          "at.DTAATTO, ") + ActText(QStringLiteral("at")) +
                QStringLiteral(" AS DESESTESA, at.IDTIPOATTO, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
                QStringLiteral(", i.IDCAPITOLO, c.CAP, c.ART, l.NUMCDR, l.CODRESP, l.IMPINI, l.IMPRES, l.DTAANN, l.TMSLOCK "
                               "FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "

@@ -7,15 +7,6 @@
 
 namespace corvan::db {
 
-// The act of a movement as one line, "DETERMINA n. 12 del 2024-03-01", from the act (alias) joined
-// with its type as `ta`; null without an act.
-inline QString ActTextSql(const QString& alias)
-{
-    return QStringLiteral("CASE WHEN %1.IDATTO IS NULL THEN NULL ELSE COALESCE(ta.DESTIPOATTO, '') || ' n. ' || "
-                          "COALESCE(CAST(%1.NUMATTO AS VARCHAR(12)), '') || ' del ' || COALESCE(%1.DTAATTO, '') END")
-        .arg(alias);
-}
-
 inline void DeclareActTables(Module& m)
 {
     m.table(QStringLiteral("CFTIPIATTO"))

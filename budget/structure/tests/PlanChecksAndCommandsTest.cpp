@@ -251,6 +251,8 @@ TEST_F(PlanChecksTest, TheCashInitialisationAsksTakesTheLockAndGivesItBack)
 
 TEST_F(PlanChecksTest, TheCentreChangeNeedsTheShownChapterAndReleasesItsLock)
 {
+    // answers an earlier test left for a dialog that never came must not meet this one's
+    QApplication::processEvents();
     TFormCapitoliPEG* f = open();
     EXPECT_TRUE(f->PPEG->isHidden());
     EXPECT_FALSE(f->CodCdrUpd()) << "nothing without the lower panel";
