@@ -1,19 +1,12 @@
 // The information pages of the chapters form over the movements of the chapter, the loans that pay on
 // it and the sibling schemas of the personnel forecast and of the cost-centre objectives.
 
-#include "CapitoliPEGFixture.h"
+#include "PegLinkedFixture.h"
 
 #include "budget/structure/PegInfoPages.h"
-#include "core/base/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/menu/CommandDispatcher.h"
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
-#include "database/creditors/CreditorsDatabase.h"
-#include "database/expenditure/ExpenditureDatabase.h"
-#include "database/loans/LoansDatabase.h"
-#include "database/movements/MovementsDatabase.h"
-#include "database/revenue/RevenueDatabase.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,21 +16,10 @@ namespace corvan::budget::testing {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 } // namespace
 
-class PegInfoPagesTest : public CapitoliPEGTest {
+class PegInfoPagesTest : public PegLinkedTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetBodyTest::SetUpTestSuite();
-        db::RegisterCreditorsDatabase();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-        db::RegisterBudgetPreparationDatabase();
-        db::RegisterLoansDatabase();
-    }
     void TearDown() override
     {
         form.reset();

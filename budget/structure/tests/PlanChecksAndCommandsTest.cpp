@@ -1,21 +1,14 @@
 // The balance and the check of a year's plan, and the commands of the chapters form that open the
 // linked tables and run the special functions.
 
-#include "CapitoliPEGFixture.h"
+#include "PegLinkedFixture.h"
 
 #include "budget/structure/FrmControllo.h"
 #include "budget/structure/FrmTotali.h"
-#include "core/base/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
-#include "database/creditors/CreditorsDatabase.h"
-#include "database/expenditure/ExpenditureDatabase.h"
-#include "database/loans/LoansDatabase.h"
-#include "database/movements/MovementsDatabase.h"
-#include "database/revenue/RevenueDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,21 +21,10 @@ namespace corvan::budget::testing {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 } // namespace
 
-class PlanChecksTest : public CapitoliPEGTest {
+class PlanChecksTest : public PegLinkedTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetBodyTest::SetUpTestSuite();
-        db::RegisterCreditorsDatabase();
-        db::RegisterMovementsDatabase();
-        db::RegisterExpenditureDatabase();
-        db::RegisterRevenueDatabase();
-        db::RegisterBudgetPreparationDatabase();
-        db::RegisterLoansDatabase();
-    }
     // A chapter of a year of its own (no demo rows there): side, number, allocation, fund flags.
     void chapter(int id, int eser, const char* app, int cap, qint64 allocated, bool fund = false, bool covered = false,
                  const char* ueb118 = "0101.1.101")
