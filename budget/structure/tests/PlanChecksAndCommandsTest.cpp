@@ -256,3 +256,44 @@ TEST_F(PlanChecksTest, TheCentreChangeNeedsTheShownChapterAndReleasesItsLock)
 }
 
 } // namespace corvan::budget::testing
+
+namespace corvan::budget::testing {
+
+TEST_F(PlanChecksTest, TheAmountsButtonOpensTheDialogUnderTheLockAndAlwaysReturnsToSearch)
+{
+    QApplication::processEvents();
+    TFormCapitoliPEG* f = open();
+    ASSERT_TRUE(selectChapter(f->DBTreeCDR, L(kChapter12)));
+    for (int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        int locksMeanwhile = -1;
+        QString modeMeanwhile;
+        QTimer::singleShot(0, [&, answer] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                locksMeanwhile = locksOn(L(kChapter12));
+                modeMeanwhile = f->Mode();
+                d->done(answer);
+            }
+        });
+        EXPECT_EQ(f->UpdAss(), answer == 1);
+        EXPECT_EQ(locksMeanwhile, 1) << "the dialog works under the chapter's lock";
+        EXPECT_EQ(modeMeanwhile, table::ModeModifica);
+        EXPECT_EQ(f->Mode(), table::ModeRicerca);
+        EXPECT_EQ(locksOn(L(kChapter12)), 0);
+    }
+    // another session holds the chapter: no dialog, still searching
+    ASSERT_TRUE(otherSessionLocks(L(kChapter12)));
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->done(2);
+        }
+    });
+    EXPECT_FALSE(f->UpdAss());
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(f->Mode(), table::ModeRicerca);
+}
+
+} // namespace corvan::budget::testing
