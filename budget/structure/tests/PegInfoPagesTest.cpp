@@ -32,36 +32,36 @@ protected:
     }
     bool postgres() const { return body->database().engineName().contains(L("postgres"), Qt::CaseInsensitive); }
 
+    // A movement header of a table (key, number and date columns as named there) on a chapter.
+    void header(const QString& table, const char* prefix, int id, int year_, int chapter, qint64 amount, const char* day, bool cancelled)
+    {
+        const QString p = QString::fromLatin1(prefix);
+        exec(QStringLiteral("INSERT INTO %1 (ID%2, ESER, NUM%2, DTA%2, IDCAPITOLO, IMPINI, DTAANN) VALUES (%3, %4, %3, '%4-%5', %6, %7, %8)")
+                 .arg(table, p)
+                 .arg(id)
+                 .arg(year_)
+                 .arg(QString::fromLatin1(day))
+                 .arg(chapter)
+                 .arg(amount)
+                 .arg(cancelled ? QStringLiteral("'%1-12-10'").arg(year_) : L("NULL")));
+    }
     // A commitment (or assessment) with one detail, and its orders: {amount, cancelled}.
     void commitment(bool revenue, int id, int chapter, int year_, qint64 amount, const QList<std::pair<qint64, bool>>& orders,
                     bool cancelled = false)
     {
-        const QString h = revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"), d = revenue ? L("CFDETTACCERTAMENTI") : L("CFDETTIMPEGNI");
-        const QString key = revenue ? L("IDACC") : L("IDIMP"), num = revenue ? L("NUMACC") : L("NUMIMP");
-        const QString date = revenue ? L("DTAACC") : L("DTAIMP"), det = revenue ? L("NUMDETTACC") : L("NUMDETTIMP");
-        exec(QStringLiteral("INSERT INTO %1 (%2, ESER, %3, %4, IDCAPITOLO, IMPINI, DTAANN) VALUES (%5, %6, %5, '%6-02-01', %7, %8, %9)")
-                 .arg(h, key, num, date)
+        const char* kind = revenue ? "ACC" : "IMP";
+        header(revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"), kind, id, year_, chapter, amount, "02-01", cancelled);
+        exec(QStringLiteral("INSERT INTO %1 (ID%2, NUMDETT%2, IMPINI) VALUES (%3, 1, %4)")
+                 .arg(revenue ? L("CFDETTACCERTAMENTI") : L("CFDETTIMPEGNI"), QString::fromLatin1(kind))
                  .arg(id)
-                 .arg(year_)
-                 .arg(chapter)
-                 .arg(amount)
-                 .arg(cancelled ? QStringLiteral("'%1-02-10'").arg(year_) : L("NULL")));
-        exec(QStringLiteral("INSERT INTO %1 (%2, %3, IMPINI) VALUES (%4, 1, %5)").arg(d, key, det).arg(id).arg(amount));
+                 .arg(amount));
         int n = 0;
         for (const auto& [cents, off] : orders) {
             const int order = id * 10 + ++n;
-            const QString oh = revenue ? L("CFREVERSALI") : L("CFMANDATI"), od = revenue ? L("CFDETTREVERSALI") : L("CFDETTMANDATI");
-            const QString ok = revenue ? L("IDREV") : L("IDMAND"), on = revenue ? L("NUMREV") : L("NUMMAND");
-            const QString odate = revenue ? L("DTAREV") : L("DTAMAND"), odet = revenue ? L("NUMDETTREV") : L("NUMDETTMAND");
-            exec(QStringLiteral("INSERT INTO %1 (%2, ESER, %3, %4, IDCAPITOLO, IMPINI, DTAANN) VALUES (%5, %6, %5, '%6-03-01', %7, %8, %9)")
-                     .arg(oh, ok, on, odate)
-                     .arg(order)
-                     .arg(year_)
-                     .arg(chapter)
-                     .arg(cents)
-                     .arg(off ? QStringLiteral("'%1-03-15'").arg(year_) : L("NULL")));
-            exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, IMPINI) VALUES (%6, 1, %7, 1, %8)")
-                     .arg(od, ok, odet, key, det)
+            const char* orderKind = revenue ? "REV" : "MAND";
+            header(revenue ? L("CFREVERSALI") : L("CFMANDATI"), orderKind, order, year_, chapter, cents, "03-01", off);
+            exec(QStringLiteral("INSERT INTO %1 (ID%2, NUMDETT%2, ID%3, NUMDETT%3, IMPINI) VALUES (%4, 1, %5, 1, %6)")
+                     .arg(revenue ? L("CFDETTREVERSALI") : L("CFDETTMANDATI"), QString::fromLatin1(orderKind), QString::fromLatin1(kind))
                      .arg(order)
                      .arg(id)
                      .arg(cents));
