@@ -3067,6 +3067,101 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormAnagrCap</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Mastro Dare</source>
+        <translation>Soll-Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Mastro Avere</source>
+        <translation>Haben-Hauptkonto</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>App.</source>
+        <translation>Zug.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Fondo Plur.</source>
+        <translation>Mehrj. Fonds</translation>
+    </message>
+    <message>
+        <source>Mastro D.</source>
+        <translation>Hauptk. S.</translation>
+    </message>
+    <message>
+        <source>Conto D.</source>
+        <translation>Konto S.</translation>
+    </message>
+    <message>
+        <source>Mastro A.</source>
+        <translation>Hauptk. H.</translation>
+    </message>
+    <message>
+        <source>Conto A.</source>
+        <translation>Konto H.</translation>
+    </message>
+    <message>
+        <source>Non è possibile modificare il record</source>
+        <translation>Der Datensatz kann nicht geändert werden</translation>
+    </message>
+    <message>
+        <source>Annullare l` operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen?</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare?</source>
+        <translation>Wirklich verlassen?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormCCostoRicavo</name>
     <message>
         <source> Gestione Centri di Costo e Ricavo </source>
@@ -3534,6 +3629,359 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Sicuro di voler abbandonare ?</source>
         <translation>Wirklich abbrechen?</translation>
     </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Risorse</source>
+        <translation>Ressourcen</translation>
+    </message>
+    <message>
+        <source>Anagr. Capitoli</source>
+        <translation>Kapitelverzeichnis</translation>
+    </message>
+    <message>
+        <source>Classificazioni</source>
+        <translation>Klassifizierungen</translation>
+    </message>
+    <message>
+        <source>Modifica Centro Di Responsabilità</source>
+        <translation>Verantwortungsbereich ändern</translation>
+    </message>
+    <message>
+        <source>Inizializzazione Cassa</source>
+        <translation>Kasse initialisieren</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Quadratura Bilancio</source>
+        <translation>Haushaltsausgleich</translation>
+    </message>
+    <message>
+        <source>Controllo Bilancio/FPV</source>
+        <translation>Haushaltsprüfung/M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Gli importi di cassa dell&apos;anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
+        <translation>Die Kassenbeträge des gewählten Jahres werden überschrieben. Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormControllo</name>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Controllo F.P.V.</source>
+        <translation>Prüfung M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Entrata da F.P.V.  (a)</source>
+        <translation>Einnahme aus M.Z.F.  (a)</translation>
+    </message>
+    <message>
+        <source>Coperta da F.P.V.  (b)</source>
+        <translation>Durch M.Z.F. gedeckt  (b)</translation>
+    </message>
+    <message>
+        <source>da Competenza</source>
+        <translation>aus Kompetenz</translation>
+    </message>
+    <message>
+        <source>Coperto da F.P.V.  (c)</source>
+        <translation>Durch M.Z.F. gedeckt  (c)</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Totale F.P.V.</source>
+        <translation>Summe M.Z.F.</translation>
+    </message>
+    <message>
+        <source>(a) = (b) + (c)</source>
+        <translation>(a) = (b) + (c)</translation>
+    </message>
+    <message>
+        <source>Controllo Bilancio</source>
+        <translation>Haushaltsprüfung</translation>
+    </message>
+    <message>
+        <source>Assestato </source>
+        <translation>Berichtigt </translation>
+    </message>
+    <message>
+        <source>Successivi</source>
+        <translation>Folgejahre</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgAssestato</name>
+    <message>
+        <source>Assestato Anno Prec. </source>
+        <translation>Berichtigt Vorjahr </translation>
+    </message>
+    <message>
+        <source>Assestato Pluriennale </source>
+        <translation>Berichtigt mehrjährig </translation>
+    </message>
+    <message>
+        <source>Assestato Cassa Plur.</source>
+        <translation>Berichtigt Kassa mehrj.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Assestato anno precedente</source>
+        <translation>Berichtigter Ansatz des Vorjahres</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgCodCdrUpd</name>
+    <message>
+        <source>C.D.R.</source>
+        <translation>V.S.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione in tutti i movimenti ad esso associati indipendentemente dal loro anno di appartenenza.</source>
+        <translation>Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen, unabhängig von ihrem Haushaltsjahr.</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione su tutti i movimenti ad esso associati .</source>
+        <translation>ACHTUNG! Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen.</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Kode</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Modifica effettuata con successo</source>
+        <translation>Änderung erfolgreich durchgeführt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGCDC</name>
+    <message>
+        <source>Gestione P.E.G. per Centri di Costo</source>
+        <translation>Haushaltsvollzugsplan nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Codice C.D.C.</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo stanziato</source>
+        <translation>Veranschlagter Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno prec. </source>
+        <translation>Angepasst Vorjahr </translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGDEST</name>
+    <message>
+        <source>Gestione Destinazioni Capitolo</source>
+        <translation>Zweckbestimmungen des Kapitels</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgPEGPRG</name>
+    <message>
+        <source>Gestione P.E.G. per Programmi</source>
+        <translation>Haushaltsvollzugsplan nach Programmen</translation>
+    </message>
+    <message>
+        <source>Consolidato</source>
+        <translation>Konsolidiert</translation>
+    </message>
+    <message>
+        <source>Sviluppo</source>
+        <translation>Entwicklung</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Assestato anno plur. </source>
+        <translation>Angepasst Folgejahre </translation>
+    </message>
+    <message>
+        <source>P.E.G. per programmi</source>
+        <translation>AHP nach Programmen</translation>
+    </message>
+    <message>
+        <source>Bisogna Inserire il Programma</source>
+        <translation>Das Programm muss eingegeben werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormProgProget</name>
+    <message>
+        <source>Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source> Gestione Programmi </source>
+        <translation> Verwaltung der Programme </translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Progetti</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source> Gestione Progetti  </source>
+        <translation> Verwaltung der Projekte  </translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Num. Pgm.</source>
+        <translation>Nr. Prg.</translation>
+    </message>
+    <message>
+        <source>Nom. Pgm.</source>
+        <translation>Name Prg.</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Num. Pgm</source>
+        <translation>Nr. Prg</translation>
+    </message>
+    <message>
+        <source>Num. Pgt</source>
+        <translation>Nr. Proj</translation>
+    </message>
+    <message>
+        <source>Nom. Pgt</source>
+        <translation>Name Proj</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Den laufenden Vorgang abbrechen?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormResponsabili</name>
@@ -3568,6 +4016,73 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>UTENTE :  </source>
         <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaAnagraficaCap</name>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Mastro/Conto Dare</source>
+        <translation>Hauptkonto/Konto Soll</translation>
+    </message>
+    <message>
+        <source>Mastro/Conto Avere</source>
+        <translation>Hauptkonto/Konto Haben</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Mastro/Conto </source>
+        <translation> Hauptkonto/Konto </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Mastro/Conto Dare </source>
+        <translation> Hauptkonto/Konto Soll </translation>
+    </message>
+    <message>
+        <source> Mastro/Conto Avere </source>
+        <translation> Hauptkonto/Konto Haben </translation>
     </message>
 </context>
 <context>
@@ -3829,6 +4344,28 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaPrgt</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaProgrammiBase</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaResp</name>
     <message>
         <source>Dati non trovati</source>
@@ -3944,6 +4481,65 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormTotali</name>
+    <message>
+        <source>D.P.R. 194/1996</source>
+        <translation>DPR 194/1996</translation>
+    </message>
+    <message>
+        <source>D.Lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Quadratura bilancio entrata</source>
+        <translation>Haushaltsausgleich Einnahmen</translation>
+    </message>
+    <message>
+        <source>Quadratura bilancio spesa</source>
+        <translation>Haushaltsausgleich Ausgaben</translation>
+    </message>
+    <message>
+        <source>Proposto</source>
+        <translation>Vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>a) Assestato</source>
+        <translation>a) Berichtigt</translation>
+    </message>
+    <message>
+        <source>b) Av./ Disav. appli.</source>
+        <translation>b) Angew. Überschuss/Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>c) cop. da Fondo</source>
+        <translation>c) durch Fonds gedeckt</translation>
+    </message>
+    <message>
+        <source>Quadratura (a+b+c)</source>
+        <translation>Ausgleich (a+b+c)</translation>
+    </message>
+    <message>
+        <source>Quadratura Bilancio</source>
+        <translation>Haushaltsausgleich</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Cassa</source>
+        <translation>Kasse</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
     </message>
 </context>
 <context>
@@ -4260,6 +4856,378 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TPegClassif118Page</name>
+    <message>
+        <source>Classificaz. D.Lgs. 118/2011</source>
+        <translation>Klassifizierung GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>UEB 118/2011</source>
+        <translation>HGE 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Finanziario</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Classificazione del Capitolo D.Lgs. 118/2011</source>
+        <translation>Klassifizierung des Kapitels GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Piano Fin.</source>
+        <translation>Finanzplan</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Coperto da Fondo Plur. Vinc.</source>
+        <translation>Gedeckt durch zweckgeb. Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Entrata Non Ricorrente</source>
+        <translation>Nicht wiederkehrende Einnahme</translation>
+    </message>
+    <message>
+        <source>Classificaz. Massiva DLgs 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Classificazione Piano Finanziario D.Lgs. 118/2011</source>
+        <translation>Klassifizierung Finanzplan GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Livello 3</source>
+        <translation>Ebene 3</translation>
+    </message>
+    <message>
+        <source>Livello 4</source>
+        <translation>Ebene 4</translation>
+    </message>
+    <message>
+        <source>Livello 5</source>
+        <translation>Ebene 5</translation>
+    </message>
+    <message>
+        <source>Classificazione Massiva D.Lgs. 118</source>
+        <translation>Sammelklassifizierung GvD 118</translation>
+    </message>
+    <message>
+        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
+        <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>COFOG</source>
+        <translation>COFOG</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegInfoPages</name>
+    <message>
+        <source>Classificazioni</source>
+        <translation>Klassifizierungen</translation>
+    </message>
+    <message>
+        <source>Classificazioni/Opere</source>
+        <translation>Klassifizierungen/Bauwerke</translation>
+    </message>
+    <message>
+        <source>Allinea importo</source>
+        <translation>Betrag angleichen</translation>
+    </message>
+    <message>
+        <source>Mutui</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Previsione Dromal</source>
+        <translation>Voranschlag Dromal</translation>
+    </message>
+    <message>
+        <source>Obiettivi Zorak</source>
+        <translation>Ziele Zorak</translation>
+    </message>
+    <message>
+        <source>Doppio click sull&apos;elenco per gestire il movimento selezionato</source>
+        <translation>Doppelklick auf die Liste, um die gewählte Bewegung zu bearbeiten</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Da pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Annullato il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <source>oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Da reversare</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Annullata il</source>
+        <translation>Storniert am</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Importo Collegato</source>
+        <translation>Verbundener Betrag</translation>
+    </message>
+    <message>
+        <source>Posizione</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Opera</source>
+        <translation>Bauwerk</translation>
+    </message>
+    <message>
+        <source>Ente</source>
+        <translation>Körperschaft</translation>
+    </message>
+    <message>
+        <source>C.d.c. Dromal</source>
+        <translation>K.St. Dromal</translation>
+    </message>
+    <message>
+        <source>C.d.c Zorak</source>
+        <translation>K.St. Zorak</translation>
+    </message>
+    <message>
+        <source>Resp. Obiettivo</source>
+        <translation>Verantw. Ziel</translation>
+    </message>
+    <message>
+        <source>Obiettivo</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Azione</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>C.d.c</source>
+        <translation>K.St.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Previsto</source>
+        <translation>Vorgesehen</translation>
+    </message>
+    <message>
+        <source>Il nome dello schema del personale non è valido: %1</source>
+        <translation>Der Name des Personalschemas ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Il nome dello schema dei centri di costo non è valido: %1</source>
+        <translation>Der Name des Schemas der Kostenstellen ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni collegati al capitolo</source>
+        <translation>Verwaltung der mit dem Kapitel verbundenen Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Gestione Accertamenti collegati al capitolo</source>
+        <translation>Verwaltung der mit dem Kapitel verbundenen Feststellungen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitDialog</name>
+    <message>
+        <source> Informazioni sul capitolo </source>
+        <translation> Angaben zum Kapitel </translation>
+    </message>
+    <message>
+        <source>Proposto :</source>
+        <translation>Vorgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Assestato :</source>
+        <translation>Angepasst:</translation>
+    </message>
+    <message>
+        <source>Totale assegnato :</source>
+        <translation>Schon zugewiesen:</translation>
+    </message>
+    <message>
+        <source>Disponibilità :</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TPegSplitPages</name>
+    <message>
+        <source>Attenzione : record nel frattempo modificato o cancellato da un altro utente</source>
+        <translation>Achtung: Datensatz inzwischen von einem anderen Benutzer geändert oder gelöscht</translation>
+    </message>
+    <message>
+        <source>Capitoli Peg</source>
+        <translation>Kapitel des Haushaltsvollzugsplans</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il progetto selezionato ?</source>
+        <translation>Ausgewähltes Projekt löschen?</translation>
+    </message>
+    <message>
+        <source>Centro di Costo e Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare il Centro di Costo selezionato ?</source>
+        <translation>Ausgewählte Kostenstelle löschen?</translation>
+    </message>
+    <message>
+        <source>Destinazioni d`uso</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare questa destinazione ?</source>
+        <translation>Diese Zweckbestimmung löschen?</translation>
+    </message>
+    <message>
+        <source>Gestione Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Nessuna programma assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist kein Programm zugewiesen</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Gestione Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Nessun centro di costo assegnato al capitolo di P.E.G.</source>
+        <translation>Dem Kapitel ist keine Kostenstelle zugewiesen</translation>
+    </message>
+    <message>
+        <source>Gestione Destinazioni</source>
+        <translation>Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Accertato Destinato</source>
+        <translation>Zweckgebunden festgestellt</translation>
+    </message>
+</context>
+<context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
         <source>Errore durante l&apos;esecuzione della query del report: %1</source>
@@ -4443,6 +5411,20 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>UTENTE :  </source>
         <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVCalcButton</name>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::controls::TCVCalculator</name>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
@@ -7560,635 +8542,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormDlgPEGCDC</name>
-    <message>
-        <source>Gestione P.E.G. per Centri di Costo</source>
-        <translation>Haushaltsvollzugsplan nach Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Codice C.D.C.</source>
-        <translation>Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Importo stanziato</source>
-        <translation>Veranschlagter Betrag</translation>
-    </message>
-    <message>
-        <source>Assestato anno prec. </source>
-        <translation>Angepasst Vorjahr </translation>
-    </message>
-    <message>
-        <source>Assestato anno plur. </source>
-        <translation>Angepasst Folgejahre </translation>
-    </message>
-    <message>
-        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
-        <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormDlgPEGDEST</name>
-    <message>
-        <source>Gestione Destinazioni Capitolo</source>
-        <translation>Zweckbestimmungen des Kapitels</translation>
-    </message>
-    <message>
-        <source>Destinazione</source>
-        <translation>Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormDlgPEGPRG</name>
-    <message>
-        <source>Gestione P.E.G. per Programmi</source>
-        <translation>Haushaltsvollzugsplan nach Programmen</translation>
-    </message>
-    <message>
-        <source>Consolidato</source>
-        <translation>Konsolidiert</translation>
-    </message>
-    <message>
-        <source>Sviluppo</source>
-        <translation>Entwicklung</translation>
-    </message>
-    <message>
-        <source>Programma</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>Progetto</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Assestato anno plur. </source>
-        <translation>Angepasst Folgejahre </translation>
-    </message>
-    <message>
-        <source>P.E.G. per programmi</source>
-        <translation>AHP nach Programmen</translation>
-    </message>
-    <message>
-        <source>Bisogna Inserire il Programma</source>
-        <translation>Das Programm muss eingegeben werden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TPegClassif118Page</name>
-    <message>
-        <source>Classificaz. D.Lgs. 118/2011</source>
-        <translation>Klassifizierung GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>UEB 118/2011</source>
-        <translation>HGE 118/2011</translation>
-    </message>
-    <message>
-        <source>Piano Finanziario</source>
-        <translation>Finanzplan</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Classificazione del Capitolo D.Lgs. 118/2011</source>
-        <translation>Klassifizierung des Kapitels GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>Piano Fin.</source>
-        <translation>Finanzplan</translation>
-    </message>
-    <message>
-        <source>Fondo pluriennale vincolato</source>
-        <translation>Zweckgebundener Mehrjahresfonds</translation>
-    </message>
-    <message>
-        <source>Coperto da Fondo Plur. Vinc.</source>
-        <translation>Gedeckt durch zweckgeb. Mehrjahresfonds</translation>
-    </message>
-    <message>
-        <source>Entrata Non Ricorrente</source>
-        <translation>Nicht wiederkehrende Einnahme</translation>
-    </message>
-    <message>
-        <source>Classificaz. Massiva DLgs 118</source>
-        <translation>Sammelklassifizierung GvD 118</translation>
-    </message>
-    <message>
-        <source>Classificazione Piano Finanziario D.Lgs. 118/2011</source>
-        <translation>Klassifizierung Finanzplan GvD 118/2011</translation>
-    </message>
-    <message>
-        <source>Livello 3</source>
-        <translation>Ebene 3</translation>
-    </message>
-    <message>
-        <source>Livello 4</source>
-        <translation>Ebene 4</translation>
-    </message>
-    <message>
-        <source>Livello 5</source>
-        <translation>Ebene 5</translation>
-    </message>
-    <message>
-        <source>Classificazione Massiva D.Lgs. 118</source>
-        <translation>Sammelklassifizierung GvD 118</translation>
-    </message>
-    <message>
-        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
-        <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Missione</source>
-        <translation>Mission</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Programma</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Macroaggregato</source>
-        <translation>Makroaggregat</translation>
-    </message>
-    <message>
-        <source>COFOG</source>
-        <translation>COFOG</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TPegSplitDialog</name>
-    <message>
-        <source> Informazioni sul capitolo </source>
-        <translation> Angaben zum Kapitel </translation>
-    </message>
-    <message>
-        <source>Proposto :</source>
-        <translation>Vorgeschlagen:</translation>
-    </message>
-    <message>
-        <source>Assestato :</source>
-        <translation>Angepasst:</translation>
-    </message>
-    <message>
-        <source>Totale assegnato :</source>
-        <translation>Schon zugewiesen:</translation>
-    </message>
-    <message>
-        <source>Disponibilità :</source>
-        <translation>Verfügbar:</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TPegSplitPages</name>
-    <message>
-        <source>Attenzione : record nel frattempo modificato o cancellato da un altro utente</source>
-        <translation>Achtung: Datensatz inzwischen von einem anderen Benutzer geändert oder gelöscht</translation>
-    </message>
-    <message>
-        <source>Capitoli Peg</source>
-        <translation>Kapitel des Haushaltsvollzugsplans</translation>
-    </message>
-    <message>
-        <source>Vuoi cancellare il progetto selezionato ?</source>
-        <translation>Ausgewähltes Projekt löschen?</translation>
-    </message>
-    <message>
-        <source>Centro di Costo e Ricavo</source>
-        <translation>Kosten- und Erlösstelle</translation>
-    </message>
-    <message>
-        <source>Vuoi cancellare il Centro di Costo selezionato ?</source>
-        <translation>Ausgewählte Kostenstelle löschen?</translation>
-    </message>
-    <message>
-        <source>Destinazioni d`uso</source>
-        <translation>Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Vuoi cancellare questa destinazione ?</source>
-        <translation>Diese Zweckbestimmung löschen?</translation>
-    </message>
-    <message>
-        <source>Gestione Programmi</source>
-        <translation>Programme</translation>
-    </message>
-    <message>
-        <source>Nessuna programma assegnato al capitolo di P.E.G.</source>
-        <translation>Dem Kapitel ist kein Programm zugewiesen</translation>
-    </message>
-    <message>
-        <source>Inserisci</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Gestione Centri di Costo</source>
-        <translation>Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Nessun centro di costo assegnato al capitolo di P.E.G.</source>
-        <translation>Dem Kapitel ist keine Kostenstelle zugewiesen</translation>
-    </message>
-    <message>
-        <source>Gestione Destinazioni</source>
-        <translation>Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Accertato Destinato</source>
-        <translation>Zweckgebunden festgestellt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormAnagrCap</name>
-    <message>
-        <source>Entrate</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Html</source>
-        <translation>Html</translation>
-    </message>
-    <message>
-        <source>Excel</source>
-        <translation>Excel</translation>
-    </message>
-    <message>
-        <source>Testo</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Mastro Dare</source>
-        <translation>Soll-Hauptkonto</translation>
-    </message>
-    <message>
-        <source>Mastro Avere</source>
-        <translation>Haben-Hauptkonto</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Articolo</source>
-        <translation>Artikel</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Fondo pluriennale vincolato</source>
-        <translation>Zweckgebundener Mehrjahresfonds</translation>
-    </message>
-    <message>
-        <source>App.</source>
-        <translation>Zug.</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Art.</source>
-        <translation>Art.</translation>
-    </message>
-    <message>
-        <source>Fondo Plur.</source>
-        <translation>Mehrj. Fonds</translation>
-    </message>
-    <message>
-        <source>Mastro D.</source>
-        <translation>Hauptk. S.</translation>
-    </message>
-    <message>
-        <source>Conto D.</source>
-        <translation>Konto S.</translation>
-    </message>
-    <message>
-        <source>Mastro A.</source>
-        <translation>Hauptk. H.</translation>
-    </message>
-    <message>
-        <source>Conto A.</source>
-        <translation>Konto H.</translation>
-    </message>
-    <message>
-        <source>Non è possibile modificare il record</source>
-        <translation>Der Datensatz kann nicht geändert werden</translation>
-    </message>
-    <message>
-        <source>Annullare l` operazione in corso ?</source>
-        <translation>Den laufenden Vorgang abbrechen?</translation>
-    </message>
-    <message>
-        <source>Sicuro di voler abbandonare?</source>
-        <translation>Wirklich verlassen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormProgProget</name>
-    <message>
-        <source>Programmi</source>
-        <translation>Programme</translation>
-    </message>
-    <message>
-        <source> Gestione Programmi </source>
-        <translation> Verwaltung der Programme </translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Nome</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Progetti</source>
-        <translation>Projekte</translation>
-    </message>
-    <message>
-        <source> Gestione Progetti  </source>
-        <translation> Verwaltung der Projekte  </translation>
-    </message>
-    <message>
-        <source>Programma</source>
-        <translation>Programm</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Num. Pgm.</source>
-        <translation>Nr. Prg.</translation>
-    </message>
-    <message>
-        <source>Nom. Pgm.</source>
-        <translation>Name Prg.</translation>
-    </message>
-    <message>
-        <source>Descr.</source>
-        <translation>Beschr.</translation>
-    </message>
-    <message>
-        <source>Num. Pgm</source>
-        <translation>Nr. Prg</translation>
-    </message>
-    <message>
-        <source>Num. Pgt</source>
-        <translation>Nr. Proj</translation>
-    </message>
-    <message>
-        <source>Nom. Pgt</source>
-        <translation>Name Proj</translation>
-    </message>
-    <message>
-        <source> Annullare l'operazione in corso ?</source>
-        <translation> Den laufenden Vorgang abbrechen?</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaAnagraficaCap</name>
-    <message>
-        <source> Ricerca per </source>
-        <translation> Suche nach </translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Mastro/Conto Dare</source>
-        <translation>Hauptkonto/Konto Soll</translation>
-    </message>
-    <message>
-        <source>Mastro/Conto Avere</source>
-        <translation>Hauptkonto/Konto Haben</translation>
-    </message>
-    <message>
-        <source> Appartenenza </source>
-        <translation> Zugehörigkeit </translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Entrambe</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source> Mastro/Conto </source>
-        <translation> Hauptkonto/Konto </translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>tutti</source>
-        <translation>alle</translation>
-    </message>
-    <message>
-        <source> Mastro/Conto Dare </source>
-        <translation> Hauptkonto/Konto Soll </translation>
-    </message>
-    <message>
-        <source> Mastro/Conto Avere </source>
-        <translation> Hauptkonto/Konto Haben </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaProgrammiBase</name>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaPrgt</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormDlgAssestato</name>
-    <message>
-        <source>Assestato Anno Prec. </source>
-        <translation>Berichtigt Vorjahr </translation>
-    </message>
-    <message>
-        <source>Assestato Pluriennale </source>
-        <translation>Berichtigt mehrjährig </translation>
-    </message>
-    <message>
-        <source>Assestato Cassa Plur.</source>
-        <translation>Berichtigt Kassa mehrj.</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Assestato anno precedente</source>
-        <translation>Berichtigter Ansatz des Vorjahres</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormDlgCodCdrUpd</name>
-    <message>
-        <source>C.D.R.</source>
-        <translation>V.S.</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione in tutti i movimenti ad esso associati indipendentemente dal loro anno di appartenenza.</source>
-        <translation>Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen, unabhängig von ihrem Haushaltsjahr.</translation>
-    </message>
-    <message>
-        <source>ATTENZIONE! La modifica del centro di responsabilità sul capitolo comporta la sua sostituzione su tutti i movimenti ad esso associati .</source>
-        <translation>ACHTUNG! Die Änderung der Verantwortungsstelle des Kapitels ersetzt sie in allen damit verbundenen Bewegungen.</translation>
-    </message>
-    <message>
-        <source>Centro di Responsabilità</source>
-        <translation>Verantwortungsbereich</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Kode</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>Modifica effettuata con successo</source>
-        <translation>Änderung erfolgreich durchgeführt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::controls::TCVCalcButton</name>
-    <message>
-        <source>Calcolatrice</source>
-        <translation>Taschenrechner</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::controls::TCVCalculator</name>
-    <message>
-        <source>Errore</source>
-        <translation>Fehler</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "budget/structure/DMView.h"
 #include "budget/structure/PegClassif118Page.h"
 #include "budget/structure/PegTreeImages.h"
+#include "budget/structure/PegInfoPages.h"
 #include "budget/structure/PegSplitPages.h"
 #include "core/base/Amount.h"
 #include "core/base/Errors.h"
@@ -379,6 +380,7 @@ void TFormCapitoliPEG::buildUi()
     g1->addStretch();
     QVBoxLayout* g3 = group(QT_TR_NOOP("Funzioni Speciali"));
     BtnDuplica = button(g3, "BtnDuplica", QT_TR_NOOP("Duplica Capit."));
+    buildLinkedCommands(bar, g3, tools, ag);
     g3->addStretch();
     body->addWidget(bar);
     root->addLayout(body, 1);
@@ -411,6 +413,18 @@ void TFormCapitoliPEG::buildUi()
     StatusBar->AddPanel(QStringLiteral("Utente"), 180);
     StatusBar->AddPanel(QStringLiteral("Stato"));
     root->addWidget(StatusBar);
+    PegInfoContext info;
+    info.caption = [this] { return m_caption; };
+    info.user = [this] { return m_user; };
+    info.rights = [this] { return m_rights; };
+    info.option = [this](const QString& name) { return option(name); };
+    info.proposed = EdtImpPro;
+    info.appropriated = EdtImpSta;
+    info.statusBar = StatusBar;
+    m_info = new TPegInfoPages(m_peg, info, TSInfo, PagePeg);
+    int at = PagePeg->indexOf(TSInfo);
+    for (QWidget* p : m_info->Pages())
+        PagePeg->insertTab(++at, p, QString());
     ShowLowerPanel(false);
 }
 
@@ -833,6 +847,7 @@ void TFormCapitoliPEG::retranslateUi()
     RetranslateCaptions(this);
     m_page118->retranslateUi();
     m_splits->retranslateUi();
+    m_info->retranslateUi();
     LTitle->setText(tr(m_plan.title()));
     if (!m_user.isEmpty())
         StatusBar->Panel(1)->setText(tr("UTENTE : ") + m_user);
@@ -1111,6 +1126,7 @@ void TFormCapitoliPEG::EnableChapterControls()
     enable(BtnInserimento, commands && r2 && search);
     enable(BtnModifica, commands && r2 && r3 && search);
     enable(BtnDuplica, commands && r2 && r3 && search);
+    EnableLinkedCommands(search, commands && r2 && r3 && search);
     enable(BtnCancella, commands && r4 && m_mode == ModeModifica);
     enable(BtnConferma, !search);
     enable(BtnAnnulla, !search);
@@ -1120,6 +1136,11 @@ void TFormCapitoliPEG::EnableChapterControls()
     CBFcom->setVisible(spesa);
     for (QWidget* p : {TSPrg, TSCdc, TSDest, TSInfo})
         PagePeg->setTabVisible(PagePeg->indexOf(p), !insert);
+    if (m_info) {
+        for (QWidget* p : m_info->Pages())
+            PagePeg->setTabVisible(PagePeg->indexOf(p), !insert);
+        m_info->EnableAlign(EdtImpPro->isEnabled() || EdtImpSta->isEnabled());
+    }
 }
 
 // --- the chapter ----------------------------------------------------------------------------------
@@ -1192,6 +1213,8 @@ void TFormCapitoliPEG::LoadChapter()
             m_page118->LoadChapter();
         if (m_splits)
             m_splits->LoadChapter(m_chapterId, RGApp->GetValue());
+        if (m_info)
+            m_info->LoadChapter(m_chapterId, RGApp->GetValue());
     }
     EnableChapterControls();
     if (m_splits)

@@ -11,6 +11,10 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QToolBox;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -34,6 +38,9 @@ class TCVRadioGroup;
 class TCVStatusBar;
 class TCVwwDBGrid;
 }
+namespace forms {
+class TFrmFramLang;
+}
 }
 
 namespace corvan::budget {
@@ -42,6 +49,7 @@ class TDMPEG;
 class TDMTabBase;
 class TDMView;
 class TPegClassif118Page;
+class TPegInfoPages;
 class TPegSplitPages;
 
 // The state of a year's plan by the options of the body.
@@ -111,6 +119,7 @@ public:
     TDMPEG* PEG() const { return m_peg; }
     TDMView* View() const { return m_view; }
     TDMTabBase* TabBase() const { return m_tabBase; }
+    TPegInfoPages* Info() const { return m_info; }
 
     // --- widgets (named as the controls of the form)
     QLabel* LTitle = nullptr;
@@ -153,6 +162,21 @@ public:
     QToolButton *btnExit = nullptr, *btnRefresh = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
 
+    // --- the linked tables and special functions
+    QPushButton *BtnRisorse = nullptr, *BtnAnagrCap = nullptr, *BtnClassificazioni = nullptr, *BtnCodCdrUpd = nullptr,
+                *BtnInizCassa = nullptr, *BtnUpdAss = nullptr;
+    QToolButton *btnQuadratura = nullptr, *btnCalcolo = nullptr, *btnStampa = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    void Risorse();
+    void AnagrCap();
+    void Classificazioni();
+    bool CodCdrUpd();
+    bool InizCassa();
+    bool UpdAss();
+    void Quadratura();
+    void Calcolo();
+    void StampaPEG();
+
 protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
@@ -161,6 +185,8 @@ protected:
 
 private:
     void buildUi();
+    void buildLinkedCommands(QToolBox* bar, QVBoxLayout* specials, QHBoxLayout* tools, QGridLayout* amounts);
+    void EnableLinkedCommands(bool search, bool duplicate);
     QWidget* buildChapterPage();
     QWidget* buildInfoPage();
     QWidget* buildTreePages();
@@ -204,6 +230,7 @@ private:
     TDMView* m_view = nullptr;
     TPegClassif118Page* m_page118 = nullptr;
     TPegSplitPages* m_splits = nullptr;
+    TPegInfoPages* m_info = nullptr;
     TCVOraQuery* CFAnno = nullptr;
     TDataSource* DSAnno = nullptr;
 

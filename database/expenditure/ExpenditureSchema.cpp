@@ -51,7 +51,8 @@ void Declare(Module& m)
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
-        .index({S("IDLIQ"), S("NUMDETTLIQ")});
+        .index({S("IDLIQ"), S("NUMDETTLIQ")})
+        .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CFSTORNIMAND")),
             S("*IDMAND:i *NUMDETTMAND:i *NUMSTORNOMAND:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
               "IMPDIMCOMP:a IMPDIMRES:a") + org)
@@ -66,10 +67,12 @@ void Declare(Module& m)
 
     const QString act = S(" LEFT JOIN CFATTI at ON at.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
 
+    // IMPRES: what is still to pay on it
     m.view(S("VWFRMCFIMP"),
            S("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDATTO, ") + MlAs(S("OGGETTO"), S("i")) +
                S(", i.CODCDR, i.NUMCDR, i.CODRESP, i.IDCAPITOLO, i.IMPINI, i.DTAANN, i.CODSES, i.TMSLOCK, ") +
-               movementsql::ManagementCodeColumns(S("i"), false, S("CODGESTIMP"), S("DESGESTIMP")) + S(" FROM CFIMPEGNI i") +
+               movementsql::ManagementCodeColumns(S("i"), false, S("CODGESTIMP"), S("DESGESTIMP")) + S(", ") +
+               movementsql::CommitmentToPay(S("i")) + S(" AS IMPRES FROM CFIMPEGNI i") +
                movementsql::ManagementCodeJoins(S("i"), false, MlJoinSql(S("DESGEST"), S("g"))));
     m.view(S("VWFRMCFLIQPERDETT"),
            S("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.DTALIQ, l.IDIMP, l.IDATTO, ") + MlAs(S("OGGETTO"), S("l")) +

@@ -74,6 +74,25 @@ inline QString Collected(const QString& idAcc, const QString& numDettAcc)
                          QStringLiteral("NUMDETTREV"), QStringLiteral("IDACC"), QStringLiteral("NUMDETTACC"), idAcc, numDettAcc);
 }
 
+// What is still to pay on a commitment (alias of a CFIMPEGNI row): its details with their variations,
+// less what the payment orders not annulled took of them.
+inline QString CommitmentToPay(const QString& i)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%2 - %3), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = %1.IDIMP)")
+        .arg(i, CommitmentDetailAmount(QStringLiteral("zd")),
+             DrawnByOrders(QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND"),
+                           QStringLiteral("NUMDETTMAND"), QStringLiteral("IDIMP"), QStringLiteral("NUMDETTIMP"), QStringLiteral("zd.IDIMP"),
+                           QStringLiteral("zd.NUMDETTIMP")));
+}
+
+// What is still to collect on an assessment (alias of a CFACCERTAMENTI row): its details with their
+// variations, less what the collection orders not annulled took of them.
+inline QString AssessmentToCollect(const QString& e)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%2 - %3), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = %1.IDACC)")
+        .arg(e, AssessmentDetailAmount(QStringLiteral("zd")), Collected(QStringLiteral("zd.IDACC"), QStringLiteral("zd.NUMDETTACC")));
+}
+
 // The classification of a movement's chapter (a level the chapter leaves empty is its unit's) and the
 // description of the movement's own management code under it: "SELECT ..." columns CODTIT, the
 // intervention (expenditure) or category (revenue), CODVOCE, `codeAs` and `desAs`, and the joins, for

@@ -53,10 +53,12 @@ void Declare(Module& m)
 
     const QString act = S(" LEFT JOIN CFATTI at ON at.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
 
+    // IMPRES: what is still to collect on it
     m.view(S("VWFRMCFACC"),
            S("SELECT e.IDACC AS ID, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, e.IDATTO, ") + MlAs(S("OGGETTO"), S("e")) +
                S(", e.CODCDR, e.NUMCDR, e.CODRESP, e.IDCAPITOLO, e.IMPINI, e.DTAANN, e.CODSES, e.TMSLOCK, ") +
-               movementsql::ManagementCodeColumns(S("e"), true, S("CODGESTACC"), S("DESGESTACC")) + S(" FROM CFACCERTAMENTI e") +
+               movementsql::ManagementCodeColumns(S("e"), true, S("CODGESTACC"), S("DESGESTACC")) + S(", ") +
+               movementsql::AssessmentToCollect(S("e")) + S(" AS IMPRES FROM CFACCERTAMENTI e") +
                movementsql::ManagementCodeJoins(S("e"), true, MlJoinSql(S("DESGEST"), S("g"))));
 
     // An assessment detail: ACCERTATO is its amount with its variations, DISPREV what the collection

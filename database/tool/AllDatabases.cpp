@@ -7,6 +7,8 @@
 #include "database/login/LoginDatabase.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
@@ -28,6 +30,8 @@ void RegisterAllDatabases()
     RegisterCreditorsDatabase();
     RegisterEconomicDatabase();
     RegisterBudgetStructureDatabase();
+    RegisterBudgetPreparationDatabase();
+    RegisterLoansDatabase();
     RegisterMovementsDatabase();
     RegisterExpenditureDatabase();
     RegisterRevenueDatabase();

@@ -28,6 +28,7 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareSplitFunctions();
         budget::DeclareRegisterFunctions(m);
         budget::DeclareAdjustedAmountFunctions();
+        budget::DeclarePegInfoFunctions();
         budget::DeclareDemo(m);
     });
 }

@@ -45,5 +45,7 @@ namespace corvan::db::budget {
 void DeclareRegisterFunctions(Module& m);
 // A register row's identity: the side, the chapter in eight digits and the article in three.
 QString RegisterId(const QString& side, qint64 chapter, qint64 article);
+// The chapter's residual from earlier years and the initialisation of a year's cash amounts.
+void DeclarePegInfoFunctions();
 
 } // namespace corvan::db::budget

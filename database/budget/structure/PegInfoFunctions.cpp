@@ -1,0 +1,84 @@
+// What the chapters form asks of the server beyond the chapter itself: what earlier years left to pay
+// or collect on a chapter, and the initialisation of a year's cash amounts from it.
+
+#include "database/budget/structure/StructureInternal.h"
+#include "database/engine/Session.h"
+
+namespace corvan::db::budget {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// What the movements of earlier years not annulled still leave to pay (expenditure) or to collect
+// (revenue) on the chapter's number and article; 0 for a body without the movement tables.
+qint64 ChapterResidual(SqlRunner& sql, qint64 year, const QString& app, qint64 cap, qint64 art)
+{
+    const bool revenue = app == S("E");
+    const QString view = revenue ? S("VWFRMCFACC") : S("VWFRMCFIMP");
+    if (!sql.viewExists(view))
+        return 0;
+    return sql
+        .scalar(S("SELECT COALESCE(SUM(m.IMPRES), 0) FROM ") + view +
+                    S(" m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO "
+                      "WHERE m.DTAANN IS NULL AND c.ESER < ? AND c.APP = ? AND c.CAP = ? AND c.ART = ?"),
+                {year, app, cap, art})
+        .toLongLong();
+}
+
+} // namespace
+
+void DeclarePegInfoFunctions()
+{
+    RegisterFunction(S("pkViewForm"), S("fnResidCap"), {In(S("IDCAPITOLO"), ParamType::Integer), Out(S("RESIDUO"), ParamType::Amount)},
+                     [](CallContext& c) {
+                         const std::optional<qint64> id = c.integer(S("IDCAPITOLO"));
+                         if (!id)
+                             return c.fail(S("Il capitolo non è indicato."));
+                         const auto row = c.sql().firstRow(S("SELECT ESER, APP, CAP, ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id});
+                         if (!row)
+                             return c.fail(S("Il capitolo non esiste."));
+                         const qint64 residual = ChapterResidual(c.sql(), row->at(0).toLongLong(), row->at(1).toString(),
+                                                                 row->at(2).toLongLong(), row->at(3).toLongLong());
+                         c.setOutput(S("RESIDUO"), Amount::fromCents(residual).toWireText());
+                         return 1;
+                     });
+
+    // Every chapter of the year gets as cash its residual from earlier years plus its appropriation
+    // (the proposal while the appropriation is still 0); the cash variations stay as they are.
+    RegisterFunction(S("PkContPeg"), S("fnInizializCassa"),
+                     {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("NUMCAPITOLI"))},
+                     [](CallContext& c) {
+                         const std::optional<qint64> year = c.integer(S("ESER"));
+                         if (!year)
+                             return c.fail(S("L'esercizio è obbligatorio."));
+                         SqlRunner& sql = c.sql();
+                         // read the year first: the checks below use the same connection
+                         QSqlQuery q = sql.query(S("SELECT IDCAPITOLO, APP, CAP, ART, COALESCE(STANZINI, 0), COALESCE(PROPOSTA, 0) "
+                                                   "FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY IDCAPITOLO"),
+                                                 {*year});
+                         std::vector<QVariantList> chapters;
+                         while (q.next())
+                             chapters.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+                         struct Row {
+                             qint64 id, cash;
+                         };
+                         std::vector<Row> rows;
+                         for (const QVariantList& ch : chapters) {
+                             const qint64 id = ch[0].toLongLong();
+                             // a chapter another session is changing is not overwritten under it
+                             CheckNotHeldByOthers(sql, S("CFCAPITOLIPEG"), LockKey({id}), c.sessionCode());
+                             const qint64 appropriation = ch[4].toLongLong() != 0 ? ch[4].toLongLong() : ch[5].toLongLong();
+                             rows.push_back({id, appropriation + ChapterResidual(sql, *year, ch[1].toString(), ch[2].toLongLong(), ch[3].toLongLong())});
+                         }
+                         if (rows.empty())
+                             return c.fail(QStringLiteral("Nessun capitolo nell'esercizio %1.").arg(*year));
+                         for (const Row& r : rows)
+                             sql.exec(S("UPDATE CFCAPITOLIPEG SET IMPCASSA = ?, TMSLOCK = ? WHERE IDCAPITOLO = ?"), {r.cash, NewLockStamp(), r.id});
+                         c.setOutput(S("NUMCAPITOLI"), QString::number(rows.size()));
+                         return 1;
+                     })
+        .withoutLock(S("refused while another session holds any chapter of the year; each row gets a new stamp"));
+}
+
+} // namespace corvan::db::budget
