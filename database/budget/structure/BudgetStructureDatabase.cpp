@@ -26,6 +26,9 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareChapterFunctions();
         budget::DeclarePegFunctions(m);
         budget::DeclareSplitFunctions();
+        budget::DeclareClassifications(m);
+        budget::DeclarePlanPrint(m);
+        budget::DeclareYearServices(m);
         budget::DeclareDemo(m);
     });
 }
