@@ -13,6 +13,7 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "platform/report/DataSetPipeline.h"
+#include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
@@ -325,8 +326,9 @@ std::shared_ptr<report::Document> TFormStampaPEGResp::Prepare()
     const print::OptionSource& options = print::PrintOptions();
     const QChar language = PrintLanguage();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const bool bilingual = print::IsInstallazioneBilingue(options);
-    const bool custom = ToolBar1->isVisible() && ChkStpPers->isChecked();
+    // one language per print: the folder of the print's language, never the bilingual one
+    const bool bilingual = false;
+    const bool custom = !ToolBar1->isHidden() && ChkStpPers->isChecked();
     const QString file = TemplateName();
     m_templatePath = print::TemplatePath(options, file, &menu, bilingual, custom);
     const bool authorising = Kind() == QLatin1String("A");
@@ -411,7 +413,9 @@ std::shared_ptr<report::Document> TFormStampaPEGResp::PrepareCover()
     set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
     if (auto* c = t.report->component(L("StemmaFirstPageComune")))
         print::CaricaStemma(options, *c);
+    report::MemoryPipeline none(t.report->pipeline, {});
     report::ReportRunner runner(t.report);
+    runner.setPipeline(&none);
     report::RunResult r = runner.run();
     if (!r) {
         ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
