@@ -3,6 +3,12 @@
 #include "budget/structure/FrmCCostoRicavo.h"
 #include "budget/structure/FrmCapitoliPEG.h"
 #include "budget/structure/FrmCResponsabilita.h"
+#include "budget/structure/FrmAperturaEser.h"
+#include "budget/structure/FrmClassificazioni.h"
+#include "budget/structure/FrmInitCodiciGest.h"
+#include "budget/structure/FrmInitPEG.h"
+#include "budget/structure/FrmServPeg.h"
+#include "budget/structure/FrmStampaPEGResp.h"
 #include "budget/structure/FrmResponsabili.h"
 #include "budget/structure/FrmVincDest.h"
 #include "budget/structure/FrmVoci118.h"
@@ -29,6 +35,16 @@ void RegisterBudgetStructureForms()
     reg("CENTRIRESP", &budget::TFormCResponsabilita::ShowForm);
     reg("RESP", &budget::TFormResponsabili::ShowForm);
     reg("COSTORIC", &budget::TFormCCostoRicavo::ShowForm);
+    reg("CLASSFIN", &budget::TFormClassificazioni::ShowForm);
+    reg("INIASSANNOPREC", &budget::TFormInitPEG::ShowForm);
+    reg("APERTESER", &budget::TFormAperturaEser::ShowForm);
+    reg("GENCAPRES", &budget::TFormServPeg::ShowForm);
+    reg("INICODGEST", &budget::TFormInitCodiciGest::ShowForm);
+    // the menu's plan print holds a TDMTabBase of its own
+    d.RegisterCommand(QStringLiteral("PEGCDR"), [](const ShowFormArgs& a) {
+        budget::TFormStampaPEGResp::ShowForm(a.caption, a.user, true);
+        return QVariant();
+    });
     // the menu passes 1 as the opened-from-menu flag; other openers keep the session's views
     d.RegisterCommand(QStringLiteral("CAPITOLIPEG"), [](const ShowFormArgs& a) {
         budget::TFormCapitoliPEG::ShowForm(a.caption, a.user, a.rights, !a.constants.isEmpty() && a.constants.first().toInt() == 1);

@@ -18,7 +18,7 @@
 //   chapter already there (same side, chapter, article and UEB) is left and answered "S", as is
 //   the whole year when it had any chapter already.
 // fnInizializCodGest: "E" each chapter of the year takes the greatest management code of its economic
-//   item valid in the year; "T" the chapters of every year take the code of the same chapter of the
+//   item (title, intervention or category, and item) valid in the year; "T" the chapters of every year take the code of the same chapter of the
 //   year given, or that greatest code when the year has no such chapter.
 // fnCapitoliResiduiUpd writes the amounts and notes of one chapter under this session's lock;
 // fnCapitoliAnnoDel deletes a year's chapters, refused when any of them carries movements.
@@ -107,12 +107,14 @@ void AppropriationFromPrevious(SqlRunner& sql, qint64 year, const QString& stamp
 // selects.
 QString GreatestCodeSql()
 {
-    return S("(SELECT MAX(g.CODGEST) FROM CFCODGESTS g WHERE CFCAPITOLIPEG.APP = 'S' AND g.CODVOCEESTESO = CFCAPITOLIPEG.CODVOCE "
-             "AND (g.DTAINIZIO IS NULL OR g.DTAINIZIO <= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-12-31') "
-             "AND (g.DTAFINE IS NULL OR g.DTAFINE >= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-01-01')), "
-             "(SELECT MAX(g.CODGEST) FROM CFCODGESTE g WHERE CFCAPITOLIPEG.APP = 'E' AND g.CODVOCEESTESO = CFCAPITOLIPEG.CODVOCE "
-             "AND (g.DTAINIZIO IS NULL OR g.DTAINIZIO <= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-12-31') "
-             "AND (g.DTAFINE IS NULL OR g.DTAFINE >= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-01-01'))");
+    const QString valid = S(" AND (g.DTAINIZIO IS NULL OR g.DTAINIZIO <= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-12-31') "
+                            "AND (g.DTAFINE IS NULL OR g.DTAFINE >= CAST(CFCAPITOLIPEG.ESER AS VARCHAR(4)) || '-01-01'))");
+    return S("(SELECT MAX(g.CODGEST) FROM CFCODGESTS g JOIN CFVOCIECSPESE v ON v.CODVOCEESTESO = g.CODVOCEESTESO "
+             "WHERE CFCAPITOLIPEG.APP = 'S' AND v.CODTIT = CFCAPITOLIPEG.CODTIT AND v.CODINT = CFCAPITOLIPEG.CODINT "
+             "AND v.CODVOCE = CFCAPITOLIPEG.CODVOCE") + valid +
+        S(", (SELECT MAX(g.CODGEST) FROM CFCODGESTE g JOIN CFVOCIECENTRATE v ON v.CODVOCEESTESO = g.CODVOCEESTESO "
+          "WHERE CFCAPITOLIPEG.APP = 'E' AND v.CODTIT = CFCAPITOLIPEG.CODTIT AND v.CODCAT = CFCAPITOLIPEG.CODCAT "
+          "AND v.CODVOCE = CFCAPITOLIPEG.CODVOCE") + valid;
 }
 
 } // namespace
