@@ -277,13 +277,17 @@ bool TFormServPeg::Genera()
         QStringList args{year, QString(), GetSessionCode(), L("?")};
         last = CallStoredFunction(BudgetProc(), kUtility, L("fnGeneraCapitoliPerResidui"), args);
     } else {
-        QList<int> rows;
-        for (const QModelIndex& i : GridCap->selectionModel()->selectedRows())
-            rows << i.row();
+        // the chapters in the order of the selection, read without the grid following the rows
+        QStringList ids;
+        m_capitoli->disableControls();
+        for (const QModelIndex& i : GridCap->selectionModel()->selectedRows()) {
+            m_capitoli->setRecNo(i.row() + 1);
+            ids << m_capitoli->fieldByName(L("IDCAPITOLO"))->asString();
+        }
+        m_capitoli->enableControls();
         int already = 0;
-        for (int r : rows) {
-            m_capitoli->setRecNo(r + 1);
-            QStringList args{year, m_capitoli->fieldByName(L("IDCAPITOLO"))->asString(), GetSessionCode(), L("?")};
+        for (const QString& id : ids) {
+            QStringList args{year, id, GetSessionCode(), L("?")};
             last = CallStoredFunction(BudgetProc(), kUtility, L("fnGeneraCapitoliPerResidui"), args);
             if (last && !args.value(3).trimmed().isEmpty())
                 ++already;
