@@ -449,7 +449,8 @@ bool TFormDlgClass::Cancella()
     if (m_mode != table::ModeModifica)
         return false;
     const QString question = m_kind == Commitment
-        ? tr("Attenzione : Saranno cancellate tutte le corrispondenti\n\rclassificazioni dei mandati collegati.Continuare?")
+        ? tr("Attenzione : Saranno cancellate tutte le corrispondenti") + QStringLiteral("\n\r") +
+              tr("classificazioni dei mandati collegati.Continuare?")
         : tr("Confermi la cancellazione ?");
     if (ShowMsgDlg(windowTitle(), question, IconDel, BtnSi | BtnNo) != ResultYes)
         return false;

@@ -50,7 +50,7 @@ void TFormInitPEG::retranslateUi()
 
 bool TFormInitPEG::Esegui()
 {
-    if (ShowMsgDlg(windowTitle(), tr("ATTENZIONE!Operazione irreversibile.\n\rSicuri di voler continuare?"), IconWarning, BtnSi | BtnNo) !=
+    if (ShowMsgDlg(windowTitle(), tr("ATTENZIONE!Operazione irreversibile.") + QStringLiteral("\n\r") + tr("Sicuri di voler continuare?"), IconWarning, BtnSi | BtnNo) !=
         ResultYes)
         return false;
     QStringList args{GetSessionCode()};
