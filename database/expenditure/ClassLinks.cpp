@@ -188,12 +188,14 @@ void RegisterClassLinkFunctions()
         RequireLinkLocks(c, link);
         if (S(link.object->column) == QLatin1String("IDIMP")) {
             // the commitment's payment orders lose the same classification
-            const auto orders = sql.query(S("SELECT DISTINCT x.IDMAND FROM CFCLASSMOV x JOIN CFMANDATI o ON o.IDMAND = x.IDMAND "
-                                            "WHERE o.IDIMP = ? AND x.IDCLASS = ?"),
-                                          {link.objectId, link.idClass});
-            QSqlQuery q = orders;
+            QSqlQuery q = sql.query(S("SELECT DISTINCT x.IDMAND FROM CFCLASSMOV x JOIN CFMANDATI o ON o.IDMAND = x.IDMAND "
+                                      "WHERE o.IDIMP = ? AND x.IDCLASS = ?"),
+                                    {link.objectId, link.idClass});
+            QVariantList orders;
             while (q.next())
-                CheckNotHeldByOthers(sql, S("CFMANDATI"), LockKey({q.value(0)}), c.sessionCode());
+                orders << q.value(0);
+            for (const QVariant& order : orders)
+                CheckNotHeldByOthers(sql, S("CFMANDATI"), LockKey({order}), c.sessionCode());
             sql.exec(S("DELETE FROM CFCLASSMOV WHERE IDCLASS = ? AND IDMAND IN (SELECT IDMAND FROM CFMANDATI WHERE IDIMP = ?)"),
                      {link.idClass, link.objectId});
         }

@@ -82,7 +82,7 @@ TEST_F(PegPrintTest, ProposesTheYearAfterTheApprovedOneAndSendsBothRanges)
     f.EdtCodRespFine->SetText(L("0002"));
     auto doc = f.Prepare();
     ASSERT_TRUE(doc) << lastText().toStdString();
-    const QString printed = value(L("SELECT COUNT(*) FROM ") + f.Stampe()->sql().mid(14));
+    const QString printed = value(L("SELECT COUNT(*) FROM ") + f.Stampe()->sql().section(QLatin1Char(' '), 3, 3));
     EXPECT_EQ(printed, value(L("SELECT COUNT(*) FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
                                "WHERE c.ESER = ? AND a.NUMCDR BETWEEN 2 AND 3 AND a.CODRESP = '0002'"),
                              {approved.toInt() + 1}));

@@ -27,6 +27,9 @@
 
 #include "database/engine/Session.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace corvan::db::budget {
 
 namespace {
@@ -34,6 +37,20 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kTable = QStringLiteral("CFCAPITOLIPEG");
 const QString kUtility = QStringLiteral("PKUTILITYCONT");
+
+// Every row of a statement, read before anything else is sent on the connection.
+std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery q = sql.query(statement, values);
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 std::optional<qint64> Year(CallContext& c)
 {
@@ -48,13 +65,13 @@ void RefuseHeldChapters(CallContext& c, const QString& where, const QVariantList
 {
     SqlRunner& sql = c.sql();
     CheckNotHeldByOthers(sql, kTable, S("*"), c.sessionCode());
-    QSqlQuery held = sql.query(S("SELECT l.CHIAVE FROM CFLOCKS l WHERE l.TABELLA = 'CFCAPITOLIPEG' AND l.CODSESSIONE <> %1 AND l.CHIAVE IN "
-                                 "(SELECT CAST(IDCAPITOLO AS VARCHAR(20)) FROM CFCAPITOLIPEG WHERE %2)")
-                                   .arg(c.sessionCode())
-                                   .arg(where),
-                               values);
-    while (held.next())
-        CheckNotHeldByOthers(sql, kTable, held.value(0).toString(), c.sessionCode());
+    const auto held = AllRows(sql, S("SELECT l.CHIAVE FROM CFLOCKS l WHERE l.TABELLA = 'CFCAPITOLIPEG' AND l.CODSESSIONE <> %1 AND l.CHIAVE IN "
+                                     "(SELECT CAST(IDCAPITOLO AS VARCHAR(20)) FROM CFCAPITOLIPEG WHERE %2)")
+                                       .arg(c.sessionCode())
+                                       .arg(where),
+                              values);
+    for (const QVariantList& row : held)
+        CheckNotHeldByOthers(sql, kTable, row.at(0).toString(), c.sessionCode());
 }
 
 bool HasChapters(SqlRunner& sql, qint64 year) { return sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {year}); }
@@ -87,12 +104,12 @@ void AppropriationFromPrevious(SqlRunner& sql, qint64 year, const QString& stamp
 {
     QString joins;
     const QString impacc = CommittedAmountSql(sql, year, S("c"), joins);
-    QSqlQuery rows = sql.query(S("SELECT c.IDCAPITOLO, COALESCE(c.ASSESTANNPREC, 0), ") + impacc + S(" FROM CFCAPITOLIPEG c") + joins +
-                                   S(" WHERE c.ESER = ?"),
-                               {year});
-    while (rows.next()) {
-        const qint64 amount = std::max(rows.value(1).toLongLong(), rows.value(2).toLongLong());
-        const QVariant id = rows.value(0);
+    const auto rows = AllRows(sql, S("SELECT c.IDCAPITOLO, COALESCE(c.ASSESTANNPREC, 0), ") + impacc + S(" FROM CFCAPITOLIPEG c") + joins +
+                                       S(" WHERE c.ESER = ?"),
+                              {year});
+    for (const QVariantList& row : rows) {
+        const qint64 amount = std::max(row.at(1).toLongLong(), row.at(2).toLongLong());
+        const QVariant id = row.at(0);
         sql.later(S("UPDATE CFCAPITOLIPEG SET PROPOSTA = ?, STANZINI = ?, TMSLOCK = ? WHERE IDCAPITOLO = ?"), {amount, amount, stamp, id});
         sql.later(S("UPDATE CFPEGPERPROGR SET STANZINI = CASE WHEN IDPROGETTO = (SELECT MIN(f.IDPROGETTO) FROM CFPEGPERPROGR f "
                     "WHERE f.IDCAPITOLO = CFPEGPERPROGR.IDCAPITOLO) THEN ? ELSE 0 END WHERE IDCAPITOLO = ?"),
@@ -188,17 +205,17 @@ void DeclareYearServices(Module&)
                              already = true;
                          const Table& table = *FindTable(kTable);
                          RaiseSequence(sql, kTable, sql.scalar(S("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG")).toLongLong());
-                         QSqlQuery rows = sql.query(S("SELECT s.APP, s.CAP, s.ART, s.UEB, s.CODVOCE, s.CODGEST, s.CODCDR, s.CODTIT, s.CODCAT, "
+                         const auto rows = AllRows(sql, S("SELECT s.APP, s.CAP, s.ART, s.UEB, s.CODVOCE, s.CODGEST, s.CODCDR, s.CODTIT, s.CODCAT, "
                                                       "s.CODFNZ, s.CODRIS, s.CODSER, s.CODINT, s.FLUNATANTUM, s.UEB118, s.CODVOCE2 "
                                                       "FROM CFCAPITOLIPEG s WHERE ") +
                                                         where + S(" AND NOT ") + same,
                                                     values + QVariantList{year});
                          const char* const columns[] = {"APP", "CAP", "ART", "UEB", "CODVOCE", "CODGEST", "CODCDR", "CODTIT",
                                                         "CODCAT", "CODFNZ", "CODRIS", "CODSER", "CODINT", "FLUNATANTUM", "UEB118", "CODVOCE2"};
-                         while (rows.next()) {
+                         for (const QVariantList& source : rows) {
                              QVariantHash row{{S("IDCAPITOLO"), NextId(sql, kTable)}, {S("ESER"), year}, {S("CODSES"), c.sessionCode()}};
                              for (int i = 0; i < 16; ++i)
-                                 row.insert(S(columns[i]), rows.value(i));
+                                 row.insert(S(columns[i]), source.at(i));
                              for (const char* amount : {"RESCONS", "RESVARMAG", "RESVARDIM", "PROPOSTA", "STANZINI", "VARAUM", "VARDIM", "ASSESTANNPREC"})
                                  row.insert(S(amount), 0);
                              InsertRow(sql, table, row);
