@@ -40,9 +40,9 @@ void RegisterBudgetStructureForms()
     reg("APERTESER", &budget::TFormAperturaEser::ShowForm);
     reg("GENCAPRES", &budget::TFormServPeg::ShowForm);
     reg("INICODGEST", &budget::TFormInitCodiciGest::ShowForm);
-    // the menu's plan print holds a TDMTabBase of its own
+    // the menu passes 1: the plan print holds a TDMTabBase of its own
     d.RegisterCommand(QStringLiteral("PEGCDR"), [](const ShowFormArgs& a) {
-        budget::TFormStampaPEGResp::ShowForm(a.caption, a.user, true);
+        budget::TFormStampaPEGResp::ShowForm(a.caption, a.user, a.constants.isEmpty() || a.constants.first().toInt() == 1);
         return QVariant();
     });
     // the menu passes 1 as the opened-from-menu flag; other openers keep the session's views

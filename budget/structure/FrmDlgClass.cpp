@@ -5,7 +5,6 @@
 #include "budget/structure/PegSplitDialog.h"
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
-#include "core/base/TextHelpers.h"
 #include "core/base/Amount.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
