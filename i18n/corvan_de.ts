@@ -7798,6 +7798,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormClassificazioni</name>
     <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source> Classificazione </source>
         <translation> Klassifizierung </translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
@@ -90,6 +91,9 @@ void TFormClassificazioni::Open()
 void TFormClassificazioni::retranslateUi()
 {
     table::TFormTable::retranslateUi();
+    // this form's user panel has two blanks after the colon
+    if (StatusBar && StatusBar->PanelCount() > 1)
+        StatusBar->Panel(1)->setText(tr("UTENTE :  ") + UserName());
     if (!m_dm || !m_dm->CfClass->active())
         return;
     m_dm->CfClass->fieldByName(L("CODCLASS"))->setDisplayLabel(tr("Codice"));

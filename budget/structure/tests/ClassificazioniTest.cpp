@@ -8,6 +8,7 @@
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "database/expenditure/ExpenditureDatabase.h"
@@ -184,6 +185,7 @@ TEST_F(ClassificazioniTest, TheTableKeepsClassificationsAndLeavesTheOpenersModul
         f.Setup(L("Gestione Classificazioni"), L("ADMIN"), L("11111"));
         f.Open();
         EXPECT_EQ(f.DM(), opener);
+        EXPECT_EQ(f.StatusBar->Panel(1)->text(), L("UTENTE :  ADMIN"));
         f.Inserimento();
         f.EdtCodClass->SetText(L("GAMMA"));
         f.EdtDesClass->SetText(L("Gamma"));
