@@ -107,6 +107,16 @@ TEST_F(ClassificazioniTest, AChaptersLinkStartsFromItsAppropriationRefusesNegati
     EXPECT_FALSE(d.DBGridCollClass->isEnabled());
     d.Annulla();
     EXPECT_EQ(locks(), L("0")) << "Annulla gives both back";
+    {
+        // closing from "MODIFICA" gives both back too
+        TFormDlgClass closing(TFormDlgClass::Chapter, chapter, &peg);
+        closing.Prepare();
+        ASSERT_TRUE(closing.Modifica());
+        EXPECT_EQ(locks(), L("2"));
+        closing.reject();
+        EXPECT_EQ(locks(), L("0"));
+        d.Prepare();
+    }
 
     // deleting both links leaves the footer at zero, and no lock behind
     for (int i = 0; i < 2; ++i) {
