@@ -82,6 +82,10 @@ void TFormClassificazioni::ShowForm(const QString& caption, const QString& user,
 void TFormClassificazioni::Open()
 {
     m_dm->CfClass->open();
+    // the grid and the look-up show the code and the description only
+    for (const QString& name : m_dm->CfClass->fieldNames())
+        if (name != QLatin1String("CODCLASS") && name != QLatin1String("DESCLASS"))
+            m_dm->CfClass->fieldByName(name)->setVisible(false);
     retranslateUi();
     DBGrid->SetColumns({L("CODCLASS"), L("DESCLASS")});
     m_dm->CfClass->first();

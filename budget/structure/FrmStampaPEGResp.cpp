@@ -1,5 +1,6 @@
 #include "budget/structure/FrmStampaPEGResp.h"
 
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
@@ -215,6 +216,8 @@ bool TFormStampaPEGResp::Open()
     m_orderList = L("CODCDR,CODRESP,APP");
     m_dm->CfResponsabili->open();
     m_dm->CfCentriResp->open();
+    SetColumnTitles(m_dm->CfResponsabili);
+    SetColumnTitles(m_dm->CfCentriResp);
     if (m_dm->CfResponsabili->isEmpty() || m_dm->CfCentriResp->isEmpty()) {
         forms::HideWaitFrame();
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk | BtnDettagli);
