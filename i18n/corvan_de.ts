@@ -3162,6 +3162,53 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormAperturaEser</name>
+    <message>
+        <source>Apertura predisposizione anno</source>
+        <translation>Eröffnung der Vorbereitung des Haushaltsjahres</translation>
+    </message>
+    <message>
+        <source>Vengono inizializzate le opzioni nella tabella delle Personalizzazioni, impostati Proposto e Stanziato pari all&apos;Assestato pluriennale dell&apos;esercizio di riferimento e ricalcolato l&apos;Assestato anno precedente sui Capitoli nei Programmi e nei Centri di Costo.</source>
+        <translation>Die Optionen in der Tabelle der Anpassungen werden initialisiert, Vorschlag und Ansatz gleich dem mehrjährigen berichtigten Ansatz des Bezugsjahres gesetzt und der berichtigte Ansatz des Vorjahres auf den Kapiteln, in den Programmen und in den Kostenstellen neu berechnet.</translation>
+    </message>
+    <message>
+        <source>Cambio esercizio in corso</source>
+        <translation>Wechsel des laufenden Haushaltsjahres</translation>
+    </message>
+    <message>
+        <source>Viene effettuato il cambio dell&apos;esercizio in corso, impostandolo pari a quello di riferimento.</source>
+        <translation>Das laufende Haushaltsjahr wird gewechselt und gleich dem Bezugsjahr gesetzt.</translation>
+    </message>
+    <message>
+        <source>Ricalcolo assestato anno precedente</source>
+        <translation>Neuberechnung des berichtigten Ansatzes des Vorjahres</translation>
+    </message>
+    <message>
+        <source>Viene ricalcolato il campo </source>
+        <translation>Neu berechnet wird das Feld </translation>
+    </message>
+    <message>
+        <source>Assestato dell&apos;anno precedente</source>
+        <translation>Berichtigter Ansatz des Vorjahres</translation>
+    </message>
+    <message>
+        <source> sui Capitoli e sui relativi Centri di Costo dell&apos;esercizio di riferimento.</source>
+        <translation> auf den Kapiteln und ihren Kostenstellen des Bezugsjahres.</translation>
+    </message>
+    <message>
+        <source>Stanziato e Proposto uguale ad  </source>
+        <translation>Ansatz und Vorschlag gleich  </translation>
+    </message>
+    <message>
+        <source>Assestato Anno Prec.</source>
+        <translation>Ber. Ansatz Vorjahr</translation>
+    </message>
+    <message>
+        <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra &apos;ASSESTATO dell&apos;ANNO PRECEDENTE e l&apos;Impegato/Accertato per i capitoli dell&apos;anno selezionato. Per i programmi e i centri di costo l&apos;assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
+        <translation>ANSATZ und VORSCHLAG werden auf den höheren Wert zwischen dem BERICHTIGTEN ANSATZ des VORJAHRES und dem Verpflichteten/Festgestellten der Kapitel des gewählten Jahres gesetzt. Bei den Programmen und Kostenstellen erhält nur das erste Programm bzw. die erste Kostenstelle den Betrag, die übrigen werden auf 0 gesetzt.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormCCostoRicavo</name>
     <message>
         <source> Gestione Centri di Costo e Ricavo </source>
@@ -3675,6 +3722,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormClassificazioni</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source> Classificazione </source>
+        <translation> Klassifizierung </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormControllo</name>
     <message>
         <source>Esci</source>
@@ -3782,6 +3848,77 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Assestato anno precedente</source>
         <translation>Berichtigter Ansatz des Vorjahres</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgClass</name>
+    <message>
+        <source>Gestione Collegamento Classificazioni</source>
+        <translation>Verwaltung der Verknüpfung der Klassifizierungen</translation>
+    </message>
+    <message>
+        <source>Dati Classificazione</source>
+        <translation>Daten der Klassifizierung</translation>
+    </message>
+    <message>
+        <source>Class.</source>
+        <translation>Klass.</translation>
+    </message>
+    <message>
+        <source>Importo:</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Classificazioni Collegate</source>
+        <translation>Verknüpfte Klassifizierungen</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo Coll.</source>
+        <translation>Verkn. Betrag</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Attenzione : Saranno cancellate tutte le corrispondenti</source>
+        <translation>Achtung: Gelöscht werden alle entsprechenden</translation>
+    </message>
+    <message>
+        <source>classificazioni dei mandati collegati.Continuare?</source>
+        <translation>Klassifizierungen der verknüpften Zahlungsanweisungen. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
     </message>
 </context>
 <context>
@@ -3909,6 +4046,76 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormInitCodiciGest</name>
+    <message>
+        <source>Inizializzazione dell&apos;esercizio di riferimento</source>
+        <translation>Initialisierung des Bezugsjahres</translation>
+    </message>
+    <message>
+        <source>Viene impostato il codice gestionale dei capitoli di PEG dell&apos;esercizio di riferimento con il Massimo codice gestionale ammissibile in base al D.M. del 18 Feb. 2005.</source>
+        <translation>Der Gebarungscode der Kapitel des Haushaltsvollzugsplans des Bezugsjahres wird auf den höchsten laut M.D. vom 18. Feb. 2005 zulässigen Gebarungscode gesetzt.</translation>
+    </message>
+    <message>
+        <source>Inizializzazione di tutti gli esercizi</source>
+        <translation>Initialisierung aller Haushaltsjahre</translation>
+    </message>
+    <message>
+        <source>Su tutti gli esercizi viene impostato il codice gestionale dei capitoli di PEG in base a quello del relativo capitolo dell&apos;esercizio di riferimento. Per tutti i capitoli non presenti nell&apos;esercizio di riferimento verrà impostato il Massimo codice gestionale ammissibile.</source>
+        <translation>In allen Haushaltsjahren wird der Gebarungscode der Kapitel des Haushaltsvollzugsplans nach dem des entsprechenden Kapitels des Bezugsjahres gesetzt. Kapitel, die es im Bezugsjahr nicht gibt, erhalten den höchsten zulässigen Gebarungscode.</translation>
+    </message>
+    <message>
+        <source>Inizializzazione conclusa con successo.</source>
+        <translation>Initialisierung erfolgreich abgeschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormInitPEG</name>
+    <message>
+        <source>INIZIALIZZAZIONE</source>
+        <translation>INITIALISIERUNG</translation>
+    </message>
+    <message>
+        <source>Tale funzione avrà esito positivo solo se :</source>
+        <translation>Diese Funktion ist nur erfolgreich, wenn :</translation>
+    </message>
+    <message>
+        <source>Funzione di ISTALLAZIONE che avvalora il campo ASSESTANNPREC ( assestato anno precedente ) con quello dello STANZINI ( stanziato ) per ogni Capitolo della tabella CFCAPITOLIPEG.</source>
+        <translation>INSTALLATIONSFUNKTION, die das Feld ASSESTANNPREC ( berichtigter Ansatz des Vorjahres ) für jedes Kapitel der Tabelle CFCAPITOLIPEG mit dem Wert von STANZINI ( Ansatz ) belegt.</translation>
+    </message>
+    <message>
+        <source> In seguito potranno essere inseriti Accertamenti e Impegni con bilancio non ancora approvato.</source>
+        <translation> Danach können Feststellungen und Verpflichtungen bei noch nicht genehmigtem Haushalt erfasst werden.</translation>
+    </message>
+    <message>
+        <source>1.  è stato confermato il PEG</source>
+        <translation>1.  der Haushaltsvollzugsplan bestätigt wurde</translation>
+    </message>
+    <message>
+        <source>2.  l&apos;esercizio in corso è di PREVISIONE</source>
+        <translation>2.  das laufende Haushaltsjahr ein VORANSCHLAGSJAHR ist</translation>
+    </message>
+    <message>
+        <source>3.  il comune è in PRIMA ISTALLAZIONE</source>
+        <translation>3.  die Gemeinde in ERSTINSTALLATION ist</translation>
+    </message>
+    <message>
+        <source>4.  non è stato effettuato nessun IMPORT da altri applicativi</source>
+        <translation>4.  kein IMPORT aus anderen Anwendungen durchgeführt wurde</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!Operazione irreversibile.</source>
+        <translation>ACHTUNG! Der Vorgang kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Inizializzazione terminata con successo</source>
+        <translation>Initialisierung erfolgreich beendet</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormProgProget</name>
     <message>
         <source>Programmi</source>
@@ -4016,6 +4223,157 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>UTENTE :  </source>
         <translation>BENUTZER :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormServPeg</name>
+    <message>
+        <source>Descrizione capitolo:</source>
+        <translation>Beschreibung des Kapitels:</translation>
+    </message>
+    <message>
+        <source>Seleziona Tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deseleziona Tutti</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Selezionati :</source>
+        <translation>Ausgewählt :</translation>
+    </message>
+    <message>
+        <source>Dati per la rigenerazione</source>
+        <translation>Daten für die Neuerstellung</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Genera</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Visualizza generati</source>
+        <translation>Erstellte anzeigen</translation>
+    </message>
+    <message>
+        <source>Cancella Anno</source>
+        <translation>Jahr löschen</translation>
+    </message>
+    <message>
+        <source>Ricerca capitolo</source>
+        <translation>Kapitel suchen</translation>
+    </message>
+    <message>
+        <source>  Capitoli generati :</source>
+        <translation>  Erstellte Kapitel :</translation>
+    </message>
+    <message>
+        <source>Modifica dati capitoli</source>
+        <translation>Daten der Kapitel ändern</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Registra</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Codice CDR</source>
+        <translation>Code Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Codice Voce Economica</source>
+        <translation>Code wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>App.</source>
+        <translation>Zug.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Voce</source>
+        <translation>Posten</translation>
+    </message>
+    <message>
+        <source>Cod.Cdr.</source>
+        <translation>Code V.St.</translation>
+    </message>
+    <message>
+        <source>Stanz.Ass.Prec.</source>
+        <translation>Ber. Ansatz Vorj.</translation>
+    </message>
+    <message>
+        <source>Stanz.Ini.</source>
+        <translation>Anf. Ansatz</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Memo</translation>
+    </message>
+    <message>
+        <source>Bisogna obbligatoriamente inserire l&apos;anno e e selezionare almeno un capitolo</source>
+        <translation>Das Jahr muss eingegeben und mindestens ein Kapitel ausgewählt werden</translation>
+    </message>
+    <message>
+        <source>Sono già stati generati dei capitoli per l&apos;anno selezionato oppure quest&apos;ultimo è stato generato per intero</source>
+        <translation>Für das gewählte Jahr wurden bereits Kapitel erstellt oder das Jahr wurde bereits vollständig erstellt</translation>
+    </message>
+    <message>
+        <source>Attenzione si sta cancellando i dati relativi al </source>
+        <translation>Achtung, gelöscht werden die Daten des Jahres </translation>
     </message>
 </context>
 <context>
@@ -4341,6 +4699,101 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Descrizione dell&apos;intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaPEGResp</name>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Stampa </source>
+        <translation> Druck </translation>
+    </message>
+    <message>
+        <source>Con tutti gli articoli ( Gestionale )</source>
+        <translation>Mit allen Artikeln ( Gebarung )</translation>
+    </message>
+    <message>
+        <source>Raggruppato per capitoli ( Autorizzatorio )</source>
+        <translation>Nach Kapiteln zusammengefasst ( Berechtigungen )</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Ordinato per descr. C. di R./Resp</source>
+        <translation>Sortiert nach Beschr. Verantwortungsstelle/Verantw.</translation>
+    </message>
+    <message>
+        <source>Ordinato per cod. C. di R./Resp.</source>
+        <translation>Sortiert nach Code Verantwortungsstelle/Verantw.</translation>
+    </message>
+    <message>
+        <source>Codice del C. di R./Resp.</source>
+        <translation>Code der Verantwortungsstelle/des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di R./Resp.</source>
+        <translation>Beschreibung der Verantwortungsstelle/des Verantw.</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>
@@ -4790,6 +5243,40 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Macroaggregato</source>
         <translation>Makroaggregat</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormYearChoice</name>
+    <message>
+        <source>Esercizio di riferimento</source>
+        <translation>Bezugsjahr</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormYearService</name>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>

@@ -106,7 +106,7 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
     CFSumClassCAP = Query(this, "CFSumClassCAP", L("SELECT SUM(IMPORTO) AS SUMIMPORTO FROM VWFRMCFCLASSCAP"), nullptr, {}, QString());
     CfClass = Query(this, "CfClass",
                     L("SELECT c.IDCLASS AS ID, c.IDCLASS, c.CODCLASS, COALESCE(c.DESCLASS, '') || s.SEPARAT || COALESCE(c.DESCLASS__1, '') || "
-                      "s.SEPARAT || COALESCE(c.DESCLASS__2, '') || s.SEPARAT || COALESCE(c.DESCLASS__3, '') AS DESCLASS "
+                      "s.SEPARAT || COALESCE(c.DESCLASS__2, '') || s.SEPARAT || COALESCE(c.DESCLASS__3, '') AS DESCLASS, c.CODSES, c.TMSLOCK "
                       "FROM CFCLASS c CROSS JOIN VWSELSEPARAT s ORDER BY c.CODCLASS"),
                     &DSCfClass, {L("DESCLASS")});
     // the movements of the current chapter

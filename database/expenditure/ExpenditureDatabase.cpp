@@ -8,6 +8,7 @@
 namespace corvan::db {
 
 void RegisterExpenditureDetailFunctions();
+void RegisterClassLinkFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -22,6 +23,7 @@ void RegisterExpenditureDatabase()
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), QStringLiteral("S"));
         RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
         RegisterExpenditureDetailFunctions();
+        RegisterClassLinkFunctions();
     });
 }
 

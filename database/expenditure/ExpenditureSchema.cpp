@@ -146,10 +146,16 @@ void Declare(Module& m)
 
 } // namespace
 
+void DeclareClassLinks(Module& m);
+
 void DeclareExpenditureSchema()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Declare(DeclareModule(S("expenditure"), 1)); });
+    std::call_once(once, [] {
+        Module& m = DeclareModule(S("expenditure"), 1);
+        Declare(m);
+        DeclareClassLinks(m);
+    });
 }
 
 } // namespace corvan::db

@@ -29,6 +29,9 @@ void RegisterBudgetStructureDatabase()
         budget::DeclareRegisterFunctions(m);
         budget::DeclareAdjustedAmountFunctions();
         budget::DeclarePegInfoFunctions();
+        budget::DeclareClassifications(m);
+        budget::DeclarePlanPrint(m);
+        budget::DeclareYearServices(m);
         budget::DeclareDemo(m);
     });
 }

@@ -19,6 +19,17 @@ void DeclareDemo(Module& m);
 void DeclarePlan(Module& m);
 void DeclarePegFunctions(Module& m);
 void PlanDemo(DemoContext& d);
+void DeclareClassifications(Module& m);
+void DeclarePlanPrint(Module& m);
+void DeclareYearServices(Module& m);
+// What is committed (expenditure) or assessed (revenue) on the chapter aliased `chapter` in the year,
+// movements annulled left out: the expression, with the joins it needs appended to `joins`.
+QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins);
+// Whether any chapter of the year carries a movement.
+bool YearHasMovements(SqlRunner& sql, qint64 year);
+// Deletes the chapters that `where` selects (a condition on CFCAPITOLIPEG) with their splits,
+// classification links and destinations.
+void DeleteChapters(SqlRunner& sql, const QString& where, const QVariantList& values);
 
 // The unit label DESUEB of a chapter row from the SQL of its UEB, voce and covered-by-fund flag.
 QString DesUebSql(const QString& ueb, const QString& voce, const QString& coveredFlag);

@@ -233,27 +233,8 @@ void CheckChapter(CallContext& c, const std::optional<QVariantList>& stored, QVa
 // the amount committed (expenditure) or assessed (revenue) in the movements' year.
 QString ChapterViewSql(SqlRunner& sql, qint64 year, qint64 movementYear)
 {
-    QString impacc = S("0");
     QString joins;
-    const struct {
-        const char* table;
-        const char* alias;
-        const char* app;
-    } movements[] = {{"CFIMPEGNI", "mi", "S"}, {"CFACCERTAMENTI", "ma", "E"}};
-    QStringList whens;
-    for (const auto& m : movements) {
-        const QString table = QString::fromLatin1(m.table);
-        if (!sql.tableExists(table))
-            continue;
-        joins += QStringLiteral(" LEFT JOIN (SELECT IDCAPITOLO, SUM(IMPINI) AS IMP FROM %1 WHERE DTAANN IS NULL AND ESER = %2 "
-                                "GROUP BY IDCAPITOLO) %3 ON %3.IDCAPITOLO = v.IDCAPITOLO")
-                     .arg(table)
-                     .arg(movementYear)
-                     .arg(QString::fromLatin1(m.alias));
-        whens << QStringLiteral("WHEN v.APP = '%1' THEN COALESCE(%2.IMP, 0)").arg(QString::fromLatin1(m.app), QString::fromLatin1(m.alias));
-    }
-    if (!whens.isEmpty())
-        impacc = QStringLiteral("CASE %1 ELSE 0 END").arg(whens.join(QLatin1Char(' ')));
+    const QString impacc = CommittedAmountSql(sql, movementYear, S("v"), joins);
     return S("SELECT v.*, ") + impacc + S(" AS IMPACC, ") + MlAs(S("DESUEB"), S("u"), S("DESUEBANAG")) +
         S(", f.SIGLACOFOG_F AS SIGLACOFOG, ") + MlAs(S("DESCOFOG_F"), S("f"), S("DESCOFOG")) +
         S(" FROM VWFRMCFCAPITOLIPEG v LEFT JOIN CFANAGRAFICAUEB u ON u.UEB = v.UEB LEFT JOIN CFCOFOG f ON f.IDCOFOG = v.IDCOFOG") + joins +
@@ -443,12 +424,7 @@ void DeclarePegFunctions(Module& m)
                              if (HasMovements(sql, *id))
                                  return c.fail(S("Il capitolo %1/%2 ha movimenti: non è possibile cancellarlo.")
                                                    .arg(row->at(1).toString(), row->at(2).toString()));
-                             // what hangs on the chapter goes with it
-                             for (const char* table : {"CFCLASSMOV", "CFPEGPERCDC", "CFPEGPERPROGR"})
-                                 sql.exec(S("DELETE FROM %1 WHERE IDCAPITOLO = ?").arg(QString::fromLatin1(table)), {*id});
-                             // the destinations it finances or is financed by
-                             sql.exec(S("DELETE FROM CFDESTUSO WHERE IDCAPITOLOE = ? OR IDCAPITOLOS = ?"), {*id, *id});
-                             sql.exec(S("DELETE FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id});
+                             DeleteChapters(sql, S("IDCAPITOLO = ?"), {*id});
                              // a row written with its own id may lie above the sequence: the id stays used
                              RaiseSequence(sql, kTable, *id);
                          }
@@ -471,6 +447,55 @@ void DeclarePegFunctions(Module& m)
                          return 1;
                      })
         .withoutLock(S("follows the save of the chapter, which released its lock; a chapter another session holds is refused"));
+}
+
+} // namespace corvan::db::budget
+
+namespace corvan::db::budget {
+
+QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins)
+{
+    const struct {
+        const char* table;
+        const char* alias;
+        const char* app;
+    } movements[] = {{"CFIMPEGNI", "mi", "S"}, {"CFACCERTAMENTI", "ma", "E"}};
+    QStringList whens;
+    for (const auto& m : movements) {
+        const QString table = QString::fromLatin1(m.table);
+        if (!sql.tableExists(table))
+            continue;
+        joins += QStringLiteral(" LEFT JOIN (SELECT IDCAPITOLO, SUM(IMPINI) AS IMP FROM %1 WHERE DTAANN IS NULL AND ESER = %2 "
+                                "GROUP BY IDCAPITOLO) %3 ON %3.IDCAPITOLO = %4.IDCAPITOLO")
+                     .arg(table)
+                     .arg(movementYear)
+                     .arg(QString::fromLatin1(m.alias), chapter);
+        whens << QStringLiteral("WHEN %3.APP = '%1' THEN COALESCE(%2.IMP, 0)").arg(QString::fromLatin1(m.app), QString::fromLatin1(m.alias), chapter);
+    }
+    return whens.isEmpty() ? QStringLiteral("0") : QStringLiteral("CASE %1 ELSE 0 END").arg(whens.join(QLatin1Char(' ')));
+}
+
+bool YearHasMovements(SqlRunner& sql, qint64 year)
+{
+    for (const char* name : kMovementTables) {
+        const QString table = QString::fromLatin1(name);
+        if (sql.tableExists(table)
+            && sql.exists(QStringLiteral("SELECT 1 FROM %1 m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO WHERE c.ESER = ?").arg(table),
+                          {year}))
+            return true;
+    }
+    return false;
+}
+
+void DeleteChapters(SqlRunner& sql, const QString& where, const QVariantList& values)
+{
+    const QString chapters = QStringLiteral("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ") + where;
+    // what hangs on the chapters goes with them
+    for (const char* table : {"CFCLASSMOV", "CFPEGPERCDC", "CFPEGPERPROGR"})
+        sql.exec(QStringLiteral("DELETE FROM %1 WHERE IDCAPITOLO IN (%2)").arg(QString::fromLatin1(table), chapters), values);
+    // the destinations they finance or are financed by
+    sql.exec(QStringLiteral("DELETE FROM CFDESTUSO WHERE IDCAPITOLOE IN (%1) OR IDCAPITOLOS IN (%1)").arg(chapters), values + values);
+    sql.exec(QStringLiteral("DELETE FROM CFCAPITOLIPEG WHERE ") + where, values);
 }
 
 } // namespace corvan::db::budget

@@ -61,15 +61,18 @@ void DeclarePlan(Module& m)
         m.view(S("VWFRMUEB118PIANOFIN") + S(side), parts.join(S(" UNION ")));
     }
 
-    // Classifications and works linked to a chapter, with the amount each takes.
-    Columns(m.table(S("CFCLASSMOV")), S("*IDMOV:i IDCLASS:i IDCAPITOLO:i IMPORTO:a"))
+    // Classifications linked to a commitment, a chapter or a payment order (one of the three), with
+    // the amount each takes.
+    Columns(m.table(S("CFCLASSMOV")), S("*IDMOV:i IDCLASS:i IDCAPITOLO:i IMPORTO:a IDIMP:i IDMAND:i"))
         .references(S("IDCLASS"), S("CFCLASS"))
         .references(S("IDCAPITOLO"), S("CFCAPITOLIPEG"))
         .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")});
+        .index({S("IDCAPITOLO")})
+        .index({S("IDIMP")})
+        .index({S("IDMAND")});
     m.view(S("VWFRMCFCLASSCAP"), S("SELECT x.IDMOV, x.IDCLASS, x.IDCAPITOLO, k.CODCLASS, ") + MlAs(S("DESCLASS"), S("k")) +
                                      S(", COALESCE(x.IMPORTO, 0) AS IMPORTO, x.CODSES, x.TMSLOCK FROM CFCLASSMOV x "
-                                       "JOIN CFCLASS k ON k.IDCLASS = x.IDCLASS"));
+                                       "JOIN CFCLASS k ON k.IDCLASS = x.IDCLASS WHERE x.IDCAPITOLO IS NOT NULL"));
 
     // The years that have a plan (a chapter reserved but not yet saved has none).
     m.view(S("VWFRMESERPEG"), S("SELECT DISTINCT ESER AS ID, ESER FROM CFCAPITOLIPEG WHERE ESER IS NOT NULL"));
