@@ -421,6 +421,7 @@ void TFormCapitoliPEG::buildUi()
     info.proposed = EdtImpPro;
     info.appropriated = EdtImpSta;
     info.statusBar = StatusBar;
+    info.classificationsChanged = [this] { table::RefreshKeepingPosition(m_view->CFClass); };
     m_info = new TPegInfoPages(m_peg, info, TSInfo, PagePeg);
     int at = PagePeg->indexOf(TSInfo);
     for (QWidget* p : m_info->Pages())

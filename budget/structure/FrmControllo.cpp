@@ -134,6 +134,13 @@ void TFormControllo::buildUi()
                                   QT_TR_NOOP("Coperta da F.P.V.  (b)"), QT_TR_NOOP("da Competenza"),      QT_TR_NOOP("Coperto da F.P.V.  (c)")};
     const char* groups[3] = {QT_TR_NOOP("Entrata"), QT_TR_NOOP("Spesa"), QT_TR_NOOP("F.P.V.")};
     int line = 2;
+    // wide enough for an amount to the hundreds of millions
+    const auto amountEdit = [panel] {
+        auto* e = new controls::TCVCurrencyEdit(panel);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("\u20AC 999.999.999,99")) + 16);
+        e->setReadOnly(true);
+        return e;
+    };
     for (int r = 0; r < 6; ++r) {
         if (r % 2 == 0 && r != 4) {
             g->addWidget(TrCaption(new QLabel(panel), groups[r == 0 ? 0 : 1], tr), line, 0);
@@ -142,9 +149,8 @@ void TFormControllo::buildUi()
         }
         g->addWidget(TrCaption(new QLabel(panel), rowCaptions[r], tr), line, 1);
         for (int c = 0; c < 5; ++c) {
-            auto* e = new controls::TCVCurrencyEdit(panel);
+            auto* e = amountEdit();
             e->setObjectName(QStringLiteral("Edt%1%2").arg(L(kRowNames[r]), L(kColumnNames[c])));
-            e->setReadOnly(true);
             Edt[r][c] = e;
             g->addWidget(e, line, 2 + c * 2);
         }
@@ -155,9 +161,8 @@ void TFormControllo::buildUi()
             controls::TCVCurrencyEdit** totals[4] = {&EdtTotFPVPrec, &EdtTotFPV, &EdtTotFPVP1, &EdtTotFPVP2};
             const char* totalNames[4] = {"EdtTotFPVPrec", "EdtTotFPV", "EdtTotFPVP1", "EdtTotFPVP2"};
             for (int c = 0; c < 4; ++c) {
-                *totals[c] = new controls::TCVCurrencyEdit(panel);
+                *totals[c] = amountEdit();
                 (*totals[c])->setObjectName(L(totalNames[c]));
-                (*totals[c])->setReadOnly(true);
                 g->addWidget(*totals[c], line, 2 + c * 2);
             }
             ++line;

@@ -41,6 +41,8 @@ public:
 
     void Prepare();
     const QString& Mode() const { return m_mode; }
+    int Kind() const { return m_kind; }
+    const QString& ObjectId() const { return m_id; }
     void Inserimento();
     bool Modifica();
     bool Conferma();

@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
+#include "budget/structure/FrmDlgClass.h"
 #include "core/base/Amount.h"
 #include "core/base/Errors.h"
 #include "core/base/Formats.h"
@@ -128,7 +129,17 @@ TPegInfoPages::TPegInfoPages(TDMPEG* peg, PegInfoContext ctx, QWidget* infoPage,
     DBGridCollClass->SetColumns({L("CODCLASS"), L("DESCLASS"), L("IMPORTO")});
     TrCaption(TSClass, QT_TR_NOOP("Classificazioni/Opere"), tr, CaptionRole::TabTitle);
     connect(BtnModificaClass, &QPushButton::clicked, this, [this] {
-        ShowMsgDlg(m_ctx.caption(), CommandNotAvailableText(tr("Classificazioni")), IconInfo, BtnOk);
+        if (m_chapterId.isEmpty())
+            return;
+        TFormDlgClass::ShowForm(m_chapterId, TFormDlgClass::Chapter, m_peg);
+        try {
+            table::RefreshKeepingPosition(m_peg->CFClassCAP);
+        } catch (const EDatabaseError& e) {
+            ShowReadError(e.message());
+        }
+        ComputeTotals();
+        if (m_ctx.classificationsChanged)
+            m_ctx.classificationsChanged();
     });
 
     TbMutui = buildListPage("TbMutui", &DBGridMutuiCap, "DBGridMutuiCap", &LblTotMutui, "LblTotMutui", &BtnAllineaMutui, "BtnAllineaMutui",

@@ -35,6 +35,7 @@ struct PegInfoContext {
     controls::TCVCurrencyEdit* proposed = nullptr;     // EdtImpPro
     controls::TCVCurrencyEdit* appropriated = nullptr; // EdtImpSta
     controls::TCVStatusBar* statusBar = nullptr;
+    std::function<void()> classificationsChanged;       // after the links dialog
 };
 
 // The bodies of option CODENTEDROMAL: each part between commas, trimmed, empty parts left out.

@@ -189,7 +189,8 @@ int TCVwwDBGrid::fieldWidth(int column, int chars) const
             const QString title = m_model->headerData(column, Qt::Horizontal).toString();
             return qMax(texts, horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
         } else
-            chars = 12;
+            // an amount to the hundreds of millions with its separators and currency sign
+            chars = f->dataType() == FieldType::Amount ? 17 : 12;
     }
     // Wide enough for the title too.
     const QString title = m_model->headerData(column, Qt::Horizontal).toString();

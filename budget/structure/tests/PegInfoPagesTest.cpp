@@ -4,13 +4,16 @@
 #include "PegLinkedFixture.h"
 
 #include "budget/structure/PegInfoPages.h"
+#include "budget/structure/FrmDlgClass.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/menu/CommandDispatcher.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace corvan::budget::testing {
 
@@ -262,6 +265,35 @@ TEST_F(PegInfoPagesTest, ADoubleClickOpensTheMovementThroughTheDispatcherOrSaysI
     EXPECT_EQ(calls[0].constants, (QVariantList{6, 73011, year, 0}));
     EXPECT_EQ(rows(info->DBGridMan), 2) << "the orders read again";
     EXPECT_EQ(info->LblTotImpRes->text(), Euro(0));
+}
+
+TEST_F(PegInfoPagesTest, TheClassificationsButtonOpensTheChaptersLinksAndShowsWhatTheyBecame)
+{
+    // answers an earlier test left for a dialog that never came must not meet this one's
+    QApplication::processEvents();
+    exec(L("INSERT INTO CFCLASS (IDCLASS, CODCLASS, DESCLASS, TMSLOCK) VALUES (9111, 'OPERA1', 'Opera uno', 'C1')"));
+    TPegInfoPages* info = showInfo(L("9001"));
+    form->PagePeg->setCurrentWidget(info->TSClass);
+    ASSERT_EQ(rows(info->DBGridCollClass), 0);
+
+    int kind = -1;
+    QString object;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFormDlgClass*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        kind = d->Kind();
+        object = d->ObjectId();
+        // the dialog links a work meanwhile
+        exec(L("INSERT INTO CFCLASSMOV (IDMOV, IDCLASS, IDCAPITOLO, IMPORTO, TMSLOCK) VALUES (9411, 9111, 9001, 12345, 'L1')"));
+        d->reject();
+    });
+    info->BtnModificaClass->click();
+    EXPECT_EQ(kind, int(TFormDlgClass::Chapter));
+    EXPECT_EQ(object, L("9001"));
+    EXPECT_EQ(rows(info->DBGridCollClass), 1) << "the links read again";
+    EXPECT_EQ(info->LblTotClass->text(), Euro(12345));
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 } // namespace corvan::budget::testing

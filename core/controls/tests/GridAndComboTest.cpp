@@ -197,6 +197,23 @@ TEST_F(GridTest, ColumnsAreWideEnoughForTheirTexts)
     EXPECT_EQ(early.columnWidth(1), 77);
 }
 
+TEST_F(GridTest, AnAmountColumnShowsAHundredMillionsWhole)
+{
+    TCVOraQuery amounts(&session, QStringLiteral("SELECT CODICE, 99999999999 AS IMPORTO FROM CAPITOLI"));
+    amounts.setColumnType(QStringLiteral("IMPORTO"), FieldType::Amount);
+    TDataSource source;
+    source.setDataSet(&amounts);
+    amounts.open();
+    TCVwwDBGrid grid(&win.window);
+    grid.SetDataSource(&source);
+    grid.SetColumns({QStringLiteral("CODICE"), QStringLiteral("IMPORTO")});
+    grid.show();
+    QApplication::processEvents();
+    const QString shown = grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_GE(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(shown) + 6) << shown.toStdString();
+}
+
 TEST(OrderDirection, ReadsTheWordDescNotTheLetters)
 {
     struct Case {
