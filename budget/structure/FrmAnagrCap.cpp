@@ -277,12 +277,20 @@ void TFormAnagrCap::Open()
                       {"DESANAGRCAP", QT_TR_NOOP("Descrizione")}};
         QStringList columns;
         for (const auto& t : titles) {
-            if (!p->fund && QLatin1String(t.field) == QLatin1String("FLFONDOPLUR"))
-                continue;
-            if (TField* f = p->data->findField(L(t.field)))
+            TField* f = p->data->findField(L(t.field));
+            if (f)
                 f->setDisplayLabel(tr(t.title));
+            if (!p->fund && QLatin1String(t.field) == QLatin1String("FLFONDOPLUR")) {
+                if (f)
+                    f->setVisible(false); // revenue has no multi-year fund
+                continue;
+            }
             columns << L(t.field);
         }
+        // the look-up lists what a clerk reads, not the internal keys
+        for (const char* key : {"IDDARE", "IDAVERE"})
+            if (TField* f = p->data->findField(L(key)))
+                f->setVisible(false);
         p->grid->SetColumns(columns);
     }
     PCAnagCap->setCurrentIndex(0);

@@ -201,6 +201,10 @@ void TFormProgProget::Open()
             fields << L(field);
         }
         g.grid->SetColumns(fields);
+        // the look-up lists what a clerk reads, not the internal keys
+        for (const char* key : {"IDPROGRAMMA", "IDPROGETTO"})
+            if (TField* f = g.data->findField(L(key)))
+                f->setVisible(false);
     }
     // the current year (option ESERCORSO)
     TCVOraQuery option(BudgetSession(), L("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));

@@ -180,6 +180,9 @@ int TCVwwDBGrid::fieldWidth(int column, int chars) const
             return 0;
         if (f->displayWidth() > 0)
             chars = f->displayWidth();
+        else if (f->dataType() == FieldType::Amount)
+            // to the hundreds of millions with separators and currency sign, whatever the engine's size
+            chars = 17;
         else if (f->size() > 0)
             chars = qBound(6, f->size(), 40);
         else if (f->dataType() == FieldType::Text) {
@@ -189,8 +192,7 @@ int TCVwwDBGrid::fieldWidth(int column, int chars) const
             const QString title = m_model->headerData(column, Qt::Horizontal).toString();
             return qMax(texts, horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
         } else
-            // an amount to the hundreds of millions with its separators and currency sign
-            chars = f->dataType() == FieldType::Amount ? 17 : 12;
+            chars = 12;
     }
     // Wide enough for the title too.
     const QString title = m_model->headerData(column, Qt::Horizontal).toString();
