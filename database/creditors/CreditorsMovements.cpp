@@ -110,7 +110,9 @@ void DeclareHistory(Module& m) {
     for (const QString side : {QStringLiteral("SPESA"), QStringLiteral("ENTRATA")}) {
         Columns(m.table(QStringLiteral("ECBEC") + side),
                 QStringLiteral("*IDBEC%1:i IDCASSA:i ESER:i NUMERO:i IDCREDDEB:i DTABEC:d OGGETTO:m1000 NOTE:m1000 NUMREND:i")
-                    .arg(side))
+                        .arg(side) +
+                    // the commitment a spending voucher is charged on
+                    (side == QLatin1String("SPESA") ? QStringLiteral(" IDIMP:i") : QString()))
             .lockStamp(QStringLiteral("CODSES"))
             .index({QStringLiteral("IDCREDDEB")});
         Columns(m.table(QStringLiteral("ECDETTBEC") + side),

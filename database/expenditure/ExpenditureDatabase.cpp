@@ -9,6 +9,7 @@ namespace corvan::db {
 
 void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
+void RegisterCommitmentTotalsFunction();
 
 void RegisterExpenditureDatabase()
 {
@@ -24,6 +25,7 @@ void RegisterExpenditureDatabase()
         RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
+        RegisterCommitmentTotalsFunction();
     });
 }
 

@@ -236,6 +236,38 @@ TEST_F(ChapterSummaryTest, TheCashPageShowsTheBoxsPositionInTheYear)
     EXPECT_EQ(shown, (QStringList { L("500,00"), L("0,00"), L("120,00"), L("380,00") }));
 }
 
+TEST_F(ChapterSummaryTest, TheCommitmentPageShowsWhatItsDetailsVouchersAndOrdersMakeOfIt)
+{
+    // details of 600,00 (raised by 50,00) and 400,00; a voucher of 120,00 charged on it; 300,00 liquidated,
+    // of which 200,00 ordered; an annulled order of 50,00 that never counts
+    exec(L("INSERT INTO CFTIPIVAR (IDTIPOVAR, DESTIPOVAR, FLTIPOVAR) VALUES (9401, 'Aumento', 'A')"));
+    exec(L("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, IMPINI) VALUES (9400101, 1, 60000), (9400101, 2, 40000)"));
+    exec(L("INSERT INTO CFSTORNIIMP (IDIMP, NUMDETTIMP, NUMSTORNOIMP, IDTIPOVAR, IMPVAR) VALUES (9400101, 1, 1, 9401, 5000)"));
+    exec(L("INSERT INTO ECCASSE (IDCASSA, DESCASSA) VALUES (9402, 'Economato')"));
+    exec(L("INSERT INTO ECBECSPESA (IDBECSPESA, IDCASSA, ESER, IDIMP) VALUES (9402, 9402, 2026, 9400101)"));
+    exec(L("INSERT INTO ECDETTBECSPESA (IDBECSPESA, NUMDETTBEC, IMPORTO) VALUES (9402, 1, 12000)"));
+    exec(L("INSERT INTO CFLIQUIDAZIONI (IDLIQ, ESER, IDIMP, IMPINI) VALUES (12, 2026, 9400101, 30000)"));
+    exec(L("INSERT INTO CFDETTLIQUIDAZIONI (IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, IMPINI) VALUES (12, 1, 9400101, 1, 30000)"));
+    exec(L("INSERT INTO CFMANDATI (IDMAND, ESER, IDCAPITOLO, IMPINI) VALUES (13, 2026, 9400001, 20000)"));
+    exec(L("INSERT INTO CFMANDATI (IDMAND, ESER, IDCAPITOLO, IMPINI, DTAANN) VALUES (14, 2026, 9400001, 5000, '2026-04-01')"));
+    exec(L("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, IMPINI) VALUES "
+           "(13, 1, 12, 1, 9400101, 1, 20000), (14, 1, 12, 1, 9400101, 1, 5000)"));
+    Form f;
+    f.Fill(QString::number(Commitments), L("9400101"), L("9402"), L("1000,00"), L("2026"), Form::Buono);
+    EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    const QStringList shown { f.LImpIniImp->GetText(), f.LTotImpImp->GetText(), f.LTotBec->GetText(), f.LTotImpStorni->GetText(),
+        f.LTotImpDis->GetText(), f.LTotImpEm->GetText(), f.LTotImpDaEm->GetText() };
+    EXPECT_EQ(shown, (QStringList { L("1000,00"), L("1050,00"), L("120,00"), L("50,00"), L("730,00"), L("200,00"), L("100,00") }));
+
+    // an annulled commitment has nothing to show: its diagnostic, the page left as it was
+    exec(L("UPDATE CFIMPEGNI SET DTAANN = '2026-05-01' WHERE IDIMP = 9400101"));
+    Form annulled;
+    annulled.Fill(QString::number(Commitments), L("9400101"), L("9402"), L("1000,00"), L("2026"), Form::Buono);
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, L("L'impegno 9400101 non esiste o è annullato."));
+    EXPECT_EQ(annulled.LTotImpImp->GetText(), L("0,00"));
+}
+
 TEST_F(ChapterSummaryTest, ARevenueChapterAddsUpItsDestinationsOfUse)
 {
     // the revenue chapter finances both expenditure chapters; 300,00 of its assessment destined and all of it collected
