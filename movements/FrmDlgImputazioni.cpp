@@ -17,12 +17,12 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
-#include "expenditure/DMGestSpese.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
-#include "revenue/DMGestEntrata.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -15,12 +15,12 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
-#include "expenditure/DMGestSpese.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
-#include "revenue/DMGestEntrata.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include <QEvent>
 #include <QGridLayout>

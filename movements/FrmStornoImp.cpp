@@ -20,9 +20,9 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FormTable.h"
 #include "core/table/GridColours.h"
-#include "expenditure/DMGestSpese.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "revenue/DMGestEntrata.h"
+#include "revenue/data/DMGestEntrata.h"
 #include "movements/FrmDlgAtti.h"
 
 #include <QCheckBox>

@@ -15,10 +15,10 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
-#include "expenditure/DMGestSpese.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
-#include "petty_cash/DMEconomato.h"
-#include "revenue/DMGestEntrata.h"
+#include "petty_cash/data/DMEconomato.h"
+#include "revenue/data/DMGestEntrata.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 

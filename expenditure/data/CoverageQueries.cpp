@@ -1,8 +1,8 @@
-#include "expenditure/CoverageQueries.h"
+#include "expenditure/data/CoverageQueries.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "expenditure/MovementQueries.h"
+#include "expenditure/data/MovementQueries.h"
 
 namespace corvan::expenditure {
 

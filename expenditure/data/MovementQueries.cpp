@@ -1,4 +1,4 @@
-#include "expenditure/MovementQueries.h"
+#include "expenditure/data/MovementQueries.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"

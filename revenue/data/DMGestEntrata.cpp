@@ -1,9 +1,9 @@
-#include "revenue/DMGestEntrata.h"
+#include "revenue/data/DMGestEntrata.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "expenditure/CoverageQueries.h"
-#include "expenditure/MovementQueries.h"
+#include "expenditure/data/CoverageQueries.h"
+#include "expenditure/data/MovementQueries.h"
 
 namespace corvan::revenue {
 

@@ -1,8 +1,8 @@
-#include "petty_cash/DMEconomato.h"
+#include "petty_cash/data/DMEconomato.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "expenditure/MovementQueries.h"
+#include "expenditure/data/MovementQueries.h"
 
 namespace corvan::petty_cash {
 

@@ -1,9 +1,9 @@
-#include "expenditure/DMGestSpese.h"
+#include "expenditure/data/DMGestSpese.h"
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
-#include "expenditure/CoverageQueries.h"
-#include "expenditure/MovementQueries.h"
+#include "expenditure/data/CoverageQueries.h"
+#include "expenditure/data/MovementQueries.h"
 
 namespace corvan::expenditure {
 
