@@ -31,13 +31,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-QString FieldOf(TDataSet* ds, const char* name)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    TField* f = ds->findField(L(name));
-    return f ? f->asString() : QString();
-}
 
 } // namespace
 
@@ -327,7 +320,7 @@ bool TFormAnagrCap::LookUpAccount(bool debit)
     if (!table::ShowLookUp(this, par, m_tabBase->DSContiContabEc, Caption(), UserName()))
         return false;
     // the ledger of the account chosen
-    ledger->SetText(FieldOf(m_tabBase->CfContiContabEc, "MASTRO"));
+    ledger->SetText(table::CurrentFieldText(m_tabBase->CfContiContabEc, "MASTRO"));
     account->Validate();
     return true;
 }
@@ -368,15 +361,15 @@ void TFormAnagrCap::LoadRecord()
         ClearEdits();
         return;
     }
-    p.cap->SetText(FieldOf(ds, "CAP"));
-    p.art->SetText(FieldOf(ds, "ART"));
-    p.des->SetText(FieldOf(ds, "DESANAGRCAP"));
-    p.ledgerDebit->SetText(FieldOf(ds, "MASTRODARE"));
-    p.accountDebit->SetText(FieldOf(ds, "CONTODARE"));
-    p.ledgerCredit->SetText(FieldOf(ds, "MASTROAVERE"));
-    p.accountCredit->SetText(FieldOf(ds, "CONTOAVERE"));
+    p.cap->SetText(table::CurrentFieldText(ds, "CAP"));
+    p.art->SetText(table::CurrentFieldText(ds, "ART"));
+    p.des->SetText(table::CurrentFieldText(ds, "DESANAGRCAP"));
+    p.ledgerDebit->SetText(table::CurrentFieldText(ds, "MASTRODARE"));
+    p.accountDebit->SetText(table::CurrentFieldText(ds, "CONTODARE"));
+    p.ledgerCredit->SetText(table::CurrentFieldText(ds, "MASTROAVERE"));
+    p.accountCredit->SetText(table::CurrentFieldText(ds, "CONTOAVERE"));
     if (p.fund)
-        p.fund->setChecked(FieldOf(ds, "FLFONDOPLUR") == QLatin1String("S"));
+        p.fund->setChecked(table::CurrentFieldText(ds, "FLFONDOPLUR") == QLatin1String("S"));
     // the accounts' descriptions
     for (controls::TCVEdit* a : {p.accountDebit, p.accountCredit}) {
         if (a->GetText().trimmed().isEmpty())
@@ -421,7 +414,7 @@ bool TFormAnagrCap::OwnChecks()
 QStringList TFormAnagrCap::KeyValues() const
 {
     TDataSet* ds = ActivePage().data;
-    return {Side(), FieldOf(ds, "CAP"), FieldOf(ds, "ART")};
+    return {Side(), table::CurrentFieldText(ds, "CAP"), table::CurrentFieldText(ds, "ART")};
 }
 
 QStringList TFormAnagrCap::values() const

@@ -32,13 +32,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-QString FieldOf(TDataSet* ds, const char* name)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    TField* f = ds->findField(L(name));
-    return f ? f->asString() : QString();
-}
 
 } // namespace
 
@@ -242,12 +235,12 @@ void TFormProgProget::ProgrammeChanged()
     TCVOraQuery* projects = m_peg->CfProgetti;
     if (!projects->active())
         return;
-    const QString id = FieldOf(m_peg->CFProgrammi, "IDPROGRAMMA");
+    const QString id = table::CurrentFieldText(m_peg->CFProgrammi, "IDPROGRAMMA");
     projects->setFiltered(false);
     // no programme: no projects
     projects->setFilter(QStringLiteral("IDPROGRAMMA = %1").arg(id.isEmpty() ? L("-1") : QString::number(id.toLongLong())));
     projects->setFiltered(true);
-    DBNomPrg->setText(FieldOf(m_peg->CFProgrammi, "NOMPGM").section(QChar(0x2021), 0, 0));
+    DBNomPrg->setText(table::CurrentFieldText(m_peg->CFProgrammi, "NOMPGM").section(QChar(0x2021), 0, 0));
     if (Mode() != table::ModeInserimento)
         DBIdPrgm->SetText(id);
     if (Page() == 1 && Mode() == table::ModeRicerca)
@@ -311,19 +304,19 @@ void TFormProgProget::LoadRecord()
         return;
     TDataSet* ds = pageData();
     if (Page() == 0) {
-        if (!FieldOf(ds, "ESER").isEmpty())
-            EdtEser->setCurrentText(FieldOf(ds, "ESER"));
-        EdtNumPgm->SetText(FieldOf(ds, "NUMPGM"));
-        EdtNomPgm->SetText(FieldOf(ds, "NOMPGM"));
-        MemoPgm->SetMLText(FieldOf(ds, "DESCRI"));
-        DBIdPrgm->SetText(FieldOf(ds, "IDPROGRAMMA"));
+        if (!table::CurrentFieldText(ds, "ESER").isEmpty())
+            EdtEser->setCurrentText(table::CurrentFieldText(ds, "ESER"));
+        EdtNumPgm->SetText(table::CurrentFieldText(ds, "NUMPGM"));
+        EdtNomPgm->SetText(table::CurrentFieldText(ds, "NOMPGM"));
+        MemoPgm->SetMLText(table::CurrentFieldText(ds, "DESCRI"));
+        DBIdPrgm->SetText(table::CurrentFieldText(ds, "IDPROGRAMMA"));
         return;
     }
-    EdtNumPgt->SetText(FieldOf(ds, "NUMPGT"));
-    EdtNomPgt->SetText(FieldOf(ds, "NOMPGT"));
-    MemoPgt->SetMLText(FieldOf(ds, "DESCRI"));
-    DBIdPrgt->SetText(FieldOf(ds, "IDPROGETTO"));
-    DBIdPrgm->SetText(FieldOf(m_peg->CFProgrammi, "IDPROGRAMMA"));
+    EdtNumPgt->SetText(table::CurrentFieldText(ds, "NUMPGT"));
+    EdtNomPgt->SetText(table::CurrentFieldText(ds, "NOMPGT"));
+    MemoPgt->SetMLText(table::CurrentFieldText(ds, "DESCRI"));
+    DBIdPrgt->SetText(table::CurrentFieldText(ds, "IDPROGETTO"));
+    DBIdPrgm->SetText(table::CurrentFieldText(m_peg->CFProgrammi, "IDPROGRAMMA"));
 }
 
 void TFormProgProget::ClearEdits()
@@ -343,8 +336,8 @@ void TFormProgProget::ClearEdits()
 QStringList TFormProgProget::KeyValues() const
 {
     TDataSet* ds = pageData();
-    return {kind(), Page() == 1 ? FieldOf(ds, "IDPROGETTO") : QString(),
-            Page() == 1 ? FieldOf(ds, "IDPROGRAMMA") : FieldOf(ds, "IDPROGRAMMA")};
+    return {kind(), Page() == 1 ? table::CurrentFieldText(ds, "IDPROGETTO") : QString(),
+            Page() == 1 ? table::CurrentFieldText(ds, "IDPROGRAMMA") : table::CurrentFieldText(ds, "IDPROGRAMMA")};
 }
 
 QStringList TFormProgProget::InsArgs() const

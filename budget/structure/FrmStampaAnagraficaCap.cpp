@@ -2,6 +2,7 @@
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
@@ -31,13 +32,6 @@ QString L(const char* s) { return QString::fromLatin1(s); }
 // kept whole.
 QString Padded(const QString& text, int width) { return text.trimmed().rightJustified(width, QLatin1Char('0')); }
 
-QString FieldOf(TDataSet* ds, const char* name)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    TField* f = ds->findField(L(name));
-    return f ? f->asString() : QString();
-}
 
 // The orderings of each search kind: by code, by description.
 const char* const kOrders[3][2] = {{"APP, CAP, ART, MASTRODARE, MASTROAVERE", "APP, DESANAGRCAP, DESDARE, DESAVERE"},
@@ -208,9 +202,9 @@ void TFormStampaAnagraficaCap::Reset()
     auto edge = [](TDataSet* ds, bool last, controls::TCVEdit* a, const char* fa, controls::TCVEdit* b, const char* fb, QLabel* l,
                    const char* fl) {
         last ? ds->last() : ds->first();
-        a->SetText(FieldOf(ds, fa));
-        b->SetText(FieldOf(ds, fb));
-        l->setText(FieldOf(ds, fl).section(QChar(0x2021), 0, 0));
+        a->SetText(table::CurrentFieldText(ds, fa));
+        b->SetText(table::CurrentFieldText(ds, fb));
+        l->setText(table::CurrentFieldText(ds, fl).section(QChar(0x2021), 0, 0));
     };
     if (kind == 0) {
         if (side.isEmpty()) {

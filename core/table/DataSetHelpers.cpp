@@ -33,6 +33,14 @@ QString AppendAndCondition(const QString& a, const QString& b)
     return a + QStringLiteral(" and ") + b;
 }
 
+QString CurrentFieldText(TDataSet* dataSet, const char* field)
+{
+    if (!dataSet || !dataSet->active() || dataSet->isEmpty())
+        return {};
+    TField* f = dataSet->findField(QString::fromLatin1(field));
+    return f ? f->asString() : QString();
+}
+
 void RefreshKeepingPosition(TDataSet* dataSet)
 {
     if (!dataSet || !dataSet->active())

@@ -22,6 +22,9 @@ QString AppendAndCondition(const QString& a, const QString& b);
 // record number. Nothing when the data set is closed.
 void RefreshKeepingPosition(TDataSet* dataSet);
 
+// The text of a field of the current row; empty when the data set is closed or empty, or has no such field.
+QString CurrentFieldText(TDataSet* dataSet, const char* field);
+
 // Orders a query by the columns (";" or "," separated; each optionally followed by DESC) and re-opens
 // it, or sets a table's order fields; the grid is not redrawn in between.
 void SortDataSetBy(TDataSet* dataSet, const QString& columns);
