@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,15 +46,7 @@ TFormDlgAssestato::TFormDlgAssestato(TDMPEG* peg, const QString& caption, const 
     g->addWidget(m_lCassa, 2, 0);
     g->addWidget(EdtAssCassaPlur, 2, 1);
     v->addLayout(g);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnConferma = TrCaption(new QPushButton(this), QT_TR_NOOP("Conferma"), tr);
-    BtnConferma->setObjectName(L("BtnConferma"));
-    BtnAnnulla = TrCaption(new QPushButton(this), QT_TR_NOOP("Annulla"), tr);
-    BtnAnnulla->setObjectName(L("BtnAnnulla"));
-    buttons->addWidget(BtnConferma);
-    buttons->addWidget(BtnAnnulla);
-    v->addLayout(buttons);
+    v->addLayout(ConfirmCancelRow(this, QT_TR_NOOP("Conferma"), QT_TR_NOOP("Annulla"), tr, &BtnConferma, &BtnAnnulla));
     connect(BtnConferma, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { done(2); });
     retranslateUi();

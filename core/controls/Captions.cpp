@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,6 +197,20 @@ QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, 
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,
+                              QPushButton** btnConferma, QPushButton** btnAnnulla)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    *btnConferma = TrCaption(new QPushButton(parent), confirm, tr);
+    (*btnConferma)->setObjectName(QStringLiteral("BtnConferma"));
+    *btnAnnulla = TrCaption(new QPushButton(parent), cancel, tr);
+    (*btnAnnulla)->setObjectName(QStringLiteral("BtnAnnulla"));
+    row->addWidget(*btnConferma);
+    row->addWidget(*btnAnnulla);
+    return row;
 }
 
 QObject* SetTrCaption(QObject* target, const char* source, TrFunction tr, CaptionRole role)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -46,6 +47,10 @@ T* TrCaptionIn(T* target, const char* source, const char* context, CaptionRole r
 // The caption beside an edit that opens its look-up when clicked: a flat button with the hand cursor,
 // its caption kept like TrCaption's.
 QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, TrFunction tr);
+
+// The row of a small dialog's two buttons, right-aligned: BtnConferma and BtnAnnulla with the captions given.
+QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,
+                              QPushButton** btnConferma, QPushButton** btnAnnulla);
 
 // Sets again, in the language now loaded, every caption kept under the object (the object included).
 void RetranslateCaptions(QObject* root);
