@@ -12,6 +12,7 @@ void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
+void RegisterMovementTotalsFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -31,6 +32,7 @@ void RegisterExpenditureDatabase()
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
         RegisterExpenditureSessionViews();
+        RegisterMovementTotalsFunctions();
     });
 }
 

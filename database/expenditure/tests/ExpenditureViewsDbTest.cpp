@@ -5,6 +5,8 @@
 #include "core/admin/db/AdminDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
+#include <tuple>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -304,6 +306,42 @@ TEST_F(ExpenditureViewsDb, WithholdingsOfAnOrderDetailByTypeLeaveItsNet)
         const Amount gross = Amount::fromCents(cents(S("SELECT IMPDETTMAND FROM VWFRMCFDETTMAND WHERE IDMAND = ?"), {order}));
         const Amount withheld = Amount::fromCents(cents(S("SELECT COALESCE(SUM(IMPRITMAND), 0) FROM VWFRMMANDFATRIT WHERE IDMAND = ?"), {order}));
         EXPECT_EQ((gross - withheld).toWireText(), net) << order;
+    }
+}
+
+// The totals beside the current liquidation and payment order: a liquidation of 600,00 with 500,00
+// in details, 200,00 ordered by an order with 50,00 reduced and 100,00 by an annulled one.
+TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCountReductions)
+{
+    commitment(1, 2026, 1, S("2026-01-10"), 9001, 100000, S("Fornitura"));
+    commitmentDetail(1, 1, subject, 100000, S("Fornitura"));
+    insert(S("CFLIQUIDAZIONI"), {{S("IDLIQ"), 21}, {S("ESER"), 2026}, {S("NUMLIQ"), 1}, {S("IDIMP"), 1}, {S("IMPINI"), qint64(60000)}});
+    insert(S("CFDETTLIQUIDAZIONI"), {{S("IDLIQ"), 21}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), 1}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(50000)}});
+    for (const auto& [id, amount, annulled] : {std::tuple{31, qint64(25000), QVariant()}, std::tuple{32, qint64(10000), QVariant(S("2026-03-01"))}}) {
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), 2026}, {S("NUMMAND"), id}, {S("DTAMAND"), S("2026-02-01")}, {S("IDLIQ"), 21},
+                                {S("IDIMP"), 1}, {S("IDCAPITOLO"), 9001}, {S("IMPINI"), amount}, {S("DTAANN"), annulled}});
+        insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), 1}, {S("IDLIQ"), 21}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), 1},
+                                    {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount}, {S("IDCREDDEB"), subject.toLongLong()}});
+    }
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 31}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2026}, {S("IMPDIMCOMP"), qint64(5000)}});
+    const struct {
+        const char* package;
+        const char* function;
+        const char* id;
+        int outputs;
+        QStringList expected;
+    } cases[] = {
+        {"pkGestSpeseLiq", "fnCfLiquidazioniTot", "21", 4, {S("500,00"), S("100,00"), S("200,00"), S("300,00")}},
+        {"pkGestSpeseMand", "fnCfMandatiTot", "31", 5, {S("250,00"), S("50,00"), S("50,00"), S("500,00"), S("300,00")}},
+    };
+    for (const auto& c : cases) {
+        QStringList args{S(c.id)};
+        for (int i = 0; i < c.outputs; ++i)
+            args << S("?");
+        const CallResult r = call(S(c.package), S(c.function), args);
+        ASSERT_EQ(r.result, 1) << c.function << ": " << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.mid(1, c.outputs), c.expected) << c.function;
+        EXPECT_EQ(call(S(c.package), S(c.function), QStringList{S("999")} + args.mid(1)).result, 0) << c.function;
     }
 }
 
