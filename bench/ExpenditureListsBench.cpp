@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Commitments = 100000;
 constexpr int Chapters = 1000;
-constexpr int Year = 2026;
+constexpr int Year = 2031; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9600001;
 constexpr int Block = 100; // the rows a list fetches at a time
 

@@ -13,6 +13,7 @@ void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
 void RegisterMovementTotalsFunctions();
+void DeclareExpenditureDemo();
 
 void RegisterExpenditureDatabase()
 {
@@ -20,6 +21,7 @@ void RegisterExpenditureDatabase()
     std::call_once(once, [] {
         // the form reads the withholdings of its payment-order details
         RegisterWithholdingDatabase();
+        DeclareExpenditureDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"),
             ChapterTotal::Commitments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseLiq"), QStringLiteral("fnCfLiquidazioniCap"), QStringLiteral("S"),
