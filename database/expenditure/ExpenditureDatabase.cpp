@@ -10,6 +10,8 @@ namespace corvan::db {
 void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
+void RegisterMovementLockFunctions();
+void RegisterMovementAttributeFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -26,6 +28,8 @@ void RegisterExpenditureDatabase()
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
+        RegisterMovementLockFunctions();
+        RegisterMovementAttributeFunctions();
     });
 }
 

@@ -26,7 +26,7 @@ void Declare(Module& m)
         .index({S("IDCAPITOLO")})
         .index({S("IDDESTUSO")});
     Columns(m.table(S("CFDETTIMPEGNI")),
-            S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
+            S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a CODCUP:t15 CODCIG:t10") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")});
     Columns(m.table(S("CFSTORNIIMP")),
@@ -43,12 +43,14 @@ void Declare(Module& m)
         .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CFMANDATI")),
             S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
-              "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d") + org)
+              "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d "
+              "CODGEST:t10 FLACOPERTURA:f CODCONTOTESOR:t10 BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
-              "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255") + org)
+              "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255 "
+              "IDALLEGPAG:i FLSOMMELEX:f CODVERS:t10 CODCUP:t15 CODCIG:t10 IDDESPFIN:t20 SIGLACOFOG:t8") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDLIQ"), S("NUMDETTLIQ")})
@@ -147,6 +149,7 @@ void Declare(Module& m)
 } // namespace
 
 void DeclareClassLinks(Module& m);
+void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
 {
@@ -155,6 +158,8 @@ void DeclareExpenditureSchema()
         Module& m = DeclareModule(S("expenditure"), 1);
         Declare(m);
         DeclareClassLinks(m);
+        // after the entities: they replace the generic deletions of the movements
+        RegisterMovementDeletions();
     });
 }
 
