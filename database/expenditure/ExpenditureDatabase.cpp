@@ -12,6 +12,8 @@ void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
+void RegisterMovementLockFunctions();
+void RegisterMovementAttributeFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -31,6 +33,8 @@ void RegisterExpenditureDatabase()
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
         RegisterExpenditureSessionViews();
+        RegisterMovementLockFunctions();
+        RegisterMovementAttributeFunctions();
     });
 }
 
