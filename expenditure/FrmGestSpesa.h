@@ -9,12 +9,14 @@
 #include <QHash>
 #include <QString>
 #include <QVariantHash>
+#include <functional>
 
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QToolBox;
@@ -24,6 +26,7 @@ class QWidget;
 namespace corvan {
 class TCVOraQuery;
 class TCVOraSession;
+class TCVStoredProc;
 class TDataSet;
 class TDataSource;
 namespace controls {
@@ -68,6 +71,18 @@ public:
                         const QString& year, const QString& number);
     // The open form, or null.
     static TFormGestSpesa* instance();
+
+    // A wizard the form opens for new movements ("TFormNewImp.ShowForm", "TFormNewLiq.ShowForm"),
+    // registered by its folder; until then the form says it is not available.
+    struct WizardCall {
+        QString id;        // the movement the wizard starts from ("" for a new one)
+        int generation = 0;
+        int mode = 0;      // 4 commitment, 6 payment order
+        bool loop = false; // "Inserimento ciclico"
+        QString resultId;  // out: the movement made
+    };
+    using WizardProc = std::function<int(WizardCall& call)>;
+    static void RegisterWizard(const QString& procedure, WizardProc proc);
 
     // The open procedure's part before showing, and the show handler.
     void Setup(TDMGestSpese* data, TDMVwGestSpese* views, const QString& caption, const QString& user, const QString& rights,
@@ -449,10 +464,27 @@ private:
     void connectCommands();
     QString option(const QString& name) const;
     TCVOraSession* session() const;
+    TCVStoredProc* proc() const;
+    void readOptions();
+    // Opens a data set unless it has no text; a failure is shown and leaves it closed.
+    bool openSafe(TDataSet* dataSet);
+    void reopen(TDataSet* dataSet);
+    void refreshKeep(TDataSet* dataSet);
+    void setGroupVisible(QWidget* group, bool on);
+    int ChapterNodeImage(int level, const QVariantHash& values) const;
+    void yearChosen();
+    bool openWizard(const QString& procedure, const char* description, WizardCall& call);
+    void colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows);
+    void setGridColumns();
+    QString amountText(TDataSet* dataSet, const char* field) const;
+    QString fieldText(TDataSet* dataSet, const char* field) const;
+    bool hasRows(TDataSet* dataSet) const;
 
     TDMGestSpese* m_data = nullptr;
     TDMVwGestSpese* m_views = nullptr;
     bool m_shown = false;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_lastPage = nullptr;
     bool m_closing = false;
     bool m_settingMode = false;
     bool m_changingPage = false;
