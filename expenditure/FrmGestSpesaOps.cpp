@@ -197,17 +197,15 @@ bool TFormGestSpesa::EndPaymentOrderEdit()
         SetFormMode(kRicerca);
         return true;
     }
-    // In "VISTE" the order's lock was taken directly: give it back unless the order went with
-    // the operation (its deletion released it).
+    // In "VISTE" the order's lock was taken directly: it goes back here, for the order that was
+    // locked whatever row is current now (a deleted order's lock went with it, and the release
+    // finds nothing to give back).
     const QString order = m_viewLockedOrder;
     m_viewLockedOrder.clear();
-    if (order.isEmpty() || order != CurrentIdMand())
-        return true;
-    TCVOraQuery still(session(), L("SELECT IDMAND FROM CFMANDATI WHERE IDMAND = :IDMAND"));
-    still.paramByName(L("IDMAND")).setAsInteger(order.toLongLong());
-    still.open();
-    if (!still.isEmpty())
-        ReleasePaymentOrder();
+    if (!order.isEmpty()) {
+        QStringList args{order, GetSessionCode(), L("S")};
+        Call(L("pkGestSpeseMand"), L("fnCFMandCFLiqCFImpRls"), args);
+    }
     return true;
 }
 
