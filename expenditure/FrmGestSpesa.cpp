@@ -562,7 +562,11 @@ bool TFormGestSpesa::CurrentOrderIsLast() const
     // read again at each test: another user may have issued one meanwhile
     try {
         CfLastMand->close();
-        CfLastMand->paramByName(L("ESER")).setValue(option(L("ESERCORSO")).trimmed().toLongLong());
+        // the year of the order shown, not the working year: an order of another year is last of its own
+        QString year = fieldText(m_data->CfMandati, "ESER");
+        if (year.isEmpty())
+            year = ChosenYear();
+        CfLastMand->paramByName(L("ESER")).setValue(year.toLongLong());
         CfLastMand->open();
     } catch (const EDatabaseError&) {
         return false;
