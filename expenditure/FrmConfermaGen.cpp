@@ -110,7 +110,6 @@ TFormConfermaGen::TFormConfermaGen(const QString& kind, QWidget* parent)
 
     forms::ApplySessionLanguage(this);
     retranslateUi();
-    refreshModeLabel();
     setFixedSize(460, kDesignHeight);
 }
 
@@ -137,15 +136,18 @@ void TFormConfermaGen::retranslateUi()
     BtnDel->setToolTip(tr("Cancella destinazione"));
     BtnAnnulla->setToolTip(tr("Annulla Generazione"));
     BtnConferma->setToolTip(tr("Genera Movimenti"));
-    refreshModeLabel();
+    // the design caption until the opening has loaded the mode
+    if (m_modeLoaded)
+        refreshModeLabel();
+    else
+        LblBollo->setText(movements::StampDutyCaptions(movements::StampCaption::ModeLabel).first());
 }
 
 void TFormConfermaGen::refreshModeLabel()
 {
     if (!LblBollo)
         return;
-    QString caption = LblBollo->text().isEmpty() ? movements::StampDutyCaptions(movements::StampCaption::ModeLabel).first()
-                                                 : LblBollo->text();
+    QString caption = LblBollo->text();
     // a code outside the table keeps the caption shown
     movements::StampDutyCaption(g_mode, movements::StampCaption::ModeLabel, caption);
     LblBollo->setText(caption);
@@ -183,6 +185,7 @@ int TFormConfermaGen::ShowForm(QString& subject, QString& second, QString& stamp
     // rather than whatever the previous generation of the run chose.
     movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
     g_mode = movements::DefaultStampDuty(dm ? dm->Session() : nullptr, k == QLatin1String("E") ? k : QStringLiteral("S"));
+    dialog.m_modeLoaded = true;
     dialog.refreshModeLabel();
     dialog.EdtOggetto->SetMLText(subject);
 

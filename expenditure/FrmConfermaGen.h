@@ -5,6 +5,7 @@
 
 #include "movements/AttributeDialog.h"
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -50,6 +51,7 @@ private:
     void refreshModeLabel();
 
     QString m_kind;
+    bool m_modeLoaded = false;
 };
 
 } // namespace corvan::expenditure
