@@ -491,6 +491,21 @@ private:
     QString m_lockedKindId; // the id locked on entering "MODIFICA"
     int m_lockedKind = -1;
     QHash<QString, QString> m_options;
+
+public:
+    // The values bound to the parameters of BuildSearchCondition (":FLT..."), by name.
+    QVariantHash SearchValues() const;
+    // A search condition with its bound values on a list, re-read when the condition or a value changed.
+    void ApplySearchCondition(TCVOraQuery* list, const QString& condition) const;
+    // The purchase-order lock taken by LockPurchaseOrder, given back when the operation did not delete it.
+    bool ReleasePurchaseOrder();
+
+private:
+    // The payment order locked by BeginPaymentOrderEdit in "VISTE" (its release is EndPaymentOrderEdit's).
+    QString m_viewLockedOrder;
+    // "Prenotati" narrowed this list's text; "Tutti" gives back the text it had before.
+    TCVOraQuery* m_reservedList = nullptr;
+    QString m_reservedBefore;
 };
 
 } // namespace corvan::expenditure

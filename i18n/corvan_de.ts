@@ -305,6 +305,45 @@
     </message>
 </context>
 <context>
+    <name>StampDuty</name>
+    <message>
+        <source>Nessun Bollo</source>
+        <translation>Kein Stempel</translation>
+    </message>
+    <message>
+        <source>Esente Da Bollo</source>
+        <translation>Von der Stempelsteuer befreit</translation>
+    </message>
+    <message>
+        <source>Esente Bollo</source>
+        <translation>Stempelfrei</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Ente</source>
+        <translation>Stempel zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Ente</source>
+        <translation>Stempel zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Cliente</source>
+        <translation>Stempel zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Cliente</source>
+        <translation>Stempel zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Esente Bollo per IVA</source>
+        <translation>Stempelfrei wegen MwSt.</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Tesoreria</source>
+        <translation>Stempel zu Lasten des Schatzamts</translation>
+    </message>
+</context>
+<context>
     <name>TCVEdit</name>
     <message>
         <source>Dato non trovato</source>
@@ -6964,6 +7003,207 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::economic::TFormDlgDateEC</name>
+    <message>
+        <source>Date di competenza economica</source>
+        <translation>Daten der wirtschaftlichen Zuständigkeit</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormDlgDettCdC</name>
+    <message>
+        <source>Ripartizione per centri di costo</source>
+        <translation>Aufteilung nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna ripartizione per il dettaglio %1 del movimento %2</source>
+        <translation>Keine Aufteilung für die Position %1 der Bewegung %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormGestPrimaNota</name>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna scrittura di prima nota per %1 %2</source>
+        <translation>Keine Grundbuchung für %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormConfermaGen</name>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati dei Mandati con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati Reversali con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Einnahmeanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati dei mandati con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Se nessun oggetto viene specificato,verrà inserito quello dell&apos;Accertamento.</source>
+        <translation>Wird kein Gegenstand angegeben, wird der der Feststellung eingesetzt.</translation>
+    </message>
+    <message>
+        <source>Se nessun oggetto viene specificato, verrà inserito quello presente nei dati</source>
+        <translation>Wird kein Gegenstand angegeben, wird der aus den Daten eingesetzt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Annulla Generazione</source>
+        <translation>Erzeugung abbrechen</translation>
+    </message>
+    <message>
+        <source>Genera Movimenti</source>
+        <translation>Bewegungen erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgData</name>
+    <message>
+        <source>Data di Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source> Data Scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgDestUso</name>
+    <message>
+        <source>Modifica destinazione d&apos;uso </source>
+        <translation>Verwendungszweck ändern </translation>
+    </message>
+    <message>
+        <source>Capitolo di entrata</source>
+        <translation>Einnahmekapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo di spesa</source>
+        <translation>Ausgabekapitel</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cap.\Art.</source>
+        <translation>Kap.\Art.</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Zweckbestimmung löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGestSpesa</name>
+    <message>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni</source>
+        <translation>Verwaltung der Verpflichtungen</translation>
+    </message>
+    <message>
+        <source>Nessun impegno selezionato</source>
+        <translation>Keine Verpflichtung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Liquidazioni</source>
+        <translation>Verwaltung der Liquidationen</translation>
+    </message>
+    <message>
+        <source>Nessuna liquidazione selezionata</source>
+        <translation>Keine Liquidation ausgewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati</source>
+        <translation>Verwaltung der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Nessun mandato selezionato</source>
+        <translation>Keine Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Nessun Dettaglio di mandato selezionato</source>
+        <translation>Keine Position der Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Cancellando l`ultimo dettaglio sara` cancellata l`intera liquidazione. Continuare ? </source>
+        <translation>Mit der letzten Position wird die ganze Liquidation gelöscht. Fortfahren ? </translation>
+    </message>
+    <message>
+        <source>Gestione Spesa</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Cancellazione con Compattazione automatica</source>
+        <translation>Löschen mit automatischer Verdichtung</translation>
+    </message>
+</context>
+<context>
     <name>corvan::forms::GestErr</name>
     <message>
         <source>Errore imprevisto</source>
@@ -7339,30 +7579,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Bollo</source>
         <translation>Stempel</translation>
-    </message>
-    <message>
-        <source>Nessun Bollo</source>
-        <translation>Kein Stempel</translation>
-    </message>
-    <message>
-        <source>Esente Bollo</source>
-        <translation>Stempelfrei</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Ente</source>
-        <translation>Stempel zu Lasten der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Cliente</source>
-        <translation>Stempel zu Lasten des Kunden</translation>
-    </message>
-    <message>
-        <source>Esente Bollo per IVA</source>
-        <translation>Stempelfrei wegen MwSt.</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Tesoreria</source>
-        <translation>Stempel zu Lasten des Schatzamts</translation>
     </message>
     <message>
         <source>Cod. Spesa</source>
