@@ -17,6 +17,7 @@
 #include "core/main/FrmDMMain.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/StampDuty.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,21 +60,7 @@ QString TFormGestSpesa::amountText(TDataSet* d, const char* field) const
     return FormatCurrency(d->findField(L(field))->asAmount());
 }
 
-QString TFormGestSpesa::StampDutyCaption(const QString& code)
-{
-    const QString c = code.trimmed();
-    if (c == QLatin1String("N"))
-        return tr("Esente Bollo");
-    if (c == QLatin1String("E"))
-        return tr("Bollo a Carico Ente");
-    if (c == QLatin1String("C"))
-        return tr("Bollo a carico Cliente");
-    if (c == QLatin1String("I"))
-        return tr("Esente Bollo per IVA");
-    if (c == QLatin1String("T"))
-        return tr("Bollo a carico Tesoreria");
-    return tr("Nessun Bollo");
-}
+QString TFormGestSpesa::StampDutyCaption(const QString& code) { return movements::PaymentOrderStampCaption(code); }
 
 // --- look-ups -----------------------------------------------------------------------------------------
 

@@ -1060,7 +1060,8 @@ void TFormGestSpesa::retranslateUi()
     const int index = RGFlt->ItemIndex();
     RGFlt->SetItems(items);
     RGFlt->SetItemIndex(index < 0 ? 0 : index);
-    btnRicerche->setText(FormMode == QLatin1String("VISTE") ? tr("Visualizza") : tr("Ricerche"));
+    const bool lists = FormMode == QLatin1String("VISTE");
+    btnRicerche->setText(lists ? tr("Visualizza") : tr("Ricerche"));
     DBTreePEG->setHeaderLabels({tr("Esercizio"), tr("U.E.B."), tr("U.E.B. 118"), tr("Capitolo"), tr("Articolo"), tr("Descrizione")});
     DBTreeCDR->setHeaderLabels({tr("Codice"), tr("Responsabile")});
     DbTreeCredImp->setHeaderLabels(
