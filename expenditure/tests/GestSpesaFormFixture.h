@@ -9,7 +9,7 @@
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/main/FrmDMMain.h"
-#include "database/withholding/WithholdingDatabase.h"
+#include "database/economic/EconomicDatabase.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/tests/MovementHost.h"
@@ -25,6 +25,12 @@ class GestSpesaFormTest : public corvan::movements::testing::MovementHost {
 protected:
     static QString L(const char* s) { return QString::fromUtf8(s); }
     static constexpr qint64 kChapter = 9101;
+
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterEconomicDatabase();
+    }
 
     void SetUp() override
     {
