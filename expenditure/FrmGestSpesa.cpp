@@ -8,6 +8,8 @@
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/Captions.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -45,6 +47,22 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 const QString ModeViste = QStringLiteral("VISTE");
 const QString ModeRicerca = QStringLiteral("RICERCA");
 const QString ModeModifica = QStringLiteral("MODIFICA");
+
+// The body's options as the form read them, for the print helpers.
+class FormOptions final : public print::OptionSource {
+public:
+    explicit FormOptions(const QHash<QString, QString>& options) : m_options(options) {}
+    std::optional<QString> option(const QString& name, QChar language) const override
+    {
+        if (language != QLatin1Char('0'))
+            return std::nullopt;
+        const auto it = m_options.constFind(name.toUpper());
+        return it == m_options.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+
+private:
+    const QHash<QString, QString>& m_options;
+};
 
 // A menu or caller's number or year: "0" and blanks mean none.
 QString Given(const QVariant& v)
@@ -298,7 +316,7 @@ void TFormGestSpesa::FormShow()
     const bool custom = print::IsUtenteStampePers(session(), GetSessionCode());
     ModificaReport->setVisible(custom);
     ModificaReportOrd->setVisible(custom);
-    const bool ownOrder = print::EsisteReportPers([this](const QString& n) { return option(n); }, L("RptOrdine.rtm"), nullptr, false);
+    const bool ownOrder = print::EsisteReportPers(FormOptions(m_options), L("RptOrdine.rtm"), nullptr, false);
     StampaOrdPers->setEnabled(ownOrder);
     StampaOrdPers->setChecked(ownOrder);
     StampaOrdStd->setChecked(!ownOrder);

@@ -795,22 +795,31 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
     auto* page = Named(new QWidget(this), "TSMandati");
     auto* v = new QVBoxLayout(page);
     auto* upper = new QHBoxLayout;
+    auto* header = new QVBoxLayout;
+    // the list data and the note line; its height grows by the line when there is one
     GrpDatiMand = Named(new QGroupBox(page), "GrpDatiMand");
     TrCaption(GrpDatiMand, QT_TR_NOOP("Dati del mandato"), t);
     GrpDatiMand->setFixedHeight(112);
     {
         Pairs p(GrpDatiMand, t, 4);
-        LMan = Named(new QLabel(GrpDatiMand), "LMan");
-        p.add(nullptr, LMan);
-        EdtEserMan = p.edit("EdtEserMan", QT_TR_NOOP("Esercizio"));
-        EdtNumMan = p.edit("EdtNumMan", QT_TR_NOOP("Numero"));
-        EdtDataMan = p.date("EdtDataMan", QT_TR_NOOP("Data"));
-        EdtDtaScad = p.date("EdtDtaScad", QT_TR_NOOP("Scadenza"));
         EdtNumDis = p.edit("EdtNumDis", QT_TR_NOOP("Distinta N°"));
         EdtDataDistinta = p.date("EdtDataDistinta", QT_TR_NOOP("del"));
         EdtDataStampa = p.date("EdtDataStampa", QT_TR_NOOP("Stampato il"));
         EdtDataAnn = p.date("EdtDataAnn", QT_TR_NOOP("Annullato il"));
         MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
+        MMotivAnn->setMaximumHeight(24);
+        LblNoteAggMand = Named(new QLabel(GrpDatiMand), "LblNoteAggMand");
+        p.grid()->addWidget(LblNoteAggMand, 2, 0, 1, 8);
+    }
+    auto* data = Named(new QGroupBox(page), "GBTestMan");
+    {
+        Pairs p(data, t, 4);
+        LMan = Named(new QLabel(data), "LMan");
+        p.add(nullptr, LMan);
+        EdtEserMan = p.edit("EdtEserMan", QT_TR_NOOP("Esercizio"));
+        EdtNumMan = p.edit("EdtNumMan", QT_TR_NOOP("Numero"));
+        EdtDataMan = p.date("EdtDataMan", QT_TR_NOOP("Data"));
+        EdtDtaScad = p.date("EdtDtaScad", QT_TR_NOOP("Scadenza"));
         EdtIdAttoMan = p.edit("EdtIdAttoMan", nullptr);
         EdtIdAttoMan->hide();
         EdtIdCapMan = p.edit("EdtIdCapMan", nullptr);
@@ -825,16 +834,17 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         EdtImpMan = p.amount("EdtImpMan", QT_TR_NOOP("Importo"));
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
-        LblNoteAggMand = p.label("LblNoteAggMand", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
-        BtnModificaOggettoMan = Button(GrpDatiMand, nullptr, "BtnModificaOggettoMan", QT_TR_NOOP("Oggetto/Atto"), t);
-        BtnMandatoSost = Button(GrpDatiMand, nullptr, "BtnMandatoSost", QT_TR_NOOP("Sostitutivo"), t);
-        BtnBollo = Button(GrpDatiMand, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
+        BtnModificaOggettoMan = Button(data, nullptr, "BtnModificaOggettoMan", QT_TR_NOOP("Oggetto/Atto"), t);
+        BtnMandatoSost = Button(data, nullptr, "BtnMandatoSost", QT_TR_NOOP("Sostitutivo"), t);
+        BtnBollo = Button(data, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnModificaOggettoMan);
         p.add(nullptr, BtnMandatoSost);
         p.add(nullptr, BtnBollo);
     }
-    upper->addWidget(GrpDatiMand, 1);
+    header->addWidget(data);
+    header->addWidget(GrpDatiMand);
+    upper->addLayout(header, 1);
     CastellettoMan = Named(new QToolBox(page), "CastellettoMan");
     CastellettoMan->setMinimumWidth(300);
     {
@@ -1050,7 +1060,8 @@ void TFormGestSpesa::retranslateUi()
     const int index = RGFlt->ItemIndex();
     RGFlt->SetItems(items);
     RGFlt->SetItemIndex(index < 0 ? 0 : index);
-    btnRicerche->setText(FormMode == QLatin1String("VISTE") ? tr("Visualizza") : tr("Ricerche"));
+    const bool lists = FormMode == QLatin1String("VISTE");
+    btnRicerche->setText(lists ? tr("Visualizza") : tr("Ricerche"));
     DBTreePEG->setHeaderLabels({tr("Esercizio"), tr("U.E.B."), tr("U.E.B. 118"), tr("Capitolo"), tr("Articolo"), tr("Descrizione")});
     DBTreeCDR->setHeaderLabels({tr("Codice"), tr("Responsabile")});
     DbTreeCredImp->setHeaderLabels(

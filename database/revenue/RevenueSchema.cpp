@@ -37,7 +37,10 @@ void Declare(Module& m)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTREVERSALI")),
-            S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a") + org)
+            // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail whose withholding the row collects;
+            // IDMANDDAREV: the payment order made from the row
+            S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a "
+              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDACC"), S("NUMDETTACC")});
@@ -83,7 +86,7 @@ void Declare(Module& m)
     const QString collected = movementsql::Collected(S("d.IDACC"), S("d.NUMDETTACC"));
     m.view(S("VWFRMCFDETTREV"),
            S("SELECT d.IDREV, d.NUMDETTREV, d.IDREV || '§' || d.NUMDETTREV AS ID, d.IDACC, d.NUMDETTACC, "
-             "CAST(NULL AS BIGINT) AS IDMAND, CAST(NULL AS BIGINT) AS NUMDETTMAND, COALESCE(d.DTAMOV, r.DTAREV) AS DTAMOV, "
+             "d.IDMAND, d.NUMDETTMAND, d.IDTIPORIT, d.IDMANDDAREV, r.ESER, r.NUMREV, COALESCE(d.DTAMOV, r.DTAREV) AS DTAMOV, "
              "COALESCE(d.IDATTO, r.IDATTO) AS IDATTO, at.NUMATTO, at.DTAATTO, ") +
                MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("d")) +
                S(", COALESCE(d.CODCDR, r.CODCDR) AS CODCDR, COALESCE(d.NUMCDR, r.NUMCDR) AS NUMCDR, "

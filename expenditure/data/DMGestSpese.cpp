@@ -57,7 +57,7 @@ QString NotesSql(const QString& sameDetail)
 QString CommitmentHeadColumns()
 {
     return L("ID, IDIMP, ESER, NUMIMP, DTAIMP, IDATTO, NUMATTO, DTAATTO, DESESTESA, IDTIPOATTO, OGGETTO, NUMCDR, CODRESP, "
-             "CODCDR, IDCAPITOLO, CAP, ART, CODTIT, CODINT, CODVOCE, CODGESTCAP, CODGESTIMP, DESGESTIMP, IDDESTUSO, IMPINI, "
+             "CODCDR, IDCAPITOLO, CAP, ART, CODGESTCAP, CODGESTIMP, DESGESTIMP, IDDESTUSO, IMPINI, "
              "IMPRES, IMPSTORNO, TMSLOCK");
 }
 
@@ -70,8 +70,8 @@ QString LiquidationHeadColumns()
 QString PaymentOrderHeadColumns(bool withCodes)
 {
     return L("ID, IDMAND, ESER, DTAINIZIO, DTAFINE, NUMMAND, IDLIQ, IDIMP, DTAMAND, IDATTO, NUMATTO, DTAATTO, DESESTESA, "
-             "IDTIPOATTO, OGGETTO, MOTIVAZANN, NUMDISTINTA, DTADISTINTA, IDMANDSOST, IDCAPITOLO, IDDESTUSO, CAP, ART, CODTIT, "
-             "CODINT, CODVOCE, CODGESTCAP, NUMCDR, CODRESP, CODCDR, DTASTAMPA, DTAANN, BOLLO, ") +
+             "IDTIPOATTO, OGGETTO, MOTIVAZANN, NUMDISTINTA, DTADISTINTA, IDMANDSOST, IDCAPITOLO, IDDESTUSO, CAP, ART, "
+             "CODGESTCAP, NUMCDR, CODRESP, CODCDR, DTASTAMPA, DTAANN, BOLLO, ") +
            (withCodes ? L("CODSPESE, CODTIPOIMP, ") : QString()) +
            L("IMPINI, DTASCAD, CODGESTMAND, DESGESTMAND, FLACOPERTURA, CODCONTOTESOR, DESCONTOTESOR, TMSLOCK");
 }
@@ -112,7 +112,7 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                       &DSMandati, {L("OGGETTO"), L("DESESTESA"), L("MOTIVAZANN")}, nullptr, L("IDMAND"));
 
     // --- details and variations
-    CFDettImp = query("CFDettImp", L("SELECT * FROM VWFRMCFDETTIMP WHERE IDIMP = :IDIMP ORDER BY DENOMINAZ"), &DSDettImp,
+    CFDettImp = query("CFDettImp", L("SELECT * FROM VWFRMCFDETTIMP WHERE IDIMP = :IDIMP ORDER BY DENOMINAZ, NUMDETTIMP"), &DSDettImp,
                       {L("OGGETTO"), L("DESTIPOATTO"), L("DESCDC")}, DSImpegni, L("IDIMP;NUMDETTIMP"));
     CFVarImp = query("CFVarImp",
                      L("SELECT * FROM VWFRMCFSTORNIIMP WHERE IDIMP = :IDIMP AND NUMDETTIMP = :NUMDETTIMP"), &DSVarImp,
@@ -121,9 +121,14 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
     CFVarImp->addCalcField(L("IDCREDDEB"), FieldType::Text, 10);
     CFVarImp->addCalcField(L("IMPEGNATO"), FieldType::Amount);
     CFVarImp->setOnCalcFields(&TDMGestSpese::CFVarImpCalcFields);
-    CFDettLiq = query("CFDettLiq", L("SELECT * FROM VWFRMCFDETTLIQ WHERE IDLIQ = :IDLIQ ORDER BY DENOMINAZ"), &DSDettLiq,
+    CFDettLiq = query("CFDettLiq", L("SELECT * FROM VWFRMCFDETTLIQ WHERE IDLIQ = :IDLIQ ORDER BY DENOMINAZ, NUMDETTLIQ"), &DSDettLiq,
                       {L("OGGETTO"), L("DESTIPOATTO"), L("NOTE")}, DSLiquidazioni, L("IDLIQ;NUMDETTLIQ"));
-    CfDettMan = query("CfDettMan", L("SELECT * FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY DENOMINAZ"), &DSDettMan,
+    CfDettMan = query("CfDettMan", // IMPINI: the row's own gross amount (the view's is its liquidation detail's, for the register)
+                      L("SELECT ID, IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ, IDMAND, NUMDETTMAND, ESER, NUMMAND, DTAMOV, IDATTO, NUMATTO, "
+                        "DTAANN, DTAATTO, DESTIPOATTO, OGGETTO, NUMCDR, CODRESP, CODCDR, CODCDC, IDCREDDEB, DENOMINAZ, DISPMODIFIC, "
+                        "IMPDETTMAND AS IMPINI, IMPATTUALE, TOTMAND, DISPMAND, CODABI, CODCAB, CCBANC, CCPOST, CODIBAN, IDTIPOPAG, NOTE, "
+                        "DESTIPOPAG, CODENTEPAG, IDALLEGPAG, CODVERS, FLSOMMELEX, IDCREDDEBCC, DENOMINAZCC, CODCUP, CODCIG, CODSES, TMSLOCK "
+                        "FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY DENOMINAZ, NUMDETTMAND"), &DSDettMan,
                       {L("OGGETTO"), L("DESTIPOATTO"), L("NOTE"), L("DESTIPOPAG"), L("DESALLEG")}, DSMandati,
                       L("IDMAND;NUMDETTMAND"));
     CfVarMan = query("CfVarMan",
@@ -144,7 +149,7 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
     const QString invoice = L("SELECT ") + L(kInvoiceColumns);
     CFFattImp = query("CFFattImp",
                       invoice + L(", ") + L(kWithNotes) +
-                          L(" AS IMP, xm.DIRFILE, xm.NOMEFILE, x.DTAPAG, x.IMPPAG FROM CIFATTURE f "
+                          L(" AS IMP, xm.DIRFILE, xm.NOMEFILE FROM CIFATTURE f "
                             "JOIN CFFATFIN x ON x.IDFATT = f.IDFATT LEFT JOIN CIFATXML xm ON xm.IDFATT = f.IDFATT "
                             "WHERE f.IDCREDDEB = :IDCREDDEB AND x.IDIMP = :IDIMP AND x.NUMDETTIMP = :NUMDETTIMP "
                             "AND x.IDLIQ IS NULL AND f.IDFATTCRED IS NULL"),
