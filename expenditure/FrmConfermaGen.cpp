@@ -3,6 +3,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVMemo.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmBolloMand.h"

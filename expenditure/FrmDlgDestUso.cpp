@@ -2,6 +2,7 @@
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/DMGestGenerale.h"
 

@@ -8,6 +8,7 @@
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/table/FrmLookUp.h"
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"

@@ -5,6 +5,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "expenditure/GestSpesaCalls.h"
 #include "expenditure/data/DMGestSpese.h"

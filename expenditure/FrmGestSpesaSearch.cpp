@@ -12,6 +12,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/SqlText.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
