@@ -8,10 +8,12 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "creditors/FramCredDeb.h"
+#include "database/economic/EconomicDatabase.h"
 #include "database/engine/Function.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -28,10 +30,17 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 // 15 of another date and amount; a liquidation of 12 with one detail and a payment order with one.
 class ExpenditureFormTest : public corvan::movements::testing::MovementHost {
 protected:
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterEconomicDatabase();
+    }
     void SetUp() override
     {
         MovementHost::SetUp();
         year = QDate::currentDate().year();
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
         act1 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 1"));
         act2 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 2"));
         creditorA = subject;
@@ -82,7 +91,8 @@ protected:
     {
         form = std::make_unique<TFormGestSpesa>();
         form->Setup(spese.get(), vwSpese.get(), L("Gestione Spese"), L("ADMIN"), rights, function, false, QString(), QString());
-        form->FormShow();
+        form->show();
+        QApplication::processEvents();
         form->BtnViewAll->setChecked(true);
         form->BtnViewAllClick();
     }
