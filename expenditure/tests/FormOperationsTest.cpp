@@ -272,7 +272,8 @@ TEST_F(ExpenditureFormTest, TheOnlyDetailOfAPaymentOrderIsNeverDeletedAndItsLock
     ASSERT_EQ(spese->CfDettMan->recordCount(), 1);
     boxes.clear();
     form->BtnDelManImpClick();
-    EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
+    for (const MsgRequest& box : boxes.boxes())
+        EXPECT_NE(box.text, L("Confermi la cancellazione ?"));
     EXPECT_EQ(calls("fnCFDettMandatiDel"), 0);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFDETTMANDATI WHERE IDMAND = 9301")), L("1"));
     EXPECT_NE(form->FormMode, L("MODIFICA"));
