@@ -308,4 +308,46 @@ TEST_F(ExpenditureFormTest, DeletingTheOnlyLiquidationDetailWarnsThenShowsTheCom
     EXPECT_NE(form->FormMode, L("MODIFICA"));
 }
 
+TEST_F(ExpenditureFormTest, TheChapterTreeKeepsTheChapterArticleAndManagerTyped)
+{
+    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800050, ?, 'S', 777, 3, 'U1', ?)"),
+         {year, codCdr.toLongLong()});
+    head(9105, 16, "-05-11", "Altro capitolo", 1000, QString());
+    exec(L("UPDATE CFIMPEGNI SET IDCAPITOLO = 9800050 WHERE IDIMP = 9105"));
+    const QString cap = value(L("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
+    const QString art = value(L("SELECT ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
+    struct Case {
+        const char* name;
+        QString chapter, article, manager;
+        QList<qint64> shown;
+    };
+    const Case cases[] = {
+        {"nothing typed", {}, {}, {}, {chapterS.toLongLong(), 9800050}},
+        {"chapter", L("777"), {}, {}, {9800050}},
+        {"chapter and article", cap, art, {}, {chapterS.toLongLong()}},
+        {"an article the chapter lacks", L("777"), L("4"), {}, {}},
+        {"manager", {}, {}, codResp, {chapterS.toLongLong(), 9800050}},
+        // a quote is a value to compare, nothing more
+        {"a manager nobody is", {}, {}, L("O'B"), {}},
+    };
+    open(TFormGestSpesa::FunctionCommitments);
+    form->BtnViewAll->setChecked(false);
+    form->BtnViewAllClick();
+    TDataSet* tree = vwSpese->CFImpPEG;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->EdtCapitolo->SetText(c.chapter);
+        form->EdtArticolo->SetText(c.article);
+        form->EdtRespCap->SetText(c.manager);
+        form->ApplyChapterTreeFilter();
+        QList<qint64> shown;
+        for (tree->first(); !tree->eof(); tree->next())
+            shown << tree->fieldByName(L("IDCAPITOLO"))->asInteger();
+        std::sort(shown.begin(), shown.end());
+        QList<qint64> expected = c.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 } // namespace
