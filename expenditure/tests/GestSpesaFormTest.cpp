@@ -7,7 +7,9 @@
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/table/DataSetHelpers.h"
 
 #include <QAction>
