@@ -1047,6 +1047,7 @@ void TFormGestSpesa::PCImpLiqManChange()
             UpdateNavigator();
         }
     }
+    m_lastPage = PCImpLiqMan->currentWidget();
     UpdateControls();
 }
 

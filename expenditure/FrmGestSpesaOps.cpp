@@ -537,7 +537,7 @@ void TFormGestSpesa::BtnCancellaCompClick()
 {
     if (!m_data || !BeginPaymentOrderEdit())
         return;
-    if (ShowMsgDlg(tr("Gestione Spesa"), tr("Cancellazione con Compattazione automatica"), IconWarning, corvan::BtnOk | corvan::BtnAnnulla) ==
+    if (ShowMsgDlg(tr("Gestione Spesa"), tr("Cancellazione con Compattazione automatica"), IconWarning, BtnOk | corvan::BtnAnnulla) ==
             ResultOk &&
         DeletePaymentOrderCompacting()) {
         Reread(m_data->CfMandati);

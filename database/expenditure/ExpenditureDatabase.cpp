@@ -14,6 +14,8 @@ void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
+void RegisterMovementTotalsFunctions();
+void DeclareExpenditureDemo();
 
 void RegisterExpenditureDatabase()
 {
@@ -21,6 +23,7 @@ void RegisterExpenditureDatabase()
     std::call_once(once, [] {
         // the form reads the withholdings of its payment-order details
         RegisterWithholdingDatabase();
+        DeclareExpenditureDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"),
             ChapterTotal::Commitments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseLiq"), QStringLiteral("fnCfLiquidazioniCap"), QStringLiteral("S"),
@@ -35,6 +38,7 @@ void RegisterExpenditureDatabase()
         RegisterExpenditureSessionViews();
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();
+        RegisterMovementTotalsFunctions();
     });
 }
 

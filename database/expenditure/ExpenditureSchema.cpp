@@ -45,7 +45,7 @@ void Declare(Module& m)
             S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
               "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d "
               "DTAINIZIO:d DTAFINE:d IDMANDSOST:i IDDESTUSO:i BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f "
-              "CODCONTOTESOR:t10") + org)
+              "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTMANDATI")),
@@ -58,7 +58,7 @@ void Declare(Module& m)
         .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CFSTORNIMAND")),
             S("*IDMAND:i *NUMDETTMAND:i *NUMSTORNOMAND:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
-              "IMPDIMCOMP:a IMPDIMRES:a") + org)
+              "IMPDIMCOMP:a IMPDIMRES:a NUMDISSTOR:i DTADISSTOR:d") + org)
         .lockStamp(S("CODSES"));
     Columns(m.table(S("CFDETTMANDPAG")), S("*IDMAND:i *NUMDETTMAND:i DTAPAG:d"));
 

@@ -92,11 +92,13 @@ void DeclareExpenditureViews(Module& m)
 
     // The chapters that carry movements of each kind. Liquidations stand on their commitment's chapter
     // and are listed under the year of the liquidation (ESERLIQ), payment orders under theirs (ESERMAND).
-    // CODRESP: the manager of the chapter's assignment
+    // CODRESP: the manager of the chapter's assignment; every expenditure chapter is listed, FLCONIMP "S"
+    // on those that carry commitments (the form shows only those unless asked for all)
     m.view(S("VWFRMCFIMPCAP"),
            S("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
-               S(", r.CODRESP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
-               S(" WHERE c.APP = 'S' AND EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO)"));
+               S(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
+                 "AS FLCONIMP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
+               S(" WHERE c.APP = 'S'"));
     m.view(S("VWFRMCFLIQCAP"),
            S("SELECT DISTINCT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
                S(", l.ESER AS ESERLIQ FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
@@ -180,8 +182,17 @@ void DeclareExpenditureViews(Module& m)
                ActColumns(S("s.IDATTO")) + S(", ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("s")) +
                S(", s.CODCDR, s.NUMCDR, s.CODRESP, COALESCE(s.IMPDIMCOMP, 0) + COALESCE(s.IMPDIMRES, 0) AS IMPSTORNO, "
                  "s.IMPDIMCOMP, s.IMPDIMRES, COALESCE(s.IMPDIMCOMP, 0) AS IMPCOMP, COALESCE(s.IMPDIMRES, 0) AS IMPRES, "
-                 "s.CODSES, s.TMSLOCK FROM CFSTORNIMAND s LEFT JOIN CFTIPIVAR v ON v.IDTIPOVAR = s.IDTIPOVAR") +
+                 "s.NUMDISSTOR, s.DTADISSTOR, s.CODSES, s.TMSLOCK FROM CFSTORNIMAND s LEFT JOIN CFTIPIVAR v ON v.IDTIPOVAR = s.IDTIPOVAR") +
                ActJoin(S("s.IDATTO")));
+    // The printed payment orders that a treasury list still has to carry: those in no list yet, those
+    // annulled after their list whose annulment is in no list, and those with a reduction in no list.
+    m.view(S("VWPRNSTAMPADISTMAND"),
+           S("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.NUMMAND, o.DTAMAND, ") + MlAs(S("OGGETTO"), S("o")) +
+               S(", o.IMPINI, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, o.NUMDISANN, o.DTADISANN, "
+                 "(SELECT MIN(zs.NUMSTORNOMAND) FROM CFSTORNIMAND zs WHERE zs.IDMAND = o.IDMAND AND zs.NUMDISSTOR IS NULL) AS NUMSTORNOMAND, "
+                 "CAST(NULL AS BIGINT) AS NUMDISSTOR FROM CFMANDATI o WHERE o.DTASTAMPA IS NOT NULL AND (o.NUMDISTINTA IS NULL "
+                 "OR (o.DTAANN IS NOT NULL AND o.NUMDISANN IS NULL) "
+                 "OR EXISTS (SELECT 1 FROM CFSTORNIMAND zs WHERE zs.IDMAND = o.IDMAND AND zs.NUMDISSTOR IS NULL))"));
 }
 
 } // namespace corvan::db

@@ -48,6 +48,7 @@ protected:
         order(301, 1, {});
         order(302, 2, {{L("DTAANN"), date("05-01")}, {L("MOTIVAZANN"), L("Errore")}});
         order(303, 3, {{L("IDMANDSOST"), 302}});
+        exec(L("INSERT INTO CFTIPIRITENUTE (IDTIPORIT, CODTIPORIT, DESTIPORIT, TMSLOCK) VALUES (1, 'RA', 'Ritenuta d''acconto', 'T1')"));
         exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 1, 10000, 3000, 'R1')"));
     }
     void TearDown() override
@@ -64,7 +65,9 @@ protected:
     QString date(const char* monthDay) const { return QString::number(year) + L("-") + L(monthDay); }
     void head(const char* table, const char* key, qint64 id, QVariantHash values)
     {
-        values.insert(L("IDCAPITOLO"), kChapter);
+        // a liquidation stands on its commitment's chapter
+        if (QLatin1String(table) != QLatin1String("CFLIQUIDAZIONI"))
+            values.insert(L("IDCAPITOLO"), kChapter);
         values.insert(L("OGGETTO"), L("Fornitura di prova"));
         values.insert(L("IDATTO"), act.toLongLong());
         values.insert(L("CODCDR"), codCdr.toLongLong());

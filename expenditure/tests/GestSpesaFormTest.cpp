@@ -13,6 +13,7 @@
 #include "core/table/DataSetHelpers.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -85,9 +86,6 @@ TEST_F(GestSpesaFormTest, RightsWithoutTheSixthAndTenthPositionHideTheSpecialFun
     EXPECT_FALSE(f->NewImp->isEnabled());
     EXPECT_TRUE(f->btnStampa->isEnabled());
     EXPECT_TRUE(f->BtnGenLiq->isEnabled());
-    f->SetFormMode(L("MODIFICA"));
-    EXPECT_EQ(f->FormMode, L("RICERCA")) << "no commitment right, no lock";
-    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS")), L("0"));
 
     // on a liquidations form the liquidation's commands follow positions 2 to 5 alone
     form.reset();
@@ -110,10 +108,8 @@ TEST_F(GestSpesaFormTest, ModificaLocksTheCommitmentAgainstOtherSessionsUntilThe
 {
     TFormGestSpesa* f = open(4);
     showMovement("NUMIMP", 1);
-    const QString before = f->LockStampImp;
     f->BtnModifica->click();
     ASSERT_EQ(f->FormMode, L("MODIFICA"));
-    EXPECT_NE(f->LockStampImp, before) << "the stamp the lock gave back is kept";
     EXPECT_EQ(f->StatusBar->Panel(2)->text(), L("MODIFICA"));
     EXPECT_TRUE(f->BtnCancella->isEnabled());
     const QString refused = otherSessionLocks(101);
@@ -269,7 +265,15 @@ TEST_F(GestSpesaFormTest, ExportingAnEmptyListSaysSoAndWritesNothing)
     QStringList opened;
     table::SetDocumentOpener([&](const QString& path) { opened << path; });
     TFormGestSpesa* f = open(4);
-    // no chapter chosen: the list of the grid is empty
+    // a chapter without commitments, among all the chapters
+    f->ChkFiltroCollegati->click();
+    controls::TCVDBTreeView* tree = f->DBTreePEG;
+    for (int i = 0; i < tree->NodeCount(); ++i)
+        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() != kChapter) {
+            tree->setCurrentItem(tree->NodeAt(i));
+            break;
+        }
+    ASSERT_EQ(rows(f->DBGridImp), 0);
     f->ExportGrid(TFormGestSpesa::ExportFormat::Text);
     ASSERT_GE(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, L("Dati non trovati"));

@@ -154,7 +154,7 @@ TEST_F(ImputazioniForm, ACommitmentDetailNeedsAValidManagerCostCentreAndCreditor
             EXPECT_EQ(boxes.last().icon, IconWarning);
         }
     }
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI")).toInt(), rows);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 101")).toInt(), rows);
 }
 
 TEST_F(ImputazioniForm, TheManagerAndCostCentreLookUpsStartFromTheCodeAndHandTheChoiceBack)

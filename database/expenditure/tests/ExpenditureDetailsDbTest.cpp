@@ -164,8 +164,8 @@ TEST_F(ExpenditureDetailsDb, WritesNeedTheLockThatTheMovementFormHolds)
                                                           S("1,00"), S("N"), S("N"), kSes, S("?")}, second);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(liquidationDetail(S("1,00"), S("201"), second).result, 0);
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI")), S("1"));
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTLIQUIDAZIONI")), S("0"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 101")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTLIQUIDAZIONI WHERE IDLIQ = 201")), S("0"));
 }
 
 TEST_F(ExpenditureDetailsDb, TheAlertAlwaysFillsItsSlotAndRefusesAnotherCreditorOnceLiquidated)

@@ -5,6 +5,9 @@
 #include "core/admin/db/AdminDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
+#include <QDate>
+#include <tuple>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -26,10 +29,10 @@ protected:
         MovementsDb::SetUp();
         insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), 901}, {S("DESTIPOATTO"), S("Determina")}});
         insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), 902}, {S("DESTIPOATTO"), S("Delibera")}});
-        act(801, 901, 7, S("2026-03-01"));
-        act(802, 902, 9, S("2026-03-20"));
-        chapter(9001, 2026, 1010, 100000, 20000, 5000);
-        chapter(9002, 2026, 1020, 0, 0, 0);
+        act(801, 901, 7, S("2031-03-01"));
+        act(802, 902, 9, S("2031-03-20"));
+        chapter(9001, 2031, 91010, 100000, 20000, 5000);
+        chapter(9002, 2031, 91020, 0, 0, 0);
     }
 
     void act(qint64 id, qint64 type, qint64 number, const QString& date)
@@ -90,12 +93,12 @@ protected:
 // amounts in cents, dates ISO, the creditor's subquery tied to the row of the list.
 TEST_F(ExpenditureViewsDb, SearchConditionsFindTheirCommitmentsOnTheSessionView)
 {
-    commitment(1, 2026, 12, S("2026-03-05"), 9001, 150000, S("Manutenzione strade"), 801);
+    commitment(1, 2031, 12, S("2031-03-05"), 9001, 150000, S("Manutenzione strade"), 801);
     commitmentDetail(1, 1, subject, 150000, S("Lavori per l'ente"));
-    commitment(2, 2026, 13, S("2026-04-01"), 9001, 80000, S("Servizi"));
+    commitment(2, 2031, 13, S("2031-04-01"), 9001, 80000, S("Servizi"));
     commitmentDetail(2, 1, other, 80000, S("Pulizia"), 802);
-    commitment(3, 2026, 14, S("2026-04-02"), 9002, 20000, S("Quota per l'ente"));
-    commitment(4, 2025, 12, S("2025-03-05"), 9001, 150000, S("Manutenzione strade"), 801);
+    commitment(3, 2031, 14, S("2031-04-02"), 9002, 20000, S("Quota per l'ente"));
+    commitment(4, 2030, 12, S("2030-03-05"), 9001, 150000, S("Manutenzione strade"), 801);
 
     const QString v = commitmentView();
     ASSERT_FALSE(v.isEmpty());
@@ -107,7 +110,7 @@ TEST_F(ExpenditureViewsDb, SearchConditionsFindTheirCommitmentsOnTheSessionView)
         QStringList numbers;
     } cases[] = {
         {"number 12", S("NUMIMP = ?"), {12}, {S("12")}},
-        {"date", S("DTAIMP = ?"), {S("2026-04-01")}, {S("13")}},
+        {"date", S("DTAIMP = ?"), {S("2031-04-01")}, {S("13")}},
         {"amount in cents", S("IMPINI = ?"), {qint64(80000)}, {S("13")}},
         {"object in head or detail, quote and case kept apart",
          S("((UPPER(OGGETTO) LIKE UPPER(?)) OR (") + detailOf + S("UPPER(VWFRMCFDETTIMP.OGGETTO) LIKE UPPER(?))))"),
@@ -115,14 +118,14 @@ TEST_F(ExpenditureViewsDb, SearchConditionsFindTheirCommitmentsOnTheSessionView)
          {S("12"), S("14")}},
         {"act number of the head", S("(NUMATTO = ? OR ") + detailOf + S("VWFRMCFDETTIMP.NUMATTO = ?))"), {7, 7}, {S("12")}},
         {"act number of a detail", S("(NUMATTO = ? OR ") + detailOf + S("VWFRMCFDETTIMP.NUMATTO = ?))"), {9, 9}, {S("13")}},
-        {"act date", S("(DTAATTO = ? OR ") + detailOf + S("VWFRMCFDETTIMP.DTAATTO = ?))"), {S("2026-03-20"), S("2026-03-20")}, {S("13")}},
+        {"act date", S("(DTAATTO = ? OR ") + detailOf + S("VWFRMCFDETTIMP.DTAATTO = ?))"), {S("2031-03-20"), S("2031-03-20")}, {S("13")}},
         {"act type tests the head", S("(IDTIPOATTO = ? OR ") + detailOf + v + S(".IDTIPOATTO = ?))"), {902, 902}, {}},
         {"creditor, correlated", S("IDIMP IN (SELECT DISTINCT z.IDIMP FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP AND z.IDCREDDEB = ?)").arg(v),
          {other.toLongLong()}, {S("13")}},
         {"Prenotati: no detail", S("(SELECT COUNT(*) FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP) = 0").arg(v), {}, {S("14")}},
     };
     for (const auto& c : cases) {
-        QVariantList values{2026};
+        QVariantList values{2031};
         values << c.values;
         EXPECT_EQ(column(S("SELECT NUMIMP FROM %1 WHERE ESER = ? AND %2 ORDER BY NUMIMP").arg(v, c.condition), values), c.numbers) << c.what;
     }
@@ -130,46 +133,46 @@ TEST_F(ExpenditureViewsDb, SearchConditionsFindTheirCommitmentsOnTheSessionView)
 
 TEST_F(ExpenditureViewsDb, SearchesOfLiquidationsAndPaymentOrdersReadTheirDetailViews)
 {
-    commitment(1, 2026, 1, S("2026-01-10"), 9001, 100000, S("Fornitura"));
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 100000, S("Fornitura"));
     commitmentDetail(1, 1, subject, 100000, S("Fornitura"));
-    order(11, 2026, 5, S("2026-02-01"), 1, 9001, 30000);
-    order(12, 2026, 6, S("2026-02-02"), 1, 9001, 20000, S("2026-02-10"), other);
-    order(13, 2025, 6, S("2025-02-02"), 1, 9001, 20000, S("2025-02-10"));
+    order(11, 2031, 5, S("2031-02-01"), 1, 9001, 30000);
+    order(12, 2031, 6, S("2031-02-02"), 1, 9001, 20000, S("2031-02-10"), other);
+    order(13, 2030, 6, S("2030-02-02"), 1, 9001, 20000, S("2030-02-10"));
     const struct {
         const char* what;
         QString sql;
         QVariantList values;
         QStringList numbers;
     } cases[] = {
-        {"Tutti", S("SELECT NUMMAND FROM VWFRMCFMAND WHERE ESER = ? AND (DTAANN IS NOT NULL OR DTAANN IS NULL) ORDER BY NUMMAND"), {2026},
+        {"Tutti", S("SELECT NUMMAND FROM VWFRMCFMAND WHERE ESER = ? AND (DTAANN IS NOT NULL OR DTAANN IS NULL) ORDER BY NUMMAND"), {2031},
          {S("5"), S("6")}},
-        {"Annullati of the year", S("SELECT NUMMAND FROM VWFRMCFMAND WHERE ESER = ? AND DTAANN IS NOT NULL"), {2026}, {S("6")}},
+        {"Annullati of the year", S("SELECT NUMMAND FROM VWFRMCFMAND WHERE ESER = ? AND DTAANN IS NOT NULL"), {2031}, {S("6")}},
         {"creditor of a detail, once per order",
          S("SELECT DISTINCT NUMMAND FROM VWFRMCFMANDPERDETT WHERE ESER = ? AND IDMAND IN (SELECT DISTINCT z.IDMAND FROM VWFRMCFDETTMAND z "
            "WHERE z.IDMAND = VWFRMCFMANDPERDETT.IDMAND AND z.IDCREDDEB = ?)"),
-         {2026, other.toLongLong()},
+         {2031, other.toLongLong()},
          {S("6")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column(c.sql, c.values), c.numbers) << c.what;
     // the chapter list of orders is by the order's year
-    EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM VWFRMCFMANDCAP WHERE ESERMAND = ?"), {2025}), QStringList{S("9001")});
+    EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM VWFRMCFMANDCAP WHERE ESERMAND = ?"), {2030}), QStringList{S("9001")});
 }
 
 // The user's visibility query restricts both views to the chapters whose ids it gives; it is run
 // read-only, so a query that writes is refused and writes nothing.
 TEST_F(ExpenditureViewsDb, VisibilityQueryRestrictsChaptersAndCommitmentsAndCannotWrite)
 {
-    commitment(1, 2026, 1, S("2026-01-10"), 9001, 100000, S("Uno"));
-    commitment(2, 2026, 2, S("2026-01-11"), 9002, 100000, S("Due"));
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 100000, S("Uno"));
+    commitment(2, 2031, 2, S("2031-01-11"), 9002, 100000, S("Due"));
     const struct {
         const char* sqlText;
         QStringList chapters; // empty with refused
         bool refused;
     } cases[] = {
         {"", {S("9001"), S("9002")}, false},
-        {"SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE CAP = 1020", {S("9002")}, false},
-        {"SELECT CAST(IDCAPITOLO AS VARCHAR(12)) FROM CFCAPITOLIPEG WHERE CAP = 1010", {S("9001")}, false},
+        {"SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE CAP = 91020", {S("9002")}, false},
+        {"SELECT CAST(IDCAPITOLO AS VARCHAR(12)) FROM CFCAPITOLIPEG WHERE CAP = 91010", {S("9001")}, false},
         {"SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE CAP = 99999", {}, false},
         {"DELETE FROM CFIMPEGNI", {}, true},
         {"SELECT 1; DELETE FROM CFIMPEGNI", {}, true},
@@ -189,11 +192,12 @@ TEST_F(ExpenditureViewsDb, VisibilityQueryRestrictsChaptersAndCommitmentsAndCann
         }
         ASSERT_EQ(chapters.result, 1) << c.sqlText << ": " << chapters.errDiag.toStdString();
         ASSERT_EQ(commitments.result, 1) << commitments.errDiag.toStdString();
-        EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM %1 WHERE ESER = ? ORDER BY IDCAPITOLO").arg(chapters.values.value(2)), {2026}), c.chapters)
+        EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM %1 WHERE ESER = ? ORDER BY IDCAPITOLO").arg(chapters.values.value(2)), {2031}), c.chapters)
             << c.sqlText;
-        EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM %1 ORDER BY IDCAPITOLO").arg(commitments.values.value(2))), c.chapters) << c.sqlText;
+        EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM %1 WHERE ESER = ? ORDER BY IDCAPITOLO").arg(commitments.values.value(2)), {2031}), c.chapters)
+            << c.sqlText;
     }
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFIMPEGNI")), S("2"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFIMPEGNI WHERE IDIMP IN (1, 2)")), S("2"));
     // the other side is not this module's
     EXPECT_EQ(call(kViews, S("fnVwFRMImpAccFlt"), {S("E"), kSes, S("?")}).result, 0);
 }
@@ -261,12 +265,12 @@ TEST_F(ExpenditureViewsDb, ResidualViewsHoldWhatWasOpenAtTheEndOfTheYearBefore)
 TEST_F(ExpenditureViewsDb, ChapterFiguresCountCommitmentsWithVariationsAndNotAnnulled)
 {
     const QString increase = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A'"));
-    commitment(1, 2026, 1, S("2026-01-10"), 9001, 25000, S("Con variazione"));
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 25000, S("Con variazione"));
     commitmentDetail(1, 1, subject, 25000, S("Con variazione"));
-    insert(S("CFSTORNIIMP"), {{S("IDIMP"), 1}, {S("NUMDETTIMP"), 1}, {S("NUMSTORNOIMP"), 1}, {S("ESER"), 2026}, {S("DTAMOV"), S("2026-02-01")},
+    insert(S("CFSTORNIIMP"), {{S("IDIMP"), 1}, {S("NUMDETTIMP"), 1}, {S("NUMSTORNOIMP"), 1}, {S("ESER"), 2031}, {S("DTAMOV"), S("2031-02-01")},
                               {S("IDTIPOVAR"), increase.toLongLong()}, {S("IMPVAR"), qint64(5000)}});
-    commitment(2, 2026, 2, S("2026-01-11"), 9001, 50000, S("Annullato"), QVariant(), S("2026-01-20"));
-    commitment(3, 2026, 3, S("2026-01-12"), 9002, 70000, S("Altro capitolo"));
+    commitment(2, 2031, 2, S("2031-01-11"), 9001, 50000, S("Annullato"), QVariant(), S("2031-01-20"));
+    commitment(3, 2031, 3, S("2031-01-12"), 9002, 70000, S("Altro capitolo"));
 
     const CallResult r = call(S("pkGestSpeseImp"), S("fnCFImpegniCap"), {S("9001"), kSes, S("S"), S("?"), S("?"), S("?"), S("?"), S("?"),
                                                                           S("?"), S("?"), S("?"), S("?"), S("?")});
@@ -287,10 +291,10 @@ TEST_F(ExpenditureViewsDb, ChapterFiguresCountCommitmentsWithVariationsAndNotAnn
 // withholdings keeps its amount.
 TEST_F(ExpenditureViewsDb, WithholdingsOfAnOrderDetailByTypeLeaveItsNet)
 {
-    commitment(1, 2026, 1, S("2026-01-10"), 9001, 100000, S("Fornitura"));
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 100000, S("Fornitura"));
     commitmentDetail(1, 1, subject, 100000, S("Fornitura"));
-    order(11, 2026, 1, S("2026-02-01"), 1, 9001, 10000);
-    order(12, 2026, 2, S("2026-02-01"), 1, 9001, 10000);
+    order(11, 2031, 1, S("2031-02-01"), 1, 9001, 10000);
+    order(12, 2031, 2, S("2031-02-01"), 1, 9001, 10000);
     insert(S("CFTIPIRITENUTE"), {{S("IDTIPORIT"), 1}, {S("DESTIPORIT"), S("IRPEF")}});
     insert(S("CFTIPIRITENUTE"), {{S("IDTIPORIT"), 2}, {S("DESTIPORIT"), S("Previdenza")}});
     insert(S("CFDETTRIT"), {{S("IDMAND"), 11}, {S("NUMDETTMAND"), 1}, {S("IDTIPORIT"), 1}, {S("IMPORTO"), qint64(10000)}, {S("IMPRIT"), qint64(2000)}});
@@ -305,6 +309,98 @@ TEST_F(ExpenditureViewsDb, WithholdingsOfAnOrderDetailByTypeLeaveItsNet)
         const Amount withheld = Amount::fromCents(cents(S("SELECT COALESCE(SUM(IMPRITMAND), 0) FROM VWFRMMANDFATRIT WHERE IDMAND = ?"), {order}));
         EXPECT_EQ((gross - withheld).toWireText(), net) << order;
     }
+}
+
+// The totals beside the current liquidation and payment order: a liquidation of 600,00 with 500,00
+// in details, 200,00 ordered by an order with 50,00 reduced and 100,00 by an annulled one.
+TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCountReductions)
+{
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 100000, S("Fornitura"));
+    commitmentDetail(1, 1, subject, 100000, S("Fornitura"));
+    insert(S("CFLIQUIDAZIONI"), {{S("IDLIQ"), 21}, {S("ESER"), 2031}, {S("NUMLIQ"), 1}, {S("IDIMP"), 1}, {S("IMPINI"), qint64(60000)}});
+    insert(S("CFDETTLIQUIDAZIONI"), {{S("IDLIQ"), 21}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), 1}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), qint64(50000)}});
+    for (const auto& [id, amount, annulled] : {std::tuple{31, qint64(25000), QVariant()}, std::tuple{32, qint64(10000), QVariant(S("2031-03-01"))}}) {
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), 2031}, {S("NUMMAND"), id}, {S("DTAMAND"), S("2031-02-01")}, {S("IDLIQ"), 21},
+                                {S("IDIMP"), 1}, {S("IDCAPITOLO"), 9001}, {S("IMPINI"), amount}, {S("DTAANN"), annulled}});
+        insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), 1}, {S("IDLIQ"), 21}, {S("NUMDETTLIQ"), 1}, {S("IDIMP"), 1},
+                                    {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount}, {S("IDCREDDEB"), subject.toLongLong()}});
+    }
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 31}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("IMPDIMCOMP"), qint64(5000)}});
+    const struct {
+        const char* package;
+        const char* function;
+        const char* id;
+        int outputs;
+        QStringList expected;
+    } cases[] = {
+        {"pkGestSpeseLiq", "fnCfLiquidazioniTot", "21", 4, {S("500,00"), S("100,00"), S("200,00"), S("300,00")}},
+        {"pkGestSpeseMand", "fnCfMandatiTot", "31", 5, {S("250,00"), S("50,00"), S("50,00"), S("500,00"), S("300,00")}},
+    };
+    for (const auto& c : cases) {
+        QStringList args{S(c.id)};
+        for (int i = 0; i < c.outputs; ++i)
+            args << S("?");
+        const CallResult r = call(S(c.package), S(c.function), args);
+        ASSERT_EQ(r.result, 1) << c.function << ": " << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.mid(1, c.outputs), c.expected) << c.function;
+        EXPECT_EQ(call(S(c.package), S(c.function), QStringList{S("999")} + args.mid(1)).result, 0) << c.function;
+    }
+}
+
+// The demo body: commitments of the year, one only reserved; an annulled payment order replaced by
+// another, which alone counts against its commitment.
+TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubstitute)
+{
+    const int year = QDate::currentDate().year();
+    const QString v = commitmentView();
+    EXPECT_EQ(column(S("SELECT NUMIMP || ':' || IMPRES FROM %1 WHERE ESER = ? ORDER BY NUMIMP").arg(v), {year}),
+              (QStringList{S("1:0"), S("2:350000"), S("3:0")}));
+    EXPECT_EQ(column(S("SELECT NUMIMP FROM %1 WHERE ESER = ? AND (SELECT COUNT(*) FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP) = 0").arg(v),
+                     {year}),
+              QStringList{S("3")});
+    EXPECT_EQ(column(S("SELECT NUMLIQ || ':' || IMPRES FROM VWFRMCFLIQ WHERE ESER = ? ORDER BY NUMLIQ"), {year}),
+              (QStringList{S("1:0"), S("2:150000")}));
+    EXPECT_EQ(column(S("SELECT o.NUMMAND || ':' || COALESCE(r.NUMMAND, 0) FROM VWFRMCFMAND o LEFT JOIN VWFRMCFMAND r ON r.IDMAND = o.IDMANDSOST "
+                       "WHERE o.ESER = ? AND (o.DTAANN IS NOT NULL OR o.IDMANDSOST IS NOT NULL) ORDER BY o.NUMMAND"),
+                     {year}),
+              (QStringList{S("1:0"), S("2:1")}));
+    EXPECT_EQ(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ?"), {year}), QStringList{S("2")});
+}
+
+// The orders a treasury list still has to carry: printed and in no list, or listed and then annulled
+// or reduced with that in no list yet.
+TEST_F(ExpenditureViewsDb, TreasuryListTakesPrintedOrdersAgainForAnnulmentsAndReductionsNotYetListed)
+{
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 900000, S("Fornitura"));
+    commitmentDetail(1, 1, subject, 900000, S("Fornitura"));
+    const struct {
+        qint64 number;
+        bool printed;
+        QVariant list, annulled, annulmentList;
+        int reduction; // 0 none, 1 in no list, 2 in a list
+        bool listed;
+    } cases[] = {
+        {1, false, QVariant(), QVariant(), QVariant(), 0, false},
+        {2, true, QVariant(), QVariant(), QVariant(), 0, true},
+        {3, true, 7, QVariant(), QVariant(), 0, false},
+        {4, true, 7, S("2031-03-01"), QVariant(), 0, true},
+        {5, true, 7, S("2031-03-01"), 8, 0, false},
+        {6, true, 7, QVariant(), QVariant(), 1, true},
+        {7, true, 7, QVariant(), QVariant(), 2, false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        const qint64 id = 40 + c.number;
+        order(id, 2031, c.number, S("2031-02-01"), 1, 9001, 10000, c.annulled);
+        SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET DTASTAMPA = ?, NUMDISTINTA = ?, NUMDISANN = ? WHERE IDMAND = ?"),
+                                           {c.printed ? QVariant(S("2031-02-02")) : QVariant(), c.list, c.annulmentList, id});
+        if (c.reduction)
+            insert(S("CFSTORNIMAND"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("IMPDIMCOMP"), qint64(100)},
+                                       {S("NUMDISSTOR"), c.reduction == 2 ? QVariant(9) : QVariant()}});
+        if (c.listed)
+            expected << QString::number(c.number);
+    }
+    EXPECT_EQ(column(S("SELECT NUMMAND FROM VWPRNSTAMPADISTMAND WHERE ESER = 2031 ORDER BY ESER, NUMMAND")), expected);
 }
 
 } // namespace
