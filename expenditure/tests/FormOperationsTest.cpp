@@ -41,6 +41,11 @@ protected:
         year = QDate::currentDate().year();
         exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
         exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+        // the year holds these movements alone
+        for (const char* table : {"CFDETTRIT", "CFFATFIN", "CFSTORNIMAND", "CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI",
+                                  "CFLIQUIDAZIONI", "CFSTORNIIMP", "CFDETTIMPEGNI", "CFIMPEGNI"})
+            if (db::FindTable(L(table)))
+                exec(L("DELETE FROM %1").arg(L(table)));
         act1 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 1"));
         act2 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 2"));
         creditorA = subject;
