@@ -169,12 +169,10 @@ void TFormGestSpesa::LCredDebClick()
 // The vouchers dialog of a commitment belongs to the petty-cash pickers, not built yet.
 void TFormGestSpesa::LblBecImpClick() { }
 
+// The menu item checks and unchecks itself before it is triggered.
 void TFormGestSpesa::LoopInsClick()
 {
-    if (!LoopIns)
-        return;
-    LoopIns->setChecked(!LoopIns->isChecked());
-    if (!LoopIns->isChecked())
+    if (!LoopIns || !LoopIns->isChecked())
         return;
     ShowMsgDlg(FormCaption, tr("Nota : Per terminare l'inserimento ciclico basta premere ") + QStringLiteral("\"%1\"").arg(tr("Annulla")),
                IconInfo, BtnOk);

@@ -13,6 +13,7 @@
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTabWidget>
 #include <QToolButton>
@@ -353,6 +354,29 @@ TEST_F(ExpenditureFormTest, TheChapterTreeKeepsTheChapterArticleAndManagerTyped)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(shown, expected);
     }
+}
+
+TEST_F(ExpenditureFormTest, CyclicInsertionOnAPaymentOrdersFormNotesHowToStopThenOpensTheWizard)
+{
+    QList<bool> loops;
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), [&](TFormGestSpesa::WizardCall& call) {
+        EXPECT_EQ(call.mode, 6);
+        loops << call.loop;
+        return 2;
+    });
+    open(TFormGestSpesa::FunctionPaymentOrders);
+    boxes.clear();
+    form->LoopIns->trigger();
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, L("Nota : Per terminare l'inserimento ciclico basta premere \"Annulla\""));
+    EXPECT_EQ(loops, (QList<bool>{true}));
+    // unchecking opens nothing
+    form->LoopIns->setChecked(true);
+    loops.clear();
+    form->LoopIns->trigger();
+    EXPECT_FALSE(form->LoopIns->isChecked());
+    EXPECT_TRUE(loops.isEmpty());
 }
 
 } // namespace
