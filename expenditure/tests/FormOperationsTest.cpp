@@ -4,6 +4,7 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -377,6 +378,27 @@ TEST_F(ExpenditureFormTest, CyclicInsertionOnAPaymentOrdersFormNotesHowToStopThe
     form->LoopIns->trigger();
     EXPECT_FALSE(form->LoopIns->isChecked());
     EXPECT_TRUE(loops.isEmpty());
+}
+
+TEST_F(ExpenditureFormTest, WithTheTreeShownTheSearchNarrowsTheChaptersList)
+{
+    open(TFormGestSpesa::FunctionCommitments);
+    form->BtnViewAll->setChecked(false);
+    form->BtnViewAllClick();
+    controls::TCVDBTreeView* tree = form->DBTreePEG;
+    for (int i = 0; i < tree->NodeCount(); ++i)
+        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toString() == chapterS)
+            tree->setCurrentItem(tree->NodeAt(i));
+    ASSERT_EQ(form->DBGridImp->DataSource(), vwSpese->DSImpegni);
+    EXPECT_EQ(listed(), (QList<qint64>{9101, 9102, 9103, 9104}));
+    form->EdtNumImpLiqManFlt->SetText(L("12"));
+    form->BtnRicercaClick();
+    EXPECT_EQ(listed(), (QList<qint64>{9101}));
+    // the head of the year is left without the condition
+    EXPECT_TRUE(spese->CfImpegni->filterSql().isEmpty());
+    form->EdtNumImpLiqManFlt->SetText(QString());
+    form->BtnRicercaClick();
+    EXPECT_EQ(listed(), (QList<qint64>{9101, 9102, 9103, 9104}));
 }
 
 } // namespace
