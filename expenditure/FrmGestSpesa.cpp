@@ -270,8 +270,9 @@ void TFormGestSpesa::FormShow()
             openSafe(g->CfCapitoliPeg);
         }
         SetMovementChain();
-        SetFormMode(ModeModifica);
+        // the commitment is read before it is locked: its lock is asked with the stamp read
         ShowCurrentMovement();
+        SetFormMode(ModeModifica);
     } else {
         openSafe(m_views->CFEser);
         if (g) {

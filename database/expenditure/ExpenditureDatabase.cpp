@@ -31,6 +31,7 @@ void RegisterExpenditureDatabase()
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCfMandatiCap"), QStringLiteral("S"),
             ChapterTotal::PaymentOrders, false);
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), QStringLiteral("S"));
+        RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCFMandatiCap118"), QStringLiteral("S"), true);
         RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();

@@ -1,8 +1,8 @@
 #pragma once
-// The expenditure form over a small year: chapter 12/1 with appropriation 1000,00, increases 200,00
-// and decreases 50,00; commitment 1 of 300,00 on it with two details; liquidation 1 of 100,00 on the
-// first detail; payment order 1 of 100,00 with a withholding of 30,00, payment order 2 cancelled and
-// payment order 3 that replaces it. The form is opened as its open procedure opens it, on its own
+// The expenditure form over a small year beside the demo movements: chapter 12/1 with appropriation 1000,00, increases 200,00
+// and decreases 50,00; commitment 701 of 300,00 on it with two details; liquidation 701 of 100,00
+// on the first detail; payment order 701 of 100,00 with a withholding of 30,00, payment order 702
+// cancelled and payment order 703 that replaces it. The form is opened as its open procedure opens it, on its own
 // data modules, and shown.
 
 #include "core/controls/CVDBLookupCombo.h"
@@ -40,19 +40,22 @@ protected:
         exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
                "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 20000, 5000, 'T1')"),
              {kChapter, year, codCdr.toLongLong()});
-        head("CFIMPEGNI", "IDIMP", 101, {{L("NUMIMP"), 1}, {L("DTAIMP"), date("02-01")}, {L("IMPINI"), qint64(30000)}});
+        head("CFIMPEGNI", "IDIMP", 101, {{L("NUMIMP"), 701}, {L("DTAIMP"), date("02-01")}, {L("IMPINI"), qint64(30000)}});
         detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(20000)}});
         detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(10000)}});
-        head("CFLIQUIDAZIONI", "IDLIQ", 201, {{L("NUMLIQ"), 1}, {L("DTALIQ"), date("03-01")}, {L("IDIMP"), 101}, {L("IMPINI"), qint64(10000)}});
+        head("CFLIQUIDAZIONI", "IDLIQ", 201, {{L("NUMLIQ"), 701}, {L("DTALIQ"), date("03-01")}, {L("IDIMP"), 101}, {L("IMPINI"), qint64(10000)}});
         detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 201}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(10000)}});
-        order(301, 1, {});
-        order(302, 2, {{L("DTAANN"), date("05-01")}, {L("MOTIVAZANN"), L("Errore")}});
-        order(303, 3, {{L("IDMANDSOST"), 302}});
+        order(301, 701, {});
+        order(302, 702, {{L("DTAANN"), date("05-01")}, {L("MOTIVAZANN"), L("Errore")}});
+        order(303, 703, {{L("IDMANDSOST"), 302}});
         exec(L("INSERT INTO CFTIPIRITENUTE (IDTIPORIT, CODTIPORIT, DESTIPORIT, TMSLOCK) VALUES (1, 'RA', 'Ritenuta d''acconto', 'T1')"));
         exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 1, 10000, 3000, 'R1')"));
     }
     void TearDown() override
     {
+        // a data set or a total that cannot be read shows its error: none may
+        for (const MsgRequest& b : boxes.boxes())
+            EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
         form.reset();
         views.reset();
         data.reset();

@@ -77,7 +77,7 @@ TEST_F(GestSpesaFormTest, RightsWithoutTheSixthAndTenthPositionHideTheSpecialFun
     for (QWidget* w : f->MainBar->findChildren<QWidget*>())
         if (w == f->MFuncSpec)
             EXPECT_FALSE(w->isVisibleTo(f));
-    showMovement("NUMIMP", 1);
+    showMovement("NUMIMP", 701);
     ASSERT_EQ(f->FormMode, L("RICERCA"));
     EXPECT_LT(f->MainBar->indexOf(f->MFuncSpec), 0);
     // every command that needs the commitment right is off, the others follow positions 2 to 5
@@ -90,7 +90,7 @@ TEST_F(GestSpesaFormTest, RightsWithoutTheSixthAndTenthPositionHideTheSpecialFun
     // on a liquidations form the liquidation's commands follow positions 2 to 5 alone
     form.reset();
     f = open(5, L("11111"));
-    showMovement("NUMLIQ", 1);
+    showMovement("NUMLIQ", 701);
     EXPECT_TRUE(f->BtnModificaOggettoLiq->isEnabled());
     EXPECT_TRUE(f->BtnModifica->isEnabled());
     EXPECT_TRUE(f->BtnInserimento->isEnabled());
@@ -99,7 +99,7 @@ TEST_F(GestSpesaFormTest, RightsWithoutTheSixthAndTenthPositionHideTheSpecialFun
     form.reset();
     f = open(4, L("1111111111"));
     EXPECT_LT(f->MainBar->indexOf(f->MFuncSpec), 0);
-    showMovement("NUMIMP", 1);
+    showMovement("NUMIMP", 701);
     EXPECT_GE(f->MainBar->indexOf(f->MFuncSpec), 0);
     EXPECT_TRUE(f->BtnStornaTest->isEnabled());
 }
@@ -107,7 +107,7 @@ TEST_F(GestSpesaFormTest, RightsWithoutTheSixthAndTenthPositionHideTheSpecialFun
 TEST_F(GestSpesaFormTest, ModificaLocksTheCommitmentAgainstOtherSessionsUntilTheFormLeavesIt)
 {
     TFormGestSpesa* f = open(4);
-    showMovement("NUMIMP", 1);
+    showMovement("NUMIMP", 701);
     f->BtnModifica->click();
     ASSERT_EQ(f->FormMode, L("MODIFICA"));
     EXPECT_EQ(f->StatusBar->Panel(2)->text(), L("MODIFICA"));
@@ -126,7 +126,7 @@ TEST_F(GestSpesaFormTest, ModificaLocksTheCommitmentAgainstOtherSessionsUntilThe
 TEST_F(GestSpesaFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGivesTheLockBack)
 {
     TFormGestSpesa* f = open(4);
-    showMovement("NUMIMP", 1);
+    showMovement("NUMIMP", 701);
     f->BtnModifica->click();
     ASSERT_EQ(f->FormMode, L("MODIFICA"));
     boxes.push(BtnNo);
@@ -146,10 +146,10 @@ TEST_F(GestSpesaFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGi
 
 TEST_F(GestSpesaFormTest, FromAnInvoiceTheFormChangesTheOneCommitmentAtOnceAndClosesWithoutAsking)
 {
-    TFormGestSpesa* f = open(4, L("1111111111"), true, QString::number(year), L("1"));
+    TFormGestSpesa* f = open(4, L("1111111111"), true, QString::number(year), L("701"));
     EXPECT_EQ(f->FormRights, L("10101"));
     EXPECT_EQ(f->FormMode, L("MODIFICA"));
-    EXPECT_EQ(f->EdtNumImp->GetText(), L("1"));
+    EXPECT_EQ(f->EdtNumImp->GetText(), L("701"));
     EXPECT_FALSE(f->btnRicerche->isEnabled());
     EXPECT_FALSE(f->BtnAnnulla->isEnabled());
     EXPECT_FALSE(otherSessionLocks(101).isEmpty()) << "the commitment is locked";
@@ -202,7 +202,7 @@ TEST_F(GestSpesaFormTest, ANewCommitmentOfAYearBeforeTheWorkingDateIsRefusedBefo
 TEST_F(GestSpesaFormTest, TheCommitmentShowsTheChapterAppropriationLessWhatIsCommitted)
 {
     TFormGestSpesa* f = open(4);
-    showMovement("NUMIMP", 1);
+    showMovement("NUMIMP", 701);
     EXPECT_EQ(f->EdtStanziatoImp->GetAmount().cents(), 100000);
     EXPECT_EQ(f->EdtVarAumImp->GetAmount().cents(), 20000);
     EXPECT_EQ(f->EdtVarDimImp->GetAmount().cents(), 5000);
@@ -220,8 +220,8 @@ TEST_F(GestSpesaFormTest, TheCommitmentShowsTheChapterAppropriationLessWhatIsCom
 TEST_F(GestSpesaFormTest, APaymentOrderShowsItsNetItsStampDutyAndOneNoteLine)
 {
     TFormGestSpesa* f = open(6);
-    showMovement("NUMMAND", 1);
-    ASSERT_EQ(f->EdtNumMan->GetText(), L("1"));
+    showMovement("NUMMAND", 701);
+    ASSERT_EQ(f->EdtNumMan->GetText(), L("701"));
     EXPECT_EQ(f->LImportoImpRit->text(), Euro(3000));
     EXPECT_EQ(f->LImportoImpNetto->text(), Euro(7000)) << "100,00 - 30,00";
     EXPECT_TRUE(f->PCDettagliMan->isTabVisible(f->PCDettagliMan->indexOf(f->TSRitMan)));
@@ -247,7 +247,7 @@ TEST_F(GestSpesaFormTest, APaymentOrderShowsItsNetItsStampDutyAndOneNoteLine)
         qint64 number;
         const char* note;
         int height;
-    } notes[] = {{1, "", 112}, {2, "Mandato ANNULLATO", 128}, {3, "Mandato sostitutivo del mand. n° 2", 128}};
+    } notes[] = {{701, "", 112}, {702, "Mandato ANNULLATO", 128}, {703, "Mandato sostitutivo del mand. n° 702", 128}};
     for (const auto& n : notes) {
         SCOPED_TRACE(n.number);
         f->BtnAnnullaClick();
@@ -269,7 +269,7 @@ TEST_F(GestSpesaFormTest, ExportingAnEmptyListSaysSoAndWritesNothing)
     f->ChkFiltroCollegati->click();
     controls::TCVDBTreeView* tree = f->DBTreePEG;
     for (int i = 0; i < tree->NodeCount(); ++i)
-        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() != kChapter) {
+        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("FLCONIMP")).toString() == L("N")) {
             tree->setCurrentItem(tree->NodeAt(i));
             break;
         }
