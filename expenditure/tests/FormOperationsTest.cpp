@@ -401,4 +401,52 @@ TEST_F(ExpenditureFormTest, WithTheTreeShownTheSearchNarrowsTheChaptersList)
     EXPECT_EQ(listed(), (QList<qint64>{9101, 9102, 9103, 9104}));
 }
 
+TEST_F(ExpenditureFormTest, ARefusedDeletionLeavesTheCommitmentAndGivesItsLockBack)
+{
+    open(TFormGestSpesa::FunctionCommitments);
+    form->EdtNumImpLiqManFlt->SetText(L("12"));
+    form->BtnRicercaClick();
+    form->GridDblClick();
+    form->SetFormMode(L("MODIFICA"));
+    ASSERT_EQ(form->FormMode, L("MODIFICA"));
+    boxes.clear();
+    boxes.push(ResultYes);
+    form->BtnCancellaClick();
+    ASSERT_GE(boxes.count(), 2);
+    EXPECT_EQ(boxes.boxes().at(0).text, L("Confermi la cancellazione ?"));
+    EXPECT_EQ(boxes.boxes().at(0).caption, L("Gestione Spese"));
+    // a commitment with liquidations stays
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFIMPEGNI WHERE IDIMP = 9101")), L("1"));
+    EXPECT_EQ(form->FormMode, L("RICERCA"));
+    const qint64 other = body->openSession();
+    const db::CallResult r = call(L("pkGestSpeseImp"), L("fnCFImpCFLiqCfMandRlkDph"),
+                                  {L("9101"), QString::number(other), value(L("SELECT TMSLOCK FROM CFIMPEGNI WHERE IDIMP = 9101")), L("?")});
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+}
+
+TEST_F(ExpenditureFormTest, DeletingACommitmentDetailKeepsTheCommitmentLockedInModifica)
+{
+    open(TFormGestSpesa::FunctionCommitments);
+    form->EdtNumImpLiqManFlt->SetText(L("15"));
+    form->BtnRicercaClick();
+    form->GridDblClick();
+    ASSERT_EQ(form->CurrentIdImp(), L("9104"));
+    boxes.clear();
+    boxes.push(ResultYes);
+    form->BtnDelImpImpClick();
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 9104")), L("0"));
+    EXPECT_EQ(form->FormMode, L("MODIFICA"));
+    const qint64 other = body->openSession();
+    const db::CallResult r = call(L("pkGestSpeseImp"), L("fnCFImpCFLiqCfMandRlkDph"),
+                                  {L("9104"), QString::number(other), value(L("SELECT TMSLOCK FROM CFIMPEGNI WHERE IDIMP = 9104")), L("?")});
+    EXPECT_LT(r.result, 1) << "the commitment is still this form's";
+    // "No" deletes nothing and still leaves the form in MODIFICA
+    insert(L("CFDETTIMPEGNI"), {{L("IDIMP"), 9104}, {L("NUMDETTIMP"), 2}, {L("IDCREDDEB"), creditorB.toLongLong()}, {L("IMPINI"), qint64(100)},
+                                {L("CODCDR"), codCdr.toLongLong()}, {L("NUMCDR"), numCdr.toLongLong()}, {L("CODRESP"), codResp}});
+    boxes.push(ResultNo);
+    form->BtnDelImpImpClick();
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 9104")), L("1"));
+    EXPECT_EQ(form->FormMode, L("MODIFICA"));
+}
+
 } // namespace
