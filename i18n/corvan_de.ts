@@ -305,6 +305,45 @@
     </message>
 </context>
 <context>
+    <name>StampDuty</name>
+    <message>
+        <source>Nessun Bollo</source>
+        <translation>Kein Stempel</translation>
+    </message>
+    <message>
+        <source>Esente Da Bollo</source>
+        <translation>Von der Stempelsteuer befreit</translation>
+    </message>
+    <message>
+        <source>Esente Bollo</source>
+        <translation>Stempelfrei</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Ente</source>
+        <translation>Stempel zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Ente</source>
+        <translation>Stempel zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Cliente</source>
+        <translation>Stempel zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Cliente</source>
+        <translation>Stempel zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Esente Bollo per IVA</source>
+        <translation>Stempelfrei wegen MwSt.</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Tesoreria</source>
+        <translation>Stempel zu Lasten des Schatzamts</translation>
+    </message>
+</context>
+<context>
     <name>TCVEdit</name>
     <message>
         <source>Dato non trovato</source>
@@ -6964,6 +7003,1207 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::economic::TFormDlgDateEC</name>
+    <message>
+        <source>Date di competenza economica</source>
+        <translation>Daten der wirtschaftlichen Zuständigkeit</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormDlgDettCdC</name>
+    <message>
+        <source>Ripartizione per centri di costo</source>
+        <translation>Aufteilung nach Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna ripartizione per il dettaglio %1 del movimento %2</source>
+        <translation>Keine Aufteilung für die Position %1 der Bewegung %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormGestPrimaNota</name>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna scrittura di prima nota per %1 %2</source>
+        <translation>Keine Grundbuchung für %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormConfermaGen</name>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati dei Mandati con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati Reversali con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Einnahmeanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Da tutti i movimenti scelti verranno generati dei mandati con il seguente oggetto.</source>
+        <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
+    </message>
+    <message>
+        <source>Se nessun oggetto viene specificato,verrà inserito quello dell&apos;Accertamento.</source>
+        <translation>Wird kein Gegenstand angegeben, wird der der Feststellung eingesetzt.</translation>
+    </message>
+    <message>
+        <source>Se nessun oggetto viene specificato, verrà inserito quello presente nei dati</source>
+        <translation>Wird kein Gegenstand angegeben, wird der aus den Daten eingesetzt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Annulla Generazione</source>
+        <translation>Erzeugung abbrechen</translation>
+    </message>
+    <message>
+        <source>Genera Movimenti</source>
+        <translation>Bewegungen erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgData</name>
+    <message>
+        <source>Data di Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source> Data Scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgDestUso</name>
+    <message>
+        <source>Modifica destinazione d&apos;uso </source>
+        <translation>Verwendungszweck ändern </translation>
+    </message>
+    <message>
+        <source>Capitolo di entrata</source>
+        <translation>Einnahmekapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo di spesa</source>
+        <translation>Ausgabekapitel</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cap.\Art.</source>
+        <translation>Kap.\Art.</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Zweckbestimmung löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGestSpesa</name>
+    <message>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni</source>
+        <translation>Verwaltung der Verpflichtungen</translation>
+    </message>
+    <message>
+        <source>Nessun impegno selezionato</source>
+        <translation>Keine Verpflichtung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Liquidazioni</source>
+        <translation>Verwaltung der Liquidationen</translation>
+    </message>
+    <message>
+        <source>Nessuna liquidazione selezionata</source>
+        <translation>Keine Liquidation ausgewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati</source>
+        <translation>Verwaltung der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Nessun mandato selezionato</source>
+        <translation>Keine Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Nessun Dettaglio di mandato selezionato</source>
+        <translation>Keine Position der Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Cancellando l`ultimo dettaglio sara` cancellata l`intera liquidazione. Continuare ? </source>
+        <translation>Mit der letzten Position wird die ganze Liquidation gelöscht. Fortfahren ? </translation>
+    </message>
+    <message>
+        <source>Gestione Spesa</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Cancellazione con Compattazione automatica</source>
+        <translation>Löschen mit automatischer Verdichtung</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>residui al 31/12/</source>
+        <translation>Reste zum 31.12.</translation>
+    </message>
+    <message>
+        <source>esercizio di competenza</source>
+        <translation>laufendes Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>su residui</source>
+        <translation>auf Resten</translation>
+    </message>
+    <message>
+        <source>su pluriennale</source>
+        <translation>mehrjährig</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Prima Nota</source>
+        <translation>Buchungen</translation>
+    </message>
+    <message>
+        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;impegno che si vuole inserire.</source>
+        <translation>Das Jahr des Arbeitsdatums ist größer als das der Zweckbindung, die erfasst werden soll.</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Impegno</source>
+        <translation>Assistent Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Liquidazione</source>
+        <translation>Assistent Liquidierung</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Mandato</source>
+        <translation>Assistent Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Cap: E - </source>
+        <translation>Kap: E - </translation>
+    </message>
+    <message>
+        <source>Dest : </source>
+        <translation>Zweck : </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;impegno reimputato dal n° </source>
+        <translation> Daten der Zweckbindung, neu zugeordnet von Nr. </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;impegno </source>
+        <translation> Daten der Zweckbindung </translation>
+    </message>
+    <message>
+        <source>Elenco Mandati Sostitutivi</source>
+        <translation>Liste der Ersatzanweisungen</translation>
+    </message>
+    <message>
+        <source>Gestione Mandato Sostitutivo</source>
+        <translation>Ersatzanweisung verwalten</translation>
+    </message>
+    <message>
+        <source>sostitutivo del mand. n° </source>
+        <translation>ersetzt Anw. Nr. </translation>
+    </message>
+    <message>
+        <source>Mandato ANNULLATO</source>
+        <translation>Anweisung ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>Mandato da reversale di ritenuta </source>
+        <translation>Anweisung aus Einbehaltseinnahme </translation>
+    </message>
+    <message>
+        <source>Mandato </source>
+        <translation>Anweisung </translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Anweisung</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>SPESA A CALCOLO</source>
+        <translation>BERECHNETE AUSGABE</translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Cessione di Credito</source>
+        <translation>Forderungsabtretung</translation>
+    </message>
+    <message>
+        <source>Storno su Competenza - </source>
+        <translation>Storno auf Kompetenz - </translation>
+    </message>
+    <message>
+        <source>Storno su Residuo - </source>
+        <translation>Storno auf Rest - </translation>
+    </message>
+    <message>
+        <source>Dettagli ritenute da fatture</source>
+        <translation>Einbehalte aus Rechnungen</translation>
+    </message>
+    <message>
+        <source>Dettagli ritenute manuali</source>
+        <translation>Manuelle Einbehalte</translation>
+    </message>
+    <message>
+        <source> di </source>
+        <translation> von </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa personalizzata</source>
+        <translation>Eigener Druck</translation>
+    </message>
+    <message>
+        <source>Stampa standard</source>
+        <translation>Standarddruck</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Ordinativo: stampa personalizzata</source>
+        <translation>Anweisung: eigener Druck</translation>
+    </message>
+    <message>
+        <source>Ordinativo: stampa standard</source>
+        <translation>Anweisung: Standarddruck</translation>
+    </message>
+    <message>
+        <source>Ordinativo: modifica report</source>
+        <translation>Anweisung: Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Genera Liquidazione</source>
+        <translation>Liquidierung erzeugen</translation>
+    </message>
+    <message>
+        <source>Genera Mandato</source>
+        <translation>Anweisung erzeugen</translation>
+    </message>
+    <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Filtra</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Filtra movimenti per dettaglio</source>
+        <translation>Bewegungen nach Detail filtern</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Impegno</source>
+        <translation>&amp;Zweckbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Liquidazione</source>
+        <translation>&amp;Liquidierung</translation>
+    </message>
+    <message>
+        <source>&amp;Mandato</source>
+        <translation>&amp;Anweisung</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>Ä&amp;ndern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verlassen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza tutti</source>
+        <translation>&amp;Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Utilita&apos;</source>
+        <translation>Hilfsmittel</translation>
+    </message>
+    <message>
+        <source>Inserimento ciclico</source>
+        <translation>Fortlaufende Erfassung</translation>
+    </message>
+    <message>
+        <source>Gestione Spesa anno :</source>
+        <translation>Ausgabenverwaltung Jahr :</translation>
+    </message>
+    <message>
+        <source>Gestione Residui</source>
+        <translation>Restverwaltung</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti i capitoli</source>
+        <translation>Alle Kapitel anzeigen</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Atto N°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Zentrum</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rest</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Storna</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>U.E.B.</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>U.E.B. 118</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Coperto da F.P.V.</source>
+        <translation>Vom F.P.V. gedeckt</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>F.P.V.</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disp. ad impegnare</source>
+        <translation>Frei zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; impegno corrente</source>
+        <translation>Summen der aktuellen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Imp. attuale</source>
+        <translation>Aktuelle Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordnete Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. Buoni Ec. Imputati ------</source>
+        <translation>Summe Ökonomatsbelege ------</translation>
+    </message>
+    <message>
+        <source>Tot. Variazioni</source>
+        <translation>Summe Änderungen</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbarkeit Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Summe ausgestellte Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mand. da emettere</source>
+        <translation>Summe auszustellende Anw.</translation>
+    </message>
+    <message>
+        <source>Totali Spese Vincolate</source>
+        <translation>Summen gebundene Ausgaben</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Impegnato</source>
+        <translation>Summe zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Impegnare</source>
+        <translation>Frei zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente</source>
+        <translation>Keine Zuordnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Cod. Creditore</source>
+        <translation>Gläubigercode</translation>
+    </message>
+    <message>
+        <source>CUP</source>
+        <translation>CUP</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Visualizza le modalità di pagamento del creditore</source>
+        <translation>Die Zahlungsarten des Gläubigers anzeigen</translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Nessuna variazione presente</source>
+        <translation>Keine Änderung vorhanden</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Fattura XML</source>
+        <translation>XML-Rechnung</translation>
+    </message>
+    <message>
+        <source>Ordini</source>
+        <translation>Bestellungen</translation>
+    </message>
+    <message>
+        <source>Da ordinare</source>
+        <translation>Zu bestellen</translation>
+    </message>
+    <message>
+        <source>Inserisci Ordine</source>
+        <translation>Bestellung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Ordine</source>
+        <translation>Bestellung ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Ordine</source>
+        <translation>Bestellung löschen</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Centri di costo dell&apos;ente</source>
+        <translation>Kostenstellen der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Centri di costo Zorak</source>
+        <translation>Kostenstellen Zorak</translation>
+    </message>
+    <message>
+        <source>Dati della liquidazione</source>
+        <translation>Daten der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Tot. già liquidato</source>
+        <translation>Bereits liquidiert</translation>
+    </message>
+    <message>
+        <source>Totali sulla liquidazione corrente</source>
+        <translation>Summen der aktuellen Liquidierung</translation>
+    </message>
+    <message>
+        <source>Liq. attuale</source>
+        <translation>Aktuelle Liq.</translation>
+    </message>
+    <message>
+        <source>Tot. liquidazioni imputate</source>
+        <translation>Summe zugeordnete Liq.</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; liquidazioni</source>
+        <translation>Verfügbarkeit Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Tot. impegni emessi</source>
+        <translation>Summe ausgestellte Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. liq. da emettere</source>
+        <translation>Summe auszustellende Liq.</translation>
+    </message>
+    <message>
+        <source>Dati del mandato</source>
+        <translation>Daten der Anweisung</translation>
+    </message>
+    <message>
+        <source>Distinta N°</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Stampato il</source>
+        <translation>Gedruckt am</translation>
+    </message>
+    <message>
+        <source>Annullato il</source>
+        <translation>Annulliert am</translation>
+    </message>
+    <message>
+        <source>Motivazione</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation>Fälligkeit</translation>
+    </message>
+    <message>
+        <source>Sostitutivo</source>
+        <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempelsteuer</translation>
+    </message>
+    <message>
+        <source>Cofog</source>
+        <translation>Cofog</translation>
+    </message>
+    <message>
+        <source>Tot. già mandato</source>
+        <translation>Bereits angewiesen</translation>
+    </message>
+    <message>
+        <source>Totali sul mandato corrente</source>
+        <translation>Summen der aktuellen Anweisung</translation>
+    </message>
+    <message>
+        <source>Mand. attuale</source>
+        <translation>Aktuelle Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mandati imputati</source>
+        <translation>Summe zugeordnete Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mandati stornati (-)</source>
+        <translation>Summe stornierte Anw. (-)</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; mandato</source>
+        <translation>Verfügbarkeit Anweisung</translation>
+    </message>
+    <message>
+        <source>Tot. liquidazioni emesse</source>
+        <translation>Summe ausgestellte Liq.</translation>
+    </message>
+    <message>
+        <source>Dati aggiuntivi</source>
+        <translation>Zusatzdaten</translation>
+    </message>
+    <message>
+        <source>Cod. Spesa</source>
+        <translation>Spesencode</translation>
+    </message>
+    <message>
+        <source>Imputazione</source>
+        <translation>Zuordnung</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria</source>
+        <translation>Schatzamtskonto</translation>
+    </message>
+    <message>
+        <source>Mandato a copertura</source>
+        <translation>Deckungsanweisung</translation>
+    </message>
+    <message>
+        <source>Pagamento</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message>
+        <source>Ritenute</source>
+        <translation>Einbehalte</translation>
+    </message>
+    <message>
+        <source>Netto</source>
+        <translation>Netto</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>Cod. Versamento</source>
+        <translation>Einzahlungscode</translation>
+    </message>
+    <message>
+        <source>Somme non pignorabili</source>
+        <translation>Unpfändbare Beträge</translation>
+    </message>
+    <message>
+        <source>Modalità di pagamento</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Genera Reversale</source>
+        <translation>Einnahmeanordnung erzeugen</translation>
+    </message>
+    <message>
+        <source>Storni</source>
+        <translation>Stornos</translation>
+    </message>
+    <message>
+        <source>Nessuno storno presente</source>
+        <translation>Kein Storno vorhanden</translation>
+    </message>
+    <message>
+        <source>Inserisci Storno</source>
+        <translation>Storno einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Storno</source>
+        <translation>Storno ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Storno</source>
+        <translation>Storno löschen</translation>
+    </message>
+    <message>
+        <source>Ritenute e Reversali collegate</source>
+        <translation>Einbehalte und verknüpfte Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Annulla Mandato</source>
+        <translation>Anweisung annullieren</translation>
+    </message>
+    <message>
+        <source>Cancella e compatta</source>
+        <translation>Löschen und verdichten</translation>
+    </message>
+    <message>
+        <source>Annulla Stampa</source>
+        <translation>Druck annullieren</translation>
+    </message>
+    <message>
+        <source>Classificazioni</source>
+        <translation>Klassifizierungen</translation>
+    </message>
+    <message>
+        <source>Cambio Capitolo</source>
+        <translation>Kapitelwechsel</translation>
+    </message>
+    <message>
+        <source>Cambio Impegno</source>
+        <translation>Zweckbindungswechsel</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verknüpfte Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation>Gläubigerregister</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni Collegati</source>
+        <translation>Verknüpfte Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Gestione Liquidazioni Collegate</source>
+        <translation>Verknüpfte Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Anweisungen</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati Collegati</source>
+        <translation>Verknüpfte Anweisungen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Prenotati</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source>Annullati</source>
+        <translation>Annulliert</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Impegnato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Liq. da emettere</source>
+        <translation>Auszust. Liq.</translation>
+    </message>
+    <message>
+        <source>Mand. da emettere</source>
+        <translation>Auszust. Anw.</translation>
+    </message>
+    <message>
+        <source>Liquidato</source>
+        <translation>Liquidiert</translation>
+    </message>
+</context>
+<context>
     <name>corvan::forms::GestErr</name>
     <message>
         <source>Errore imprevisto</source>
@@ -7339,30 +8579,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Bollo</source>
         <translation>Stempel</translation>
-    </message>
-    <message>
-        <source>Nessun Bollo</source>
-        <translation>Kein Stempel</translation>
-    </message>
-    <message>
-        <source>Esente Bollo</source>
-        <translation>Stempelfrei</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Ente</source>
-        <translation>Stempel zu Lasten der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Cliente</source>
-        <translation>Stempel zu Lasten des Kunden</translation>
-    </message>
-    <message>
-        <source>Esente Bollo per IVA</source>
-        <translation>Stempelfrei wegen MwSt.</translation>
-    </message>
-    <message>
-        <source>Bollo a carico Tesoreria</source>
-        <translation>Stempel zu Lasten des Schatzamts</translation>
     </message>
     <message>
         <source>Cod. Spesa</source>

@@ -1,4 +1,5 @@
 #include "movements/FrmBolloMand.h"
+#include "movements/StampDuty.h"
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -43,7 +44,7 @@ TFormBolloMand::TFormBolloMand(const QString& stamp, bool showCharge, bool showI
     RGBollo = new controls::TCVRadioGroup(this);
     RGBollo->setObjectName(QStringLiteral("RGBollo"));
     RGBollo->SetColumns(2);
-    RGBollo->Values = QStringList{QString(), L("N"), L("E"), L("C"), L("I"), L("T")};
+    RGBollo->Values = StampDutyCodes();
     outer->addWidget(RGBollo);
     GbCodSpesa = CodeGroup(this, "GbCodSpesa", EdtCodSpese, "EdtCodSpese", 10, EdtDesCodSpese, "EdtDesCodSpese");
     GbTpImputaz = CodeGroup(this, "GbTpImputaz", EdtCodTpImputaz, "EdtCodTpImputaz", 6, EdtDesTpImputaz, "EdtDesTpImputaz");
@@ -81,8 +82,7 @@ void TFormBolloMand::retranslateUi()
     setWindowTitle(tr("Gestione Bollo/Spese/Imputazione"));
     RGBollo->setTitle(tr("Bollo"));
     const int index = RGBollo->ItemIndex();
-    RGBollo->SetItems({tr("Nessun Bollo"), tr("Esente Bollo"), tr("Bollo a carico Ente"), tr("Bollo a carico Cliente"),
-                       tr("Esente Bollo per IVA"), tr("Bollo a carico Tesoreria")});
+    RGBollo->SetItems(StampDutyCaptions(StampCaption::DialogItem));
     RGBollo->SetItemIndex(index);
     GbCodSpesa->setTitle(tr("Cod. Spesa"));
     GbTpImputaz->setTitle(tr("Tipo Imputaz."));

@@ -38,6 +38,8 @@ void DeclareMovements(Module& m) {
                            "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i IMPFIN:a"))
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("IDFATT")});
+    // the file of an electronic invoice
+    Columns(m.table(QStringLiteral("CIFATXML")), QStringLiteral("*IDFATT:i DIRFILE:t255 NOMEFILE:t255"));
 
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     const QString actText = ActText(QStringLiteral("at"));

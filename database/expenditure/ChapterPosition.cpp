@@ -113,10 +113,16 @@ void RegisterChapterPositionFunction(const QString& package, const QString& name
     });
 }
 
-void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app)
+void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app, bool orderDetail)
 {
     const bool revenue = app == QLatin1String("E");
-    std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer), SessionParam() };
+    std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer) };
+    if (orderDetail) {
+        params.push_back(In(QStringLiteral("IDMAND"), ParamType::Integer));
+        params.push_back(In(QStringLiteral("NUMDETTMAND"), ParamType::Integer));
+    }
+    params.push_back(SessionParam());
+    const int first = orderDetail ? 4 : 2;
     const QStringList outs = revenue
         ? QStringList { QStringLiteral("UEB118"), QStringLiteral("TITOLO"), QStringLiteral("TIPOLOGIA"), QStringLiteral("CATEGORIA"),
               QStringLiteral("CODPFIN"), QStringLiteral("DESPFIN"), QStringLiteral("RICORRENTE"), QStringLiteral("CASSA") }
@@ -155,8 +161,16 @@ void RegisterHarmonisedPositionFunction(const QString& package, const QString& n
         values << Cents(r.at(10)).toWireText();
         if (!revenue)
             values << Text(r.at(11));
+        if (orderDetail) {
+            const auto own = c.sql().firstRow(QStringLiteral("SELECT IDDESPFIN, SIGLACOFOG FROM CFDETTMANDATI WHERE IDMAND = ? AND NUMDETTMAND = ?"),
+                                              { c.value(QStringLiteral("IDMAND")), c.value(QStringLiteral("NUMDETTMAND")) });
+            if (own && !Text(own->at(0)).isEmpty())
+                values[5] = Text(own->at(0));
+            if (own && !Text(own->at(1)).isEmpty())
+                values[10] = Text(own->at(1));
+        }
         for (int i = 0; i < values.size(); ++i)
-            c.setOutput(2 + i, values.at(i));
+            c.setOutput(first + i, values.at(i));
         return 1;
     });
 }

@@ -33,6 +33,8 @@ void RegisterChapterPositionFunction(const QString& package, const QString& name
 // argument (expenditure: unit, mission, programme, title, macro-aggregate, plan code and description,
 // the two multi-year-fund texts, cash forecast, COFOG; revenue: unit, title, type, category, plan code
 // and description, recurring text, cash forecast).
-void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app);
+// With `orderDetail` it takes chapter id, payment-order id and detail number, session, and the
+// detail's own financial-plan and COFOG codes win over the chapter's.
+void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app, bool orderDetail = false);
 
 } // namespace corvan::db

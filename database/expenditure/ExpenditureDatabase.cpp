@@ -12,6 +12,8 @@ void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
+void RegisterMovementLockFunctions();
+void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
 void DeclareExpenditureDemo();
 
@@ -29,11 +31,14 @@ void RegisterExpenditureDatabase()
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCfMandatiCap"), QStringLiteral("S"),
             ChapterTotal::PaymentOrders, false);
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap118"), QStringLiteral("S"));
+        RegisterHarmonisedPositionFunction(QStringLiteral("pkGestSpeseMand"), QStringLiteral("fnCFMandatiCap118"), QStringLiteral("S"), true);
         RegisterChapterChangeFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCapUpd"), QStringLiteral("S"));
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
         RegisterExpenditureSessionViews();
+        RegisterMovementLockFunctions();
+        RegisterMovementAttributeFunctions();
         RegisterMovementTotalsFunctions();
     });
 }

@@ -51,7 +51,7 @@ void Declare(Module& m)
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255 CODCIG:t10 CODCUP:t15 IDALLEGPAG:i CODVERS:t10 FLSOMMELEX:f "
-              "IDCREDDEBCC:i") + org)
+              "IDCREDDEBCC:i IDDESPFIN:t20 SIGLACOFOG:t8") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDLIQ"), S("NUMDETTLIQ")})
@@ -73,6 +73,7 @@ void Declare(Module& m)
 
 void DeclareClassLinks(Module& m);
 void DeclareExpenditureViews(Module& m);
+void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
 {
@@ -82,6 +83,8 @@ void DeclareExpenditureSchema()
         Declare(m);
         DeclareExpenditureViews(m);
         DeclareClassLinks(m);
+        // after the entities: they replace the generic deletions of the movements
+        RegisterMovementDeletions();
     });
 }
 

@@ -105,11 +105,13 @@ void DeclareExpenditureViews(Module& m)
 
     // The chapters that carry movements of each kind. Liquidations stand on their commitment's chapter
     // and are listed under the year of the liquidation (ESERLIQ), payment orders under theirs (ESERMAND).
-    // CODRESP: the manager of the chapter's assignment
+    // CODRESP: the manager of the chapter's assignment; every expenditure chapter is listed, FLCONIMP "S"
+    // on those that carry commitments (the form shows only those unless asked for all)
     m.view(S("VWFRMCFIMPCAP"),
            S("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
-               S(", r.CODRESP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
-               S(" WHERE c.APP = 'S' AND EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO)"));
+               S(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
+                 "AS FLCONIMP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
+               S(" WHERE c.APP = 'S'"));
     m.view(S("VWFRMCFLIQCAP"),
            S("SELECT DISTINCT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
                S(", l.ESER AS ESERLIQ FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "

@@ -295,6 +295,10 @@ void DeclareHeaderVariations(Module& m)
     };
     view(kCommitment, S("IDIMPNEW"), S("IMPNEW"), S("NUMIMP"), S("v.FLCOPFPV, v.IDIMPNEW, "));
     view(kAssessment, S("IDACCNEW"), S("ACCNEW"), S("NUMACC"), S("v.IMPDESTVAR, v.IDACCNEW, "));
+    // the commitment a commitment was re-imputed from, by a variation of its header to another year
+    m.view(S("VWFRMCFSTORNIIMPTESTREIMP"),
+        S("SELECT v.IDIMPNEW, v.IDIMP AS IDIMPOLD, i.NUMIMP AS NUMIMPOLD, i.ESER AS ESEROLD FROM CFSTORNIIMPTESTATA v "
+          "JOIN CFIMPEGNI i ON i.IDIMP = v.IDIMP WHERE v.IDIMPNEW IS NOT NULL"));
 
     Register(kCommitment);
     Register(kAssessment);

@@ -14,6 +14,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
 #include "database/print/FirmeDatabase.h"
@@ -36,6 +37,7 @@ void RegisterAllDatabases()
     RegisterExpenditureDatabase();
     RegisterRevenueDatabase();
     RegisterPettyCashDatabase();
+    RegisterInvoicesDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

@@ -111,6 +111,9 @@ protected:
     static void openOn(TCVOraQuery* header, const char* param, qint64 id)
     {
         header->close();
+        // the expenditure heads have no condition of their own: the form gives them theirs
+        if (!header->findParam(S(param)))
+            header->setFilterSql(S("%1 = :%1").arg(S(param)));
         header->paramByName(S(param)).setValue(id);
         header->open();
     }

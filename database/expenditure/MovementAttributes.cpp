@@ -1,0 +1,244 @@
+// The stored functions that change one attribute of an expenditure movement or of one of its detail
+// rows, each under the lock the form's modify mode (or an edit bracket) holds. The row gets a new
+// stamp; when it is the locked movement, the lock is moved onto the new stamp, so that the form keeps
+// writing under it after it has read the row again. A payment order in a treasury list is not changed.
+
+#include "core/base/Formats.h"
+#include "database/expenditure/DetailWrites.h"
+#include "database/expenditure/MovementChain.h"
+
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "database/engine/ValueChecks.h"
+
+namespace corvan::db {
+
+namespace {
+
+using namespace chain;
+using namespace details;
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const Table& TableOf(const QString& name) { return *FindTable(name); }
+
+// The locked movement of the call's first argument; an order must not be in a treasury list.
+Link Locked(CallContext& c, Kind k)
+{
+    const QVariant id = c.value(0);
+    RequireMovementLock(c, Info(k).table, Info(k).key, id);
+    if (k == Kind::PaymentOrder) {
+        const auto row = c.sql().firstRow(S("SELECT NUMDISTINTA, DTADISTINTA FROM CFMANDATI WHERE IDMAND = ?"), {id});
+        if (row && (!row->at(0).isNull() || !row->at(1).isNull()))
+            c.refuse(S("%1 è in una distinta di tesoreria: non può essere cambiato.").arg(Movement(c, k, id).label));
+    }
+    return Movement(c, k, id);
+}
+
+// Writes the values into the movement's row and moves this session's lock onto its new stamp.
+int WriteMovement(CallContext& c, const Link& m, QVariantHash values)
+{
+    const KindInfo& i = Info(m.kind);
+    values.insert(i.key, m.id);
+    CheckDeclaredValues(c.sql(), TableOf(i.table), values);
+    UpdateRow(c.sql(), TableOf(i.table), {i.key}, values);
+    const QVariant stamp = c.sql().scalar(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
+    c.sql().exec(S("UPDATE CFLOCKS SET TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ? AND CODSESSIONE = ?"),
+                 {stamp, i.table, LockKeyOf(m), c.sessionCode()});
+    return 1;
+}
+
+// Writes the values into a detail row of the locked movement, which must exist.
+int WriteDetail(CallContext& c, const QString& table, const QStringList& keys, const QVariantList& key, QVariantHash values)
+{
+    QStringList where;
+    for (const QString& k : keys)
+        where << k + S(" = ?");
+    if (!c.sql().exists(S("SELECT 1 FROM %1 WHERE %2").arg(table, where.join(S(" AND "))) + c.sql().forUpdate(), key))
+        c.refuse(S("Il dettaglio %1 non esiste più: aggiornare i dati.").arg(key.constLast().toString()));
+    for (int n = 0; n < keys.size(); ++n)
+        values.insert(keys.at(n), key.at(n));
+    CheckDeclaredValues(c.sql(), TableOf(table), values);
+    UpdateRow(c.sql(), TableOf(table), keys, values);
+    return 1;
+}
+
+void RequireAct(CallContext& c)
+{
+    const QVariant act = c.value(S("IDATTO"));
+    if (!act.isNull() && !c.sql().exists(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {act}))
+        c.refuse(S("L'atto %1 non esiste.").arg(act.toString()));
+}
+
+int UpdateObjectAndAct(CallContext& c, Kind k)
+{
+    const Link m = Locked(c, k);
+    if (c.text(S("OGGETTO")).remove(LangSeparator).trimmed().isEmpty())
+        c.refuse(S("L'oggetto è obbligatorio."));
+    RequireAct(c);
+    return WriteMovement(c, m, {{S("IDATTO"), c.value(S("IDATTO"))}, {S("OGGETTO"), c.value(S("OGGETTO"))}});
+}
+
+void RequireManagementCode(CallContext& c)
+{
+    const QVariant code = c.value(S("CODGEST"));
+    if (!code.isNull() && !c.sql().exists(S("SELECT 1 FROM CFCODGESTS WHERE CODGEST = ?"), {code}))
+        c.refuse(S("Il codice gestionale %1 non esiste.").arg(code.toString()));
+}
+
+// A detail of the order, by the order's id and the detail number of the call's second argument.
+QVariantList OrderDetail(CallContext& c) { return {c.value(0), c.value(1)}; }
+const QStringList kOrderDetailKeys{QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")};
+
+} // namespace
+
+void RegisterMovementAttributeFunctions()
+{
+    const QString kImp = S("pkGestSpeseImp"), kLiq = S("pkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
+    const QString held = S("il blocco del movimento, preso dal suo modulo in modifica");
+    const auto text = [](const char* name) { return In(S(name)); };
+
+    for (const auto& [package, fn, key, kind] : {std::tuple{kImp, "fnCFImpegniOggAttUpd", "IDIMP", Kind::Commitment},
+                                                 std::tuple{kLiq, "fnCFLiquidazioniOggAttUpd", "IDLIQ", Kind::Liquidation},
+                                                 std::tuple{kMand, "fnCFMandatiOggAttUpd", "IDMAND", Kind::PaymentOrder}}) {
+        const Kind k = kind;
+        RegisterFunction(package, S(fn), {IdParam(S(key)), ActParam(), ObjectParam(), SessionParam()},
+                         [k](CallContext& c) { return UpdateObjectAndAct(c, k); })
+            .underHeldLock(held);
+    }
+
+    // The destination must be one of the commitment's chapter.
+    RegisterFunction(kImp, S("fnCFImpegniDestUsoUpd"), {IdParam(S("IDIMP")), IdParam(S("IDDESTUSO")), SessionParam()}, [](CallContext& c) {
+        const Link m = Locked(c, Kind::Commitment);
+        const QVariant dest = c.value(S("IDDESTUSO"));
+        if (!dest.isNull()
+            && !c.sql().exists(S("SELECT 1 FROM CFDESTUSO d JOIN CFIMPEGNI i ON i.IDIMP = ? "
+                                 "WHERE d.IDDESTUSO = ? AND (d.IDCAPITOLOS IS NULL OR d.IDCAPITOLOS = i.IDCAPITOLO)"),
+                               {m.id, dest}))
+            c.refuse(S("La destinazione d'uso %1 non è del capitolo dell'impegno.").arg(dest.toString()));
+        return WriteMovement(c, m, {{S("IDDESTUSO"), dest}});
+    }).underHeldLock(held);
+
+    RegisterFunction(kImp, S("fnCFImpCodGestUpd"), {IdParam(S("IDIMP")), text("CODGEST"), SessionParam()}, [](CallContext& c) {
+        const Link m = Locked(c, Kind::Commitment);
+        RequireManagementCode(c);
+        return WriteMovement(c, m, {{S("CODGEST"), c.value(S("CODGEST"))}});
+    }).underHeldLock(held);
+    RegisterFunction(kMand, S("fnCFMandCodGestUpd"), {IdParam(S("IDMAND")), text("CODGEST"), SessionParam()}, [](CallContext& c) {
+        const Link m = Locked(c, Kind::PaymentOrder);
+        RequireManagementCode(c);
+        return WriteMovement(c, m, {{S("CODGEST"), c.value(S("CODGEST"))}});
+    }).underHeldLock(held);
+
+    RegisterFunction(kMand, S("fnCFMandFlagCopUpd"), {IdParam(S("IDMAND")), In(S("FLACOPERTURA"), ParamType::Flag), SessionParam()},
+                     [](CallContext& c) {
+                         const Link m = Locked(c, Kind::PaymentOrder);
+                         const QString flag = c.text(S("FLACOPERTURA")).toUpper();
+                         if (flag != QLatin1String("S") && flag != QLatin1String("N"))
+                             c.refuse(S("Indicare S o N per il mandato a copertura."));
+                         return WriteMovement(c, m, {{S("FLACOPERTURA"), flag}});
+                     })
+        .underHeldLock(held);
+    RegisterFunction(kMand, S("fnCFMandContoTesor"), {IdParam(S("IDMAND")), text("CODCONTOTESOR"), SessionParam()}, [](CallContext& c) {
+        const Link m = Locked(c, Kind::PaymentOrder);
+        return WriteMovement(c, m, {{S("CODCONTOTESOR"), c.value(S("CODCONTOTESOR"))}});
+    }).underHeldLock(held);
+
+    // BOLLO: "N", "E", "C", "I", "T" or none
+    RegisterFunction(kMand, S("fnCFMandBolloSpeImputazUpd"),
+                     {IdParam(S("IDMAND")), In(S("BOLLO"), ParamType::Flag), text("CODSPESE"), text("CODTIPOIMP"), SessionParam()},
+                     [](CallContext& c) {
+                         const Link m = Locked(c, Kind::PaymentOrder);
+                         const QString stamp = c.text(S("BOLLO")).toUpper();
+                         if (!stamp.isEmpty() && !QStringList{S("N"), S("E"), S("C"), S("I"), S("T")}.contains(stamp))
+                             c.refuse(S("Codice del bollo non valido: %1.").arg(stamp));
+                         return WriteMovement(c, m, {{S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)},
+                                                     {S("CODSPESE"), c.value(S("CODSPESE"))},
+                                                     {S("CODTIPOIMP"), c.value(S("CODTIPOIMP"))}});
+                     })
+        .underHeldLock(held);
+
+    RegisterFunction(kMand, S("fnCFDettMandIdAllegUpd"),
+                     {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), IdParam(S("IDALLEGPAG")), In(S("FLSOMMELEX"), ParamType::Flag),
+                      SessionParam()},
+                     [](CallContext& c) {
+                         Locked(c, Kind::PaymentOrder);
+                         const QString flag = c.text(S("FLSOMMELEX")).toUpper() == QLatin1String("S") ? S("S") : S("N");
+                         return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, OrderDetail(c),
+                                            {{S("IDALLEGPAG"), c.value(S("IDALLEGPAG"))}, {S("FLSOMMELEX"), flag}});
+                     })
+        .underHeldLock(held);
+    RegisterFunction(kMand, S("fnCFDettMandCodVersUpd"), {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), text("CODVERS"), SessionParam()},
+                     [](CallContext& c) {
+                         Locked(c, Kind::PaymentOrder);
+                         return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, OrderDetail(c), {{S("CODVERS"), c.value(S("CODVERS"))}});
+                     })
+        .underHeldLock(held);
+    RegisterFunction(kMand, S("fnCFDettMandPFinCofogUpd"),
+                     {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), text("IDDESPFIN"), text("SIGLACOFOG"), SessionParam()},
+                     [](CallContext& c) {
+                         Locked(c, Kind::PaymentOrder);
+                         return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, OrderDetail(c),
+                                            {{S("IDDESPFIN"), c.value(S("IDDESPFIN"))}, {S("SIGLACOFOG"), c.value(S("SIGLACOFOG"))}});
+                     })
+        .underHeldLock(held);
+
+    // Kind "I": a commitment detail; "M": a payment-order detail.
+    RegisterFunction(kMand, S("fnCFDettMICUPCIGUpd"),
+                     {IdParam(S("ID")), IdParam(S("NUMDETT")), In(S("TIPO"), ParamType::Flag), text("CODCUP"), text("CODCIG"), SessionParam()},
+                     [](CallContext& c) {
+                         const QString kind = c.text(S("TIPO")).toUpper();
+                         if (kind != QLatin1String("I") && kind != QLatin1String("M"))
+                             return c.fail(S("Tipo di movimento non valido: %1.").arg(kind));
+                         const bool commitment = kind == QLatin1String("I");
+                         Locked(c, commitment ? Kind::Commitment : Kind::PaymentOrder);
+                         return WriteDetail(c, commitment ? S("CFDETTIMPEGNI") : S("CFDETTMANDATI"),
+                                            commitment ? QStringList{S("IDIMP"), S("NUMDETTIMP")} : kOrderDetailKeys, {c.value(0), c.value(1)},
+                                            {{S("CODCUP"), c.value(S("CODCUP"))}, {S("CODCIG"), c.value(S("CODCIG"))}});
+                     })
+        .underHeldLock(held);
+
+    // The payment method must be one of the detail's creditor.
+    RegisterFunction(kMand, S("fnDatiPagamUpd"),
+                     {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), IdParam(S("IDCREDDEB")), IdParam(S("NUMPAG")), SessionParam()},
+                     [](CallContext& c) {
+                         Locked(c, Kind::PaymentOrder);
+                         const QVariantList key = OrderDetail(c);
+                         const QVariant creditor =
+                             c.sql().scalar(S("SELECT IDCREDDEB FROM CFDETTMANDATI WHERE IDMAND = ? AND NUMDETTMAND = ?"), key);
+                         if (creditor.isNull() || creditor.toLongLong() != c.value(S("IDCREDDEB")).toLongLong())
+                             c.refuse(S("Il creditore non è quello del dettaglio del mandato."));
+                         const auto method = c.sql().firstRow(S("SELECT IDTIPOPAG FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?"),
+                                                              {creditor, c.value(S("NUMPAG"))});
+                         if (!method)
+                             c.refuse(S("La modalità di pagamento %1 non è del creditore.").arg(c.text(S("NUMPAG"))));
+                         return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, key,
+                                            {{S("NUMPAG"), c.value(S("NUMPAG"))}, {S("IDTIPOPAG"), method->at(0)}});
+                     })
+        .underHeldLock(held);
+
+    // Cancellation: the date may not come before the order's, and a cancelled order stays so. The
+    // output slot gets the order's id.
+    RegisterFunction(kMand, S("fnCfMandatiAnn"),
+                     {IdParam(S("IDMAND")), In(S("DTAANN"), ParamType::Date), In(S("MOTIVAZANN")), SessionParam(), Out(S("IDMANDANN"))},
+                     [](CallContext& c) {
+                         const Link m = Locked(c, Kind::PaymentOrder);
+                         const auto row = c.sql().firstRow(S("SELECT DTAMAND, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {m.id});
+                         if (!row->at(1).isNull())
+                             c.refuse(S("%1 è già annullato.").arg(m.label));
+                         const auto date = c.date(S("DTAANN"));
+                         if (!date)
+                             c.refuse(S("La data di annullamento è obbligatoria."));
+                         if (!row->at(0).isNull() && c.text(S("DTAANN")) < row->at(0).toString())
+                             c.refuse(S("La data di annullamento non può precedere quella del mandato (%1).")
+                                          .arg(FormatDate(QDate::fromString(row->at(0).toString(), Qt::ISODate))));
+                         if (c.text(S("MOTIVAZANN")).remove(LangSeparator).trimmed().isEmpty())
+                             c.refuse(S("La motivazione dell'annullamento è obbligatoria."));
+                         WriteMovement(c, m, {{S("DTAANN"), c.value(S("DTAANN"))}, {S("MOTIVAZANN"), c.value(S("MOTIVAZANN"))}});
+                         c.setOutput(S("IDMANDANN"), m.id.toString());
+                         return 1;
+                     })
+        .underHeldLock(held);
+}
+
+} // namespace corvan::db

@@ -1,0 +1,189 @@
+// The lock pairs of the expenditure form's modify mode. A lock of a movement holds the movement and
+// every movement that stands on it: a commitment's liquidations and the payment orders that pay
+// them, a liquidation's payment orders; an order holds itself only. So two sessions can work on two
+// liquidations of one commitment at once, but not on a commitment and one of its liquidations; what a
+// detail draws from the movements above it is checked inside its own write (DetailWrites.cpp).
+// The payment order's second lock (its UEB) holds the order's chapter while an order is cancelled,
+// deleted or changed inside its edit bracket, which needs the order's own lock first.
+
+#include "database/expenditure/MovementChain.h"
+
+#include "database/engine/Session.h"
+
+namespace corvan::db {
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+} // namespace corvan::db
+
+namespace corvan::db::chain {
+
+namespace {
+
+QString LabelOf(Kind k, const QVariant& year, const QVariant& number)
+{
+    static const char* names[] = {"L'impegno", "La liquidazione", "Il mandato"};
+    return S("%1 n. %2/%3").arg(S(names[int(k)]), number.toString(), year.toString());
+}
+
+void Append(CallContext& c, std::vector<Link>& out, Kind k, const QString& ids, const QVariantList& values)
+{
+    const KindInfo& i = Info(k);
+    QSqlQuery q = c.sql().query(S("SELECT %1, ESER, %2, TMSLOCK FROM %3 WHERE %1 IN (%4) ORDER BY %1").arg(i.key, i.number, i.table, ids),
+                                values);
+    while (q.next())
+        out.push_back({k, q.value(0), q.value(3).toString(), LabelOf(k, q.value(1), q.value(2))});
+}
+
+} // namespace
+
+const KindInfo& Info(Kind k)
+{
+    static const KindInfo info[] = {
+        {S("CFIMPEGNI"), S("IDIMP"), S("NUMIMP"), S("L'impegno")},
+        {S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMLIQ"), S("La liquidazione")},
+        {S("CFMANDATI"), S("IDMAND"), S("NUMMAND"), S("Il mandato")},
+    };
+    return info[int(k)];
+}
+
+Link Movement(CallContext& c, Kind k, const QVariant& id)
+{
+    const KindInfo& i = Info(k);
+    if (id.isNull())
+        c.refuse(S("Movimento non specificato."));
+    const auto row = c.sql().firstRow(S("SELECT ESER, %1, TMSLOCK FROM %2 WHERE %3 = ?").arg(i.number, i.table, i.key) + c.sql().forUpdate(),
+                                      {id});
+    if (!row)
+        c.refuse(S("Il movimento %1 non esiste più: aggiornare i dati.").arg(id.toString()));
+    return {k, id, row->at(2).toString(), LabelOf(k, row->at(0), row->at(1))};
+}
+
+std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id)
+{
+    std::vector<Link> out;
+    if (k == Kind::Commitment) {
+        const QString liqs = S("SELECT IDLIQ FROM CFLIQUIDAZIONI WHERE IDIMP = ? UNION SELECT IDLIQ FROM CFDETTLIQUIDAZIONI WHERE IDIMP = ?");
+        Append(c, out, Kind::Liquidation, liqs, {id, id});
+        Append(c, out, Kind::PaymentOrder,
+               S("SELECT IDMAND FROM CFMANDATI WHERE IDIMP = ? OR IDLIQ IN (%1) "
+                 "UNION SELECT IDMAND FROM CFDETTMANDATI WHERE IDIMP = ? OR IDLIQ IN (%1)").arg(liqs),
+               {id, id, id, id, id, id});
+    } else if (k == Kind::Liquidation) {
+        Append(c, out, Kind::PaymentOrder,
+               S("SELECT IDMAND FROM CFMANDATI WHERE IDLIQ = ? UNION SELECT IDMAND FROM CFDETTMANDATI WHERE IDLIQ = ?"), {id, id});
+    }
+    return out;
+}
+
+QString LockKeyOf(const Link& l) { return LockKey({l.id}); }
+
+void RefuseHeldByOthers(CallContext& c, const Link& l)
+{
+    try {
+        CheckNotHeldByOthers(c.sql(), Info(l.kind).table, LockKeyOf(l), c.sessionCode());
+    } catch (const Refusal& r) {
+        c.refuse(S("%1: %2").arg(l.label, r.message()));
+    }
+}
+
+} // namespace corvan::db::chain
+
+namespace corvan::db {
+
+namespace {
+
+using namespace chain;
+
+int Lock(CallContext& c, Kind k)
+{
+    const Link own = Movement(c, k, c.value(0));
+    const QString read = c.text(S("TMSLOCK"));
+    if (read.isEmpty())
+        return c.fail(S("Impossibile bloccare il movimento: manca il riferimento TMSLOCK letto dai dati."));
+    if (read != own.stamp)
+        return c.fail(S("%1 è stato modificato da un altro utente: aggiornare i dati e riprovare.").arg(own.label));
+    std::vector<Link> held{own};
+    for (const Link& l : Below(c, k, own.id))
+        held.push_back(l);
+    for (const Link& l : held)
+        RefuseHeldByOthers(c, l);
+    for (const Link& l : held)
+        RecordLock(c.sql(), Info(l.kind).table, LockKeyOf(l), c.sessionCode(), l.stamp);
+    c.setOutput(S("TMSLOCKATTUALE"), own.stamp);
+    return 1;
+}
+
+// Gives back what the lock took, as the chain stands now; a movement another live session holds is
+// left alone (ReleaseLock), and what was added to the chain meanwhile was never this session's.
+int Release(CallContext& c, Kind k)
+{
+    const QVariant id = c.value(0);
+    if (id.isNull())
+        return c.fail(S("Movimento non specificato."));
+    ReleaseLock(c.sql(), Info(k).table, LockKey({id}), c.sessionCode());
+    for (const Link& l : Below(c, k, id))
+        ReleaseLock(c.sql(), Info(l.kind).table, LockKeyOf(l), c.sessionCode());
+    return 1;
+}
+
+// The order's chapter, as the order or its commitment names it; null when neither does.
+std::optional<QVariantList> ChapterOf(CallContext& c, const QVariant& order)
+{
+    return c.sql().firstRow(S("SELECT p.IDCAPITOLO, p.TMSLOCK, p.ESER, p.CAP, p.ART FROM CFMANDATI o "
+                              "LEFT JOIN CFIMPEGNI i ON i.IDIMP = o.IDIMP "
+                              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = COALESCE(o.IDCAPITOLO, i.IDCAPITOLO) WHERE o.IDMAND = ?"),
+                            {order});
+}
+
+} // namespace
+
+void RegisterMovementLockFunctions()
+{
+    const QString kImp = S("pkGestSpeseImp"), kLiq = S("pkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
+    const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
+
+    RegisterFunction(kImp, S("fnCFImpCFLiqCfMandRlkDph"), {id("IDIMP"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
+                     [](CallContext& c) { return Lock(c, Kind::Commitment); });
+    RegisterFunction(kImp, S("fnCfImpCfLiqCfMandRls"), {id("IDIMP"), SessionParam()},
+                     [](CallContext& c) { return Release(c, Kind::Commitment); });
+    RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRLkDph"), {id("IDLIQ"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
+                     [](CallContext& c) { return Lock(c, Kind::Liquidation); });
+    RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRls"), {id("IDLIQ"), SessionParam()},
+                     [](CallContext& c) { return Release(c, Kind::Liquidation); });
+    // FLAPP: the side of the order, always "S" from the expenditure form
+    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRLkDph"),
+                     {id("IDMAND"), SessionParam(), In(S("TMSLOCK")), In(S("FLAPP"), ParamType::Flag), Out(S("TMSLOCKATTUALE"))},
+                     [](CallContext& c) { return Lock(c, Kind::PaymentOrder); });
+    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRls"), {id("IDMAND"), SessionParam(), In(S("FLAPP"), ParamType::Flag)},
+                     [](CallContext& c) { return Release(c, Kind::PaymentOrder); });
+
+    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRLkDph"),
+                     {id("IDMAND"), SessionParam(), Out(S("TMSLOCKATTUALE")), Out(S("TMSLOCKUEB"))}, [](CallContext& c) {
+                         const Link order = Movement(c, Kind::PaymentOrder, c.value(0));
+                         RequireHeldLock(c.sql(), Info(Kind::PaymentOrder).table, {order.id}, c.sessionCode(),
+                                         S("Il mandato %1 non esiste più: aggiornare i dati."));
+                         if (const auto chapter = ChapterOf(c, order.id)) {
+                             const QString key = LockKey({chapter->at(0)});
+                             try {
+                                 CheckNotHeldByOthers(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode());
+                             } catch (const Refusal& r) {
+                                 c.refuse(S("Il capitolo %1/%2 del %3: %4").arg(chapter->at(3).toString(), chapter->at(4).toString(),
+                                                                                chapter->at(2).toString(), r.message()));
+                             }
+                             RecordLock(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode(), chapter->at(1).toString());
+                             c.setOutput(S("TMSLOCKUEB"), chapter->at(1).toString());
+                         }
+                         c.setOutput(S("TMSLOCKATTUALE"), order.stamp);
+                         return 1;
+                     });
+    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRls"), {id("IDMAND"), SessionParam()}, [](CallContext& c) {
+        if (c.isNull(S("IDMAND")))
+            return c.fail(S("Movimento non specificato."));
+        if (const auto chapter = ChapterOf(c, c.value(0)))
+            ReleaseLock(c.sql(), S("CFCAPITOLIPEG"), LockKey({chapter->at(0)}), c.sessionCode());
+        return 1;
+    });
+}
+
+} // namespace corvan::db

@@ -1,0 +1,485 @@
+// The lists of the expenditure form: the session views the server prepares, the chain of the movement
+// heads, the chapter and manager trees, the record counts, the creditor trees with the detail filter,
+// the grids' colours and their export.
+
+#include "expenditure/FrmGestSpesa.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/GridColours.h"
+#include "expenditure/data/DMGestSpese.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace corvan::expenditure {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The view name a pkViewForm function returns in its last slot; empty when it failed.
+QString SessionView(TCVStoredProc* proc, const char* function, QStringList args)
+{
+    if (!proc)
+        return QString();
+    const int slot = int(args.size()) - 1;
+    if (!CallStoredFunction(proc, L("pkViewForm"), L(function), args))
+        return QString();
+    const QString name = args.value(slot).trimmed();
+    // a name that reaches the text of a query is an identifier or nothing
+    return IsSqlIdentifier(name) ? name : QString();
+}
+
+QString PreviousYearEnd(const QString& year) { return L("31/12/") + QString::number(year.toInt() - 1); }
+
+} // namespace
+
+QString TFormGestSpesa::GetChapterView() { return SessionView(proc(), "fnVwFRMCFImpAccCapFlt", {L("S"), GetSessionCode(), L("?")}); }
+
+QString TFormGestSpesa::GetCommitmentView() { return SessionView(proc(), "fnVwFRMImpAccFlt", {L("S"), GetSessionCode(), L("?")}); }
+
+QString TFormGestSpesa::GetResidualChapterView()
+{
+    return SessionView(proc(), "fnVwFRMIdCapConRes", {L("S"), PreviousYearEnd(ChosenYear()), GetSessionCode(), L("?")});
+}
+
+QString TFormGestSpesa::GetResidualCommitmentView()
+{
+    return SessionView(proc(), "fnVwFRMImpAccRes", {L("S"), PreviousYearEnd(ChosenYear()), GetSessionCode(), L("?")});
+}
+
+int TFormGestSpesa::ChapterNodeImage(int level, const QVariantHash& values) const
+{
+    if (level != 0)
+        return -1;
+    const bool fund = values.value(L("FLFONDOPLUR")).toString() == QLatin1String("S");
+    const bool covered = values.value(L("FLCOPFPLUR")).toString() == QLatin1String("S");
+    if (fund && covered)
+        return 15;
+    if (fund)
+        return 14;
+    if (covered)
+        return 16;
+    return 3;
+}
+
+void TFormGestSpesa::SetChapterTree()
+{
+    TCVOraQuery* list = nullptr;
+    switch (FormFunction) {
+    case FunctionCommitments: {
+        ViewImp = GetCommitmentView();
+        const QString chapters = GetChapterView();
+        list = m_views->CFImpPEG;
+        list->close();
+        list->setSql(chapters.isEmpty() ? QString() : L("SELECT * FROM ") + chapters + L(" WHERE ESER = :ESER"));
+        break;
+    }
+    case FunctionLiquidations:
+        ViewLiq = L("VWFRMCFLIQ");
+        list = m_views->CFLiqPEG;
+        break;
+    default:
+        ViewMand = L("VWFRMCFMAND");
+        list = m_views->CFManPEG;
+        break;
+    }
+    openSafe(list);
+    TDataSource* source = FormFunction == FunctionCommitments  ? m_views->DSImpPEG
+                          : FormFunction == FunctionLiquidations ? m_views->DSLiqPEG
+                                                                 : m_views->DSManPEG;
+    DBTreePEG->SetDataSource(source, {L("ESER"), L("UEB"), L("UEB118"), L("CAP"), L("ART"), L("DESANAGRCAP")});
+    DBTreeCDR->SetDataSource(m_views->DSResponsabili, {L("CODRESP"), L("DESRESP")});
+    PCVisteChange();
+}
+
+void TFormGestSpesa::SetMovementChain()
+{
+    retranslateUi(); // the page captions follow the function
+    TCVOraQuery *imp = m_data->CfImpegni, *liq = m_data->CfLiquidazioni, *man = m_data->CfMandati;
+    for (TCVOraQuery* q : {imp, liq, man})
+        q->close();
+    const QString impCols = L("SELECT ") + CommitmentHeadColumns();
+    const QString liqCols = L("SELECT DISTINCT ") + LiquidationHeadColumns();
+    switch (FormFunction) {
+    case FunctionCommitments: {
+        ViewImp = GetCommitmentView();
+        const QString view = ViewImp.isEmpty() ? QString() : impCols + L(" FROM ") + ViewImp;
+        if (FromInvoice) {
+            // the caller's year and number, bound
+            imp->setSql(view.isEmpty() ? QString() : view + L(" WHERE ESER = :OPENESER AND NUMIMP = :OPENNUM"));
+            imp->setMasterSource(nullptr);
+            if (!view.isEmpty()) {
+                imp->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
+                imp->paramByName(L("OPENNUM")).setValue(OpenNum.toLongLong());
+            }
+        } else {
+            imp->setSql(view.isEmpty() ? QString() : view + L(" WHERE ESER = :ESER"));
+            imp->setMasterSource(m_views->DSEser);
+        }
+        liq->setSql(liqCols + L(" FROM VWFRMCFLIQPERDETT WHERE IDIMP = :IDIMP ORDER BY ESER, NUMLIQ"));
+        liq->setMasterSource(m_data->DSImpegni);
+        man->setSql(L("SELECT DISTINCT ") + PaymentOrderHeadColumns(true) +
+                    L(" FROM VWFRMCFMANDPERDETT WHERE IDLIQ = :IDLIQ ORDER BY ESER, NUMMAND"));
+        man->setMasterSource(m_data->DSLiquidazioni);
+        if (FromInvoice) {
+            for (TDataSet* d : std::initializer_list<TDataSet*>{imp, m_data->CFDettImp, m_data->CFVarImp, m_data->CFFattImp, m_data->CfNoteImp})
+                openSafe(d);
+        } else {
+            for (TDataSet* d : std::initializer_list<TDataSet*>{imp, m_views->CfImpegni, m_data->CFDettImp, m_data->CFVarImp,
+                                                                m_data->CFFattImp, m_data->CfNoteImp, liq, man, m_data->CfCodGestMand,
+                                                                m_data->CFCodGestImp, m_data->CFMandSost})
+                openSafe(d);
+        }
+        openSafe(m_data->CFImpReimp);
+        break;
+    }
+    case FunctionLiquidations:
+        liq->setSql(liqCols + L(" FROM VWFRMCFLIQPERDETT WHERE ESER = :ESER ORDER BY ESER, NUMLIQ"));
+        liq->setMasterSource(m_views->DSEser);
+        imp->setSql(impCols + L(" FROM VWFRMCFIMP WHERE IDIMP = :IDIMP"));
+        imp->setMasterSource(m_data->DSLiquidazioni);
+        man->setSql(L("SELECT DISTINCT ") + PaymentOrderHeadColumns(true) +
+                    L(" FROM VWFRMCFMANDPERDETT WHERE IDLIQ = :IDLIQ ORDER BY ESER, NUMMAND"));
+        man->setMasterSource(m_data->DSLiquidazioni);
+        for (TDataSet* d : std::initializer_list<TDataSet*>{liq, m_views->CfLiquidazioni, m_data->CFDettLiq, m_data->CFFattLiq,
+                                                            m_data->CfNoteLiq, imp, m_data->CFImpReimp, man, m_data->CfCodGestMand,
+                                                            m_data->CFCodGestImp, m_data->CFMandSost})
+            openSafe(d);
+        break;
+    default: {
+        const QString head = L("SELECT ") + PaymentOrderHeadColumns(true) + L(" FROM VWFRMCFMAND");
+        if (!OpenEser.isEmpty() && !OpenNum.isEmpty()) {
+            man->setSql(head + L(" WHERE ESER = :OPENESER AND NUMMAND = :OPENNUM"));
+            man->setMasterSource(nullptr);
+            man->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
+            man->paramByName(L("OPENNUM")).setValue(OpenNum.toLongLong());
+        } else {
+            man->setSql(head + L(" WHERE ESER = :ESER ORDER BY ESER, NUMMAND"));
+            man->setMasterSource(m_views->DSEser);
+        }
+        liq->setSql(liqCols + L(" FROM VWFRMCFLIQPERDETT WHERE IDLIQ = :IDLIQ ORDER BY ESER, NUMLIQ"));
+        liq->setMasterSource(m_data->DSMandati);
+        imp->setSql(impCols + L(" FROM VWFRMCFIMP WHERE IDIMP = :IDIMP"));
+        imp->setMasterSource(m_data->DSLiquidazioni);
+        for (TDataSet* d : std::initializer_list<TDataSet*>{man, m_data->CfCodGestMand, m_data->CFCodGestImp, m_data->CFMandSost,
+                                                            m_views->CfMandati, m_data->CfDettMan, m_data->CfVarMan, m_data->CFFattMan,
+                                                            m_data->CfNoteMan, imp, liq, m_data->CFImpReimp, m_data->CFDettRit,
+                                                            m_data->CFDettRitRev})
+            openSafe(d);
+        break;
+    }
+    }
+    m_data->CFCollegaReversali->setMasterSource(m_views->DSEser);
+    openSafe(m_data->CFCollegaReversali);
+    NewImp->setEnabled(FormFunction == FunctionCommitments);
+    NewLiq->setEnabled(FormFunction == FunctionLiquidations);
+    NewMan->setEnabled(FormFunction == FunctionPaymentOrders);
+    DBGridImp->setVisible(FormFunction == FunctionCommitments);
+    DBGridLiq->setVisible(FormFunction == FunctionLiquidations);
+    DBGridMan->setVisible(FormFunction == FunctionPaymentOrders);
+    LContImp->setVisible(FormFunction != FunctionCommitments);
+    LContLiq->setVisible(FormFunction != FunctionLiquidations);
+    LContMan->setVisible(FormFunction != FunctionPaymentOrders);
+}
+
+void TFormGestSpesa::PCVisteChange()
+{
+    BtnResidui->setVisible(FormFunction == FunctionCommitments && PCViste->currentWidget() == TSCapitoli);
+    TCVOraQuery* list = FormFunction == FunctionCommitments    ? m_views->CfImpegni
+                        : FormFunction == FunctionLiquidations ? m_views->CfLiquidazioni
+                                                               : m_views->CfMandati;
+    if (!m_data || list->sql().isEmpty())
+        return;
+    // the list's own text keeps its link to the chapter; the manager page gives it the manager's instead
+    QString base = list->sql();
+    const int where = base.indexOf(L(" WHERE "), 0, Qt::CaseInsensitive);
+    if (where >= 0)
+        base = base.left(where);
+    list->close();
+    list->setFilterSql(QString());
+    if (PCViste->currentWidget() == TSCapitoli) {
+        m_views->CFResponsabili->close();
+        const char* link = FormFunction == FunctionCommitments    ? " WHERE IDCAPITOLO = :IDCAPITOLO"
+                           : FormFunction == FunctionLiquidations ? " WHERE ESER = :ESERLIQ AND IDCAPITOLO = :IDCAPITOLO"
+                                                                  : " WHERE ESER = :ESERMAND AND IDCAPITOLO = :IDCAPITOLO";
+        list->setSql(base + L(link));
+        list->setMasterSource(FormFunction == FunctionCommitments    ? m_views->DSImpPEG
+                              : FormFunction == FunctionLiquidations ? m_views->DSLiqPEG
+                                                                     : m_views->DSManPEG);
+    } else {
+        list->setSql(base + L(" WHERE (CODRESP = :CODRESP) AND (ESER = :ESERSCELTO)"));
+        list->setMasterSource(m_views->DSResponsabili);
+        list->paramByName(L("ESERSCELTO")).setValue(ChosenYear().toLongLong());
+        openSafe(m_views->CFResponsabili);
+    }
+    openSafe(list);
+    // the grid of the function shows the view list unless "Visualizza tutti" is down
+    if (!BtnViewAll->isChecked()) {
+        if (FormFunction == FunctionCommitments)
+            DBGridImp->SetDataSource(BtnResidui->isChecked() ? m_views->DsImpResidui : m_views->DSImpegni);
+        else if (FormFunction == FunctionLiquidations)
+            DBGridLiq->SetDataSource(m_views->DSLiquidazioni);
+        else
+            DBGridMan->SetDataSource(m_views->DSMandati);
+    }
+    UpdateControls();
+}
+
+void TFormGestSpesa::yearChosen()
+{
+    const QString year = ChosenYear();
+    if (!year.isEmpty() && m_views->CFEser->active())
+        m_views->CFEser->locate(L("ESER"), year.toLongLong());
+    DBLKEserChange();
+}
+
+// --- record counts ------------------------------------------------------------------------------------
+
+int TFormGestSpesa::CountRows(TDataSet* dataSet, bool withCondition) const
+{
+    auto* q = qobject_cast<TCVOraQuery*>(dataSet);
+    if (!q || !q->active() || q->sql().trimmed().isEmpty())
+        return 0;
+    // the same text, master and parameters, with or without the search condition
+    TCVOraQuery count(q->session());
+    QString text = q->sql();
+    const QString order = q->orderBy();
+    if (!order.isEmpty()) {
+        const int at = text.lastIndexOf(L("ORDER BY"), -1, Qt::CaseInsensitive);
+        if (at >= 0)
+            text = text.left(at);
+    }
+    if (withCondition && !q->filterSql().trimmed().isEmpty()) {
+        TCVOraQuery probe(q->session(), text);
+        probe.addWhereCondition(q->filterSql());
+        text = probe.sql();
+    }
+    count.setSql(L("SELECT COUNT(*) AS ROWNUMBER FROM ( ") + text + L(" ) CNT"));
+    for (const QString& name : count.paramNames()) {
+        if (TParam* p = q->findParam(name); p && !p->isNull())
+            count.paramByName(name).setValue(p->value());
+        else if (TDataSource* master = q->masterSource(); master && master->dataSet() && master->dataSet()->findField(name))
+            count.paramByName(name).setValue(master->dataSet()->findField(name)->value());
+    }
+    try {
+        count.open();
+        return int(count.fieldByName(L("ROWNUMBER"))->asInteger());
+    } catch (const EDatabaseError&) {
+        return 0;
+    }
+}
+
+QString TFormGestSpesa::RecordPosition(TDataSet* dataSet) const
+{
+    if (!hasRows(dataSet))
+        return QString();
+    return QString::number(dataSet->recNo()) + tr(" di ") + QString::number(CountRows(dataSet, true));
+}
+
+QString TFormGestSpesa::RecordTotal(TDataSet* dataSet) const
+{
+    if (!dataSet || !dataSet->active())
+        return QString();
+    return L("/") + QString::number(CountRows(dataSet, false));
+}
+
+// --- creditor trees and the detail filter ------------------------------------------------------------------
+
+void TFormGestSpesa::BtnFiltraPerDettaglioClick()
+{
+    if (PCImpLiqMan->currentWidget() == TSImpegni) {
+        refreshKeep(m_data->CFDettImp);
+        DbTreeCredImpChange();
+    } else if (PCImpLiqMan->currentWidget() == TSLiquidazioni) {
+        refreshKeep(m_data->CFDettLiq);
+        DBTreeCredLiqChange();
+    }
+}
+
+namespace {
+
+// The head's own condition with the detail's: added to it on a form of that kind, replacing it otherwise.
+void SetDetailCondition(TCVOraQuery* head, const QString& condition, bool add)
+{
+    head->close();
+    head->setFilterSql(add ? table::AppendAndCondition(head->filterSql(), condition) : condition);
+}
+
+} // namespace
+
+void TFormGestSpesa::DbTreeCredImpChange()
+{
+    if (!m_data)
+        return;
+    const bool filter = BtnFiltraPerDettaglio->isEnabled() && BtnFiltraPerDettaglio->isChecked();
+    const QString detail = fieldText(m_data->CFDettImp, "NUMDETTIMP");
+    if (filter && !detail.isEmpty()) {
+        SetDetailCondition(m_data->CfLiquidazioni, L("NUMDETTIMP = %1").arg(detail.toLongLong()),
+                           FormFunction == FunctionLiquidations);
+        openSafe(m_data->CfLiquidazioni);
+        if (hasRows(m_data->CfLiquidazioni)) {
+            refreshKeep(m_data->CfMandati);
+            DBTreeCredLiqChange();
+            LConTotLiq->setVisible(FormFunction != FunctionLiquidations);
+            LConTotLiq->setText(RecordTotal(m_data->CfLiquidazioni));
+        }
+    } else if (!filter) {
+        if (FormFunction == FunctionLiquidations) {
+            BtnViewAllClick();
+        } else if (!m_data->CfLiquidazioni->filterSql().isEmpty()) {
+            SetDetailCondition(m_data->CfLiquidazioni, QString(), false);
+            openSafe(m_data->CfLiquidazioni);
+        }
+        LConTotLiq->hide();
+        LConTotMan->hide();
+    }
+    if (FormMode != QLatin1String("VISTE")) {
+        ShowDetailPage();
+        ShowVariationPage();
+        ShowInvoicePage();
+        UpdatePageTabs();
+    }
+    if (QTreeWidgetItem* item = DbTreeCredImp->currentItem(); item && DbTreeCredImp->NodeOf(item).level == 1)
+        PCDettagliImp->setCurrentWidget(TSVariazioniImp);
+}
+
+void TFormGestSpesa::DBTreeCredLiqChange()
+{
+    if (!m_data)
+        return;
+    const bool filter = BtnFiltraPerDettaglio->isChecked();
+    const QString detail = fieldText(m_data->CFDettLiq, "NUMDETTLIQ");
+    if (filter && !detail.isEmpty()) {
+        SetDetailCondition(m_data->CfMandati, L("NUMDETTLIQ = %1").arg(detail.toLongLong()), FormFunction == FunctionPaymentOrders);
+        openSafe(m_data->CfMandati);
+        LConTotMan->setVisible(FormFunction == FunctionPaymentOrders);
+        LConTotMan->setText(RecordTotal(m_data->CfMandati));
+    } else {
+        if (FormFunction == FunctionPaymentOrders) {
+            BtnViewAllClick();
+        } else if (!m_data->CfMandati->filterSql().isEmpty()) {
+            SetDetailCondition(m_data->CfMandati, QString(), false);
+            openSafe(m_data->CfMandati);
+        }
+        LConTotMan->hide();
+    }
+    if (FormMode != QLatin1String("VISTE")) {
+        ShowDetailPage();
+        ShowInvoicePage();
+        UpdatePageTabs();
+    }
+}
+
+void TFormGestSpesa::DBTreeCredManChange()
+{
+    if (!m_data || FormMode == QLatin1String("VISTE"))
+        return;
+    ShowDetailPage();
+    ShowVariationPage();
+    ShowInvoicePage();
+    if (QTreeWidgetItem* item = DBTreeCredMan->currentItem(); item && DBTreeCredMan->NodeOf(item).level == 1)
+        PCDettagliMan->setCurrentWidget(TSVariazioniMan);
+}
+
+// --- grids ------------------------------------------------------------------------------------------------
+
+void TFormGestSpesa::colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows)
+{
+    table::ApplyGridColours(grid, [grid, cancelledRows](int row, QStyleOptionViewItem& option) {
+        if (!cancelledRows || !grid->DataSource() || !grid->DataSource()->dataSet())
+            return;
+        TDataSet* d = grid->DataSource()->dataSet();
+        const TField* f = d->findField(L("DTAANN"));
+        if (f && !d->isNullAt(row, f->index()) && !d->displayTextAt(row, f->index()).trimmed().isEmpty()) {
+            option.backgroundBrush = QColor(0xFF, 0x80, 0x80);
+            option.palette.setColor(QPalette::Text, Qt::white);
+            option.palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+    });
+}
+
+void TFormGestSpesa::setGridColumns()
+{
+    DBGridImp->SetColumns({L("ESER"), L("NUMIMP"), L("DTAIMP"), L("OGGETTO"), L("CAP"), L("ART"), L("DESESTESA"), L("NUMCDR"),
+                           L("IMPINI"), L("IMPRES")});
+    DBGridLiq->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("OGGETTO"), L("CAP"), L("ART"), L("DESESTESA"), L("IMPINI"),
+                           L("IMPRES")});
+    DBGridMan->SetColumns({L("ESER"), L("NUMMAND"), L("DTAMAND"), L("OGGETTO"), L("CAP"), L("ART"), L("DESESTESA"), L("IMPINI"),
+                           L("DTAANN"), L("NUMDISTINTA")});
+    colourGrid(DBGridImp, false);
+    colourGrid(DBGridLiq, false);
+    colourGrid(DBGridMan, true);
+    const struct {
+        controls::TCVwwDBGrid* grid;
+        TDataSource* source;
+    } invoices[] = {{DBGridFattImp, m_data->DSFattImp}, {DBGridFattLiq, m_data->DSFattLiq}, {DBGridFattMan, m_data->DSFattMan}};
+    for (const auto& i : invoices) {
+        i.grid->SetDataSource(i.source);
+        i.grid->SetColumns({L("ESER"), L("NUMPROT"), L("NUMFAT"), L("DTAFAT"), L("DTASCAD"), L("IMPFATT"), L("IMPFIN"), L("NOTE")});
+        colourGrid(i.grid, true);
+    }
+    const struct {
+        controls::TCVwwDBGrid* grid;
+        TDataSource* source;
+    } notes[] = {{DBGridNoteImp, m_data->DSNoteImp}, {DBGridNoteLiq, m_data->DSNoteLiq}, {DBGridNoteMan, m_data->DSNoteMan}};
+    for (const auto& n : notes) {
+        n.grid->SetDataSource(n.source);
+        n.grid->SetColumns({L("ESER"), L("NUMFAT"), L("DTAFAT"), L("NOTE"), L("IMPFATT")});
+    }
+    DBGridOrdini->SetDataSource(m_data->DSOrdini);
+    DBGridOrdini->SetColumns({L("ESER"), L("NUMORDINE"), L("DTAORDINE"), L("DESORDINE"), L("IMPTOTORD"), L("FLEVASO")});
+    DBGridDettOrd->SetDataSource(m_data->DSDettOrd);
+    DBGridDettOrd->SetColumns({L("NUMDETTORD"), L("DESDETTORD"), L("QTADETTORD"), L("IMPUNITA"), L("IMPDETTORD")});
+    DBGridCdC->SetDataSource(m_data->DSDettFinPerCdC);
+    DBGridCdC->SetColumns({L("CODCDC"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
+    DBGridCdCZorak->SetDataSource(m_data->DSDettFinPerCdCZORAK);
+    DBGridCdCZorak->SetColumns({L("CODCDCZORAK"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
+    DbTreeCredImp->SetDataSource(m_data->DSDettImp,
+                                 {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("IMPEGNATO"), L("DISPLIQ"), L("DISPMAND")});
+    DbTreeCredImp->AddLevel(m_data->DSVarImp, {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("IMPEGNATO")});
+    DBTreeCredLiq->SetDataSource(m_data->DSDettLiq, {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("IMPINI"), L("DISPMAND")});
+    DBTreeCredMan->SetDataSource(m_data->DSDettMan, {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("TOTMAND"), L("DISPMAND")});
+    DBTreeCredMan->AddLevel(m_data->DSVarMan, {L("ESER"), L("DTAMOV"), L("IMPSTORNO")});
+    fcDBTreeView1->SetDataSource(m_data->DSDettRit, {L("'Ritenute :'"), L("IDTIPORIT"), L("DESTIPORIT"), L("IMPRITMAND")});
+    fcDBTreeView1->AddLevel(m_data->DSDettRitRev, {L("NUMREV"), L("DTAREV"), L("IMPINI_1")});
+    DBLKEser->SetLookupTable(m_views->DSEser);
+    DBLKEser->SetLookupField(L("ESER"));
+    DBLKEser->SetSelected({L("ESER\t6\tEsercizio")});
+    CbDesResp->SetLookupTable(m_views->DsRespImp);
+    CbDesResp->SetLookupField(L("CODRESP"));
+    CbDesResp->SetSelected({L("DESRESP\t30\tResponsabile")});
+}
+
+void TFormGestSpesa::ExportGrid(ExportFormat format)
+{
+    controls::TCVwwDBGrid* grid = CurrentGrid();
+    TDataSet* list = grid->DataSource() ? grid->DataSource()->dataSet() : nullptr;
+    if (!hasRows(list)) {
+        ShowMsgDlg(FormCaption, tr("Dati non trovati"), IconWarning, BtnOk);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QAction* a : {ExpHtml, ExpExcel, ExpTesto})
+        a->setEnabled(false);
+    // the grid's rows are written as they stand; the list is not moved
+    const table::GridExportKind kind = format == ExportFormat::Html    ? table::GridExportKind::Html
+                                       : format == ExportFormat::Excel ? table::GridExportKind::Slk
+                                                                       : table::GridExportKind::Text;
+    table::ExportGridNamed(grid, kind);
+    for (QAction* a : {ExpHtml, ExpExcel, ExpTesto})
+        a->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace corvan::expenditure

@@ -1,0 +1,155 @@
+#pragma once
+// The expenditure form over a small year beside the demo movements: chapter 12/1 with appropriation 1000,00, increases 200,00
+// and decreases 50,00; commitment 701 of 300,00 on it with two details; liquidation 701 of 100,00
+// on the first detail; payment order 701 of 100,00 with a withholding of 30,00, payment order 702
+// cancelled and payment order 703 that replaces it. The form is opened as its open procedure opens it, on its own
+// data modules, and shown.
+
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/main/FrmDMMain.h"
+#include "database/economic/EconomicDatabase.h"
+#include "expenditure/FrmGestSpesa.h"
+#include "expenditure/data/DMGestSpese.h"
+#include "movements/tests/MovementHost.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTreeWidgetItem>
+#include <memory>
+
+namespace corvan::expenditure::testing {
+
+class GestSpesaFormTest : public corvan::movements::testing::MovementHost {
+protected:
+    static QString L(const char* s) { return QString::fromUtf8(s); }
+    static constexpr qint64 kChapter = 9101;
+
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterEconomicDatabase();
+    }
+
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
+               "VALUES (?, ?, 'S', 12, 1, '1010203', ?, 100000, 20000, 5000, 'T1')"),
+             {kChapter, year, codCdr.toLongLong()});
+        head("CFIMPEGNI", "IDIMP", 101, {{L("NUMIMP"), 701}, {L("DTAIMP"), date("02-01")}, {L("IMPINI"), qint64(30000)}});
+        detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(20000)}});
+        detail("CFDETTIMPEGNI", {{L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(10000)}});
+        head("CFLIQUIDAZIONI", "IDLIQ", 201, {{L("NUMLIQ"), 701}, {L("DTALIQ"), date("03-01")}, {L("IDIMP"), 101}, {L("IMPINI"), qint64(10000)}});
+        detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 201}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(10000)}});
+        order(301, 701, {});
+        order(302, 702, {{L("DTAANN"), date("05-01")}, {L("MOTIVAZANN"), L("Errore")}});
+        order(303, 703, {{L("IDMANDSOST"), 302}});
+        exec(L("INSERT INTO CFTIPIRITENUTE (IDTIPORIT, CODTIPORIT, DESTIPORIT, TMSLOCK) VALUES (1, 'RA', 'Ritenuta d''acconto', 'T1')"));
+        exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 1, 10000, 3000, 'R1')"));
+    }
+    void TearDown() override
+    {
+        // a data set or a total that cannot be read shows its error: none may
+        for (const MsgRequest& b : boxes.boxes())
+            EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
+        form.reset();
+        views.reset();
+        data.reset();
+        DMMain = nullptr;
+        main.reset();
+        MovementHost::TearDown();
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
+    QString date(const char* monthDay) const { return QString::number(year) + L("-") + L(monthDay); }
+    void head(const char* table, const char* key, qint64 id, QVariantHash values)
+    {
+        // a liquidation stands on its commitment's chapter
+        if (QLatin1String(table) != QLatin1String("CFLIQUIDAZIONI"))
+            values.insert(L("IDCAPITOLO"), kChapter);
+        values.insert(L("OGGETTO"), L("Fornitura di prova"));
+        values.insert(L("IDATTO"), act.toLongLong());
+        values.insert(L("CODCDR"), codCdr.toLongLong());
+        values.insert(L("NUMCDR"), numCdr.toLongLong());
+        values.insert(L("CODRESP"), codResp);
+        values.insert(L("ESER"), year);
+        values.insert(L(key), id);
+        insert(L(table), values);
+    }
+    void detail(const char* table, QVariantHash values)
+    {
+        values.insert(L("IDCREDDEB"), subject.toLongLong());
+        values.insert(L("OGGETTO"), L("Dettaglio di prova"));
+        insert(L(table), values);
+    }
+    void order(qint64 id, int number, QVariantHash values)
+    {
+        values.insert(L("NUMMAND"), number);
+        values.insert(L("DTAMAND"), date("04-01"));
+        values.insert(L("IDLIQ"), 201);
+        values.insert(L("IDIMP"), 101);
+        values.insert(L("IMPINI"), qint64(10000));
+        head("CFMANDATI", "IDMAND", id, values);
+        detail("CFDETTMANDATI", {{L("IDMAND"), id}, {L("NUMDETTMAND"), 1}, {L("IDLIQ"), 201}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101},
+                                 {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(10000)}});
+    }
+
+    // The working date of the main window.
+    void workingDate(const QString& shown)
+    {
+        main = std::make_unique<TDMMain>();
+        main->WorkDate = shown;
+        DMMain = main.get();
+    }
+
+    // The form as its open procedure makes it, shown.
+    TFormGestSpesa* open(int function, const QString& rights = L("1111111111"), bool fromInvoice = false, const QString& eser = {},
+                         const QString& num = {})
+    {
+        dm->RipristinaQuery();
+        data = std::make_unique<TDMGestSpese>(&session);
+        views = std::make_unique<TDMVwGestSpese>(&session, data.get());
+        form = std::make_unique<TFormGestSpesa>();
+        form->Setup(data.get(), views.get(), L("Gestione Spese"), L("ADMIN"), rights, function, fromInvoice, eser, num);
+        form->show();
+        QApplication::processEvents();
+        return form.get();
+    }
+    // The chapter chosen in the chapter tree, and its movement shown from the grid.
+    void chooseChapter()
+    {
+        controls::TCVDBTreeView* tree = form->DBTreePEG;
+        for (int i = 0; i < tree->NodeCount(); ++i)
+            if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() == kChapter)
+                tree->setCurrentItem(tree->NodeAt(i));
+    }
+    // The grid's list moved to the row whose `field` is `value`, then the grid's double click.
+    void showMovement(const char* field, qint64 value)
+    {
+        chooseChapter();
+        TDataSet* list = form->CurrentGrid()->DataSource()->dataSet();
+        ASSERT_TRUE(list->locate(L(field), value)) << field << " " << value;
+        form->GridDblClick();
+    }
+    int rows(controls::TCVwwDBGrid* grid) const { return grid->model() ? grid->model()->rowCount() : -1; }
+    // Another session of the body asks the lock of a commitment; its diagnostic when refused.
+    QString otherSessionLocks(qint64 idImp)
+    {
+        const qint64 other = body->openSession();
+        const QString stamp = value(L("SELECT TMSLOCK FROM CFIMPEGNI WHERE IDIMP = ?"), {idImp});
+        const db::CallResult r = call(L("pkGestSpeseImp"), L("fnCFImpCFLiqCfMandRlkDph"), {QString::number(idImp), QString::number(other), stamp, L("?")});
+        return r.result >= 1 ? QString() : r.errDiag;
+    }
+
+    const int year = QDate::currentDate().year();
+    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<TDMGestSpese> data;
+    std::unique_ptr<TDMVwGestSpese> views;
+    std::unique_ptr<TFormGestSpesa> form;
+};
+
+} // namespace corvan::expenditure::testing
