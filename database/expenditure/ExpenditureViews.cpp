@@ -1,6 +1,6 @@
 // The views the expenditure form and its dialogs read: the movement heads of the three kinds with
 // their act, chapter and figures, the chapters that carry movements of each kind, and the detail,
-// variation and reduction rows. Every figure is computed from the rows (MovementSql.h); annulled
+// variation and reduction rows; and the purchase orders and cost-centre splits of commitment details. Every figure is computed from the rows (MovementSql.h); annulled
 // movements count for nothing.
 
 #include "database/engine/ColumnList.h"
@@ -78,6 +78,19 @@ QString ChapterJoins()
 void DeclareExpenditureViews(Module& m)
 {
     using namespace movementsql;
+
+    // Purchase orders of a commitment detail, or of none yet, with their rows.
+    Columns(m.table(S("CMORDINI")),
+            S("*IDORDINE:i ESER:i NUMORDINE:i DTAORDINE:d DESORDINE:m1023 IMPTOTORD:a FLEVASO:f IDFATT:i IDIMP:i NUMDETTIMP:i"))
+        .lockStamp(S("CODSES"))
+        .index({S("IDIMP"), S("NUMDETTIMP")});
+    Columns(m.table(S("CMDETTORDINI")), S("*IDORDINE:i *NUMDETTORD:i DESDETTORD:m1023 QTADETTORD:i IMPUNITA:a IMPDETTORD:a"))
+        .lockStamp(S("CODSES"));
+    // The split of a commitment detail over the body's cost centres: by percentage (INDPRC "S") or by amount.
+    Columns(m.table(S("CFFINPERCDC")), S("*IDIMP:i *NUMDETTIMP:i IMPORTO:a INDPRC:f")).lockStamp(S("CODSES"));
+    Columns(m.table(S("CFDETTFINPERCDC")), S("*IDIMP:i *NUMDETTIMP:i *CODCDC:t4 IMPORTO:a INDRILEVECON:f"))
+        .rate(S("PRCIMPORTO"))
+        .lockStamp(S("CODSES"));
 
     m.view(S("VWFRMCFIMP"), CommitmentHead());
     m.view(S("VWFRMCFLIQ"), LiquidationHead(QString(), QString()));

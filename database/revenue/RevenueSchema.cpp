@@ -37,8 +37,8 @@ void Declare(Module& m)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")});
     Columns(m.table(S("CFDETTREVERSALI")),
-            // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail whose withholding the row collects;
-            // IDMANDDAREV: the payment order made from the row
+            // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail and withholding type that the row collects;
+            // IDMANDDAREV: the payment order issued from the row
             S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a "
               "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i") + org)
         .lockStamp(S("CODSES"))

@@ -236,6 +236,9 @@ TEST_F(YearServicesTest, TheOpeningProposesTheCurrentYearPlusOneForTheChangeElse
 
 TEST_F(YearServicesTest, TheInstallationsInitialisationIsDoneOnce)
 {
+    // a new installation: no movements yet, not even the demo body's
+    for (const char* table : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
+        exec(L("DELETE FROM %1").arg(L(table)));
     exec(L("UPDATE CFCAPITOLIPEG SET ASSESTANNPREC = NULL"));
     TFormInitPEG f;
     f.Setup(L("Inizializzazione PEG"), L("ADMIN"), L("11111"), false);

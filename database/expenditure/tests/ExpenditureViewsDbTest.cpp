@@ -405,4 +405,34 @@ TEST_F(ExpenditureViewsDb, TreasuryListTakesPrintedOrdersAgainForAnnulmentsAndRe
     EXPECT_EQ(column(S("SELECT NUMMAND FROM VWPRNSTAMPADISTMAND WHERE ESER = 2031 ORDER BY ESER, NUMMAND")), expected);
 }
 
+// The collection orders a payment order may still be tied to: of the year, not annulled, and not
+// yet the source of a payment order.
+TEST_F(ExpenditureViewsDb, CollectionOrdersToLinkAreOfTheYearNotAnnulledAndNotYetTied)
+{
+    const struct {
+        qint64 number;
+        int year;
+        QVariant annulled, tiedOrder;
+        bool offered;
+    } cases[] = {
+        {1, 2031, QVariant(), QVariant(), true},
+        {2, 2031, S("2031-02-01"), QVariant(), false},
+        {3, 2031, QVariant(), 900, false},
+        {4, 2030, QVariant(), QVariant(), false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        insert(S("CFREVERSALI"), {{S("IDREV"), 60 + c.number}, {S("ESER"), c.year}, {S("NUMREV"), c.number}, {S("DTAANN"), c.annulled},
+                                  {S("IMPINI"), qint64(1000)}});
+        insert(S("CFDETTREVERSALI"), {{S("IDREV"), 60 + c.number}, {S("NUMDETTREV"), 1}, {S("IDCREDDEB"), subject.toLongLong()},
+                                      {S("IMPINI"), qint64(1000)}, {S("IDMANDDAREV"), c.tiedOrder}});
+        if (c.offered)
+            expected << QString::number(c.number);
+    }
+    EXPECT_EQ(column(S("SELECT NUMREV FROM VWFRMCFDETTREV WHERE DTAANN IS NULL AND ESER = ? AND IDMANDDAREV IS NULL "
+                       "AND DENOMINAZIONE IS NOT NULL ORDER BY NUMREV"),
+                     {2031}),
+              expected);
+}
+
 } // namespace
