@@ -75,7 +75,8 @@ void TFormGestSpesa::ApplyChapterTreeFilter()
             if (!article.isEmpty() && text("ART").toLongLong() != art)
                 return false;
         }
-        if (linkedOnly && text("FLCONIMP") != QLatin1String("S"))
+        // a chapter list of commitments alone carries no such flag: it holds linked chapters only
+        if (linkedOnly && d.findField(QStringLiteral("FLCONIMP")) && text("FLCONIMP") != QLatin1String("S"))
             return false;
         return manager.isEmpty() || text("CODRESP") == manager;
     });
@@ -90,9 +91,10 @@ void TFormGestSpesa::EdtRespCapChange()
     ApplyChapterTreeFilter();
 }
 
+// A code typed that no row has empties the combo; that must not take the code back.
 void TFormGestSpesa::CbDesRespChange()
 {
-    if (EdtRespCap && CbDesResp && EdtRespCap->GetText().trimmed() != CbDesResp->LookupValue())
+    if (EdtRespCap && CbDesResp && !CbDesResp->LookupValue().isEmpty() && EdtRespCap->GetText().trimmed() != CbDesResp->LookupValue())
         EdtRespCap->SetText(CbDesResp->LookupValue());
 }
 
@@ -111,7 +113,7 @@ void TFormGestSpesa::EdtTipoAttoChange() { SelectKey(CBTipoAtto, EdtTipoAtto ? E
 
 void TFormGestSpesa::CBTipoAttoChange()
 {
-    if (EdtTipoAtto && CBTipoAtto && EdtTipoAtto->GetText().trimmed() != CBTipoAtto->LookupValue())
+    if (EdtTipoAtto && CBTipoAtto && !CBTipoAtto->LookupValue().isEmpty() && EdtTipoAtto->GetText().trimmed() != CBTipoAtto->LookupValue())
         EdtTipoAtto->SetText(CBTipoAtto->LookupValue());
 }
 
@@ -167,12 +169,10 @@ void TFormGestSpesa::LCredDebClick()
 // The vouchers dialog of a commitment belongs to the petty-cash pickers, not built yet.
 void TFormGestSpesa::LblBecImpClick() { }
 
+// The menu item checks and unchecks itself before it is triggered.
 void TFormGestSpesa::LoopInsClick()
 {
-    if (!LoopIns)
-        return;
-    LoopIns->setChecked(!LoopIns->isChecked());
-    if (!LoopIns->isChecked())
+    if (!LoopIns || !LoopIns->isChecked())
         return;
     ShowMsgDlg(FormCaption, tr("Nota : Per terminare l'inserimento ciclico basta premere ") + QStringLiteral("\"%1\"").arg(tr("Annulla")),
                IconInfo, BtnOk);

@@ -67,6 +67,16 @@ QString OuterTable(TCVOraQuery* list, const QString& fallback)
     return IsSqlIdentifier(table) ? table : QString();
 }
 
+// The digits of a masked edit (its mask pads with blanks and "_").
+QString Digits(const controls::TCVEdit* edit)
+{
+    QString digits;
+    for (const QChar ch : edit ? edit->GetText() : QString())
+        if (ch.isDigit())
+            digits += ch;
+    return digits;
+}
+
 bool DateGiven(const controls::TCVDBDateTime* edit) { return edit && edit->Date().isValid(); }
 
 TCVOraQuery* ListOf(const controls::TCVwwDBGrid* grid)
@@ -93,25 +103,27 @@ QString ConditionFor(const TFormGestSpesa& f, TCVOraQuery* list)
     const auto add = [&c](const QString& piece) { c = table::AppendAndCondition(c, piece); };
     if (f.FormFunction == TFormGestSpesa::FunctionCommitments && Down(f.BtnResidui) && !Down(f.BtnViewAll))
         add(L("IDCAPITOLO = :IDCAPITOLO"));
-    if (f.EdtNumImpLiqManFlt && !f.EdtNumImpLiqManFlt->GetText().trimmed().isEmpty())
+    if (!Digits(f.EdtNumImpLiqManFlt).isEmpty())
         add(k.number + L(" = :FLTNUM"));
     if (DateGiven(f.EdtDataFlt))
         add(k.date + L(" = :FLTDATA"));
     if (f.EdtImporto && f.EdtImporto->GetAmount().cents() != 0)
         add(L("IMPINI = :FLTIMPORTO"));
-    if (f.EdtNumAtto && !f.EdtNumAtto->GetText().trimmed().isEmpty())
+    if (!Digits(f.EdtNumAtto).isEmpty())
         add(QStringLiteral("( NUMATTO = :FLTNUMATTO OR %1)").arg(DetailSubquery(k, k.detailView + L(".NUMATTO = :FLTNUMATTO"))));
-    if (f.EdtTipoAtto && !f.EdtTipoAtto->GetText().trimmed().isEmpty()) {
-        // the details carry no type of act of their own: the head's is tested
-        const QString head = IsSqlIdentifier(k.headView) ? k.headView + L(".IDTIPOATTO") : L("IDTIPOATTO");
-        add(QStringLiteral("( IDTIPOATTO = :FLTTIPOATTO OR %1)").arg(DetailSubquery(k, head + L(" = :FLTTIPOATTO"))));
+    if (!Digits(f.EdtTipoAtto).isEmpty()) {
+        // the details carry the type through their act: a detail's act of the type counts as the
+        // head's does (testing the head's type again would find nothing new)
+        add(QStringLiteral("( IDTIPOATTO = :FLTTIPOATTO OR %1 IN ( SELECT d.%1 FROM %2 d, CFATTI a WHERE a.IDATTO = d.IDATTO AND "
+                           "a.IDTIPOATTO = :FLTTIPOATTO))")
+                .arg(k.id, k.detailView));
     }
     if (DateGiven(f.EdtDataAtto))
         add(QStringLiteral("( DTAATTO = :FLTDATAATTO OR %1)").arg(DetailSubquery(k, k.detailView + L(".DTAATTO = :FLTDATAATTO"))));
     if (f.EdtNote && !f.EdtNote->GetText().trimmed().isEmpty())
         add(QStringLiteral("(( UPPER(OGGETTO) LIKE UPPER(:FLTOGGETTO) ) OR (%1))")
                 .arg(DetailSubquery(k, QStringLiteral("UPPER(%1.OGGETTO) LIKE UPPER(:FLTOGGETTO)").arg(k.detailView))));
-    if (f.FramCredDeb1 && f.FramCredDeb1->EdtIdCredDeb && !f.FramCredDeb1->EdtIdCredDeb->GetText().trimmed().isEmpty()) {
+    if (f.FramCredDeb1 && !Digits(f.FramCredDeb1->EdtIdCredDeb).isEmpty()) {
         const QString outer = OuterTable(list, k.headView);
         const QString link = outer.isEmpty() ? QString() : QStringLiteral("d.%1 = %2.%1 AND ").arg(k.id, outer);
         add(QStringLiteral("%1 IN ( SELECT d.%1 FROM %2 d WHERE %3d.IDCREDDEB = :FLTCRED)").arg(k.id, k.creditorTable, link));
@@ -127,7 +139,7 @@ QString ConditionFor(const TFormGestSpesa& f, TCVOraQuery* list)
     return c;
 }
 
-QString Digits(const controls::TCVEdit* edit) { return edit ? edit->GetText().trimmed() : QString(); }
+
 
 } // namespace
 

@@ -146,6 +146,13 @@ void TCVEdit::SetEditMask(const QString& mask)
     m_editMask = mask;
     QString qtMask = mask;
     qtMask.remove(QLatin1Char('!'));
+    // "mask;keep-literals;blank" is the masks' own form; Qt reads the character after the first
+    // ";" as the blank, which would turn a typed 0 or 1 into a blank
+    const QStringList parts = qtMask.split(QLatin1Char(';'));
+    if (parts.size() == 3)
+        qtMask = parts.at(0) + QLatin1Char(';') + parts.at(2);
+    else if (parts.size() == 2 && parts.at(1).size() == 1 && parts.at(1).at(0).isDigit())
+        qtMask = parts.at(0);
     setInputMask(qtMask);
 }
 

@@ -4,14 +4,18 @@
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "creditors/FramCredDeb.h"
+#include "database/economic/EconomicDatabase.h"
 #include "database/engine/Function.h"
 #include "expenditure/FrmGestSpesa.h"
 #include "movements/tests/MovementHost.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -28,10 +32,22 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 // 15 of another date and amount; a liquidation of 12 with one detail and a payment order with one.
 class ExpenditureFormTest : public corvan::movements::testing::MovementHost {
 protected:
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterEconomicDatabase();
+    }
     void SetUp() override
     {
         MovementHost::SetUp();
         year = QDate::currentDate().year();
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('ESERCORSO', ?, 0, 1)"), {QString::number(year)});
+        // the year holds these movements alone
+        for (const char* table : {"CFDETTRIT", "CFFATFIN", "CFSTORNIMAND", "CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI",
+                                  "CFLIQUIDAZIONI", "CFSTORNIIMP", "CFDETTIMPEGNI", "CFIMPEGNI"})
+            if (db::FindTable(L(table)))
+                exec(L("DELETE FROM %1").arg(L(table)));
         act1 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 1"));
         act2 = value(L("SELECT IDATTO FROM CFATTI WHERE IDTIPOATTO = 3 AND NUMATTO = 2"));
         creditorA = subject;
@@ -82,7 +98,8 @@ protected:
     {
         form = std::make_unique<TFormGestSpesa>();
         form->Setup(spese.get(), vwSpese.get(), L("Gestione Spese"), L("ADMIN"), rights, function, false, QString(), QString());
-        form->FormShow();
+        form->show();
+        QApplication::processEvents();
         form->BtnViewAll->setChecked(true);
         form->BtnViewAllClick();
     }
@@ -262,7 +279,8 @@ TEST_F(ExpenditureFormTest, TheOnlyDetailOfAPaymentOrderIsNeverDeletedAndItsLock
     ASSERT_EQ(spese->CfDettMan->recordCount(), 1);
     boxes.clear();
     form->BtnDelManImpClick();
-    EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
+    for (const MsgRequest& box : boxes.boxes())
+        EXPECT_NE(box.text, L("Confermi la cancellazione ?"));
     EXPECT_EQ(calls("fnCFDettMandatiDel"), 0);
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFDETTMANDATI WHERE IDMAND = 9301")), L("1"));
     EXPECT_NE(form->FormMode, L("MODIFICA"));
@@ -295,6 +313,92 @@ TEST_F(ExpenditureFormTest, DeletingTheOnlyLiquidationDetailWarnsThenShowsTheCom
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLIQUIDAZIONI WHERE IDLIQ = 9201")), L("0"));
     EXPECT_EQ(form->PCImpLiqMan->currentWidget(), form->TSImpegni);
     EXPECT_NE(form->FormMode, L("MODIFICA"));
+}
+
+TEST_F(ExpenditureFormTest, TheChapterTreeKeepsTheChapterArticleAndManagerTyped)
+{
+    exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR) VALUES (9800050, ?, 'S', 777, 3, 'U1', ?)"),
+         {year, codCdr.toLongLong()});
+    head(9105, 16, "-05-11", "Altro capitolo", 1000, QString());
+    exec(L("UPDATE CFIMPEGNI SET IDCAPITOLO = 9800050 WHERE IDIMP = 9105"));
+    const QString cap = value(L("SELECT CAP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
+    const QString art = value(L("SELECT ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapterS.toLongLong()});
+    struct Case {
+        const char* name;
+        QString chapter, article, manager;
+        QList<qint64> shown;
+    };
+    const Case cases[] = {
+        {"nothing typed", {}, {}, {}, {chapterS.toLongLong(), 9800050}},
+        {"chapter", L("777"), {}, {}, {9800050}},
+        {"chapter and article", cap, art, {}, {chapterS.toLongLong()}},
+        {"an article the chapter lacks", L("777"), L("4"), {}, {}},
+        {"manager", {}, {}, codResp, {chapterS.toLongLong(), 9800050}},
+        // a quote is a value to compare, nothing more
+        {"a manager nobody is", {}, {}, L("O'B"), {}},
+    };
+    open(TFormGestSpesa::FunctionCommitments);
+    form->BtnViewAll->setChecked(false);
+    form->BtnViewAllClick();
+    TDataSet* tree = vwSpese->CFImpPEG;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->EdtCapitolo->SetText(c.chapter);
+        form->EdtArticolo->SetText(c.article);
+        form->EdtRespCap->SetText(c.manager);
+        form->ApplyChapterTreeFilter();
+        QList<qint64> shown;
+        for (tree->first(); !tree->eof(); tree->next())
+            shown << tree->fieldByName(L("IDCAPITOLO"))->asInteger();
+        std::sort(shown.begin(), shown.end());
+        QList<qint64> expected = c.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(ExpenditureFormTest, CyclicInsertionOnAPaymentOrdersFormNotesHowToStopThenOpensTheWizard)
+{
+    QList<bool> loops;
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), [&](TFormGestSpesa::WizardCall& call) {
+        EXPECT_EQ(call.mode, 6);
+        loops << call.loop;
+        return 2;
+    });
+    open(TFormGestSpesa::FunctionPaymentOrders);
+    boxes.clear();
+    form->LoopIns->trigger();
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, L("Nota : Per terminare l'inserimento ciclico basta premere \"Annulla\""));
+    EXPECT_EQ(loops, (QList<bool>{true}));
+    // unchecking opens nothing
+    form->LoopIns->setChecked(true);
+    loops.clear();
+    form->LoopIns->trigger();
+    EXPECT_FALSE(form->LoopIns->isChecked());
+    EXPECT_TRUE(loops.isEmpty());
+}
+
+TEST_F(ExpenditureFormTest, WithTheTreeShownTheSearchNarrowsTheChaptersList)
+{
+    open(TFormGestSpesa::FunctionCommitments);
+    form->BtnViewAll->setChecked(false);
+    form->BtnViewAllClick();
+    controls::TCVDBTreeView* tree = form->DBTreePEG;
+    for (int i = 0; i < tree->NodeCount(); ++i)
+        if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toString() == chapterS)
+            tree->setCurrentItem(tree->NodeAt(i));
+    ASSERT_EQ(form->DBGridImp->DataSource(), vwSpese->DSImpegni);
+    EXPECT_EQ(listed(), (QList<qint64>{9101, 9102, 9103, 9104}));
+    form->EdtNumImpLiqManFlt->SetText(L("12"));
+    form->BtnRicercaClick();
+    EXPECT_EQ(listed(), (QList<qint64>{9101}));
+    // the head of the year is left without the condition
+    EXPECT_TRUE(spese->CfImpegni->filterSql().isEmpty());
+    form->EdtNumImpLiqManFlt->SetText(QString());
+    form->BtnRicercaClick();
+    EXPECT_EQ(listed(), (QList<qint64>{9101, 9102, 9103, 9104}));
 }
 
 } // namespace

@@ -228,6 +228,20 @@ TEST_F(CVEditTest, DateMaskRefusesAnImpossibleDate)
     EXPECT_EQ(edit->GetText(), QString()) << "an empty mask reads as empty";
 }
 
+TEST_F(CVEditTest, ANumberMaskWithItsSaveAndBlankPartsKeepsEveryDigitTyped)
+{
+    for (const char* mask : {"999999999;1;_", "999999999;0;_", "999;0"}) {
+        SCOPED_TRACE(mask);
+        edit->SetEditMask(QString::fromLatin1(mask));
+        edit->SetText(QStringLiteral("1020"));
+        QString digits;
+        for (const QChar c : edit->GetText())
+            if (c.isDigit())
+                digits += c;
+        EXPECT_EQ(digits, QString::fromLatin1(mask).startsWith(QLatin1String("999;")) ? QStringLiteral("102") : QStringLiteral("1020"));
+    }
+}
+
 TEST(CVEditMultiLanguage, VersionsAreKeptAndShownByLanguage)
 {
     TCVEdit edit;
