@@ -22,6 +22,9 @@
 #include "movements/FrmAtti.h"
 #include "movements/FrmTabellePagamenti.h"
 #endif
+#ifdef CORVAN_HAS_EXPENDITURE
+#include "expenditure/FrmGestSpesa.h"
+#endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
 #include "print/FrmFirme.h"
@@ -89,6 +92,10 @@ void RegisterProgramForms()
     corvan::RegisterBudgetStructureForms();
     corvan::movements::RegisterPaymentTableForms();
     corvan::movements::RegisterActForms();
+#endif
+#ifdef CORVAN_HAS_EXPENDITURE
+    // IMPEGNI, LIQUIDAZIONI, MANDATI and the forms that show one movement
+    corvan::expenditure::RegisterExpenditureForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

@@ -25,14 +25,6 @@ void Declare(Module& m)
                                                   MlAs(U("DESMASTRO"), U("m")) + U(" FROM CFMASTRICONTABEC m"));
     m.view(U("VWPRNCFCONTICONTABECONOMICA"), U("SELECT c.MASTRO || c.CONTO AS ID, c.MASTRO, c.CONTO, ") +
                                                  MlAs(U("DESCONTO"), U("c")) + U(", c.CAPOMASTRO, c.CAPOCONTO FROM CFCONTICONTABEC c"));
-    // The split of a commitment or assessment detail over the body's cost centres (PRCIMPORTO in
-    // hundredths of a percent, as amounts are in cents): its total, whether
-    // its rows are percentages (INDPRC "S"), and the rows.
-    Columns(m.table(U("CFFINPERCDC")), U("*IDFINPERCDC:i IDIMP:i NUMDETTIMP:i IDACC:i NUMDETTACC:i IMPORTO:a INDPRC:f"))
-        .lockStamp(U("CODSES"))
-        .index({U("IDIMP"), U("NUMDETTIMP")});
-    Columns(m.table(U("CFDETTFINPERCDC")), U("*IDFINPERCDC:i *CODCDC:t4 IMPORTO:a PRCIMPORTO:a INDRILEVECON:f"))
-        .lockStamp(U("CODSES"));
     m.demo([](DemoContext& d) {
         if (d.sql().exists(U("SELECT 1 FROM CFTIPICONTO")))
             return;
@@ -66,16 +58,15 @@ void RegisterEconomicDatabase()
     std::call_once(once, [] {
         RegisterEngineDatabase();
         Declare(DeclareModule(QStringLiteral("economic"), 1));
-        // "S" when the detail of the first id (a commitment, kind "S"; an assessment otherwise) has a split
+        // "S" when the commitment of the first id (kind "S") has a split of a detail over the cost
+        // centres (CFFINPERCDC, declared with the commitments); the splits of assessments are not kept
         RegisterFunction(U("PkFinPerCdC"), U("fnSpacchettPresente"),
                          {In(U("ID1"), ParamType::Integer), In(U("ID2"), ParamType::Integer), In(U("TIPO"), ParamType::Text),
                           Out(U("PRESENTE"))},
                          [](CallContext& c) {
-                             const bool spending = c.text(U("TIPO")) == QLatin1String("S");
-                             const std::optional<qint64> first = c.integer(U("ID1")), second = c.integer(U("ID2"));
-                             const qint64 id = first ? *first : (second ? *second : 0);
-                             const bool present = c.sql().exists(
-                                 spending ? U("SELECT 1 FROM CFFINPERCDC WHERE IDIMP = ?") : U("SELECT 1 FROM CFFINPERCDC WHERE IDACC = ?"), {id});
+                             const std::optional<qint64> id = c.integer(U("ID1"));
+                             const bool present = c.text(U("TIPO")) == QLatin1String("S") && id &&
+                                                  c.sql().exists(U("SELECT 1 FROM CFFINPERCDC WHERE IDIMP = ?"), {*id});
                              c.setOutput(U("PRESENTE"), present ? U("S") : U("N"));
                              return 1;
                          });

@@ -129,7 +129,7 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                         "IMPDETTMAND AS IMPINI, IMPATTUALE, TOTMAND, DISPMAND, CODABI, CODCAB, CCBANC, CCPOST, CODIBAN, IDTIPOPAG, NOTE, "
                         "DESTIPOPAG, CODENTEPAG, IDALLEGPAG, CODVERS, FLSOMMELEX, IDCREDDEBCC, DENOMINAZCC, CODCUP, CODCIG, CODSES, TMSLOCK "
                         "FROM VWFRMCFDETTMAND WHERE IDMAND = :IDMAND ORDER BY DENOMINAZ, NUMDETTMAND"), &DSDettMan,
-                      {L("OGGETTO"), L("DESTIPOATTO"), L("NOTE"), L("DESTIPOPAG"), L("DESALLEG")}, DSMandati,
+                      {L("OGGETTO"), L("DESTIPOATTO"), L("DESTIPOPAG")}, DSMandati,
                       L("IDMAND;NUMDETTMAND"));
     CfVarMan = query("CfVarMan",
                      L("SELECT * FROM VWFRMCFSTORNIMAND WHERE IDMAND = :IDMAND AND NUMDETTMAND = :NUMDETTMAND ORDER BY DTAMOV"),
@@ -210,17 +210,17 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
                       L("IDORDINE;NUMDETTORD"));
     CfDettFinPerCdC = query("CfDettFinPerCdC",
                             L("SELECT s.IMPORTO AS IMPORTOTOT, s.INDPRC, d.*, c.DESCDC FROM CFFINPERCDC s "
-                              "JOIN CFDETTFINPERCDC d ON d.IDFINPERCDC = s.IDFINPERCDC "
+                              "JOIN CFDETTFINPERCDC d ON d.IDIMP = s.IDIMP AND d.NUMDETTIMP = s.NUMDETTIMP "
                               "LEFT JOIN CFCENTRIDICOSTORICAVO c ON c.CODCDC = d.CODCDC "
                               "WHERE s.IDIMP = :IDIMP AND s.NUMDETTIMP = :NUMDETTIMP"),
-                            &DSDettFinPerCdC, {L("DESCDC")}, DSDettImp, L("IDFINPERCDC;CODCDC"));
+                            &DSDettFinPerCdC, {L("DESCDC")}, DSDettImp, L("IDIMP;NUMDETTIMP;CODCDC"));
     // the form puts the sibling schema's name in place of SCHEMAZORAK before opening it
     CfDettFinPerCdCZorak = query("CfDettFinPerCdCZorak",
                                  L("SELECT s.IMPORTO AS IMPORTOTOT, s.INDPRC, d.*, c.DESCDC FROM CFFINPERCDCZORAK s "
-                                   "JOIN CFDETTFINPERCDCZORAK d ON d.IDFINPERCDC = s.IDFINPERCDC "
+                                   "JOIN CFDETTFINPERCDCZORAK d ON d.IDIMP = s.IDIMP AND d.NUMDETTIMP = s.NUMDETTIMP "
                                    "LEFT JOIN SCHEMAZORAK.CGCENTRODICOSTO c ON c.CODCDC = d.CODCDCZORAK "
                                    "WHERE s.IDIMP = :IDIMP AND s.NUMDETTIMP = :NUMDETTIMP"),
-                                 &DSDettFinPerCdCZORAK, {}, DSDettImp, L("IDFINPERCDC;CODCDCZORAK"), "DSDettFinPerCdCZORAK");
+                                 &DSDettFinPerCdCZORAK, {}, DSDettImp, L("IDIMP;NUMDETTIMP;CODCDCZORAK"), "DSDettFinPerCdCZORAK");
     CfCodGestMand = query("CfCodGestMand", L("SELECT IDMAND, CODGESTMAND, DESGESTMAND FROM VWFRMCFMAND WHERE IDMAND = :IDMAND"),
                           &DSCodGestMand, {L("DESGESTMAND")}, DSMandati, L("IDMAND"));
     CFCodGestImp = query("CFCodGestImp",

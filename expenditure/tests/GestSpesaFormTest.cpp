@@ -10,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 
 #include <QAction>
@@ -283,6 +284,62 @@ TEST_F(GestSpesaFormTest, ExportingAnEmptyListSaysSoAndWritesNothing)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(L("DBGridImp.txt"))) << opened[0].toStdString();
     table::SetDocumentOpener({});
+}
+
+} // namespace corvan::expenditure::testing
+
+namespace corvan::expenditure::testing {
+
+TEST_F(GestSpesaFormTest, TheDetailFilterKeepsTheLiquidationsOfTheChosenCommitmentDetail)
+{
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    ASSERT_TRUE(f->BtnFiltraPerDettaglio->isEnabled());
+    auto choose = [f](qint64 detail) {
+        controls::TCVDBTreeView* tree = f->DbTreeCredImp;
+        for (int i = 0; i < tree->NodeCount(); ++i)
+            if (tree->NodeOf(tree->NodeAt(i)).values.value(QStringLiteral("NUMDETTIMP")).toLongLong() == detail)
+                tree->setCurrentItem(tree->NodeAt(i));
+    };
+    auto liquidations = [this] {
+        TDataSet* l = data->CfLiquidazioni;
+        return l->active() && !l->isEmpty() ? l->recordCount() : 0;
+    };
+    ASSERT_EQ(liquidations(), 1);
+    f->BtnFiltraPerDettaglio->setChecked(true);
+    f->BtnFiltraPerDettaglioClick();
+    const struct {
+        qint64 detail;
+        int listed;
+    } cases[] = {{2, 0}, {1, 1}, {2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        choose(c.detail);
+        EXPECT_EQ(liquidations(), c.listed);
+        EXPECT_EQ(data->CfLiquidazioni->filterSql(), QStringLiteral("NUMDETTIMP = %1").arg(c.detail)) << "the condition replaces the last";
+        if (c.listed)
+            EXPECT_FALSE(f->LConTotLiq->isHidden()) << "the total of the filtered liquidations is shown";
+    }
+    f->BtnFiltraPerDettaglio->setChecked(false);
+    f->BtnFiltraPerDettaglioClick();
+    EXPECT_EQ(liquidations(), 1);
+    EXPECT_TRUE(data->CfLiquidazioni->filterSql().isEmpty());
+    EXPECT_TRUE(f->LConTotLiq->isHidden());
+    // the position among the linked liquidations: "1 di 1" and, unfiltered, "/1"
+    f->PCImpLiqMan->setCurrentWidget(f->TSLiquidazioni);
+    ASSERT_EQ(f->PCImpLiqMan->currentWidget(), f->TSLiquidazioni);
+    EXPECT_EQ(f->LContLiq->text(), QStringLiteral("1 di 1"));
+    EXPECT_EQ(f->LConTotLiq->text(), QStringLiteral("/1"));
+}
+
+TEST_F(GestSpesaFormTest, TheMenuCodesOfTheThreeKindsOpenTheForm)
+{
+    for (const char* code : {"IMPEGNI", "LIQUIDAZIONI", "MANDATI"})
+        EXPECT_FALSE(CommandDispatcher::instance().IsAvailable(L(code))) << code;
+    RegisterExpenditureForms();
+    for (const char* code : {"IMPEGNI", "LIQUIDAZIONI", "MANDATI"})
+        EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(L(code))) << code;
+    CommandDispatcher::instance().Unregister(L("TFormGestSpesa.ShowForm"));
 }
 
 } // namespace corvan::expenditure::testing

@@ -364,7 +364,9 @@ TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubs
                        "WHERE o.ESER = ? AND (o.DTAANN IS NOT NULL OR o.IDMANDSOST IS NOT NULL) ORDER BY o.NUMMAND"),
                      {year}),
               (QStringList{S("1:0"), S("2:1")}));
-    EXPECT_EQ(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ?"), {year}), QStringList{S("2")});
+    EXPECT_EQ(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ? AND FLCONIMP = 'S'"), {year}), QStringList{S("2")});
+    // every expenditure chapter is listed, those without commitments marked for the form to leave out
+    EXPECT_NE(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ? AND FLCONIMP = 'N'"), {year}), QStringList{S("0")});
 }
 
 // The orders a treasury list still has to carry: printed and in no list, or listed and then annulled
