@@ -10,7 +10,6 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/engine/ValueChecks.h"
 
 namespace corvan::db {
 
@@ -40,7 +39,6 @@ int WriteMovement(CallContext& c, const Link& m, QVariantHash values)
 {
     const KindInfo& i = Info(m.kind);
     values.insert(i.key, m.id);
-    CheckDeclaredValues(c.sql(), TableOf(i.table), values);
     UpdateRow(c.sql(), TableOf(i.table), {i.key}, values);
     const QVariant stamp = c.sql().scalar(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
     c.sql().exec(S("UPDATE CFLOCKS SET TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ? AND CODSESSIONE = ?"),
@@ -58,7 +56,6 @@ int WriteDetail(CallContext& c, const QString& table, const QStringList& keys, c
         c.refuse(S("Il dettaglio %1 non esiste più: aggiornare i dati.").arg(key.constLast().toString()));
     for (int n = 0; n < keys.size(); ++n)
         values.insert(keys.at(n), key.at(n));
-    CheckDeclaredValues(c.sql(), TableOf(table), values);
     UpdateRow(c.sql(), TableOf(table), keys, values);
     return 1;
 }

@@ -1,0 +1,143 @@
+// The single-attribute updates of expenditure movements and their details: what each writes, that
+// the form's lock survives them, and what is refused (no lock, an order in a treasury list, values
+// that are not valid), with nothing written.
+
+#include "database/expenditure/tests/MovementChainFixture.h"
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+class MovementAttributesDb : public MovementChainDb {
+protected:
+    void SetUp() override
+    {
+        MovementChainDb::SetUp();
+        ASSERT_EQ(lockImp(101).result, 1);
+        act = value(S("SELECT MIN(IDATTO) FROM CFATTI"));
+        if (act == S("<null>")) {
+            act = S("77");
+            insert(S("CFATTI"), {{S("IDATTO"), 77}, {S("NUMATTO"), 12}});
+        }
+    }
+    QString act;
+};
+
+TEST_F(MovementAttributesDb, EachUpdateWritesItsAttributeAndTheLockStaysUsable)
+{
+    const struct {
+        const char *package, *fn;
+        QStringList args; // before the session
+        const char* check;  // SQL of the written values
+        const char* expected;
+    } cases[] = {
+        {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), act, S("Nuovo oggetto‡Neuer Gegenstand")},
+         "SELECT IDATTO || '|' || OGGETTO || '|' || OGGETTO__1 FROM CFIMPEGNI WHERE IDIMP = 101", "|Nuovo oggetto|Neuer Gegenstand"},
+        {"pkGestSpeseLiq", "fnCFLiquidazioniOggAttUpd", {S("201"), QString(), S("Liquidazione")},
+         "SELECT COALESCE(CAST(IDATTO AS VARCHAR(9)), '-') || '|' || OGGETTO FROM CFLIQUIDAZIONI WHERE IDLIQ = 201", "-|Liquidazione"},
+        {"pkGestSpeseMand", "fnCFMandatiOggAttUpd", {S("301"), act, S("Mandato")},
+         "SELECT OGGETTO FROM CFMANDATI WHERE IDMAND = 301", "Mandato"},
+        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "SELECT FLACOPERTURA FROM CFMANDATI WHERE IDMAND = 301", "S"},
+        {"pkGestSpeseMand", "fnCFMandContoTesor", {S("301"), S("CT01")}, "SELECT CODCONTOTESOR FROM CFMANDATI WHERE IDMAND = 301", "CT01"},
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("301"), S("E"), S("SP1"), S("TI1")},
+         "SELECT BOLLO || CODSPESE || CODTIPOIMP FROM CFMANDATI WHERE IDMAND = 301", "ESP1TI1"},
+        {"pkGestSpeseMand", "fnCFDettMandIdAllegUpd", {S("301"), S("1"), S("5"), S("s")},
+         "SELECT IDALLEGPAG || FLSOMMELEX FROM CFDETTMANDATI WHERE IDMAND = 301", "5S"},
+        {"pkGestSpeseMand", "fnCFDettMandCodVersUpd", {S("301"), S("1"), S("V7")}, "SELECT CODVERS FROM CFDETTMANDATI WHERE IDMAND = 301", "V7"},
+        {"pkGestSpeseMand", "fnCFDettMandPFinCofogUpd", {S("301"), S("1"), S("U.1.03.02"), S("01.3")},
+         "SELECT IDDESPFIN || ' ' || SIGLACOFOG FROM CFDETTMANDATI WHERE IDMAND = 301", "U.1.03.02 01.3"},
+        {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("I"), S("J12B34000000001"), S("Z0A1B2C3D4")},
+         "SELECT CODCUP || CODCIG FROM CFDETTIMPEGNI WHERE IDIMP = 101", "J12B34000000001Z0A1B2C3D4"},
+        {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("301"), S("1"), S("M"), QString(), S("Z9")},
+         "SELECT COALESCE(CODCUP, '-') || CODCIG FROM CFDETTMANDATI WHERE IDMAND = 301", "-Z9"},
+        {"pkGestSpeseMand", "fnCfMandatiAnn", {S("301"), S("02/03/2026"), S("Errore"), }, "SELECT DTAANN || MOTIVAZANN FROM CFMANDATI WHERE IDMAND = 301",
+         "2026-03-02Errore"},
+    };
+    for (const auto& c : cases) {
+        QStringList args = c.args;
+        args << kSes;
+        if (S(c.fn) == QLatin1String("fnCfMandatiAnn"))
+            args << S("?");
+        const CallResult r = call(S(c.package), S(c.fn), args);
+        ASSERT_EQ(r.result, 1) << c.fn << ": " << r.errDiag.toStdString();
+        QString expected = S(c.expected);
+        if (expected.startsWith(QLatin1Char('|')))
+            expected.prepend(act);
+        EXPECT_EQ(value(S(c.check)), expected) << c.fn;
+    }
+    // the lock moved onto every new stamp: the form's next write under it still passes
+    EXPECT_EQ(call(S("pkGestSpeseImp"), S("fnCFImpCodGestUpd"), {S("101"), QString(), kSes}).result, 1);
+    EXPECT_EQ(call(S("pkGestSpeseImp"), S("fnCfDettImpDel"), {S("101"), S("1"), kSes, S("S")}).result, 0) << "still liquidated";
+    EXPECT_EQ(holder(S("CFIMPEGNI"), 101), QString::number(body->sessionCode()));
+}
+
+TEST_F(MovementAttributesDb, RefusedUpdatesWriteNothing)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET NUMDISTINTA = 4 WHERE IDMAND = 301"));
+    ASSERT_EQ(lockMand(303, rossi).result, 1);
+    insert(S("CFDETTMANDATI"), {{S("IDMAND"), 303}, {S("NUMDETTMAND"), 1}, {S("IDCREDDEB"), subject.toLongLong()}, {S("IMPINI"), qint64(100)}});
+    const QString stamps = value(S("SELECT MAX(TMSLOCK) || MIN(TMSLOCK) FROM CFMANDATI")) + value(S("SELECT MAX(TMSLOCK) FROM CFDETTMANDATI"));
+    const struct {
+        const char *package, *fn;
+        QStringList args;
+        const char* message;
+        bool byRossi = false;
+    } cases[] = {
+        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "distinta di tesoreria"},
+        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("302"), S("S")}, "non è bloccato da questa sessione"},
+        {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), QString(), QString()}, "L'oggetto è obbligatorio"},
+        {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), S("987654"), S("Oggetto")}, "L'atto 987654 non esiste"},
+        {"pkGestSpeseImp", "fnCFImpCodGestUpd", {S("101"), S("NOCODE")}, "codice gestionale NOCODE non esiste"},
+        {"pkGestSpeseImp", "fnCFImpegniDestUsoUpd", {S("101"), S("987654")}, "non è del capitolo"},
+        {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("X"), QString(), QString()}, "Tipo di movimento non valido"},
+        {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("I"), S("J12B340000000012345"), QString()}, "CODCUP"},
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("303"), S("E"), QString(), QString()}, "in uso dall'utente ROSSI"},
+        // ROSSI's own order
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("303"), S("Z"), QString(), QString()}, "Codice del bollo non valido", true},
+        {"pkGestSpeseMand", "fnDatiPagamUpd", {S("303"), S("1"), other, S("1")}, "non è quello del dettaglio", true},
+        {"pkGestSpeseMand", "fnDatiPagamUpd", {S("303"), S("1"), subject, S("99")}, "non è del creditore", true},
+    };
+    for (const auto& c : cases) {
+        QStringList args = c.args;
+        args << kSes;
+        const CallResult r = call(S(c.package), S(c.fn), args, c.byRossi ? rossi : 0);
+        EXPECT_EQ(r.result, 0) << c.fn;
+        EXPECT_TRUE(r.errDiag.contains(S(c.message))) << c.fn << ": " << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT MAX(TMSLOCK) || MIN(TMSLOCK) FROM CFMANDATI")) + value(S("SELECT MAX(TMSLOCK) FROM CFDETTMANDATI")), stamps);
+    EXPECT_EQ(value(S("SELECT COALESCE(OGGETTO, '') || COALESCE(CODGEST, '-') FROM CFIMPEGNI WHERE IDIMP = 101")), S("Fornitura-"));
+
+    // a payment method of the detail's creditor, with the kind of payment it is
+    const QString method = value(S("SELECT MIN(NUMPAG) FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ?"), {subject.toLongLong()});
+    const CallResult pay = call(S("pkGestSpeseMand"), S("fnDatiPagamUpd"), {S("303"), S("1"), subject, method, kSes}, rossi);
+    ASSERT_EQ(pay.result, 1) << pay.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT NUMPAG FROM CFDETTMANDATI WHERE IDMAND = 303")), method);
+    EXPECT_EQ(value(S("SELECT IDTIPOPAG FROM CFDETTMANDATI WHERE IDMAND = 303")),
+              value(S("SELECT IDTIPOPAG FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?"), {subject.toLongLong(), method.toLongLong()}));
+}
+
+TEST_F(MovementAttributesDb, ACancellationNeedsADateFromTheOrdersOnAndAReasonAndHappensOnce)
+{
+    ASSERT_EQ(lockMand(302).result, 1);
+    const struct {
+        const char *date, *reason;
+        int result;
+        const char* message;
+    } cases[] = {
+        {"", "Errore", 0, "data di annullamento è obbligatoria"},
+        {"01/03/2026", "Errore", 0, "non può precedere quella del mandato (02/03/2026)"},
+        {"02/03/2026", "", 0, "motivazione"},
+        {"02/03/2026", "Errore", 1, ""},
+        {"03/03/2026", "Errore", 0, "è già annullato"},
+    };
+    for (const auto& c : cases) {
+        const CallResult r = call(S("pkGestSpeseMand"), S("fnCfMandatiAnn"), {S("302"), S(c.date), S(c.reason), kSes, S("?")});
+        EXPECT_EQ(r.result, c.result) << c.date << " " << c.reason;
+        EXPECT_TRUE(r.errDiag.contains(S(c.message))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT DTAANN FROM CFMANDATI WHERE IDMAND = 302")), S("2026-03-02"));
+}
+
+} // namespace
