@@ -83,6 +83,16 @@ void RequireManagementCode(CallContext& c)
         c.refuse(S("Il codice gestionale %1 non esiste.").arg(code.toString()));
 }
 
+// A code chosen from a list of the movements module (where it is declared): it must be in the list.
+void RequireListed(CallContext& c, const char* param, const char* table, const char* column, const char* what)
+{
+    const QVariant code = c.value(S(param));
+    if (code.isNull() || !FindTable(S(table)))
+        return;
+    if (!c.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(column)), {code}))
+        c.refuse(S("%1 %2 non esiste.").arg(S(what), code.toString()));
+}
+
 // A detail of the order, by the order's id and the detail number of the call's second argument.
 QVariantList OrderDetail(CallContext& c) { return {c.value(0), c.value(1)}; }
 const QStringList kOrderDetailKeys{QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")};
@@ -138,6 +148,7 @@ void RegisterMovementAttributeFunctions()
         .underHeldLock(held);
     RegisterFunction(kMand, S("fnCFMandContoTesor"), {IdParam(S("IDMAND")), text("CODCONTOTESOR"), SessionParam()}, [](CallContext& c) {
         const Link m = Locked(c, Kind::PaymentOrder);
+        RequireListed(c, "CODCONTOTESOR", "CFCONTITESORERIA", "CODCONTO", "Il conto di tesoreria");
         return WriteMovement(c, m, {{S("CODCONTOTESOR"), c.value(S("CODCONTOTESOR"))}});
     }).underHeldLock(held);
 
@@ -149,6 +160,8 @@ void RegisterMovementAttributeFunctions()
                          const QString stamp = c.text(S("BOLLO")).toUpper();
                          if (!stamp.isEmpty() && !QStringList{S("N"), S("E"), S("C"), S("I"), S("T")}.contains(stamp))
                              c.refuse(S("Codice del bollo non valido: %1.").arg(stamp));
+                         RequireListed(c, "CODSPESE", "CFCODSPESE", "CODSPESE", "Il codice spese");
+                         RequireListed(c, "CODTIPOIMP", "CFTIPIIMPUTAZ", "CODTIPOIMP", "Il tipo di imputazione");
                          return WriteMovement(c, m, {{S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)},
                                                      {S("CODSPESE"), c.value(S("CODSPESE"))},
                                                      {S("CODTIPOIMP"), c.value(S("CODTIPOIMP"))}});
@@ -175,6 +188,7 @@ void RegisterMovementAttributeFunctions()
                      {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), text("IDDESPFIN"), text("SIGLACOFOG"), SessionParam()},
                      [](CallContext& c) {
                          Locked(c, Kind::PaymentOrder);
+                         RequireListed(c, "IDDESPFIN", "CFDESPIANOFIN", "IDDESPFIN", "La voce del piano finanziario");
                          return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, OrderDetail(c),
                                             {{S("IDDESPFIN"), c.value(S("IDDESPFIN"))}, {S("SIGLACOFOG"), c.value(S("SIGLACOFOG"))}});
                      })

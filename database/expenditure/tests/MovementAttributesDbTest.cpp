@@ -27,33 +27,40 @@ protected:
 
 TEST_F(MovementAttributesDb, EachUpdateWritesItsAttributeAndTheLockStaysUsable)
 {
+    // codes of the lists the dialogs choose from
+    const QString account = value(S("SELECT MIN(CODCONTO) FROM CFCONTITESORERIA"));
+    const QString charge = value(S("SELECT MIN(CODSPESE) FROM CFCODSPESE"));
+    const QString imputation = value(S("SELECT MIN(CODTIPOIMP) FROM CFTIPIIMPUTAZ WHERE APP = 'S'"));
+    const QString plan = value(S("SELECT MIN(IDDESPFIN) FROM CFDESPIANOFIN WHERE APP = 'U'"));
+    for (const QString& code : {account, charge, imputation, plan})
+        ASSERT_NE(code, S("<null>"));
     const struct {
         const char *package, *fn;
         QStringList args; // before the session
-        const char* check;  // SQL of the written values
-        const char* expected;
+        const char* check; // SQL of the written values
+        QString expected;  // with "|" first: the act before it
     } cases[] = {
         {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), act, S("Nuovo oggetto‡Neuer Gegenstand")},
-         "SELECT IDATTO || '|' || OGGETTO || '|' || OGGETTO__1 FROM CFIMPEGNI WHERE IDIMP = 101", "|Nuovo oggetto|Neuer Gegenstand"},
+         "SELECT IDATTO || '|' || OGGETTO || '|' || OGGETTO__1 FROM CFIMPEGNI WHERE IDIMP = 101", S("|Nuovo oggetto|Neuer Gegenstand")},
         {"pkGestSpeseLiq", "fnCFLiquidazioniOggAttUpd", {S("201"), QString(), S("Liquidazione")},
-         "SELECT COALESCE(CAST(IDATTO AS VARCHAR(9)), '-') || '|' || OGGETTO FROM CFLIQUIDAZIONI WHERE IDLIQ = 201", "-|Liquidazione"},
+         "SELECT COALESCE(CAST(IDATTO AS VARCHAR(9)), '-') || '|' || OGGETTO FROM CFLIQUIDAZIONI WHERE IDLIQ = 201", S("-|Liquidazione")},
         {"pkGestSpeseMand", "fnCFMandatiOggAttUpd", {S("301"), act, S("Mandato")},
-         "SELECT OGGETTO FROM CFMANDATI WHERE IDMAND = 301", "Mandato"},
-        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "SELECT FLACOPERTURA FROM CFMANDATI WHERE IDMAND = 301", "S"},
-        {"pkGestSpeseMand", "fnCFMandContoTesor", {S("301"), S("CT01")}, "SELECT CODCONTOTESOR FROM CFMANDATI WHERE IDMAND = 301", "CT01"},
-        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("301"), S("E"), S("SP1"), S("TI1")},
-         "SELECT BOLLO || CODSPESE || CODTIPOIMP FROM CFMANDATI WHERE IDMAND = 301", "ESP1TI1"},
+         "SELECT OGGETTO FROM CFMANDATI WHERE IDMAND = 301", S("Mandato")},
+        {"pkGestSpeseMand", "fnCFMandFlagCopUpd", {S("301"), S("S")}, "SELECT FLACOPERTURA FROM CFMANDATI WHERE IDMAND = 301", S("S")},
+        {"pkGestSpeseMand", "fnCFMandContoTesor", {S("301"), account}, "SELECT CODCONTOTESOR FROM CFMANDATI WHERE IDMAND = 301", account},
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("301"), S("E"), charge, imputation},
+         "SELECT BOLLO || '|' || CODSPESE || '|' || CODTIPOIMP FROM CFMANDATI WHERE IDMAND = 301", S("E|") + charge + S("|") + imputation},
         {"pkGestSpeseMand", "fnCFDettMandIdAllegUpd", {S("301"), S("1"), S("5"), S("s")},
-         "SELECT IDALLEGPAG || FLSOMMELEX FROM CFDETTMANDATI WHERE IDMAND = 301", "5S"},
-        {"pkGestSpeseMand", "fnCFDettMandCodVersUpd", {S("301"), S("1"), S("V7")}, "SELECT CODVERS FROM CFDETTMANDATI WHERE IDMAND = 301", "V7"},
-        {"pkGestSpeseMand", "fnCFDettMandPFinCofogUpd", {S("301"), S("1"), S("U.1.03.02"), S("01.3")},
-         "SELECT IDDESPFIN || ' ' || SIGLACOFOG FROM CFDETTMANDATI WHERE IDMAND = 301", "U.1.03.02 01.3"},
+         "SELECT IDALLEGPAG || FLSOMMELEX FROM CFDETTMANDATI WHERE IDMAND = 301", S("5S")},
+        {"pkGestSpeseMand", "fnCFDettMandCodVersUpd", {S("301"), S("1"), S("V7")}, "SELECT CODVERS FROM CFDETTMANDATI WHERE IDMAND = 301", S("V7")},
+        {"pkGestSpeseMand", "fnCFDettMandPFinCofogUpd", {S("301"), S("1"), plan, S("01.3")},
+         "SELECT IDDESPFIN || ' ' || SIGLACOFOG FROM CFDETTMANDATI WHERE IDMAND = 301", plan + S(" 01.3")},
         {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("I"), S("J12B34000000001"), S("Z0A1B2C3D4")},
-         "SELECT CODCUP || CODCIG FROM CFDETTIMPEGNI WHERE IDIMP = 101", "J12B34000000001Z0A1B2C3D4"},
+         "SELECT CODCUP || CODCIG FROM CFDETTIMPEGNI WHERE IDIMP = 101", S("J12B34000000001Z0A1B2C3D4")},
         {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("301"), S("1"), S("M"), QString(), S("Z9")},
-         "SELECT COALESCE(CODCUP, '-') || CODCIG FROM CFDETTMANDATI WHERE IDMAND = 301", "-Z9"},
-        {"pkGestSpeseMand", "fnCfMandatiAnn", {S("301"), S("02/03/2026"), S("Errore"), }, "SELECT DTAANN || MOTIVAZANN FROM CFMANDATI WHERE IDMAND = 301",
-         "2026-03-02Errore"},
+         "SELECT COALESCE(CODCUP, '-') || CODCIG FROM CFDETTMANDATI WHERE IDMAND = 301", S("-Z9")},
+        {"pkGestSpeseMand", "fnCfMandatiAnn", {S("301"), S("02/03/2026"), S("Errore")}, "SELECT DTAANN || MOTIVAZANN FROM CFMANDATI WHERE IDMAND = 301",
+         S("2026-03-02Errore")},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;
@@ -62,7 +69,7 @@ TEST_F(MovementAttributesDb, EachUpdateWritesItsAttributeAndTheLockStaysUsable)
             args << S("?");
         const CallResult r = call(S(c.package), S(c.fn), args);
         ASSERT_EQ(r.result, 1) << c.fn << ": " << r.errDiag.toStdString();
-        QString expected = S(c.expected);
+        QString expected = c.expected;
         if (expected.startsWith(QLatin1Char('|')))
             expected.prepend(act);
         EXPECT_EQ(value(S(c.check)), expected) << c.fn;
@@ -91,6 +98,10 @@ TEST_F(MovementAttributesDb, RefusedUpdatesWriteNothing)
         {"pkGestSpeseImp", "fnCFImpegniOggAttUpd", {S("101"), S("987654"), S("Oggetto")}, "L'atto 987654 non esiste"},
         {"pkGestSpeseImp", "fnCFImpCodGestUpd", {S("101"), S("NOCODE")}, "codice gestionale NOCODE non esiste"},
         {"pkGestSpeseImp", "fnCFImpegniDestUsoUpd", {S("101"), S("987654")}, "non è del capitolo"},
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("303"), S("E"), S("NOSPESE"), QString()}, "Il codice spese NOSPESE non esiste", true},
+        {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("303"), S("E"), QString(), S("NOTIPO")}, "tipo di imputazione NOTIPO non esiste", true},
+        {"pkGestSpeseMand", "fnCFMandContoTesor", {S("303"), S("NOCONTO")}, "Il conto di tesoreria NOCONTO non esiste", true},
+        {"pkGestSpeseMand", "fnCFDettMandPFinCofogUpd", {S("303"), S("1"), S("U.9.99"), QString()}, "piano finanziario U.9.99 non esiste", true},
         {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("X"), QString(), QString()}, "Tipo di movimento non valido"},
         {"pkGestSpeseMand", "fnCFDettMICUPCIGUpd", {S("101"), S("1"), S("I"), S("J12B340000000012345"), QString()}, "CODCUP"},
         {"pkGestSpeseMand", "fnCFMandBolloSpeImputazUpd", {S("303"), S("E"), QString(), QString()}, "in uso dall'utente ROSSI"},
