@@ -228,6 +228,58 @@ void RegisterMovementAttributeFunctions()
                      })
         .underHeldLock(held);
 
+    // A liquidation moves to another commitment detail by detail: each onto the first detail of the
+    // new commitment of the same creditor, which must have what the detail takes; its orders and
+    // the invoices carried on to it follow. The output slot gets the new commitment's id.
+    RegisterFunction(kLiq, S("fnCambioImp"), {IdParam(S("IDLIQ")), IdParam(S("IDIMP")), SessionParam(), Out(S("IDIMPNUOVO"))},
+                     [](CallContext& c) {
+                         const Link m = Locked(c, Kind::Liquidation);
+                         const QVariant target = c.value(S("IDIMP"));
+                         if (target.isNull())
+                             c.refuse(S("Nessun impegno selezionato."));
+                         const Link commitment = Movement(c, Kind::Commitment, target);
+                         const auto row = c.sql().firstRow(S("SELECT l.IDIMP, i.DTAANN FROM CFLIQUIDAZIONI l, CFIMPEGNI i "
+                                                             "WHERE l.IDLIQ = ? AND i.IDIMP = ?"), {m.id, target});
+                         if (!row->at(0).isNull() && row->at(0).toLongLong() == target.toLongLong())
+                             c.refuse(S("La liquidazione è già di questo impegno."));
+                         if (!row->at(1).isNull())
+                             c.refuse(S("%1 è annullato.").arg(commitment.label));
+                         RefuseHeldByOthers(c, commitment);
+                         QSqlQuery q = c.sql().query(S("SELECT dl.NUMDETTLIQ, COALESCE(dl.IDCREDDEB, di.IDCREDDEB) FROM CFDETTLIQUIDAZIONI dl "
+                                                       "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = dl.IDIMP AND di.NUMDETTIMP = dl.NUMDETTIMP "
+                                                       "WHERE dl.IDLIQ = ? ORDER BY dl.NUMDETTLIQ"), {m.id});
+                         std::vector<std::pair<QVariant, QVariant>> moves; // liquidation detail, commitment detail
+                         while (q.next()) {
+                             const QVariant detail = c.sql().scalar(S("SELECT MIN(NUMDETTIMP) FROM CFDETTIMPEGNI WHERE IDIMP = ? AND IDCREDDEB = ?"),
+                                                                    {target, q.value(1)});
+                             if (detail.isNull())
+                                 c.refuse(S("%1 non ha un dettaglio del creditore del dettaglio %2 della liquidazione.")
+                                              .arg(commitment.label, q.value(0).toString()));
+                             moves.emplace_back(q.value(0), detail);
+                         }
+                         if (moves.empty())
+                             c.refuse(S("La liquidazione non ha dettagli."));
+                         for (const auto& [liqDetail, impDetail] : moves) {
+                             const QVariantList from{m.id, liqDetail}, to{target, impDetail};
+                             c.sql().exec(S("UPDATE CFDETTLIQUIDAZIONI SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                             c.sql().exec(S("UPDATE CFDETTMANDATI SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                             c.sql().exec(S("UPDATE CFFATFIN SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                         }
+                         c.sql().exec(S("UPDATE CFMANDATI SET IDIMP = ? WHERE IDLIQ = ?"), {target, m.id});
+                         std::vector<Check> checks;
+                         for (const auto& [liqDetail, impDetail] : moves)
+                             checks.push_back({S("VWFRMCFDETTIMP"), S("DISPLIQ"), {S("IDIMP"), S("NUMDETTIMP")}, {target, impDetail},
+                                               [commitment, n = impDetail](Amount after) {
+                                                   return S("%1, dettaglio %2: non ha abbastanza da liquidare, mancano %3.")
+                                                       .arg(commitment.label, n.toString(), FormatCurrency(-after));
+                                               }});
+                         Verify(c, checks);
+                         WriteMovement(c, m, {{S("IDIMP"), target}});
+                         c.setOutput(S("IDIMPNUOVO"), target.toString());
+                         return 1;
+                     })
+        .underHeldLock(held);
+
     // Cancellation: the date may not come before the order's, and a cancelled order stays so. The
     // output slot gets the order's id.
     RegisterFunction(kMand, S("fnCfMandatiAnn"),

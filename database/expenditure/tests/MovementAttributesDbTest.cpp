@@ -129,6 +129,51 @@ TEST_F(MovementAttributesDb, RefusedUpdatesWriteNothing)
               value(S("SELECT IDTIPOPAG FROM CFANAGRCREDTIPIPAG WHERE IDCREDDEB = ? AND NUMPAG = ?"), {subject.toLongLong(), method.toLongLong()}));
 }
 
+// Liquidation 201 (600,00 of the subject, paid in part by order 301, with an invoice) moves to
+// another commitment.
+TEST_F(MovementAttributesDb, ALiquidationMovesToAnotherCommitmentsDetailOfItsCreditorWithItsOrdersAndInvoices)
+{
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 102}, {S("ESER"), 2026}, {S("NUMIMP"), 2}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 102}, {S("NUMDETTIMP"), 1}, {S("IDCREDDEB"), other.toLongLong()}, {S("IMPINI"), qint64(90000)}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 102}, {S("NUMDETTIMP"), 2}, {S("IDCREDDEB"), subject.toLongLong()}, {S("IMPINI"), qint64(50000)}});
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 103}, {S("ESER"), 2026}, {S("NUMIMP"), 3}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 103}, {S("NUMDETTIMP"), 1}, {S("IDCREDDEB"), other.toLongLong()}, {S("IMPINI"), qint64(90000)}});
+    const auto change = [&](const char* target) { return call(S("pkGestSpeseLiq"), S("fnCambioImp"), {S("201"), S(target), kSes, S("?")}); };
+    const auto where = [&] {
+        return value(S("SELECT l.IDIMP || ' ' || d.IDIMP || '/' || d.NUMDETTIMP || ' ' || m.IDIMP || '/' || m.NUMDETTIMP || ' ' || f.IDIMP || ' ' || o.IDIMP "
+                       "FROM CFLIQUIDAZIONI l JOIN CFDETTLIQUIDAZIONI d ON d.IDLIQ = l.IDLIQ JOIN CFDETTMANDATI m ON m.IDLIQ = l.IDLIQ "
+                       "JOIN CFFATFIN f ON f.IDLIQ = l.IDLIQ JOIN CFMANDATI o ON o.IDMAND = m.IDMAND WHERE l.IDLIQ = 201"));
+    };
+    const struct {
+        const char* target;
+        const char* message;
+    } refused[] = {
+        {"101", "già di questo impegno"},
+        {"103", "L'impegno n. 3/2026 non ha un dettaglio del creditore"},
+        {"102", "L'impegno n. 2/2026, dettaglio 2: non ha abbastanza da liquidare, mancano € 100,00"},
+        {"999", "non esiste più"},
+    };
+    for (const auto& r : refused) {
+        const CallResult c = change(r.target);
+        EXPECT_EQ(c.result, 0) << r.target;
+        EXPECT_TRUE(c.errDiag.contains(S(r.message))) << r.target << ": " << c.errDiag.toStdString();
+    }
+    EXPECT_EQ(where(), S("101 101/1 101/1 101 101"));
+
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTIMPEGNI SET IMPINI = 60000 WHERE IDIMP = 102 AND NUMDETTIMP = 2"));
+    ASSERT_EQ(lockImp(102, rossi).result, 1);
+    const CallResult held = change("102");
+    EXPECT_EQ(held.result, 0);
+    EXPECT_TRUE(held.errDiag.contains(S("ROSSI"))) << held.errDiag.toStdString();
+    ASSERT_EQ(releaseImp(102, rossi).result, 1);
+
+    const CallResult moved = change("102");
+    ASSERT_EQ(moved.result, 1) << moved.errDiag.toStdString();
+    EXPECT_EQ(where(), S("102 102/2 102/2 102 102"));
+    EXPECT_EQ(cents(S("SELECT DISPLIQ FROM VWFRMCFDETTIMP WHERE IDIMP = 101 AND NUMDETTIMP = 1")), 90000) << "only 202 is left on it";
+    EXPECT_EQ(cents(S("SELECT DISPLIQ FROM VWFRMCFDETTIMP WHERE IDIMP = 102 AND NUMDETTIMP = 2")), 0);
+}
+
 TEST_F(MovementAttributesDb, ACancellationNeedsADateFromTheOrdersOnAndAReasonAndHappensOnce)
 {
     ASSERT_EQ(lockMand(302).result, 1);
