@@ -112,8 +112,7 @@ void CloseNumberingGap(CallContext& c, const QVariant& year, const QVariant& num
             c.refuse(S("La numerazione dei mandati non può essere compattata: %1 è in una distinta di tesoreria.").arg(label));
         later.push_back({Kind::PaymentOrder, q.value(0), q.value(4).toString(), label});
     }
-    for (const Link& l : later)
-        RefuseHeldByOthers(c, l);
+    RefuseHeldByOthers(c, later);
     if (!later.empty())
         c.sql().exec(S("UPDATE CFMANDATI SET NUMMAND = NUMMAND - 1, TMSLOCK = ? WHERE ESER = ? AND NUMMAND > ?"),
                      {NewLockStamp(), year, number});
