@@ -1,7 +1,7 @@
 // The views of the register's history page over the movements of a subject: commitments,
 // liquidations and payment orders, assessments and collection orders (declared by the expenditure and
-// revenue modules), their acts, and the invoices linked to them (declared here with the columns the
-// register reads, for the invoice subsystem to take over and widen).
+// revenue modules, which also hold the movement lists), their acts, and the invoices linked to them
+// (declared here with the columns the register reads, for the invoice subsystem to take over and widen).
 
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
@@ -63,14 +63,6 @@ void DeclareMovements(Module& m) {
                QStringLiteral(", o.IMPINI, d.IDCREDDEB, o.IDMAND, o.DTAANN, d.IDLIQ "
                               "FROM CFDETTMANDATI d JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
                               "LEFT JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ") +
-               act.arg(QStringLiteral("o")));
-    m.view(QStringLiteral("VWFRMCFMAND"),
-           QStringLiteral("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.NUMMAND, o.IDLIQ, o.IDIMP, o.DTAMAND, o.IDATTO, "
-                          "at.NUMATTO, at.DTAATTO, ") + actText + QStringLiteral(" AS DESESTESA, ") +
-               MlAs(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
-               QStringLiteral(", o.MOTIVAZANN, o.NUMDISTINTA, o.DTADISTINTA, o.IDCAPITOLO, c.CAP, c.ART, c.UEB, o.DTASTAMPA, "
-                              "o.DTAANN, o.IMPINI, o.DTASCAD, o.TMSLOCK FROM CFMANDATI o "
-                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") +
                act.arg(QStringLiteral("o")));
     m.view(QStringLiteral("VWFRMACCERTPERDEB"),
            QStringLiteral("SELECT e.ESER, e.NUMACC, e.DTAACC, c.CAP, c.ART, c.UEB, ") + actText + QStringLiteral(" AS DESESTESA, ") +
@@ -153,16 +145,6 @@ void DeclareHistory(Module& m) {
                               "f.FLACQVEN, x.IDFATFIN, x.IMPFIN, x.IDIMP, x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IDMAND, "
                               "x.NUMDETTMAND, x.IDACC, x.NUMDETTACC, x.IDREV, x.NUMDETTREV, x.TMSLOCK AS TMSLOCKFATFIN, f.IMPFATT + ") +
                notes + QStringLiteral(" AS IMP FROM CIFATTURE f JOIN CFFATFIN x ON x.IDFATT = f.IDFATT"));
-
-    const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
-    m.view(QStringLiteral("VWFRMCFLIQ"),
-           QStringLiteral("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.IDIMP, l.CODCDR, l.DTALIQ, l.IDATTO, at.NUMATTO, "
-                          "at.DTAATTO, ") + ActText(QStringLiteral("at")) +
-               QStringLiteral(" AS DESESTESA, at.IDTIPOATTO, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("l")) +
-               QStringLiteral(", i.IDCAPITOLO, c.CAP, c.ART, l.NUMCDR, l.CODRESP, l.IMPINI, l.IMPRES, l.DTAANN, l.TMSLOCK "
-                              "FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
-                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
-               act.arg(QStringLiteral("l")));
 
     // The movements an invoice is linked to, one view per kind: the movement, its detail and both objects.
     struct Link {

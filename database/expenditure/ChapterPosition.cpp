@@ -1,6 +1,7 @@
 #include "database/expenditure/ChapterPosition.h"
 
 #include "database/engine/Function.h"
+#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 
@@ -15,7 +16,9 @@ QString TotalSql(ChapterTotal total)
 {
     switch (total) {
     case ChapterTotal::Commitments:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFIMPEGNI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+        // a commitment counts with its variations
+        return QStringLiteral("SELECT SUM(%1) FROM CFIMPEGNI i WHERE i.IDCAPITOLO = ? AND i.DTAANN IS NULL")
+            .arg(movementsql::CommitmentAmount(QStringLiteral("i")));
     case ChapterTotal::Liquidations:
         return QStringLiteral("SELECT SUM(l.IMPINI) FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
                               "WHERE i.IDCAPITOLO = ? AND l.DTAANN IS NULL");

@@ -2,6 +2,7 @@
 
 #include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
+#include "database/withholding/WithholdingDatabase.h"
 
 #include <mutex>
 
@@ -10,6 +11,7 @@ namespace corvan::db {
 void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
+void RegisterExpenditureSessionViews();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
 
@@ -17,6 +19,8 @@ void RegisterExpenditureDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // the form reads the withholdings of its payment-order details
+        RegisterWithholdingDatabase();
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"),
             ChapterTotal::Commitments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseLiq"), QStringLiteral("fnCfLiquidazioniCap"), QStringLiteral("S"),
@@ -28,6 +32,7 @@ void RegisterExpenditureDatabase()
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
+        RegisterExpenditureSessionViews();
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();
     });

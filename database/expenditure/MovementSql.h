@@ -55,6 +55,43 @@ inline QString Ordered(const QString& idLiq, const QString& numDettLiq)
                          QStringLiteral("NUMDETTMAND"), QStringLiteral("IDLIQ"), QStringLiteral("NUMDETTLIQ"), idLiq, numDettLiq);
 }
 
+// The signed variations of the details of a commitment (alias of a CFIMPEGNI row); with `asAt` (an
+// SQL date expression) only those dated on or before it.
+inline QString CommitmentVariations(const QString& i, const QString& asAt = QString())
+{
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zs.DTAMOV IS NULL OR zs.DTAMOV <= %1)").arg(asAt);
+    return QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END), 0) "
+                          "FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR WHERE zs.IDIMP = %1.IDIMP%2)")
+        .arg(i, dated);
+}
+
+// What a commitment is worth now: its initial amount with its variations.
+inline QString CommitmentAmount(const QString& i)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(i, CommitmentVariations(i));
+}
+
+// What the payment orders took of a commitment as things stood at the end of `asAt` (an SQL date
+// expression): orders issued by then and not annulled by then, net of the reductions made by then.
+inline QString OrderedOnCommitmentAsAt(const QString& i, const QString& asAt)
+{
+    const QString live = QStringLiteral("zo.DTAMAND <= %1 AND (zo.DTAANN IS NULL OR zo.DTAANN > %1)").arg(asAt);
+    return QStringLiteral("((SELECT COALESCE(SUM(zm.IMPINI), 0) FROM CFDETTMANDATI zm JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
+                          "WHERE zm.IDIMP = %1.IDIMP AND %2) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
+                          "FROM CFSTORNIMAND zr JOIN CFDETTMANDATI zm ON zm.IDMAND = zr.IDMAND AND zm.NUMDETTMAND = zr.NUMDETTMAND "
+                          "JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND WHERE zm.IDIMP = %1.IDIMP AND %2 "
+                          "AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %3)))")
+        .arg(i, live, asAt);
+}
+
+// What a liquidation (alias of a CFLIQUIDAZIONI row) still waits for: its details less what the
+// payment orders not annulled took of them.
+inline QString LiquidationToOrder(const QString& l)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(zq.IMPINI - %2), 0) FROM CFDETTLIQUIDAZIONI zq WHERE zq.IDLIQ = %1.IDLIQ)")
+        .arg(l, Ordered(QStringLiteral("zq.IDLIQ"), QStringLiteral("zq.NUMDETTLIQ")));
+}
+
 // An assessment detail (alias of a CFDETTACCERTAMENTI row) with its variations.
 inline QString AssessmentDetailAmount(const QString& d)
 {

@@ -4,6 +4,8 @@
 // declaration; the views, writes and numbering are the movements module's.
 
 #include "database/engine/Schema.h"
+#include "database/engine/Sql.h"
+#include <QStringList>
 
 namespace corvan::db {
 
@@ -39,6 +41,30 @@ inline void DeclareActTables(Module& m)
         .lockStamp(QStringLiteral("CODSES"))
         .values(QStringLiteral("FLAPP"), {QStringLiteral("E"), QStringLiteral("S")})
         .values(QStringLiteral("FLTIPOVAR"), {QStringLiteral("A"), QStringLiteral("D")});
+}
+
+// "2009-03-01" -> "01/03/2009" in SQL.
+inline QString ItalianDateSql(const QString& column)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE SUBSTR(%1, 9, 2) || '/' || SUBSTR(%1, 6, 2) || '/' || SUBSTR(%1, 1, 4) END")
+        .arg(column);
+}
+
+// The act in full, in each language version of its type and object: "Determina n. 12 del 01/03/2009 - Oggetto",
+// for a CFATTI row `act` joined to its CFTIPIATTO row `type`; null when there is no act. The act list
+// and every movement view read it, so a movement shows its act as the act list does.
+inline QString DesEstesaSql(const QString& act = QStringLiteral("a"), const QString& type = QStringLiteral("ta"))
+{
+    QStringList versions;
+    for (int i = 0; i <= 3; ++i) {
+        const QString suffix = i == 0 ? QString() : QStringLiteral("__%1").arg(i);
+        versions << QStringLiteral("COALESCE(NULLIF(%3.DESTIPOATTO%1, ''), %3.DESTIPOATTO, '') || ' n. ' || CAST(%4.NUMATTO AS VARCHAR(12)) || "
+                                   "' del ' || COALESCE(%2, '') || CASE WHEN COALESCE(NULLIF(%4.OGGETTO%1, ''), %4.OGGETTO) IS NULL THEN '' "
+                                   "ELSE ' - ' || COALESCE(NULLIF(%4.OGGETTO%1, ''), %4.OGGETTO) END")
+                        .arg(suffix, ItalianDateSql(act + QStringLiteral(".DTAATTO")), type, act);
+    }
+    return QStringLiteral("(CASE WHEN %1.IDATTO IS NULL THEN NULL ELSE ").arg(act) +
+        versions.join(QStringLiteral(" || '") + LangSeparator + QStringLiteral("' || ")) + QStringLiteral(" END)");
 }
 
 } // namespace corvan::db

@@ -3,6 +3,7 @@
 // movement forms' look-ups read.
 
 #include "database/movements/MovementsInternal.h"
+#include "database/movements/ActTables.h"
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -18,27 +19,6 @@ const QString kPkGestServ = QStringLiteral("PkGestServ");
 
 // The text of the predefined-act refusal, as the forms show it too.
 const QString kPredefined = QStringLiteral("L'Atto selezionato è predefinito e non può essere modificato");
-
-// "2009-03-01" -> "01/03/2009" in SQL.
-QString ItalianDateSql(const QString& column)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE SUBSTR(%1, 9, 2) || '/' || SUBSTR(%1, 6, 2) || '/' || SUBSTR(%1, 1, 4) END")
-        .arg(column);
-}
-
-// The act in full, in each language version of its type and object: "Determina n. 12 del 01/03/2009 - Oggetto".
-QString DesEstesaSql()
-{
-    QStringList versions;
-    for (int i = 0; i <= 3; ++i) {
-        const QString suffix = i == 0 ? QString() : QStringLiteral("__%1").arg(i);
-        versions << QStringLiteral("COALESCE(NULLIF(ta.DESTIPOATTO%1, ''), ta.DESTIPOATTO, '') || ' n. ' || CAST(a.NUMATTO AS VARCHAR(12)) || "
-                                   "' del ' || COALESCE(%2, '') || CASE WHEN COALESCE(NULLIF(a.OGGETTO%1, ''), a.OGGETTO) IS NULL THEN '' "
-                                   "ELSE ' - ' || COALESCE(NULLIF(a.OGGETTO%1, ''), a.OGGETTO) END")
-                        .arg(suffix, ItalianDateSql(QStringLiteral("a.DTAATTO")));
-    }
-    return QLatin1Char('(') + versions.join(QStringLiteral(" || '") + LangSeparator + QStringLiteral("' || ")) + QLatin1Char(')');
-}
 
 // Declared tables, other than the acts', that name an act: an act they name is not deleted.
 void RefuseActInUse(SqlRunner& sql, const QVariant& idAtto)

@@ -13,10 +13,10 @@ TDMGestSpese* g_data = nullptr;
 TDMVwGestSpese* g_views = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-// The act's text comes with the header, as the dialogs show it.
+// The head views bring the act's text themselves.
 QString WithAct(const char* view, const char* condition)
 {
-    return L("SELECT m.*, a.DESESTESA FROM %1 m LEFT JOIN VWFRMCFATTI a ON a.IDATTO = m.IDATTO WHERE %2").arg(L(view), L(condition));
+    return L("SELECT m.* FROM %1 m WHERE %2").arg(L(view), L(condition));
 }
 
 } // namespace

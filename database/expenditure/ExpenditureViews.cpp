@@ -1,0 +1,187 @@
+// The views the expenditure form and its dialogs read: the movement heads of the three kinds with
+// their act, chapter and figures, the chapters that carry movements of each kind, and the detail,
+// variation and reduction rows. Every figure is computed from the rows (MovementSql.h); annulled
+// movements count for nothing.
+
+#include "database/engine/ColumnList.h"
+#include "database/expenditure/MovementSql.h"
+#include "database/movements/ActTables.h"
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The act of `idAtto` as a, its type as ta.
+QString ActJoin(const QString& idAtto)
+{
+    return S(" LEFT JOIN CFATTI a ON a.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO").arg(idAtto);
+}
+QString ActColumns(const QString& idAtto)
+{
+    return S("%1 AS IDATTO, a.NUMATTO, a.DTAATTO, ").arg(idAtto) + DesEstesaSql() + S(" AS DESESTESA, a.IDTIPOATTO");
+}
+
+// The head of a commitment, of a liquidation and of a payment order: the columns the lists and the
+// form's header read, the same in every list of a kind.
+QString CommitmentHead()
+{
+    return S("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + ActColumns(S("i.IDATTO")) + S(", ") +
+        MlAs(S("OGGETTO"), S("i")) +
+        S(", i.NUMCDR, i.CODRESP, i.CODCDR, i.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
+        movementsql::ManagementCodeColumns(S("i"), false, S("CODGESTIMP"), S("DESGESTIMP")) +
+        S(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + movementsql::CommitmentAmount(S("i")) + S(" AS IMPINI, ") +
+        movementsql::CommitmentToPay(S("i")) + S(" AS IMPRES, ") + movementsql::CommitmentVariations(S("i")) +
+        S(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
+        movementsql::ManagementCodeJoins(S("i"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("i.IDATTO"));
+}
+
+// A liquidation stands on the chapter of its commitment.
+QString LiquidationHead(const QString& extraColumns, const QString& extraJoins)
+{
+    return S("SELECT l.IDLIQ AS ID, l.IDLIQ, l.ESER, l.NUMLIQ, l.IDIMP, l.CODCDR, l.DTALIQ, ") + ActColumns(S("l.IDATTO")) + S(", ") +
+        MlAs(S("OGGETTO"), S("l")) +
+        S(", i.IDCAPITOLO, c.CAP, c.ART, c.UEB, l.NUMCDR, l.CODRESP, l.IMPINI, ") + movementsql::LiquidationToOrder(S("l")) +
+        S(" AS IMPRES, l.DTAANN, l.CODSES, l.TMSLOCK") + extraColumns +
+        S(" FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") +
+        ActJoin(S("l.IDATTO")) + extraJoins;
+}
+
+// DESCONTOTESOR: the treasury accounts are the treasury's; until it keeps them the code stands for itself.
+QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
+{
+    return S("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.DTAINIZIO, o.DTAFINE, o.NUMMAND, o.IDLIQ, o.IDIMP, o.DTAMAND, ") +
+        ActColumns(S("o.IDATTO")) + S(", ") + MlAs(S("OGGETTO"), S("o")) + S(", ") + MlAs(S("MOTIVAZANN"), S("o")) +
+        S(", o.NUMDISTINTA, o.DTADISTINTA, o.IDMANDSOST, o.IDCAPITOLO, o.IDDESTUSO, zc.CAP, zc.ART, zc.UEB, ") +
+        movementsql::ManagementCodeColumns(S("o"), false, S("CODGESTMAND"), S("DESGESTMAND")) +
+        S(", zc.CODGEST AS CODGESTCAP, o.NUMCDR, o.CODRESP, o.CODCDR, o.DTASTAMPA, o.DTAANN, o.BOLLO, o.CODSPESE, o.CODTIPOIMP, "
+          "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, o.CODCONTOTESOR AS DESCONTOTESOR, "
+          "o.CODSES, o.TMSLOCK") +
+        extraColumns + S(" FROM CFMANDATI o") + movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) +
+        ActJoin(S("o.IDATTO")) + extraJoins;
+}
+
+// The chapter columns of the chapter lists, for a CFCAPITOLIPEG row c.
+QString ChapterColumns()
+{
+    return S("c.ESER, c.IDCAPITOLO, c.CAP, c.ART, c.UEB, ") + MlAs(S("DESANAGRCAP"), S("g")) +
+        S(", c.UEB118, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, g.FLFONDOPLUR, 'N') AS FLFONDOPLUR");
+}
+QString ChapterJoins()
+{
+    return S(" LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART");
+}
+
+} // namespace
+
+void DeclareExpenditureViews(Module& m)
+{
+    using namespace movementsql;
+
+    m.view(S("VWFRMCFIMP"), CommitmentHead());
+    m.view(S("VWFRMCFLIQ"), LiquidationHead(QString(), QString()));
+    m.view(S("VWFRMCFMAND"), PaymentOrderHead(QString(), QString()));
+    // one row per detail: the detail filter and the creditor search read the detail's columns; the
+    // forms read them with DISTINCT over the head columns
+    m.view(S("VWFRMCFLIQPERDETT"),
+           LiquidationHead(S(", zd.NUMDETTLIQ, zd.NUMDETTIMP, zd.IDCREDDEB"),
+                           S(" LEFT JOIN CFDETTLIQUIDAZIONI zd ON zd.IDLIQ = l.IDLIQ")));
+    m.view(S("VWFRMCFMANDPERDETT"),
+           PaymentOrderHead(S(", zd.NUMDETTMAND, zd.NUMDETTLIQ, zd.IDCREDDEB"), S(" LEFT JOIN CFDETTMANDATI zd ON zd.IDMAND = o.IDMAND")));
+
+    // The chapters that carry movements of each kind. Liquidations stand on their commitment's chapter
+    // and are listed under the year of the liquidation (ESERLIQ), payment orders under theirs (ESERMAND).
+    // CODRESP: the manager of the chapter's assignment
+    m.view(S("VWFRMCFIMPCAP"),
+           S("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
+               S(", r.CODRESP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
+               S(" WHERE c.APP = 'S' AND EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO)"));
+    m.view(S("VWFRMCFLIQCAP"),
+           S("SELECT DISTINCT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
+               S(", l.ESER AS ESERLIQ FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
+                 "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO") + ChapterJoins());
+    m.view(S("VWFRMCFMANDCAP"),
+           S("SELECT DISTINCT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
+               S(", o.ESER AS ESERMAND FROM CFMANDATI o JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = o.IDCAPITOLO") + ChapterJoins());
+
+    // A commitment detail: IMPEGNATO is its amount with its variations, DISPLIQ what the liquidations
+    // not annulled leave of it, DISPMAND what the payment orders not annulled leave of it.
+    const QString committed = CommitmentDetailAmount(S("d"));
+    m.view(S("VWFRMCFDETTIMP"),
+           S("SELECT d.IDIMP, d.NUMDETTIMP, d.IDIMP || '§' || d.NUMDETTIMP AS ID, d.DTAMOV, ") + ActColumns(S("d.IDATTO")) + S(", ") +
+               MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("d")) +
+               S(", d.CODCDR, d.NUMCDR, d.CODRESP, d.IDCREDDEB, cr.DENOMINAZIONE AS DENOMINAZ, d.CODCDC, ") +
+               MlAs(S("DESCDC"), S("cc")) +
+               S(", COALESCE(d.FLAUT, 'N') AS FLAUT, COALESCE(d.FLAUTSC, 'N') AS FLAUTSC, d.IMPINI, ") + committed + S(" AS IMPEGNATO, ") +
+               committed + S(" - ") + Liquidated(S("d.IDIMP"), S("d.NUMDETTIMP")) + S(" AS DISPLIQ, ") + committed + S(" - ") +
+               DrawnByOrders(S("CFDETTMANDATI"), S("CFMANDATI"), S("CFSTORNIMAND"), S("IDMAND"), S("NUMDETTMAND"), S("IDIMP"),
+                             S("NUMDETTIMP"), S("d.IDIMP"), S("d.NUMDETTIMP")) +
+               S(" AS DISPMAND, d.CODCIG, d.CODCUP, i.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFDETTIMPEGNI d "
+                 "JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
+                 "LEFT JOIN CFCENTRIDICOSTORICAVO cc ON cc.CODCDC = d.CODCDC") +
+               ActJoin(S("d.IDATTO")));
+    m.view(S("VWFRMCFSTORNIIMP"),
+           S("SELECT s.IDIMP, s.NUMDETTIMP, s.NUMSTORNOIMP, s.ESER, s.DTAMOV, s.IDTIPOVAR, v.FLTIPOVAR, ") + MlAs(S("DESTIPOVAR"), S("v")) +
+               S(", ") + ActColumns(S("s.IDATTO")) + S(", ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("s")) +
+               S(", s.CODCDR, s.NUMCDR, s.CODRESP, s.IMPVAR, s.CODSES, s.TMSLOCK FROM CFSTORNIIMP s "
+                 "LEFT JOIN CFTIPIVAR v ON v.IDTIPOVAR = s.IDTIPOVAR") +
+               ActJoin(S("s.IDATTO")));
+
+    // A liquidation detail: MANDATO is what the orders not annulled take of it (net of their
+    // reductions), DISPMAND what is left; DISPMODIFIC the most the row may take, its own amount and
+    // what its commitment detail has still free.
+    const QString ordered = Ordered(S("dl.IDLIQ"), S("dl.NUMDETTLIQ"));
+    m.view(S("VWFRMCFDETTLIQ"),
+           S("SELECT dl.IDLIQ, dl.NUMDETTLIQ, dl.IDLIQ || '§' || dl.NUMDETTLIQ AS ID, dl.IDIMP, dl.NUMDETTIMP, "
+             "COALESCE(dl.DTAMOV, l.DTALIQ) AS DTAMOV, ") +
+               ActColumns(S("COALESCE(dl.IDATTO, l.IDATTO)")) + S(", ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") +
+               MlAs(S("OGGETTO"), S("dl")) + S(", ") + MlAs(S("NOTE"), S("dl")) +
+               S(", COALESCE(dl.CODCDR, l.CODCDR) AS CODCDR, COALESCE(dl.NUMCDR, l.NUMCDR) AS NUMCDR, "
+                 "COALESCE(dl.CODRESP, l.CODRESP) AS CODRESP, dl.IDCREDDEB, cr.DENOMINAZIONE AS DENOMINAZ, dl.CODCDC, dl.IMPINI, ") +
+               ordered + S(" AS MANDATO, dl.IMPINI - ") + ordered + S(" AS DISPMAND, dl.IMPINI + ") + CommitmentDetailAmount(S("di")) +
+               S(" - ") + Liquidated(S("dl.IDIMP"), S("dl.NUMDETTIMP")) +
+               S(" AS DISPMODIFIC, l.DTAANN, dl.CODSES, dl.TMSLOCK FROM CFDETTLIQUIDAZIONI dl "
+                 "JOIN CFLIQUIDAZIONI l ON l.IDLIQ = dl.IDLIQ "
+                 "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = dl.IDIMP AND di.NUMDETTIMP = dl.NUMDETTIMP "
+                 "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = dl.IDCREDDEB") +
+               ActJoin(S("COALESCE(dl.IDATTO, l.IDATTO)")));
+
+    // A payment-order detail for its creditor, with the payment method it pays by. IMPINI, TOTMAND and
+    // DISPMAND are its liquidation detail's (the register's order dialog shows them); IMPDETTMAND is
+    // the row's own amount, IMPATTUALE that amount net of its reductions and DISPMODIFIC the most it
+    // may take.
+    const QString orderedOfRow = Ordered(S("d.IDLIQ"), S("d.NUMDETTLIQ"));
+    m.view(S("VWFRMCFDETTMAND"),
+           S("SELECT d.IDIMP, d.NUMDETTIMP, d.IDLIQ, d.NUMDETTLIQ, d.IDMAND, d.NUMDETTMAND, "
+             "d.IDMAND || '§' || d.NUMDETTMAND AS ID, o.ESER, o.NUMMAND, COALESCE(d.DTAMOV, o.DTAMAND) AS DTAMOV, ") +
+               ActColumns(S("COALESCE(d.IDATTO, o.IDATTO)")) + S(", o.DTAANN, ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") +
+               MlAs(S("OGGETTO"), S("d")) +
+               S(", COALESCE(d.NUMCDR, o.NUMCDR, l.NUMCDR) AS NUMCDR, COALESCE(d.CODRESP, o.CODRESP, l.CODRESP) AS CODRESP, "
+                 "COALESCE(d.CODCDR, o.CODCDR, l.CODCDR) AS CODCDR, d.CODCDC, d.IDCREDDEB, cr.DENOMINAZIONE AS DENOMINAZ, "
+                 "d.IMPINI AS IMPDETTMAND, ") +
+               OrderDetailAmount(S("d")) + S(" AS IMPATTUALE, d.IMPINI + COALESCE(dl.IMPINI, 0) - ") + orderedOfRow +
+               S(" AS DISPMODIFIC, COALESCE(dl.IMPINI, d.IMPINI) AS IMPINI, ") + orderedOfRow + S(" AS TOTMAND, COALESCE(dl.IMPINI, d.IMPINI) - ") +
+               orderedOfRow +
+               S(" AS DISPMAND, p.CODABI, p.CODCAB, p.CCBANC, p.CCPOST, d.IDTIPOPAG, d.NOTE, ") + MlAs(S("DESTIPOPAG"), S("t")) +
+               S(", t.CODENTEPAG, d.IDALLEGPAG, d.CODVERS, COALESCE(d.FLSOMMELEX, 'N') AS FLSOMMELEX, d.IDCREDDEBCC, "
+                 "cc.DENOMINAZIONE AS DENOMINAZCC, d.CODCUP, d.CODCIG, d.CODSES, d.TMSLOCK, p.CODIBAN FROM CFDETTMANDATI d "
+                 "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND "
+                 "LEFT JOIN CFLIQUIDAZIONI l ON l.IDLIQ = d.IDLIQ "
+                 "LEFT JOIN CFDETTLIQUIDAZIONI dl ON dl.IDLIQ = d.IDLIQ AND dl.NUMDETTLIQ = d.NUMDETTLIQ "
+                 "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
+                 "LEFT JOIN CFANAGRCREDDEB cc ON cc.IDCREDDEB = d.IDCREDDEBCC "
+                 "LEFT JOIN CFTIPIPAGAMENTO t ON t.IDTIPOPAG = d.IDTIPOPAG "
+                 "LEFT JOIN VWFRMCFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG") +
+               ActJoin(S("COALESCE(d.IDATTO, o.IDATTO)")));
+    // IMPCOMP and IMPRES: the reduction on competence and on residues
+    m.view(S("VWFRMCFSTORNIMAND"),
+           S("SELECT s.IDMAND, s.NUMDETTMAND, s.NUMSTORNOMAND, s.ESER, s.DTAMOV, s.IDTIPOVAR, ") + MlAs(S("DESTIPOVAR"), S("v")) + S(", ") +
+               ActColumns(S("s.IDATTO")) + S(", ") + MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("s")) +
+               S(", s.CODCDR, s.NUMCDR, s.CODRESP, COALESCE(s.IMPDIMCOMP, 0) + COALESCE(s.IMPDIMRES, 0) AS IMPSTORNO, "
+                 "s.IMPDIMCOMP, s.IMPDIMRES, COALESCE(s.IMPDIMCOMP, 0) AS IMPCOMP, COALESCE(s.IMPDIMRES, 0) AS IMPRES, "
+                 "s.CODSES, s.TMSLOCK FROM CFSTORNIMAND s LEFT JOIN CFTIPIVAR v ON v.IDTIPOVAR = s.IDTIPOVAR") +
+               ActJoin(S("s.IDATTO")));
+}
+
+} // namespace corvan::db

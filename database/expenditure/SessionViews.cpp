@@ -1,0 +1,130 @@
+// The views of the expenditure form for one session ("pkViewForm", side "S"): the chapters that carry
+// commitments and the commitments, of every year or still open at a date, restricted to what the
+// user may see.
+//
+// A user's visibility is the query of the personalisation "VISIBGEST": administrator SQL, run by the
+// engine's read-only runner (never pasted into the view), whose first column is read as chapter ids.
+// The ids it gives go into the session view as integers; the date of the residual views is the
+// engine's converted date. Nothing the user typed reaches the text of a view.
+
+#include "database/engine/Function.h"
+#include "database/engine/ReadOnlyQuery.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Sql.h"
+#include "database/expenditure/MovementSql.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+void RequireExpenditureSide(CallContext& c)
+{
+    if (c.text(S("APP")).trimmed().toUpper() != QLatin1String("S"))
+        c.refuse(S("Le viste dei movimenti di spesa si chiedono con il lato \"S\"."));
+}
+
+// "IDCAPITOLO IN (...)" for the user's visibility, or empty when the user sees every chapter.
+QString VisibleChapters(CallContext& c, const QString& column)
+{
+    SqlRunner& sql = c.sql();
+    // a body without the users' personalisations restricts nobody
+    if (!FindTable(S("CFUTENTIPERS")))
+        return QString();
+    const auto row = sql.firstRow(S("SELECT SQLVISIB FROM CFUTENTIPERS WHERE IDRUTENTE = ? AND TIPOPERS = 'VISIBGEST' "
+                                    "AND SQLVISIB IS NOT NULL ORDER BY IDUTENTEPERS"),
+                                  {c.session().userId});
+    const QString text = row ? row->at(0).toString().trimmed() : QString();
+    if (text.isEmpty())
+        return QString();
+    const ReadOnlyRows r = RunReadOnlyQuery(sql.database(), text);
+    if (!r.ok)
+        c.refuse(S("La query di visibilità dell'utente non si può eseguire: %1").arg(r.message));
+    QStringList ids;
+    for (const QVariantList& values : r.rows) {
+        if (values.isEmpty() || values.at(0).isNull())
+            continue;
+        bool ok = false;
+        const qint64 id = values.at(0).toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            c.refuse(S("La query di visibilità dell'utente deve dare codici di capitolo: '%1' non lo è.").arg(values.at(0).toString()));
+        ids << QString::number(id);
+    }
+    ids.removeDuplicates();
+    // a query that gives no chapter shows nothing
+    return ids.isEmpty() ? S("1 = 0") : S("%1 IN (%2)").arg(column, ids.join(QLatin1Char(',')));
+}
+
+QString Where(const QStringList& conditions)
+{
+    QStringList parts;
+    for (const QString& p : conditions)
+        if (!p.isEmpty())
+            parts << p;
+    return parts.isEmpty() ? QString() : S(" WHERE ") + parts.join(S(" AND "));
+}
+
+// The commitments still open at the end of `date`: of that year or before, made by then, not annulled
+// by then, and worth more then than the payment orders standing on them.
+QString OpenAt(const QDate& date)
+{
+    const QString d = QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
+    return S("SELECT zi.IDIMP FROM CFIMPEGNI zi WHERE zi.ESER <= %1 AND (zi.DTAIMP IS NULL OR zi.DTAIMP <= %2) "
+             "AND (zi.DTAANN IS NULL OR zi.DTAANN > %2) AND COALESCE(zi.IMPINI, 0) + %3 - %4 > 0")
+        .arg(QString::number(date.year()), d, movementsql::CommitmentVariations(S("zi"), d),
+             movementsql::OrderedOnCommitmentAsAt(S("zi"), d));
+}
+
+QDate RequireDate(CallContext& c)
+{
+    const std::optional<QDate> date = c.date(S("DATA"));
+    if (!date)
+        c.refuse(S("La data dei residui è obbligatoria."));
+    return *date;
+}
+
+} // namespace
+
+void RegisterExpenditureSessionViews()
+{
+    const QString views = S("pkViewForm");
+    RegisterFunction(views, S("fnVwFRMCFImpAccCapFlt"), {In(S("APP"), ParamType::Flag), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
+                     [](CallContext& c) {
+                         RequireExpenditureSide(c);
+                         const QString where = Where({VisibleChapters(c, S("IDCAPITOLO"))});
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPCAPFLT"), S("SELECT * FROM VWFRMCFIMPCAP") + where));
+                         return 1;
+                     });
+    RegisterFunction(views, S("fnVwFRMImpAccFlt"), {In(S("APP"), ParamType::Flag), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
+                     [](CallContext& c) {
+                         RequireExpenditureSide(c);
+                         const QString where = Where({VisibleChapters(c, S("IDCAPITOLO"))});
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPFLT"), S("SELECT * FROM VWFRMCFIMP") + where));
+                         return 1;
+                     });
+    RegisterFunction(views, S("fnVwFRMIdCapConRes"),
+                     {In(S("APP"), ParamType::Flag), In(S("DATA"), ParamType::Date), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
+                     [](CallContext& c) {
+                         RequireExpenditureSide(c);
+                         const QDate date = RequireDate(c);
+                         const QString where = Where({VisibleChapters(c, S("c.IDCAPITOLO")),
+                                                      S("c.IDCAPITOLO IN (SELECT r.IDCAPITOLO FROM CFIMPEGNI r WHERE r.IDIMP IN (%1))").arg(OpenAt(date))});
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPCAPRES"), S("SELECT c.* FROM VWFRMCFIMPCAP c") + where));
+                         return 1;
+                     });
+    RegisterFunction(views, S("fnVwFRMImpAccRes"),
+                     {In(S("APP"), ParamType::Flag), In(S("DATA"), ParamType::Date), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
+                     [](CallContext& c) {
+                         RequireExpenditureSide(c);
+                         const QDate date = RequireDate(c);
+                         const QString where = Where({VisibleChapters(c, S("v.IDCAPITOLO")), S("v.IDIMP IN (%1)").arg(OpenAt(date))});
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPRES"), S("SELECT v.* FROM VWFRMCFIMP v") + where));
+                         return 1;
+                     });
+}
+
+} // namespace corvan::db

@@ -1,0 +1,30 @@
+#include "database/withholding/WithholdingDatabase.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Session.h"
+
+#include <mutex>
+
+namespace corvan::db {
+
+void RegisterWithholdingDatabase()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineDatabase();
+        Module& m = DeclareModule(QStringLiteral("withholding"), 1);
+        Columns(m.table(QStringLiteral("CFTIPIRITENUTE")), QStringLiteral("*IDTIPORIT:i CODTIPORIT:t10 DESTIPORIT:m255"))
+            .lockStamp(QStringLiteral("CODSES"));
+        // IMPORTO is the taxable amount, IMPRIT the withholding; the other amounts its parts
+        Columns(m.table(QStringLiteral("CFDETTRIT")),
+                QStringLiteral("*IDMAND:i *NUMDETTMAND:i *IDTIPORIT:i IMPORTO:a IMPRIT:a IMPNSOGG:a IMPINPS:a IMPREG1:a IMPPROV1:a "
+                               "IMPCOM:a"))
+            .lockStamp(QStringLiteral("CODSES"));
+        // One row per withholding of a payment-order detail; IMPRITMAND counts 0 when not given.
+        m.view(QStringLiteral("VWFRMMANDFATRIT"),
+               QStringLiteral("SELECT r.IDMAND, r.NUMDETTMAND, r.IDTIPORIT, COALESCE(r.IMPRIT, 0) AS IMPRITMAND, r.IMPORTO "
+                              "FROM CFDETTRIT r"));
+    });
+}
+
+} // namespace corvan::db
