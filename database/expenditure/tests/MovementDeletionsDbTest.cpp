@@ -52,6 +52,13 @@ TEST_F(MovementDeletionsDb, EachDeletionRefusesWhatStandsOnItAndWritesNothing)
     SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET NUMDISTINTA = 4, DTADISTINTA = '2026-03-05' WHERE IDMAND = 302"));
     ASSERT_EQ(lockMand(302).result, 1);
     ASSERT_EQ(lockMand(303).result, 1);
+    // commitments with nothing drawn from them, but a header variation and a petty-cash voucher
+    for (int id : {104, 105}) {
+        insert(S("CFIMPEGNI"), {{S("IDIMP"), id}, {S("ESER"), 2026}, {S("NUMIMP"), id - 100}});
+        ASSERT_EQ(lockImp(id).result, 1);
+    }
+    insert(S("CFSTORNIIMPTESTATA"), {{S("IDSTORNOIMPTEST"), 1}, {S("IDIMP"), 104}, {S("IMPSTORNO"), qint64(100)}});
+    insert(S("ECBECSPESA"), {{S("IDBECSPESA"), 1}, {S("ESER"), 2026}, {S("NUMERO"), 1}, {S("IDIMP"), 105}});
     const QString before = everything();
     const struct {
         const char* what;
@@ -60,6 +67,8 @@ TEST_F(MovementDeletionsDb, EachDeletionRefusesWhatStandsOnItAndWritesNothing)
     } cases[] = {
         {"a commitment with liquidations", [&] { return deleteImp(101); }, "L'impegno n. 1/2026 ha liquidazioni"},
         {"a liquidation with orders", [&] { return deleteLiq(201); }, "La liquidazione n. 1/2026 ha mandati"},
+        {"a commitment with a header variation", [&] { return deleteImp(104); }, "L'impegno n. 4/2026 ha variazioni di testata"},
+        {"a commitment with a petty-cash voucher", [&] { return deleteImp(105); }, "L'impegno n. 5/2026 ha buoni economali"},
         {"an order in a treasury list", [&] { return deleteMand(302); }, "Il mandato n. 2/2026 è in una distinta"},
         {"an order whose later number is listed", [&] { return deleteMand(301); }, "non può essere compattata: Il mandato n. 2/2026"},
         {"an order this session did not lock", [&] { return deleteMand(311, rossi); }, "non è bloccato da questa sessione"},
