@@ -233,18 +233,19 @@ void RegisterMovementAttributeFunctions()
     // the invoices carried on to it follow. The output slot gets the new commitment's id.
     RegisterFunction(kLiq, S("fnCambioImp"), {IdParam(S("IDLIQ")), IdParam(S("IDIMP")), SessionParam(), Out(S("IDIMPNUOVO"))},
                      [](CallContext& c) {
-                         const Link m = Locked(c, Kind::Liquidation);
                          const QVariant target = c.value(S("IDIMP"));
                          if (target.isNull())
                              c.refuse(S("Nessun impegno selezionato."));
+                         // the commitment's lock before the liquidation's, in the order the lock pairs take them
                          const Link commitment = Movement(c, Kind::Commitment, target);
+                         RefuseHeldByOthers(c, commitment);
+                         const Link m = Locked(c, Kind::Liquidation);
                          const auto row = c.sql().firstRow(S("SELECT l.IDIMP, i.DTAANN FROM CFLIQUIDAZIONI l, CFIMPEGNI i "
                                                              "WHERE l.IDLIQ = ? AND i.IDIMP = ?"), {m.id, target});
                          if (!row->at(0).isNull() && row->at(0).toLongLong() == target.toLongLong())
                              c.refuse(S("La liquidazione è già di questo impegno."));
                          if (!row->at(1).isNull())
                              c.refuse(S("%1 è annullato.").arg(commitment.label));
-                         RefuseHeldByOthers(c, commitment);
                          QSqlQuery q = c.sql().query(S("SELECT dl.NUMDETTLIQ, COALESCE(dl.IDCREDDEB, di.IDCREDDEB) FROM CFDETTLIQUIDAZIONI dl "
                                                        "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = dl.IDIMP AND di.NUMDETTIMP = dl.NUMDETTIMP "
                                                        "WHERE dl.IDLIQ = ? ORDER BY dl.NUMDETTLIQ"), {m.id});

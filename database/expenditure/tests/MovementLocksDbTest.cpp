@@ -1,7 +1,14 @@
 // The lock pairs of the expenditure form: which movements a lock holds, the refusal of another
 // session by name, the stamp, the release, and the order's second lock on its chapter.
 
+#include "database/engine/Connection.h"
 #include "database/expenditure/tests/MovementChainFixture.h"
+#include "testing/TestDatabase.h"
+
+#include <QThread>
+#include <atomic>
+#include <barrier>
+#include <thread>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -129,6 +136,42 @@ TEST_F(MovementLocksDb, TheOrdersSecondLockHoldsItsChapterOnTopOfTheOrdersLock)
     EXPECT_EQ(holder(S("CFCAPITOLIPEG"), chapter.toInt()), S("-"));
     EXPECT_EQ(holder(S("CFMANDATI"), 301), QString::number(body->sessionCode())) << "the order's own lock stays";
     EXPECT_EQ(ueb(302, rossi).result, 1);
+}
+
+// ADMIN asks for the commitment and ROSSI for its liquidation at the same moment, each on a
+// connection of its own: the lock checks of one wait for the other's, so exactly one gets through.
+TEST_F(MovementLocksDb, TwoSessionsLockingACommitmentAndItsLiquidationAtOnceOneIsRefused)
+{
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = body->database().dataFolder();
+    const QString schema = body->database().schemaName(), user = body->bodyUser();
+    const QString impStamp = stamp(S("CFIMPEGNI"), S("IDIMP"), 101), liqStamp = stamp(S("CFLIQUIDAZIONI"), S("IDLIQ"), 201);
+    const struct {
+        QString package, fn, id, stamp;
+        qint64 session;
+    } calls[] = {{S("pkGestSpeseImp"), S("fnCFImpCFLiqCfMandRlkDph"), S("101"), impStamp, body->sessionCode()},
+                 {S("pkGestSpeseLiq"), S("fnCFLiqCFImpCFMandRLkDph"), S("201"), liqStamp, rossi}};
+    for (int round = 0; round < 4; ++round) {
+        std::atomic<int> granted{0};
+        std::barrier start(2);
+        std::vector<std::thread> threads;
+        for (const auto& k : calls)
+            threads.emplace_back([&, k] {
+                const QString name = S("blocco_%1").arg(quintptr(QThread::currentThreadId()));
+                {
+                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
+                    start.arrive_and_wait();
+                    if (ExecuteCall(c, user, k.package, k.fn, {k.id, QString::number(k.session), k.stamp, S("?")}).result == 1)
+                        ++granted;
+                }
+                CloseConnection(name);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(granted.load(), 1) << "round " << round;
+        SqlRunner(body->connection()).exec(S("DELETE FROM CFLOCKS"));
+    }
 }
 
 } // namespace
