@@ -47,7 +47,10 @@ void Declare(Module& m)
               "DTAINIZIO:d DTAFINE:d IDMANDSOST:i IDDESTUSO:i BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f "
               "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")});
+        .index({S("IDCAPITOLO")})
+        // the orders of a liquidation or commitment, as its lock and deletion look for them
+        .index({S("IDLIQ")})
+        .index({S("IDIMP")});
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255 CODCIG:t10 CODCUP:t15 IDALLEGPAG:i CODVERS:t10 FLSOMMELEX:f "

@@ -10,7 +10,6 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
-#include "database/engine/ValueChecks.h"
 
 namespace corvan::db {
 
@@ -40,7 +39,6 @@ int WriteMovement(CallContext& c, const Link& m, QVariantHash values)
 {
     const KindInfo& i = Info(m.kind);
     values.insert(i.key, m.id);
-    CheckDeclaredValues(c.sql(), TableOf(i.table), values);
     UpdateRow(c.sql(), TableOf(i.table), {i.key}, values);
     const QVariant stamp = c.sql().scalar(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
     c.sql().exec(S("UPDATE CFLOCKS SET TMSLETTO = ? WHERE TABELLA = ? AND CHIAVE = ? AND CODSESSIONE = ?"),
@@ -58,7 +56,6 @@ int WriteDetail(CallContext& c, const QString& table, const QStringList& keys, c
         c.refuse(S("Il dettaglio %1 non esiste più: aggiornare i dati.").arg(key.constLast().toString()));
     for (int n = 0; n < keys.size(); ++n)
         values.insert(keys.at(n), key.at(n));
-    CheckDeclaredValues(c.sql(), TableOf(table), values);
     UpdateRow(c.sql(), TableOf(table), keys, values);
     return 1;
 }
@@ -84,6 +81,16 @@ void RequireManagementCode(CallContext& c)
     const QVariant code = c.value(S("CODGEST"));
     if (!code.isNull() && !c.sql().exists(S("SELECT 1 FROM CFCODGESTS WHERE CODGEST = ?"), {code}))
         c.refuse(S("Il codice gestionale %1 non esiste.").arg(code.toString()));
+}
+
+// A code chosen from a list of the movements module (where it is declared): it must be in the list.
+void RequireListed(CallContext& c, const char* param, const char* table, const char* column, const char* what)
+{
+    const QVariant code = c.value(S(param));
+    if (code.isNull() || !FindTable(S(table)))
+        return;
+    if (!c.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(S(table), S(column)), {code}))
+        c.refuse(S("%1 %2 non esiste.").arg(S(what), code.toString()));
 }
 
 // A detail of the order, by the order's id and the detail number of the call's second argument.
@@ -141,6 +148,7 @@ void RegisterMovementAttributeFunctions()
         .underHeldLock(held);
     RegisterFunction(kMand, S("fnCFMandContoTesor"), {IdParam(S("IDMAND")), text("CODCONTOTESOR"), SessionParam()}, [](CallContext& c) {
         const Link m = Locked(c, Kind::PaymentOrder);
+        RequireListed(c, "CODCONTOTESOR", "CFCONTITESORERIA", "CODCONTO", "Il conto di tesoreria");
         return WriteMovement(c, m, {{S("CODCONTOTESOR"), c.value(S("CODCONTOTESOR"))}});
     }).underHeldLock(held);
 
@@ -152,6 +160,8 @@ void RegisterMovementAttributeFunctions()
                          const QString stamp = c.text(S("BOLLO")).toUpper();
                          if (!stamp.isEmpty() && !QStringList{S("N"), S("E"), S("C"), S("I"), S("T")}.contains(stamp))
                              c.refuse(S("Codice del bollo non valido: %1.").arg(stamp));
+                         RequireListed(c, "CODSPESE", "CFCODSPESE", "CODSPESE", "Il codice spese");
+                         RequireListed(c, "CODTIPOIMP", "CFTIPIIMPUTAZ", "CODTIPOIMP", "Il tipo di imputazione");
                          return WriteMovement(c, m, {{S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)},
                                                      {S("CODSPESE"), c.value(S("CODSPESE"))},
                                                      {S("CODTIPOIMP"), c.value(S("CODTIPOIMP"))}});
@@ -178,6 +188,7 @@ void RegisterMovementAttributeFunctions()
                      {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), text("IDDESPFIN"), text("SIGLACOFOG"), SessionParam()},
                      [](CallContext& c) {
                          Locked(c, Kind::PaymentOrder);
+                         RequireListed(c, "IDDESPFIN", "CFDESPIANOFIN", "IDDESPFIN", "La voce del piano finanziario");
                          return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, OrderDetail(c),
                                             {{S("IDDESPFIN"), c.value(S("IDDESPFIN"))}, {S("SIGLACOFOG"), c.value(S("SIGLACOFOG"))}});
                      })
@@ -214,6 +225,59 @@ void RegisterMovementAttributeFunctions()
                              c.refuse(S("La modalità di pagamento %1 non è del creditore.").arg(c.text(S("NUMPAG"))));
                          return WriteDetail(c, S("CFDETTMANDATI"), kOrderDetailKeys, key,
                                             {{S("NUMPAG"), c.value(S("NUMPAG"))}, {S("IDTIPOPAG"), method->at(0)}});
+                     })
+        .underHeldLock(held);
+
+    // A liquidation moves to another commitment detail by detail: each onto the first detail of the
+    // new commitment of the same creditor, which must have what the detail takes; its orders and
+    // the invoices carried on to it follow. The output slot gets the new commitment's id.
+    RegisterFunction(kLiq, S("fnCambioImp"), {IdParam(S("IDLIQ")), IdParam(S("IDIMP")), SessionParam(), Out(S("IDIMPNUOVO"))},
+                     [](CallContext& c) {
+                         const QVariant target = c.value(S("IDIMP"));
+                         if (target.isNull())
+                             c.refuse(S("Nessun impegno selezionato."));
+                         // the commitment's lock before the liquidation's, in the order the lock pairs take them
+                         const Link commitment = Movement(c, Kind::Commitment, target);
+                         RefuseHeldByOthers(c, commitment);
+                         const Link m = Locked(c, Kind::Liquidation);
+                         const auto row = c.sql().firstRow(S("SELECT l.IDIMP, i.DTAANN FROM CFLIQUIDAZIONI l, CFIMPEGNI i "
+                                                             "WHERE l.IDLIQ = ? AND i.IDIMP = ?"), {m.id, target});
+                         if (!row->at(0).isNull() && row->at(0).toLongLong() == target.toLongLong())
+                             c.refuse(S("La liquidazione è già di questo impegno."));
+                         if (!row->at(1).isNull())
+                             c.refuse(S("%1 è annullato.").arg(commitment.label));
+                         QSqlQuery q = c.sql().query(S("SELECT dl.NUMDETTLIQ, COALESCE(dl.IDCREDDEB, di.IDCREDDEB) FROM CFDETTLIQUIDAZIONI dl "
+                                                       "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = dl.IDIMP AND di.NUMDETTIMP = dl.NUMDETTIMP "
+                                                       "WHERE dl.IDLIQ = ? ORDER BY dl.NUMDETTLIQ"), {m.id});
+                         std::vector<std::pair<QVariant, QVariant>> moves; // liquidation detail, commitment detail
+                         while (q.next()) {
+                             const QVariant detail = c.sql().scalar(S("SELECT MIN(NUMDETTIMP) FROM CFDETTIMPEGNI WHERE IDIMP = ? AND IDCREDDEB = ?"),
+                                                                    {target, q.value(1)});
+                             if (detail.isNull())
+                                 c.refuse(S("%1 non ha un dettaglio del creditore del dettaglio %2 della liquidazione.")
+                                              .arg(commitment.label, q.value(0).toString()));
+                             moves.emplace_back(q.value(0), detail);
+                         }
+                         if (moves.empty())
+                             c.refuse(S("La liquidazione non ha dettagli."));
+                         for (const auto& [liqDetail, impDetail] : moves) {
+                             const QVariantList from{m.id, liqDetail}, to{target, impDetail};
+                             c.sql().exec(S("UPDATE CFDETTLIQUIDAZIONI SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                             c.sql().exec(S("UPDATE CFDETTMANDATI SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                             c.sql().exec(S("UPDATE CFFATFIN SET IDIMP = ?, NUMDETTIMP = ? WHERE IDLIQ = ? AND NUMDETTLIQ = ?"), to + from);
+                         }
+                         c.sql().exec(S("UPDATE CFMANDATI SET IDIMP = ? WHERE IDLIQ = ?"), {target, m.id});
+                         std::vector<Check> checks;
+                         for (const auto& [liqDetail, impDetail] : moves)
+                             checks.push_back({S("VWFRMCFDETTIMP"), S("DISPLIQ"), {S("IDIMP"), S("NUMDETTIMP")}, {target, impDetail},
+                                               [commitment, n = impDetail](Amount after) {
+                                                   return S("%1, dettaglio %2: non ha abbastanza da liquidare, mancano %3.")
+                                                       .arg(commitment.label, n.toString(), FormatCurrency(-after));
+                                               }});
+                         Verify(c, checks);
+                         WriteMovement(c, m, {{S("IDIMP"), target}});
+                         c.setOutput(S("IDIMPNUOVO"), target.toString());
+                         return 1;
                      })
         .underHeldLock(held);
 

@@ -33,6 +33,8 @@ std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id);
 
 // Refuses (throws) when another live session holds the movement, naming the movement and the user.
 void RefuseHeldByOthers(CallContext& c, const Link& l);
+// The same for each of them, asked all at once.
+void RefuseHeldByOthers(CallContext& c, const std::vector<Link>& links);
 // The key text of the movement in the lock table.
 QString LockKeyOf(const Link& l);
 

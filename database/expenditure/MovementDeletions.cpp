@@ -2,7 +2,7 @@
 // lock that the form's modify mode holds. What belongs to the row goes with it (details, variations,
 // classification links, its invoice links); what stands on it refuses the deletion: a commitment
 // with liquidations or orders, a liquidation with orders, a detail something was drawn from, and
-// what other subsystems hang on it (petty-cash vouchers). An order in a treasury list is never
+// what other rows hang on it (a commitment's header variations, petty-cash vouchers). An order in a treasury list is never
 // deleted nor renumbered.
 //
 // Deleting a payment order closes the gap in the year's numbering: every later order of the year
@@ -74,10 +74,11 @@ int DeleteCommitment(CallContext& c)
     const Link m = LockedMovement(c, Kind::Commitment);
     if (!Below(c, Kind::Commitment, m.id).empty())
         c.refuse(S("%1 ha liquidazioni: non può essere cancellato.").arg(m.label));
-    RefuseDependents(c, m, {{"ECBECSPESA", "IDIMP", "buoni economali"}});
+    RefuseDependents(c, m, {{"ECBECSPESA", "IDIMP", "buoni economali"},
+                            {"CFSTORNIIMPTESTATA", "IDIMP", "variazioni di testata"},
+                            {"CFSTORNIIMPTESTATA", "IDIMPNEW", "la variazione che l'ha portato da un altro esercizio"}});
     c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDIMP = ?"), {m.id});
     DeleteOwned(c, "CFCLASSMOV", "IDIMP", m.id);
-    DeleteOwned(c, "CFSTORNIIMPTEST", "IDIMP", m.id);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ?"), {m.id});
     c.sql().exec(S("DELETE FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {m.id});
     DeleteRowAndLock(c, m);
@@ -112,8 +113,7 @@ void CloseNumberingGap(CallContext& c, const QVariant& year, const QVariant& num
             c.refuse(S("La numerazione dei mandati non può essere compattata: %1 è in una distinta di tesoreria.").arg(label));
         later.push_back({Kind::PaymentOrder, q.value(0), q.value(4).toString(), label});
     }
-    for (const Link& l : later)
-        RefuseHeldByOthers(c, l);
+    RefuseHeldByOthers(c, later);
     if (!later.empty())
         c.sql().exec(S("UPDATE CFMANDATI SET NUMMAND = NUMMAND - 1, TMSLOCK = ? WHERE ESER = ? AND NUMMAND > ?"),
                      {NewLockStamp(), year, number});

@@ -10,6 +10,8 @@
 
 #include "database/engine/Session.h"
 
+#include <deque>
+
 namespace corvan::db {
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -78,12 +80,20 @@ std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id)
 
 QString LockKeyOf(const Link& l) { return LockKey({l.id}); }
 
-void RefuseHeldByOthers(CallContext& c, const Link& l)
+void RefuseHeldByOthers(CallContext& c, const Link& l) { RefuseHeldByOthers(c, std::vector<Link>{l}); }
+
+void RefuseHeldByOthers(CallContext& c, const std::vector<Link>& links)
 {
-    try {
-        CheckNotHeldByOthers(c.sql(), Info(l.kind).table, LockKeyOf(l), c.sessionCode());
-    } catch (const Refusal& r) {
-        c.refuse(S("%1: %2").arg(l.label, r.message()));
+    // every question first, so that they go out together
+    std::deque<LockCheck> checks;
+    for (const Link& l : links)
+        checks.emplace_back(c.sql(), Info(l.kind).table, LockKeyOf(l));
+    for (size_t i = 0; i < links.size(); ++i) {
+        try {
+            checks[i].refuseHeldByOthers(c.sessionCode());
+        } catch (const Refusal& r) {
+            c.refuse(S("%1: %2").arg(links[i].label, r.message()));
+        }
     }
 }
 
@@ -106,8 +116,7 @@ int Lock(CallContext& c, Kind k)
     std::vector<Link> held{own};
     for (const Link& l : Below(c, k, own.id))
         held.push_back(l);
-    for (const Link& l : held)
-        RefuseHeldByOthers(c, l);
+    RefuseHeldByOthers(c, held);
     for (const Link& l : held)
         RecordLock(c.sql(), Info(l.kind).table, LockKeyOf(l), c.sessionCode(), l.stamp);
     c.setOutput(S("TMSLOCKATTUALE"), own.stamp);

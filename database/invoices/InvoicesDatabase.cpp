@@ -27,7 +27,8 @@ struct Level {
     bool first;                       // unlinking removes the row
 };
 
-// "E": the invoice form removes the row whatever it reaches, under the invoice's lock.
+// "E": the invoice form removes the row whatever it reaches, unless another session holds the invoice
+// or one of the movements.
 constexpr Level kLevels[] = {
     {QChar('I'), "CFIMPEGNI", "IDIMP", "NUMDETTIMP", "IDLIQ", "una liquidazione", true},
     {QChar('L'), "CFLIQUIDAZIONI", "IDLIQ", "NUMDETTLIQ", "IDMAND", "un mandato", false},
@@ -61,6 +62,10 @@ int UnlinkInvoice(CallContext& c)
     CheckNotHeldByOthers(c.sql(), S("CFFATFIN"), LockKey({id}), c.sessionCode());
     if (!level) {
         CheckNotHeldByOthers(c.sql(), S("CIFATTURE"), LockKey({link->at(0)}), c.sessionCode());
+        // nor from under a movement another session has open (the link's columns in the levels' order)
+        for (int i = 0; i < int(std::size(kLevels)); ++i)
+            if (!link->at(i + 1).isNull())
+                CheckNotHeldByOthers(c.sql(), S(kLevels[i].table), LockKey({link->at(i + 1)}), c.sessionCode());
         c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDFATFIN = ?"), {id});
         return 1;
     }
