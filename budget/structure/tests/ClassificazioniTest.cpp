@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     }
     QString locks() { return value(L("SELECT COUNT(*) FROM CFLOCKS")); }
+    // a commitment's lock holds the movements drawn from it too: only its own row is counted
+    QString commitmentLocks() { return value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFIMPEGNI'")); }
     // the chapters form's list of the year, reduced to what the dialog reads of it
     void chapterList(TDMPEG& peg)
     {
@@ -136,14 +138,14 @@ TEST_F(ClassificazioniTest, APaymentOrderOffersItsCommitmentsClassificationsAndT
         TFormDlgClass imp(TFormDlgClass::Commitment, L("9201"), nullptr);
         imp.Prepare();
         imp.Inserimento();
-        EXPECT_EQ(locks(), L("1")) << "the commitment is held while a link is inserted";
+        EXPECT_EQ(commitmentLocks(), L("1")) << "the commitment is held while a link is inserted";
         EXPECT_TRUE(imp.EdtImpColl->GetAmount().isZero()) << "only a chapter proposes an amount";
         choose(imp, "ALFA", "300");
         ASSERT_TRUE(imp.Conferma()) << lastText().toStdString();
         EXPECT_EQ(locks(), L("0"));
         // closing from "INSERIMENTO" gives the commitment back
         imp.Inserimento();
-        EXPECT_EQ(locks(), L("1"));
+        EXPECT_EQ(commitmentLocks(), L("1"));
         imp.reject();
         EXPECT_EQ(locks(), L("0"));
     }

@@ -19,6 +19,9 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
+        // the chain's counts and order numbers are its own: the demo body's movements go first
+        for (const char* t : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
+            SqlRunner(body->connection()).exec(S("DELETE FROM %1").arg(S(t)));
         SqlRunner(body->connection())
             .exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
                     "SELECT MAX(IDRUTENTE) + 1, 0, 'ROSSI', 'x', 'S', 'U', 'N', 'N' FROM CFUTENTI"));
