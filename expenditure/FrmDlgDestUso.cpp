@@ -4,6 +4,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QGridLayout>
@@ -112,7 +113,7 @@ void TFormDlgDestUso::EdtCapArtDestChange()
     if (use.isEmpty() || !rows || !rows->active() || !rows->locate(QStringLiteral("IDDESTUSO"), use.toLongLong()))
         return;
     const QString des = revenue() ? QStringLiteral("DESANAGRCAPS") : QStringLiteral("DESANAGRCAPE");
-    LDesCapArtDest->setText(rows->languageDisplayText(rows->fieldByName(des)->asString()));
+    LDesCapArtDest->setText(table::ShownText(rows->fieldByName(des)));
     LUeb->setText(rows->fieldByName(revenue() ? QStringLiteral("UEBS") : QStringLiteral("UEBE"))->asString());
 }
 

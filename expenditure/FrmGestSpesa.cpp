@@ -17,6 +17,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
@@ -451,7 +452,7 @@ QString TFormGestSpesa::fieldText(TDataSet* d, const char* field) const
     if (!hasRows(d))
         return QString();
     TField* f = d->findField(L(field));
-    return f ? f->asString().trimmed() : QString();
+    return table::ShownText(f).trimmed();
 }
 
 // --- rights -------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/StampDuty.h"
@@ -73,7 +74,7 @@ QString TFormGestSpesa::ActDescription(const QString& idAtto) const
     q.paramByName(L("IDATTO")).setValue(idAtto.trimmed().toLongLong());
     try {
         q.open();
-        return q.isEmpty() ? QString() : q.fieldByName(L("DESESTESA"))->asString();
+        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESESTESA")));
     } catch (const EDatabaseError&) {
         return QString();
     }
@@ -84,7 +85,7 @@ QString TFormGestSpesa::CentreDescription(const QString& numCdr) const
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     if (!g || numCdr.isEmpty() || !g->CfCentriResp->active() || !g->CfCentriResp->locate(L("NUMCDR"), numCdr.toLongLong()))
         return QString();
-    return g->CfCentriResp->fieldByName(L("DESCDR"))->asString();
+    return table::ShownText(g->CfCentriResp->fieldByName(L("DESCDR")));
 }
 
 QString TFormGestSpesa::CostCentreDescription(const QString& codCdc) const
@@ -92,7 +93,7 @@ QString TFormGestSpesa::CostCentreDescription(const QString& codCdc) const
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     if (!g || codCdc.isEmpty() || !g->CfCentroCostoRicavo->active() || !g->CfCentroCostoRicavo->locate(L("CODCDC"), codCdc))
         return QString();
-    return g->CfCentroCostoRicavo->fieldByName(L("DESCDC"))->asString();
+    return table::ShownText(g->CfCentroCostoRicavo->fieldByName(L("DESCDC")));
 }
 
 QString TFormGestSpesa::ManagerDescription(const QString& codCdr) const
@@ -104,7 +105,7 @@ QString TFormGestSpesa::ManagerDescription(const QString& codCdr) const
     q.paramByName(L("CODCDR")).setValue(codCdr.toLongLong());
     try {
         q.open();
-        return q.isEmpty() ? QString() : q.fieldByName(L("DESRESP"))->asString();
+        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESRESP")));
     } catch (const EDatabaseError&) {
         return QString();
     }
@@ -119,7 +120,7 @@ QString TFormGestSpesa::CreditorName(const QString& idCredDeb) const
     q.paramByName(L("IDCREDDEB")).setValue(idCredDeb.trimmed().toLongLong());
     try {
         q.open();
-        return q.isEmpty() ? QString() : q.fieldByName(L("DENOMINAZIONE"))->asString();
+        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DENOMINAZIONE")));
     } catch (const EDatabaseError&) {
         return QString();
     }
@@ -130,7 +131,7 @@ QString TFormGestSpesa::VariationTypeDescription(const QString& idTipoVar) const
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     if (!g || idTipoVar.isEmpty() || !g->CFTipiVar->active() || !g->CFTipiVar->locate(L("IDTIPOVAR"), idTipoVar.toLongLong()))
         return QString();
-    return g->CFTipiVar->fieldByName(L("DESTIPOVAR"))->asString();
+    return table::ShownText(g->CFTipiVar->fieldByName(L("DESTIPOVAR")));
 }
 
 // --- the current movement ---------------------------------------------------------------------------------
@@ -219,7 +220,7 @@ bool TFormGestSpesa::ShowCommitmentHeader()
     if (g && g->CfCapitoliPeg->active() && !text("IDCAPITOLO").isEmpty() &&
         g->CfCapitoliPeg->locate(L("IDCAPITOLO"), text("IDCAPITOLO").toLongLong())) {
         chapterYear = g->CfCapitoliPeg->fieldByName(L("ESER"))->asString().trimmed();
-        EdtDesArtImp->setText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP"))->asString());
+        EdtDesArtImp->setText(table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP"))));
     }
     LResiduo->setVisible(!chapterYear.isEmpty() && chapterYear != text("ESER"));
     const bool destinations = g && hasRows(g->VwFrmCfDestUsoDest);
@@ -233,9 +234,9 @@ bool TFormGestSpesa::ShowCommitmentHeader()
                          g->VwFrmCfDestUsoCap->locate(L("IDDESTUSO"), IdDestUsoImp.toLongLong());
     if (located) {
         TDataSet* cap = g->VwFrmCfDestUsoCap;
-        LDesDestUso->setText(cap->fieldByName(L("DESDEST"))->asString());
+        LDesDestUso->setText(table::ShownText(cap->fieldByName(L("DESDEST"))));
         LDestUsoCap->setText(tr("Cap: E - ") + fieldText(cap, "CAPE") + L("/") + fieldText(cap, "ARTE") + L("-") + fieldText(cap, "UEBE"));
-        LDestSpecImp->setText(tr("Dest : ") + cap->fieldByName(L("DESDEST"))->asString());
+        LDestSpecImp->setText(tr("Dest : ") + table::ShownText(cap->fieldByName(L("DESDEST"))));
     } else {
         for (QLabel* l : {LDesDestUso, LDestUsoCap, LDestSpecImp, LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc})
             l->clear();
@@ -311,7 +312,7 @@ bool TFormGestSpesa::ShowPaymentOrderHeader()
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     const QString dest = text("IDDESTUSO");
     if (g && !dest.isEmpty() && g->VwFrmCfDestUsoCap->active() && g->VwFrmCfDestUsoCap->locate(L("IDDESTUSO"), dest.toLongLong())) {
-        LDestSpecMan->setText(tr("Dest : ") + g->VwFrmCfDestUsoCap->fieldByName(L("DESDEST"))->asString());
+        LDestSpecMan->setText(tr("Dest : ") + table::ShownText(g->VwFrmCfDestUsoCap->fieldByName(L("DESDEST"))));
         LDestSpecMan->show();
     } else {
         LDestSpecMan->clear();
@@ -368,7 +369,7 @@ void TFormGestSpesa::ShowChapterData()
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     QString description;
     if (g && g->CfCapitoliPeg->active() && g->CfCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong()))
-        description = g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP"))->asString();
+        description = table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP")));
     const QString shown = Joined(fieldText(head, "CAP"), fieldText(head, "ART"), description);
     auto harmonised = [&](QLabel* ueb, QLabel* miss, QLabel* progr, QLabel* tit, QLabel* macr, QLabel* codP, QLabel* desP, QLabel* copFpv,
                           QLabel* fpv, controls::TCVCurrencyEdit* cash) {

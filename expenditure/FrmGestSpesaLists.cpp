@@ -10,6 +10,7 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataSetModel.h"
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
@@ -409,8 +410,43 @@ void TFormGestSpesa::colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows)
     });
 }
 
+namespace {
+
+// The grids' titles stay with the grid: its data sets change text and open again while the form lives.
+void Titles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles)
+{
+    QHash<QString, QByteArray> h;
+    for (const auto& t : titles)
+        h.insert(L(t.first), QByteArray(t.second));
+    grid->Model()->setColumnTitles(h);
+}
+
+} // namespace
+
 void TFormGestSpesa::setGridColumns()
 {
+    Titles(DBGridImp, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                       {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"NUMCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.R.")},
+                       {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegnato")}, {"IMPRES", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mand. da emettere")}});
+    Titles(DBGridLiq, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTALIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                       {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                       {"IMPRES", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mand. da emettere")}});
+    Titles(DBGridMan, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                       {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                       {"DTAANN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Ann.")}, {"NUMDISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Distinta")}});
+    for (controls::TCVwwDBGrid* g : {DBGridFattImp, DBGridFattLiq, DBGridFattMan})
+        Titles(g, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMPROT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Protocollo")}, {"NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fattura")}, {"DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                   {"DTASCAD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Scadenza")}, {"IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}, {"IMPFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Collegato")}, {"NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note")}});
+    for (controls::TCVwwDBGrid* g : {DBGridNoteImp, DBGridNoteLiq, DBGridNoteMan})
+        Titles(g, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Nota")}, {"DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note")},
+                   {"IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+    Titles(DBGridOrdini, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMORDINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAORDINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"DESORDINE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                          {"IMPTOTORD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}, {"FLEVASO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Evaso")}});
+    Titles(DBGridDettOrd, {{"NUMDETTORD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Riga")}, {"DESDETTORD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}, {"QTADETTORD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Quantità")},
+                           {"IMPUNITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Prezzo unitario")}, {"IMPDETTORD", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
+    for (controls::TCVwwDBGrid* g : {DBGridCdC, DBGridCdCZorak})
+        Titles(g, {{"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"CODCDCZORAK", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}, {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                   {"PRCIMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "%")}});
     DBGridImp->SetColumns({L("ESER"), L("NUMIMP"), L("DTAIMP"), L("OGGETTO"), L("CAP"), L("ART"), L("DESESTESA"), L("NUMCDR"),
                            L("IMPINI"), L("IMPRES")});
     DBGridLiq->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("OGGETTO"), L("CAP"), L("ART"), L("DESESTESA"), L("IMPINI"),

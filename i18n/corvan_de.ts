@@ -825,6 +825,78 @@
         <source>Tipo </source>
         <translation>Art </translation>
     </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Impegnato</source>
+        <translation>Zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Mand. da emettere</source>
+        <translation>Auszust. Anw.</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>N° Fattura</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation>Fälligkeit</translation>
+    </message>
+    <message>
+        <source>N° Nota</source>
+        <translation>Gutschrift Nr.</translation>
+    </message>
+    <message>
+        <source>Evaso</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Riga</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Quantità</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Prezzo unitario</source>
+        <translation>Einzelpreis</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>

@@ -181,6 +181,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void DataSetModel::setColumnTitles(const QHash<QString, QByteArray>& titles)
+{
+    m_titles.clear();
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+        m_titles.insert(it.key().toUpper(), it.value());
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
@@ -189,7 +198,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return {};
         if (role == Qt::DisplayRole) {
             // column titles that the forms give in the source language are shown translated
-            const QByteArray label = f->displayLabel().toUtf8();
+            const auto title = m_titles.constFind(f->fieldName().toUpper());
+            const QByteArray label = title != m_titles.cend() ? *title : f->displayLabel().toUtf8();
             return QCoreApplication::translate("corvan::ColumnTitles", label.constData());
         }
         if (role == FieldNameRole)

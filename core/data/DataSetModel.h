@@ -4,6 +4,7 @@
 // block).
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
     void setColumns(const QStringList& fieldNames);
     TField* fieldForColumn(int column) const;
     int columnForField(const QString& fieldName) const;
+    // Titles of columns by field name, in the source language of "corvan::ColumnTitles": they win over
+    // the fields' own labels, so a grid keeps them whichever data set it shows and however often it opens.
+    void setColumnTitles(const QHash<QString, QByteArray>& titles);
 
     // The data set's current record as a row (-1 when none), and moving it.
     int currentRow() const;
@@ -70,6 +74,7 @@ private:
     QPointer<TDataSource> m_source;
     QStringList m_columnNames;
     QList<TField*> m_columns;
+    QHash<QString, QByteArray> m_titles;
     int m_rows = 0;
     DecorationHandler m_decorationHandler;
     SortHandler m_sortHandler;

@@ -2,6 +2,7 @@
 #include "core/table/Sylk.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/DataSet.h"
@@ -39,6 +40,18 @@ QString CurrentFieldText(TDataSet* dataSet, const char* field)
         return {};
     TField* f = dataSet->findField(QString::fromLatin1(field));
     return f ? f->asString() : QString();
+}
+
+QString ShownText(const TField* field)
+{
+    if (!field)
+        return {};
+    const QString stored = field->asString();
+    if (!IsJoinedValue(stored))
+        return stored;
+    if (const auto* query = dynamic_cast<const TCVOraDataSet*>(field->dataSet()))
+        return query->languageDisplayText(stored);
+    return field->displayText();
 }
 
 void RefreshKeepingPosition(TDataSet* dataSet)

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace corvan {
 class TDataSet;
+class TField;
 }
 
 namespace corvan::table {
@@ -24,6 +25,10 @@ void RefreshKeepingPosition(TDataSet* dataSet);
 
 // The text of a field of the current row; empty when the data set is closed or empty, or has no such field.
 QString CurrentFieldText(TDataSet* dataSet, const char* field);
+
+// What a label shows of a field of the current row: a text kept in several languages in the session's
+// language, never with its separator; any other value as stored. Empty without a field.
+QString ShownText(const TField* field);
 
 // Orders a query by the columns (";" or "," separated; each optionally followed by DESC) and re-opens
 // it, or sets a table's order fields; the grid is not redrawn in between.

@@ -84,6 +84,8 @@ protected:
     {
         values.insert(L("IDCREDDEB"), subject.toLongLong());
         values.insert(L("OGGETTO"), L("Dettaglio di prova"));
+        values.insert(L("IDATTO"), act.toLongLong());
+        values.insert(L("NUMCDR"), numCdr.toLongLong());
         insert(L(table), values);
     }
     void order(qint64 id, int number, QVariantHash values)

@@ -6,6 +6,7 @@
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
+#include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -57,6 +58,11 @@ TEST_F(GestSpesaFormTest, EachFunctionListsItsMovementsInItsOwnGridUnderItsOwnPa
             EXPECT_EQ(g->isVisibleTo(f), g->objectName() == L(c.grid)) << g->objectName().toStdString();
         chooseChapter();
         EXPECT_EQ(rows(f->CurrentGrid()), c.listed);
+        // titles, not field names, over the columns of the list the chapter opened
+        QStringList titles;
+        for (int i = 0; i < 3; ++i)
+            titles << f->CurrentGrid()->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, (QStringList{L("Eser."), L("Numero"), L("Data")}));
         EXPECT_EQ(f->RGFlt->Items(), c.filters);
         EXPECT_EQ(f->RGFlt->isVisibleTo(f), c.function != 5);
         auto caption = [f](const char* page) { return f->PCImpLiqMan->tabText(f->PCImpLiqMan->indexOf(f->findChild<QWidget*>(L(page)))); };
@@ -216,6 +222,11 @@ TEST_F(GestSpesaFormTest, TheCommitmentShowsTheChapterAppropriationLessWhatIsCom
     EXPECT_TRUE(f->GBImpImp->isVisibleTo(f));
     EXPECT_FALSE(f->LEmptyImpImp->isVisibleTo(f));
     EXPECT_EQ(f->GBTestImp->title(), L(" Dati dell'impegno "));
+    // the act's and the centre's texts are kept in two languages: the detail shows one of them
+    for (QLabel* l : {f->LAttoImpImp, f->LCDRImpImp}) {
+        EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
+        EXPECT_FALSE(IsJoinedValue(l->text())) << l->text().toStdString();
+    }
 }
 
 TEST_F(GestSpesaFormTest, APaymentOrderShowsItsNetItsStampDutyAndOneNoteLine)

@@ -57,6 +57,25 @@ TEST_F(DataSetModelTest, RowsGrowAsBlocksAreRead)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(DataSetModelTest, ColumnTitlesOfTheModelOutliveTheFieldsAndWinOverTheirLabels)
+{
+    auto q = big();
+    TDataSource src(q.get());
+    DataSetModel model(&src);
+    model.setColumnTitles({{QStringLiteral("name"), QByteArray("Denominazione")}});
+    q->open();
+    q->fieldByName("NAME")->setDisplayLabel(QStringLiteral("Nome"));
+    q->fieldByName("IMPORTO")->setDisplayLabel(QStringLiteral("Importo"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Denominazione");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Importo") << "a field without a title keeps its label";
+    // a new text builds new fields: the title stays, the label set on the old field is gone
+    q->close();
+    q->setSql(QStringLiteral("SELECT ID, NAME, IMPORTO FROM BIG WHERE ID < 10"));
+    q->open();
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Denominazione");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, DataSetModel::FieldNameRole).toString(), "NAME");
+}
+
 TEST_F(DataSetModelTest, ShowsVisibleFieldsThroughTheirDisplayTexts)
 {
     session->setMultiLangOrd(QStringLiteral("0S1S----1"));
