@@ -15,6 +15,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "movements/DMGestGenerale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -495,6 +496,23 @@ void TFormGestSpesa::setGridColumns()
     CbDesResp->SetLookupTable(m_views->DsRespImp);
     CbDesResp->SetLookupField(L("CODRESP"));
     CbDesResp->SetSelected({L("DESRESP\t30\tResponsabile")});
+    // the movement's centre and manager, shown by their descriptions
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance())
+        for (controls::TCVDBLookupCombo* c : {EdtCdrImp, EdtCDRLiq, EdtCDRMan}) {
+            c->SetLookupTable(g->DSCentriResp);
+            c->SetLookupField(L("NUMCDR"));
+            c->SetSelected({L("DESCDR\t40\tC.d.R.")});
+        }
+    // a long description must not widen the form past the screen
+    for (controls::TCVDBLookupCombo* c : {EdtCdrImp, EdtCDRLiq, EdtCDRMan, EdtRespImp, EdtRespLiq, EdtRespMan}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
+    for (controls::TCVDBLookupCombo* c : {EdtRespImp, EdtRespLiq, EdtRespMan}) {
+        c->SetLookupTable(m_views->DsRespImp);
+        c->SetLookupField(L("CODRESP"));
+        c->SetSelected({L("DESRESP\t30\tResponsabile")});
+    }
 }
 
 void TFormGestSpesa::ExportGrid(ExportFormat format)

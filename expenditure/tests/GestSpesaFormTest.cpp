@@ -8,6 +8,7 @@
 #include "core/base/Formats.h"
 #include "core/base/MultiLang.h"
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -223,6 +224,8 @@ TEST_F(GestSpesaFormTest, TheCommitmentShowsTheChapterAppropriationLessWhatIsCom
     EXPECT_FALSE(f->LEmptyImpImp->isVisibleTo(f));
     EXPECT_EQ(f->GBTestImp->title(), L(" Dati dell'impegno "));
     // the act's and the centre's texts are kept in two languages: the detail shows one of them
+    EXPECT_FALSE(f->EdtCdrImp->currentText().isEmpty()) << "the commitment's centre by its description";
+    EXPECT_FALSE(f->EdtRespImp->currentText().isEmpty()) << "and its manager";
     for (QLabel* l : {f->LAttoImpImp, f->LCDRImpImp}) {
         EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
         EXPECT_FALSE(IsJoinedValue(l->text())) << l->text().toStdString();
