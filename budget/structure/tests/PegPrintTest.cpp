@@ -117,7 +117,7 @@ TEST_F(PegPrintTest, FourVariantsAndTheCoverInItalianAndGerman)
         {QLatin1Char('0'), false, "A", {L("Autorizzatorio"), L("TOTALE SPESA")}, {L("Art.")}},
         {QLatin1Char('0'), true, "G", {L("Resp.:"), L("Responsabile"), L("Art.")}, {}},
         {QLatin1Char('0'), true, "A", {L("Resp.:"), L("Autorizzatorio")}, {L("Art.")}},
-        {QLatin1Char('1'), false, "G", {L("Kostenst.:"), L("AUSGABE"), L("EINNAHMEN"), L("Verpflichtet"), L("Festgestellt"),
+        {QLatin1Char('1'), false, "G", {L("Verantw.-Z.:"), L("AUSGABE"), L("EINNAHMEN"), L("Verpflichtet"), L("Festgestellt"),
                                         L("SUMME EINNAHMEN"), L("GESAMTÜBERSICHT"), L("Gebarung")}, {L("TOTALE")}},
         {QLatin1Char('1'), false, "A", {L("Berechtigungen"), L("SUMME AUSGABEN")}, {L("Art.")}},
         {QLatin1Char('1'), true, "G", {L("Verantw.:"), L("Art.")}, {L("Resp.:")}},
