@@ -83,11 +83,10 @@ int Select(CallContext& c)
 int Associate(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const int chosen = sql.exec(S("UPDATE CFIMPEGNIPLUR SET IDCAPITOLO = (SELECT z.IDCAPITOLO FROM CFCAPITOLIPEG z "
-                                  "WHERE z.ESER = CFIMPEGNIPLUR.ESER AND z.APP = 'S' AND z.UEB = CFIMPEGNIPLUR.UEB "
-                                  "AND z.CAP = CFIMPEGNIPLUR.CAP AND z.ART = CFIMPEGNIPLUR.ART "
-                                  "ORDER BY CASE WHEN z.CODCDR = CFIMPEGNIPLUR.CODCDR THEN 0 ELSE 1 END, z.IDCAPITOLO LIMIT 1) "
-                                  "WHERE CODSES = ? AND FLSELIMPPLUR = 'S' AND IDIMPGEN IS NULL"),
+    const QString chapter = S("(SELECT MIN(z.IDCAPITOLO) FROM CFCAPITOLIPEG z WHERE z.ESER = CFIMPEGNIPLUR.ESER AND z.APP = 'S' "
+                              "AND z.UEB = CFIMPEGNIPLUR.UEB AND z.CAP = CFIMPEGNIPLUR.CAP AND z.ART = CFIMPEGNIPLUR.ART%1)");
+    const int chosen = sql.exec(S("UPDATE CFIMPEGNIPLUR SET IDCAPITOLO = COALESCE(%1, %2) WHERE CODSES = ? AND FLSELIMPPLUR = 'S' AND IDIMPGEN IS NULL")
+                                    .arg(chapter.arg(S(" AND z.CODCDR = CFIMPEGNIPLUR.CODCDR")), chapter.arg(QString())),
                                 {c.sessionCode()});
     if (chosen == 0)
         return c.fail(S("Non sono stati selezionati movimenti"));
