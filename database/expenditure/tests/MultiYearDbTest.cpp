@@ -407,6 +407,13 @@ TEST_F(MultiYearGenerationDb, OnlyTheChosenRowsWhoseChapterExistsBecomeCommitmen
                       "WHERE NUMRIF = 7 AND ESER = 2024")),
               S("2024 6 2024-12-31 100000 Noleggio") + LangSeparator + S("Miete") + LangSeparator + LangSeparator);
     EXPECT_EQ(rows(S("SELECT NUMRIF FROM VWFRMCFIMPPLUR WHERE CODSES = ? AND IDIMPGEN IS NOT NULL"), {body->sessionCode()}), S("7"));
+    // the wizard's next commitment of the year follows the generated ones, under a key of its own
+    const CallResult next = call(S("pkGestSpeseImp"), S("fnCfImpegniMax"), {S("2024"), S("?"), S("?")});
+    ASSERT_EQ(next.values.at(1), S("7"));
+    const CallResult wizard = call(S("pkGestSpeseImp"), S("fnCfImpegniIns"), {S("2024"), S("7"), S("15/03/2024"), act, S("Altro"), codCdr, S("9201"),
+                                                                                QString(), S("1,00"), QString(), kSes, S("?"), S("?")});
+    ASSERT_EQ(wizard.result, 1) << wizard.errDiag.toStdString();
+    EXPECT_GT(wizard.values.at(11).toLongLong(), id.toLongLong());
 
     // the release lets the rows go; a row generated is never held or generated again
     ASSERT_EQ(release(S("2024")).result, 1);
