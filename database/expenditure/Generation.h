@@ -28,23 +28,22 @@ namespace corvan::db::generation {
 
 // Where the rows of a generation come from, with the names of its staging columns.
 struct Source {
-    QString letter;       // "M" from a liquidation, "L" from a commitment, as the calls name them
     QString invoiceFlag;  // CFGENFATFIN.FLDALIQ: "S" from a liquidation, "N" from a commitment
     QString staging;      // CFGENERAMAND, CFGENERALIQMAND
     QString header, key, number; // the source movement and the key of its details
     QString detailTable;  // CFDETTLIQUIDAZIONI, CFDETTIMPEGNI
-    QString amount, available, noInvoices, act, subject, date; // staging columns
+    QString amount, available, noInvoices, act, subject; // staging columns
     chain::Kind kind;     // of the source movement
     bool fromLiquidation() const { return kind == chain::Kind::Liquidation; }
 };
 const Source& FromLiquidation();
 const Source& FromCommitment();
-// The source of "M" or "L"; refuses any other letter.
+// The source of "M" (a liquidation) or "L" (a commitment), as the calls name them; refuses any other.
 const Source& SourceOf(CallContext& c, const QString& letter);
 // What a source detail (alias `d`) still has available, as the movement views compute it.
 QString AvailableSql(const Source& s, const QString& d);
 
-// The staging tables and views (the module "expenditure" declares them).
+// The invoices' staging table.
 inline const QString kInvoiceStaging = QStringLiteral("CFGENFATFIN");
 
 // Removes every provisional movement of the session, puts the invoices' links back and clears the

@@ -183,17 +183,16 @@ int CopySubject(CallContext& c)
 
 const Source& FromLiquidation()
 {
-    static const Source s{S("M"), S("S"), S("CFGENERAMAND"), S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMDETTLIQ"), S("CFDETTLIQUIDAZIONI"),
-                          S("IMPMAND"), S("DISPMAND"), S("DISPMANDNOFAT"), S("IDATTODETTMAND"), S("OGGDETTMAND"), S("DTAMAND"),
-                          chain::Kind::Liquidation};
+    static const Source s{S("S"), S("CFGENERAMAND"), S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMDETTLIQ"), S("CFDETTLIQUIDAZIONI"),
+                          S("IMPMAND"), S("DISPMAND"), S("DISPMANDNOFAT"), S("IDATTODETTMAND"), S("OGGDETTMAND"), chain::Kind::Liquidation};
     return s;
 }
 
 const Source& FromCommitment()
 {
-    static const Source s{S("L"), S("N"), S("CFGENERALIQMAND"), S("CFIMPEGNI"), S("IDIMP"), S("NUMDETTIMP"), S("CFDETTIMPEGNI"),
+    static const Source s{S("N"), S("CFGENERALIQMAND"), S("CFIMPEGNI"), S("IDIMP"), S("NUMDETTIMP"), S("CFDETTIMPEGNI"),
                           S("IMPLIQMAND"), S("DISPLIQMAND"), S("DISPLIQMANDNOFAT"), S("IDATTODETTLIQMAND"), S("OGGDETTLIQMAND"),
-                          S("DTALIQMAND"), chain::Kind::Commitment};
+                          chain::Kind::Commitment};
     return s;
 }
 
