@@ -9,6 +9,7 @@
 
 #include "core/admin/db/AdminDatabase.h"
 #include "database/engine/Call.h"
+#include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "testing/BodyFixture.h"
@@ -69,20 +70,8 @@ struct Body {
         QSqlQuery(db).exec(S("ANALYZE"));
     }
 
-    QVariant scalar(const QString& sql)
-    {
-        QSqlQuery q(body.connection());
-        q.exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body.connection());
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db::SqlRunner(body.connection()).scalar(sql, values); }
+    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body.connection()).exec(sql, values); }
     db::CallResult call(const char* package, const char* function, const QStringList& args)
     {
         return db::ExecuteCall(body.connection(), body.bodyUser(), S(package), S(function), args);
@@ -204,7 +193,7 @@ void BM_GenerateDistinctOrders(benchmark::State& state)
             state.SkipWithError(error.toStdString().c_str());
             break;
         }
-        if (b.scalar(S("SELECT COUNT(*) FROM CFMANDATI WHERE IDIMP = %1 AND CODSESGEN IS NULL").arg(Commitment)).toInt() != Details)
+        if (b.scalar(S("SELECT COUNT(*) FROM CFMANDATI WHERE IDIMP = ? AND CODSESGEN IS NULL"), {Commitment}).toInt() != Details)
             state.SkipWithError("the orders were not confirmed");
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
