@@ -136,7 +136,7 @@ private:
     void costCentreChanged();
     bool fieldsValid();
     QString codCdr();
-    void afterWrite();
+    void bindTree();
     TCVStoredProc* proc() const;
 
     Host m_host;
