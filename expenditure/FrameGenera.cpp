@@ -720,6 +720,8 @@ bool TFrameGenera::moveAllowed(bool fromLeft)
            rowCount(fromLeft ? CfGeneraN : CfGeneraS) > 0;
 }
 
+void TFrameGenera::Refresh() { afterMove(); }
+
 void TFrameGenera::afterMove()
 {
     refreshData();

@@ -94,6 +94,8 @@ public:
     void ClearFlags();
     // Gives back every invoice lock the page holds.
     void ReleaseInvoiceLocks();
+    // Reads the lists and totals again (after a change made elsewhere).
+    void Refresh();
 
     // --- commands (the buttons call them; tests too)
     void BtnSelezionaTuttiClick(); // ">>"

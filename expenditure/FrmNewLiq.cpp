@@ -318,7 +318,10 @@ QWidget* TFormNewLiq::buildStep2()
     FramCredDebNewLiq = new creditors::TFramCredDeb(search);
     FramCredDebNewLiq->setObjectName(L("FramCredDebNewLiq"));
     LblResp = Named(new QLabel(search), "LblResp");
-    EdtCodResp = DigitsEdit(search, "EdtCodResp", 4);
+    EdtCodResp = new controls::TCVEdit(search);
+    EdtCodResp->setObjectName(L("EdtCodResp"));
+    EdtCodResp->setMaxLength(4);
+    EdtCodResp->setMaximumWidth(60);
     CBDesResp = new controls::TCVDBLookupCombo(search);
     CBDesResp->setObjectName(L("CBDesResp"));
     if (TDMVwGestSpese* v = TDMVwGestSpese::instance()) {

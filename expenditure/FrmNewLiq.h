@@ -72,6 +72,8 @@ public:
     void BtnRicercaClick();
     void BtnViewAllClick();
     void UpdateButtons();
+    // The window's close and Escape: as "Annulla" while it is enabled.
+    void reject() override;
 
     // --- state
     QWidget* CurrentPage() const;
@@ -118,7 +120,6 @@ protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     void buildUi();
