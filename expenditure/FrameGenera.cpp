@@ -16,7 +16,9 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
 #include "creditors/FrmDettCredDeb.h"
+#include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmBolloMand.h"
@@ -115,6 +117,7 @@ QVariantHash FirstRow(const QString& sql, const QVariantHash& params, const QStr
     if (!s)
         return row;
     TCVOraQuery q(s, sql);
+    TypeMovementColumns(&q);
     q.setMultiLanguageFields(languages);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         q.paramByName(it.key()).setValue(it.value());
@@ -364,9 +367,14 @@ void TFrameGenera::refreshData()
 {
     if (m_view.isEmpty())
         return;
+    // the node shown stays shown when it is still there
+    const QVariantHash shown = m_shownInvoice.isEmpty() ? m_shownRow : m_shownInvoice;
+    const QString key = m_shownInvoice.isEmpty() ? L("ID") : L("IDGENFATFIN");
     for (TCVOraQuery* q : {CfGeneraN, CfGenFatFinN, CfGeneraS, CfGenFatFinS, TotDisp, TotLiqMand})
         IgnoreErrors([q] { table::RefreshKeepingPosition(q); });
     showTotals();
+    if (!shown.isEmpty())
+        TreeS->LocateNode(key, shown.value(key));
     SelectedNodeChanged();
 }
 
@@ -1046,12 +1054,7 @@ void TFrameGenera::BtnConfermaFatClick()
     if (!setInvoiceAmount(Text(m_shownInvoice, L("IDGENFATFIN")), amount.toWireText()))
         return;
     m_invoiceMode = kRicerca;
-    for (TCVOraQuery* q : {CfGenFatFinS, TotDisp, TotLiqMand})
-        IgnoreErrors([q] { table::RefreshKeepingPosition(q); });
-    showTotals();
-    SelectedNodeChanged();
-    UpdateControls();
-    emit stateChanged();
+    afterMove();
 }
 
 void TFrameGenera::LblAttoClick()
@@ -1124,6 +1127,17 @@ void TFrameGenera::LblBolloLnkClick()
     showStamp();
 }
 
+void TFrameGenera::LblRespClick()
+{
+    if (m_detailMode != kModifica)
+        return;
+    TFormGestSpesa* form = TFormGestSpesa::instance();
+    table::TPar par;
+    par.AddParam(EdtLkResp->objectName(), L("CODRESP"), QString(), L("OUT"));
+    table::ShowLookUp(window(), par, DSRespDett, form ? form->FormCaption : table::LastLookUpCaption(),
+                      form ? form->FormUser : table::LastLookUpUser());
+}
+
 void TFrameGenera::BtnDettagliCredClick()
 {
     const QString party = Text(m_shownRow, L("IDCREDDEB"));
@@ -1147,7 +1161,7 @@ void TFrameGenera::UpdateControls()
     BtnAnnullaDett->setEnabled(editing);
     BtnConfermaDett->setEnabled(editing);
     TreeS->setEnabled(browsing && invoiceBrowsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblLkAtto, MAtto, EdtLkResp, EdtResp, MOggetto, EdtImporto})
+    for (QWidget* w : std::initializer_list<QWidget*>{LblLkAtto, LblResp, MAtto, EdtLkResp, EdtResp, MOggetto, EdtImporto})
         w->setEnabled(editing);
     MAtto->setReadOnly(true);
     BtnDuplicaAtto->setVisible(m_run.duplicates);
@@ -1459,6 +1473,7 @@ void TFrameGenera::buildUi()
     connect(BtnAnnullaFat, &QPushButton::clicked, this, [this] { BtnAnnullaFatClick(); });
     connect(BtnConfermaFat, &QPushButton::clicked, this, [this] { BtnConfermaFatClick(); });
     connect(LblLkAtto, &QLabel::linkActivated, this, [this] { LblAttoClick(); });
+    connect(LblResp, &QLabel::linkActivated, this, [this] { LblRespClick(); });
     connect(BtnDuplicaAtto, &QToolButton::clicked, this, [this] { BtnDuplicaAttoClick(); });
     connect(BtnDuplicaOgg, &QToolButton::clicked, this, [this] { BtnDuplicaOggClick(); });
     connect(BtnDettagliCred, &QPushButton::clicked, this, [this] { BtnDettagliCredClick(); });

@@ -112,6 +112,7 @@ public:
     void BtnAnnullaFatClick();
     void BtnConfermaFatClick();
     void LblAttoClick();
+    void LblRespClick();
     void BtnDuplicaAttoClick();
     void BtnDuplicaOggClick();
     void LblCodGestClick();

@@ -178,13 +178,15 @@ protected:
     }
 
     // A picture of the window for a look, when CORVAN_SHOT_DIR names a folder.
-    void shot(const char* name)
+    void shot(const char* name, QWidget* shown = nullptr)
     {
         const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR");
-        if (dir.isEmpty() || !window)
+        if (!shown)
+            shown = window.get();
+        if (dir.isEmpty() || !shown)
             return;
         QApplication::processEvents();
-        window->grab().save(QDir(dir).filePath(L(name) + L(".png")));
+        shown->grab().save(QDir(dir).filePath(L(name) + L(".png")));
     }
 
     const int year = QDate::currentDate().year();

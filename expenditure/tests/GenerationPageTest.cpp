@@ -402,6 +402,9 @@ TEST_F(GenerationPageTest, AnInvoiceInTheGenerationTakesTheAmountTyped)
     page->BtnConfermaFatClick();
     EXPECT_EQ(page->InvoiceMode(), L("RICERCA"));
     EXPECT_EQ(cents(L("SELECT IMPFIN FROM CFGENFATFIN WHERE CODSES = ? AND IDFATT = 801"), {body->sessionCode()}), 12000);
+    EXPECT_EQ(page->PCDettagli->currentWidget(), page->TSFatture) << "the invoice stays shown";
+    EXPECT_EQ(page->EdtImportoFat->GetText(), L("120,00"));
+    EXPECT_EQ(page->LDaLiquidare->text(), L("€ 180,00"));
     shot("genera-liq-invoice");
 }
 

@@ -36,20 +36,26 @@ protected:
     void toStep4(TFormNewLiq& w, int kind, qint64 idImp = 101)
     {
         w.RGTipoLiq->SetItemIndex(kind);
+        w.resize(1100, 720);
+        w.show();
+        shot("wizard-1", &w);
         if (kind == 1)
             boxes.push(ResultOk);
         w.BtnNextClick();
         ASSERT_EQ(w.Step(), 2);
         EXPECT_EQ(w.windowTitle(), L("Autocomposizione Liquidazioni Passo -  2"));
         ASSERT_TRUE(w.CFImpegni->locate(L("IDIMP"), idImp));
+        shot("wizard-2", &w);
         w.BtnNextClick();
         ASSERT_EQ(w.Step(), 3);
         EXPECT_TRUE(w.Locked());
         EXPECT_EQ(locksOf("CFIMPEGNI"), 1);
         EXPECT_TRUE(w.DettImp->HasDetails());
         ASSERT_TRUE(w.BtnNext->isEnabled());
+        shot("wizard-3", &w);
         w.BtnNextClick();
         ASSERT_EQ(w.Step(), 4);
+        shot(kind ? "wizard-4E" : "wizard-4L", &w);
         EXPECT_EQ(w.windowTitle(), L("Autocomposizione Liquidazioni Passo -  4"));
     }
 };
