@@ -21,6 +21,7 @@
 #include "expenditure/FrmGestSpesa.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/FrmDlgCodGest.h"
@@ -138,16 +139,9 @@ QVariantHash FirstRow(const QString& sql, const QVariantHash& params, const QStr
     return row;
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(L(name));
-    return l;
-}
-
 QLabel* LinkLabel(QWidget* parent, const char* name)
 {
-    QLabel* l = NamedLabel(parent, name);
+    QLabel* l = movements::dialogs::NewLabel(parent, name);
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
     return l;
@@ -1204,8 +1198,8 @@ void TFrameGenera::buildUi()
     head->setVerticalSpacing(2);
     int col = 0;
     auto headField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName, int row, int span = 1) {
-        caption = NamedLabel(GBDatiTestata, captionName);
-        value = NamedLabel(GBDatiTestata, valueName);
+        caption = movements::dialogs::NewLabel(GBDatiTestata, captionName);
+        value = movements::dialogs::NewLabel(GBDatiTestata, valueName);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         head->addWidget(caption, row, col);
         head->addWidget(value, row, col + 1, 1, span);
@@ -1228,8 +1222,8 @@ void TFrameGenera::buildUi()
     GBDatiTestata->setVisible(!liq);
 
     auto* trees = new QGridLayout;
-    LblTreeN = NamedLabel(this, "LblCredN");
-    LblTreeS = NamedLabel(this, "LblCredS");
+    LblTreeN = movements::dialogs::NewLabel(this, "LblCredN");
+    LblTreeS = movements::dialogs::NewLabel(this, "LblCredS");
     TreeN = new controls::TCVDBTreeView(this);
     TreeS = new controls::TCVDBTreeView(this);
     TreeN->setObjectName(liq ? L("DBTreeCredLiqN") : L("DBTreeDebN"));
@@ -1283,17 +1277,17 @@ void TFrameGenera::buildUi()
 
     auto* lower = new QHBoxLayout;
     auto* left = new QGridLayout;
-    LblDataGen = NamedLabel(this, "LblDataGen");
+    LblDataGen = movements::dialogs::NewLabel(this, "LblDataGen");
     EdtData = new controls::TCVDBDateTime(this);
     EdtData->setObjectName(liq ? L("EdtDataLiq") : L("EdtDataMan"));
     LblBolloLnk = LinkLabel(this, "LblBolloLnk");
-    LblBollo = NamedLabel(this, "LblBollo");
+    LblBollo = movements::dialogs::NewLabel(this, "LblBollo");
     LblCodGest = LinkLabel(this, "LblCodGest");
-    LCodGest = NamedLabel(this, "LCodGest");
-    LblDispTot = NamedLabel(this, "LblDispTot");
-    LTotDisp = NamedLabel(this, "LTotDisp");
-    LTotLiqMand = NamedLabel(this, "LTotLiqMand");
-    LTotManEmesse = NamedLabel(this, "LTotManEmesse");
+    LCodGest = movements::dialogs::NewLabel(this, "LCodGest");
+    LblDispTot = movements::dialogs::NewLabel(this, "LblDispTot");
+    LTotDisp = movements::dialogs::NewLabel(this, "LTotDisp");
+    LTotLiqMand = movements::dialogs::NewLabel(this, "LTotLiqMand");
+    LTotManEmesse = movements::dialogs::NewLabel(this, "LTotManEmesse");
     for (QLabel* l : {LTotDisp, LTotManEmesse})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(LblBolloLnk, &QLabel::linkActivated, this, [this] { LblBolloLnkClick(); });
@@ -1330,8 +1324,8 @@ void TFrameGenera::buildUi()
     GBCreditore = new QGroupBox(TSDettaglio);
     GBCreditore->setObjectName(L("GBCreditore"));
     auto* cred = new QGridLayout(GBCreditore);
-    m_capNominativo = NamedLabel(GBCreditore, "LblNominativo");
-    LNominativo = NamedLabel(GBCreditore, "LNominativo");
+    m_capNominativo = movements::dialogs::NewLabel(GBCreditore, "LblNominativo");
+    LNominativo = movements::dialogs::NewLabel(GBCreditore, "LNominativo");
     BtnDettagliCred = NamedButton(GBCreditore, L("BtnDettagliCred"));
     LblLkAtto = LinkLabel(GBCreditore, "LblLkAtto");
     MAtto = new controls::TCVMemo(GBCreditore);
@@ -1351,16 +1345,16 @@ void TFrameGenera::buildUi()
     EdtResp->SetLookupField(L("CODRESP"));
     EdtResp->SetSelected({L("DESRESP\t40\tResponsabile")});
     linkManager();
-    LblOggettoDett = NamedLabel(GBCreditore, "LblOggettoDett");
+    LblOggettoDett = movements::dialogs::NewLabel(GBCreditore, "LblOggettoDett");
     MOggetto = new controls::TCVMemo(GBCreditore);
     MOggetto->setObjectName(L("MOggetto"));
     MOggetto->SetMultiLanguage(true);
     MOggetto->setFixedHeight(40);
-    LblImporto = NamedLabel(GBCreditore, "LblImporto");
+    LblImporto = movements::dialogs::NewLabel(GBCreditore, "LblImporto");
     EdtImporto = new controls::TCVCurrencyEdit(GBCreditore);
     EdtImporto->setObjectName(L("EdtImporto"));
     EdtImporto->SetMandatory(true);
-    LblTotFatt = NamedLabel(GBCreditore, "LblTotFatt");
+    LblTotFatt = movements::dialogs::NewLabel(GBCreditore, "LblTotFatt");
     EdtTotFatt = new controls::TCVCurrencyEdit(GBCreditore);
     EdtTotFatt->setObjectName(L("EdtTotFatt"));
     EdtTotFatt->SetEnabled(false);
@@ -1401,8 +1395,8 @@ void TFrameGenera::buildUi()
     GBFattura->setObjectName(L("GBFattura"));
     auto* fat = new QGridLayout(GBFattura);
     auto fatField = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName, int row, int column) {
-        caption = NamedLabel(GBFattura, captionName);
-        value = NamedLabel(GBFattura, valueName);
+        caption = movements::dialogs::NewLabel(GBFattura, captionName);
+        value = movements::dialogs::NewLabel(GBFattura, valueName);
         fat->addWidget(caption, row, column);
         fat->addWidget(value, row, column + 1);
     };
@@ -1413,13 +1407,13 @@ void TFrameGenera::buildUi()
     fatField(m_capImpFatt, LImpFatt, "LblImpFattura", "LImpFatt", 2, 0);
     fatField(LbImpDaFat, LDaLiquidare, "LbImpDaFat", "LDaLiquidare", 2, 2);
     fatField(m_capCredFat, LCredFat, "LblCredFat", "LCredFat", 3, 0);
-    LbImpFatt = NamedLabel(GBFattura, "LbImpFatt");
+    LbImpFatt = movements::dialogs::NewLabel(GBFattura, "LbImpFatt");
     EdtImportoFat = new controls::TCVCurrencyEdit(GBFattura);
     EdtImportoFat->setObjectName(L("EdtImportoFat"));
     EdtImportoFat->SetMandatory(true);
     fat->addWidget(LbImpFatt, 4, 0);
     fat->addWidget(EdtImportoFat, 4, 1);
-    m_capNote = NamedLabel(GBFattura, "LblNote");
+    m_capNote = movements::dialogs::NewLabel(GBFattura, "LblNote");
     MNote = new controls::TCVMemo(GBFattura);
     MNote->setObjectName(L("MNote"));
     MNote->SetMultiLanguage(true);
@@ -1441,7 +1435,7 @@ void TFrameGenera::buildUi()
     PnlDettEmpty = new QWidget(PCDettagli);
     PnlDettEmpty->setObjectName(L("PnlDettEmpty"));
     auto* emptyBox = new QVBoxLayout(PnlDettEmpty);
-    m_emptyText = NamedLabel(PnlDettEmpty, "LblDettEmpty");
+    m_emptyText = movements::dialogs::NewLabel(PnlDettEmpty, "LblDettEmpty");
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyBox->addWidget(m_emptyText);
     PCDettagli->addWidget(TSDettaglio);
