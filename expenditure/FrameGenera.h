@@ -241,7 +241,8 @@ private:
     bool m_generated = false, m_confirmed = false, m_distinct = false;
     QString m_detailMode, m_invoiceMode;
     QString m_resultId;
-    QString m_view; // the session view over the staging rows
+    QString m_view;        // the session view over the staging rows
+    bool m_staged = false; // the session has staging rows of the page
     QString m_stamp, m_codGest, m_desCodGest;
     QString m_idCapitolo, m_ueb, m_idImp, m_eser, m_oggetto, m_idAtto, m_codCdr;
     QString m_invoiceStamp;

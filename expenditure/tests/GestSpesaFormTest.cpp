@@ -354,6 +354,7 @@ TEST_F(GestSpesaFormTest, TheMenuCodesOfTheThreeKindsOpenTheForm)
     for (const char* code : {"IMPEGNI", "LIQUIDAZIONI", "MANDATI"})
         EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(L(code))) << code;
     CommandDispatcher::instance().Unregister(L("TFormGestSpesa.ShowForm"));
+    TFormGestSpesa::RegisterWizard(L("TFormNewLiq.ShowForm"), {});
 }
 
 } // namespace corvan::expenditure::testing
