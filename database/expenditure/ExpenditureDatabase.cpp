@@ -15,6 +15,8 @@ void RegisterExpenditureSessionViews();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
+void RegisterMultiYearPlanFunctions();
+void RegisterMultiYearGenerationFunctions();
 void DeclareExpenditureDemo();
 
 void RegisterExpenditureDatabase()
@@ -40,6 +42,8 @@ void RegisterExpenditureDatabase()
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();
         RegisterMovementTotalsFunctions();
+        RegisterMultiYearPlanFunctions();
+        RegisterMultiYearGenerationFunctions();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Expenditure management: the movement tables and views (module "expenditure") and the stored
-// functions of its packages ("pkGestSpeseImp", "PkGestSpeseLiq", "pkGestSpeseMand").
+// functions of its packages ("pkGestSpeseImp", "PkGestSpeseLiq", "pkGestSpeseMand"), with the
+// multi-year commitments ("pkGestPlur").
 
 namespace corvan::db {
 

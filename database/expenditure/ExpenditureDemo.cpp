@@ -121,10 +121,12 @@ void Rows(DemoContext& d)
 
 } // namespace
 
+void DeclareMultiYearDemo(Module& demo);
+
 void DeclareExpenditureDemo()
 {
     static std::once_flag once;
-    std::call_once(once, [] { DeclareModule(S("expenditure_demo"), 1).demo(Rows); });
+    std::call_once(once, [] { DeclareMultiYearDemo(DeclareModule(S("expenditure_demo"), 1).demo(Rows)); });
 }
 
 } // namespace corvan::db

@@ -24,7 +24,9 @@ void Declare(Module& m)
             S("*IDIMP:i ESER:i NUMIMP:i DTAIMP:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IDDESTUSO:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")})
-        .index({S("IDDESTUSO")});
+        .index({S("IDDESTUSO")})
+        // the year's next number
+        .index({S("ESER"), S("NUMIMP")});
     Columns(m.table(S("CFDETTIMPEGNI")),
             S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a CODCIG:t10 CODCUP:t15") + org)
         .lockStamp(S("CODSES"))
@@ -76,6 +78,8 @@ void Declare(Module& m)
 
 void DeclareClassLinks(Module& m);
 void DeclareExpenditureViews(Module& m);
+void DeclareMultiYearSchema(Module& m);
+void RegisterCommitmentHeaderFunctions();
 void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
@@ -86,8 +90,11 @@ void DeclareExpenditureSchema()
         Declare(m);
         DeclareExpenditureViews(m);
         DeclareClassLinks(m);
-        // after the entities: they replace the generic deletions of the movements
+        DeclareMultiYearSchema(m);
+        // after the entities: they replace the generic deletions of the movements and the generic
+        // insertion of a commitment
         RegisterMovementDeletions();
+        RegisterCommitmentHeaderFunctions();
     });
 }
 

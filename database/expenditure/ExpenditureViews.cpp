@@ -13,15 +13,8 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The act of `idAtto` as a, its type as ta.
-QString ActJoin(const QString& idAtto)
-{
-    return S(" LEFT JOIN CFATTI a ON a.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO").arg(idAtto);
-}
-QString ActColumns(const QString& idAtto)
-{
-    return S("%1 AS IDATTO, a.NUMATTO, a.DTAATTO, ").arg(idAtto) + DesEstesaSql() + S(" AS DESESTESA, a.IDTIPOATTO");
-}
+using movementsql::ActColumns;
+using movementsql::ActJoin;
 
 // The head of a commitment, of a liquidation and of a payment order: the columns the lists and the
 // form's header read, the same in every list of a kind.
@@ -102,6 +95,17 @@ void DeclareExpenditureViews(Module& m)
                            S(" LEFT JOIN CFDETTLIQUIDAZIONI zd ON zd.IDLIQ = l.IDLIQ")));
     m.view(S("VWFRMCFMANDPERDETT"),
            PaymentOrderHead(S(", zd.NUMDETTMAND, zd.NUMDETTLIQ, zd.IDCREDDEB"), S(" LEFT JOIN CFDETTMANDATI zd ON zd.IDMAND = o.IDMAND")));
+
+    // What the wizards draw on: the commitments not annulled with a detail that still has something
+    // to liquidate, the liquidations not annulled that still wait for payment orders, and the centres
+    // of the year's liquidations.
+    m.view(S("VWFRMCFIMPDISPLIQ"),
+           CommitmentHead() + S(" WHERE i.DTAANN IS NULL AND EXISTS (SELECT 1 FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = i.IDIMP AND ") +
+               CommitmentDetailAmount(S("zd")) + S(" - ") + Liquidated(S("zd.IDIMP"), S("zd.NUMDETTIMP")) + S(" > 0)"));
+    m.view(S("VWFRMCFLIQDISPMAND"), LiquidationHead(QString(), QString()) + S(" WHERE l.DTAANN IS NULL AND ") + LiquidationToOrder(S("l")) + S(" > 0"));
+    m.view(S("VWFRMCFLIQCDR"),
+           S("SELECT DISTINCT l.NUMCDR AS ID, l.ESER, l.NUMCDR, ") + MlAs(S("DESCDR"), S("d")) +
+               S(" FROM CFLIQUIDAZIONI l JOIN CFDESCENTRIRESP d ON d.NUMCDR = l.NUMCDR WHERE l.DTAANN IS NULL"));
 
     // The chapters that carry movements of each kind. Liquidations stand on their commitment's chapter
     // and are listed under the year of the liquidation (ESERLIQ), payment orders under theirs (ESERMAND).

@@ -81,6 +81,8 @@ int DeleteCommitment(CallContext& c)
     DeleteOwned(c, "CFCLASSMOV", "IDIMP", m.id);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ?"), {m.id});
     c.sql().exec(S("DELETE FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {m.id});
+    // a yearly row of a multi-year plan that generated it may be generated again
+    c.sql().exec(S("UPDATE CFIMPEGNIPLUR SET IDIMPGEN = NULL WHERE IDIMPGEN = ?"), {m.id});
     DeleteRowAndLock(c, m);
     return 1;
 }

@@ -3,9 +3,21 @@
 // stored), shared by the detail views and by the stored functions that check a write against them.
 // Annulled movements count for nothing; variations and reductions count with their sign.
 
+#include "database/movements/ActTables.h"
+
 #include <QString>
 
 namespace corvan::db::movementsql {
+
+// The act of `idAtto` as a, its type as ta, and the act columns every movement list reads.
+inline QString ActJoin(const QString& idAtto)
+{
+    return QStringLiteral(" LEFT JOIN CFATTI a ON a.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO").arg(idAtto);
+}
+inline QString ActColumns(const QString& idAtto)
+{
+    return QStringLiteral("%1 AS IDATTO, a.NUMATTO, a.DTAATTO, ").arg(idAtto) + DesEstesaSql() + QStringLiteral(" AS DESESTESA, a.IDTIPOATTO");
+}
 
 // A commitment detail (alias of a CFDETTIMPEGNI row) with its variations.
 inline QString CommitmentDetailAmount(const QString& d)

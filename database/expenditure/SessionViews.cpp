@@ -125,6 +125,19 @@ void RegisterExpenditureSessionViews()
                          c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPRES"), S("SELECT v.* FROM VWFRMCFIMP v") + where));
                          return 1;
                      });
+    // The liquidations of one centre and year that still wait for payment orders (the commitment
+    // wizard's choice of a liquidation); centre and year go into the view as converted integers.
+    RegisterFunction(S("PkGestSpeseLiq"), S("fnVWFRMCFLIQDISPMAND"),
+                     {In(S("NUMCDR"), ParamType::Integer), In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
+                     [](CallContext& c) {
+                         const std::optional<qint64> centre = c.integer(S("NUMCDR")), year = c.integer(S("ESER"));
+                         if (!centre || !year)
+                             return c.fail(S("Centro di responsabilità ed esercizio sono obbligatori."));
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFLIQDISPMAND"),
+                                                                         S("SELECT * FROM VWFRMCFLIQDISPMAND WHERE NUMCDR = %1 AND ESER = %2")
+                                                                             .arg(QString::number(*centre), QString::number(*year))));
+                         return 1;
+                     });
 }
 
 } // namespace corvan::db
