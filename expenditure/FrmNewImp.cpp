@@ -100,6 +100,13 @@ TFormNewImp::TFormNewImp(QWidget* parent) : QDialog(parent)
     buildUi();
     EdtDesCodGestImp->SetLookupTable(DSCodGestCap);
     EdtDesCodGestImp->SetLookupField(L("CODGEST"));
+    // a new detail starts from the header; the acts offered are those of the chapter's centre
+    FrameDettImp->SetDefaults([this] {
+        return TFrameDettImp::Defaults{EdtIdAttoImp->GetText().trimmed(), MOggettoImp->GetMLText(), FramCapArt->GetNumCdr(),
+                                       FramCapArt->GetCodResp()};
+    });
+    FrameDettImp->SetActCentre([this] { return FramCapArt->GetNumCdr(); });
+    FrameDettImp->SetConfirmFocus(BtnAnnulla);
     connectControls();
     retranslateUi();
     resize(980, 640);
@@ -209,7 +216,6 @@ void TFormNewImp::connectControls()
     connect(BtnViewAll, &QToolButton::clicked, this, [this] { BtnViewAllClick(); });
     connect(BtnRicerca, &QPushButton::clicked, this, [this] { BtnRicercaClick(); });
     connect(DSLiq, &TDataSource::scrolled, this, [this] { CfLiqRowChange(); });
-    connect(DSLiq, &TDataSource::activeChanged, this, [this] { CfLiqRowChange(); });
     connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] {
         if (!CFLiqCDR || m_syncing)
             return;
@@ -664,6 +670,7 @@ void TFormNewImp::initHeader()
     m_back = false;
     EdtDataImp->SetDate(CurrentWorkDate());
     FramCapArt->Inizializza(L("S"), year);
+    FramCapArt->PCCapitolo->setVisible(false); // until an act is chosen
     CFCodGestCap->close();
     CFCodGestCap->setMasterSource(FramCapArt->GetDSCapitoliPeg());
     CFCodGestCap->open();

@@ -126,7 +126,6 @@ void TFormNewImp::CfLiqRowChange()
 {
     const bool rows = CfLiq->active() && !CfLiq->isEmpty();
     PnlEmpty->setVisible(!rows);
-    DBGrid->setVisible(rows);
     DBEserLiq->setText(rows ? Field(CfLiq, "ESER") : QString());
     DBNumLiq->setText(rows ? Field(CfLiq, "NUMLIQ") : QString());
     DBDataLiq->setText(rows ? Shown(CfLiq, "DTALIQ") : QString());
