@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
+#include <utility>
 #include <QWidget>
 
 class QGroupBox;
@@ -28,6 +30,7 @@ namespace corvan {
 class TCVOraQuery;
 class TCVOraSession;
 class TCVStoredProc;
+class TDataSet;
 class TDataSource;
 namespace controls {
 class TCVCurrencyEdit;
@@ -89,6 +92,10 @@ public:
     QStringList LockedInvoices() const;
     // The clears of a cyclic restart of the wizard: flags back to "nothing generated".
     void ClearFlags();
+    // Gives back every invoice lock the page holds.
+    void ReleaseInvoiceLocks();
+    // Reads the lists and totals again (after a change made elsewhere).
+    void Refresh();
 
     // --- commands (the buttons call them; tests too)
     void BtnSelezionaTuttiClick(); // ">>"
@@ -105,6 +112,7 @@ public:
     void BtnAnnullaFatClick();
     void BtnConfermaFatClick();
     void LblAttoClick();
+    void LblRespClick();
     void BtnDuplicaAttoClick();
     void BtnDuplicaOggClick();
     void LblCodGestClick();
@@ -150,6 +158,9 @@ public:
     TCVOraQuery *CfGeneraS = nullptr, *CfGeneraN = nullptr, *CfGenFatFinS = nullptr, *CfGenFatFinN = nullptr,
                 *CfSommaFatS = nullptr, *CfSommaFatN = nullptr, *TotDisp = nullptr, *TotLiqMand = nullptr;
     TDataSource *DSGeneraS = nullptr, *DSGeneraN = nullptr, *DSGenFatFinS = nullptr, *DSGenFatFinN = nullptr;
+    // The managers of the centre of the detail shown.
+    TCVOraQuery* CfRespDett = nullptr;
+    TDataSource* DSRespDett = nullptr;
 
     // The stamp-duty code and the management code the orders will be confirmed with.
     QString StampDuty() const { return m_stamp; }
@@ -176,8 +187,50 @@ private:
         QString sourceFlag;              // "S" from a liquidation, "N" from a commitment
         QString cancelKind;              // "M" from a liquidation, "L" from a commitment
     };
+    // How a move rewrites its row: the amount it gets and whether it stays selected.
+    enum class Move { RowIn, InvoiceIn, RowOut, InvoiceOut };
+
+    static Keys keysFor(bool fromLiquidation);
+    static int rowCount(TCVOraQuery* q);
+    static QString fieldText(TDataSet* d, const char* field);
+    bool liquidationHost() const;
+    QString caption() const;
+
+    void buildData();
     void buildUi();
+    void linkManager();
     void retranslateUi();
+    QString nodeText(TDataSet& d, bool selected, int level) const;
+    void setSql();
+    void openData();
+    void closeData();
+    void refreshData();
+    void showTotals();
+    void loadHeader();
+    void showStamp();
+    void showManagementCode();
+    void deleteStagingRows();
+
+    bool lockInvoice(const QVariantHash& invoice, const QString& rowKey);
+    void releaseInvoice(const QString& idFatt);
+    void releaseRowInvoices(const QString& rowKey);
+    void takeAllInvoices(const QVariantHash& row, bool in);
+    bool setInvoiceAmount(const QString& idGenFatFin, const QString& amount);
+    std::pair<Amount, Amount> rowSums(const QVariantHash& row); // in the generation, left out
+    bool hasInvoicesLeftOut(const QVariantHash& row);
+    bool rewriteRow(const QVariantHash& row, Move move);
+    QList<QTreeWidgetItem*> chosenNodes(controls::TCVDBTreeView* tree) const;
+    bool moveAllowed(bool fromLeft);
+    void afterMove();
+
+    void warnLargeDetails();
+    bool checkInvoices();
+    bool askManagementCode() const;
+
+    void loadDetail();
+    void loadInvoice();
+    void colourAmount(bool over);
+    bool managerValid();
     void UpdateControls();
     void setDetailMode(const QString& mode);
     void setInvoiceMode(const QString& mode);
@@ -193,6 +246,13 @@ private:
     QString m_idCapitolo, m_ueb, m_idImp, m_eser, m_oggetto, m_idAtto, m_codCdr;
     QString m_invoiceStamp;
     QHash<QString, QString> m_lockedInvoices; // IDFATT -> key of its row ("id|number")
+    QVariantHash m_shownRow, m_shownInvoice;  // the selected row and invoice the pages show
+    QString m_editActId, m_editNumCdr;        // the act chosen and the centre of the row edited
+    QLabel *m_capEser = nullptr, *m_capNumero = nullptr, *m_capData = nullptr, *m_capAtto = nullptr, *m_capOggetto = nullptr,
+           *m_capImpIni = nullptr, *m_capCentro = nullptr, *m_capResp = nullptr, *m_capCapitolo = nullptr,
+           *m_capNominativo = nullptr, *m_capNumFat = nullptr, *m_capDtaFat = nullptr, *m_capNumProt = nullptr,
+           *m_capDtaScad = nullptr, *m_capImpFatt = nullptr, *m_capCredFat = nullptr, *m_capNote = nullptr,
+           *m_emptyText = nullptr;
 };
 
 } // namespace corvan::expenditure

@@ -22,6 +22,7 @@
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/FrmNewImp.h"
+#include "expenditure/FrmNewLiq.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "print/PrintClass.h"
@@ -86,6 +87,7 @@ void RegisterExpenditureForms()
                                  Given(c.value(1)));
         return QVariant();
     });
+    RegisterLiquidationWizard();
 }
 
 // --- open procedure -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
 
 #include <mutex>
@@ -12,6 +13,8 @@ void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
 void RegisterExpenditureSessionViews();
+void RegisterGenerationStagingFunctions();
+void RegisterGenerationOrderFunctions();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
@@ -25,6 +28,8 @@ void RegisterExpenditureDatabase()
     std::call_once(once, [] {
         // the form reads the withholdings of its payment-order details
         RegisterWithholdingDatabase();
+        // the generation of liquidations and payment orders takes invoices in by "pkIVAFatt"
+        RegisterInvoicesDatabase();
         DeclareExpenditureDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniCap"), QStringLiteral("S"),
             ChapterTotal::Commitments);
@@ -44,6 +49,8 @@ void RegisterExpenditureDatabase()
         RegisterMovementTotalsFunctions();
         RegisterMultiYearPlanFunctions();
         RegisterMultiYearGenerationFunctions();
+        RegisterGenerationStagingFunctions();
+        RegisterGenerationOrderFunctions();
     });
 }
 

@@ -34,10 +34,13 @@ void Declare(Module& m)
     Columns(m.table(S("CFSTORNIIMP")),
             S("*IDIMP:i *NUMDETTIMP:i *NUMSTORNOIMP:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPVAR:a") + org)
         .lockStamp(S("CODSES"));
+    // CODSESGEN of a liquidation or payment order: the session whose generation made it and has not
+    // confirmed it yet (Generation.h); null on every confirmed movement.
     Columns(m.table(S("CFLIQUIDAZIONI")),
-            S("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 IMPINI:a IMPRES:a DTAANN:d") + org)
+            S("*IDLIQ:i ESER:i NUMLIQ:i DTALIQ:d IDIMP:i IDATTO:i OGGETTO:m1000 IMPINI:a IMPRES:a DTAANN:d CODSESGEN:i") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDIMP")});
+        .index({S("IDIMP")})
+        .index({S("CODSESGEN")});
     Columns(m.table(S("CFDETTLIQUIDAZIONI")),
             S("*IDLIQ:i *NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:m2000") + org)
         .lockStamp(S("CODSES"))
@@ -47,9 +50,10 @@ void Declare(Module& m)
             S("*IDMAND:i ESER:i NUMMAND:i DTAMAND:d IDLIQ:i IDIMP:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 "
               "IMPINI:a DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTASCAD:d "
               "DTAINIZIO:d DTAFINE:d IDMANDSOST:i IDDESTUSO:i BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f "
-              "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d") + org)
+              "CODCONTOTESOR:t10 NUMDISANN:i DTADISANN:d CODSESGEN:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")})
+        .index({S("CODSESGEN")})
         // the orders of a liquidation or commitment, as its lock and deletion look for them
         .index({S("IDLIQ")})
         .index({S("IDIMP")});
@@ -70,8 +74,16 @@ void Declare(Module& m)
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
     m.entity(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI")).generatedKey();
-    m.entity(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI")).generatedKey();
-    m.entity(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI")).generatedKey();
+    // the generation's marker is written by the generation alone
+    const auto exceptMarker = [](const char* table, const char* key) {
+        QStringList cols;
+        for (const Column& c : FindTable(S(table))->columns())
+            if (c.name != S(key) && c.name != S("TMSLOCK") && c.name != S("CODSES") && c.name != S("CODSESGEN"))
+                cols << c.name;
+        return cols;
+    };
+    m.entity(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI")).generatedKey().ins(exceptMarker("CFLIQUIDAZIONI", "IDLIQ"));
+    m.entity(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI")).generatedKey().ins(exceptMarker("CFMANDATI", "IDMAND"));
 }
 
 } // namespace
@@ -80,6 +92,7 @@ void DeclareClassLinks(Module& m);
 void DeclareExpenditureViews(Module& m);
 void DeclareMultiYearSchema(Module& m);
 void RegisterCommitmentHeaderFunctions();
+void DeclareGenerationSchema(Module& m);
 void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
@@ -91,6 +104,7 @@ void DeclareExpenditureSchema()
         DeclareExpenditureViews(m);
         DeclareClassLinks(m);
         DeclareMultiYearSchema(m);
+        DeclareGenerationSchema(m);
         // after the entities: they replace the generic deletions of the movements and the generic
         // insertion of a commitment
         RegisterMovementDeletions();

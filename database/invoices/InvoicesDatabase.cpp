@@ -98,6 +98,8 @@ int UnlinkInvoice(CallContext& c)
 
 } // namespace
 
+void RegisterInvoiceGenerationFunctions();
+
 void RegisterInvoicesDatabase()
 {
     static std::once_flag once;
@@ -106,6 +108,7 @@ void RegisterInvoicesDatabase()
         RegisterFunction(S("pkIVAFatt"), S("fnCFFatFinDel"),
                          {In(S("IDFATFIN"), ParamType::Integer), In(S("TIPO"), ParamType::Flag), SessionParam()}, UnlinkInvoice)
             .underHeldLock(S("il blocco del movimento, preso dal suo modulo in modifica"));
+        RegisterInvoiceGenerationFunctions();
     });
 }
 

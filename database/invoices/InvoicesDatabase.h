@@ -2,9 +2,21 @@
 // Invoices and VAT: what the movement forms call of the package "pkIVAFatt" until the invoice
 // subsystem takes it over (the link rows CFFATFIN are declared by the creditors module).
 
+#include "core/base/Amount.h"
+#include "database/engine/Function.h"
+
 namespace corvan::db {
 
 // Registers the stored functions. Idempotent.
 void RegisterInvoicesDatabase();
+
+// The staging rows of a generation of liquidations and payment orders (the invoices' rows here, the
+// details' rows in database/expenditure/Generation.h) change only while the session's generation is
+// not provisional, that is while none of its movements carries the session in CODSESGEN.
+bool HasProvisionalGeneration(SqlRunner& sql, qint64 session);
+// Refuses (throws) a change of the session's staging rows while its generation is provisional.
+void RefuseWhileGenerationProvisional(CallContext& c);
+// The amount a call gives a staging row: required, not negative.
+Amount RequireStagedAmount(CallContext& c, const QString& name = QStringLiteral("IMPORTO"));
 
 } // namespace corvan::db

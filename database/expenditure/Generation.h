@@ -1,0 +1,72 @@
+#pragma once
+// The generation of liquidations and payment orders from the detail rows of a commitment or of a
+// liquidation, as the wizards drive it:
+// - staging: the session's rows of the source (one per detail that still has something available)
+//   and of its invoices (one per invoice link with an open amount), rewritten while the user chooses;
+//   what was available is kept as it stood when the rows were made;
+// - provisional generation: real movements marked with the session (CODSESGEN), their numbers and
+//   date written back into the staging rows, the invoices' links carried on to them; what is
+//   available is read again inside the generation's transaction, so a generation of another session
+//   in between is never spent twice;
+// - confirmation: the marker cleared and the final numbers given; cancellation: the movements
+//   removed and the invoices' links put back as they were.
+//
+// Numbering: a provisional movement takes MAX(number of every movement of its year) + 1; at
+// confirmation each takes MAX(number of the confirmed movements of the year) + 1, in the order of the
+// provisional numbers. So a number that a cancelled generation held goes to the next movement
+// confirmed, and the confirmed numbers of a year have no gaps however the sessions interleave.
+
+#include "core/base/Amount.h"
+#include "database/engine/Function.h"
+#include "database/expenditure/MovementChain.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace corvan::db::generation {
+
+// Where the rows of a generation come from, with the names of its staging columns.
+struct Source {
+    QString letter;       // "M" from a liquidation, "L" from a commitment, as the calls name them
+    QString invoiceFlag;  // CFGENFATFIN.FLDALIQ: "S" from a liquidation, "N" from a commitment
+    QString staging;      // CFGENERAMAND, CFGENERALIQMAND
+    QString header, key, number; // the source movement and the key of its details
+    QString detailTable;  // CFDETTLIQUIDAZIONI, CFDETTIMPEGNI
+    QString amount, available, noInvoices, act, subject, date; // staging columns
+    chain::Kind kind;     // of the source movement
+    bool fromLiquidation() const { return kind == chain::Kind::Liquidation; }
+};
+const Source& FromLiquidation();
+const Source& FromCommitment();
+// The source of "M" or "L"; refuses any other letter.
+const Source& SourceOf(CallContext& c, const QString& letter);
+// What a source detail (alias `d`) still has available, as the movement views compute it.
+QString AvailableSql(const Source& s, const QString& d);
+
+// The staging tables and views (the module "expenditure" declares them).
+inline const QString kInvoiceStaging = QStringLiteral("CFGENFATFIN");
+
+// Removes every provisional movement of the session, puts the invoices' links back and clears the
+// numbers of its staging rows.
+void RemoveProvisional(CallContext& c, qint64 session);
+// Removes the provisional movements of sessions that have ended without confirming them.
+void RemoveAbandonedProvisional(CallContext& c);
+// Releases the session's locks of the invoices of its staging rows of `s` and deletes those rows.
+void DeleteStaging(CallContext& c, const Source& s);
+
+// A selected staging row, as the generation and its check read it.
+struct Row {
+    qint64 id = 0;
+    QVariant key, number;           // the source detail
+    QVariant idImp, numDettImp;     // the commitment detail under it
+    QVariant creditor, costCentre, codCdr, numCdr, codResp, act, cig, cup;
+    QString subject;                // all languages, joined
+    QString creditorName;
+    Amount amount, available, invoices; // invoices: the total of its invoices in the generation
+};
+// The session's selected rows of `s`; refuses none, an amount not above zero or above what the row
+// has available, and invoices that total more than the row.
+std::vector<Row> CheckSelection(CallContext& c, const Source& s);
+
+} // namespace corvan::db::generation

@@ -1,0 +1,319 @@
+// The staging rows of a generation (Generation.h): filled from a commitment or a liquidation,
+// deleted, rewritten one at a time or, for the act and the subject, on every selected row at once;
+// the session's views over them; and the check of the selection before generating.
+
+#include "database/expenditure/Generation.h"
+
+#include "core/base/Formats.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "database/expenditure/DetailWrites.h"
+#include "database/expenditure/MovementSql.h"
+#include "database/invoices/InvoicesDatabase.h"
+
+namespace corvan::db {
+QString GenerationSessionViewSql(const generation::Source& s);
+}
+
+namespace corvan::db::generation {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kWorkRows = S("the rows are the session's own work rows: no other session reads or writes them");
+
+const Table& TableOf(const QString& name) { return *FindTable(name); }
+
+// The subject of the detail, or the movement's when the detail has none, version by version.
+QString SubjectVersions()
+{
+    QStringList out;
+    for (int i = 0; i <= 3; ++i) {
+        const QString v = i == 0 ? S("OGGETTO") : S("OGGETTO__%1").arg(i);
+        out << S("CASE WHEN d.OGGETTO IS NULL THEN h.%1 ELSE d.%1 END AS O%2").arg(v).arg(i);
+    }
+    return out.join(S(", "));
+}
+
+// Ids for `count` rows of `table` at once: the first is returned, the sequence is raised past the last.
+qint64 ReserveIds(CallContext& c, const QString& table) { return c.nextId(table); }
+void ReservedUpTo(CallContext& c, const QString& table, qint64 first, int count)
+{
+    if (count > 1)
+        RaiseSequence(c.sql(), table, first + count - 1);
+}
+
+int Fill(CallContext& c, const Source& s)
+{
+    const QVariant id = c.value(0);
+    if (id.isNull())
+        return c.fail(S("Movimento non specificato."));
+    SqlRunner& sql = c.sql();
+    const auto head = sql.firstRow(S("SELECT DTAANN FROM %1 WHERE %2 = ?").arg(s.header, s.key), {id});
+    if (!head)
+        return c.fail(S("%1 %2 non esiste più: aggiornare i dati.").arg(chain::Info(s.kind).name, id.toString()));
+    if (!head->at(0).isNull())
+        return c.fail(S("%1 %2 è annullato: non c'è nulla da generare.").arg(chain::Info(s.kind).name, id.toString()));
+    RemoveAbandonedProvisional(c);
+    // rebuilt from scratch: a generation of this session left pending goes with the old rows
+    RemoveProvisional(c, c.sessionCode());
+    DeleteStaging(c, s);
+    c.registerWorkTable(s.staging);
+    c.registerWorkTable(kInvoiceStaging);
+
+    // the invoices first: the part of a row not covered by invoices is counted from them
+    const QString level = s.fromLiquidation() ? S("x.IDMAND IS NULL") : S("x.IDLIQ IS NULL AND x.IDMAND IS NULL");
+    qint64 first = ReserveIds(c, kInvoiceStaging);
+    int n = sql.exec(S("INSERT INTO CFGENFATFIN (IDGENFATFIN, CODSES, FLDALIQ, IDFATT, IDFATFIN, IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ, "
+                       "IMPGEST, IMPFIN) SELECT ? + ROW_NUMBER() OVER (ORDER BY x.IDFATFIN) - 1, ?, ?, x.IDFATT, x.IDFATFIN, x.IDIMP, "
+                       "x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IMPFIN, 0 FROM CFFATFIN x JOIN CIFATTURE f ON f.IDFATT = x.IDFATT "
+                       "WHERE x.%1 = ? AND %2 AND x.IMPFIN > 0 AND f.DTAANN IS NULL AND f.IDFATTCRED IS NULL")
+                         .arg(s.key, level),
+                     {first, c.sessionCode(), s.invoiceFlag, id});
+    ReservedUpTo(c, kInvoiceStaging, first, n);
+
+    const QString commitmentKeys = s.fromLiquidation() ? S("IDIMP, NUMDETTIMP, ") : QString();
+    first = ReserveIds(c, s.staging);
+    n = sql.exec(S("INSERT INTO %1 (ID, CODSES, %2, %3, %4IDCREDDEB, CODCDC, CODCDR, NUMCDR, CODRESP, FLSELEZIONE, %5, %6, %6__1, %6__2, "
+                   "%6__3, %7, %8, %9) ")
+                         .arg(s.staging, s.key, s.number, commitmentKeys, s.act, s.subject, s.amount, s.available, s.noInvoices) +
+                     S("SELECT ? + ROW_NUMBER() OVER (ORDER BY z.NUM) - 1, ?, z.K, z.NUM, %1z.IDCREDDEB, z.CODCDC, z.CODCDR, z.NUMCDR, "
+                       "z.CODRESP, 'N', z.IDATTO, z.O0, z.O1, z.O2, z.O3, z.DISP, z.DISP, CASE WHEN z.DISP > z.FAT THEN z.DISP - z.FAT ELSE 0 END "
+                       "FROM (SELECT d.%2 AS K, d.%3 AS NUM, %4d.IDCREDDEB, d.CODCDC, COALESCE(d.CODCDR, h.CODCDR) AS CODCDR, "
+                       "COALESCE(d.NUMCDR, h.NUMCDR) AS NUMCDR, COALESCE(d.CODRESP, h.CODRESP) AS CODRESP, "
+                       "COALESCE(d.IDATTO, h.IDATTO) AS IDATTO, %5, %6 AS DISP, (SELECT COALESCE(SUM(g.IMPGEST), 0) FROM CFGENFATFIN g "
+                       "WHERE g.CODSES = ? AND g.FLDALIQ = ? AND g.%2 = d.%2 AND g.%3 = d.%3) AS FAT FROM %7 d JOIN %8 h ON h.%2 = d.%2 "
+                       "WHERE d.%2 = ?) z WHERE z.DISP > 0")
+                         .arg(s.fromLiquidation() ? S("z.IDIMP, z.NUMDETTIMP, ") : QString(), s.key, s.number,
+                              s.fromLiquidation() ? S("d.IDIMP, d.NUMDETTIMP, ") : QString(), SubjectVersions(), AvailableSql(s, S("d")),
+                              s.detailTable, s.header),
+                 {first, c.sessionCode(), c.sessionCode(), s.invoiceFlag, id});
+    ReservedUpTo(c, s.staging, first, n);
+    // the invoices of details with nothing left to give
+    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND NOT EXISTS (SELECT 1 FROM %1 g "
+               "WHERE g.CODSES = CFGENFATFIN.CODSES AND g.%2 = CFGENFATFIN.%2 AND g.%3 = CFGENFATFIN.%3)")
+                 .arg(s.staging, s.key, s.number),
+             {c.sessionCode(), s.invoiceFlag});
+    return 1;
+}
+
+int Delete(CallContext& c, const Source& s)
+{
+    // a generation left pending goes with the rows it was made from
+    RemoveProvisional(c, c.sessionCode());
+    DeleteStaging(c, s);
+    return 1;
+}
+
+void RequireAct(CallContext& c, const QVariant& act)
+{
+    if (!act.isNull() && !c.sql().exists(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {act}))
+        c.refuse(S("L'atto %1 non esiste.").arg(act.toString()));
+}
+
+// Rewrites one row: selection, act, subject, amount and, when given, the manager's assignment.
+int Rewrite(CallContext& c, const Source& s)
+{
+    SqlRunner& sql = c.sql();
+    const QVariant id = c.value(S("ID"));
+    if (id.isNull())
+        return c.fail(S("Riga della generazione non specificata."));
+    const auto row = sql.firstRow(S("SELECT CODSES, %1 FROM %2 WHERE ID = ?").arg(s.available, s.staging) + sql.forUpdate(), {id});
+    if (!row)
+        return c.fail(S("La riga %1 della generazione non esiste più: aggiornare i dati.").arg(id.toString()));
+    if (row->at(0).toLongLong() != c.sessionCode())
+        return c.fail(S("La riga %1 della generazione è di un'altra sessione.").arg(id.toString()));
+    RefuseWhileGenerationProvisional(c);
+    const QString selected = c.text(S("FLSELEZIONE")).toUpper();
+    if (selected != QLatin1String("S") && selected != QLatin1String("N"))
+        return c.fail(S("Selezione non valida: '%1' (S oppure N).").arg(c.text(S("FLSELEZIONE"))));
+    const Amount amount = RequireStagedAmount(c);
+    const Amount available = Amount::fromCents(row->at(1).toLongLong());
+    if (amount.cents() > available.cents())
+        return c.fail(S("Attenzione! L'importo specificato è maggiore della disponibilità (%1).").arg(details::Available(available)));
+    RequireAct(c, c.value(S("IDATTO")));
+    QVariantHash v{{S("ID"), id}, {S("FLSELEZIONE"), selected}, {s.act, c.value(S("IDATTO"))}, {s.subject, c.text(S("OGGETTO")).trimmed()},
+                   {s.amount, qint64(amount.cents())}};
+    if (!c.isNull(S("CODCDR"))) {
+        const details::Centre centre = details::RequireCentre(c, c.value(S("CODCDR")));
+        v.insert(S("CODCDR"), centre.codCdr);
+        v.insert(S("NUMCDR"), centre.numCdr);
+        v.insert(S("CODRESP"), centre.codResp);
+    }
+    UpdateRow(sql, TableOf(s.staging), {S("ID")}, v);
+    return 1;
+}
+
+// The act, or the subject, of the session's selected rows.
+int CopyAct(CallContext& c)
+{
+    const Source& s = FromCommitment();
+    const QVariant act = c.value(S("IDATTO"));
+    if (act.isNull())
+        return c.fail(S("Attenzione: nessun atto da duplicare"));
+    RequireAct(c, act);
+    RefuseWhileGenerationProvisional(c);
+    c.sql().exec(S("UPDATE %1 SET %2 = ? WHERE CODSES = ? AND FLSELEZIONE = 'S'").arg(s.staging, s.act), {act, c.sessionCode()});
+    return 1;
+}
+
+int CopySubject(CallContext& c)
+{
+    const Source& s = FromCommitment();
+    const QString subject = c.text(S("OGGETTO")).trimmed();
+    if (subject.isEmpty())
+        return c.fail(S("Attenzione: nessun oggetto da duplicare"));
+    RefuseWhileGenerationProvisional(c);
+    QSqlQuery q = c.sql().query(S("SELECT ID FROM %1 WHERE CODSES = ? AND FLSELEZIONE = 'S'").arg(s.staging), {c.sessionCode()});
+    QVariantList ids;
+    while (q.next())
+        ids << q.value(0);
+    // one row at a time, so that the subject's languages are split as every write splits them
+    for (const QVariant& id : ids)
+        UpdateRow(c.sql(), TableOf(s.staging), {S("ID")}, {{S("ID"), id}, {s.subject, subject}});
+    return 1;
+}
+
+} // namespace
+
+const Source& FromLiquidation()
+{
+    static const Source s{S("M"), S("S"), S("CFGENERAMAND"), S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMDETTLIQ"), S("CFDETTLIQUIDAZIONI"),
+                          S("IMPMAND"), S("DISPMAND"), S("DISPMANDNOFAT"), S("IDATTODETTMAND"), S("OGGDETTMAND"), S("DTAMAND"),
+                          chain::Kind::Liquidation};
+    return s;
+}
+
+const Source& FromCommitment()
+{
+    static const Source s{S("L"), S("N"), S("CFGENERALIQMAND"), S("CFIMPEGNI"), S("IDIMP"), S("NUMDETTIMP"), S("CFDETTIMPEGNI"),
+                          S("IMPLIQMAND"), S("DISPLIQMAND"), S("DISPLIQMANDNOFAT"), S("IDATTODETTLIQMAND"), S("OGGDETTLIQMAND"),
+                          S("DTALIQMAND"), chain::Kind::Commitment};
+    return s;
+}
+
+const Source& SourceOf(CallContext& c, const QString& letter)
+{
+    const QString l = letter.trimmed().toUpper();
+    if (l == QLatin1String("M"))
+        return FromLiquidation();
+    if (l == QLatin1String("L"))
+        return FromCommitment();
+    c.refuse(S("Tipo di generazione non valido: '%1' (M dalla liquidazione, L dall'impegno).").arg(letter));
+}
+
+QString AvailableSql(const Source& s, const QString& d)
+{
+    if (s.fromLiquidation())
+        return S("(COALESCE(%1.IMPINI, 0) - %2)").arg(d, movementsql::Ordered(d + S(".IDLIQ"), d + S(".NUMDETTLIQ")));
+    return S("(%1 - %2)").arg(movementsql::CommitmentDetailAmount(d), movementsql::Liquidated(d + S(".IDIMP"), d + S(".NUMDETTIMP")));
+}
+
+void DeleteStaging(CallContext& c, const Source& s)
+{
+    SqlRunner& sql = c.sql();
+    QSqlQuery q = sql.query(S("SELECT DISTINCT IDFATT FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ?"), {c.sessionCode(), s.invoiceFlag});
+    QVariantList invoices;
+    while (q.next())
+        invoices << q.value(0);
+    for (const QVariant& invoice : invoices)
+        ReleaseLock(sql, S("CIFATTURE"), LockKey({invoice}), c.sessionCode());
+    sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ?"), {c.sessionCode(), s.invoiceFlag});
+    sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(s.staging), {c.sessionCode()});
+}
+
+std::vector<Row> CheckSelection(CallContext& c, const Source& s)
+{
+    QSqlQuery q = c.sql().query(
+        S("SELECT g.ID, g.%1, g.%2, g.IDIMP, g.NUMDETTIMP, g.IDCREDDEB, g.CODCDC, g.CODCDR, g.NUMCDR, g.CODRESP, g.%3, %4, cr.DENOMINAZIONE, "
+          "g.%5, g.%6, (SELECT COALESCE(SUM(f.IMPFIN), 0) FROM CFGENFATFIN f WHERE f.CODSES = g.CODSES AND f.FLDALIQ = ? "
+          "AND f.%1 = g.%1 AND f.%2 = g.%2), di.CODCIG, di.CODCUP FROM %7 g LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = g.IDCREDDEB "
+          "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = g.IDIMP AND di.NUMDETTIMP = g.NUMDETTIMP "
+          "WHERE g.CODSES = ? AND g.FLSELEZIONE = 'S' ORDER BY cr.DENOMINAZIONE, g.ID")
+            .arg(s.key, s.number, s.act, MlJoinSql(s.subject, S("g")), s.amount, s.available, s.staging),
+        {s.invoiceFlag, c.sessionCode()});
+    std::vector<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.id = q.value(0).toLongLong();
+        r.key = q.value(1);
+        r.number = q.value(2);
+        r.idImp = q.value(3);
+        r.numDettImp = q.value(4);
+        r.creditor = q.value(5);
+        r.costCentre = q.value(6);
+        r.codCdr = q.value(7);
+        r.numCdr = q.value(8);
+        r.codResp = q.value(9);
+        r.act = q.value(10);
+        r.subject = q.value(11).toString();
+        r.creditorName = q.value(12).toString();
+        r.amount = Amount::fromCents(q.value(13).toLongLong());
+        r.available = Amount::fromCents(q.value(14).toLongLong());
+        r.invoices = Amount::fromCents(q.value(15).toLongLong());
+        r.cig = q.value(16);
+        r.cup = q.value(17);
+        rows.push_back(r);
+    }
+    if (rows.empty())
+        c.refuse(S("Nessun dettaglio selezionato: non c'è nulla da generare."));
+    for (const Row& r : rows) {
+        const QString who = r.creditorName.isEmpty() ? S("del dettaglio %1").arg(r.number.toString()) : S("di %1").arg(r.creditorName);
+        if (r.amount.cents() <= 0)
+            c.refuse(S("L'importo %1 deve essere maggiore di zero.").arg(who));
+        if (r.amount.cents() > r.available.cents())
+            c.refuse(S("Attenzione! L'importo specificato %1 è maggiore della disponibilità (%2).").arg(who, details::Available(r.available)));
+        if (r.invoices.cents() > r.amount.cents())
+            c.refuse(S("Le fatture in generazione %1 (%2) superano il suo importo (%3).")
+                         .arg(who, FormatCurrency(r.invoices), FormatCurrency(r.amount)));
+    }
+    return rows;
+}
+
+} // namespace corvan::db::generation
+
+namespace corvan::db {
+
+void RegisterGenerationStagingFunctions()
+{
+    using namespace generation;
+    const QString kImp = S("PkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kViews = S("pkViewForm");
+    const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
+
+    RegisterFunction(kLiq, S("fnCFGeneraMandIns"), {id("IDLIQ"), SessionParam()}, [](CallContext& c) { return Fill(c, FromLiquidation()); });
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandIns"), {id("IDIMP"), SessionParam()}, [](CallContext& c) { return Fill(c, FromCommitment()); });
+    RegisterFunction(kLiq, S("fnCFGeneraMandDel"), {SessionParam()}, [](CallContext& c) { return Delete(c, FromLiquidation()); })
+        .withoutLock(kWorkRows);
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandDel"), {SessionParam()}, [](CallContext& c) { return Delete(c, FromCommitment()); })
+        .withoutLock(kWorkRows);
+    const std::vector<Param> rewrite{id("ID"), In(S("FLSELEZIONE"), ParamType::Flag), id("IDATTO"), In(S("OGGETTO")),
+                                     In(S("IMPORTO"), ParamType::Amount), id("CODCDR"), SessionParam()};
+    RegisterFunction(kLiq, S("fnCFGeneraMandUpd"), rewrite, [](CallContext& c) { return Rewrite(c, FromLiquidation()); })
+        .withoutLock(kWorkRows);
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandUpd"), rewrite, [](CallContext& c) { return Rewrite(c, FromCommitment()); })
+        .withoutLock(kWorkRows);
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandAttoUpd"), {id("IDATTO"), SessionParam()}, CopyAct).withoutLock(kWorkRows);
+    RegisterFunction(kImp, S("fnCFGeneraLiqMandOggUpd"), {In(S("OGGETTO")), SessionParam()}, CopySubject).withoutLock(kWorkRows);
+
+    RegisterFunction(kViews, S("fnVwFRMCFGenMand"), {SessionParam(S("CODSES")), Out(S("NOMEVISTA"))}, [](CallContext& c) {
+        c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFGENMAND"), GenerationSessionViewSql(FromLiquidation())));
+        return 1;
+    });
+    RegisterFunction(kViews, S("fnVwFRMCFGenLiqMand"), {SessionParam(S("CODSES")), Out(S("NOMEVISTA"))}, [](CallContext& c) {
+        c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFGENLIQMAND"), GenerationSessionViewSql(FromCommitment())));
+        return 1;
+    });
+
+    // KIND: "M" from a liquidation, "L" from a commitment. The slot gets the total of the selected rows.
+    RegisterFunction(kLiq, S("fnContrFattAgg"), {In(S("TIPO"), ParamType::Flag), SessionParam(), Out(S("TOTALE"))}, [](CallContext& c) {
+        Amount total;
+        for (const Row& r : CheckSelection(c, SourceOf(c, c.text(S("TIPO")))))
+            total = total + r.amount;
+        c.setOutput(S("TOTALE"), total.toWireText());
+        return 1;
+    });
+}
+
+} // namespace corvan::db
