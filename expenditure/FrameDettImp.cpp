@@ -463,7 +463,6 @@ void TFrameDettImp::CaricaDaDettaglio()
     setCentre(Field(row, "NUMCDR"));
     // the act fills its text, the subject and the manager; the row's own come after it
     EdtIdAttoImpImp->SetText(Field(row, "IDATTO"));
-    actChanged();
     setManager(Field(row, "CODRESP"));
     MOggettoImpImp->SetMLText(Field(row, "OGGETTO"));
     FramCredDebNewImp->EdtIdCredDeb->SetText(Field(row, "IDCREDDEB"));

@@ -41,13 +41,16 @@ Head ReadHead(CallContext& c, const Source& s, const QVariant& id)
     h.link = chain::Movement(c, s.kind, id);
     chain::RefuseHeldByOthers(c, h.link);
     const QString sql = s.fromLiquidation()
-        ? S("SELECT l.ESER, l.DTALIQ, l.IDIMP, i.IDCAPITOLO, i.IDDESTUSO, i.CODGEST, l.IDATTO, l.CODCDR, l.NUMCDR, l.CODRESP, %1, l.DTAANN "
-            "FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP WHERE l.IDLIQ = ?").arg(MlJoinSql(S("OGGETTO"), S("l")))
-        : S("SELECT i.ESER, i.DTAIMP, i.IDIMP, i.IDCAPITOLO, i.IDDESTUSO, i.CODGEST, i.IDATTO, i.CODCDR, i.NUMCDR, i.CODRESP, %1, i.DTAANN "
-            "FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(MlJoinSql(S("OGGETTO"), S("i")));
+        ? S("SELECT l.ESER, l.DTALIQ, l.IDIMP, i.IDCAPITOLO, i.IDDESTUSO, i.CODGEST, l.IDATTO, l.CODCDR, l.NUMCDR, l.CODRESP, %1, l.DTAANN, "
+            "l.CODSESGEN FROM CFLIQUIDAZIONI l LEFT JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP WHERE l.IDLIQ = ?").arg(MlJoinSql(S("OGGETTO"), S("l")))
+        : S("SELECT i.ESER, i.DTAIMP, i.IDIMP, i.IDCAPITOLO, i.IDDESTUSO, i.CODGEST, i.IDATTO, i.CODCDR, i.NUMCDR, i.CODRESP, %1, i.DTAANN, "
+            "NULL FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(MlJoinSql(S("OGGETTO"), S("i")));
     const auto row = c.sql().firstRow(sql, {id});
     if (!row->at(11).isNull())
-        c.refuse(S("%1 è annullato: non si generano movimenti.").arg(h.link.label));
+        c.refuse(S("%1: il movimento è annullato, non se ne generano altri.").arg(h.link.label));
+    // a liquidation still provisional is not paid before it is confirmed
+    if (!row->at(12).isNull())
+        c.refuse(S("%1 è provvisoria: confermarla prima di generarne i mandati.").arg(h.link.label));
     h.year = row->at(0).toInt();
     h.date = QDate::fromString(row->at(1).toString(), Qt::ISODate);
     h.idImp = row->at(2);

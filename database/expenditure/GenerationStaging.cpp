@@ -37,9 +37,8 @@ QString SubjectVersions()
     return out.join(S(", "));
 }
 
-// Ids for `count` rows of `table` at once: the first is returned, the sequence is raised past the last.
-qint64 ReserveIds(CallContext& c, const QString& table) { return c.nextId(table); }
-void ReservedUpTo(CallContext& c, const QString& table, qint64 first, int count)
+// Rows inserted at once take the ids from the sequence's next value on; the sequence is raised past them.
+void RaisePast(CallContext& c, const QString& table, qint64 first, int count)
 {
     if (count > 1)
         RaiseSequence(c.sql(), table, first + count - 1);
@@ -51,11 +50,15 @@ int Fill(CallContext& c, const Source& s)
     if (id.isNull())
         return c.fail(S("Movimento non specificato."));
     SqlRunner& sql = c.sql();
-    const auto head = sql.firstRow(S("SELECT DTAANN FROM %1 WHERE %2 = ?").arg(s.header, s.key), {id});
+    const auto head = sql.firstRow(S("SELECT DTAANN, %1 FROM %2 WHERE %3 = ?")
+                                       .arg(s.fromLiquidation() ? S("CODSESGEN") : S("NULL"), s.header, s.key),
+                                   {id});
     if (!head)
         return c.fail(S("%1 %2 non esiste più: aggiornare i dati.").arg(chain::Info(s.kind).name, id.toString()));
     if (!head->at(0).isNull())
-        return c.fail(S("%1 %2 è annullato: non c'è nulla da generare.").arg(chain::Info(s.kind).name, id.toString()));
+        return c.fail(S("%1 %2: il movimento è annullato, non c'è nulla da generare.").arg(chain::Info(s.kind).name, id.toString()));
+    if (!head->at(1).isNull())
+        return c.fail(S("%1 %2 è provvisoria: confermarla prima di generarne i mandati.").arg(chain::Info(s.kind).name, id.toString()));
     RemoveAbandonedProvisional(c);
     // rebuilt from scratch: a generation of this session left pending goes with the old rows
     RemoveProvisional(c, c.sessionCode());
@@ -65,17 +68,17 @@ int Fill(CallContext& c, const Source& s)
 
     // the invoices first: the part of a row not covered by invoices is counted from them
     const QString level = s.fromLiquidation() ? S("x.IDMAND IS NULL") : S("x.IDLIQ IS NULL AND x.IDMAND IS NULL");
-    qint64 first = ReserveIds(c, kInvoiceStaging);
+    qint64 first = c.nextId(kInvoiceStaging);
     int n = sql.exec(S("INSERT INTO CFGENFATFIN (IDGENFATFIN, CODSES, FLDALIQ, IDFATT, IDFATFIN, IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ, "
                        "IMPGEST, IMPFIN) SELECT ? + ROW_NUMBER() OVER (ORDER BY x.IDFATFIN) - 1, ?, ?, x.IDFATT, x.IDFATFIN, x.IDIMP, "
                        "x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IMPFIN, 0 FROM CFFATFIN x JOIN CIFATTURE f ON f.IDFATT = x.IDFATT "
                        "WHERE x.%1 = ? AND %2 AND x.IMPFIN > 0 AND f.DTAANN IS NULL AND f.IDFATTCRED IS NULL")
                          .arg(s.key, level),
                      {first, c.sessionCode(), s.invoiceFlag, id});
-    ReservedUpTo(c, kInvoiceStaging, first, n);
+    RaisePast(c, kInvoiceStaging, first, n);
 
     const QString commitmentKeys = s.fromLiquidation() ? S("IDIMP, NUMDETTIMP, ") : QString();
-    first = ReserveIds(c, s.staging);
+    first = c.nextId(s.staging);
     n = sql.exec(S("INSERT INTO %1 (ID, CODSES, %2, %3, %4IDCREDDEB, CODCDC, CODCDR, NUMCDR, CODRESP, FLSELEZIONE, %5, %6, %6__1, %6__2, "
                    "%6__3, %7, %8, %9) ")
                          .arg(s.staging, s.key, s.number, commitmentKeys, s.act, s.subject, s.amount, s.available, s.noInvoices) +
@@ -90,7 +93,7 @@ int Fill(CallContext& c, const Source& s)
                               s.fromLiquidation() ? S("d.IDIMP, d.NUMDETTIMP, ") : QString(), SubjectVersions(), AvailableSql(s, S("d")),
                               s.detailTable, s.header),
                  {first, c.sessionCode(), c.sessionCode(), s.invoiceFlag, id});
-    ReservedUpTo(c, s.staging, first, n);
+    RaisePast(c, s.staging, first, n);
     // the invoices of details with nothing left to give
     sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ? AND NOT EXISTS (SELECT 1 FROM %1 g "
                "WHERE g.CODSES = CFGENFATFIN.CODSES AND g.%2 = CFGENFATFIN.%2 AND g.%3 = CFGENFATFIN.%3)")

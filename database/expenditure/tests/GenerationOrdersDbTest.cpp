@@ -293,6 +293,9 @@ TEST_F(GenerationOrdersDb, PaymentOrdersFromALiquidation)
     ASSERT_EQ(fill().result, 1);
     selectAll();
     ASSERT_EQ(generate(false, "L").result, 1);
+    // not paid while it is provisional
+    const CallResult early = call(kLiq, S("fnCFGeneraMandIns"), {value(S("SELECT IDLIQ FROM CFLIQUIDAZIONI")), kSes}, rossi);
+    EXPECT_TRUE(early.errDiag.contains(S("è provvisoria"))) << early.errDiag.toStdString();
     const CallResult liq = confirm(false, "L");
     ASSERT_EQ(liq.result, 1);
     const QString idLiq = liq.values.value(10);
