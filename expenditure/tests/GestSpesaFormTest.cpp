@@ -355,6 +355,7 @@ TEST_F(GestSpesaFormTest, TheMenuCodesOfTheThreeKindsOpenTheForm)
         EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(L(code))) << code;
     CommandDispatcher::instance().Unregister(L("TFormGestSpesa.ShowForm"));
     TFormGestSpesa::RegisterWizard(L("TFormNewLiq.ShowForm"), {});
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
 }
 
 } // namespace corvan::expenditure::testing
