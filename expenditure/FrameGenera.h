@@ -71,8 +71,9 @@ public:
     // Entering the page forwards: captions by the run, the source's header, the stamp duty and code,
     // the staging rows of the session and the lists over them. True when any row is available.
     bool Prepare(const Run& run);
-    // Leaving the page backwards or cancelling the wizard on it: every invoice lock the page took is
-    // released, the session's staging rows are deleted and the lists closed.
+    // Leaving the page backwards or cancelling the wizard on it: a provisional generation is cancelled,
+    // every invoice lock the page took is released, the session's staging rows are deleted and the
+    // lists closed.
     void DeleteStaging();
 
     // --- state, for the host's buttons
