@@ -21,6 +21,8 @@
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "expenditure/FrmNewImp.h"
+#include "expenditure/FrmNewLiq.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "print/PrintClass.h"
@@ -78,12 +80,14 @@ QString Given(const QVariant& v)
 // (flag 1: from an invoice).
 void RegisterExpenditureForms()
 {
+    RegisterCommitmentWizard();
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestSpesa.ShowForm"), [](const ShowFormArgs& a) {
         const QVariantList& c = a.constants;
         TFormGestSpesa::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, Given(c.value(2)),
                                  Given(c.value(1)));
         return QVariant();
     });
+    RegisterLiquidationWizard();
 }
 
 // --- open procedure -----------------------------------------------------------------------------------
@@ -944,7 +948,8 @@ void TFormGestSpesa::NewImpClick()
         call.mode = 4;
         call.loop = LoopIns->isChecked();
         const bool done = openWizard(L("TFormNewImp.ShowForm"), QT_TR_NOOP("Autocomposizione Impegno"), call);
-        const QString id = call.resultId;
+        // the wizard hands back the commitment it made as its first argument
+        const QString id = call.id;
         for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CFDettImp, m_data->CfLiquidazioni, m_data->CfMandati})
             refreshKeep(d);
         if (done) {
@@ -1018,6 +1023,27 @@ void TFormGestSpesa::NewManClick()
     }
 }
 
+// "Genera Liquidazione" from the current commitment, "Genera Mandato" from the current liquidation:
+// the wizard's generation page alone; the list then stands on what it made.
+void TFormGestSpesa::GenerateClick(bool paymentOrders)
+{
+    try {
+        WizardCall call;
+        call.id = CurrentIdImp();
+        call.generation = 1;
+        call.mode = paymentOrders ? 6 : 4;
+        const bool done = openWizard(L("TFormNewImp.ShowForm"), paymentOrders ? QT_TR_NOOP("Genera Mandato") : QT_TR_NOOP("Genera Liquidazione"), call);
+        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CFDettImp, m_data->CfLiquidazioni, m_data->CFDettLiq,
+                                                            m_data->CfMandati, m_data->CfDettMan})
+            refreshKeep(d);
+        TCVOraQuery* list = paymentOrders ? m_data->CfMandati : m_data->CfLiquidazioni;
+        if (done && hasRows(list) && list->locate(paymentOrders ? L("IDMAND") : L("IDLIQ"), call.resultId.toLongLong()))
+            ShowCurrentMovement();
+        UpdateControls();
+    } catch (...) {
+    }
+}
+
 // --- page control of the kinds ----------------------------------------------------------------------------
 
 bool TFormGestSpesa::PCImpLiqManChanging() const { return m_changingPage || FormMode == ModeRicerca; }
@@ -1081,6 +1107,10 @@ void TFormGestSpesa::connectCommands()
     connect(NewImp, &QAction::triggered, this, [this] { NewImpClick(); });
     connect(NewLiq, &QAction::triggered, this, [this] { NewLiqClick(); });
     connect(NewMan, &QAction::triggered, this, [this] { NewManClick(); });
+    connect(BtnGenLiq, &QToolButton::clicked, this, [this] { GenerateClick(false); });
+    connect(GeneraLiquidazione1, &QAction::triggered, this, [this] { GenerateClick(false); });
+    connect(btnGenMan, &QToolButton::clicked, this, [this] { GenerateClick(true); });
+    connect(GeneraMandato1, &QAction::triggered, this, [this] { GenerateClick(true); });
     connect(btnExit, &QToolButton::clicked, this, [this] { close(); });
     connect(Esc1, &QAction::triggered, this, [this] { close(); });
     connect(MainBar, &QToolBox::currentChanged, this, [this] { update(); });

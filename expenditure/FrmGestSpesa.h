@@ -155,6 +155,8 @@ public:
     void NewImpClick();
     void NewLiqClick();
     void NewManClick();
+    // "Genera Liquidazione" (false) and "Genera Mandato" (true).
+    void GenerateClick(bool paymentOrders);
     // Changing the movement page is allowed only in "RICERCA".
     bool PCImpLiqManChanging() const;
     void PCImpLiqManChange();

@@ -8276,6 +8276,492 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormNewLiq</name>
+    <message>
+        <source>Autocomposizione Liquidazioni Passo -  %1</source>
+        <translation>Liquidationsassistent Schritt -  %1</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Liquidazioni</source>
+        <translation>Liquidationsassistent</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Inserimento Liquidazione</source>
+        <translation>Eingabe Liquidation</translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per la liquidazione : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Eingabe der Liquidation : die Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Tipologia Liquidazione </source>
+        <translation> Art der Liquidation </translation>
+    </message>
+    <message>
+        <source>Liquidazione da impegno esistente</source>
+        <translation>Liquidation aus bestehender Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Liquidazione da impegno esistente con generazione mandato automatico</source>
+        <translation>Liquidation aus bestehender Verpflichtung mit automatischer Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>  Impegno dell&apos; anno :</source>
+        <translation>  Verpflichtung des Jahres :</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Inserire i dati e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Die Daten eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Cap/Art.</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Impegno N°</source>
+        <translation>Verpflichtung Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto:</source>
+        <translation>Gegenstand:</translation>
+    </message>
+    <message>
+        <source>Attenzione!</source>
+        <translation>Achtung!</translation>
+    </message>
+    <message>
+        <source>Si sta per inserire una liquidazione con la generazione automatica del mandato.</source>
+        <translation>Es wird eine Liquidation mit automatischer Erstellung der Zahlungsanordnung eingegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFrameGenera</name>
+    <message>
+        <source>Fattura n° %1 del %2 - Importo in liquidazione: %3</source>
+        <translation>Rechnung Nr. %1 vom %2 - Betrag in Liquidation: %3</translation>
+    </message>
+    <message>
+        <source>Fattura n° %1 del %2 - Da mandare %3</source>
+        <translation>Rechnung Nr. %1 vom %2 - Anzuweisen %3</translation>
+    </message>
+    <message>
+        <source>Fattura n° %1 del %2 - Da liquidare %3</source>
+        <translation>Rechnung Nr. %1 vom %2 - Zu liquidieren %3</translation>
+    </message>
+    <message>
+        <source>%1 C.d.C. %2 Da Liquidare : %3</source>
+        <translation>%1 Kst. %2 Zu liquidieren : %3</translation>
+    </message>
+    <message>
+        <source>%1 C.d.C. %2 Liq. N° %3 ; Mand. N° %4 ; Data %5 ; Imp. Liq. : %6</source>
+        <translation>%1 Kst. %2 Liq. Nr. %3 ; Anw. Nr. %4 ; Datum %5 ; Liq.-Betrag : %6</translation>
+    </message>
+    <message>
+        <source>%1  Imp. Mand. : %2 C.d.C.(%3)</source>
+        <translation>%1  Anw.-Betrag : %2 Kst.(%3)</translation>
+    </message>
+    <message>
+        <source>%1  Imp. Liq. : %2 C.d.C.(%3)</source>
+        <translation>%1  Liq.-Betrag : %2 Kst.(%3)</translation>
+    </message>
+    <message>
+        <source>%1 ; Mand. N° %2; Data %3; Imp.Liq. : %4 C.d.C.(%5)</source>
+        <translation>%1 ; Anw. Nr. %2; Datum %3; Liq.-Betrag : %4 Kst.(%5)</translation>
+    </message>
+    <message>
+        <source>%1 ; C.d.C. (%2) Liq. N° %3 ; Mand. N° %4; Data %5; Imp.Liq. : %6 C.d.C.(%2)</source>
+        <translation>%1 ; Kst. (%2) Liq. Nr. %3 ; Anw. Nr. %4; Datum %5; Liq.-Betrag : %6 Kst.(%2)</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Attenzione!Il dettaglio scelto ha importo maggiore a 10.000,00€.</source>
+        <translation>Achtung! Das gewählte Detail hat einen Betrag über 10.000,00€.</translation>
+    </message>
+    <message>
+        <source>Attenzione!Più di un dettaglio di mandato ha importo maggiore a 10.000,00€.</source>
+        <translation>Achtung! Mehr als ein Detail der Zahlungsanordnung hat einen Betrag über 10.000,00€.</translation>
+    </message>
+    <message>
+        <source>Inserire data di generazione della liquidazione</source>
+        <translation>Das Erstellungsdatum der Liquidation eingeben</translation>
+    </message>
+    <message>
+        <source>Inserire data di generazione</source>
+        <translation>Das Erstellungsdatum eingeben</translation>
+    </message>
+    <message>
+        <source>Attenzione: data di lavoro differisce dalla data odierna. Procedere ugualmente?</source>
+        <translation>Achtung: Arbeitsdatum weicht vom heutigen Datum ab. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna. Procedere ugualmente?</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione! Non è stato assegnato il codice gestionale al mandato.</source>
+        <translation>Achtung! Der Zahlungsanordnung wurde kein Verwaltungskode zugewiesen.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione : Campi obbligatori non inseriti o errati</source>
+        <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Attenzione! L&apos;importo della liquidazione è maggiore della disponibilità.</source>
+        <translation>Achtung! Der Betrag der Liquidation ist höher als die Verfügbarkeit.</translation>
+    </message>
+    <message>
+        <source>Attenzione! L&apos;importo specificato è maggiore della disponibilità</source>
+        <translation>Achtung! Der angegebene Betrag ist höher als die Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Attenzione.Verranno sostituiti gli atti dei dettagli selezionati con quello corrente.Vuoi procedere?</source>
+        <translation>Achtung. Die Akte der gewählten Details werden durch den aktuellen ersetzt. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione.Verranno sostituiti gli oggetti dei dettagli selezionati con quello corrente.Vuoi procedere?</source>
+        <translation>Achtung. Die Gegenstände der gewählten Details werden durch den aktuellen ersetzt. Fortfahren?</translation>
+    </message>
+    <message>
+        <source> Dati della liquidazione </source>
+        <translation> Daten der Liquidation </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;impegno </source>
+        <translation> Daten der Verpflichtung </translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Numero :</source>
+        <translation>Nummer :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo :</source>
+        <translation>Betrag :</translation>
+    </message>
+    <message>
+        <source>Centro :</source>
+        <translation>Zentrum :</translation>
+    </message>
+    <message>
+        <source>Resp. :</source>
+        <translation>Verantw. :</translation>
+    </message>
+    <message>
+        <source>Capitolo :</source>
+        <translation>Kapitel :</translation>
+    </message>
+    <message>
+        <source>CREDITORI CON DISPONIBILITA&apos; A LIQUIDARE</source>
+        <translation>GLÄUBIGER MIT ZU LIQUIDIERENDER VERFÜGBARKEIT</translation>
+    </message>
+    <message>
+        <source>CREDITORI DA LIQUIDARE</source>
+        <translation>ZU LIQUIDIERENDE GLÄUBIGER</translation>
+    </message>
+    <message>
+        <source>Data generazione</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Data generazione </source>
+        <translation>Erstellungsdatum </translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Disp. Liquidare</source>
+        <translation>Verf. zu liquidieren</translation>
+    </message>
+    <message>
+        <source>Disp. impegnare</source>
+        <translation>Verf. zu verpflichten</translation>
+    </message>
+    <message>
+        <source>Tot. Liquidazioni</source>
+        <translation>Summe Liquidationen</translation>
+    </message>
+    <message>
+        <source>Tot. Mandati</source>
+        <translation>Summe Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Genera Liquidazione e Mandati Unici</source>
+        <translation>Einzige Liquidation und Zahlungsanordnungen erstellen</translation>
+    </message>
+    <message>
+        <source>Genera Liquidazione Unica</source>
+        <translation>Einzige Liquidation erstellen</translation>
+    </message>
+    <message>
+        <source>Genera Liquidazione e Mandati Distinti</source>
+        <translation>Getrennte Liquidationen und Zahlungsanordnungen erstellen</translation>
+    </message>
+    <message>
+        <source>Genera Liquidazioni Distinte</source>
+        <translation>Getrennte Liquidationen erstellen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Genera mandato unico</source>
+        <translation>Einzige Zahlungsanordnung erstellen</translation>
+    </message>
+    <message>
+        <source>Genera liquidazione unica</source>
+        <translation>Einzige Liquidation erstellen</translation>
+    </message>
+    <message>
+        <source>Genera mandati distinti</source>
+        <translation>Getrennte Zahlungsanordnungen erstellen</translation>
+    </message>
+    <message>
+        <source>Genera liquidazioni distinte</source>
+        <translation>Getrennte Liquidationen erstellen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Creditore da liquidare</source>
+        <translation>Zu liquidierender Gläubiger</translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Totale fatture in liquidazione</source>
+        <translation>Summe Rechnungen in Liquidation</translation>
+    </message>
+    <message>
+        <source>Tot. fatt.</source>
+        <translation>Summe Rechn.</translation>
+    </message>
+    <message>
+        <source>Totale fatture in liquidazione/mandato</source>
+        <translation>Summe Rechnungen in Liquidation/Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Duplica l&apos;atto su tutti i dettagli di liquidazione</source>
+        <translation>Den Akt auf alle Liquidationsdetails übertragen</translation>
+    </message>
+    <message>
+        <source>Duplica l&apos;oggetto su tutti i dettagli di liquidazione </source>
+        <translation>Den Gegenstand auf alle Liquidationsdetails übertragen </translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Fattura da liquidare</source>
+        <translation>Zu liquidierende Rechnung</translation>
+    </message>
+    <message>
+        <source> Fattura da liquidare</source>
+        <translation> Zu liquidierende Rechnung</translation>
+    </message>
+    <message>
+        <source>N° Fattura</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Fat. N° </source>
+        <translation>Rechn. Nr. </translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Protocollo N°</source>
+        <translation>Protokoll Nr.</translation>
+    </message>
+    <message>
+        <source>Prot. N° </source>
+        <translation>Prot. Nr. </translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Data Scad.</source>
+        <translation>Fälligkeit</translation>
+    </message>
+    <message>
+        <source>Imp. Fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Importo da mandare</source>
+        <translation>Anzuweisender Betrag</translation>
+    </message>
+    <message>
+        <source>Importo da liquidare</source>
+        <translation>Zu liquidierender Betrag</translation>
+    </message>
+    <message>
+        <source>Importo in mandato</source>
+        <translation>Betrag in Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Importo in liquidazione</source>
+        <translation>Betrag in Liquidation</translation>
+    </message>
+    <message>
+        <source>Nessun dettaglio selezionato</source>
+        <translation>Kein Detail gewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati</source>
+        <translation>Verwaltung der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Gestione Liquidazioni</source>
+        <translation>Verwaltung der Liquidationen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::forms::GestErr</name>
     <message>
         <source>Errore imprevisto</source>

@@ -8,6 +8,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QEvent>
@@ -53,11 +54,7 @@ QWidget* page(const char* name, QFormLayout*& form)
     return w;
 }
 
-void showAmount(TCVCurrencyEdit* e, const QString& wire)
-{
-    if (const std::optional<Amount> a = Amount::parse(wire.trimmed().isEmpty() ? L("0") : wire))
-        e->SetAmount(*a);
-}
+
 
 } // namespace
 
@@ -332,37 +329,27 @@ void TFormCastellettoCap::chapterPosition(const QString& package, const QString&
     if (!dm)
         return;
     const bool rev = revenue();
-    QStringList args { m_idCapitolo };
-    if (sessionAndFlag)
-        args << GetSessionCode() << L("S");
-    const int first = int(args.size());
-    const int outputs = rev ? 9 : 10;
-    for (int i = 0; i < outputs; ++i)
-        args << L("?");
-    if (!CallStoredFunction(dm->Proc(), package, function, args))
+    const std::optional<ChapterPosition> p = CallChapterPosition(dm->Proc(), package, function, m_idCapitolo, sessionAndFlag, rev ? 5 : 6);
+    if (!p)
         return;
     QList<TCVLabel*> labels { LUEB, LTIT, LFnz, LSer };
     if (!rev)
         labels << LInt;
     labels << LVE;
-    int at = first;
-    for (TCVLabel* l : labels)
-        l->setText(args.at(at++));
-    const QString stanziato = args.at(at), aumenti = args.at(at + 1), diminuzioni = args.at(at + 2), totale = args.at(at + 3);
-    showAmount(EdtStanziato, stanziato);
-    showAmount(EdtVarAum, aumenti);
-    showAmount(EdtVarDim, diminuzioni);
-    showAmount(EdtTot, totale);
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(p->classification.value(i));
+    ShowWireAmount(EdtStanziato, p->stanziato);
+    ShowWireAmount(EdtVarAum, p->aumenti);
+    ShowWireAmount(EdtVarDim, p->diminuzioni);
+    ShowWireAmount(EdtTot, p->totale);
     chapterHeading(m_kind == Buono);
-    // an empty amount counts as none; one that is no number leaves both sums unworked
-    const auto value = [](const QString& t) { return t.trimmed().isEmpty() ? std::optional<Amount>(Amount()) : Amount::parse(t); };
-    const auto a = value(stanziato), i = value(aumenti), d = value(diminuzioni), t = value(totale);
-    if (!a || !i || !d || !t)
+    // an amount that is no number leaves both sums unworked
+    const std::optional<Amount> attuale = p->Attuale(), disponibile = p->Disponibile();
+    if (!attuale || !disponibile)
         return;
-    const Amount attuale = *a + *i - *d;
-    EdtStanzAtt->SetAmount(attuale);
+    EdtStanzAtt->SetAmount(*attuale);
     // a liquidation's availability is the current allocation itself
-    EdtDis->SetAmount(m_kind == Liquidazione ? attuale : attuale - *t);
+    EdtDis->SetAmount(m_kind == Liquidazione ? *attuale : *disponibile);
 }
 
 void TFormCastellettoCap::harmonisedPosition()
@@ -371,35 +358,29 @@ void TFormCastellettoCap::harmonisedPosition()
     if (!dm)
         return;
     const bool rev = revenue();
-    QStringList args { m_idCapitolo, GetSessionCode() };
-    for (int i = 0; i < (rev ? 8 : 11); ++i)
-        args << L("?");
-    if (!CallStoredFunction(dm->Proc(), rev ? L("pkGestEntrateAcc") : L("pkGestSpeseImp"),
-            rev ? L("fnCFAccertamentiCap118") : L("fnCFImpegniCap118"), args))
+    const std::optional<HarmonisedPosition> h = CallHarmonisedPosition(dm->Proc(), m_idCapitolo, rev);
+    if (!h)
         return;
     const QList<TCVLabel*> labels = rev
         ? QList<TCVLabel*> { lUEB118A, lTit118A, lTipologA, lCategA, lCodPFinA, lDesPFinA, lEntrNoRicorA }
         : QList<TCVLabel*> { lUEB118, lMiss, lProgr, lTit118, lMacraggr, lCodPFin, lDesPFin, lCopFPV, lFPV };
-    int at = 2;
-    for (TCVLabel* l : labels)
-        l->setText(args.at(at++));
-    showAmount(EdtAssestCassa, args.at(at++));
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(h->labels.value(i));
+    ShowWireAmount(EdtAssestCassa, h->cassa);
     if (!rev)
-        lCofog->setText(args.at(at));
+        lCofog->setText(h->cofog);
 }
 
 void TFormCastellettoCap::commitmentTotals(const QString& idImp, const QString& impImp)
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
-    QStringList args { idImp };
-    for (int i = 0; i < 6; ++i)
-        args << L("?");
-    if (!dm || !CallStoredFunction(dm->Proc(), L("pkGestSpeseImp"), L("fnCfImpegniTot"), args))
+    const std::optional<QStringList> totals = dm ? CallCommitmentTotals(dm->Proc(), idImp) : std::nullopt;
+    if (!totals)
         return;
-    showAmount(LImpIniImp, impImp);
-    int at = 1;
+    ShowWireAmount(LImpIniImp, impImp);
+    int at = 0;
     for (TCVCurrencyEdit* e : { LTotImpImp, LTotBec, LTotImpStorni, LTotImpDis, LTotImpEm, LTotImpDaEm })
-        showAmount(e, args.at(at++));
+        ShowWireAmount(e, totals->value(at++));
 }
 
 // The chapter's destinations of use added up: what each destines, commits and orders adds; the
@@ -448,7 +429,7 @@ void TFormCastellettoCap::cashBoxTotals(const QString& cassa, const QString& ann
         return;
     int at = 3;
     for (TCVCurrencyEdit* e : { EdtImpPrelCassa, EdtImpReint, EdtImpNonReint, EdtImpDispCassa })
-        showAmount(e, args.at(at++));
+        ShowWireAmount(e, args.at(at++));
 }
 
 // The heading is the caller's current chapter, which the caller passed by its id.

@@ -20,6 +20,7 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DetailRowCalls.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
 #include "revenue/data/DMGestEntrata.h"
@@ -608,37 +609,33 @@ bool TFormDlgImputazioni::BtnConfermaClick()
     const QString subject = FramCredDebDlgImp->EdtIdCredDeb->GetText().trimmed();
     const QString cdc = m_kind == Reversale ? QString() : EdtCDCImp->LookupValue();
     const QString amount = EdtImportoImp->GetAmount().toWireText();
-    const QString flAut = CBFlAut->isChecked() ? L("S") : L("N");
-    const QString flAutSc = CBFLAutSc->isChecked() ? L("S") : L("N");
     const QString ses = GetSessionCode();
     const bool ins = inserting();
     TDataSet* row = sourceRow();
     QStringList args;
     bool ok = false;
-    // an update that its Alert stops is not made, and the user is told
-    const auto alert = [&](const char* package, const char* function, const QString& cdcText) {
-        QStringList check{m_idMov, m_numDett, subject, act, cdcText, ses, L("?")};
-        if (!CallStoredFunction(proc, L(package), L(function), check))
-            return false;
-        if (check.value(6) == QLatin1String("?")) {
-            ShowMsgDlg(windowTitle(), tr("Il dettaglio non è stato aggiornato: il controllo non ha dato esito."), IconWarning, BtnOk);
-            return false;
-        }
-        return true;
-    };
     switch (m_kind) {
     case Accertamento:
     case Impegno: {
-        const char* package = m_kind == Accertamento ? "pkGestEntrateAcc" : "PkGestSpeseImp";
+        const bool acc = m_kind == Accertamento;
+        const QString package = acc ? L("pkGestEntrateAcc") : L("PkGestSpeseImp");
+        DetailRowValues values{m_idMov, m_numDett, date, act, object, cdr, subject, cdc, acc ? cdc : EdtLkCdc->GetText().trimmed(),
+                               amount, CBFlAut->isChecked(), CBFLAutSc->isChecked()};
         if (ins) {
-            args = {m_idMov, date, act, object, cdr, subject, cdc, amount, flAut, flAutSc, ses, L("?")};
-            ok = CallStoredFunction(proc, L(package), L(m_kind == Accertamento ? "fnCfDettAccIns" : "fnCFDettImpIns"), args);
-        } else if (alert(package, m_kind == Accertamento ? "fnCFDettAccAlert" : "fnCFDettImpAlert",
-                         m_kind == Accertamento ? cdc : EdtLkCdc->GetText().trimmed())) {
-            args = {m_idMov, m_numDett, date, act, object, cdr, subject, cdc, amount, flAut, flAutSc, ses};
-            ok = CallStoredFunction(proc, L(package), L(m_kind == Accertamento ? "fnCfDettAccUpd" : "fnCfDettImpUpd"), args);
+            if (!InsertDetailRow(proc, package, acc ? L("fnCfDettAccIns") : L("fnCFDettImpIns"), values))
+                return false;
+            m_numDett = values.numDett;
+        } else {
+            const UpdateOutcome outcome = UpdateDetailRow(proc, package, acc ? L("fnCFDettAccAlert") : L("fnCFDettImpAlert"),
+                                                          acc ? L("fnCfDettAccUpd") : L("fnCfDettImpUpd"), values);
+            // an update that its Alert stops is not made, and the user is told
+            if (outcome == UpdateOutcome::Stopped)
+                ShowMsgDlg(windowTitle(), tr("Il dettaglio non è stato aggiornato: il controllo non ha dato esito."), IconWarning, BtnOk);
+            if (outcome != UpdateOutcome::Done)
+                return false;
         }
-        break;
+        done(1);
+        return true;
     }
     case Reversale: {
         TDataSet* current = TDMGestEntrata::instance()->CFDettRev;

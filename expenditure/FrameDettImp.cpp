@@ -1,0 +1,677 @@
+#include "expenditure/FrameDettImp.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCalcButton.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FrmLookUp.h"
+#include "creditors/FramCredDeb.h"
+#include "creditors/FrmDebCred.h"
+#include "creditors/FrmDettCredDeb.h"
+#include "expenditure/PanelCastelletto.h"
+#include "expenditure/data/DMGestSpese.h"
+#include "movements/ActPage.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/DetailRowCalls.h"
+#include "movements/DialogHelpers.h"
+#include "movements/FrmDlgAtti.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvan::expenditure {
+
+using namespace movements::dialogs;
+using movements::TDMGestGenerale;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+const QString kRicerca = QStringLiteral("RICERCA");
+const QString kInserimento = QStringLiteral("INSERIMENTO");
+const QString kModifica = QStringLiteral("MODIFICA");
+
+QString Link(const QString& text) { return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()); }
+
+bool Digits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+TDataSet* Details()
+{
+    TDMGestSpese* s = TDMGestSpese::instance();
+    return s ? s->CFDettImp : nullptr;
+}
+
+} // namespace
+
+TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_host(host), m_mode(kRicerca)
+{
+    setObjectName(L("FrameDettImp"));
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+
+    DBTreeDeb = new controls::TCVDBTreeView(this);
+    DBTreeDeb->setObjectName(L("DBTreeDeb"));
+    DBTreeDeb->setHeaderHidden(true);
+    DBTreeDeb->setMinimumHeight(90);
+    top->addWidget(DBTreeDeb, 1);
+
+    auto* editor = new QWidget(this);
+    editor->setObjectName(L("PEditor"));
+    auto* g = new QGridLayout(editor);
+    g->setContentsMargins(0, 0, 0, 0);
+    LDataImpImp = NewLabel(editor, "LDataImpImp");
+    EdtDataImpImp = new controls::TCVDBDateTime(editor);
+    EdtDataImpImp->setObjectName(L("EdtDataImpImp"));
+    EdtDataImpImp->SetMandatory(true);
+    LImportoImpImp = NewLabel(editor, "LImportoImpImp");
+    EdtImportoImpImp = new controls::TCVCurrencyEdit(editor);
+    EdtImportoImpImp->setObjectName(L("EdtImportoImpImp"));
+    EdtImportoImpImp->SetMandatory(true);
+    Calc = new controls::TCVCalcButton(editor);
+    Calc->setObjectName(L("Calc"));
+    Calc->SetEdit(EdtImportoImpImp);
+    Calc->setVisible(host == Host::LiquidationWizard);
+
+    LAttoImpImp = NewLabel(editor, "LAttoImpImp");
+    connect(LAttoImpImp, &QLabel::linkActivated, this, [this] { LAttoImpImpClick(); });
+    EdtAttoImpImp = new controls::TCVMemo(editor);
+    EdtAttoImpImp->setObjectName(L("EdtAttoImpImp"));
+    EdtAttoImpImp->SetMultiLanguage(true);
+    EdtAttoImpImp->setReadOnly(true);
+    EdtAttoImpImp->setMaximumHeight(44);
+    EdtIdAttoImpImp = new controls::TCVEdit(editor);
+    EdtIdAttoImpImp->setObjectName(L("EdtIdAttoImpImp"));
+    EdtIdAttoImpImp->hide();
+    LOggettoImpImp = NewLabel(editor, "LOggettoImpImp");
+    MOggettoImpImp = new controls::TCVMemo(editor);
+    MOggettoImpImp->setObjectName(L("MOggettoImpImp"));
+    MOggettoImpImp->SetMultiLanguage(true);
+    MOggettoImpImp->setMaximumHeight(52);
+
+    LkCentro = NewLabel(editor, "LkCentro");
+    EdtLkCdr = movements::NewDigitsEdit(editor, "EdtLkCdr", 4);
+    EdtLkCdr->SetMandatory(true);
+    EdtCDRImpImp = Combo(editor, "EdtCDRImpImp", dm ? dm->DSCentriResp : nullptr, "NUMCDR", {L("DESCDR\t40\tCentro di Responsabilità")});
+    LblLkResp = NewLabel(editor, "LblLkResp");
+    EdtLkResp = movements::NewDigitsEdit(editor, "EdtLkResp", 4);
+    EdtLkResp->SetMandatory(true);
+    EdtRespImpImp = Combo(editor, "EdtRespImpImp", dm ? dm->DSResponsabili : nullptr, "CODRESP", {L("DESRESP\t40\tResponsabile")});
+    LkCdC = NewLabel(editor, "LkCdC");
+    connect(LkCdC, &QLabel::linkActivated, this, [this] { LkCdCClick(); });
+    EdtLkCdc = movements::NewDigitsEdit(editor, "EdtLkCdc", 4);
+    EdtCDCImpImp = Combo(editor, "EdtCDCImpImp", dm ? dm->DSCentroCostoRicavo : nullptr, "CODCDC", {L("DESCDC\t40\tDescr. C.C.R.")});
+
+    FramCredDebNewImp = new creditors::TFramCredDeb(editor);
+    FramCredDebNewImp->setObjectName(L("FramCredDebNewImp"));
+    if (dm)
+        FramCredDebNewImp->SetSession(dm->Session());
+    FramCredDebNewImp->setMinimumHeight(FramCredDebNewImp->sizeHint().height());
+    BtnDettagliCredDeb2 = new QPushButton(editor);
+    BtnDettagliCredDeb2->setObjectName(L("BtnDettagliCredDeb2"));
+    BtnDebCred = new QPushButton(editor);
+    BtnDebCred->setObjectName(L("BtnDebCred"));
+    connect(BtnDettagliCredDeb2, &QPushButton::clicked, this, [this] { BtnDettagliCredDeb2Click(); });
+    connect(BtnDebCred, &QPushButton::clicked, this, [this] { BtnDebCredClick(); });
+
+    GBFLAut = new QGroupBox(editor);
+    GBFLAut->setObjectName(L("GBFLAut"));
+    auto* ga = new QHBoxLayout(GBFLAut);
+    CBFlAut = new QCheckBox(GBFLAut);
+    CBFlAut->setObjectName(L("CBFlAut"));
+    CBFLAutSc = new QCheckBox(GBFLAut);
+    CBFLAutSc->setObjectName(L("CBFLAutSc"));
+    ga->addWidget(CBFlAut);
+    ga->addWidget(CBFLAutSc);
+    ga->addStretch();
+    connect(CBFlAut, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+
+    int r = 0;
+    g->addWidget(LDataImpImp, r, 0);
+    g->addWidget(EdtDataImpImp, r, 1);
+    g->addWidget(LImportoImpImp, r, 2, Qt::AlignRight);
+    auto* amount = new QHBoxLayout;
+    amount->setContentsMargins(0, 0, 0, 0);
+    amount->addWidget(EdtImportoImpImp, 1);
+    amount->addWidget(Calc);
+    g->addLayout(amount, r++, 3);
+    g->addWidget(LAttoImpImp, r, 0, Qt::AlignTop);
+    g->addWidget(EdtAttoImpImp, r++, 1, 1, 3);
+    g->addWidget(LOggettoImpImp, r, 0, Qt::AlignTop);
+    g->addWidget(MOggettoImpImp, r++, 1, 1, 3);
+    g->addWidget(LkCentro, r, 0);
+    g->addWidget(EdtLkCdr, r, 1);
+    g->addWidget(EdtCDRImpImp, r++, 2, 1, 2);
+    g->addWidget(LblLkResp, r, 0);
+    g->addWidget(EdtLkResp, r, 1);
+    g->addWidget(EdtRespImpImp, r++, 2, 1, 2);
+    g->addWidget(LkCdC, r, 0);
+    g->addWidget(EdtLkCdc, r, 1);
+    g->addWidget(EdtCDCImpImp, r++, 2, 1, 2);
+    auto* creditor = new QHBoxLayout;
+    creditor->setContentsMargins(0, 0, 0, 0);
+    creditor->addWidget(FramCredDebNewImp, 1);
+    creditor->addWidget(BtnDettagliCredDeb2, 0, Qt::AlignBottom);
+    creditor->addWidget(BtnDebCred, 0, Qt::AlignBottom);
+    g->addLayout(creditor, r++, 0, 1, 4);
+    g->addWidget(GBFLAut, r++, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    top->addWidget(editor);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this, buttons](QPushButton*& b, const char* name) {
+        b = new QPushButton(this);
+        b->setObjectName(L(name));
+        buttons->addWidget(b);
+    };
+    button(btnInsImp, "btnInsImp");
+    button(BtnUpdImp, "BtnUpdImp");
+    button(BtnDelImp, "BtnDelImp");
+    buttons->addStretch();
+    button(btnAnnullaImp, "btnAnnullaImp");
+    button(btnConfermaImp, "btnConfermaImp");
+    top->addLayout(buttons);
+    connect(btnInsImp, &QPushButton::clicked, this, [this] { BtnInsImpClick(); });
+    connect(BtnUpdImp, &QPushButton::clicked, this, [this] { BtnUpdImpClick(); });
+    connect(BtnDelImp, &QPushButton::clicked, this, [this] { BtnDelImpClick(); });
+    connect(btnAnnullaImp, &QPushButton::clicked, this, [this] { BtnAnnullaImpClick(); });
+    connect(btnConfermaImp, &QPushButton::clicked, this, [this] { BtnConfermaImpClick(); });
+
+    // Code edits and combos follow each other; a new centre empties the manager, a new manager the
+    // cost centre.
+    const auto pair = [this](controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, controls::TCVEdit* dependent) {
+        const auto changed = [this, edit, dependent] {
+            if (edit == EdtLkCdr && TDMGestGenerale::instance()) {
+                OpenIfClosed(TDMGestGenerale::instance()->CfCentriResp);
+                TDMGestGenerale::instance()->CfCentriResp->locate(L("NUMCDR"), edit->GetText().trimmed());
+            }
+            if (dependent)
+                dependent->SetText(QString());
+            if (edit == EdtLkCdc)
+                costCentreChanged();
+            UpdateControls();
+        };
+        connect(edit, &QLineEdit::textChanged, this, [=, this] {
+            if (m_syncing)
+                return;
+            m_syncing = true;
+            combo->SetLookupValue(edit->GetText().trimmed());
+            m_syncing = false;
+            changed();
+        });
+        connect(combo, &controls::TCVDBLookupCombo::OnChange, this, [=, this] {
+            if (m_syncing)
+                return;
+            m_syncing = true;
+            edit->SetText(combo->LookupValue());
+            m_syncing = false;
+            changed();
+        });
+    };
+    pair(EdtLkCdr, EdtCDRImpImp, EdtLkResp);
+    pair(EdtLkResp, EdtRespImpImp, EdtLkCdc);
+    pair(EdtLkCdc, EdtCDCImpImp, nullptr);
+    connect(EdtIdAttoImpImp, &QLineEdit::textChanged, this, [this] { actChanged(); });
+    connect(DBTreeDeb, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_mode == kRicerca && !m_loading)
+            CaricaDaDettaglio();
+    });
+
+    retranslateUi();
+    UpdateControls();
+    forms::ApplySessionLanguage(this);
+}
+
+TFrameDettImp::~TFrameDettImp() = default;
+
+void TFrameDettImp::retranslateUi()
+{
+    LDataImpImp->setText(tr("Data"));
+    LImportoImpImp->setText(tr("Importo"));
+    LAttoImpImp->setText(Link(tr("Atto")));
+    LOggettoImpImp->setText(tr("Oggetto"));
+    LkCentro->setText(tr("C.d.R."));
+    LblLkResp->setText(tr("Resp."));
+    LkCdC->setText(Link(tr("C.d.C.")));
+    Calc->setToolTip(tr("Calcolatrice"));
+    BtnDettagliCredDeb2->setText(tr("Dettagli"));
+    BtnDettagliCredDeb2->setToolTip(tr("Dettaglio del creditore"));
+    BtnDebCred->setText(tr("Anagrafica"));
+    BtnDebCred->setToolTip(tr("Anagrafica creditori"));
+    CBFlAut->setText(tr("Automatico"));
+    CBFLAutSc->setText(tr("Spesa a calcolo"));
+    btnInsImp->setText(tr("Inserimento"));
+    btnInsImp->setToolTip(tr("Inserimento Imputazione"));
+    BtnUpdImp->setText(tr("Modifica"));
+    BtnUpdImp->setToolTip(tr("Modifica Imputazione"));
+    BtnDelImp->setText(tr("Cancella"));
+    BtnDelImp->setToolTip(tr("Cancella Imputazione"));
+    btnAnnullaImp->setText(tr("Annulla"));
+    btnConfermaImp->setText(tr("Conferma"));
+    bindTree();
+}
+
+void TFrameDettImp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TFrameDettImp::bindTree()
+{
+    TDMGestSpese* s = TDMGestSpese::instance();
+    if (!s)
+        return;
+    const bool liq = m_host == Host::LiquidationWizard;
+    const auto literal = [](const QString& t) { return QStringLiteral("'%1'").arg(t); };
+    m_loading = true;
+    DBTreeDeb->SetDataSource(s->DSDettImp, {L("DENOMINAZ"), literal(tr("Data")), L("DTAMOV"), literal(tr("- Imp. impegnato")), L("IMPEGNATO"),
+                                            literal(liq ? tr("- Da liquidare :") : tr("- Da mandare :")), liq ? L("DISPLIQ") : L("DISPMAND")});
+    m_loading = false;
+}
+
+TCVStoredProc* TFrameDettImp::proc() const
+{
+    if (m_proc)
+        return m_proc;
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    return dm ? dm->Proc() : nullptr;
+}
+
+// --- what the host sets -----------------------------------------------------------------------------
+
+void TFrameDettImp::SetPanel(TPanelCastelletto* panel)
+{
+    if (m_panel)
+        disconnect(m_panel, nullptr, this, nullptr);
+    m_panel = panel;
+    if (panel)
+        connect(panel, &TPanelCastelletto::commitmentTotalsChanged, this, [this] { UpdateControls(); });
+    UpdateControls();
+}
+
+void TFrameDettImp::SetCommitment(const QString& idImp, const QString& idCapitolo)
+{
+    m_idImp = idImp.trimmed();
+    m_idCapitolo = idCapitolo.trimmed();
+    UpdateControls();
+}
+
+void TFrameDettImp::SetRegisterCaller(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rights = rights;
+}
+
+void TFrameDettImp::Open()
+{
+    FramCredDebNewImp->Inizializza(L("C"));
+    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
+        OpenIfClosed(dm->CfCentriResp);
+        OpenIfClosed(dm->CfResponsabili);
+        OpenIfClosed(dm->CfCentroCostoRicavo);
+        OpenIfClosed(dm->CfAtti);
+    }
+    bindTree();
+    UpdateControls();
+}
+
+void TFrameDettImp::Close() { FramCredDebNewImp->Chiudi(); }
+
+bool TFrameDettImp::ApplyChapterCostCentres(const QString& idCapitolo)
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    const QString kept = EdtLkCdc->GetText().trimmed();
+    const bool centres = dm && !idCapitolo.trimmed().isEmpty() && dm->ImpostaCentriCostoCapitolo(idCapitolo.trimmed());
+    if (m_panel)
+        m_panel->SetPageVisible(m_panel->CastellettoCdC, centres);
+    setCostCentre(kept);
+    return centres;
+}
+
+// --- state --------------------------------------------------------------------------------------------
+
+void TFrameDettImp::SetMode(const QString& mode)
+{
+    const bool changed = m_mode != mode;
+    m_mode = mode;
+    UpdateControls();
+    if (changed)
+        emit modeChanged(mode);
+}
+
+bool TFrameDettImp::HasDetails() const
+{
+    TDataSet* d = Details();
+    return d && d->active() && !d->isEmpty();
+}
+
+void TFrameDettImp::UpdateControls()
+{
+    const bool browsing = m_mode == kRicerca;
+    const bool editing = !browsing;
+    DBTreeDeb->setEnabled(browsing);
+    BtnUpdImp->setEnabled(browsing && HasDetails());
+    btnInsImp->setEnabled(browsing && !m_idImp.isEmpty() && m_panel && !m_panel->CommitmentAvailable().isZero());
+    BtnDelImp->setEnabled(m_mode == kModifica);
+    btnAnnullaImp->setEnabled(editing);
+    btnConfermaImp->setEnabled(editing);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtDataImpImp, EdtImportoImpImp, Calc, LAttoImpImp, EdtAttoImpImp, MOggettoImpImp,
+                                                      LblLkResp, EdtLkResp, EdtRespImpImp, LkCdC, EdtLkCdc, EdtCDCImpImp, FramCredDebNewImp,
+                                                      CBFlAut})
+        w->setEnabled(editing);
+    // the centre is chosen once: afterwards only its manager changes
+    const bool centreOpen = editing && EdtLkCdr->GetText().trimmed().isEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{LkCentro, EdtLkCdr, EdtCDRImpImp})
+        w->setEnabled(centreOpen);
+    CBFLAutSc->setEnabled(editing && CBFlAut->isChecked());
+    if (!CBFlAut->isChecked())
+        CBFLAutSc->setChecked(false);
+}
+
+// --- the editor ---------------------------------------------------------------------------------------
+
+void TFrameDettImp::setCentre(const QString& numCdr)
+{
+    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
+        OpenIfClosed(dm->CfCentriResp);
+        dm->CfCentriResp->locate(L("NUMCDR"), numCdr);
+    }
+    m_syncing = true;
+    EdtLkCdr->SetText(numCdr);
+    EdtCDRImpImp->SetLookupValue(numCdr);
+    m_syncing = false;
+}
+
+void TFrameDettImp::setManager(const QString& codResp)
+{
+    m_syncing = true;
+    EdtLkResp->SetText(codResp);
+    EdtRespImpImp->SetLookupValue(codResp);
+    m_syncing = false;
+}
+
+void TFrameDettImp::setCostCentre(const QString& codCdc)
+{
+    m_syncing = true;
+    EdtLkCdc->SetText(codCdc);
+    EdtCDCImpImp->SetLookupValue(codCdc);
+    m_syncing = false;
+}
+
+void TFrameDettImp::Svuota()
+{
+    m_loading = true;
+    m_numDett.clear();
+    EdtDataImpImp->SetText(QString());
+    EdtImportoImpImp->SetAmount(Amount());
+    EdtIdAttoImpImp->SetText(QString());
+    EdtAttoImpImp->SetMLText(QString());
+    MOggettoImpImp->SetMLText(QString());
+    setCentre(QString());
+    setManager(QString());
+    setCostCentre(QString());
+    FramCredDebNewImp->EdtIdCredDeb->SetText(QString());
+    FramCredDebNewImp->EdtIdCredDebChange();
+    CBFlAut->setChecked(false);
+    CBFLAutSc->setChecked(false);
+    if (m_panel)
+        m_panel->ClearCostCentre();
+    m_loading = false;
+    UpdateControls();
+}
+
+void TFrameDettImp::CaricaDaDettaglio()
+{
+    TDataSet* row = Details();
+    if (!HasDetails()) {
+        Svuota();
+        return;
+    }
+    m_loading = true;
+    m_numDett = Field(row, "NUMDETTIMP");
+    EdtDataImpImp->SetDate(row->fieldByName(L("DTAMOV"))->asDate());
+    EdtImportoImpImp->SetAmount(AmountOf(row, "IMPINI"));
+    setCentre(Field(row, "NUMCDR"));
+    // the act fills its text, the subject and the manager; the row's own come after it
+    EdtIdAttoImpImp->SetText(Field(row, "IDATTO"));
+    setManager(Field(row, "CODRESP"));
+    MOggettoImpImp->SetMLText(Field(row, "OGGETTO"));
+    FramCredDebNewImp->EdtIdCredDeb->SetText(Field(row, "IDCREDDEB"));
+    FramCredDebNewImp->EdtIdCredDebChange();
+    setCostCentre(Field(row, "CODCDC"));
+    CBFlAut->setChecked(Field(row, "FLAUT") == QLatin1String("S"));
+    CBFLAutSc->setChecked(Field(row, "FLAUTSC") == QLatin1String("S"));
+    m_loading = false;
+    UpdateControls();
+}
+
+void TFrameDettImp::actChanged()
+{
+    const QString id = EdtIdAttoImpImp->GetText().trimmed();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (id.isEmpty() || !dm)
+        return;
+    OpenIfClosed(dm->CfAtti);
+    if (dm->CfAtti->locate(L("IDATTO"), id)) {
+        EdtAttoImpImp->SetMLText(Field(dm->CfAtti, "DESESTESA"));
+        MOggettoImpImp->SetMLText(Field(dm->CfAtti, "OGGETTO"));
+        setManager(Field(dm->CfAtti, "CODRESP"));
+    } else {
+        EdtAttoImpImp->SetMLText(QString());
+        MOggettoImpImp->SetMLText(QString());
+        setManager(QString());
+    }
+    UpdateControls();
+}
+
+void TFrameDettImp::costCentreChanged()
+{
+    const QString code = EdtLkCdc->GetText().trimmed();
+    if (m_panel && m_panel->IsPageVisible(m_panel->CastellettoCdC) && !code.isEmpty() && !m_idCapitolo.isEmpty())
+        m_panel->RefreshCostCentre(m_idCapitolo, code);
+}
+
+// --- buttons ------------------------------------------------------------------------------------------
+
+void TFrameDettImp::BtnInsImpClick()
+{
+    Svuota();
+    m_loading = true;
+    EdtDataImpImp->SetDate(CurrentWorkDate());
+    if (m_panel)
+        EdtImportoImpImp->SetAmount(m_panel->CommitmentAvailable());
+    const Defaults d = m_defaults ? m_defaults() : Defaults{};
+    EdtIdAttoImpImp->SetText(d.idAtto);
+    MOggettoImpImp->SetMLText(d.oggetto);
+    setCentre(d.numCdr);
+    setManager(d.codResp);
+    m_loading = false;
+    SetMode(kInserimento);
+}
+
+void TFrameDettImp::BtnUpdImpClick()
+{
+    CaricaDaDettaglio();
+    SetMode(kModifica);
+}
+
+void TFrameDettImp::BtnDelImpClick()
+{
+    if (ShowMsgDlg(window()->windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) == ResultYes) {
+        QStringList args{m_idImp, m_numDett, GetSessionCode(), L("S")};
+        if (CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCfDettImpDel"), args)) {
+            Svuota();
+            table::RefreshKeepingPosition(Details());
+            if (m_panel)
+                m_panel->RefreshCommitment(m_idImp, m_panel->LImpIniImp->GetAmount());
+            emit detailsChanged();
+        }
+    }
+    SetMode(kRicerca);
+}
+
+void TFrameDettImp::BtnAnnullaImpClick()
+{
+    Svuota();
+    SetMode(kRicerca);
+    CaricaDaDettaglio();
+}
+
+QString TFrameDettImp::codCdr()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    const QString centre = EdtLkCdr->GetText().trimmed(), manager = EdtLkResp->GetText().trimmed();
+    if (!dm || centre.isEmpty() || manager.isEmpty())
+        return {};
+    OpenIfClosed(dm->CfCentriResp);
+    if (!dm->CfCentriResp->locate(L("NUMCDR"), centre))
+        return {};
+    OpenIfClosed(dm->CfResponsabili);
+    return dm->CfResponsabili->locate(L("CODRESP"), manager) ? Field(dm->CfResponsabili, "CODCDR") : QString();
+}
+
+bool TFrameDettImp::fieldsValid()
+{
+    creditors::TFramCredDeb* c = FramCredDebNewImp;
+    const bool creditor = !c->EdtIdCredDeb->GetText().trimmed().isEmpty() && c->EdtIdCredDeb->Valid;
+    bool costCentre = true;
+    const QString cdc = EdtLkCdc->GetText().trimmed();
+    if (!cdc.isEmpty()) {
+        TDMGestGenerale* dm = TDMGestGenerale::instance();
+        OpenIfClosed(dm ? dm->CfCentroCostoRicavo : nullptr);
+        costCentre = dm && dm->CfCentroCostoRicavo->locate(L("CODCDC"), cdc);
+    }
+    return !EdtImportoImpImp->GetAmount().isZero() && !EdtDataImpImp->IsEmpty() && !EdtIdAttoImpImp->GetText().trimmed().isEmpty() &&
+           creditor && !codCdr().isEmpty() && costCentre;
+}
+
+bool TFrameDettImp::BtnConfermaImpClick()
+{
+    if (m_confirmFocus)
+        m_confirmFocus->setFocus();
+    if (m_mode == kRicerca)
+        return false;
+    if (!fieldsValid()) {
+        ShowMsgDlg(window()->windowTitle(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        return false;
+    }
+    const QString cdc = EdtLkCdc->GetText().trimmed();
+    movements::DetailRowValues values{m_idImp,
+                                      m_numDett,
+                                      EdtDataImpImp->IsEmpty() ? QString() : EdtDataImpImp->GetText(),
+                                      EdtIdAttoImpImp->GetText().trimmed(),
+                                      MOggettoImpImp->GetMLText(),
+                                      codCdr(),
+                                      FramCredDebNewImp->EdtIdCredDeb->GetText().trimmed(),
+                                      cdc,
+                                      cdc,
+                                      EdtImportoImpImp->GetAmount().toWireText(),
+                                      CBFlAut->isChecked(),
+                                      CBFLAutSc->isChecked()};
+    bool ok = false;
+    if (m_mode == kInserimento)
+        ok = movements::InsertDetailRow(proc(), L("pkGestSpeseImp"), L("fnCfDettImpIns"), values);
+    else
+        ok = movements::UpdateDetailRow(proc(), L("pkGestSpeseImp"), L("fnCFDettImpAlert"), L("fnCfDettImpUpd"), values) ==
+             movements::UpdateOutcome::Done;
+    // a refused row keeps what was typed and the mode
+    if (!ok)
+        return false;
+    TDataSet* details = Details();
+    table::RefreshKeepingPosition(details);
+    if (details && details->active() && !values.numDett.isEmpty())
+        details->locate(L("NUMDETTIMP"), values.numDett.toLongLong());
+    m_mode = kRicerca;
+    CaricaDaDettaglio();
+    if (m_panel) {
+        m_panel->RefreshCommitment(m_idImp, m_panel->LImpIniImp->GetAmount());
+        if (m_panel->IsPageVisible(m_panel->CastellettoCdC) && !cdc.isEmpty())
+            m_panel->RefreshCostCentre(m_idCapitolo, cdc);
+    }
+    UpdateControls();
+    emit modeChanged(m_mode);
+    emit detailsChanged();
+    return true;
+}
+
+// --- links --------------------------------------------------------------------------------------------
+
+void TFrameDettImp::LAttoImpImpClick()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (!dm || m_mode == kRicerca)
+        return;
+    // the acts of the centre, or of no centre; a centre is a number
+    const QString centre = m_actCentre ? m_actCentre().trimmed() : QString();
+    if (Digits(centre))
+        dm->CfAtti->setFilterSql(QStringLiteral("( NUMCDR = %1 OR NUMCDR IS NULL )").arg(centre));
+    qint64 id = 0;
+    if (movements::TFormDlgAtti::ShowForm(id) != QDialog::Accepted)
+        return;
+    const QString text = QString::number(id);
+    if (EdtIdAttoImpImp->GetText().trimmed() == text)
+        actChanged();
+    else
+        EdtIdAttoImpImp->SetText(text);
+}
+
+void TFrameDettImp::LkCdCClick()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (!dm || !EdtLkCdc->isEnabled())
+        return;
+    table::TPar par;
+    par.AddParam(EdtLkCdc->objectName(), L("CODCDC"), EdtLkCdc->GetText(), QStringLiteral("INOUT"));
+    table::ShowLookUp(window(), par, dm->DSCentroCostoRicavo, m_caption, m_user);
+}
+
+void TFrameDettImp::BtnDebCredClick()
+{
+    if (creditors::TFormDebCred::OpenInstance() || !BtnDebCred->isEnabled())
+        return;
+    BtnDebCred->setEnabled(false);
+    creditors::TFormDebCred::ShowForm(m_caption, m_user, m_rights);
+    BtnDebCred->setEnabled(true);
+    FramCredDebNewImp->EdtIdCredDebChange();
+}
+
+void TFrameDettImp::BtnDettagliCredDeb2Click()
+{
+    creditors::TFramCredDeb* c = FramCredDebNewImp;
+    const QString id = c->EdtIdCredDeb->GetText().trimmed();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (id.isEmpty() || !c->EdtIdCredDeb->Valid || !dm)
+        return;
+    creditors::TFormDettCredDeb::ShowForm(dm->Session(), proc(), id, window());
+}
+
+} // namespace corvan::expenditure

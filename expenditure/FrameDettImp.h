@@ -1,0 +1,156 @@
+#pragma once
+// TFrameDettImp: the detail rows (imputations, one per creditor) of the commitment a wizard is
+// building or using: the tree of TDMGestSpese.CFDettImp and the editor of one row, in the modes
+// "RICERCA", "INSERIMENTO" and "MODIFICA". It writes through fnCfDettImpIns, fnCFDettImpAlert with
+// fnCfDettImpUpd, and fnCfDettImpDel, under the commitment's lock that the wizard holds, and reads
+// the commitment's availability and refreshes its totals through the budget panel the host gives.
+// A refused write keeps what was typed and the mode. The commitment wizard and the liquidation
+// wizard host it; the host says what a new row starts from and which centre restricts the acts.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace corvan {
+class TCVStoredProc;
+namespace controls {
+class TCVCalcButton;
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVDBTreeView;
+class TCVEdit;
+class TCVMemo;
+}
+namespace creditors {
+class TFramCredDeb;
+}
+}
+
+namespace corvan::expenditure {
+
+class TPanelCastelletto;
+
+class TFrameDettImp : public QWidget {
+    Q_OBJECT
+public:
+    // The commitment wizard shows "- Da mandare :" DISPMAND on each node; the liquidation wizard
+    // "- Da liquidare :" DISPLIQ, and the calculator beside the amount.
+    enum class Host { CommitmentWizard, LiquidationWizard };
+
+    // What "Inserimento" proposes besides the working date and the commitment's availability.
+    struct Defaults {
+        QString idAtto;  // its change fills the act text, subject and manager from the act
+        QString oggetto; // then the subject
+        QString numCdr;  // then the centre
+        QString codResp; // and the manager
+    };
+
+    explicit TFrameDettImp(Host host = Host::CommitmentWizard, QWidget* parent = nullptr);
+    ~TFrameDettImp() override;
+
+    // --- what the host sets
+    void SetPanel(TPanelCastelletto* panel);
+    TPanelCastelletto* Panel() const { return m_panel; }
+    // The commitment whose details are edited, and its chapter (cost-centre figures).
+    void SetCommitment(const QString& idImp, const QString& idCapitolo);
+    const QString& IdImp() const { return m_idImp; }
+    // Asked by "Inserimento".
+    void SetDefaults(std::function<Defaults()> defaults) { m_defaults = std::move(defaults); }
+    // The centre that restricts the acts offered by "Atto" (none: every act).
+    void SetActCentre(std::function<QString()> centre) { m_actCentre = std::move(centre); }
+    // The control that takes the focus before "Conferma" checks (so pending edits are taken).
+    void SetConfirmFocus(QWidget* widget) { m_confirmFocus = widget; }
+    // Caption, user and rights with which "BtnDebCred" opens the creditor register.
+    void SetRegisterCaller(const QString& caption, const QString& user, const QString& rights);
+    void SetProc(TCVStoredProc* proc) { m_proc = proc; }
+
+    // --- opening and closing: the creditor frame for creditors, the tree over the details
+    void Open();
+    void Close();
+    // Restricts the cost centres to the chapter's (ImpostaCentriCostoCapitolo) and offers the
+    // panel's "Centri di Costo" page only when it has some; the cost centre shown is kept.
+    bool ApplyChapterCostCentres(const QString& idCapitolo);
+
+    // --- state
+    const QString& Mode() const { return m_mode; }
+    void SetMode(const QString& mode);
+    const QString& NumDettImp() const { return m_numDett; }
+    bool HasDetails() const;
+
+    // --- the editor
+    // Empties the edits, the detail number and the cost-centre figures.
+    void Svuota();
+    // Fills the edits from the current row of CFDettImp (emptied when there is none).
+    void CaricaDaDettaglio();
+    void UpdateControls();
+
+    // --- buttons and links
+    void BtnInsImpClick();
+    void BtnUpdImpClick();
+    void BtnDelImpClick();
+    void BtnAnnullaImpClick();
+    bool BtnConfermaImpClick();
+    void LAttoImpImpClick();
+    void LkCdCClick();
+    void BtnDebCredClick();
+    void BtnDettagliCredDeb2Click();
+
+    // --- controls (object names as the layout names them)
+    controls::TCVDBTreeView* DBTreeDeb = nullptr;
+    QLabel *LDataImpImp = nullptr, *LImportoImpImp = nullptr, *LAttoImpImp = nullptr, *LOggettoImpImp = nullptr;
+    controls::TCVDBDateTime* EdtDataImpImp = nullptr;
+    controls::TCVCurrencyEdit* EdtImportoImpImp = nullptr;
+    controls::TCVCalcButton* Calc = nullptr;
+    controls::TCVMemo *EdtAttoImpImp = nullptr, *MOggettoImpImp = nullptr;
+    controls::TCVEdit* EdtIdAttoImpImp = nullptr;
+    QLabel *LkCentro = nullptr, *LblLkResp = nullptr, *LkCdC = nullptr;
+    controls::TCVEdit *EdtLkCdr = nullptr, *EdtLkResp = nullptr, *EdtLkCdc = nullptr;
+    controls::TCVDBLookupCombo *EdtCDRImpImp = nullptr, *EdtRespImpImp = nullptr, *EdtCDCImpImp = nullptr;
+    creditors::TFramCredDeb* FramCredDebNewImp = nullptr;
+    QPushButton *BtnDebCred = nullptr, *BtnDettagliCredDeb2 = nullptr;
+    QGroupBox* GBFLAut = nullptr;
+    QCheckBox *CBFlAut = nullptr, *CBFLAutSc = nullptr;
+    QPushButton *btnInsImp = nullptr, *BtnUpdImp = nullptr, *BtnDelImp = nullptr, *btnAnnullaImp = nullptr, *btnConfermaImp = nullptr;
+
+signals:
+    // The detail mode changed.
+    void modeChanged(const QString& mode);
+    // A detail row was written or deleted (the list and the totals were read again).
+    void detailsChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+    void setCentre(const QString& numCdr);
+    void setManager(const QString& codResp);
+    void setCostCentre(const QString& codCdc);
+    void actChanged();
+    void costCentreChanged();
+    bool fieldsValid();
+    QString codCdr();
+    void bindTree();
+    TCVStoredProc* proc() const;
+
+    Host m_host;
+    TPanelCastelletto* m_panel = nullptr;
+    TCVStoredProc* m_proc = nullptr;
+    QString m_idImp, m_idCapitolo;
+    QString m_mode;
+    QString m_numDett;
+    std::function<Defaults()> m_defaults;
+    std::function<QString()> m_actCentre;
+    QWidget* m_confirmFocus = nullptr;
+    QString m_caption, m_user, m_rights;
+    bool m_syncing = false;
+    bool m_loading = false;
+};
+
+} // namespace corvan::expenditure

@@ -1,0 +1,223 @@
+#pragma once
+// TFormNewImp: the guided insertion ("Autocomposizione") of the expenditure form. In mode 4 it leads
+// through a new commitment (kind, header, detail rows) and optionally on to the liquidations or
+// payment orders that pay it; in mode 6 through the payment orders of an existing liquidation or of
+// a commitment made on the way. With the generation flag it is only the generation page, for the
+// form's "Genera Liquidazione" and "Genera Mandato". It writes through stored calls only, locks the
+// commitment or liquidation it works on while it runs, and undoes what a run created when the user
+// goes back over it or cancels.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace corvan {
+class TCVOraQuery;
+class TCVStoredProc;
+class TDataSource;
+namespace budget {
+class TFramCapArt;
+}
+namespace controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVDBTreeView;
+class TCVEdit;
+class TCVMemo;
+class TCVRadioGroup;
+class TCVwwDBGrid;
+}
+namespace forms {
+class TFrmFramLang;
+}
+}
+
+namespace corvan::expenditure {
+
+class TFrameDettImp;
+class TFrameGenera;
+class TPanelCastelletto;
+
+// Registers the wizard with the expenditure form ("TFormNewImp.ShowForm").
+void RegisterCommitmentWizard();
+
+class TFormNewImp : public QDialog {
+    Q_OBJECT
+public:
+    // Pages of WizardPages, in order.
+    enum Page { PageKind = 0, PageHeader = 1, PageDetails = 2, PageLiquidation = 3, PageGeneration = 4 };
+
+    explicit TFormNewImp(QWidget* parent = nullptr);
+    ~TFormNewImp() override;
+
+    // Creates the form, runs it modally and frees it. `IdImp`: in, the commitment of "Genera
+    // Liquidazione"; out, the commitment of the run. `ResultId`: out, the liquidation or payment
+    // order confirmed (in mode 6 with kind 1 the payment order made from the liquidation confirmed).
+    // Returns 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
+    static int ShowForm(QString& IdImp, QString& ResultId, int Generation, int Mode, bool Cyclic);
+    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<int(TFormNewImp&)>;
+    static Driver SetDriver(Driver driver);
+
+    // The opening before the show: false when the generation has nothing to work on (the warning
+    // was shown).
+    bool Setup(const QString& idImp, int generation, int mode, bool cyclic);
+    // The show handler.
+    void FormShow();
+
+    // --- state of the run
+    int Mode() const { return m_mode; }
+    bool GenerationFlag() const { return m_generation; }
+    bool Cyclic() const { return m_cyclic; }
+    int Kind() const; // the index of the kind group of the mode
+    const QString& IdImp() const { return m_idImp; }
+    const QString& IdLiq() const { return m_idLiq; }
+    const QString& ResultId() const { return m_resultId; }
+    const QString& LockStampImp() const { return m_lockStampImp; }
+    const QString& LockStampLiq() const { return m_lockStampLiq; }
+    const QList<int>& History() const { return m_history; }
+    bool BackFlag() const { return m_back; }
+    const QString& IdCapitolo() const { return m_idCapitolo; }
+    const QString& CodGestImp() const { return m_codGestImp; }
+    int CurrentPage() const;
+    // The page that ends the run of the mode and kind.
+    int LastPage() const;
+    bool PageValid(int page) const;
+
+    // --- navigation and buttons
+    void UpdateButtons();
+    void PageChange();
+    void BtnNextClick();
+    void BtnPriorClick();
+    void BtnAnnullaClick();
+    void BtnFineClick();
+
+    // --- the header page
+    void LAttoImpClick();
+    void EdtIdAttoImpChange();
+    void FramCapArtIdCapitoloChange();
+    void EdtCodGestImpChange();
+    void EdtDesCodGestImpChange();
+    void EdtDestChange();
+    void EdtCapArtDestChange();
+    void BtnDelClick();
+    // fnCfImpegniMax: the number proposed for the year (and the warning on another date).
+    bool ProposeNumber();
+
+    // --- the liquidation page
+    void DBTreeCDRChange();
+    void BtnViewAllClick();
+    void BtnRicercaClick();
+    void CfLiqRowChange();
+
+    // --- controls (object names as the layout names them)
+    QStackedWidget* WizardPages = nullptr;
+    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
+    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
+    // TS1
+    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoImp = nullptr, *LblTipoMand = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    QGroupBox *GBTipoImp = nullptr, *GBTipoMand = nullptr;
+    controls::TCVRadioGroup *RGTipoImp = nullptr, *RGTipoMand = nullptr;
+    // TS2
+    QGroupBox* GBTestata = nullptr;
+    QLabel *LEserImp = nullptr, *LNumImp = nullptr, *LDataImp = nullptr, *LAttoImp = nullptr, *LOggettoImp = nullptr,
+           *LImpImp = nullptr, *LDest = nullptr, *LCapArtDest = nullptr, *LDesCapArtDest = nullptr, *LCodGestImp = nullptr;
+    controls::TCVEdit *EdtEserImp = nullptr, *EdtNumImp = nullptr, *EdtIdAttoImp = nullptr, *EdtCodGestImp = nullptr;
+    controls::TCVDBDateTime* EdtDataImp = nullptr;
+    controls::TCVMemo *EdtAttoImp = nullptr, *MOggettoImp = nullptr;
+    controls::TCVCurrencyEdit* EdtImpImp = nullptr;
+    controls::TCVDBLookupCombo *EdtDest = nullptr, *EdtCapArtDest = nullptr, *EdtDesCodGestImp = nullptr;
+    QToolButton* BtnDel = nullptr;
+    budget::TFramCapArt* FramCapArt = nullptr;
+    // the budget panel, on TS2 and TS3
+    TPanelCastelletto* PCastelletto = nullptr;
+    // TS3
+    TFrameDettImp* FrameDettImp = nullptr;
+    // TS4
+    QGroupBox *GBHead = nullptr, *GBRicerca = nullptr;
+    QLabel *LblEserLiq = nullptr, *PnlEmpty = nullptr;
+    controls::TCVDBLookupCombo* DBLKEser = nullptr;
+    QTabWidget* PGGestSpese = nullptr;
+    QWidget* TSCDR = nullptr;
+    controls::TCVDBTreeView* DBTreeCDR = nullptr;
+    controls::TCVEdit *EdtCdRLiq = nullptr, *EdtNumFlt = nullptr;
+    controls::TCVDBLookupCombo* CBCdRLiq = nullptr;
+    QToolButton* BtnViewAll = nullptr;
+    controls::TCVDBDateTime* EdtDataFlt = nullptr;
+    controls::TCVCurrencyEdit* EdtImpLiq = nullptr;
+    QPushButton* BtnRicerca = nullptr;
+    controls::TCVwwDBGrid* DBGrid = nullptr;
+    QLabel *DBEserLiq = nullptr, *DBNumLiq = nullptr, *DBDataLiq = nullptr, *DBImpLiq = nullptr;
+    controls::TCVMemo *DBAttoLiq = nullptr, *DBOggettoLiq = nullptr;
+    controls::TCVDBLookupCombo *DBLkCdR = nullptr, *DBLkResp = nullptr, *DBLkCap = nullptr;
+    // TS5
+    TFrameGenera* FrameGenera = nullptr;
+
+    // --- data sets of the form
+    TCVOraQuery *CfImpegni = nullptr, *CfLiq = nullptr, *CFEser = nullptr, *CFLiqCDR = nullptr, *CFCodGestCap = nullptr;
+    TDataSource *DSImpegni = nullptr, *DSLiq = nullptr, *DSEser = nullptr, *DSLiqCDR = nullptr, *DSCodGestCap = nullptr;
+
+    // Closing runs the clean-up of the run once, whatever closed the form.
+    void done(int result) override;
+
+protected:
+    void reject() override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildKindPage();
+    QWidget* buildHeaderPage();
+    QWidget* buildDetailPage();
+    QWidget* buildLiquidationPage();
+    void connectControls();
+    void retranslateUi();
+    TCVStoredProc* proc() const;
+    void goTo(int page);
+    void goForward(int page);
+    void initHeader();
+    void placePanel(bool onDetails);
+    void refreshChapterFigures();
+    void clearDestination();
+    bool insertHeader();
+    bool lockCommitment();
+    bool releaseCommitment();
+    bool deleteCommitment();
+    bool lockLiquidation();
+    bool releaseLiquidation();
+    bool prepareGeneration();
+    void deleteStaging();
+    void openLiquidationList(const QString& sql);
+    void showCommitment(const QString& idImp);
+    QString workingYear() const;
+    void closeRun();
+    void positionCaller();
+
+    int m_mode = 4;
+    bool m_generation = false;
+    bool m_cyclic = false;
+    QString m_idImp, m_idLiq, m_resultId;
+    QString m_lockStampImp, m_lockStampLiq;
+    bool m_impLocked = false, m_liqLocked = false;
+    bool m_prepared = false; // the generation page was prepared for the page entered now
+    QList<int> m_history;
+    bool m_back = false;
+    QString m_idCapitolo, m_codGestImp;
+    bool m_syncing = false;
+    bool m_shown = false;
+    bool m_closed = false;
+    bool m_stagingMade = false;
+};
+
+} // namespace corvan::expenditure

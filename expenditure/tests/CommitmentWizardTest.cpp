@@ -1,0 +1,570 @@
+// The commitment wizard over the expenditure form's small year: the runs of its kinds up to the
+// generation page, the rows each writes, what going back and cancelling undo, the lock it holds,
+// the number it proposes, the detail editor's refusals and the budget panel's figures.
+
+#include "GestSpesaFormFixture.h"
+
+#include "budget/structure/FramCapArt.h"
+#include "core/base/Amount.h"
+#include "core/base/Formats.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVLabel.h"
+#include "core/controls/CVMemo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/table/DataSetHelpers.h"
+#include "creditors/FramCredDeb.h"
+#include "expenditure/FrameDettImp.h"
+#include "expenditure/FrameGenera.h"
+#include "expenditure/FrmNewImp.h"
+#include "expenditure/PanelCastelletto.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBox>
+#include <QToolButton>
+
+namespace corvan::expenditure::testing {
+
+class CommitmentWizardTest : public GestSpesaFormTest {
+protected:
+    void SetUp() override
+    {
+        GestSpesaFormTest::SetUp();
+        workingDate(QDate::currentDate().toString(L("dd/MM/yyyy")));
+        RegisterCommitmentWizard();
+        // the act of the chapter's centre, so that the act leaves the chapter offered
+        exec(L("UPDATE CFATTI SET CODCDR = ? WHERE IDATTO = ?"), {codCdr.toLongLong(), act.toLongLong()});
+        // a chapter the chapter frame can fix: its item and its multi-year flag
+        exec(L("UPDATE CFCAPITOLIPEG SET CODVOCE = '201', FLCOPFPLUR = 'N' WHERE IDCAPITOLO = ?"), {kChapter});
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        TFormNewImp::SetDriver({});
+        GestSpesaFormTest::TearDown();
+    }
+
+    // The wizard as its open procedure makes it, shown; null when its opening refused.
+    TFormNewImp* start(int mode, int generation = 0, bool cyclic = false, const QString& id = {})
+    {
+        if (!form)
+            open(mode == 6 ? 6 : 4);
+        wizard = std::make_unique<TFormNewImp>();
+        if (!wizard->Setup(id, generation, mode, cyclic))
+            return nullptr;
+        wizard->show();
+        QApplication::processEvents();
+        return wizard.get();
+    }
+    // The header of TS2: act, chapter, subject and amount.
+    void fillHeader(TFormNewImp* w, qint64 cents = 50000)
+    {
+        w->EdtIdAttoImp->SetText(act);
+        // the chapter as a clerk chooses it on the page by chapter, within the act's centre and manager
+        budget::TFramCapArt* f = w->FramCapArt;
+        for (auto [edit, text] : {std::pair{f->EdtCapImp2, L("12")}, {f->EdtArtImp2, L("1")}}) {
+            edit->SetText(text);
+            edit->Validate();
+            emit edit->OnExit();
+        }
+        for (int i = 0; i < f->EdtUeb2->count(); ++i)
+            if (f->EdtUeb2->itemData(i, Qt::UserRole).toString().startsWith(L("1010203"))) {
+                f->EdtUeb2->setCurrentIndex(i);
+                emit f->EdtUeb2->activated(i);
+            }
+        w->MOggettoImp->SetMLText(L("Fornitura di cancelleria"));
+        w->EdtImpImp->SetAmount(Amount::fromCents(cents));
+        QApplication::processEvents();
+        ASSERT_TRUE(w->FramCapArt->CapitoloValido());
+        ASSERT_EQ(w->IdCapitolo(), QString::number(kChapter));
+    }
+    // A detail of the creditor of the host, through "Inserimento" and "Conferma".
+    bool addDetail(TFormNewImp* w, qint64 cents)
+    {
+        TFrameDettImp* d = w->FrameDettImp;
+        d->BtnInsImpClick();
+        d->FramCredDebNewImp->EdtIdCredDeb->SetText(subject);
+        d->FramCredDebNewImp->EdtIdCredDebChange();
+        d->EdtImportoImpImp->SetAmount(Amount::fromCents(cents));
+        return d->BtnConfermaImpClick();
+    }
+    int commitments() { return int(cents(L("SELECT COUNT(*) FROM CFIMPEGNI WHERE ESER = ?"), {year})); }
+    int details(const QString& idImp) { return int(cents(L("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {idImp.toLongLong()})); }
+    // Another session asks the lock of a liquidation; its diagnostic when refused.
+    QString otherSessionLocksLiquidation(qint64 idLiq)
+    {
+        const qint64 other = body->openSession();
+        const QString stamp = value(L("SELECT TMSLOCK FROM CFLIQUIDAZIONI WHERE IDLIQ = ?"), {idLiq});
+        const db::CallResult r =
+            call(L("PkGestSpeseLiq"), L("fnCFLiqCFImpCFMandRLkDph"), {QString::number(idLiq), QString::number(other), stamp, L("?")});
+        if (r.result >= 1)
+            call(L("PkGestSpeseLiq"), L("fnCFLiqCFImpCFMandRls"), {QString::number(idLiq), QString::number(other)});
+        return r.result >= 1 ? QString() : r.errDiag;
+    }
+    // Liquidation 202 on the second detail of commitment 101, still to be ordered.
+    void liquidationToOrder()
+    {
+        head("CFLIQUIDAZIONI", "IDLIQ", 202, {{L("NUMLIQ"), 702}, {L("DTALIQ"), date("03-02")}, {L("IDIMP"), 101}, {L("IMPINI"), qint64(5000)}});
+        detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 202}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(5000)}});
+    }
+
+    std::unique_ptr<TFormNewImp> wizard;
+};
+
+TEST_F(CommitmentWizardTest, TheBudgetPanelWorksTheTwoSumsInCentsAndEmptiesEveryFigure)
+{
+    open(4);
+    TPanelCastelletto panel;
+    ASSERT_TRUE(panel.RefreshChapter(QString::number(kChapter)));
+    EXPECT_EQ(panel.EdtStanziato->GetAmount().cents(), 100000);
+    EXPECT_EQ(panel.EdtVarAum->GetAmount().cents(), 20000);
+    EXPECT_EQ(panel.EdtVarDim->GetAmount().cents(), 5000);
+    EXPECT_EQ(panel.EdtTotImp->GetAmount().cents(), 30000);
+    EXPECT_EQ(panel.EdtStanzAtt->GetAmount().cents(), 115000) << "1000,00 + 200,00 - 50,00";
+    EXPECT_EQ(panel.EdtDisImp->GetAmount().cents(), 85000) << "1150,00 - 300,00";
+    EXPECT_EQ(panel.OpenedPage(), panel.CastellettoCAP);
+    EXPECT_EQ(panel.LUEB->text(), L("1010203"));
+    ASSERT_TRUE(panel.RefreshCommitment(L("101"), Amount::fromCents(30000)));
+    EXPECT_EQ(panel.LImpIniImp->GetAmount().cents(), 30000);
+    EXPECT_EQ(panel.LTotImpImp->GetAmount().cents(), 30000);
+
+    // the cost centres wait for a chapter that has them; the destination shows only with one
+    EXPECT_FALSE(panel.IsPageVisible(panel.CastellettoCdC));
+    EXPECT_FALSE(panel.RefreshCostCentre(QString(), L("1")));
+    EXPECT_TRUE(panel.IsPageVisible(panel.CastellettoDest));
+    panel.ClearDestination();
+    EXPECT_FALSE(panel.IsPageVisible(panel.CastellettoDest));
+
+    panel.Clear();
+    for (controls::TCVCurrencyEdit* e : {panel.EdtStanziato, panel.EdtStanzAtt, panel.EdtDisImp, panel.LImpIniImp, panel.LTotImpImp})
+        EXPECT_TRUE(e->GetAmount().isZero() && e->GetText().isEmpty()) << e->objectName().toStdString();
+    EXPECT_TRUE(panel.LUEB->text().isEmpty());
+
+    // the liquidation wizard's panel: its captions, and no destination
+    TPanelCastelletto liq(TPanelCastelletto::Host::LiquidationWizard);
+    EXPECT_FALSE(liq.IsPageVisible(liq.CastellettoDest));
+    EXPECT_EQ(liq.findChild<QLabel*>(L("LTotImpStorniCap"))->text(), L("Tot. variazioni Impegno -------"));
+    EXPECT_EQ(panel.findChild<QLabel*>(L("LTotImpStorniCap"))->text(), L("Tot. storni Impegno"));
+}
+
+TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFineGivesTheLockBack)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->WizardPages->currentWidget(), w->TS1);
+    EXPECT_EQ(w->windowTitle(), L("Autocomposizione Impegni Passo - 1"));
+    EXPECT_FALSE(w->BtnPrior->isEnabled());
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+    EXPECT_TRUE(w->GBTipoImp->isVisibleTo(w));
+    EXPECT_FALSE(w->GBTipoMand->isVisibleTo(w));
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_EQ(w->windowTitle(), L("Autocomposizione Impegni Passo - 2"));
+    EXPECT_EQ(w->EdtEserImp->GetText(), QString::number(year));
+    EXPECT_EQ(w->EdtNumImp->GetText(), L("702")) << "the year's next number";
+    EXPECT_EQ(w->EdtDataImp->Date(), QDate::currentDate());
+    EXPECT_FALSE(w->BtnNext->isEnabled()) << "the header is not complete";
+    fillHeader(w);
+    EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
+    EXPECT_EQ(w->PCastelletto->EdtDisImp->GetAmount().cents(), 85000);
+    ASSERT_TRUE(w->BtnNext->isEnabled());
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+    const int before = commitments();
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    EXPECT_EQ(commitments(), before + 1);
+    const QString id = w->IdImp();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(value(L("SELECT NUMIMP FROM CFIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), L("702"));
+    EXPECT_EQ(cents(L("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), 50000);
+    EXPECT_EQ(value(L("SELECT IDCAPITOLO FROM CFIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), QString::number(kChapter));
+    const QString refused = otherSessionLocks(id.toLongLong());
+    EXPECT_TRUE(refused.contains(L("ADMIN"))) << "another session cannot lock it: " << refused.toStdString();
+    EXPECT_EQ(w->PCastelletto->LImpIniImp->GetAmount().cents(), 50000);
+    EXPECT_EQ(w->History(), (QList<int>{TFormNewImp::PageKind, TFormNewImp::PageHeader}));
+
+    // "Fine" waits for a detail, and for the editor to be back in "RICERCA"
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+    EXPECT_FALSE(w->BtnNext->isEnabled()) << "the kind ends here";
+    TFrameDettImp* d = w->FrameDettImp;
+    EXPECT_TRUE(d->GBFLAut->isVisibleTo(w));
+    d->BtnInsImpClick();
+    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    EXPECT_EQ(d->EdtIdAttoImpImp->GetText(), act) << "the header's act";
+    EXPECT_EQ(d->EdtLkCdr->GetText(), numCdr) << "the chapter's centre";
+    EXPECT_FALSE(w->BtnPrior->isEnabled()) << "no going back while a detail is edited";
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+    d->FramCredDebNewImp->EdtIdCredDeb->SetText(subject);
+    d->FramCredDebNewImp->EdtIdCredDebChange();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(30000));
+    d->CBFlAut->setChecked(true);
+    d->CBFLAutSc->setChecked(true);
+    ASSERT_TRUE(d->BtnConfermaImpClick());
+    EXPECT_EQ(d->Mode(), L("RICERCA"));
+    ASSERT_EQ(details(id), 1);
+    EXPECT_EQ(cents(L("SELECT IMPINI FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), 30000);
+    EXPECT_EQ(value(L("SELECT FLAUTSC FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), L("S"));
+    EXPECT_EQ(value(L("SELECT IDCREDDEB FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), subject);
+    EXPECT_EQ(d->DBTreeDeb->NodeCount(), 1);
+    EXPECT_EQ(w->PCastelletto->LTotImpImp->GetAmount().cents(), 30000) << "the totals read again";
+    EXPECT_TRUE(w->BtnFine->isEnabled());
+
+    // "Modifica" of the row through its Alert
+    d->BtnUpdImp->click();
+    EXPECT_EQ(d->Mode(), L("MODIFICA"));
+    EXPECT_TRUE(d->BtnDelImp->isEnabled());
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(45000));
+    ASSERT_TRUE(d->BtnConfermaImpClick());
+    EXPECT_EQ(cents(L("SELECT IMPINI FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), 45000);
+
+    w->BtnFine->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_TRUE(otherSessionLocks(id.toLongLong()).isEmpty()) << "Fine gave the lock back";
+}
+
+TEST_F(CommitmentWizardTest, AReservationWritesTheHeaderAloneWithoutALockAndTheCyclicRunStartsAgain)
+{
+    TFormNewImp* w = start(4, 0, true);
+    ASSERT_TRUE(w);
+    w->RGTipoImp->SetItemIndex(3);
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    fillHeader(w, 12345);
+    EXPECT_FALSE(w->BtnNext->isEnabled()) << "the header is the reservation's last page";
+    ASSERT_TRUE(w->BtnFine->isEnabled());
+    const int before = commitments();
+    w->BtnFine->click();
+    EXPECT_EQ(commitments(), before + 1);
+    const QString id = w->IdImp();
+    EXPECT_EQ(details(id), 0);
+    EXPECT_TRUE(otherSessionLocks(id.toLongLong()).isEmpty()) << "a reservation is not locked";
+    // cyclic: a new header with the next number, nothing to go back to
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_TRUE(w->History().isEmpty());
+    EXPECT_FALSE(w->BtnPrior->isEnabled());
+    EXPECT_EQ(w->EdtNumImp->GetText(), L("703"));
+    EXPECT_TRUE(w->EdtIdAttoImp->GetText().isEmpty());
+    // "Annulla" on the header deletes nothing: the reservation stays
+    w->BtnAnnulla->click();
+    EXPECT_EQ(w->result(), 2);
+    EXPECT_EQ(commitments(), before + 1);
+}
+
+TEST_F(CommitmentWizardTest, BackFromTheDetailsDeletesTheCommitmentAndAnnullaThereDeletesItWithItsDetails)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    fillHeader(w);
+    const int before = commitments();
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    const QString first = w->IdImp();
+    ASSERT_TRUE(w->BtnPrior->isEnabled());
+    w->BtnPrior->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_TRUE(w->BackFlag());
+    EXPECT_EQ(commitments(), before) << "going back deleted it";
+    EXPECT_TRUE(w->IdImp().isEmpty());
+    // the header stays filled; a new "Avanti" makes a new commitment
+    EXPECT_EQ(w->EdtIdAttoImp->GetText(), act);
+    EXPECT_EQ(w->EdtImpImp->GetAmount().cents(), 50000);
+    ASSERT_TRUE(w->BtnNext->isEnabled());
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    const QString second = w->IdImp();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(commitments(), before + 1);
+    ASSERT_TRUE(addDetail(w, 20000));
+    ASSERT_TRUE(addDetail(w, 10000));
+    EXPECT_EQ(details(second), 2);
+
+    w->BtnAnnulla->click();
+    EXPECT_EQ(w->result(), 2);
+    EXPECT_EQ(commitments(), before);
+    EXPECT_EQ(details(second), 0);
+}
+
+TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    fillHeader(w);
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    TFrameDettImp* d = w->FrameDettImp;
+    const QString id = w->IdImp();
+
+    // no creditor: refused before any call
+    d->BtnInsImpClick();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
+    d->MOggettoImpImp->SetMLText(L("Oggetto scritto"));
+    boxes.clear();
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(boxes.last().icon, int(IconWarning));
+    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
+    EXPECT_EQ(d->MOggettoImpImp->GetMLText(), L("Oggetto scritto"));
+
+    // refused by the server (a negative amount): the same
+    d->FramCredDebNewImp->EdtIdCredDeb->SetText(subject);
+    d->FramCredDebNewImp->EdtIdCredDebChange();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(-500));
+    boxes.clear();
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_NE(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati")) << "the server's own diagnostic";
+    boxes.clear(); // the server's refusal is meant to show
+    EXPECT_EQ(d->Mode(), L("INSERIMENTO"));
+    EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), -500);
+    EXPECT_EQ(d->FramCredDebNewImp->EdtIdCredDeb->GetText(), subject);
+    EXPECT_EQ(details(id), 0);
+
+    // a refused change keeps its mode too; "Annulla" shows the row again
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
+    ASSERT_TRUE(d->BtnConfermaImpClick());
+    d->BtnUpdImpClick();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(-1));
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    boxes.clear();
+    EXPECT_EQ(d->Mode(), L("MODIFICA"));
+    EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), -1);
+    d->BtnAnnullaImpClick();
+    EXPECT_EQ(d->Mode(), L("RICERCA"));
+    EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 7000);
+
+    // "Cancella" asks; "No" keeps the row
+    d->BtnUpdImpClick();
+    boxes.push(ResultNo);
+    d->BtnDelImpClick();
+    EXPECT_EQ(boxes.last().text, L("Confermi la cancellazione ?"));
+    EXPECT_EQ(details(id), 1);
+    EXPECT_EQ(d->Mode(), L("RICERCA"));
+    d->BtnUpdImpClick();
+    boxes.push(ResultYes);
+    d->BtnDelImpClick();
+    EXPECT_EQ(details(id), 0);
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+}
+
+TEST_F(CommitmentWizardTest, InserimentoFollowsTheCommitmentsAvailabilityAndAutomaticGovernsSpesaACalcolo)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    TFrameDettImp* d = w->FrameDettImp;
+    d->SetCommitment(L("101"), QString::number(kChapter));
+    w->PCastelletto->LTotImpDis->SetAmount(Amount());
+    d->UpdateControls();
+    EXPECT_FALSE(d->btnInsImp->isEnabled());
+    w->PCastelletto->LTotImpDis->SetAmount(Amount::fromCents(100));
+    d->UpdateControls();
+    EXPECT_TRUE(d->btnInsImp->isEnabled());
+    EXPECT_FALSE(d->btnConfermaImp->isEnabled());
+    d->BtnInsImpClick();
+    EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 100) << "a new detail starts with the availability";
+    EXPECT_FALSE(d->CBFLAutSc->isEnabled());
+    d->CBFlAut->setChecked(true);
+    EXPECT_TRUE(d->CBFLAutSc->isEnabled());
+    d->CBFLAutSc->setChecked(true);
+    d->CBFlAut->setChecked(false);
+    EXPECT_FALSE(d->CBFLAutSc->isEnabled());
+    EXPECT_FALSE(d->CBFLAutSc->isChecked());
+    // the centre is chosen once; a new manager empties the cost centre
+    EXPECT_TRUE(d->EdtLkCdr->isEnabled()) << "no chapter gave a centre";
+    d->EdtLkCdr->SetText(numCdr);
+    EXPECT_FALSE(d->EdtLkCdr->isEnabled());
+    d->EdtLkCdc->SetText(L("9"));
+    d->EdtLkResp->SetText(codResp);
+    EXPECT_TRUE(d->EdtLkCdc->GetText().isEmpty());
+    d->BtnAnnullaImpClick();
+}
+
+TEST_F(CommitmentWizardTest, TheNumberIsProposedAgainWhenAnotherSessionStoredIt)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    fillHeader(w);
+    ASSERT_EQ(w->EdtNumImp->GetText(), L("702"));
+    // another session stores 702 in the meantime
+    const qint64 other = body->openSession();
+    const db::CallResult r = call(L("pkGestSpeseImp"), L("fnCfImpegniIns"),
+                                  {QString::number(year), L("702"), QDate::currentDate().toString(L("dd/MM/yyyy")), act, L("Altro"), codCdr,
+                                   QString::number(kChapter), QString(), L("10,00"), QString(), QString::number(other), L("?"), L("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    boxes.clear();
+    w->BtnNext->click();
+    EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2) << "the clash keeps the header";
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_TRUE(boxes.boxes().first().text.contains(L("702"))) << boxes.boxes().first().text.toStdString();
+    boxes.clear();
+    EXPECT_EQ(w->EdtNumImp->GetText(), L("703"));
+    EXPECT_TRUE(w->IdImp().isEmpty());
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    EXPECT_EQ(value(L("SELECT NUMIMP FROM CFIMPEGNI WHERE IDIMP = ?"), {w->IdImp().toLongLong()}), L("703"));
+    w->BtnAnnulla->click();
+}
+
+TEST_F(CommitmentWizardTest, AWorkingDateOtherThanTodayWarnsAndGoesOn)
+{
+    workingDate(QDate::currentDate().addDays(QDate::currentDate().day() > 1 ? -1 : 1).toString(L("dd/MM/yyyy")));
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    boxes.clear();
+    w->BtnNext->click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Attenzione: la data di lavoro differisce dalla data odierna"));
+    EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_EQ(w->EdtNumImp->GetText(), L("702"));
+}
+
+TEST_F(CommitmentWizardTest, AnActKeepsASubjectAlreadyTypedAndRestrictsTheChapters)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    EXPECT_FALSE(w->FramCapArt->PCCapitolo->isVisibleTo(w)) << "no act, no chapter";
+    w->MOggettoImp->SetMLText(L("Scritto prima"));
+    w->EdtIdAttoImp->SetText(act);
+    EXPECT_EQ(w->MOggettoImp->GetMLText(), L("Scritto prima"));
+    EXPECT_FALSE(w->EdtAttoImp->GetMLText().isEmpty());
+    EXPECT_TRUE(w->FramCapArt->PCCapitolo->isVisibleTo(w));
+    EXPECT_TRUE(w->FramCapArt->ActRestriction());
+    w->EdtIdAttoImp->SetText(QString());
+    EXPECT_TRUE(w->MOggettoImp->GetMLText().isEmpty());
+    w->MOggettoImp->SetMLText(QString());
+    w->EdtIdAttoImp->SetText(act);
+    EXPECT_EQ(w->MOggettoImp->GetMLText(), value(L("SELECT OGGETTO FROM CFATTI WHERE IDATTO = ?"), {act.toLongLong()}));
+}
+
+TEST_F(CommitmentWizardTest, PaymentOrdersFromALiquidationChooseItOnItsPageAndHoldItsLock)
+{
+    liquidationToOrder();
+    const int before = commitments();
+    TFormNewImp* w = start(6);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->GBTipoImp->isVisibleTo(w));
+    EXPECT_TRUE(w->GBTipoMand->isVisibleTo(w));
+    EXPECT_EQ(w->fcLabel10->text(), L("Inserimento Mandato"));
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS4);
+    EXPECT_EQ(w->windowTitle(), L("Autocomposizione Mandati Passo - 2"));
+    EXPECT_EQ(w->DBLKEser->LookupValue(), QString::number(year));
+    ASSERT_TRUE(w->DBTreeCDR->LocateNode(L("NUMCDR"), numCdr.toLongLong()));
+    w->DBTreeCDRChange();
+    // only what still waits for payment orders: 701 is fully ordered
+    ASSERT_EQ(rows(w->DBGrid), 1);
+    EXPECT_EQ(w->IdLiq(), L("202"));
+    EXPECT_TRUE(w->BtnNext->isEnabled());
+    EXPECT_FALSE(w->PnlEmpty->isVisibleTo(w));
+
+    // the search: every value bound, an unknown number leaves the list empty
+    const struct {
+        const char* number;
+        qint64 amount;
+        bool date;
+        int listed;
+    } cases[] = {{"999", 0, false, 0}, {"702", 0, false, 1}, {"", 5000, false, 1}, {"", 5001, false, 0}, {"", 0, true, 1}, {"", 0, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + std::to_string(c.amount));
+        w->EdtNumFlt->SetText(L(c.number));
+        w->EdtImpLiq->SetAmount(Amount::fromCents(c.amount));
+        w->EdtDataFlt->SetDate(c.date ? QDate::fromString(date("03-02"), Qt::ISODate) : QDate());
+        w->BtnRicerca->click();
+        EXPECT_EQ(rows(w->DBGrid) > 0 ? int(w->CfLiq->recordCount()) : 0, c.listed);
+        EXPECT_EQ(w->PnlEmpty->isVisibleTo(w), c.listed == 0);
+        EXPECT_EQ(w->BtnNext->isEnabled(), c.listed > 0);
+    }
+    // "Visualizza tutti": every liquidation of the year that waits, whatever the centre
+    w->BtnViewAll->setChecked(true);
+    w->BtnViewAllClick();
+    EXPECT_FALSE(w->DBLKEser->isEnabled());
+    EXPECT_EQ(int(w->CfLiq->recordCount()), int(cents(L("SELECT COUNT(*) FROM VWFRMCFLIQDISPMAND WHERE ESER = ?"), {year})));
+    EXPECT_TRUE(w->CfLiq->locate(L("IDLIQ"), 202));
+    w->BtnViewAll->setChecked(false);
+    w->BtnViewAllClick();
+    EXPECT_TRUE(w->DBLKEser->isEnabled());
+
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS5);
+    EXPECT_EQ(w->windowTitle(), L("Autocomposizione Mandati Passo - 3"));
+    EXPECT_EQ(w->IdImp(), L("101"));
+    EXPECT_FALSE(otherSessionLocksLiquidation(202).isEmpty()) << "the liquidation is held";
+    EXPECT_FALSE(w->BtnFine->isEnabled()) << "nothing confirmed";
+    // back to the list gives the liquidation back
+    ASSERT_TRUE(w->BtnPrior->isEnabled());
+    w->BtnPrior->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS4);
+    EXPECT_TRUE(otherSessionLocksLiquidation(202).isEmpty());
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS5);
+    w->BtnAnnulla->click();
+    EXPECT_EQ(w->result(), 2);
+    EXPECT_TRUE(otherSessionLocksLiquidation(202).isEmpty()) << "Annulla gave it back";
+    EXPECT_EQ(commitments(), before) << "a payment order from a liquidation makes no commitment";
+}
+
+TEST_F(CommitmentWizardTest, PaymentOrdersWithANewCommitmentWalkTheHeaderAndTheDetailsOnTheWizardsOwnCommitment)
+{
+    TFormNewImp* w = start(6);
+    ASSERT_TRUE(w);
+    w->RGTipoMand->SetItemIndex(1);
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_EQ(w->GBTestata->title(), L(" Testata Mandato "));
+    EXPECT_FALSE(w->EdtNumImp->isVisibleTo(w));
+    fillHeader(w);
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    ASSERT_TRUE(addDetail(w, 50000));
+    EXPECT_EQ(w->FrameDettImp->DBTreeDeb->NodeCount(), 1) << "the details follow the wizard's commitment";
+    EXPECT_TRUE(w->BtnNext->isEnabled());
+    EXPECT_FALSE(w->BtnFine->isEnabled());
+    const QString id = w->IdImp();
+    w->BtnAnnulla->click();
+    EXPECT_EQ(details(id), 0);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), L("0"));
+    // the form's details follow its own commitments again
+    EXPECT_EQ(data->CFDettImp->masterSource(), data->DSImpegni);
+}
+
+TEST_F(CommitmentWizardTest, TheExpenditureFormShowsTheCommitmentTheWizardMadeAndStandsBackOnItsOwnWhenCancelled)
+{
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    ASSERT_EQ(f->FormMode, L("RICERCA"));
+    f->DBLKEser->SetLookupValue(QString::number(year));
+    TFormNewImp::SetDriver([this](TFormNewImp& w) {
+        w.RGTipoImp->SetItemIndex(3);
+        w.BtnNext->click();
+        fillHeader(&w, 4200);
+        w.BtnFine->click();
+        return w.result();
+    });
+    f->NewImp->setEnabled(true);
+    f->NewImpClick();
+    EXPECT_EQ(f->FormMode, L("RICERCA"));
+    EXPECT_EQ(f->EdtNumImp->GetText(), L("702")) << "the new commitment is shown";
+
+    TFormNewImp::SetDriver([](TFormNewImp& w) {
+        w.BtnAnnulla->click();
+        return w.result();
+    });
+    f->NewImpClick();
+    EXPECT_EQ(f->EdtNumImp->GetText(), L("702"));
+    EXPECT_EQ(table::CurrentFieldText(f->CurrentDataSet(), "NUMIMP"), L("702")) << "the list stands on the commitment shown";
+}
+
+} // namespace corvan::expenditure::testing

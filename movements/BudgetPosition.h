@@ -1,0 +1,51 @@
+#pragma once
+// The calls behind every budget panel of the movement forms: the position of a chapter (its
+// classification, appropriation, variations and what the movements of a kind already hold), its
+// harmonised classification, and the totals of a commitment. Each returns what the server gave,
+// or nothing when the call failed (its diagnostics have been shown); the two sums of a chapter
+// are worked here, in cents.
+
+#include "core/base/Amount.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace corvan {
+class TCVStoredProc;
+namespace controls {
+class TCVCurrencyEdit;
+}
+}
+
+namespace corvan::movements {
+
+struct ChapterPosition {
+    QStringList classification; // UEB, title, function (category), service (resource), [intervention,] item
+    QString stanziato, aumenti, diminuzioni, totale; // as the server returned them
+    // Stanziato + aumenti - diminuzioni; nothing when one of them is not a number (empty counts 0).
+    std::optional<Amount> Attuale() const;
+    // Attuale - totale.
+    std::optional<Amount> Disponibile() const;
+};
+
+// package.function(chapter id, [session, "S",] outputs): `classification` texts, then the four amounts.
+std::optional<ChapterPosition> CallChapterPosition(TCVStoredProc* proc, const QString& package, const QString& function,
+                                                   const QString& idCapitolo, bool sessionAndFlag, int classification);
+
+struct HarmonisedPosition {
+    QStringList labels; // nine of expenditure, seven of revenue
+    QString cassa;      // "Assestato di Cassa"
+    QString cofog;      // expenditure only
+};
+// fnCFImpegniCap118 (pkGestSpeseImp) or fnCFAccertamentiCap118 (pkGestEntrateAcc) of a chapter.
+std::optional<HarmonisedPosition> CallHarmonisedPosition(TCVStoredProc* proc, const QString& idCapitolo, bool revenue);
+
+// pkGestSpeseImp.fnCfImpegniTot: imputed, petty-cash vouchers, variations, availability, payment
+// orders issued and to issue, as wire texts.
+std::optional<QStringList> CallCommitmentTotals(TCVStoredProc* proc, const QString& idImp);
+
+// A wire amount into a currency edit; empty counts 0, a text that is no number leaves it as it was.
+void ShowWireAmount(controls::TCVCurrencyEdit* edit, const QString& wire);
+
+} // namespace corvan::movements
