@@ -148,11 +148,22 @@ void TCVEdit::SetEditMask(const QString& mask)
     qtMask.remove(QLatin1Char('!'));
     // "mask;keep-literals;blank" is the masks' own form; Qt reads the character after the first
     // ";" as the blank, which would turn a typed 0 or 1 into a blank
-    const QStringList parts = qtMask.split(QLatin1Char(';'));
+    QStringList parts = qtMask.split(QLatin1Char(';'));
+    // In the masks "0" is a digit that must be typed and "9" one that may be; Qt reads them the
+    // other way round. Date masks keep Qt's reading, so that a date is typed whole.
+    if (!isDateMask(mask))
+        for (QChar& c : parts[0]) {
+            if (c == QLatin1Char('0'))
+                c = QLatin1Char('9');
+            else if (c == QLatin1Char('9'))
+                c = QLatin1Char('0');
+        }
     if (parts.size() == 3)
         qtMask = parts.at(0) + QLatin1Char(';') + parts.at(2);
     else if (parts.size() == 2 && parts.at(1).size() == 1 && parts.at(1).at(0).isDigit())
         qtMask = parts.at(0);
+    else
+        qtMask = parts.join(QLatin1Char(';'));
     setInputMask(qtMask);
 }
 

@@ -242,6 +242,31 @@ TEST_F(CVEditTest, ANumberMaskWithItsSaveAndBlankPartsKeepsEveryDigitTyped)
     }
 }
 
+// "9" lets a digit be typed, "0" asks for it: a short number passes where a digit may be left out,
+// and a year is refused until its four digits are typed.
+TEST_F(CVEditTest, ANumberMaskAsksOnlyForTheDigitsItRequires)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"999999999", "4", false}, Case{"999999999;0;_", "12", false}, Case{"0000", "26", true},
+                          Case{"0000", "2026", false}}) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.typed);
+        boxes.clear();
+        edit->SetEditMask(QString::fromLatin1(c.mask));
+        edit->SetText(QString());
+        TestWindow::enter(edit);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, c.typed);
+        win.leave();
+        EXPECT_EQ(boxes.count(), c.refused ? 1 : 0);
+        if (!c.refused)
+            EXPECT_EQ(edit->GetText().trimmed(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST(CVEditMultiLanguage, VersionsAreKeptAndShownByLanguage)
 {
     TCVEdit edit;
