@@ -21,6 +21,7 @@
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
+#include "expenditure/FrmGestPlur.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "print/PrintClass.h"
@@ -84,6 +85,7 @@ void RegisterExpenditureForms()
                                  Given(c.value(1)));
         return QVariant();
     });
+    RegisterMultiYearForms();
 }
 
 // --- open procedure -----------------------------------------------------------------------------------
