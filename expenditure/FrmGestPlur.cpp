@@ -249,9 +249,9 @@ void TFormGestPlur::FormShow()
     option.paramByName(L("NAME")).setValue(L("ESERCORSO"));
     try {
         option.open();
-        const QString year = option.isEmpty() ? QString() : option.fieldByName(L("OPZIONE"))->asString().trimmed();
-        if (!year.isEmpty() && m_data->CFEserPlur->locate(L("ESER"), year.toLongLong()))
-            DBLKEser->SetLookupValue(year);
+        m_workingYear = option.isEmpty() ? QString() : option.fieldByName(L("OPZIONE"))->asString().trimmed();
+        if (!m_workingYear.isEmpty() && m_data->CFEserPlur->locate(L("ESER"), m_workingYear.toLongLong()))
+            DBLKEser->SetLookupValue(m_workingYear);
     } catch (const EDatabaseError&) {
     }
     if (DBLKEser->LookupValue().isEmpty() && hasRows(m_data->CFEserPlur))
@@ -388,11 +388,11 @@ void TFormGestPlur::ApplyChapterFilter()
     if (EdtCapitolo->GetText().trimmed().isEmpty() && !EdtArticolo->GetText().isEmpty())
         EdtArticolo->SetText(QString());
     const QString cap = EdtCapitolo->GetText().trimmed(), art = EdtArticolo->GetText().trimmed();
-    QString condition = ChkTuttiEser->isChecked() ? QString() : L("CFIMPEGNIPLUR.ESER = :ESER");
+    QString condition = ChkTuttiEser->isChecked() ? QString() : L("ESER = :ESER");
     if (!cap.isEmpty())
-        condition = table::AppendAndCondition(condition, L("CFIMPEGNIPLUR.CAP = :FLTCAP"));
+        condition = table::AppendAndCondition(condition, L("CAP = :FLTCAP"));
     if (!cap.isEmpty() && !art.isEmpty())
-        condition = table::AppendAndCondition(condition, L("CFIMPEGNIPLUR.ART = :FLTART"));
+        condition = table::AppendAndCondition(condition, L("ART = :FLTART"));
     TCVOraQuery* list = chapterList();
     list->close();
     list->setFilterSql(condition);
@@ -721,7 +721,9 @@ void TFormGestPlur::BtnInserimentoClick()
         for (;;) {
             PCImpPlur->setCurrentIndex(0);
             QString id;
-            if (TFormDlgTestImpPlur::ShowForm(id, CurrentYear(), kInserimento) != 1) {
+            // a plan with no year yet starts from the working year
+            const QString year = CurrentYear().isEmpty() ? m_workingYear : CurrentYear();
+            if (TFormDlgTestImpPlur::ShowForm(id, year, kInserimento) != 1) {
                 LoopIns->setChecked(false); // "Annulla" ends the cyclic insertion
                 return;
             }

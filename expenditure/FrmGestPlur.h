@@ -209,6 +209,7 @@ private:
     bool m_filtering = false; // the chapter filter empties the article
     // the NUMRIF this form locked on entering "MODIFICA" (the form never releases another)
     QString m_lockedNumRif;
+    QString m_workingYear; // option ESERCORSO
 };
 
 } // namespace corvan::expenditure

@@ -30,12 +30,13 @@ void TypePlurColumns(TCVOraDataSet* d)
         d->setColumnType(L(date), FieldType::Date);
 }
 
-// The chapters carrying multi-year rows, with their register description.
+// The chapters carrying multi-year rows, with their register description; the conditions and the
+// order name the columns of the result.
 QString ChaptersSql()
 {
-    return L("SELECT DISTINCT CFIMPEGNIPLUR.ESER, CFIMPEGNIPLUR.CAP, CFIMPEGNIPLUR.ART, CFIMPEGNIPLUR.UEB, ") + Joined("g", "DESANAGRCAP") +
-           L(" AS DESANAGRCAP FROM CFIMPEGNIPLUR LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = 'S' AND g.CAP = CFIMPEGNIPLUR.CAP "
-             "AND g.ART = CFIMPEGNIPLUR.ART CROSS JOIN VWSELSEPARAT s ORDER BY ESER, UEB, CAP, ART");
+    return L("SELECT * FROM (SELECT DISTINCT p.ESER, p.CAP, p.ART, p.UEB, ") + Joined("g", "DESANAGRCAP") +
+           L(" AS DESANAGRCAP FROM CFIMPEGNIPLUR p LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = 'S' AND g.CAP = p.CAP AND g.ART = p.ART "
+             "CROSS JOIN VWSELSEPARAT s) c ORDER BY ESER, UEB, CAP, ART");
 }
 
 } // namespace
@@ -68,7 +69,7 @@ TDMGestPlur::TDMGestPlur(TCVOraSession* session, QObject* parent) : QObject(pare
     // the year's condition is the form's, so that the chapter filter can stand beside it
     CFCapitoliPlur = query("CFCapitoliPlur", ChaptersSql(), &DSCapitoliPlur, "DSCapitoliPlur", L("ESER;UEB;CAP;ART"), {L("DESANAGRCAP")},
                            DSEserPlur);
-    CFCapitoliPlur->setFilterSql(L("CFIMPEGNIPLUR.ESER = :ESER"));
+    CFCapitoliPlur->setFilterSql(L("ESER = :ESER"));
     CfCapitoliPlurAll = query("CfCapitoliPlurAll", ChaptersSql(), &DsCapitoliPlurAll, "DsCapitoliPlurAll", L("ESER;UEB;CAP;ART"),
                               {L("DESANAGRCAP")});
     VwImpPlur = query("VwImpPlur", YearlyRowsSql(L(" ORDER BY vwfrmcfimpplur.ESER, vwfrmcfimpplur.NUMRIF")), &DsVwImpPlur, "DsVwImpPlur",
@@ -84,7 +85,7 @@ TDMGestPlur::TDMGestPlur(TCVOraSession* session, QObject* parent) : QObject(pare
                                  L(" AS DESCDR, a.CODRESP, r.DESRESP FROM CFCENTRIRESPONSABILITA a "
                                    "JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
                                    "CROSS JOIN VWSELSEPARAT s WHERE a.CODCDR IN (SELECT p.CODCDR FROM CFIMPEGNIPLUR p) "
-                                   "ORDER BY CODCDR, NUMCDR, CODRESP"),
+                                   "ORDER BY a.CODCDR, a.NUMCDR, a.CODRESP"),
                              &DSCentriRespPlur, "DSCentriRespPlur", L("CODCDR"), {L("DESCDR")});
     CFResponsabiliPlur = query("CFResponsabiliPlur",
                                L("SELECT DISTINCT a.CODRESP, r.DESRESP FROM CFCENTRIRESPONSABILITA a JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
