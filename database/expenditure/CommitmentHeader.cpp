@@ -34,10 +34,19 @@ bool NumberTaken(SqlRunner& sql, int year, qint64 number)
     return sql.exists(S("SELECT 1 FROM CFIMPEGNI WHERE ESER = ? AND NUMIMP = ?"), {year, number});
 }
 
-qint64 InsertHeader(CallContext& c, const Header& h)
+qint64 ReserveKeys(SqlRunner& sql, int n)
+{
+    const qint64 first = IdFrom(AskNewKey(sql, S("CFIMPEGNI")), S("CFIMPEGNI"));
+    if (n > 1)
+        RaiseSequence(sql, S("CFIMPEGNI"), first + n - 1);
+    return first;
+}
+
+qint64 InsertHeader(CallContext& c, const Header& h, qint64 id)
 {
     static const Table* const table = FindTable(S("CFIMPEGNI"));
-    const qint64 id = IdFrom(AskNewKey(c.sql(), S("CFIMPEGNI")), S("CFIMPEGNI"));
+    if (!id)
+        id = ReserveKeys(c.sql(), 1);
     InsertRow(c.sql(), *table,
               {{S("IDIMP"), id}, {S("ESER"), h.year}, {S("NUMIMP"), h.number}, {S("DTAIMP"), ToIsoDate(h.date)}, {S("IDATTO"), h.act},
                {S("IDCAPITOLO"), h.chapter}, {S("OGGETTO"), h.subject}, {S("IMPINI"), qint64(h.amount.cents())},

@@ -28,9 +28,11 @@ struct Header {
     QVariant codCdr, numCdr, codResp;
     Amount amount;
 };
-// Writes it with a new IDIMP (the session as its writer) and returns the key; the checks are the
-// caller's.
-qint64 InsertHeader(CallContext& c, const Header& h);
+// Writes it (the session as its writer) with the key given, or a new IDIMP when none is, and returns
+// the key; the checks are the caller's.
+qint64 InsertHeader(CallContext& c, const Header& h, qint64 id = 0);
+// The first of `n` new IDIMP reserved at once, for a generation that writes many headers.
+qint64 ReserveKeys(SqlRunner& sql, int n);
 
 // The date a commitment of `year` made today carries: today, or the first or last day of the year
 // when today lies outside it.

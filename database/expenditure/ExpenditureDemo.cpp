@@ -2,7 +2,8 @@
 // liquidations and three payment orders, one of them annulled and replaced by another. They stand on
 // the demo chapters, which the budget structure's module fills after the expenditure tables are
 // made, so they come in a module of their own declared after it. Their keys lie far above those that
-// a user's first movements take.
+// a user's first movements take. The same module carries the demo multi-year plan
+// (MultiYearSchema.cpp).
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"

@@ -63,19 +63,21 @@ int Select(CallContext& c)
     if (flag != QLatin1String("S") && flag != QLatin1String("N"))
         return c.fail(S("Indicare \"S\" per scegliere il movimento o \"N\" per lasciarlo."));
     SqlRunner& sql = c.sql();
+    const QString live = LiveSince(sql);
+    if (sql.exec(S("UPDATE CFIMPEGNIPLUR SET FLSELIMPPLUR = ?, IDCAPITOLO = CASE WHEN ? = 'S' THEN IDCAPITOLO ELSE NULL END "
+                   "WHERE IDIMPPLUR = ? AND IDIMPGEN IS NULL AND CODSES IN (") + LiveSessionsSql() + S(")"),
+                 {flag, flag, id, live}) == 1)
+        return 1;
+    // why not
     const auto row = sql.firstRow(S("SELECT NUMRIF, ESER, IDIMPGEN, CASE WHEN CODSES IN (") + LiveSessionsSql() +
                                       S(") THEN 1 ELSE 0 END FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"),
-                                  {LiveSince(sql), id});
+                                  {live, id});
     if (!row)
         return c.fail(S("Il movimento %1 del pluriennale non esiste più.").arg(id.toString()));
     if (!row->at(2).isNull())
         return c.fail(S("L'esercizio %1 del pluriennale n. %2 ha già generato il suo impegno.").arg(row->at(1).toString(), row->at(0).toString()));
-    if (row->at(3).toInt() != 1)
-        return c.fail(S("L'esercizio %1 del pluriennale n. %2 non è tenuto per la generazione: riaprire la generazione.")
-                          .arg(row->at(1).toString(), row->at(0).toString()));
-    sql.exec(S("UPDATE CFIMPEGNIPLUR SET FLSELIMPPLUR = ?, IDCAPITOLO = CASE WHEN ? = 'S' THEN IDCAPITOLO ELSE NULL END WHERE IDIMPPLUR = ?"),
-             {flag, flag, id});
-    return 1;
+    return c.fail(S("L'esercizio %1 del pluriennale n. %2 non è tenuto per la generazione: riaprire la generazione.")
+                      .arg(row->at(1).toString(), row->at(0).toString()));
 }
 
 // The year's chapter of the row's UEB, chapter and article, of the row's assignment when the plan
@@ -83,11 +85,10 @@ int Select(CallContext& c)
 int Associate(CallContext& c)
 {
     SqlRunner& sql = c.sql();
-    const int chosen = sql.exec(S("UPDATE CFIMPEGNIPLUR SET IDCAPITOLO = (SELECT z.IDCAPITOLO FROM CFCAPITOLIPEG z "
-                                  "WHERE z.ESER = CFIMPEGNIPLUR.ESER AND z.APP = 'S' AND z.UEB = CFIMPEGNIPLUR.UEB "
-                                  "AND z.CAP = CFIMPEGNIPLUR.CAP AND z.ART = CFIMPEGNIPLUR.ART "
-                                  "ORDER BY CASE WHEN z.CODCDR = CFIMPEGNIPLUR.CODCDR THEN 0 ELSE 1 END, z.IDCAPITOLO LIMIT 1) "
-                                  "WHERE CODSES = ? AND FLSELIMPPLUR = 'S' AND IDIMPGEN IS NULL"),
+    const QString chapter = S("(SELECT MIN(z.IDCAPITOLO) FROM CFCAPITOLIPEG z WHERE z.ESER = CFIMPEGNIPLUR.ESER AND z.APP = 'S' "
+                              "AND z.UEB = CFIMPEGNIPLUR.UEB AND z.CAP = CFIMPEGNIPLUR.CAP AND z.ART = CFIMPEGNIPLUR.ART%1)");
+    const int chosen = sql.exec(S("UPDATE CFIMPEGNIPLUR SET IDCAPITOLO = COALESCE(%1, %2) WHERE CODSES = ? AND FLSELIMPPLUR = 'S' AND IDIMPGEN IS NULL")
+                                    .arg(chapter.arg(S(" AND z.CODCDR = CFIMPEGNIPLUR.CODCDR")), chapter.arg(QString())),
                                 {c.sessionCode()});
     if (chosen == 0)
         return c.fail(S("Non sono stati selezionati movimenti"));
@@ -123,6 +124,7 @@ int Generate(CallContext& c)
         qint64 amount;
     };
     std::vector<Row> rows;
+    rows.reserve(details.size());
     {
         QSqlQuery q = sql.query(S("SELECT p.IDIMPPLUR, p.ESER, p.IDATTO, p.OGGETTO, ") + MlJoinSql(S("OGGETTO"), S("p")) +
                                     S(", p.CODCDR, p.NUMCDR, p.CODRESP, p.IDCAPITOLO, p.CODGEST, p.IMPINI") + chosen +
@@ -139,6 +141,7 @@ int Generate(CallContext& c)
     static const Table* const detailTable = FindTable(S("CFDETTIMPEGNI"));
     std::map<int, qint64> next; // the year's next number, held from the first row of the year
     const QString stamp = NewLockStamp();
+    qint64 key = commitments::ReserveKeys(sql, int(rows.size()));
     for (const Row& r : rows) {
         auto n = next.find(r.year);
         if (n == next.end()) {
@@ -157,7 +160,7 @@ int Generate(CallContext& c)
         h.numCdr = r.numCdr;
         h.codResp = r.codResp;
         h.amount = Amount::fromCents(r.amount);
-        const qint64 idImp = commitments::InsertHeader(c, h);
+        const qint64 idImp = commitments::InsertHeader(c, h, key++);
         int number = 0;
         for (const Detail& d : details.value(r.id))
             InsertRow(sql, *detailTable,

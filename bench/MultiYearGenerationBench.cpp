@@ -1,0 +1,167 @@
+// The generation of a year's commitments from a multi-year plan of 10,000 yearly rows (one detail
+// each), as the wizard runs it: the year held for the session, every row chosen by its own call,
+// the chapters associated and the commitments generated with their details. Beside it, the bare
+// statements that write the same commitments and details on the same connection in one transaction.
+// Counters: choose_ms (the 10,000 choices alone), generate_ms (the hold, the association and the
+// generation without them), bare_ms and ratio (figure / bare). On SQLite by default, on PostgreSQL
+// with CORVAN_TEST_ENGINE.
+
+#include "core/admin/db/AdminDatabase.h"
+#include "database/engine/Call.h"
+#include "database/engine/Sql.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "testing/BodyFixture.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace corvan;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Rows = 10000;
+constexpr int Year = 2031;     // a year the demo movements leave alone
+constexpr int BareYear = 2032; // the baseline's commitments
+constexpr qint64 Chapter = 9700001;
+constexpr qint64 FirstRow = 9800000;
+
+double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+struct Body {
+    corvan::testing::BodyFixture body;
+    QVariant act, codCdr, numCdr, codResp, creditor;
+    std::vector<QString> ids;
+
+    Body()
+    {
+        QSqlDatabase db = body.connection();
+        act = scalar(L("SELECT MIN(IDATTO) FROM CFATTI"));
+        codCdr = scalar(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+        numCdr = scalar(L("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ") + codCdr.toString());
+        codResp = scalar(L("SELECT CODRESP FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ") + codCdr.toString());
+        creditor = scalar(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
+        db.transaction();
+        QSqlQuery cap(db), plan(db), det(db);
+        cap.prepare(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI) VALUES (?, ?, 'S', 1040, 1, '1010203', ?, 100000000)"));
+        cap.addBindValue(Chapter);
+        cap.addBindValue(Year);
+        cap.addBindValue(codCdr);
+        cap.exec();
+        plan.prepare(L("INSERT INTO CFIMPEGNIPLUR (IDIMPPLUR, ESER, NUMRIF, IDATTO, CODCDR, NUMCDR, CODRESP, UEB, CAP, ART, CODVOCE, CODGEST, "
+                       "IMPINI, OGGETTO, FLSELIMPPLUR, TMSLOCK) VALUES (?, ?, ?, ?, ?, ?, ?, '1010203', 1040, 1, '103301', '1311', ?, ?, 'N', 'X')"));
+        det.prepare(L("INSERT INTO CFDETTIMPPLUR (IDIMPPLUR, NUMDETTPLUR, OGGETTO, IDCREDDEB, IMPINI, TMSLOCK) VALUES (?, 1, ?, ?, ?, 'X')"));
+        for (int n = 1; n <= Rows; ++n) {
+            const qint64 id = FirstRow + n;
+            const qint64 amount = 10000 + n % 5000;
+            for (const QVariant& v : QVariantList{id, Year, 100000 + n, act, codCdr, numCdr, codResp, amount, L("Canone n. %1").arg(n)})
+                plan.addBindValue(v);
+            plan.exec();
+            for (const QVariant& v : QVariantList{id, L("Rata n. %1").arg(n), creditor, amount})
+                det.addBindValue(v);
+            det.exec();
+            ids.push_back(QString::number(id));
+        }
+        db.commit();
+        QSqlQuery(db).exec(L("ANALYZE"));
+    }
+
+    QVariant scalar(const QString& sql)
+    {
+        QSqlQuery q(body.connection());
+        q.exec(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    bool call(const char* function, const QStringList& args)
+    {
+        return db::ExecuteCall(body.connection(), body.bodyUser(), L("pkGestPlur"), L(function), args).result == 1;
+    }
+    // The plan as it was before the generation, the generated commitments gone.
+    void reset()
+    {
+        db::RunInTransaction(body.connection(), [](db::SqlRunner& sql) {
+            sql.exec(L("DELETE FROM CFDETTIMPEGNI WHERE IDIMP IN (SELECT IDIMP FROM CFIMPEGNI WHERE ESER IN (?, ?))"), {Year, BareYear});
+            sql.exec(L("DELETE FROM CFIMPEGNI WHERE ESER IN (?, ?)"), {Year, BareYear});
+            sql.exec(L("UPDATE CFIMPEGNIPLUR SET IDIMPGEN = NULL, CODSES = NULL, FLSELIMPPLUR = 'N', IDCAPITOLO = NULL WHERE ESER = ?"), {Year});
+        });
+    }
+    // The same commitments and details by bare statements.
+    void bare()
+    {
+        QSqlDatabase db = body.connection();
+        db.transaction();
+        QSqlQuery imp(db), det(db);
+        imp.prepare(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, DTAIMP, IDATTO, IDCAPITOLO, OGGETTO, IMPINI, CODGEST, CODCDR, NUMCDR, CODRESP, TMSLOCK) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1311', ?, ?, ?, 'X')"));
+        det.prepare(L("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, DTAMOV, IDATTO, IDCREDDEB, OGGETTO, IMPINI, CODCDR, NUMCDR, CODRESP, TMSLOCK) "
+                      "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'X')"));
+        const QString date = L("%1-01-01").arg(BareYear);
+        for (int n = 1; n <= Rows; ++n) {
+            const qint64 id = 9900000 + n;
+            const qint64 amount = 10000 + n % 5000;
+            for (const QVariant& v : QVariantList{id, BareYear, n, date, act, Chapter, L("Canone n. %1").arg(n), amount, codCdr, numCdr, codResp})
+                imp.addBindValue(v);
+            imp.exec();
+            for (const QVariant& v : QVariantList{id, date, act, creditor, L("Rata n. %1").arg(n), amount, codCdr, numCdr, codResp})
+                det.addBindValue(v);
+            det.exec();
+        }
+        db.commit();
+    }
+};
+
+void BM_GenerateYearFromPlan(benchmark::State& state)
+{
+    static Body b;
+    const QString session = b.body.sessionText(), year = QString::number(Year);
+    double measured = 0, choose = 0, bareMs = 0;
+    for (auto _ : state) {
+        b.reset();
+        bool ok = true;
+        const auto t0 = Clock::now();
+        ok = ok && b.call("fnCFImpPlurGenRLkDph", {year, session, QString(), L("S"), L("?")});
+        const auto t1 = Clock::now();
+        for (const QString& id : b.ids)
+            ok = ok && b.call("fnCFImpPlurGenSelUpd", {id, L("S")});
+        const auto t2 = Clock::now();
+        ok = ok && b.call("fnCFImpPlurCollCapCDC", {session});
+        ok = ok && b.call("fnCFImpPlurGenImp", {session});
+        const double ms = millis(Clock::now() - t0);
+        choose += millis(t2 - t1);
+        if (!ok || b.scalar(L("SELECT COUNT(*) FROM CFDETTIMPEGNI d JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP WHERE i.ESER = %1").arg(Year)).toInt() != Rows)
+            state.SkipWithError("the commitments were not generated");
+        ok = ok && b.call("fnCFImpPlurGenRls", {year, session, L("S")});
+        measured += ms;
+        state.SetIterationTime(ms / 1000.0);
+        const auto b0 = Clock::now();
+        b.bare();
+        bareMs += millis(Clock::now() - b0);
+    }
+    const double n = double(state.iterations());
+    state.counters["choose_ms"] = choose / n;
+    state.counters["generate_ms"] = (measured - choose) / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["ratio"] = bareMs > 0 ? measured / bareMs : 0;
+}
+BENCHMARK(BM_GenerateYearFromPlan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    db::RegisterMovementsDatabase();
+    db::RegisterExpenditureDatabase();
+    db::RegisterAdminDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
