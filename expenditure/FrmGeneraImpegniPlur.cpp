@@ -285,6 +285,8 @@ bool TFormGeneraImpegniPlur::Start(const QString& year)
     } catch (const EDatabaseError& e) {
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
     }
+    // the tree makes its current row selected: nothing is chosen until the user chooses
+    DBTreeImpDaGen->clearSelection();
     UpdateButtons();
     showRow();
     return true;

@@ -207,9 +207,13 @@ void TFormGestPlur::connectCommands()
     on(ExpExcel, &QAction::triggered, [this] { ExportGrid(ExportFormat::Excel); });
     on(ExpTesto, &QAction::triggered, [this] { ExportGrid(ExportFormat::Text); });
     on(HeaderCapitoliPlur, &QHeaderView::sectionClicked, [this](int section) { SortChapters(section); });
+    // the year's lists follow the year chosen
     on(DBLKEser, &controls::TCVDBLookupCombo::OnChange, [this] {
-        if (m_data && m_data->CFEserPlur->active())
+        if (!m_data || !m_shown)
+            return;
+        if (m_data->CFEserPlur->active())
             m_data->CFEserPlur->locate(L("ESER"), DBLKEser->LookupValue().toLongLong());
+        ApplyChapterFilter();
         DBLKEserCloseUp();
     });
     on(EdtCapitolo, &QLineEdit::textChanged, [this] { ApplyChapterFilter(); });
@@ -237,8 +241,7 @@ void TFormGestPlur::FormShow()
         openSafe(q);
     }
     for (TDataSet* d : std::initializer_list<TDataSet*>{
-             m_data->CfResponsabili, m_data->CFEserPlur, m_data->CFCapitoliPlur, m_data->CfCapitoliPlurAll, m_data->VwImpPlur,
-             m_data->CFImpegniPlur, m_data->CFDettImpPlur, m_data->CFCentriRespPlur, m_data->CFResponsabiliPlur, m_data->CFAttiPlur,
+             m_data->CfResponsabili, m_data->CFEserPlur, m_data->CfCapitoliPlurAll, m_data->CFCentriRespPlur, m_data->CFResponsabiliPlur, m_data->CFAttiPlur,
              m_data->CFCreditoriPlur, m_data->CFCentriCostoPlur, m_data->CFAnagraficaCapitoli, m_data->CFAnagraficaUEB,
              m_data->CfVociecspese, m_data->VwFrmCfCodGestS})
         openSafe(d);
@@ -256,7 +259,7 @@ void TFormGestPlur::FormShow()
     }
     if (DBLKEser->LookupValue().isEmpty() && hasRows(m_data->CFEserPlur))
         DBLKEser->SetLookupValue(Field(m_data->CFEserPlur, "ESER"));
-    applyConditions(CondizioneRicerca());
+    ApplyChapterFilter();
     DBLKEserCloseUp();
     NewImp->setEnabled(Right(2));
     RiempiCampiImp();
@@ -364,6 +367,13 @@ TDataSource* TFormGestPlur::chapterSource() const
 
 void TFormGestPlur::DBLKEserCloseUp() { UpdateControls(); }
 
+void TFormGestPlur::bindYear(TCVOraQuery* list) const
+{
+    bool ok = false;
+    const qint64 year = CurrentYear().toLongLong(&ok);
+    list->paramByName(L("ESER")).setValue(ok ? QVariant(year) : QVariant());
+}
+
 void TFormGestPlur::ChkTuttiEserClick()
 {
     if (BtnViewAll->isChecked()) {
@@ -380,7 +390,7 @@ void TFormGestPlur::ChkTuttiEserClick()
 
 void TFormGestPlur::ApplyChapterFilter()
 {
-    if (!m_data || BtnViewAll->isChecked())
+    if (!m_data)
         return;
     if (m_filtering)
         return;
@@ -396,6 +406,8 @@ void TFormGestPlur::ApplyChapterFilter()
     TCVOraQuery* list = chapterList();
     list->close();
     list->setFilterSql(condition);
+    if (!ChkTuttiEser->isChecked())
+        bindYear(list);
     if (!cap.isEmpty())
         list->paramByName(L("FLTCAP")).setAsInteger(cap.toLongLong());
     if (!cap.isEmpty() && !art.isEmpty())
@@ -458,14 +470,15 @@ void TFormGestPlur::applyConditions(const Search& search)
         TDataSource* master;
         QString base;
     } lists[] = {{m_data->VwImpPlur, chapterSource(), all ? chapter : L("(vwfrmcfimpplur.ESER = :ESER) AND ") + chapter},
-                 {m_data->CFImpegniPlur, viewAll && all ? nullptr : m_data->DSEserPlur,
-                  viewAll && all ? QString() : L("vwfrmcfimpplur.ESER = :ESER")}};
+                 {m_data->CFImpegniPlur, nullptr, viewAll && all ? QString() : L("vwfrmcfimpplur.ESER = :ESER")}};
     for (const auto& l : lists) {
         l.list->close();
         l.list->setMasterSource(l.master);
         l.list->setFilterSql(table::AppendAndCondition(l.base, search.condition));
         for (auto it = search.values.cbegin(); it != search.values.cend(); ++it)
             l.list->paramByName(it.key()).setValue(it.value());
+        if (l.list == m_data->CFImpegniPlur && l.list->findParam(L("ESER")))
+            bindYear(l.list);
         openSafe(l.list);
     }
     m_data->CFDettImpPlur->setMasterSource(viewAll ? m_data->DSImpegniPlur : m_data->DsVwImpPlur);
@@ -697,9 +710,12 @@ void TFormGestPlur::afterHeaderWrite(const QString& id)
     for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CFEserPlur, m_data->CFImpegniPlur, m_data->VwImpPlur, m_data->CFCapitoliPlur,
                                                         m_data->CfCapitoliPlurAll, m_data->CFCentriRespPlur, m_data->CFResponsabiliPlur})
         refresh(d);
-    // a plan that opened the first year of the list shows in it
-    if (CurrentYear().isEmpty() && hasRows(m_data->CFEserPlur))
+    // the first plan of the list shows under the working year, or the first year it has
+    if (CurrentYear().isEmpty() && hasRows(m_data->CFEserPlur)) {
+        if (!m_data->CFEserPlur->locate(L("ESER"), m_workingYear.toLongLong()))
+            m_data->CFEserPlur->first();
         DBLKEser->SetLookupValue(Field(m_data->CFEserPlur, "ESER"));
+    }
     EdtNumRifImpPlur->SetText(QString());
     EdtImporto->SetAmount(Amount::fromCents(0));
     BtnViewAll->setChecked(true);

@@ -192,6 +192,8 @@ private:
     // The year's chapters or every year's, as the tick says.
     TCVOraQuery* chapterList() const;
     TDataSource* chapterSource() const;
+    // The year chosen into :ESER of a year's list (null without one).
+    void bindYear(TCVOraQuery* list) const;
     // The grid's data set with its link and the search given.
     void applyConditions(const Search& search);
     // After an insertion or change: the lists again and the row `id` shown.

@@ -66,16 +66,16 @@ TDMGestPlur::TDMGestPlur(TCVOraSession* session, QObject* parent) : QObject(pare
 
     // --- the list: years, chapters, rows, details
     CFEserPlur = query("CFEserPlur", L("SELECT DISTINCT ESER FROM CFIMPEGNIPLUR ORDER BY ESER DESC"), &DSEserPlur, "DSEserPlur", L("ESER"));
-    // the year's condition is the form's, so that the chapter filter can stand beside it
-    CFCapitoliPlur = query("CFCapitoliPlur", ChaptersSql(), &DSCapitoliPlur, "DSCapitoliPlur", L("ESER;UEB;CAP;ART"), {L("DESANAGRCAP")},
-                           DSEserPlur);
+    // the year (:ESER) is the one chosen on the form, and the conditions of the year's lists the
+    // form's, so that the chapter filter and the search stand beside it
+    CFCapitoliPlur = query("CFCapitoliPlur", ChaptersSql(), &DSCapitoliPlur, "DSCapitoliPlur", L("ESER;UEB;CAP;ART"), {L("DESANAGRCAP")});
     CFCapitoliPlur->setFilterSql(L("ESER = :ESER"));
     CfCapitoliPlurAll = query("CfCapitoliPlurAll", ChaptersSql(), &DsCapitoliPlurAll, "DsCapitoliPlurAll", L("ESER;UEB;CAP;ART"),
                               {L("DESANAGRCAP")});
     VwImpPlur = query("VwImpPlur", YearlyRowsSql(L(" ORDER BY vwfrmcfimpplur.ESER, vwfrmcfimpplur.NUMRIF")), &DsVwImpPlur, "DsVwImpPlur",
                       L("IDIMPPLUR"), row, DSCapitoliPlur);
-    CFImpegniPlur = query("CFImpegniPlur", YearlyRowsSql(L(" ORDER BY vwfrmcfimpplur.ESER, vwfrmcfimpplur.NUMRIF")), &DSImpegniPlur,
-                          "DSImpegniPlur", L("IDIMPPLUR"), row, DSEserPlur);
+    CFImpegniPlur = query("CFImpegniPlur", YearlyRowsSql(L(" ORDER BY vwfrmcfimpplur.ESER, vwfrmcfimpplur.NUMRIF")),
+                          &DSImpegniPlur, "DSImpegniPlur", L("IDIMPPLUR"), row);
     CFDettImpPlur = query("CFDettImpPlur", L("SELECT * FROM VWFRMCFDETTIMPPLUR WHERE IDIMPPLUR = :IDIMPPLUR ORDER BY NUMDETTPLUR"),
                           &DSDettImpPlur, "DSDettImpPlur", L("IDIMPPLUR;NUMDETTPLUR"), {L("OGGETTO"), L("DESCDC")}, DsVwImpPlur);
 

@@ -56,7 +56,9 @@ TEST_F(GeneraImpegniPlurTest, OnlyTheRowsThatFoundTheirChapterBecomeCommitments)
         EXPECT_FALSE(w.BtnInformazioni->isVisibleTo(&w));
         // nothing chosen yet
         w.BtnAssociaCapClick();
-        EXPECT_EQ(boxes.last().text, L("Non sono state selezionati movimenti"));
+        EXPECT_FALSE(w.Associated());
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.count() ? boxes.last().text : QString(), L("Non sono state selezionati movimenti"));
         w.BtnSelectAllM->setChecked(true);
         w.BtnSelectAllMClick();
         w.BtnAssociaCapClick();
@@ -69,11 +71,11 @@ TEST_F(GeneraImpegniPlurTest, OnlyTheRowsThatFoundTheirChapterBecomeCommitments)
         EXPECT_FALSE(w.BtnSelectAllM->isEnabled());
         // "No" to the question: still associated, no message
         const int shown = boxes.count();
-        boxes.push(BtnNo);
+        boxes.push(ResultNo);
         w.BtnGeneraImpClick();
         EXPECT_EQ(boxes.count(), shown + 1);
         noQuestionLeftItAssociated = w.Associated() && !w.Generated() && w.PCWizard->currentWidget() == w.TSMovimenti;
-        boxes.push(BtnSi);
+        boxes.push(ResultYes);
         w.BtnGeneraImpClick();
         EXPECT_EQ(boxes.last().text, L("Verranno generati gli impegni solo per i movimenti contrassegnati in verde.Procedere?"));
         EXPECT_TRUE(w.Generated());
@@ -178,7 +180,7 @@ TEST_F(GeneraImpegniPlurTest, AGenerationWithNoGreenRowMakesNothingAndStaysOnThe
         EXPECT_TRUE(w.Associated());
         EXPECT_EQ(value(L("SELECT FLSELIMPPLUR FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"), {red.toLongLong()}), L("S"));
         EXPECT_EQ(value(L("SELECT FLSELIMPPLUR FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"), {green.toLongLong()}), L("N"));
-        boxes.push(BtnSi);
+        boxes.push(ResultYes);
         w.BtnGeneraImpClick();
         EXPECT_FALSE(w.Generated()) << "no green row";
         EXPECT_EQ(w.PCWizard->currentWidget(), w.TSMovimenti);

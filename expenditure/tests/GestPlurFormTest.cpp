@@ -476,24 +476,27 @@ TEST_F(GestPlurTest, LeavingTheFormWhileChangingAsksFirstAndGivesTheLockBack)
     showPlan(50);
     ASSERT_TRUE(form->ImpostaModo(L("MODIFICA")));
     ASSERT_TRUE(lockedByUs(50));
-    boxes.push(BtnNo);
+    boxes.push(ResultNo);
     form->close();
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
     EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
     EXPECT_TRUE(lockedByUs(50));
-    boxes.push(BtnSi);
+    boxes.push(ResultYes);
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(lockedByUs(50));
 }
 
-TEST_F(GestPlurTest, TheMenuOpensTheFormWithItsRights)
+TEST_F(GestPlurTest, TheMenuCodeOfTheMultiYearCommitmentsOpensTheForm)
 {
+    EXPECT_FALSE(CommandDispatcher::instance().IsAvailable(L("IMPEGNIPLUR")));
     RegisterExpenditureForms();
     EXPECT_TRUE(CommandDispatcher::instance().IsProcedureRegistered(L("TFormGestPlur.ShowForm")));
     EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(L("IMPEGNIPLUR")));
+    CommandDispatcher::instance().Unregister(L("TFormGestPlur.ShowForm"));
+    CommandDispatcher::instance().Unregister(L("TFormGestSpesa.ShowForm"));
 }
 
 } // namespace corvan::expenditure::testing
