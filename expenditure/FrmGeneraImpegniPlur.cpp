@@ -48,6 +48,14 @@ QString Shown(TDataSet* d, const char* field)
     return table::ShownText(d->findField(L(field))).trimmed();
 }
 
+// An amount of the current row in the Italian format ("" without a row).
+QString Money(TDataSet* d, const char* field)
+{
+    if (!d || !d->active() || d->isEmpty() || !d->findField(L(field)) || d->fieldByName(L(field))->isNull())
+        return {};
+    return FormatCurrency(d->fieldByName(L(field))->asAmount());
+}
+
 // Two fields of the current row with a blank between, or the first alone.
 QString Pair(TDataSet* d, const char* a, const char* b)
 {
@@ -419,7 +427,7 @@ void TFormGeneraImpegniPlur::showRow()
     LUeb->setText(Shown(row, "UEB"));
     LVoce->setText(Shown(row, "CODVOCE").mid(3));
     LResp->setText(Pair(row, "CODRESP", "DESRESP"));
-    LImporto->setText(Shown(row, "IMPINI"));
+    LImporto->setText(Money(row, "IMPINI"));
 }
 
 void TFormGeneraImpegniPlur::showCommitment()
@@ -428,7 +436,7 @@ void TFormGeneraImpegniPlur::showCommitment()
     LEserGen->setText(Shown(row, "ESERGEN"));
     LNumImp->setText(Shown(row, "NUMIMP"));
     LDtaImp->setText(Shown(row, "DTAIMP"));
-    LImpGen->setText(Shown(row, "IMPGEN"));
+    LImpGen->setText(Money(row, "IMPGEN"));
     LOggGen->setText(Shown(row, "OGGETTOGEN"));
     TDataSet* chapter = m_data ? m_data->CFCapitoliPeg : nullptr;
     const QString cap = Shown(chapter, "CAP");

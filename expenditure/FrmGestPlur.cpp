@@ -157,8 +157,8 @@ void TFormGestPlur::setGridColumns()
     EdtRespImp->SetLookupTable(m_data->DSResponsabiliPlur);
     EdtRespImp->SetLookupField(L("CODRESP"));
     EdtRespImp->SetSelected({L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice")});
-    DBTreeCapitoliPlur->SetDataSource(chapterSource(), {L("'ESER. '"), L("ESER"), L("' - U.E.B. '"), L("UEB"), L("' - Capitolo ( '"),
-                                                        L("CAP"), L("'/'"), L("ART"), L("' ) '"), L("DESANAGRCAP")});
+    DBTreeCapitoliPlur->SetDataSource(chapterSource(), {L("'ESER.'"), L("ESER"), L("'- U.E.B.'"), L("UEB"), L("'- Capitolo ('"), L("CAP"),
+                                                        L("'/'"), L("ART"), L("')'"), L("DESANAGRCAP")});
     DbTreeCredImp->SetDataSource(m_data->DSDettImpPlur, {L("IDCREDDEB"), L("DENOMINAZ"), L("IMPINI")});
     DBGridImpegniPlur->SetDataSource(m_data->DsVwImpPlur);
     QHash<QString, QByteArray> titles{{L("ESER"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
@@ -167,6 +167,12 @@ void TFormGestPlur::setGridColumns()
                                       {L("IMPINI"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
                                       {L("IMPGEN_1"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegno Generato")}};
     DBGridImpegniPlur->Model()->setColumnTitles(titles);
+    sizeGrid();
+}
+
+// The widths take once the grid's list is open and has its columns.
+void TFormGestPlur::sizeGrid()
+{
     DBGridImpegniPlur->SetColumns({L("ESER"), L("NUMRIF"), L("OGGETTO"), L("IMPINI"), L("IMPGEN_1")}, {5, 9, 50, 14, 14});
 }
 
@@ -260,6 +266,7 @@ void TFormGestPlur::FormShow()
     if (DBLKEser->LookupValue().isEmpty() && hasRows(m_data->CFEserPlur))
         DBLKEser->SetLookupValue(Field(m_data->CFEserPlur, "ESER"));
     ApplyChapterFilter();
+    sizeGrid();
     DBLKEserCloseUp();
     NewImp->setEnabled(Right(2));
     RiempiCampiImp();
@@ -485,7 +492,10 @@ void TFormGestPlur::applyConditions(const Search& search)
     refresh(m_data->CFDettImpPlur);
     if (!m_data->CFDettImpPlur->active())
         openSafe(m_data->CFDettImpPlur);
-    DBGridImpegniPlur->SetDataSource(viewAll ? m_data->DSImpegniPlur : m_data->DsVwImpPlur);
+    if (TDataSource* shown = viewAll ? m_data->DSImpegniPlur : m_data->DsVwImpPlur; DBGridImpegniPlur->DataSource() != shown) {
+        DBGridImpegniPlur->SetDataSource(shown);
+        sizeGrid();
+    }
     UpdateNavigator();
 }
 

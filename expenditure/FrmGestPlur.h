@@ -187,6 +187,7 @@ private:
     void buildMenu();
     void connectCommands();
     void setGridColumns();
+    void sizeGrid();
     bool openSafe(TDataSet* dataSet);
     void refresh(TDataSet* dataSet);
     // The year's chapters or every year's, as the tick says.

@@ -63,6 +63,7 @@ QHeaderView* TitlesHeader(QWidget* parent, const char* name, int sections, bool 
     h->setSectionsClickable(clickable);
     h->setStretchLastSection(true);
     h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setFixedHeight(h->fontMetrics().height() + 10);
     return h;
 }
 
@@ -179,7 +180,9 @@ QWidget* TFormGestPlur::buildListFace()
     auto* filter = new QHBoxLayout;
     filter->addWidget(TrCaption(new QLabel(left), QT_TR_NOOP("Capitolo/Articolo"), t));
     EdtCapitolo = movements::NewDigitsEdit(left, "EdtCapitolo", 7);
+    EdtCapitolo->setMaximumWidth(EdtCapitolo->fontMetrics().averageCharWidth() * 12);
     EdtArticolo = movements::NewDigitsEdit(left, "EdtArticolo", 3);
+    EdtArticolo->setMaximumWidth(EdtArticolo->fontMetrics().averageCharWidth() * 7);
     filter->addWidget(EdtCapitolo);
     filter->addWidget(EdtArticolo);
     filter->addStretch();
@@ -235,7 +238,9 @@ QWidget* TFormGestPlur::buildListFace()
     ExpTesto = TrCaption(PMExport->addAction(QString()), QT_TR_NOOP("Testo"), t);
     split->addWidget(left);
     split->addWidget(right);
+    split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    split->setSizes({460, 700});
     v->addWidget(split, 1);
     return face;
 }
@@ -320,15 +325,17 @@ QWidget* TFormGestPlur::buildPage()
         cap(QT_TR_NOOP("Numero"), 0, 2);
         EdtNumImp = Shown<controls::TCVEdit>(GBImpGen, "EdtNumImp");
         g->addWidget(EdtNumImp, 0, 3);
-        cap(QT_TR_NOOP("Data"), 0, 4);
+        cap(QT_TR_NOOP("Data"), 1, 0);
         EdtDtaImp = Shown<controls::TCVDBDateTime>(GBImpGen, "EdtDtaImp");
-        g->addWidget(EdtDtaImp, 0, 5);
-        cap(QT_TR_NOOP("Importo"), 0, 6);
+        g->addWidget(EdtDtaImp, 1, 1);
+        cap(QT_TR_NOOP("Importo"), 1, 2);
         EdtImpGen = Shown<controls::TCVCurrencyEdit>(GBImpGen, "EdtImpGen");
-        g->addWidget(EdtImpGen, 0, 7);
-        cap(QT_TR_NOOP("Oggetto"), 1, 0);
+        EdtImpGen->SetZeroEmpty(true);
+        g->addWidget(EdtImpGen, 1, 3);
+        cap(QT_TR_NOOP("Oggetto"), 2, 0);
         EdtOggGen = Shown<controls::TCVEdit>(GBImpGen, "EdtOggGen");
-        g->addWidget(EdtOggGen, 1, 1, 1, 7);
+        g->addWidget(EdtOggGen, 2, 1, 1, 3);
+        g->setColumnStretch(3, 1);
     }
     auto* upper = new QHBoxLayout;
     upper->addWidget(GBTestImp, 3);
