@@ -41,6 +41,14 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormDlgTestImpPlur::Driver g_driver;
 
+// The look-up list on the row chosen, so that its detail list follows it.
+void Follow(TDataSet* list, const char* field, const QString& value, TDataSet* detail)
+{
+    OpenIfClosed(list);
+    list->locate(L(field), value);
+    OpenIfClosed(detail);
+}
+
 } // namespace
 
 TFormDlgTestImpPlur::Driver TFormDlgTestImpPlur::SetDriver(Driver driver)
@@ -237,23 +245,19 @@ void TFormDlgTestImpPlur::centreChanged()
         EdtCodRespImp->SetText(QString());
 }
 
+// A new UEB offers its title's and intervention's items and empties the item; a new item offers its
+// management codes and empties the code.
 void TFormDlgTestImpPlur::uebChanged()
 {
-    if (m_data) {
-        OpenIfClosed(m_data->CFAnagraficaUEB);
-        m_data->CFAnagraficaUEB->locate(L("UEB"), EdtUeb->LookupValue());
-        OpenIfClosed(m_data->CfVociecspese);
-    }
+    if (m_data)
+        Follow(m_data->CFAnagraficaUEB, "UEB", EdtUeb->LookupValue(), m_data->CfVociecspese);
     EdtCodVoce->SetLookupValue(QString());
 }
 
 void TFormDlgTestImpPlur::itemChanged()
 {
-    if (m_data) {
-        OpenIfClosed(m_data->CfVociecspese);
-        m_data->CfVociecspese->locate(L("CODVOCEESTESO"), EdtCodVoce->LookupValue());
-        OpenIfClosed(m_data->VwFrmCfCodGestS);
-    }
+    if (m_data)
+        Follow(m_data->CfVociecspese, "CODVOCEESTESO", EdtCodVoce->LookupValue(), m_data->VwFrmCfCodGestS);
     EdtCodGestImp->SetText(QString());
 }
 

@@ -894,37 +894,21 @@ void TFormGestPlur::LoopInsClick()
     BtnInserimentoClick();
 }
 
-void TFormGestPlur::BtnFirstClick()
+void TFormGestPlur::moveGrid(void (TDataSet::*step)())
 {
     if (TDataSet* d = GridDataSet(); hasRows(d))
-        d->first();
+        (d->*step)();
     RiempiCampiImp();
     RiempiCampiDettImp();
 }
 
-void TFormGestPlur::BtnPriorClick()
-{
-    if (TDataSet* d = GridDataSet(); hasRows(d))
-        d->prior();
-    RiempiCampiImp();
-    RiempiCampiDettImp();
-}
+void TFormGestPlur::BtnFirstClick() { moveGrid(&TDataSet::first); }
 
-void TFormGestPlur::BtnNextClick()
-{
-    if (TDataSet* d = GridDataSet(); hasRows(d))
-        d->next();
-    RiempiCampiImp();
-    RiempiCampiDettImp();
-}
+void TFormGestPlur::BtnPriorClick() { moveGrid(&TDataSet::prior); }
 
-void TFormGestPlur::BtnLastClick()
-{
-    if (TDataSet* d = GridDataSet(); hasRows(d))
-        d->last();
-    RiempiCampiImp();
-    RiempiCampiDettImp();
-}
+void TFormGestPlur::BtnNextClick() { moveGrid(&TDataSet::next); }
+
+void TFormGestPlur::BtnLastClick() { moveGrid(&TDataSet::last); }
 
 void TFormGestPlur::BtnRefreshClick()
 {

@@ -201,6 +201,8 @@ private:
     void afterHeaderWrite(const QString& id);
     void afterDelete();
     bool enterModifica();
+    // The navigator's step on the grid's list, and the page filled again.
+    void moveGrid(void (TDataSet::*step)());
     bool hasRows(TDataSet* dataSet) const;
 
     TDMGestPlur* m_data = nullptr;

@@ -54,6 +54,47 @@ T* Shown(QWidget* parent, const char* name)
     return e;
 }
 
+// The page's read-only controls in a grid, each after its caption (none when null): in columns
+// `col` (caption) and `col` + 1 onwards over `span` columns.
+class Place {
+public:
+    Place(QWidget* box, TrFunction tr) : m_box(box), m_grid(new QGridLayout(box)), m_tr(tr) {}
+    QGridLayout* grid() const { return m_grid; }
+    template <class T>
+    T* shown(const char* caption, const char* name, int row, int col, int span = 1)
+    {
+        if (caption) {
+            m_grid->addWidget(TrCaption(new QLabel(m_box), caption, m_tr), row, col, Qt::AlignTop);
+            ++col;
+        }
+        T* w = Shown<T>(m_box, name);
+        m_grid->addWidget(w, row, col, 1, span);
+        return w;
+    }
+    // A text kept in several languages, over the whole row.
+    controls::TCVMemo* memo(const char* caption, const char* name, int row)
+    {
+        auto* m = shown<controls::TCVMemo>(caption, name, row, 0, 5);
+        m->SetMultiLanguage(true);
+        m->setMaximumHeight(48);
+        return m;
+    }
+    // A look-up combo that only shows.
+    controls::TCVDBLookupCombo* combo(const char* caption, const char* name, int row)
+    {
+        m_grid->addWidget(TrCaption(new QLabel(m_box), caption, m_tr), row, 0, Qt::AlignTop);
+        auto* c = Named(new controls::TCVDBLookupCombo(m_box), name);
+        c->setEnabled(false);
+        m_grid->addWidget(c, row, 1, 1, 3);
+        return c;
+    }
+
+private:
+    QWidget* m_box;
+    QGridLayout* m_grid;
+    TrFunction m_tr;
+};
+
 // A header of titles above a tree, its sections clickable when told.
 QHeaderView* TitlesHeader(QWidget* parent, const char* name, int sections, bool clickable)
 {
@@ -252,90 +293,37 @@ QWidget* TFormGestPlur::buildPage()
     auto* v = new QVBoxLayout(page);
     GBTestImp = Named(new QGroupBox(page), "GBTestImp");
     {
-        auto* g = new QGridLayout(GBTestImp);
-        auto cap = [&](const char* c, int r, int col) {
-            auto* l = TrCaption(new QLabel(GBTestImp), c, t);
-            g->addWidget(l, r, col, Qt::AlignTop);
-        };
-        cap(QT_TR_NOOP("Eser."), 0, 0);
-        EdtEserImp = Shown<controls::TCVEdit>(GBTestImp, "EdtEserImp");
-        g->addWidget(EdtEserImp, 0, 1);
-        cap(QT_TR_NOOP("N° Rif."), 0, 2);
-        EdtNumRif = Shown<controls::TCVEdit>(GBTestImp, "EdtNumRif");
-        g->addWidget(EdtNumRif, 0, 3);
-        cap(QT_TR_NOOP("Data cessazione"), 0, 4);
-        EdtDataCessaz = Shown<controls::TCVDBDateTime>(GBTestImp, "EdtDataCessaz");
-        g->addWidget(EdtDataCessaz, 0, 5);
-        cap(QT_TR_NOOP("Atto"), 1, 0);
+        Place p(GBTestImp, t);
+        EdtEserImp = p.shown<controls::TCVEdit>(QT_TR_NOOP("Eser."), "EdtEserImp", 0, 0);
+        EdtNumRif = p.shown<controls::TCVEdit>(QT_TR_NOOP("N° Rif."), "EdtNumRif", 0, 2);
+        EdtDataCessaz = p.shown<controls::TCVDBDateTime>(QT_TR_NOOP("Data cessazione"), "EdtDataCessaz", 0, 4);
         EdtIdAttoImp = Shown<controls::TCVEdit>(GBTestImp, "EdtIdAttoImp");
         EdtIdAttoImp->hide();
-        EdtAttoImp = Shown<controls::TCVMemo>(GBTestImp, "EdtAttoImp");
-        EdtAttoImp->SetMultiLanguage(true);
-        EdtAttoImp->setMaximumHeight(48);
-        g->addWidget(EdtAttoImp, 1, 1, 1, 5);
-        cap(QT_TR_NOOP("Ogg."), 2, 0);
-        EdtOggettoImp = Shown<controls::TCVMemo>(GBTestImp, "EdtOggettoImp");
-        EdtOggettoImp->SetMultiLanguage(true);
-        EdtOggettoImp->setMaximumHeight(48);
-        g->addWidget(EdtOggettoImp, 2, 1, 1, 5);
-        cap(QT_TR_NOOP("C.d.R."), 3, 0);
-        EdtCdrImp = Named(new controls::TCVDBLookupCombo(GBTestImp), "EdtCdrImp");
-        EdtCdrImp->setEnabled(false);
-        g->addWidget(EdtCdrImp, 3, 1, 1, 3);
-        cap(QT_TR_NOOP("Resp."), 4, 0);
-        EdtRespImp = Named(new controls::TCVDBLookupCombo(GBTestImp), "EdtRespImp");
-        EdtRespImp->setEnabled(false);
-        g->addWidget(EdtRespImp, 4, 1, 1, 3);
-        cap(QT_TR_NOOP("U.E.B."), 3, 4);
-        EdtUEB = Shown<controls::TCVEdit>(GBTestImp, "EdtUEB");
-        g->addWidget(EdtUEB, 3, 5);
-        cap(QT_TR_NOOP("Voce Econ."), 4, 4);
-        EdtVoceEc = Shown<controls::TCVEdit>(GBTestImp, "EdtVoceEc");
-        g->addWidget(EdtVoceEc, 4, 5);
-        cap(QT_TR_NOOP("Cod. Gest."), 5, 0);
-        EdtCodGest = Shown<controls::TCVEdit>(GBTestImp, "EdtCodGest");
-        g->addWidget(EdtCodGest, 5, 1);
-        EdtDesGest = Shown<controls::TCVEdit>(GBTestImp, "EdtDesGest");
-        g->addWidget(EdtDesGest, 5, 2, 1, 4);
-        cap(QT_TR_NOOP("Cap."), 6, 0);
-        EdtCapImp = Shown<controls::TCVEdit>(GBTestImp, "EdtCapImp");
-        g->addWidget(EdtCapImp, 6, 1);
-        EdtArtImp = Shown<controls::TCVEdit>(GBTestImp, "EdtArtImp");
-        g->addWidget(EdtArtImp, 6, 2);
-        EdtDesCapitolo = Shown<controls::TCVEdit>(GBTestImp, "EdtDesCapitolo");
-        g->addWidget(EdtDesCapitolo, 6, 3, 1, 3);
-        cap(QT_TR_NOOP("Importo"), 7, 0);
-        EdtImportoTest = Shown<controls::TCVCurrencyEdit>(GBTestImp, "EdtImportoTest");
-        g->addWidget(EdtImportoTest, 7, 1);
-        cap(QT_TR_NOOP("Note"), 8, 0);
-        MNote = Shown<controls::TCVMemo>(GBTestImp, "MNote");
-        MNote->SetMultiLanguage(true);
-        MNote->setMaximumHeight(48);
-        g->addWidget(MNote, 8, 1, 1, 5);
-        g->setColumnStretch(5, 1);
+        EdtAttoImp = p.memo(QT_TR_NOOP("Atto"), "EdtAttoImp", 1);
+        EdtOggettoImp = p.memo(QT_TR_NOOP("Ogg."), "EdtOggettoImp", 2);
+        EdtCdrImp = p.combo(QT_TR_NOOP("C.d.R."), "EdtCdrImp", 3);
+        EdtRespImp = p.combo(QT_TR_NOOP("Resp."), "EdtRespImp", 4);
+        EdtUEB = p.shown<controls::TCVEdit>(QT_TR_NOOP("U.E.B."), "EdtUEB", 3, 4);
+        EdtVoceEc = p.shown<controls::TCVEdit>(QT_TR_NOOP("Voce Econ."), "EdtVoceEc", 4, 4);
+        EdtCodGest = p.shown<controls::TCVEdit>(QT_TR_NOOP("Cod. Gest."), "EdtCodGest", 5, 0);
+        EdtDesGest = p.shown<controls::TCVEdit>(nullptr, "EdtDesGest", 5, 2, 4);
+        EdtCapImp = p.shown<controls::TCVEdit>(QT_TR_NOOP("Cap."), "EdtCapImp", 6, 0);
+        EdtArtImp = p.shown<controls::TCVEdit>(nullptr, "EdtArtImp", 6, 2);
+        EdtDesCapitolo = p.shown<controls::TCVEdit>(nullptr, "EdtDesCapitolo", 6, 3, 3);
+        EdtImportoTest = p.shown<controls::TCVCurrencyEdit>(QT_TR_NOOP("Importo"), "EdtImportoTest", 7, 0);
+        MNote = p.memo(QT_TR_NOOP("Note"), "MNote", 8);
+        p.grid()->setColumnStretch(5, 1);
     }
     GBImpGen = Named(new QGroupBox(page), "GBImpGen");
     TrCaption(GBImpGen, QT_TR_NOOP("Impegno Generato"), t);
     {
-        auto* g = new QGridLayout(GBImpGen);
-        auto cap = [&](const char* c, int r, int col) { g->addWidget(TrCaption(new QLabel(GBImpGen), c, t), r, col); };
-        cap(QT_TR_NOOP("Eser."), 0, 0);
-        EdtEserGen = Shown<controls::TCVEdit>(GBImpGen, "EdtEserGen");
-        g->addWidget(EdtEserGen, 0, 1);
-        cap(QT_TR_NOOP("Numero"), 0, 2);
-        EdtNumImp = Shown<controls::TCVEdit>(GBImpGen, "EdtNumImp");
-        g->addWidget(EdtNumImp, 0, 3);
-        cap(QT_TR_NOOP("Data"), 1, 0);
-        EdtDtaImp = Shown<controls::TCVDBDateTime>(GBImpGen, "EdtDtaImp");
-        g->addWidget(EdtDtaImp, 1, 1);
-        cap(QT_TR_NOOP("Importo"), 1, 2);
-        EdtImpGen = Shown<controls::TCVCurrencyEdit>(GBImpGen, "EdtImpGen");
-        EdtImpGen->SetZeroEmpty(true);
-        g->addWidget(EdtImpGen, 1, 3);
-        cap(QT_TR_NOOP("Oggetto"), 2, 0);
-        EdtOggGen = Shown<controls::TCVEdit>(GBImpGen, "EdtOggGen");
-        g->addWidget(EdtOggGen, 2, 1, 1, 3);
-        g->setColumnStretch(3, 1);
+        Place p(GBImpGen, t);
+        EdtEserGen = p.shown<controls::TCVEdit>(QT_TR_NOOP("Eser."), "EdtEserGen", 0, 0);
+        EdtNumImp = p.shown<controls::TCVEdit>(QT_TR_NOOP("Numero"), "EdtNumImp", 0, 2);
+        EdtDtaImp = p.shown<controls::TCVDBDateTime>(QT_TR_NOOP("Data"), "EdtDtaImp", 1, 0);
+        EdtImpGen = p.shown<controls::TCVCurrencyEdit>(QT_TR_NOOP("Importo"), "EdtImpGen", 1, 2);
+        EdtOggGen = p.shown<controls::TCVEdit>(QT_TR_NOOP("Oggetto"), "EdtOggGen", 2, 0, 3);
+        p.grid()->setColumnStretch(3, 1);
     }
     auto* upper = new QHBoxLayout;
     upper->addWidget(GBTestImp, 3);
