@@ -428,7 +428,7 @@ void TFormGestPlur::retranslateUi()
     StatusBar->Panel(2)->setText(FormMode);
     if (!FormRights.isEmpty())
         StatusBar->Panel(0)->setText(table::PermissionsToText(FormRights).text);
-    btnRicerche->setText(FormMode == QLatin1String("VISTE") ? tr("Visualizza") : tr("Ricerche"));
+    UpdateControls(); // the captions that follow the mode
     PCImpPlur->setTabText(PCImpPlur->indexOf(TSImpegni), tr("Impegni Pluriennali"));
     SetTitles(HeaderCapitoliPlur, {tr("Esercizio"), tr("U.E.B."), tr("Capitolo"), tr("Articolo"), tr("Descrizione")});
     if (auto* header = TSImputazioniImp->findChild<QHeaderView*>(L("HeaderCredImp")))
