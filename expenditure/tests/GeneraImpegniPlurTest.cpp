@@ -104,8 +104,11 @@ TEST_F(GeneraImpegniPlurTest, OnlyTheRowsThatFoundTheirChapterBecomeCommitments)
     EXPECT_EQ(heldBy(red), 0);
     ASSERT_TRUE(chooseChapter(kInPlan.cap, kInPlan.art));
     showPlan(60);
-    EXPECT_FALSE(form->EdtNumImp->text().isEmpty());
+    const QString number = value(L("SELECT NUMIMP FROM CFIMPEGNI WHERE IDIMP = ?"), {idImp.toLongLong()});
+    EXPECT_EQ(form->EdtNumImp->text(), number);
     EXPECT_EQ(form->EdtImpGen->GetAmount().cents(), 120000);
+    EXPECT_EQ(form->GridDataSet()->fieldByName(L("IMPGEN_1"))->asString(), QString::number(year) + L(" / ") + number)
+        << "the grid's \"Impegno Generato\"";
     // a generated row is not offered again
     int offered = -1;
     Driven<TFormGeneraImpegniPlur> again([&](TFormGeneraImpegniPlur& w) {

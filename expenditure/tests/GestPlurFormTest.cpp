@@ -78,6 +78,30 @@ TEST_F(GestPlurTest, TheHeaderDialogInsertsOneRowForEachYearOfTheRangeAndTheForm
     EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
 }
 
+TEST_F(GestPlurTest, TheCyclicInsertionStartsAgainAfterEachPlanUntilAnnulla)
+{
+    open();
+    int runs = 0;
+    Driven<TFormDlgTestImpPlur> driver([&](TFormDlgTestImpPlur& d) {
+        if (++runs == 3)
+            return 2; // "Annulla"
+        d.BtnMaxNRifClick();
+        FillHeader(d, act, numCdr, codResp, kInPlan.cap, kInPlan.art, kInPlan.ueb, kInPlan.item, kInPlan.code, L("10,00"));
+        EXPECT_TRUE(d.BtnConfermaClick());
+        return d.result();
+    });
+    form->LoopIns->setChecked(true);
+    form->LoopInsClick();
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, L("Nota : Per terminare l'inserimento ciclico basta premere \"Annulla\""));
+    EXPECT_EQ(boxes.boxes().first().icon, int(IconInfo));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(count(L("SELECT COUNT(DISTINCT NUMRIF) FROM CFIMPEGNIPLUR")), 2);
+    EXPECT_FALSE(form->LoopIns->isChecked());
+    EXPECT_EQ(form->FormMode, L("RICERCA"));
+    EXPECT_EQ(form->EdtNumRif->text(), L("2"));
+}
+
 TEST_F(GestPlurTest, AnIncompleteHeaderIsRefusedWithItsMessageAndTheDialogStaysOpen)
 {
     open();
