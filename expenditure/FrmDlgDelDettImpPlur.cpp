@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::expenditure {
 
@@ -17,12 +18,7 @@ namespace {
 TFormDlgDelDettImpPlur::Driver g_driver;
 }
 
-TFormDlgDelDettImpPlur::Driver TFormDlgDelDettImpPlur::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormDlgDelDettImpPlur::Driver TFormDlgDelDettImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
 TFormDlgDelDettImpPlur::TFormDlgDelDettImpPlur(QWidget* parent) : QDialog(parent)
 {

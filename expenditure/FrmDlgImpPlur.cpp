@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::expenditure {
 
@@ -43,12 +44,7 @@ TFormDlgImpPlur::Driver g_driver;
 
 } // namespace
 
-TFormDlgImpPlur::Driver TFormDlgImpPlur::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormDlgImpPlur::Driver TFormDlgImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
 TFormDlgImpPlur::TFormDlgImpPlur(QWidget* parent)
     : QDialog(parent), m_data(TDMGestPlur::instance()), m_dm(movements::TDMGestGenerale::instance())

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::expenditure {
 
@@ -51,12 +52,7 @@ void Follow(TDataSet* list, const char* field, const QString& value, TDataSet* d
 
 } // namespace
 
-TFormDlgTestImpPlur::Driver TFormDlgTestImpPlur::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormDlgTestImpPlur::Driver TFormDlgTestImpPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
 TFormDlgTestImpPlur::TFormDlgTestImpPlur(QWidget* parent)
     : QDialog(parent), m_data(TDMGestPlur::instance()), m_dm(movements::TDMGestGenerale::instance())

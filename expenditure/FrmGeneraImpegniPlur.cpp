@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::expenditure {
 
@@ -65,12 +66,7 @@ QString Pair(TDataSet* d, const char* a, const char* b)
 
 } // namespace
 
-TFormGeneraImpegniPlur::Driver TFormGeneraImpegniPlur::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormGeneraImpegniPlur::Driver TFormGeneraImpegniPlur::SetDriver(Driver driver) { return std::exchange(g_driver, std::move(driver)); }
 
 TFormGeneraImpegniPlur::TFormGeneraImpegniPlur(QWidget* parent) : QDialog(parent), m_data(TDMGestPlur::instance())
 {
