@@ -23,6 +23,7 @@
 #include "creditors/FramCredDeb.h"
 #include "expenditure/FrmNewImp.h"
 #include "expenditure/FrmNewLiq.h"
+#include "expenditure/FrmGestPlur.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "print/PrintClass.h"
@@ -88,6 +89,7 @@ void RegisterExpenditureForms()
         return QVariant();
     });
     RegisterLiquidationWizard();
+    RegisterMultiYearForms();
 }
 
 // --- open procedure -----------------------------------------------------------------------------------

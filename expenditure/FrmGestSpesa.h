@@ -52,7 +52,7 @@ class TDMGestSpese;
 class TDMVwGestSpese;
 
 // The open procedure of the menu codes IMPEGNI, LIQUIDAZIONI and MANDATI and of the other forms
-// that show one movement.
+// that show one movement; also the multi-year form's (IMPEGNIPLUR).
 void RegisterExpenditureForms();
 
 class TFormGestSpesa : public QDialog {

@@ -897,6 +897,14 @@
         <source>%</source>
         <translation>%</translation>
     </message>
+    <message>
+        <source>N° Rif.</source>
+        <translation>Bezugsnr.</translation>
+    </message>
+    <message>
+        <source>Impegno Generato</source>
+        <translation>Erzeugte Zweckbindung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -7190,6 +7198,21 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgDelDettImpPlur</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancella dettaglio impegni pluriennali</source>
+        <translation>Detail der mehrjährigen Zweckbindungen löschen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgDestUso</name>
     <message>
         <source>Modifica destinazione d&apos;uso </source>
@@ -7214,6 +7237,606 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Cancella destinazione associata</source>
         <translation>Zugeordnete Zweckbestimmung löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgImpPlur</name>
+    <message>
+        <source> Dati dell&apos; imputazione</source>
+        <translation> Daten der Zuordnung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Imputazioni</source>
+        <translation>Verwaltung der Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Gestione dettaglio - </source>
+        <translation>Verwaltung des Details - </translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgTestImpPlur</name>
+    <message>
+        <source> Dati dell&apos; Impegno Pluriennale</source>
+        <translation> Daten der mehrjährigen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>N° Rif.</source>
+        <translation>Bezugsnr.</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Primo numero di riferimento libero</source>
+        <translation>Erste freie Bezugsnummer</translation>
+    </message>
+    <message>
+        <source>Data cessazione</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Imputazioni</source>
+        <translation>Verwaltung der Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Attenzione. Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGeneraImpegniPlur</name>
+    <message>
+        <source>Movimenti gestione pluriennale</source>
+        <translation>Bewegungen der mehrjährigen Verwaltung</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Associa Capitoli</source>
+        <translation>Kapitel zuordnen</translation>
+    </message>
+    <message>
+        <source>Genera Impegni</source>
+        <translation>Zweckbindungen erzeugen</translation>
+    </message>
+    <message>
+        <source> Dati del movimento</source>
+        <translation> Daten der Bewegung</translation>
+    </message>
+    <message>
+        <source>Num Rif.</source>
+        <translation>Bezugsnr.</translation>
+    </message>
+    <message>
+        <source>Data cessazione</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Cap./Art.</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>C. di R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Impegni Generati</source>
+        <translation>Erzeugte Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati del Capitolo</source>
+        <translation>Daten des Kapitels</translation>
+    </message>
+    <message>
+        <source>Capitolo/Art</source>
+        <translation>Kapitel/Art.</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Generazione impegni da gestione pluriennale</source>
+        <translation>Erzeugung der Zweckbindungen aus der mehrjährigen Verwaltung</translation>
+    </message>
+    <message>
+        <source>Passo - </source>
+        <translation>Schritt - </translation>
+    </message>
+    <message>
+        <source>Non sono state selezionati movimenti</source>
+        <translation>Es wurden keine Bewegungen ausgewählt</translation>
+    </message>
+    <message>
+        <source>Non sono stati selezionati movimenti</source>
+        <translation>Es wurden keine Bewegungen ausgewählt</translation>
+    </message>
+    <message>
+        <source>Verranno generati gli impegni solo per i movimenti contrassegnati in verde.Procedere?</source>
+        <translation>Es werden nur für die grün markierten Bewegungen Zweckbindungen erzeugt. Fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGestPlur</name>
+    <message>
+        <source>Impegni Pluriennali</source>
+        <translation>Mehrjährige Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni</source>
+        <translation>Verwaltung der Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Nessun impegno selezionato</source>
+        <translation>Keine Zweckbindung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Genera Impegni</source>
+        <translation>Zweckbindungen erzeugen</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Impegno</source>
+        <translation>&amp;Zweckbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>Utilita&apos;</source>
+        <translation>Hilfsmittel</translation>
+    </message>
+    <message>
+        <source>Inserimento ciclico</source>
+        <translation>Fortlaufende Erfassung</translation>
+    </message>
+    <message>
+        <source>Eser :</source>
+        <translation>Jahr :</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti gli Esercizi</source>
+        <translation>Alle Haushaltsjahre anzeigen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N° Rif.</source>
+        <translation>Bezugsnr.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Data cessazione</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Impegno Generato</source>
+        <translation>Erzeugte Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source> Dati del dettaglio </source>
+        <translation> Daten des Details </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Visualizza le modalità di pagamento del creditore</source>
+        <translation>Die Zahlungsarten des Gläubigers anzeigen</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente</source>
+        <translation>Keine Zuordnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation>Gläubigerregister</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
     </message>
 </context>
 <context>
@@ -8759,6 +9382,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Gestione Liquidazioni</source>
         <translation>Verwaltung der Liquidationen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TPlurYearsBox</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tutti gli erercizi del pluriennale</source>
+        <translation>Alle Jahre der mehrjährigen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
     </message>
 </context>
 <context>

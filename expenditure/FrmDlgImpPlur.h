@@ -1,0 +1,82 @@
+#pragma once
+// TFormDlgImpPlur: inserts or changes the detail (imputazione) of one creditor in the yearly rows of
+// a multi-year commitment, for a range of years or every year of the plan. The calling form holds
+// the lock of the reference number; the writes are pkGestPlur's.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+
+namespace corvan {
+class TDataSet;
+namespace controls {
+class TCVCalcButton;
+class TCVCurrencyEdit;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+}
+namespace creditors {
+class TFramCredDeb;
+}
+namespace movements {
+class TDMGestGenerale;
+}
+}
+
+namespace corvan::expenditure {
+
+class TDMGestPlur;
+class TPlurYearsBox;
+
+class TFormDlgImpPlur : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDlgImpPlur(QWidget* parent = nullptr);
+    ~TFormDlgImpPlur() override;
+
+    // The detail of the current row of the details list in "MODIFICA"; a new one in "INSERIMENTO",
+    // whose number NumDett receives on OK (1). On OK the rows and details are read again.
+    static int ShowForm(const QString& NumRif, const QString& Year, const QString& Mode, QString& NumDett);
+    using Driver = std::function<int(TFormDlgImpPlur&)>;
+    static Driver SetDriver(Driver driver);
+
+    const QString& Mode() const { return m_mode; }
+
+    bool BtnConfermaClick();
+    void BtnAnnullaClick();
+    void LCDCClick();
+
+    QGroupBox* GBImputazione = nullptr;
+    controls::TCVCurrencyEdit* EdtImportoImp = nullptr;
+    controls::TCVCalcButton* Calc = nullptr;
+    controls::TCVMemo* EdtOggettoImp = nullptr;
+    QPushButton* LCDC = nullptr;
+    controls::TCVEdit* EdtLkCdc = nullptr;
+    controls::TCVDBLookupCombo* EdtCDCImp = nullptr;
+    creditors::TFramCredDeb* FramCredDebDlgImp = nullptr;
+    TPlurYearsBox* GBEsercizio = nullptr;
+    QPushButton *BtnConferma = nullptr, *BtnAnnulla = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void retranslateUi();
+    void prepare(const QString& numRif, const QString& year, const QString& mode);
+    // The yearly row the detail belongs to: the plan's row of the year, else the list's current one.
+    TDataSet* yearlyRow() const;
+
+    TDMGestPlur* m_data;
+    movements::TDMGestGenerale* m_dm;
+    QString m_numRif, m_year, m_mode, m_numDett;
+    QString m_creditorName; // null until a detail was read
+    bool m_syncing = false;
+    bool m_closed = false;
+};
+
+} // namespace corvan::expenditure

@@ -1,0 +1,220 @@
+#pragma once
+// TFormGestPlur ("Impegni Pluriennali"): the multi-year commitments. The list face shows the rows of
+// a chapter of the year (or of every year) chosen in a tree, or all the rows of the year, narrowed by
+// a search; the page of one multi-year commitment shows its yearly row and its details. Changes and
+// detail operations run under the lock of the reference number (mode "MODIFICA"); the writes are the
+// dialogs'. "Genera Impegni" opens the generation of the year's commitments.
+
+#include <QDialog>
+#include <QString>
+#include <QVariantHash>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace corvan {
+class TCVOraQuery;
+class TDataSet;
+class TDataSource;
+namespace controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVDBTreeView;
+class TCVEdit;
+class TCVMemo;
+class TCVStatusBar;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::expenditure {
+
+class TDMGestPlur;
+
+// The open procedure of the menu code IMPEGNIPLUR.
+void RegisterMultiYearForms();
+
+class TFormGestPlur : public QDialog {
+    Q_OBJECT
+public:
+    enum class ExportFormat { Html, Excel, Text };
+
+    explicit TFormGestPlur(QWidget* parent = nullptr);
+    ~TFormGestPlur() override;
+
+    // Opens the form modally on its own data module, freed however it ends.
+    static int ShowForm(const QString& caption, const QString& user, const QString& rights);
+    static TFormGestPlur* instance();
+
+    // The open procedure's part before showing, the show handler and the closing question.
+    void Setup(TDMGestPlur* data, const QString& caption, const QString& user, const QString& rights);
+    void FormShow();
+    // false when the form stays open.
+    bool FormClose();
+
+    TDMGestPlur* Data() const { return m_data; }
+
+    // --- state
+    QString FormMode, FormRights, FormCaption, FormUser;
+    QString LockStamp; // the stamp of the row shown, renewed by each lock
+    QString LastId;    // the IDIMPPLUR of the last insertion or change
+    // Position (1-based) of the rights holds "1".
+    bool Right(int position) const;
+
+    // --- the list
+    // The data set of the grid: the chapter's rows, or the year's while "Visualizza tutti" is down.
+    TDataSet* GridDataSet() const;
+    QString CurrentNumRif() const;
+    QString CurrentIdImpPlur() const;
+    QString CurrentYear() const;
+    void DBLKEserCloseUp();
+    void ChkTuttiEserClick();
+    // The chapter list narrowed by the chapter and article edits; the search is applied again.
+    void ApplyChapterFilter();
+    // The search of the edits: its condition (parameters ":FLT...") and their values.
+    struct Search {
+        QString condition;
+        QVariantHash values;
+    };
+    Search CondizioneRicerca() const;
+    // "Applica Ricerca": the search of the edits replaces the one in force on the grid's data set.
+    void BtnRicercaClick();
+    void BtnViewAllClick();
+    void GridDblClick();
+    void SortChapters(int section);
+    void ExportGrid(ExportFormat format);
+
+    // --- the page of one multi-year commitment
+    bool RiempiCampiImp();
+    void RiempiCampiDettImp();
+
+    // --- modes and locks
+    // false when the mode asked is refused (rights, or the lock).
+    bool ImpostaModo(const QString& mode);
+    void UpdateControls();
+    void UpdateNavigator();
+    bool BloccaImpPlur();
+    bool RilasciaImpPlur();
+
+    // --- commands
+    void BtnRicercheClick();
+    void BtnInserimentoClick();
+    void BtnModificaClick();
+    void BtnCancellaClick();
+    void BtnAnnullaClick();
+    void BtnInsDettClick();
+    void BtnUpdDettClick();
+    void BtnDelDettClick();
+    void LoopInsClick();
+    void BtnFirstClick();
+    void BtnPriorClick();
+    void BtnNextClick();
+    void BtnLastClick();
+    void BtnRefreshClick();
+    void BtnGenLiqClick();
+    void BtnDettCredDebImpClick();
+
+    // --- list face
+    QWidget* PView = nullptr;
+    QLabel* LblEser = nullptr;
+    controls::TCVDBLookupCombo* DBLKEser = nullptr;
+    QCheckBox* ChkTuttiEser = nullptr;
+    controls::TCVDBTreeView* DBTreeCapitoliPlur = nullptr;
+    QHeaderView* HeaderCapitoliPlur = nullptr;
+    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr;
+    QGroupBox* GBRicerca = nullptr;
+    controls::TCVEdit *EdtRespCap = nullptr, *EdtNumRifImpPlur = nullptr, *EdtNote = nullptr;
+    controls::TCVDBLookupCombo* CbDesResp = nullptr;
+    controls::TCVCurrencyEdit* EdtImporto = nullptr;
+    QPushButton* BtnRicerca = nullptr;
+    QToolButton* BtnViewAll = nullptr;
+    controls::TCVwwDBGrid* DBGridImpegniPlur = nullptr;
+    QMenu* PMExport = nullptr;
+    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
+
+    // --- the page
+    QTabWidget* PCImpPlur = nullptr;
+    QWidget* TSImpegni = nullptr;
+    QGroupBox *GBTestImp = nullptr, *GBImpGen = nullptr;
+    controls::TCVEdit *EdtEserImp = nullptr, *EdtNumRif = nullptr, *EdtIdAttoImp = nullptr, *EdtUEB = nullptr, *EdtVoceEc = nullptr,
+                      *EdtCodGest = nullptr, *EdtDesGest = nullptr, *EdtCapImp = nullptr, *EdtArtImp = nullptr, *EdtDesCapitolo = nullptr;
+    controls::TCVDBDateTime* EdtDataCessaz = nullptr;
+    controls::TCVMemo *EdtAttoImp = nullptr, *EdtOggettoImp = nullptr, *MNote = nullptr;
+    controls::TCVDBLookupCombo *EdtCdrImp = nullptr, *EdtRespImp = nullptr;
+    controls::TCVCurrencyEdit* EdtImportoTest = nullptr;
+    controls::TCVEdit *EdtEserGen = nullptr, *EdtNumImp = nullptr, *EdtOggGen = nullptr;
+    controls::TCVDBDateTime* EdtDtaImp = nullptr;
+    controls::TCVCurrencyEdit* EdtImpGen = nullptr;
+    QTabWidget* PCDettagliImp = nullptr;
+    QWidget *TSImputazioniImp = nullptr, *TSCentri = nullptr;
+    controls::TCVDBTreeView* DbTreeCredImp = nullptr;
+    QGroupBox* GBImpImp = nullptr;
+    QLabel *LEmptyImpImp = nullptr, *LCodCredImp = nullptr, *LDenominazImp = nullptr, *LOggettoDettImp = nullptr, *LCdcImp = nullptr,
+           *LImportoDettImp = nullptr;
+    QPushButton *btnInsImpImp = nullptr, *BtnUpdImpImp = nullptr, *BtnDelImpImp = nullptr, *BtnDettCredDebImp = nullptr;
+
+    // --- side bar, tool bar, menu, status
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr, *BtnAnnulla = nullptr,
+                *BtnAnagrCred = nullptr;
+    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
+                *btnNext = nullptr, *btnLast = nullptr, *BtnGenLiq = nullptr, *btnExit = nullptr, *BtnHelp = nullptr;
+    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
+    QAction *NewImp = nullptr, *Esc1 = nullptr, *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr,
+            *Abbandona1 = nullptr, *LoopIns = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildUi();
+    QWidget* buildListFace();
+    QWidget* buildPage();
+    QWidget* buildSideBar();
+    void buildMenu();
+    void connectCommands();
+    void setGridColumns();
+    void sizeGrid();
+    bool openSafe(TDataSet* dataSet);
+    void refresh(TDataSet* dataSet);
+    // The year's chapters or every year's, as the tick says.
+    TCVOraQuery* chapterList() const;
+    TDataSource* chapterSource() const;
+    // The year chosen into :ESER of a year's list (null without one).
+    void bindYear(TCVOraQuery* list) const;
+    // The grid's data set with its link and the search given.
+    void applyConditions(const Search& search);
+    // After an insertion or change: the lists again and the row `id` shown.
+    void afterHeaderWrite(const QString& id);
+    void afterDelete();
+    bool enterModifica();
+    // The navigator's step on the grid's list, and the page filled again.
+    void moveGrid(void (TDataSet::*step)());
+    bool hasRows(TDataSet* dataSet) const;
+
+    TDMGestPlur* m_data = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_settingMode = false;
+    bool m_syncing = false;   // the responsible's edit and combo
+    bool m_filtering = false; // the chapter filter empties the article
+    // the NUMRIF this form locked on entering "MODIFICA" (the form never releases another)
+    QString m_lockedNumRif;
+    QString m_workingYear; // option ESERCORSO
+};
+
+} // namespace corvan::expenditure
