@@ -867,6 +867,7 @@ void TFormNewImp::showCommitment(const QString& idImp)
             OpenIfClosed(data->CfImpegni);
             data->CfImpegni->locate(L("IDIMP"), idImp.toLongLong());
             m_lockStampImp = Field(data->CfImpegni, "TMSLOCK");
+            OpenIfClosed(data->CFDettImp);
         }
     } else {
         CfImpegni->close();
