@@ -175,7 +175,7 @@ void TFormNewImp::retranslateUi()
         if (TField* f = CfLiq->findField(L(field)))
             f->setDisplayLabel(tr(title));
     if (CfLiq->active())
-        DBGrid->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("CAP"), L("ART"), L("OGGETTO"), L("IMPINI")}, {6, 8, 10, 6, 4, 40, 12});
+        DBGrid->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("CAP"), L("ART"), L("OGGETTO"), L("IMPINI")}, {6, 6, 12, 5, 4, 28, 12});
 }
 
 void TFormNewImp::changeEvent(QEvent* event)

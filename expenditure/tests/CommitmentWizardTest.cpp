@@ -150,6 +150,16 @@ protected:
         return TFormNewImp::ShowForm(idImp, resultId, generation, mode, false);
     }
 
+    // A picture of the wizard for a look, when CORVAN_SHOT_DIR names a folder.
+    static void shot(QWidget* w, const char* name)
+    {
+        const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(L(name) + L(".png")));
+    }
+
     std::unique_ptr<TFormNewImp> wizard;
 };
 
@@ -199,6 +209,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_FALSE(w->BtnFine->isEnabled());
     EXPECT_TRUE(w->GBTipoImp->isVisibleTo(w));
     EXPECT_FALSE(w->GBTipoMand->isVisibleTo(w));
+    shot(w, "wizard-ts1");
     w->BtnNext->click();
     ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
     EXPECT_EQ(w->windowTitle(), L("Autocomposizione Impegni Passo - 2"));
@@ -207,6 +218,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_EQ(w->EdtDataImp->Date(), QDate::currentDate());
     EXPECT_FALSE(w->BtnNext->isEnabled()) << "the header is not complete";
     fillHeader(w);
+    shot(w, "wizard-ts2");
     EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
     EXPECT_EQ(w->PCastelletto->EdtDisImp->GetAmount().cents(), 85000);
     ASSERT_TRUE(w->BtnNext->isEnabled());
@@ -250,6 +262,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_EQ(d->DBTreeDeb->NodeCount(), 1);
     EXPECT_EQ(w->PCastelletto->LTotImpImp->GetAmount().cents(), 30000) << "the totals read again";
     EXPECT_TRUE(w->BtnFine->isEnabled());
+    shot(w, "wizard-ts3");
 
     // "Modifica" of the row through its Alert
     d->BtnUpdImp->click();
@@ -505,6 +518,9 @@ TEST_F(CommitmentWizardTest, PaymentOrdersFromALiquidationChooseItOnItsPageAndHo
     EXPECT_EQ(w->IdLiq(), L("202"));
     EXPECT_TRUE(w->BtnNext->isEnabled());
     EXPECT_FALSE(w->PnlEmpty->isVisibleTo(w));
+    EXPECT_EQ(w->DBImpLiq->text(), FormatCurrency(Amount::fromCents(5000)));
+    EXPECT_EQ(w->DBDataLiq->text(), QDate::fromString(date("03-02"), Qt::ISODate).toString(L("dd/MM/yyyy")));
+    shot(w, "wizard-ts4");
 
     // the search: every value bound, an unknown number leaves the list empty
     const struct {
@@ -633,6 +649,8 @@ TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewComm
             EXPECT_GT(staging(), 0) << "the staging rows of the session";
             EXPECT_FALSE(w.BtnFine->isEnabled()) << "nothing confirmed yet";
             EXPECT_FALSE(w.BtnNext->isEnabled()) << "the last page";
+            if (c.kind == 1 && c.mode == 4)
+                shot(&w, "wizard-ts5");
             generateAndConfirm(&w);
         });
         EXPECT_EQ(result, 1) << "the confirmation ends the run";
