@@ -200,8 +200,7 @@ void TFormNewImp::connectControls()
     connect(LAttoImp, &QLabel::linkActivated, this, [this] { LAttoImpClick(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { EdtIdAttoImpChange(); });
     connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { FramCapArtIdCapitoloChange(); });
-    connect(EdtCodGestImp, &QLineEdit::textChanged, this, [this] { EdtCodGestImpChange(); });
-    connect(EdtDesCodGestImp, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDesCodGestImpChange(); });
+    MirrorCodeAndCombo(this, EdtCodGestImp, EdtDesCodGestImp, m_syncing, [this] { EdtCodGestImpChange(); });
     connect(EdtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDestChange(); });
     connect(EdtCapArtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtCapArtDestChange(); });
     connect(BtnDel, &QToolButton::clicked, this, [this] { BtnDelClick(); });
@@ -223,20 +222,9 @@ void TFormNewImp::connectControls()
         CFLiqCDR->paramByName(L("ESER")).setValue(DBLKEser->LookupValue().toLongLong());
         CFLiqCDR->open();
     });
-    connect(EdtCdRLiq, &QLineEdit::textChanged, this, [this] {
-        if (m_syncing)
-            return;
+    MirrorCodeAndCombo(this, EdtCdRLiq, CBCdRLiq, m_syncing, [this] {
         m_syncing = true;
-        CBCdRLiq->SetLookupValue(EdtCdRLiq->GetText().trimmed());
         DBTreeCDR->LocateNode(L("NUMCDR"), EdtCdRLiq->GetText().trimmed().toLongLong());
-        m_syncing = false;
-    });
-    connect(CBCdRLiq, &controls::TCVDBLookupCombo::OnChange, this, [this] {
-        if (m_syncing)
-            return;
-        m_syncing = true;
-        EdtCdRLiq->SetText(CBCdRLiq->LookupValue());
-        DBTreeCDR->LocateNode(L("NUMCDR"), CBCdRLiq->LookupValue().toLongLong());
         m_syncing = false;
         DBTreeCDRChange();
     });
@@ -689,17 +677,7 @@ bool TFormNewImp::ProposeNumber()
     return true;
 }
 
-void TFormNewImp::LAttoImpClick()
-{
-    qint64 id = 0;
-    if (movements::TFormDlgAtti::ShowForm(id) != QDialog::Accepted)
-        return;
-    const QString text = QString::number(id);
-    if (EdtIdAttoImp->GetText().trimmed() == text)
-        EdtIdAttoImpChange();
-    else
-        EdtIdAttoImp->SetText(text);
-}
+void TFormNewImp::LAttoImpClick() { movements::ChooseAct(EdtIdAttoImp, [this] { EdtIdAttoImpChange(); }); }
 
 void TFormNewImp::EdtIdAttoImpChange()
 {
@@ -769,25 +747,7 @@ void TFormNewImp::FramCapArtIdCapitoloChange()
     UpdateButtons();
 }
 
-void TFormNewImp::EdtCodGestImpChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    m_codGestImp = EdtCodGestImp->GetText().trimmed();
-    EdtDesCodGestImp->SetLookupValue(m_codGestImp);
-    m_syncing = false;
-}
-
-void TFormNewImp::EdtDesCodGestImpChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    m_codGestImp = EdtDesCodGestImp->LookupValue();
-    EdtCodGestImp->SetText(m_codGestImp);
-    m_syncing = false;
-}
+void TFormNewImp::EdtCodGestImpChange() { m_codGestImp = EdtCodGestImp->GetText().trimmed(); }
 
 void TFormNewImp::clearDestination()
 {
