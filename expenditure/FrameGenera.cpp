@@ -431,6 +431,7 @@ bool TFrameGenera::Prepare(const Run& run)
 
     QStringList ins{run.sourceId, Ses()};
     bool ok = run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandIns", ins) : Call("PkGestSpeseImp", "fnCFGeneraLiqMandIns", ins);
+    m_staged = ok;
     if (ok) {
         QStringList view{Ses(), L("?")};
         ok = run.fromLiquidation ? Call("PkViewForm", "fnVwFRMCFGenMand", view) : Call("PkViewForm", "FnVwFrmCfGenLiqMand", view);
@@ -446,6 +447,7 @@ bool TFrameGenera::Prepare(const Run& run)
             ShowMsgDlg(caption(), e.message(), IconError, BtnOk);
             closeData();
             deleteStagingRows();
+            m_staged = false;
             m_view.clear();
         }
     }
@@ -526,8 +528,9 @@ void TFrameGenera::DeleteStaging()
     if (m_generated && !m_confirmed)
         BtnAnnullaGenClick();
     ReleaseInvoiceLocks();
-    if (!m_view.isEmpty())
+    if (m_staged)
         deleteStagingRows();
+    m_staged = false;
     closeData();
     m_view.clear();
     m_detailMode = m_invoiceMode = kRicerca;

@@ -71,8 +71,9 @@ public:
     // Entering the page forwards: captions by the run, the source's header, the stamp duty and code,
     // the staging rows of the session and the lists over them. True when any row is available.
     bool Prepare(const Run& run);
-    // Leaving the page backwards or cancelling the wizard on it: every invoice lock the page took is
-    // released, the session's staging rows are deleted and the lists closed.
+    // Leaving the page backwards or cancelling the wizard on it: a provisional generation is cancelled,
+    // every invoice lock the page took is released, the session's staging rows are deleted and the
+    // lists closed.
     void DeleteStaging();
 
     // --- state, for the host's buttons
@@ -241,7 +242,8 @@ private:
     bool m_generated = false, m_confirmed = false, m_distinct = false;
     QString m_detailMode, m_invoiceMode;
     QString m_resultId;
-    QString m_view; // the session view over the staging rows
+    QString m_view;        // the session view over the staging rows
+    bool m_staged = false; // the session has staging rows of the page
     QString m_stamp, m_codGest, m_desCodGest;
     QString m_idCapitolo, m_ueb, m_idImp, m_eser, m_oggetto, m_idAtto, m_codCdr;
     QString m_invoiceStamp;

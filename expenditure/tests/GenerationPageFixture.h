@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>

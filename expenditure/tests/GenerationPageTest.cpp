@@ -456,3 +456,64 @@ TEST_F(GenerationPageTest, GeneratingAsksForADateAndForOneOtherThanToday)
     EXPECT_FALSE(page->Generated());
     EXPECT_EQ(provisional(), 0);
 }
+
+// From a liquidation (the commitment wizard's payment orders of an existing liquidation): its
+// details and their invoices, rewritten and confirmed through the liquidation's own calls.
+TEST_F(GenerationPageTest, PaymentOrdersOfALiquidationComeFromItsDetailsAndInvoices)
+{
+    option("FLSIOPE", "N");
+    insert(L("CFLIQUIDAZIONI"), {{L("IDLIQ"), 201}, {L("ESER"), year}, {L("NUMLIQ"), 5}, {L("DTALIQ"), date("02-01")}, {L("IDIMP"), 101},
+                                 {L("IDATTO"), act.toLongLong()}, {L("OGGETTO"), L("Liquidazione")}, {L("CODCDR"), codCdr.toLongLong()},
+                                 {L("NUMCDR"), numCdr.toLongLong()}, {L("CODRESP"), codResp}, {L("IMPINI"), qint64(80000)},
+                                 {L("TMSLOCK"), L("L201")}});
+    for (const auto& [num, amount] : {std::pair{1, qint64(60000)}, std::pair{2, qint64(20000)}})
+        insert(L("CFDETTLIQUIDAZIONI"), {{L("IDLIQ"), 201}, {L("NUMDETTLIQ"), num}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), num},
+                                         {L("IDCREDDEB"), (num == 1 ? first : second).toLongLong()},
+                                         {L("IMPINI"), amount}, {L("IDATTO"), act.toLongLong()}, {L("CODCDR"), codCdr.toLongLong()},
+                                         {L("NUMCDR"), numCdr.toLongLong()}, {L("OGGETTO"), L("Dettaglio liquidato")}});
+    insert(L("CFFATFIN"), {{L("IDFATFIN"), 903}, {L("IDFATT"), 801}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IDLIQ"), 201},
+                           {L("NUMDETTLIQ"), 1}, {L("IDCREDDEB"), first.toLongLong()}, {L("IMPFIN"), qint64(30000)}});
+
+    window = std::make_unique<QDialog>();
+    window->setWindowTitle(L("Autocomposizione Mandati Passo - 3"));
+    auto* box = new QVBoxLayout(window.get());
+    page = new TFrameGenera(Host::CommitmentWizard, window.get());
+    box->addWidget(page);
+    window->resize(1000, 640);
+    window->show();
+    TFrameGenera::Run run;
+    run.fromLiquidation = true;
+    run.paymentOrders = true;
+    run.sourceId = L("201");
+    ASSERT_TRUE(page->Prepare(run));
+    EXPECT_EQ(page->GBDatiTestata->title(), L(" Dati della liquidazione "));
+    EXPECT_EQ(page->LNumero->text(), L("5"));
+    EXPECT_EQ(page->BtnGenU->text(), L("Genera mandato unico"));
+    EXPECT_TRUE(page->LblBolloLnk->isVisibleTo(window.get()));
+    EXPECT_FALSE(page->BtnDuplicaAtto->isVisibleTo(window.get())) << "copying act and subject is for commitments";
+    EXPECT_EQ(rowsOf(page->TreeN), (QStringList{L("1"), L("2")}));
+    auto liq = [this](int num, const char* column) {
+        return cents(L("SELECT %1 FROM CFGENERAMAND WHERE CODSES = ? AND IDLIQ = 201 AND NUMDETTLIQ = ?").arg(L(column)),
+                     {body->sessionCode(), num});
+    };
+    EXPECT_EQ(liq(1, "DISPMANDNOFAT"), 30000);
+
+    choose(page->TreeN, {invoiceNode(page->TreeN, 801)});
+    page->BtnSelezionaClick();
+    EXPECT_EQ(liq(1, "IMPMAND"), 30000);
+    EXPECT_EQ(invoiceLocks(), 1);
+    choose(page->TreeS, {rowNode(page->TreeS, 1)});
+    page->BtnDeselezionaClick();
+    EXPECT_EQ(liq(1, "IMPMAND"), 60000);
+    EXPECT_EQ(invoiceLocks(), 0);
+    page->BtnSelezionaTuttiClick();
+    shot("genera-man-from-liq");
+    page->GenerateClick(false);
+    ASSERT_TRUE(page->Generated());
+    page->BtnConfermaGenClick();
+    ASSERT_TRUE(page->Confirmed());
+    const QString mand = page->ResultId();
+    EXPECT_EQ(cents(L("SELECT IDLIQ FROM CFMANDATI WHERE IDMAND = ?"), {mand.toLongLong()}), 201);
+    EXPECT_EQ(cents(L("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND = ?"), {mand.toLongLong()}), 80000);
+    EXPECT_EQ(provisional(), 0);
+}

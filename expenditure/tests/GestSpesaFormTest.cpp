@@ -354,6 +354,8 @@ TEST_F(GestSpesaFormTest, TheMenuCodesOfTheThreeKindsOpenTheForm)
     for (const char* code : {"IMPEGNI", "LIQUIDAZIONI", "MANDATI"})
         EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(L(code))) << code;
     CommandDispatcher::instance().Unregister(L("TFormGestSpesa.ShowForm"));
+    TFormGestSpesa::RegisterWizard(L("TFormNewLiq.ShowForm"), {});
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), {});
 }
 
 } // namespace corvan::expenditure::testing
