@@ -452,7 +452,6 @@ void TFormNewImp::PageChange()
     else
         setWindowTitle((m_mode == 6 ? tr("Autocomposizione Mandati Passo - ") : tr("Autocomposizione Impegni Passo - ")) + step);
     FrameDettImp->GBFLAut->setVisible(RGTipoImp->ItemIndex() == 0);
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
     switch (page) {
     case PageHeader: {
         placePanel(false);
@@ -506,7 +505,6 @@ void TFormNewImp::PageChange()
     default:
         break;
     }
-    (void)dm;
     UpdateButtons();
 }
 

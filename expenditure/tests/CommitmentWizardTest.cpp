@@ -23,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -778,6 +780,27 @@ TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentM
     EXPECT_EQ(calls.last().mode, 6);
     EXPECT_EQ(calls.last().generation, 1);
     EXPECT_EQ(table::CurrentFieldText(data->CfMandati, "IDMAND"), L("301"));
+}
+
+TEST_F(CommitmentWizardTest, TheSidePictureComesFromTheProgramsFolderAndItsAbsenceIsNoFault)
+{
+    QDir folder(QCoreApplication::applicationDirPath());
+    const QString file = folder.filePath(L("Immagini/AutoComposizione.jpg"));
+    const bool existed = QFile::exists(file);
+    if (!existed) {
+        auto w = std::make_unique<TFormNewImp>();
+        EXPECT_TRUE(w->Image1->pixmap().isNull());
+        folder.mkpath(L("Immagini"));
+        QImage picture(18, 33, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        ASSERT_TRUE(picture.save(file, "JPG"));
+    }
+    auto w = std::make_unique<TFormNewImp>();
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
+    if (!existed) {
+        QFile::remove(file);
+        folder.rmdir(L("Immagini"));
+    }
 }
 
 } // namespace corvan::expenditure::testing
