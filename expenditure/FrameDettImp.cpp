@@ -217,22 +217,7 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
                 costCentreChanged();
             UpdateControls();
         };
-        connect(edit, &QLineEdit::textChanged, this, [=, this] {
-            if (m_syncing)
-                return;
-            m_syncing = true;
-            combo->SetLookupValue(edit->GetText().trimmed());
-            m_syncing = false;
-            changed();
-        });
-        connect(combo, &controls::TCVDBLookupCombo::OnChange, this, [=, this] {
-            if (m_syncing)
-                return;
-            m_syncing = true;
-            edit->SetText(combo->LookupValue());
-            m_syncing = false;
-            changed();
-        });
+        MirrorCodeAndCombo(this, edit, combo, m_syncing, changed);
     };
     pair(EdtLkCdr, EdtCDRImpImp, EdtLkResp);
     pair(EdtLkResp, EdtRespImpImp, EdtLkCdc);
@@ -634,14 +619,7 @@ void TFrameDettImp::LAttoImpImpClick()
     const QString centre = m_actCentre ? m_actCentre().trimmed() : QString();
     if (Digits(centre))
         dm->CfAtti->setFilterSql(QStringLiteral("( NUMCDR = %1 OR NUMCDR IS NULL )").arg(centre));
-    qint64 id = 0;
-    if (movements::TFormDlgAtti::ShowForm(id) != QDialog::Accepted)
-        return;
-    const QString text = QString::number(id);
-    if (EdtIdAttoImpImp->GetText().trimmed() == text)
-        actChanged();
-    else
-        EdtIdAttoImpImp->SetText(text);
+    movements::ChooseAct(EdtIdAttoImpImp, [this] { actChanged(); });
 }
 
 void TFrameDettImp::LkCdCClick()

@@ -15,6 +15,7 @@
 #include "core/controls/Captions.h"
 #include "core/table/Permissions.h"
 #include "creditors/FramCredDeb.h"
+#include "movements/DialogHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,12 +39,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
+using movements::dialogs::Named;
 
 // A grid of "caption value" pairs, two pairs a row unless told.
 class Pairs {

@@ -175,7 +175,7 @@ void TFormNewImp::retranslateUi()
         if (TField* f = CfLiq->findField(L(field)))
             f->setDisplayLabel(tr(title));
     if (CfLiq->active())
-        DBGrid->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("CAP"), L("ART"), L("OGGETTO"), L("IMPINI")}, {6, 8, 10, 6, 4, 40, 12});
+        DBGrid->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("CAP"), L("ART"), L("OGGETTO"), L("IMPINI")}, {6, 6, 12, 5, 4, 28, 12});
 }
 
 void TFormNewImp::changeEvent(QEvent* event)
@@ -200,8 +200,7 @@ void TFormNewImp::connectControls()
     connect(LAttoImp, &QLabel::linkActivated, this, [this] { LAttoImpClick(); });
     connect(EdtIdAttoImp, &QLineEdit::textChanged, this, [this] { EdtIdAttoImpChange(); });
     connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { FramCapArtIdCapitoloChange(); });
-    connect(EdtCodGestImp, &QLineEdit::textChanged, this, [this] { EdtCodGestImpChange(); });
-    connect(EdtDesCodGestImp, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDesCodGestImpChange(); });
+    MirrorCodeAndCombo(this, EdtCodGestImp, EdtDesCodGestImp, m_syncing, [this] { EdtCodGestImpChange(); });
     connect(EdtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtDestChange(); });
     connect(EdtCapArtDest, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtCapArtDestChange(); });
     connect(BtnDel, &QToolButton::clicked, this, [this] { BtnDelClick(); });
@@ -223,20 +222,9 @@ void TFormNewImp::connectControls()
         CFLiqCDR->paramByName(L("ESER")).setValue(DBLKEser->LookupValue().toLongLong());
         CFLiqCDR->open();
     });
-    connect(EdtCdRLiq, &QLineEdit::textChanged, this, [this] {
-        if (m_syncing)
-            return;
+    MirrorCodeAndCombo(this, EdtCdRLiq, CBCdRLiq, m_syncing, [this] {
         m_syncing = true;
-        CBCdRLiq->SetLookupValue(EdtCdRLiq->GetText().trimmed());
         DBTreeCDR->LocateNode(L("NUMCDR"), EdtCdRLiq->GetText().trimmed().toLongLong());
-        m_syncing = false;
-    });
-    connect(CBCdRLiq, &controls::TCVDBLookupCombo::OnChange, this, [this] {
-        if (m_syncing)
-            return;
-        m_syncing = true;
-        EdtCdRLiq->SetText(CBCdRLiq->LookupValue());
-        DBTreeCDR->LocateNode(L("NUMCDR"), CBCdRLiq->LookupValue().toLongLong());
         m_syncing = false;
         DBTreeCDRChange();
     });
@@ -464,7 +452,6 @@ void TFormNewImp::PageChange()
     else
         setWindowTitle((m_mode == 6 ? tr("Autocomposizione Mandati Passo - ") : tr("Autocomposizione Impegni Passo - ")) + step);
     FrameDettImp->GBFLAut->setVisible(RGTipoImp->ItemIndex() == 0);
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
     switch (page) {
     case PageHeader: {
         placePanel(false);
@@ -518,7 +505,6 @@ void TFormNewImp::PageChange()
     default:
         break;
     }
-    (void)dm;
     UpdateButtons();
 }
 
@@ -689,17 +675,7 @@ bool TFormNewImp::ProposeNumber()
     return true;
 }
 
-void TFormNewImp::LAttoImpClick()
-{
-    qint64 id = 0;
-    if (movements::TFormDlgAtti::ShowForm(id) != QDialog::Accepted)
-        return;
-    const QString text = QString::number(id);
-    if (EdtIdAttoImp->GetText().trimmed() == text)
-        EdtIdAttoImpChange();
-    else
-        EdtIdAttoImp->SetText(text);
-}
+void TFormNewImp::LAttoImpClick() { movements::ChooseAct(EdtIdAttoImp, [this] { EdtIdAttoImpChange(); }); }
 
 void TFormNewImp::EdtIdAttoImpChange()
 {
@@ -769,25 +745,7 @@ void TFormNewImp::FramCapArtIdCapitoloChange()
     UpdateButtons();
 }
 
-void TFormNewImp::EdtCodGestImpChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    m_codGestImp = EdtCodGestImp->GetText().trimmed();
-    EdtDesCodGestImp->SetLookupValue(m_codGestImp);
-    m_syncing = false;
-}
-
-void TFormNewImp::EdtDesCodGestImpChange()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    m_codGestImp = EdtDesCodGestImp->LookupValue();
-    EdtCodGestImp->SetText(m_codGestImp);
-    m_syncing = false;
-}
+void TFormNewImp::EdtCodGestImpChange() { m_codGestImp = EdtCodGestImp->GetText().trimmed(); }
 
 void TFormNewImp::clearDestination()
 {
@@ -867,6 +825,7 @@ void TFormNewImp::showCommitment(const QString& idImp)
             OpenIfClosed(data->CfImpegni);
             data->CfImpegni->locate(L("IDIMP"), idImp.toLongLong());
             m_lockStampImp = Field(data->CfImpegni, "TMSLOCK");
+            OpenIfClosed(data->CFDettImp);
         }
     } else {
         CfImpegni->close();

@@ -105,8 +105,8 @@ public:
     void LAttoImpClick();
     void EdtIdAttoImpChange();
     void FramCapArtIdCapitoloChange();
+    // The code typed or chosen becomes the management code of the commitment.
     void EdtCodGestImpChange();
-    void EdtDesCodGestImpChange();
     void EdtDestChange();
     void EdtCapArtDestChange();
     void BtnDelClick();

@@ -46,6 +46,11 @@ void TFormNewImp::openLiquidationList(const QString& sql)
     CfLiq->setFilterSql(QString());
     CfLiq->setSql(sql);
     CfLiq->setLanguageFields({L("OGGETTO"), L("DESESTESA")});
+    // the views give the date as text and the amount in cents: the list shows a date and euros
+    if (!CfLiq->findField(L("DTALIQ")))
+        CfLiq->addField(L("DTALIQ"), FieldType::Date);
+    if (!CfLiq->findField(L("IMPINI")))
+        CfLiq->addField(L("IMPINI"), FieldType::Amount);
     if (CfLiq->findParam(L("ESER")))
         CfLiq->paramByName(L("ESER")).setValue(DBLKEser->LookupValue().toLongLong());
     CfLiq->open();

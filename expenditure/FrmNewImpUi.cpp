@@ -19,6 +19,7 @@
 #include "expenditure/FrameGenera.h"
 #include "expenditure/PanelCastelletto.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,27 +36,11 @@
 
 namespace corvan::expenditure {
 
+using namespace movements::dialogs;
+
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
-
-QLabel* Label(QWidget* parent, const char* name) { return Named(new QLabel(parent), name); }
-
-controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
-{
-    auto* c = Named(new controls::TCVDBLookupCombo(parent), name);
-    c->SetLookupTable(source);
-    c->SetLookupField(L(key));
-    c->SetSelected(shown);
-    return c;
-}
 
 } // namespace
 
@@ -103,7 +88,7 @@ QWidget* TFormNewImp::buildKindPage()
 {
     auto* page = Named(new QWidget(WizardPages), "TS1");
     auto* row = new QHBoxLayout(page);
-    Image1 = Label(page, "Image1");
+    Image1 = NewLabel(page, "Image1");
     Image1->setFixedSize(180, 330);
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::StyledPanel);
@@ -115,7 +100,7 @@ QWidget* TFormNewImp::buildKindPage()
 
     auto* right = new QVBoxLayout;
     auto* title = new QHBoxLayout;
-    fcLabel10 = Label(page, "fcLabel10");
+    fcLabel10 = NewLabel(page, "fcLabel10");
     QFont f = fcLabel10->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
@@ -126,7 +111,7 @@ QWidget* TFormNewImp::buildKindPage()
     right->addLayout(title);
     right->addSpacing(12);
 
-    LblTipoImp = Label(page, "LblTipoImp");
+    LblTipoImp = NewLabel(page, "LblTipoImp");
     LblTipoImp->setWordWrap(true);
     GBTipoImp = Named(new QGroupBox(page), "GBTipoImp");
     auto* gi = new QVBoxLayout(GBTipoImp);
@@ -137,7 +122,7 @@ QWidget* TFormNewImp::buildKindPage()
 
     GBTipoMand = Named(new QGroupBox(page), "GBTipoMand");
     auto* gm = new QVBoxLayout(GBTipoMand);
-    LblTipoMand = Label(GBTipoMand, "LblTipoMand");
+    LblTipoMand = NewLabel(GBTipoMand, "LblTipoMand");
     LblTipoMand->setWordWrap(true);
     RGTipoMand = Named(new controls::TCVRadioGroup(GBTipoMand), "RGTipoMand");
     gm->addWidget(LblTipoMand);
@@ -155,48 +140,48 @@ QWidget* TFormNewImp::buildHeaderPage()
     auto* row = new QHBoxLayout(page);
     GBTestata = Named(new QGroupBox(page), "GBTestata");
     auto* g = new QGridLayout(GBTestata);
-    LEserImp = Label(GBTestata, "LEserImp");
+    LEserImp = NewLabel(GBTestata, "LEserImp");
     EdtEserImp = Named(new controls::TCVEdit(GBTestata), "EdtEserImp");
     EdtEserImp->setMaxLength(4);
     EdtEserImp->setEnabled(false);
     EdtEserImp->setMaximumWidth(60);
-    LNumImp = Label(GBTestata, "LNumImp");
+    LNumImp = NewLabel(GBTestata, "LNumImp");
     EdtNumImp = Named(new controls::TCVEdit(GBTestata), "EdtNumImp");
     EdtNumImp->SetEditMask(L("999999999"));
     EdtNumImp->setMaxLength(9);
     EdtNumImp->SetMandatory(true);
     EdtNumImp->setMaximumWidth(100);
-    LDataImp = Label(GBTestata, "LDataImp");
+    LDataImp = NewLabel(GBTestata, "LDataImp");
     EdtDataImp = Named(new controls::TCVDBDateTime(GBTestata), "EdtDataImp");
     EdtDataImp->setEnabled(false);
-    LAttoImp = Label(GBTestata, "LAttoImp");
+    LAttoImp = NewLabel(GBTestata, "LAttoImp");
     EdtIdAttoImp = Named(new controls::TCVEdit(GBTestata), "EdtIdAttoImp");
     EdtIdAttoImp->hide();
     EdtAttoImp = Named(new controls::TCVMemo(GBTestata), "EdtAttoImp");
     EdtAttoImp->SetMultiLanguage(true);
     EdtAttoImp->setReadOnly(true);
     EdtAttoImp->setMaximumHeight(44);
-    LOggettoImp = Label(GBTestata, "LOggettoImp");
+    LOggettoImp = NewLabel(GBTestata, "LOggettoImp");
     MOggettoImp = Named(new controls::TCVMemo(GBTestata), "MOggettoImp");
     MOggettoImp->SetMultiLanguage(true);
     MOggettoImp->setMaximumHeight(52);
-    LImpImp = Label(GBTestata, "LImpImp");
+    LImpImp = NewLabel(GBTestata, "LImpImp");
     EdtImpImp = Named(new controls::TCVCurrencyEdit(GBTestata), "EdtImpImp");
     EdtImpImp->SetMandatory(true);
     EdtImpImp->setMaximumWidth(160);
 
-    LDest = Label(GBTestata, "LDest");
+    LDest = NewLabel(GBTestata, "LDest");
     EdtDest = Combo(GBTestata, "EdtDest", dm ? dm->DSDestUsoDest : nullptr, "IDDEST", {L("DESDEST\t40\tDestinazione")});
-    LCapArtDest = Label(GBTestata, "LCapArtDest");
+    LCapArtDest = NewLabel(GBTestata, "LCapArtDest");
     EdtCapArtDest = Combo(GBTestata, "EdtCapArtDest", dm ? dm->DsDestUsoCap : nullptr, "IDDESTUSO",
                           {L("CAPARTE\t20\tCap.\\Art."), L("UEBS\t10\tU.E.B.")});
     BtnDel = Named(new QToolButton(GBTestata), "BtnDel");
     BtnDel->setText(L("X"));
-    LDesCapArtDest = Label(GBTestata, "LDesCapArtDest");
+    LDesCapArtDest = NewLabel(GBTestata, "LDesCapArtDest");
     LDesCapArtDest->setWordWrap(true);
 
     FramCapArt = Named(new budget::TFramCapArt(dm ? dm->Session() : nullptr, dm ? dm->Proc() : nullptr, GBTestata), "FramCapArt");
-    LCodGestImp = Label(GBTestata, "LCodGestImp");
+    LCodGestImp = NewLabel(GBTestata, "LCodGestImp");
     EdtCodGestImp = Named(new controls::TCVEdit(GBTestata), "EdtCodGestImp");
     EdtCodGestImp->setMaxLength(4);
     EdtCodGestImp->setMaximumWidth(60);
@@ -260,7 +245,7 @@ QWidget* TFormNewImp::buildLiquidationPage()
     auto* head = new QVBoxLayout(GBHead);
 
     auto* year = new QHBoxLayout;
-    LblEserLiq = Label(GBHead, "LblEserLiq");
+    LblEserLiq = NewLabel(GBHead, "LblEserLiq");
     DBLKEser = Combo(GBHead, "DBLKEser", DSEser, "ESER", {L("ESER\t6\tEsercizio")});
     DBLKEser->setMaximumWidth(120);
     year->addWidget(LblEserLiq);
@@ -281,7 +266,7 @@ QWidget* TFormNewImp::buildLiquidationPage()
     DBTreeCDR->SetDataSource(DSLiqCDR, {L("NUMCDR"), L("DESCDR")});
     cdr->addWidget(DBTreeCDR, 1);
     auto* code = new QHBoxLayout;
-    auto* lcode = Label(TSCDR, "LCdRLiq");
+    auto* lcode = NewLabel(TSCDR, "LCdRLiq");
     TrCaption(lcode, QT_TR_NOOP("Codice"), tr);
     EdtCdRLiq = Named(new controls::TCVEdit(TSCDR), "EdtCdRLiq");
     EdtCdRLiq->setMaximumWidth(60);
@@ -297,16 +282,16 @@ QWidget* TFormNewImp::buildLiquidationPage()
     auto* list = new QVBoxLayout;
     GBRicerca = Named(new QGroupBox(GBHead), "GBRicerca");
     auto* search = new QHBoxLayout(GBRicerca);
-    auto* lnum = Label(GBRicerca, "LNumFlt");
+    auto* lnum = NewLabel(GBRicerca, "LNumFlt");
     TrCaption(lnum, QT_TR_NOOP("Numero"), tr);
     EdtNumFlt = Named(new controls::TCVEdit(GBRicerca), "EdtNumFlt");
     EdtNumFlt->SetEditMask(L("999999999"));
     EdtNumFlt->setMaxLength(9);
     EdtNumFlt->setMaximumWidth(90);
-    auto* ldata = Label(GBRicerca, "LDataFlt");
+    auto* ldata = NewLabel(GBRicerca, "LDataFlt");
     TrCaption(ldata, QT_TR_NOOP("Data"), tr);
     EdtDataFlt = Named(new controls::TCVDBDateTime(GBRicerca), "EdtDataFlt");
-    auto* limp = Label(GBRicerca, "LImpLiq");
+    auto* limp = NewLabel(GBRicerca, "LImpLiq");
     TrCaption(limp, QT_TR_NOOP("Importo"), tr);
     EdtImpLiq = Named(new controls::TCVCurrencyEdit(GBRicerca), "EdtImpLiq");
     EdtImpLiq->setMaximumWidth(130);
@@ -321,7 +306,7 @@ QWidget* TFormNewImp::buildLiquidationPage()
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setMinimumHeight(140);
     list->addWidget(DBGrid, 1);
-    PnlEmpty = Label(GBHead, "PnlEmpty");
+    PnlEmpty = NewLabel(GBHead, "PnlEmpty");
     PnlEmpty->setAlignment(Qt::AlignCenter);
     PnlEmpty->setStyleSheet(L("font-weight: bold; color: #000080;"));
     list->addWidget(PnlEmpty);
@@ -333,14 +318,14 @@ QWidget* TFormNewImp::buildLiquidationPage()
     auto* shown = Named(new QGroupBox(page), "GBLiq");
     auto* s = new QGridLayout(shown);
     const auto caption = [shown](const char* name, const char* text) {
-        QLabel* l = Label(shown, name);
+        QLabel* l = NewLabel(shown, name);
         TrCaption(l, text, tr);
         return l;
     };
-    DBEserLiq = Label(shown, "DBEserLiq");
-    DBNumLiq = Label(shown, "DBNumLiq");
-    DBDataLiq = Label(shown, "DBDataLiq");
-    DBImpLiq = Label(shown, "DBImpLiq");
+    DBEserLiq = NewLabel(shown, "DBEserLiq");
+    DBNumLiq = NewLabel(shown, "DBNumLiq");
+    DBDataLiq = NewLabel(shown, "DBDataLiq");
+    DBImpLiq = NewLabel(shown, "DBImpLiq");
     DBAttoLiq = Named(new controls::TCVMemo(shown), "DBAttoLiq");
     DBOggettoLiq = Named(new controls::TCVMemo(shown), "DBOggettoLiq");
     for (controls::TCVMemo* m : {DBAttoLiq, DBOggettoLiq}) {

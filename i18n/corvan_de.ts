@@ -8899,6 +8899,265 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormNewImp</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Inserimento Mandato</source>
+        <translation>Eingabe Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Inserimento Impegno</source>
+        <translation>Eingabe Zweckbindung</translation>
+    </message>
+    <message>
+        <source> Tipologia Impegno </source>
+        <translation> Art der Zweckbindung </translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per l&apos; impegno : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Eingabe der Zweckbindung : die Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Impegno con generazione automatica del mandato</source>
+        <translation>Zweckbindung mit automatischer Erstellung der Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Impegno con generazione automatica della liquidazione</source>
+        <translation>Zweckbindung mit automatischer Erstellung der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Prenotazione d&apos; impegno</source>
+        <translation>Vormerkung der Zweckbindung</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per la generazione di mandati : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Erstellung von Zahlungsanordnungen : die Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Tipologia Mandato </source>
+        <translation> Art der Zahlungsanordnung </translation>
+    </message>
+    <message>
+        <source>Mandato da liquidazione esistente</source>
+        <translation>Zahlungsanordnung aus bestehender Liquidierung</translation>
+    </message>
+    <message>
+        <source>Mandato con generazione automatica dell&apos;impegno</source>
+        <translation>Zahlungsanordnung mit automatischer Erstellung der Zweckbindung</translation>
+    </message>
+    <message>
+        <source> Testata Mandato </source>
+        <translation> Kopf der Zahlungsanordnung </translation>
+    </message>
+    <message>
+        <source> Testata Impegno </source>
+        <translation> Kopf der Zweckbindung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale </source>
+        <translation>Anfangsbetrag </translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cap.\Art.</source>
+        <translation>Kap.\Art.</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Cod.Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Beginndatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source> Testata Liquidazione </source>
+        <translation> Kopf der Liquidierung </translation>
+    </message>
+    <message>
+        <source>  Liquidazione dell&apos; anno : </source>
+        <translation>  Liquidierung des Jahres : </translation>
+    </message>
+    <message>
+        <source>Centri di Responsabilita&apos;</source>
+        <translation>Verantwortungszentren</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Liquidazione</source>
+        <translation>Liquidierung</translation>
+    </message>
+    <message>
+        <source>non selezionata</source>
+        <translation>nicht ausgewählt</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Generazione Mandato</source>
+        <translation>Erstellung Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Generazione Liquidazione</source>
+        <translation>Erstellung Liquidierung</translation>
+    </message>
+    <message>
+        <source>Generazione impossibile : disponibilità non presente.</source>
+        <translation>Erstellung unmöglich : keine Verfügbarkeit vorhanden.</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Mandati Passo - </source>
+        <translation>Assistent Zahlungsanordnungen Schritt - </translation>
+    </message>
+    <message>
+        <source>Autocomposizione Impegni Passo - </source>
+        <translation>Assistent Zweckbindungen Schritt - </translation>
+    </message>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Numero :</source>
+        <translation>Nummer :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Importo :</source>
+        <translation>Betrag :</translation>
+    </message>
+    <message>
+        <source>Centro :</source>
+        <translation>Zentrum :</translation>
+    </message>
+    <message>
+        <source>Resp. :</source>
+        <translation>Verantw. :</translation>
+    </message>
+    <message>
+        <source>Capitolo :</source>
+        <translation>Kapitel :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormNewLiq</name>
     <message>
         <source>Autocomposizione Liquidazioni Passo -  %1</source>
@@ -9023,6 +9282,117 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Si sta per inserire una liquidazione con la generazione automatica del mandato.</source>
         <translation>Es wird eine Liquidation mit automatischer Erstellung der Zahlungsanordnung eingegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFrameDettImp</name>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>K.-St.</translation>
+    </message>
+    <message>
+        <source>Calcolatrice</source>
+        <translation>Taschenrechner</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Dettaglio del creditore</source>
+        <translation>Detail des Gläubigers</translation>
+    </message>
+    <message>
+        <source>Anagrafica</source>
+        <translation>Stammdaten</translation>
+    </message>
+    <message>
+        <source>Anagrafica creditori</source>
+        <translation>Stammdaten der Gläubiger</translation>
+    </message>
+    <message>
+        <source>Automatico</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Spesa a calcolo</source>
+        <translation>Ausgabe nach Berechnung</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Inserimento Imputazione</source>
+        <translation>Eingabe Zuordnung</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>- Imp. impegnato</source>
+        <translation>- Zweckgeb. Betrag</translation>
+    </message>
+    <message>
+        <source>- Da liquidare :</source>
+        <translation>- Zu liquidieren :</translation>
+    </message>
+    <message>
+        <source>- Da mandare :</source>
+        <translation>- Anzuweisen :</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Attenzione : Campi obbligatori non inseriti o errati</source>
+        <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
     </message>
 </context>
 <context>
@@ -9401,6 +9771,289 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>A</source>
         <translation>Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TPanelCastelletto</name>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B.        :</source>
+        <translation>G.H.E.        :</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Titolo          :</source>
+        <translation>Titel          :</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Funzione    :</source>
+        <translation>Funktion    :</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Servizio      :</source>
+        <translation>Dienst      :</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Intervento :</source>
+        <translation>Maßnahme :</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>Voce Econ. :</source>
+        <translation>Wirtsch. Posten :</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118 :</source>
+        <translation>G.H.E. 118 :</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Missione     :</source>
+        <translation>Mission     :</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Programma:</source>
+        <translation>Programm:</translation>
+    </message>
+    <message>
+        <source>Titolo         :</source>
+        <translation>Titel         :</translation>
+    </message>
+    <message>
+        <source>Macroaggr</source>
+        <translation>Makroaggr.</translation>
+    </message>
+    <message>
+        <source>Macroaggr :</source>
+        <translation>Makroaggr. :</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Stanziato -----------------------------</source>
+        <translation>Veranschlagt -----------------------------</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Aumento --------------------</source>
+        <translation>Änd. Erhöhung --------------------</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione ---------------</source>
+        <translation>Änd. Minderung ---------------</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale ---------------------</source>
+        <translation>Aktueller Ansatz ---------------------</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato</source>
+        <translation>Bereits zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Tot. già impegnato -----------------------</source>
+        <translation>Bereits zweckgebunden -----------------------</translation>
+    </message>
+    <message>
+        <source>Disp. ad imp. sul Capitolo</source>
+        <translation>Frei zur Zweckb. auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Disp. ad imp. sul Capitolo -----</source>
+        <translation>Frei zur Zweckb. auf dem Kapitel -----</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa ------</source>
+        <translation>Berichtigte Kasse ------</translation>
+    </message>
+    <message>
+        <source>Imp. iniziale dell&apos; impegno</source>
+        <translation>Anfangsbetrag der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Imp. iniziale dell&apos; impegno  --------</source>
+        <translation>Anfangsbetrag der Zweckbindung  --------</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati</source>
+        <translation>Summe zugeordnete Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. impegni imputati -------------</source>
+        <translation>Summe zugeordnete Zweckb. -------------</translation>
+    </message>
+    <message>
+        <source>Tot. storni Impegno</source>
+        <translation>Summe Kürzungen der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. variazioni Impegno -------</source>
+        <translation>Summe Änderungen der Zweckbindung -------</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno</source>
+        <translation>Verfügbarkeit der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; impegno ---------------</source>
+        <translation>Verfügbarkeit der Zweckbindung ---------------</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi</source>
+        <translation>Summe ausgestellte Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mandati emessi ----------</source>
+        <translation>Summe ausgestellte Anw. ----------</translation>
+    </message>
+    <message>
+        <source>Tot. mandati da emettere</source>
+        <translation>Summe auszustellende Anw.</translation>
+    </message>
+    <message>
+        <source>Tot. mandati da emettere --------</source>
+        <translation>Summe auszustellende Anw. --------</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno</source>
+        <translation>Summe Kassenbelege der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Tot. B.E.C. Impegno --------------</source>
+        <translation>Summe Kassenbelege der Zweckbindung --------------</translation>
+    </message>
+    <message>
+        <source>su capitolo</source>
+        <translation>auf Kapitel</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Assestato  ------------------------------</source>
+        <translation>Summe berichtigt  ------------------------------</translation>
+    </message>
+    <message>
+        <source>Totale Impegnato</source>
+        <translation>Summe zweckgebunden</translation>
+    </message>
+    <message>
+        <source>Totale Impegnato --------------------</source>
+        <translation>Summe zweckgebunden --------------------</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Impegnare</source>
+        <translation>Frei zur Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Impegnare  ------------------------------</source>
+        <translation>Frei zur Zweckbindung  ------------------------------</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; impegno corrente</source>
+        <translation>Summen der aktuellen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Totale destinato:</source>
+        <translation>Summe zweckbestimmt:</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
     </message>
 </context>
 <context>

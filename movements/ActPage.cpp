@@ -110,24 +110,7 @@ TActPage::TActPage(TDMGestGenerale* dm, const char* groupCaption, QWidget* paren
 
     // each code edit and its combo follow each other
     const auto pair = [this](controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, void (TActPage::*after)()) {
-        connect(edit, &QLineEdit::textChanged, this, [=, this] {
-            if (m_syncing)
-                return;
-            m_syncing = true;
-            combo->SetLookupValue(edit->GetText().trimmed());
-            m_syncing = false;
-            if (after)
-                (this->*after)();
-        });
-        connect(combo, &controls::TCVDBLookupCombo::OnChange, this, [=, this] {
-            if (m_syncing)
-                return;
-            m_syncing = true;
-            edit->SetText(combo->LookupValue());
-            m_syncing = false;
-            if (after)
-                (this->*after)();
-        });
+        dialogs::MirrorCodeAndCombo(this, edit, combo, m_syncing, [this, after] { (this->*after)(); });
     };
     pair(EdtTipoAtto, CBTipoAtto, &TActPage::typeChosen);
     pair(EdtCDR, CBCDR, &TActPage::centreChanged);

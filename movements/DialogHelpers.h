@@ -4,8 +4,10 @@
 
 #include "core/base/Amount.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/DataSet.h"
 
 #include <QBoxLayout>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace corvan::movements::dialogs {
 
@@ -63,6 +66,40 @@ inline controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDat
     c->SetLookupField(QString::fromLatin1(key));
     c->SetSelected(shown);
     return c;
+}
+
+// A code edit and its look-up combo follow each other both ways: typing a code positions the combo,
+// a choice in the combo writes its code. `syncing` keeps the echo of one from coming back;
+// `changed` runs after a change of either side.
+inline void MirrorCodeAndCombo(QObject* owner, controls::TCVEdit* edit, controls::TCVDBLookupCombo* combo, bool& syncing,
+                               std::function<void()> changed = {})
+{
+    QObject::connect(edit, &QLineEdit::textChanged, owner, [edit, combo, &syncing, changed] {
+        if (syncing)
+            return;
+        syncing = true;
+        combo->SetLookupValue(edit->GetText().trimmed());
+        syncing = false;
+        if (changed)
+            changed();
+    });
+    QObject::connect(combo, &controls::TCVDBLookupCombo::OnChange, owner, [edit, combo, &syncing, changed] {
+        if (syncing)
+            return;
+        syncing = true;
+        edit->SetText(combo->LookupValue());
+        syncing = false;
+        if (changed)
+            changed();
+    });
+}
+
+// A widget with its object name, as the layouts build them.
+template <class T>
+T* Named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
 }
 
 inline QLabel* NewLabel(QWidget* parent, const char* name)

@@ -1,6 +1,7 @@
 #include "movements/FrmAttiWord.h"
 
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
@@ -41,12 +42,7 @@ namespace {
 
 const QString Columns = QStringLiteral("Dirigente;Capitoli;DesCDR;EdtNumAtto;EdtDataAtto;MOggetto");
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using dialogs::Named;
 
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {

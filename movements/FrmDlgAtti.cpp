@@ -528,4 +528,19 @@ int TFormDlgAtti::ShowForm(qint64& IdAtto)
     return result;
 }
 
+bool ChooseAct(controls::TCVEdit* idEdit, const std::function<void()>& again)
+{
+    qint64 id = 0;
+    if (TFormDlgAtti::ShowForm(id) != QDialog::Accepted)
+        return false;
+    const QString text = QString::number(id);
+    if (idEdit->GetText().trimmed() == text) {
+        if (again)
+            again();
+    } else {
+        idEdit->SetText(text);
+    }
+    return true;
+}
+
 } // namespace corvan::movements

@@ -92,4 +92,8 @@ private:
     bool m_syncing = false;
 };
 
+// Opens the dialog and puts the act chosen into `idEdit`; when it is the act already there, `again`
+// runs, as the edit's change would not. False when the dialog was cancelled.
+bool ChooseAct(controls::TCVEdit* idEdit, const std::function<void()>& again);
+
 } // namespace corvan::movements

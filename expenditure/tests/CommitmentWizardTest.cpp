@@ -14,6 +14,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/table/DataSetHelpers.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "creditors/FramCredDeb.h"
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
@@ -22,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +36,11 @@ namespace corvan::expenditure::testing {
 
 class CommitmentWizardTest : public GestSpesaFormTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        GestSpesaFormTest::SetUpTestSuite();
+        db::RegisterInvoicesDatabase();
+    }
     void SetUp() override
     {
         GestSpesaFormTest::SetUp();
@@ -42,6 +50,9 @@ protected:
         exec(L("UPDATE CFATTI SET CODCDR = ? WHERE IDATTO = ?"), {codCdr.toLongLong(), act.toLongLong()});
         // a chapter the chapter frame can fix: its item and its multi-year flag
         exec(L("UPDATE CFCAPITOLIPEG SET CODVOCE = '201', FLCOPFPLUR = 'N' WHERE IDCAPITOLO = ?"), {kChapter});
+        // orders without a management code are confirmed without asking
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLSIOPE'"));
+        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES ('FLSIOPE', 'N', 0, 1)"));
     }
     void TearDown() override
     {
@@ -114,6 +125,43 @@ protected:
         detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 202}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 2}, {L("IMPINI"), qint64(5000)}});
     }
 
+    // Every row of the generation page taken in, one order generated and confirmed.
+    void generateAndConfirm(TFormNewImp* w)
+    {
+        TFrameGenera* g = w->FrameGenera;
+        ASSERT_GT(g->TreeN->topLevelItemCount(), 0);
+        g->BtnSelezionaTuttiClick();
+        g->GenerateClick(false);
+        ASSERT_TRUE(g->Generated());
+        EXPECT_FALSE(w->BtnAnnulla->isEnabled()) << "no cancelling a provisional generation";
+        EXPECT_FALSE(w->BtnPrior->isEnabled());
+        g->BtnConfermaGenClick();
+    }
+    qint64 staging() { return cents(L("SELECT COUNT(*) FROM CFGENERALIQMAND WHERE CODSES = ?"), {body->sessionCode()}); }
+    qint64 stagingFromLiquidations() { return cents(L("SELECT COUNT(*) FROM CFGENERAMAND WHERE CODSES = ?"), {body->sessionCode()}); }
+    // The wizard through its open procedure; the driver runs the shown form.
+    int run(QString& idImp, QString& resultId, int generation, int mode, std::function<void(TFormNewImp&)> steps = {}, bool* shown = nullptr)
+    {
+        TFormNewImp::SetDriver([&](TFormNewImp& w) {
+            if (shown)
+                *shown = true;
+            if (steps)
+                steps(w);
+            return w.result();
+        });
+        return TFormNewImp::ShowForm(idImp, resultId, generation, mode, false);
+    }
+
+    // A picture of the wizard for a look, when CORVAN_SHOT_DIR names a folder.
+    static void shot(QWidget* w, const char* name)
+    {
+        const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(L(name) + L(".png")));
+    }
+
     std::unique_ptr<TFormNewImp> wizard;
 };
 
@@ -163,6 +211,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_FALSE(w->BtnFine->isEnabled());
     EXPECT_TRUE(w->GBTipoImp->isVisibleTo(w));
     EXPECT_FALSE(w->GBTipoMand->isVisibleTo(w));
+    shot(w, "wizard-ts1");
     w->BtnNext->click();
     ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
     EXPECT_EQ(w->windowTitle(), L("Autocomposizione Impegni Passo - 2"));
@@ -171,6 +220,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_EQ(w->EdtDataImp->Date(), QDate::currentDate());
     EXPECT_FALSE(w->BtnNext->isEnabled()) << "the header is not complete";
     fillHeader(w);
+    shot(w, "wizard-ts2");
     EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
     EXPECT_EQ(w->PCastelletto->EdtDisImp->GetAmount().cents(), 85000);
     ASSERT_TRUE(w->BtnNext->isEnabled());
@@ -214,6 +264,7 @@ TEST_F(CommitmentWizardTest, KindImpegnoWritesTheHeaderLockedThenItsDetailsAndFi
     EXPECT_EQ(d->DBTreeDeb->NodeCount(), 1);
     EXPECT_EQ(w->PCastelletto->LTotImpImp->GetAmount().cents(), 30000) << "the totals read again";
     EXPECT_TRUE(w->BtnFine->isEnabled());
+    shot(w, "wizard-ts3");
 
     // "Modifica" of the row through its Alert
     d->BtnUpdImp->click();
@@ -469,6 +520,9 @@ TEST_F(CommitmentWizardTest, PaymentOrdersFromALiquidationChooseItOnItsPageAndHo
     EXPECT_EQ(w->IdLiq(), L("202"));
     EXPECT_TRUE(w->BtnNext->isEnabled());
     EXPECT_FALSE(w->PnlEmpty->isVisibleTo(w));
+    EXPECT_EQ(w->DBImpLiq->text(), FormatCurrency(Amount::fromCents(5000)));
+    EXPECT_EQ(w->DBDataLiq->text(), QDate::fromString(date("03-02"), Qt::ISODate).toString(L("dd/MM/yyyy")));
+    shot(w, "wizard-ts4");
 
     // the search: every value bound, an unknown number leaves the list empty
     const struct {
@@ -565,6 +619,188 @@ TEST_F(CommitmentWizardTest, TheExpenditureFormShowsTheCommitmentTheWizardMadeAn
     f->NewImpClick();
     EXPECT_EQ(f->EdtNumImp->GetText(), L("702"));
     EXPECT_EQ(table::CurrentFieldText(f->CurrentDataSet(), "NUMIMP"), L("702")) << "the list stands on the commitment shown";
+}
+
+TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewCommitment)
+{
+    const struct {
+        int mode, kind;
+        const char* step;
+        bool paymentOrders;
+    } cases[] = {{4, 1, "Autocomposizione Impegni Passo - 4", true},
+                 {4, 2, "Autocomposizione Impegni Passo - 4", false},
+                 {6, 1, "Autocomposizione Mandati Passo - 4", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
+        form.reset();
+        open(c.mode);
+        QString idImp, resultId;
+        const int result = run(idImp, resultId, 0, c.mode, [&](TFormNewImp& w) {
+            (c.mode == 6 ? w.RGTipoMand : w.RGTipoImp)->SetItemIndex(c.kind);
+            w.BtnNext->click();
+            fillHeader(&w);
+            w.BtnNext->click();
+            ASSERT_EQ(w.WizardPages->currentWidget(), w.TS3);
+            ASSERT_TRUE(addDetail(&w, 30000));
+            EXPECT_FALSE(w.BtnFine->isEnabled());
+            ASSERT_TRUE(w.BtnNext->isEnabled());
+            w.BtnNext->click();
+            ASSERT_EQ(w.WizardPages->currentWidget(), w.TS5);
+            EXPECT_EQ(w.windowTitle(), L(c.step));
+            EXPECT_EQ(w.FrameGenera->KindCode(), c.paymentOrders ? L("E") : L("L"));
+            EXPECT_GT(staging(), 0) << "the staging rows of the session";
+            EXPECT_FALSE(w.BtnFine->isEnabled()) << "nothing confirmed yet";
+            EXPECT_FALSE(w.BtnNext->isEnabled()) << "the last page";
+            if (c.kind == 1 && c.mode == 4)
+                shot(&w, "wizard-ts5");
+            generateAndConfirm(&w);
+        });
+        EXPECT_EQ(result, 1) << "the confirmation ends the run";
+        ASSERT_FALSE(idImp.isEmpty());
+        EXPECT_TRUE(otherSessionLocks(idImp.toLongLong()).isEmpty()) << "the commitment's lock went back";
+        ASSERT_FALSE(resultId.isEmpty());
+        const qint64 liquidations = cents(L("SELECT COUNT(*) FROM CFLIQUIDAZIONI WHERE IDIMP = ?"), {idImp.toLongLong()});
+        const qint64 orders = cents(L("SELECT COUNT(*) FROM CFMANDATI WHERE IDIMP = ?"), {idImp.toLongLong()});
+        EXPECT_EQ(liquidations, 1);
+        EXPECT_EQ(orders, c.paymentOrders ? 1 : 0);
+        if (c.mode == 6) {
+            // the caller receives the payment order made from the liquidation confirmed
+            EXPECT_EQ(value(L("SELECT IDIMP FROM CFMANDATI WHERE IDMAND = ?"), {resultId.toLongLong()}), idImp);
+        } else {
+            EXPECT_EQ(value(L("SELECT IDIMP FROM CFLIQUIDAZIONI WHERE IDLIQ = ?"), {resultId.toLongLong()}), idImp);
+        }
+        EXPECT_EQ(staging(), 0);
+    }
+}
+
+TEST_F(CommitmentWizardTest, LeavingTheGenerationPageDeletesItsStagingAndAnnullaThereTheCommitment)
+{
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->RGTipoImp->SetItemIndex(2);
+    w->BtnNext->click();
+    fillHeader(w);
+    w->BtnNext->click();
+    ASSERT_TRUE(addDetail(w, 30000));
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS5);
+    ASSERT_GT(staging(), 0);
+    ASSERT_TRUE(w->BtnPrior->isEnabled());
+    w->BtnPrior->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+    EXPECT_EQ(staging(), 0) << "back from the page deleted the staging rows";
+    EXPECT_EQ(details(w->IdImp()), 1) << "the details stay";
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS5);
+    EXPECT_GT(staging(), 0);
+    const QString id = w->IdImp();
+    w->BtnAnnulla->click();
+    EXPECT_EQ(w->result(), 2);
+    EXPECT_EQ(staging(), 0);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFIMPEGNI WHERE IDIMP = ?"), {id.toLongLong()}), L("0"));
+}
+
+TEST_F(CommitmentWizardTest, TheGenerationFlagOpensOnTheGenerationPageOrSaysThereIsNothingToGenerate)
+{
+    // commitment 102 fully liquidated, liquidation 201 fully ordered
+    head("CFIMPEGNI", "IDIMP", 102, {{L("NUMIMP"), 702}, {L("DTAIMP"), date("02-02")}, {L("IMPINI"), qint64(5000)}});
+    detail("CFDETTIMPEGNI", {{L("IDIMP"), 102}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(5000)}});
+    head("CFLIQUIDAZIONI", "IDLIQ", 203, {{L("NUMLIQ"), 703}, {L("DTALIQ"), date("03-03")}, {L("IDIMP"), 102}, {L("IMPINI"), qint64(5000)}});
+    detail("CFDETTLIQUIDAZIONI", {{L("IDLIQ"), 203}, {L("NUMDETTLIQ"), 1}, {L("IDIMP"), 102}, {L("NUMDETTIMP"), 1}, {L("IMPINI"), qint64(5000)}});
+    liquidationToOrder();
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    const struct {
+        int mode;
+        const char* source; // the commitment passed in, or the liquidation current in the form
+        bool available;
+        const char* caption;
+    } cases[] = {{4, "102", false, "Generazione Liquidazione"}, {6, "201", false, "Generazione Mandato"},
+                 {4, "101", true, "Generazione Liquidazione"}, {6, "202", true, "Generazione Mandato"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.source);
+        if (c.mode == 6) {
+            data->CfLiquidazioni->close();
+            data->CfLiquidazioni->open();
+            ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), L(c.source).toLongLong()));
+            ASSERT_EQ(f->CurrentIdLiq(), L(c.source));
+        }
+        boxes.clear();
+        bool shown = false;
+        QString idImp = c.mode == 4 ? L(c.source) : L("101"), resultId = L("stale");
+        const int result = run(idImp, resultId, 1, c.mode, [&](TFormNewImp& w) {
+            EXPECT_EQ(w.WizardPages->currentWidget(), w.TS5);
+            EXPECT_EQ(w.windowTitle(), L(c.caption));
+            EXPECT_FALSE(w.BtnNext->isVisibleTo(&w));
+            EXPECT_FALSE(w.BtnPrior->isVisibleTo(&w));
+            generateAndConfirm(&w);
+        }, &shown);
+        EXPECT_EQ(shown, c.available);
+        if (!c.available) {
+            EXPECT_EQ(result, 2);
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, L("Generazione impossibile : disponibilità non presente."));
+            EXPECT_EQ(boxes.last().caption, L(c.caption));
+            EXPECT_EQ(boxes.last().buttons, int(BtnOk));
+            EXPECT_TRUE(resultId.isEmpty()) << "what the caller passed is ignored";
+            continue;
+        }
+        EXPECT_EQ(result, 1);
+        ASSERT_FALSE(resultId.isEmpty());
+        if (c.mode == 4)
+            EXPECT_EQ(value(L("SELECT IDIMP FROM CFLIQUIDAZIONI WHERE IDLIQ = ?"), {resultId.toLongLong()}), L("101"));
+        else
+            EXPECT_EQ(value(L("SELECT IDLIQ FROM CFMANDATI WHERE IDMAND = ?"), {resultId.toLongLong()}), L("202"));
+        EXPECT_EQ(staging() + stagingFromLiquidations(), 0);
+    }
+}
+
+TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentMovementAndShowWhatItMade)
+{
+    liquidationToOrder();
+    TFormGestSpesa* f = open(4);
+    showMovement("NUMIMP", 701);
+    ASSERT_TRUE(f->BtnGenLiq->isEnabled());
+    QList<TFormGestSpesa::WizardCall> calls;
+    TFormGestSpesa::RegisterWizard(L("TFormNewImp.ShowForm"), [&](TFormGestSpesa::WizardCall& call) {
+        calls << call;
+        call.resultId = call.mode == 4 ? L("202") : L("301");
+        return 1;
+    });
+    f->BtnGenLiq->click();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.last().id, L("101"));
+    EXPECT_EQ(calls.last().generation, 1);
+    EXPECT_EQ(calls.last().mode, 4);
+    EXPECT_EQ(table::CurrentFieldText(data->CfLiquidazioni, "IDLIQ"), L("202")) << "the liquidation made is shown";
+    ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), 201));
+    ASSERT_TRUE(f->btnGenMan->isEnabled());
+    f->btnGenMan->click();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls.last().mode, 6);
+    EXPECT_EQ(calls.last().generation, 1);
+    EXPECT_EQ(table::CurrentFieldText(data->CfMandati, "IDMAND"), L("301"));
+}
+
+TEST_F(CommitmentWizardTest, TheSidePictureComesFromTheProgramsFolderAndItsAbsenceIsNoFault)
+{
+    QDir folder(QCoreApplication::applicationDirPath());
+    const QString file = folder.filePath(L("Immagini/AutoComposizione.jpg"));
+    const bool existed = QFile::exists(file);
+    if (!existed) {
+        auto w = std::make_unique<TFormNewImp>();
+        EXPECT_TRUE(w->Image1->pixmap().isNull());
+        folder.mkpath(L("Immagini"));
+        QImage picture(18, 33, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        ASSERT_TRUE(picture.save(file, "JPG"));
+    }
+    auto w = std::make_unique<TFormNewImp>();
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
+    if (!existed) {
+        QFile::remove(file);
+        folder.rmdir(L("Immagini"));
+    }
 }
 
 } // namespace corvan::expenditure::testing
