@@ -1,10 +1,14 @@
-// The figures of one commitment that the petty-cash summary shows: what its details hold, what the
-// petty-cash vouchers charged on it spent, its variations, the payment orders issued on it and those
-// its liquidations still wait for. Annulled movements count for nothing.
+// The figures of one commitment that its summaries show: what its details hold, what the petty-cash
+// vouchers charged on it spent, its variations, what is still free of it, the payment orders issued on
+// it and those its liquidations still wait for. Annulled movements count for nothing.
 
 #include "database/engine/Function.h"
+#include "database/expenditure/ChapterPosition.h"
 #include "database/engine/Sql.h"
 #include "database/expenditure/MovementSql.h"
+
+#include <QSqlQuery>
+#include <vector>
 
 namespace corvan::db {
 
@@ -48,13 +52,51 @@ void RegisterCommitmentTotalsFunction()
                                                       "WHERE zh.DTAANN IS NULL AND zl.IDIMP = ?")
                                                         .arg(Ordered(S("zl.IDLIQ"), S("zl.NUMDETTLIQ"))),
                 { *id }));
+            const Amount initial = Cents(sql.scalar(S("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), { *id }));
             c.setOutput(S("TOTIMP"), imputed.toWireText());
             c.setOutput(S("TOTBEC"), vouchers.toWireText());
             c.setOutput(S("TOTSTORNI"), variations.toWireText());
-            // the details with their variations, less what vouchers and orders took of them
-            c.setOutput(S("DISPIMP"), (imputed - vouchers - issued).toWireText());
+            // what is still free for new details or vouchers: the commitment with its variations, less
+            // what its details hold and what vouchers took of it (orders draw on the details)
+            c.setOutput(S("DISPIMP"), (initial + variations - imputed - vouchers).toWireText());
             c.setOutput(S("TOTMANDEM"), issued.toWireText());
             c.setOutput(S("TOTMANDDAEM"), toIssue.toWireText());
+            return 1;
+        });
+}
+
+void RegisterCostCentreTotalsFunction()
+{
+    // A cost centre's figures in the chapter's year: what the expenditure chapters of the year that it is
+    // the centre of have appropriated, what the commitment details charged to it hold, and the rest.
+    RegisterFunction(S("pkGestSpeseImp"), S("fnCFImpegniTotCdC"),
+        { In(S("IDCAPITOLO"), ParamType::Integer), In(S("CODCDC")), Out(S("TOTASS")), Out(S("TOTIMP")), Out(S("DISPIMP")) },
+        [](CallContext& c) {
+            SqlRunner& sql = c.sql();
+            const std::optional<qint64> chapter = c.integer(S("IDCAPITOLO"));
+            const QString cdc = c.text(S("CODCDC")).trimmed();
+            if (!chapter || cdc.isEmpty())
+                return c.fail(S("Indicare il capitolo e il centro di costo."));
+            const QVariant year = sql.scalar(S("SELECT ESER FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ? AND APP = 'S'"), { *chapter });
+            if (year.isNull())
+                return c.fail(S("Il capitolo %1 non esiste o non è di spesa.").arg(*chapter));
+            Amount assigned;
+            std::vector<qint64> chapters;
+            QSqlQuery q = sql.query(S("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'S' AND CODCDC = ?"), { year, cdc });
+            while (q.next())
+                chapters.push_back(q.value(0).toLongLong());
+            for (const qint64 id : chapters)
+                if (const auto p = ReadChapterPosition(sql, id, ChapterTotal::Commitments))
+                    assigned += p->appropriation + p->increases - p->decreases;
+            using namespace movementsql;
+            const Amount committed = Cents(sql.scalar(
+                S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd JOIN CFIMPEGNI zi ON zi.IDIMP = zd.IDIMP "
+                  "WHERE zi.ESER = ? AND zi.DTAANN IS NULL AND zd.CODCDC = ?")
+                    .arg(CommitmentDetailAmount(S("zd"))),
+                { year, cdc }));
+            c.setOutput(S("TOTASS"), assigned.toWireText());
+            c.setOutput(S("TOTIMP"), committed.toWireText());
+            c.setOutput(S("DISPIMP"), (assigned - committed).toWireText());
             return 1;
         });
 }

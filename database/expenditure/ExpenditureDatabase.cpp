@@ -12,6 +12,7 @@ namespace corvan::db {
 void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
+void RegisterCostCentreTotalsFunction();
 void RegisterExpenditureSessionViews();
 void RegisterGenerationStagingFunctions();
 void RegisterGenerationOrderFunctions();
@@ -43,6 +44,7 @@ void RegisterExpenditureDatabase()
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
+        RegisterCostCentreTotalsFunction();
         RegisterExpenditureSessionViews();
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();

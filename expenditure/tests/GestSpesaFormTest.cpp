@@ -137,7 +137,7 @@ TEST_F(GestSpesaFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGi
     showMovement("NUMIMP", 701);
     f->BtnModifica->click();
     ASSERT_EQ(f->FormMode, L("MODIFICA"));
-    boxes.push(BtnNo);
+    boxes.push(ResultNo);
     f->close();
     ASSERT_GE(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, L("Sicuro di voler abbandonare ?"));
@@ -146,7 +146,7 @@ TEST_F(GestSpesaFormTest, ClosingInModificaAsksAndStaysOpenUnlessConfirmedThenGi
     EXPECT_EQ(f->FormMode, L("MODIFICA"));
     EXPECT_FALSE(otherSessionLocks(101).isEmpty());
 
-    boxes.push(BtnSi);
+    boxes.push(ResultYes);
     f->close();
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(otherSessionLocks(101).isEmpty());

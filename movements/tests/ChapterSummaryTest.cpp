@@ -238,8 +238,9 @@ TEST_F(ChapterSummaryTest, TheCashPageShowsTheBoxsPositionInTheYear)
 
 TEST_F(ChapterSummaryTest, TheCommitmentPageShowsWhatItsDetailsVouchersAndOrdersMakeOfIt)
 {
-    // details of 600,00 (raised by 50,00) and 400,00; a voucher of 120,00 charged on it; 300,00 liquidated,
-    // of which 200,00 ordered; an annulled order of 50,00 that never counts
+    // a commitment of 1200,00 with details of 600,00 (raised by 50,00) and 400,00; a voucher of 120,00
+    // charged on it; 300,00 liquidated, of which 200,00 ordered; an annulled order of 50,00 that never counts
+    exec(L("UPDATE CFIMPEGNI SET IMPINI = 120000 WHERE IDIMP = 9400101"));
     exec(L("INSERT INTO CFTIPIVAR (IDTIPOVAR, DESTIPOVAR, FLTIPOVAR) VALUES (9401, 'Aumento', 'A')"));
     exec(L("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, IMPINI) VALUES (9400101, 1, 60000), (9400101, 2, 40000)"));
     exec(L("INSERT INTO CFSTORNIIMP (IDIMP, NUMDETTIMP, NUMSTORNOIMP, IDTIPOVAR, IMPVAR) VALUES (9400101, 1, 1, 9401, 5000)"));
@@ -253,11 +254,12 @@ TEST_F(ChapterSummaryTest, TheCommitmentPageShowsWhatItsDetailsVouchersAndOrders
     exec(L("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, IMPINI) VALUES "
            "(13, 1, 12, 1, 9400101, 1, 20000), (14, 1, 12, 1, 9400101, 1, 5000)"));
     Form f;
-    f.Fill(QString::number(Commitments), L("9400101"), L("9402"), L("1000,00"), L("2026"), Form::Buono);
+    f.Fill(QString::number(Commitments), L("9400101"), L("9402"), L("1200,00"), L("2026"), Form::Buono);
     EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
     const QStringList shown { f.LImpIniImp->GetText(), f.LTotImpImp->GetText(), f.LTotBec->GetText(), f.LTotImpStorni->GetText(),
         f.LTotImpDis->GetText(), f.LTotImpEm->GetText(), f.LTotImpDaEm->GetText() };
-    EXPECT_EQ(shown, (QStringList { L("1000,00"), L("1050,00"), L("120,00"), L("50,00"), L("730,00"), L("200,00"), L("100,00") }));
+    // free: 1200,00 + 50,00 - 1050,00 - 120,00
+    EXPECT_EQ(shown, (QStringList { L("1200,00"), L("1050,00"), L("120,00"), L("50,00"), L("80,00"), L("200,00"), L("100,00") }));
 
     // an annulled commitment has nothing to show: its diagnostic, the page left as it was
     exec(L("UPDATE CFIMPEGNI SET DTAANN = '2026-05-01' WHERE IDIMP = 9400101"));

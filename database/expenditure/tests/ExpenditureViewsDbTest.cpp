@@ -287,6 +287,41 @@ TEST_F(ExpenditureViewsDb, ChapterFiguresCountCommitmentsWithVariationsAndNotAnn
     EXPECT_EQ(value(S("SELECT IMPSTORNO FROM VWFRMCFIMP WHERE IDIMP = 1")), S("5000"));
 }
 
+// A commitment of 1200,00 with 1000,00 imputed has 200,00 free for new details; a new one has all of it.
+TEST_F(ExpenditureViewsDb, CommitmentTotalsLeaveFreeWhatItsDetailsDoNotHold)
+{
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 120000, S("Fornitura"));
+    commitmentDetail(1, 1, subject, 60000, S("Prima"));
+    commitmentDetail(1, 2, subject, 40000, S("Seconda"));
+    commitment(2, 2031, 2, S("2031-01-11"), 9001, 30000, S("Nuovo"));
+    for (const auto& [id, free] : {std::pair{S("1"), S("200,00")}, std::pair{S("2"), S("300,00")}}) {
+        const CallResult r = call(S("pkGestSpeseImp"), S("fnCfImpegniTot"), {id, S("?"), S("?"), S("?"), S("?"), S("?"), S("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.values.value(4), free) << id.toStdString();
+    }
+}
+
+// A cost centre's figures in the chapter's year: the appropriation of the chapters it is the centre of,
+// what the details charged to it hold (not annulled), and the rest.
+TEST_F(ExpenditureViewsDb, CostCentreTotalsOfTheChaptersYear)
+{
+    const auto exec = [this](const QString& sql) { RunInTransaction(body->connection(), [&](SqlRunner& r) { r.exec(sql); }); };
+    insert(S("CFCENTRIDICOSTORICAVO"), {{S("CODCDC"), S("CC1")}, {S("DESCDC"), S("Scuole")}});
+    exec(S("UPDATE CFCAPITOLIPEG SET CODCDC = 'CC1' WHERE IDCAPITOLO = 9001"));
+    commitment(1, 2031, 1, S("2031-01-10"), 9001, 50000, S("Fornitura"));
+    commitmentDetail(1, 1, subject, 30000, S("Prima"));
+    commitmentDetail(1, 2, subject, 20000, S("Seconda"));
+    exec(S("UPDATE CFDETTIMPEGNI SET CODCDC = 'CC1' WHERE IDIMP = 1 AND NUMDETTIMP = 1"));
+    commitment(2, 2031, 2, S("2031-01-11"), 9002, 10000, S("Annullato"), QVariant(), S("2031-01-20"));
+    commitmentDetail(2, 1, subject, 10000, S("Annullato"));
+    exec(S("UPDATE CFDETTIMPEGNI SET CODCDC = 'CC1' WHERE IDIMP = 2"));
+
+    const CallResult r = call(S("pkGestSpeseImp"), S("fnCFImpegniTotCdC"), {S("9001"), S("CC1"), S("?"), S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.mid(2, 3), (QStringList{S("1150,00"), S("300,00"), S("850,00")}));
+    EXPECT_EQ(call(S("pkGestSpeseImp"), S("fnCFImpegniTotCdC"), {S("9001"), QString(), S("?"), S("?"), S("?")}).result, 0);
+}
+
 // A payment-order detail of 100,00 with 20,00 and 10,00 withheld is paid 70,00 net; a detail without
 // withholdings keeps its amount.
 TEST_F(ExpenditureViewsDb, WithholdingsOfAnOrderDetailByTypeLeaveItsNet)
