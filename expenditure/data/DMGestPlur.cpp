@@ -113,7 +113,7 @@ TDMGestPlur::TDMGestPlur(TCVOraSession* session, QObject* parent) : QObject(pare
                                        "ORDER BY a.CAP, a.ART"),
                                  &DSAnagraficaCapitoli, "DSAnagraficaCapitoli", L("CAP;ART"), {L("DESANAGRCAP")});
     CFAnagraficaUEB = query("CFAnagraficaUEB", L("SELECT * FROM VWFRMCFANAGRAFICAUEB WHERE APP = 'S' ORDER BY UEB"), &DSAnagraficaUEB,
-                            "DSAnagraficaUEB", L("UEB"), {L("DESUEB"), L("DESTIT"), L("DESCAT"), L("DESRISORSA"), L("DESSER"), L("DESINT")});
+                            "DSAnagraficaUEB", L("UEB"), {L("DESUEB"), L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT")});
     CfVociecspese = query("CfVociecspese",
                           L("SELECT * FROM VWFRMCFVOCIECSPESE WHERE CODTIT = :CODTIT AND CODINT = :CODINT AND FLATTIVO = 'S' ORDER BY CODVOCE"),
                           &DsCfvociecspese, "DsCfvociecspese", L("CODVOCEESTESO"), {L("DESTIT"), L("DESINT"), L("DESVOCE")}, DSAnagraficaUEB);
