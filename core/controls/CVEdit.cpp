@@ -596,6 +596,15 @@ void TCVEdit::focusInEvent(QFocusEvent* event)
         });
 }
 
+// A click into an empty masked edit would leave the cursor among the blanks, where nothing can be
+// typed: it starts at the beginning instead.
+void TCVEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (!inputMask().isEmpty() && !hasSelectedText() && GetText().trimmed().isEmpty())
+        setCursorPosition(0);
+}
+
 void TCVEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);

@@ -359,3 +359,14 @@ TEST(CVEditMultiLanguage, EscapeKeepsTheVersions)
 }
 
 } // namespace
+
+// A click anywhere into an empty masked edit lets the digits be typed from its start.
+TEST_F(CVEditTest, AClickIntoAnEmptyMaskedEditTypesFromItsStart)
+{
+    edit->SetEditMask(QStringLiteral("9999999"));
+    edit->resize(200, edit->sizeHint().height());
+    TestWindow::enter(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(150, edit->height() / 2));
+    QTest::keyClicks(edit, "1040");
+    EXPECT_EQ(edit->GetText().trimmed(), QStringLiteral("1040"));
+}
