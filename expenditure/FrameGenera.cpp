@@ -258,7 +258,6 @@ void TFrameGenera::buildData()
                          "ORDER BY DESRESP"));
     for (TCVOraQuery* q : {CfGeneraS, CfGeneraN}) {
         q->setKeyFields(L("ID"));
-        q->setMultiLanguageFields({L("DESESTESA"), L("OGGDETTLIQMAND"), L("OGGDETTMAND")});
         q->addCalcField(kNodeText, FieldType::Text, 1023);
     }
     for (TCVOraQuery* q : {CfGenFatFinS, CfGenFatFinN}) {
@@ -319,6 +318,9 @@ void TFrameGenera::setSql()
 {
     const Keys& k = m_keys;
     const QString& v = m_view;
+    // a session view carries the subject column of its own source only
+    for (TCVOraQuery* q : {CfGeneraS, CfGeneraN})
+        q->setMultiLanguageFields({L("DESESTESA"), k.subject});
     CfGeneraS->setSql(L("SELECT * FROM %1 WHERE FLSELEZIONE = 'S' ORDER BY NOMINATIVO, %2, %3").arg(v, k.id, k.num));
     CfGeneraN->setSql(L("SELECT * FROM %1 g WHERE g.FLSELEZIONE = 'N' OR (g.FLSELEZIONE = 'S' AND EXISTS (SELECT 1 FROM %2 f "
                         "WHERE f.%3 = g.%3 AND f.%4 = g.%4 AND f.IMPFIN = 0 AND f.%5 > 0 AND f.CODSES = :CODSES)) "

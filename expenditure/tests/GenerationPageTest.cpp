@@ -69,6 +69,17 @@ TEST_F(GenerationPageTest, EachMoveRewritesItsRowWithTheAmountOfItsKind)
     shot("genera-liq-one-row");
 }
 
+// A body of two languages reads the subject column of the rows' own source: a commitment's rows carry
+// OGGDETTLIQMAND, not the payment-order rows' OGGDETTMAND.
+TEST_F(GenerationPageTest, InTwoLanguagesTheRowsOfACommitmentOpenWithTheirOwnSubjectColumn)
+{
+    session.setMultiLangOrd(L("0S1S----0"));
+    open(Host::CommitmentWizard, true);
+    session.setMultiLangOrd(QString());
+    EXPECT_EQ(boxes.count(), 0) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    EXPECT_EQ(rowsOf(page->TreeN), (QStringList{L("1"), L("2")}));
+}
+
 TEST_F(GenerationPageTest, AllInThenAllOutRebuildsTheStagingAndReleasesTheInvoices)
 {
     open(Host::CommitmentWizard, true);
