@@ -49,7 +49,7 @@ const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
 
-QString Link(const QString& text) { return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()); }
+QString Link(const QString& text) { return LinkCaption(text); }
 
 bool Digits(const QString& s)
 {

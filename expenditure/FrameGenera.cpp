@@ -10,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -147,10 +148,7 @@ QLabel* LinkLabel(QWidget* parent, const char* name)
     return l;
 }
 
-void SetLinkText(QLabel* label, const QString& text)
-{
-    label->setText(QStringLiteral("<a href=\"#\" style=\"color:#ff0000; text-decoration:underline\">%1</a>").arg(text.toHtmlEscaped()));
-}
+void SetLinkText(QLabel* label, const QString& text) { label->setText(LinkCaption(text, true)); }
 
 QPushButton* NamedButton(QWidget* parent, const QString& name)
 {

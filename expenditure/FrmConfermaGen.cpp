@@ -2,6 +2,7 @@
 
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVMemo.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -131,8 +132,7 @@ void TFormConfermaGen::retranslateUi()
         LblDesc2->setText(tr("Se nessun oggetto viene specificato, verrà inserito quello presente nei dati"));
     }
     LblOggetto->setText(tr("Oggetto"));
-    LblBolloLnk->setText(QStringLiteral("<a href=\"#\" style=\"color:#ff0000; text-decoration:underline\">%1</a>")
-                             .arg(tr("Bollo").toHtmlEscaped()));
+    LblBolloLnk->setText(LinkCaption(tr("Bollo"), true));
     LblDest->setText(tr("Destinazione"));
     BtnDel->setToolTip(tr("Cancella destinazione"));
     BtnAnnulla->setToolTip(tr("Annulla Generazione"));

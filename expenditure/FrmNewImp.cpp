@@ -151,7 +151,7 @@ void TFormNewImp::retranslateUi()
     LEserImp->setText(tr("Eser."));
     LNumImp->setText(tr("N°"));
     LDataImp->setText(tr("Data"));
-    LAttoImp->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
+    LAttoImp->setText(LinkCaption(tr("Atto")));
     LAttoImp->setToolTip(tr("Atto con data esecutivita' avvalorata"));
     LOggettoImp->setText(tr("Ogg."));
     LImpImp->setText(tr("Importo iniziale "));

@@ -9,6 +9,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -266,11 +267,11 @@ void TFormDlgImputazioni::retranslateUi()
 {
     setWindowTitle(m_detailName.isNull() ? tr("Gestione Imputazioni") : tr("Gestione dettaglio - ") + m_detailName);
     LData->setText(tr("Data"));
-    LAttoImp->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
+    LAttoImp->setText(LinkCaption(tr("Atto")));
     LOggetto->setText(tr("Oggetto"));
     LCdr->setText(tr("C.d.R."));
-    Label7->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Resp.")));
-    LCDC->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("C.d.C.")));
+    Label7->setText(LinkCaption(tr("Resp.")));
+    LCDC->setText(LinkCaption(tr("C.d.C.")));
     LImporto->setText(tr("Importo"));
     CBFlAut->setText(tr("Automatica"));
     CBFLAutSc->setText(tr("Spesa a calcolo"));

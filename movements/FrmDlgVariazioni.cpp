@@ -9,6 +9,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -175,7 +176,7 @@ void TFormDlgVariazioni::retranslateUi()
     setWindowTitle(tr("Gestione variazioni"));
     LEser->setText(tr("Esercizio"));
     LData->setText(tr("Data Movimento"));
-    LKAttoRevVar->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Atto")));
+    LKAttoRevVar->setText(LinkCaption(tr("Atto")));
     BtnCaricaAtto->setText(tr("Ultimo atto"));
     BtnCaricaAtto->setToolTip(tr("Carica ultimo atto selezionato"));
     LOggetto->setText(tr("Oggetto"));

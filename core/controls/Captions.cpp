@@ -199,6 +199,12 @@ QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, 
     return b;
 }
 
+QString LinkCaption(const QString& text, bool red)
+{
+    const QString style = red ? QStringLiteral(" style=\"color:#ff0000; text-decoration:underline\"") : QString();
+    return QStringLiteral("<a href=\"#\"%1>%2</a>").arg(style, text.toHtmlEscaped());
+}
+
 QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,
                               QPushButton** btnConferma, QPushButton** btnAnnulla)
 {

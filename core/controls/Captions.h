@@ -48,6 +48,10 @@ T* TrCaptionIn(T* target, const char* source, const char* context, CaptionRole r
 // its caption kept like TrCaption's.
 QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, TrFunction tr);
 
+// A label's text that reads as a link to click: `text` is the caption already translated; with
+// `red` it is drawn red and underlined, as the links that open a choice of the movement wizards.
+QString LinkCaption(const QString& text, bool red = false);
+
 // The row of a small dialog's two buttons, right-aligned: BtnConferma and BtnAnnulla with the captions given.
 QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,
                               QPushButton** btnConferma, QPushButton** btnAnnulla);
