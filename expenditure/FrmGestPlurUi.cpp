@@ -126,12 +126,7 @@ void TFormGestPlur::buildUi()
 
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption, const char* hint = nullptr) {
-        auto* b = Named(new QToolButton(this), name);
-        TrCaption(b, caption, t);
-        if (hint)
-            TrCaption(b, hint, t, CaptionRole::ToolTip);
-        tools->addWidget(b);
-        return b;
+        return ToolRowButton(this, tools, name, caption, t, hint);
     };
     // the form prints nothing
     btnStampa = tool("btnStampa", QT_TR_NOOP("Stampa"));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVariant>
@@ -196,6 +197,16 @@ QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, 
     b->setObjectName(QString::fromLatin1(name));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QToolButton* ToolRowButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption, TrFunction tr, const char* hint)
+{
+    auto* b = TrCaption(new QToolButton(parent), caption, tr);
+    b->setObjectName(QString::fromLatin1(name));
+    if (hint)
+        SetTrCaption(b, hint, tr, CaptionRole::ToolTip);
+    row->addWidget(b);
     return b;
 }
 

@@ -7,9 +7,11 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QObject;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace corvan {
@@ -51,6 +53,10 @@ QPushButton* LookUpLink(QWidget* parent, const char* name, const char* caption, 
 // A label's text that reads as a link to click: `text` is the caption already translated; with
 // `red` it is drawn red and underlined, as the links that open a choice of the movement wizards.
 QString LinkCaption(const QString& text, bool red = false);
+
+// A button of a form's tool row, added to `row`, with its caption and hint kept like TrCaption's.
+QToolButton* ToolRowButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption, TrFunction tr,
+                           const char* hint = nullptr);
 
 // The row of a small dialog's two buttons, right-aligned: BtnConferma and BtnAnnulla with the captions given.
 QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,
