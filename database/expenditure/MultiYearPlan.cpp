@@ -147,6 +147,19 @@ void RequirePlanLock(CallContext& c, const QVariant& numRif)
         c.refuse(S("%1 è stato modificato da un altro utente: aggiornare i dati e riprovare.").arg(PlanLabel(numRif)));
 }
 
+// The plan a write under its lock acts on: its reference number, checked and locked by this session,
+// and its rows of the years given.
+struct LockedPlan {
+    QVariant numRif;
+    std::vector<YearRow> rows;
+};
+LockedPlan LockedPlanRows(CallContext& c, const Years& y)
+{
+    const QVariant numRif = RequireNumRif(c);
+    RequirePlanLock(c, numRif);
+    return {numRif, RowsOf(c, numRif, y)};
+}
+
 // After a write under the lock: one new stamp for every row of the plan, and the lock given back.
 void Renew(CallContext& c, const QVariant& numRif, bool release)
 {
@@ -268,10 +281,7 @@ int InsertYears(CallContext& c)
 
 int UpdateYears(CallContext& c)
 {
-    const Years y = YearsOf(c);
-    const QVariant numRif = RequireNumRif(c);
-    RequirePlanLock(c, numRif);
-    const std::vector<YearRow> rows = RowsOf(c, numRif, y);
+    const auto [numRif, rows] = LockedPlanRows(c, YearsOf(c));
     const QVariantHash values = HeaderValues(c);
     for (const YearRow& r : rows) {
         QVariantHash v = values;
@@ -285,10 +295,8 @@ int UpdateYears(CallContext& c)
 
 int DeleteYears(CallContext& c)
 {
-    const Years y = YearsOf(c);
-    const QVariant numRif = RequireNumRif(c);
-    RequirePlanLock(c, numRif);
-    for (const YearRow& r : RowsOf(c, numRif, y)) {
+    const auto [numRif, rows] = LockedPlanRows(c, YearsOf(c));
+    for (const YearRow& r : rows) {
         c.sql().later(S("DELETE FROM CFDETTIMPPLUR WHERE IDIMPPLUR = ?"), {r.id});
         c.sql().later(S("DELETE FROM CFIMPEGNIPLUR WHERE IDIMPPLUR = ?"), {r.id});
     }
@@ -326,9 +334,7 @@ QVariant DetailOf(CallContext& c, const QVariant& row, const QVariant& creditor)
 int InsertDetails(CallContext& c)
 {
     const Years y = RangeOf(c);
-    const QVariant numRif = RequireNumRif(c);
-    RequirePlanLock(c, numRif);
-    const std::vector<YearRow> rows = RowsOf(c, numRif, y);
+    const auto [numRif, rows] = LockedPlanRows(c, y);
     if (qint64(rows.size()) != y.last - y.first + 1) {
         qint64 missing = y.first;
         for (const YearRow& r : rows)
@@ -360,10 +366,7 @@ int InsertDetails(CallContext& c)
 
 int UpdateDetails(CallContext& c)
 {
-    const Years y = YearsOf(c);
-    const QVariant numRif = RequireNumRif(c);
-    RequirePlanLock(c, numRif);
-    const std::vector<YearRow> rows = RowsOf(c, numRif, y);
+    const auto [numRif, rows] = LockedPlanRows(c, YearsOf(c));
     const QVariant creditor = RequireCreditor(c);
     const QVariant cdc = CostCentre(c);
     const Amount amount = details::RequirePositive(c, S("IMPORTO"));
@@ -386,10 +389,7 @@ int UpdateDetails(CallContext& c)
 
 int DeleteDetails(CallContext& c)
 {
-    const Years y = YearsOf(c);
-    const QVariant numRif = RequireNumRif(c);
-    RequirePlanLock(c, numRif);
-    const std::vector<YearRow> rows = RowsOf(c, numRif, y);
+    const auto [numRif, rows] = LockedPlanRows(c, YearsOf(c));
     const QVariant creditor = c.value(S("IDCREDDEB"));
     if (creditor.isNull())
         return c.fail(S("Il creditore dell'imputazione è obbligatorio."));
