@@ -515,6 +515,21 @@ QString TFormGestSpesa::CurrentIdMand() const
     return fieldText(list, "IDMAND");
 }
 
+void TFormGestSpesa::PositionOnShownMovement()
+{
+    TDataSet* list = CurrentDataSet();
+    if (!list || !list->active())
+        return;
+    const int kind = CurrentKind();
+    const controls::TCVEdit* year = kind == KindLiquidation ? EdtEserLiq : kind == KindPaymentOrder ? EdtEserMan : EdtEserImp;
+    const controls::TCVEdit* number = kind == KindLiquidation ? EdtNumLiq : kind == KindPaymentOrder ? EdtNumMan : EdtNumImp;
+    const QString fields = kind == KindLiquidation ? L("ESER;NUMLIQ") : kind == KindPaymentOrder ? L("ESER;NUMMAND") : L("ESER;NUMIMP");
+    bool yearOk = false, numberOk = false;
+    const qint64 y = year->GetText().trimmed().toLongLong(&yearOk), n = number->GetText().trimmed().toLongLong(&numberOk);
+    if (yearOk && numberOk)
+        list->locate(fields, {y, n});
+}
+
 TDataSet* TFormGestSpesa::CurrentDataSet() const
 {
     if (!m_data)

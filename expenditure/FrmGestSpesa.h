@@ -120,6 +120,9 @@ public:
     QString CurrentIdLiq() const;
     QString CurrentIdMand() const;
     TDataSet* CurrentDataSet() const;
+    // The list of the page shown stands again on the movement its year and number edits show (a wizard
+    // that made nothing gives the form back so).
+    void PositionOnShownMovement();
     controls::TCVwwDBGrid* CurrentGrid() const;
     // The working year chosen in the year combo ("" when none).
     QString ChosenYear() const;

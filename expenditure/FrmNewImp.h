@@ -202,7 +202,6 @@ private:
     void showCommitment(const QString& idImp);
     QString workingYear() const;
     void closeRun();
-    void positionCaller();
 
     int m_mode = 4;
     bool m_generation = false;

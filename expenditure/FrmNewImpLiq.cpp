@@ -199,7 +199,8 @@ void TFormNewImp::done(int result)
         }
         closeRun();
         if (result != 1)
-            positionCaller();
+            if (TFormGestSpesa* form = TFormGestSpesa::instance())
+                form->PositionOnShownMovement();
         return;
     }
     QDialog::done(result);
@@ -239,29 +240,6 @@ void TFormNewImp::closeRun()
         dm->CFRespCap->close();
         dm->CfAtti->setFilterSql(QString());
     }
-}
-
-// Back from a run that made nothing, the form's list stands again on the movement its edits show.
-void TFormNewImp::positionCaller()
-{
-    TFormGestSpesa* form = TFormGestSpesa::instance();
-    TDataSet* list = form ? form->CurrentDataSet() : nullptr;
-    if (!list || !list->active())
-        return;
-    controls::TCVEdit *year = form->EdtEserImp, *number = form->EdtNumImp;
-    QString fields = L("ESER;NUMIMP");
-    if (form->FormFunction == TFormGestSpesa::FunctionLiquidations) {
-        year = form->EdtEserLiq;
-        number = form->EdtNumLiq;
-        fields = L("ESER;NUMLIQ");
-    } else if (form->FormFunction == TFormGestSpesa::FunctionPaymentOrders) {
-        year = form->EdtEserMan;
-        number = form->EdtNumMan;
-        fields = L("ESER;NUMMAND");
-    }
-    const QString y = year->GetText().trimmed(), n = number->GetText().trimmed();
-    if (!y.isEmpty() && !n.isEmpty())
-        list->locate(fields, {y.toLongLong(), n.toLongLong()});
 }
 
 } // namespace corvan::expenditure

@@ -118,28 +118,6 @@ void RegisterLiquidationWizard()
                                    [](TFormGestSpesa::WizardCall& call) { return TFormNewLiq::ShowForm(call.resultId, call.loop); });
 }
 
-void PositionOnShownMovement(TFormGestSpesa* form)
-{
-    if (!form)
-        return;
-    TDataSet* list = form->CurrentDataSet();
-    if (!list || !list->active())
-        return;
-    const int kind = form->CurrentKind();
-    const controls::TCVEdit* year = kind == TFormGestSpesa::KindLiquidation    ? form->EdtEserLiq
-                                    : kind == TFormGestSpesa::KindPaymentOrder ? form->EdtEserMan
-                                                                               : form->EdtEserImp;
-    const controls::TCVEdit* number = kind == TFormGestSpesa::KindLiquidation    ? form->EdtNumLiq
-                                      : kind == TFormGestSpesa::KindPaymentOrder ? form->EdtNumMan
-                                                                                 : form->EdtNumImp;
-    const QString fields = kind == TFormGestSpesa::KindLiquidation    ? L("ESER;NUMLIQ")
-                           : kind == TFormGestSpesa::KindPaymentOrder ? L("ESER;NUMMAND")
-                                                                      : L("ESER;NUMIMP");
-    const QString y = Digits(year), n = Digits(number);
-    if (!y.isEmpty() && !n.isEmpty())
-        list->locate(fields, {y.toLongLong(), n.toLongLong()});
-}
-
 TFormNewLiq::Driver TFormNewLiq::SetDriver(Driver driver)
 {
     Driver previous = DriverRef();
@@ -560,7 +538,8 @@ void TFormNewLiq::restoreShared()
     FramCredDebNewLiq->Chiudi();
     DettImp->Close();
     if (result() != 1)
-        PositionOnShownMovement(TFormGestSpesa::instance());
+        if (TFormGestSpesa* form = TFormGestSpesa::instance())
+            form->PositionOnShownMovement();
     if (movements::TDMGestGenerale* g = General())
         g->CfCapitoliPeg->setMasterSource(m_oldChapterMaster);
     if (TDMGestSpese* s = TDMGestSpese::instance()) {

@@ -42,10 +42,6 @@ class TPanelCastelletto;
 // Registers "TFormNewLiq.ShowForm" with the expenditure form.
 void RegisterLiquidationWizard();
 
-// The expenditure form back on the movement its edits show (a cancelled wizard leaves it there):
-// commitments by "ESER;NUMIMP", liquidations by "ESER;NUMLIQ", payment orders by "ESER;NUMMAND".
-void PositionOnShownMovement(TFormGestSpesa* form);
-
 class TFormNewLiq : public QDialog {
     Q_OBJECT
 public:
