@@ -49,8 +49,6 @@ const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 const QString kModifica = QStringLiteral("MODIFICA");
 
-QString Link(const QString& text) { return LinkCaption(text); }
-
 bool Digits(const QString& s)
 {
     if (s.isEmpty())
@@ -239,11 +237,11 @@ void TFrameDettImp::retranslateUi()
 {
     LDataImpImp->setText(tr("Data"));
     LImportoImpImp->setText(tr("Importo"));
-    LAttoImpImp->setText(Link(tr("Atto")));
+    LAttoImpImp->setText(LinkCaption(tr("Atto")));
     LOggettoImpImp->setText(tr("Oggetto"));
     LkCentro->setText(tr("C.d.R."));
     LblLkResp->setText(tr("Resp."));
-    LkCdC->setText(Link(tr("C.d.C.")));
+    LkCdC->setText(LinkCaption(tr("C.d.C.")));
     Calc->setToolTip(tr("Calcolatrice"));
     BtnDettagliCredDeb2->setText(tr("Dettagli"));
     BtnDettagliCredDeb2->setToolTip(tr("Dettaglio del creditore"));

@@ -148,8 +148,6 @@ QLabel* LinkLabel(QWidget* parent, const char* name)
     return l;
 }
 
-void SetLinkText(QLabel* label, const QString& text) { label->setText(LinkCaption(text, true)); }
-
 QPushButton* NamedButton(QWidget* parent, const QString& name)
 {
     auto* b = new QPushButton(parent);
@@ -1514,8 +1512,8 @@ void TFrameGenera::retranslateUi()
     LblTreeN->setText(tr("CREDITORI CON DISPONIBILITA' A LIQUIDARE"));
     LblTreeS->setText(tr("CREDITORI DA LIQUIDARE"));
     LblDataGen->setText(liq ? tr("Data generazione") : tr("Data generazione "));
-    SetLinkText(LblBolloLnk, tr("Bollo"));
-    SetLinkText(LblCodGest, tr("Cod. Gest."));
+    LblBolloLnk->setText(LinkCaption(tr("Bollo"), true));
+    LblCodGest->setText(LinkCaption(tr("Cod. Gest."), true));
     LblCodGest->setToolTip(tr("Modifica Codice Gestionale"));
     if (LblBollo->text().isEmpty())
         LblBollo->setText(movements::StampDutyCaptions(movements::StampCaption::ModeLabel).first());
@@ -1535,8 +1533,8 @@ void TFrameGenera::retranslateUi()
     GBCreditore->setTitle(liq ? tr("Creditore da liquidare") : tr(" Creditore "));
     m_capNominativo->setText(tr("Creditore"));
     BtnDettagliCred->setText(tr("Dettagli"));
-    SetLinkText(LblLkAtto, tr("Atto"));
-    SetLinkText(LblResp, liq ? tr("Responsabile") : tr("Resp."));
+    LblLkAtto->setText(LinkCaption(tr("Atto"), true));
+    LblResp->setText(LinkCaption(liq ? tr("Responsabile") : tr("Resp."), true));
     LblOggettoDett->setText(tr("Oggetto"));
     LblImporto->setText(tr("Importo"));
     LblTotFatt->setText(liq ? tr("Totale fatture in liquidazione") : tr("Tot. fatt."));
