@@ -25,6 +25,9 @@
 #ifdef CORVAN_HAS_EXPENDITURE
 #include "expenditure/FrmGestSpesa.h"
 #endif
+#ifdef CORVAN_HAS_REVENUE
+#include "revenue/FrmGestEntr.h"
+#endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
 #include "print/FrmFirme.h"
@@ -96,6 +99,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_EXPENDITURE
     // IMPEGNI, LIQUIDAZIONI, MANDATI and the forms that show one movement
     corvan::expenditure::RegisterExpenditureForms();
+#endif
+#ifdef CORVAN_HAS_REVENUE
+    // ACCERT, RISCOSS and the forms that show one movement
+    corvan::revenue::RegisterRevenueForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

@@ -9755,25 +9755,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TPlurYearsBox</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Tutti gli erercizi del pluriennale</source>
-        <translation>Alle Jahre der mehrjährigen Zweckbindung</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-</context>
-<context>
     <name>corvan::expenditure::TPanelCastelletto</name>
     <message>
         <source>U.E.B.</source>
@@ -10054,6 +10035,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Castelletto</source>
         <translation>Übersicht</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TPlurYearsBox</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tutti gli erercizi del pluriennale</source>
+        <translation>Alle Jahre der mehrjährigen Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
     </message>
 </context>
 <context>
@@ -11776,6 +11776,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>-  Righe in Elenco : </source>
         <translation>-  Zeilen im Verzeichnis : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormNewAcc</name>
+    <message>
+        <source>Autocomposizione Accertamenti</source>
+        <translation>Assistent Feststellungen</translation>
     </message>
 </context>
 <context>
