@@ -99,7 +99,7 @@ void DeclareExpenditureSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Module& m = DeclareModule(S("expenditure"), 1);
+        Module& m = DeclareModule(S("expenditure"), 2);
         Declare(m);
         DeclareExpenditureViews(m);
         DeclareClassLinks(m);

@@ -79,11 +79,28 @@ void DeclareExpenditureViews(Module& m)
         .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CMDETTORDINI")), S("*IDORDINE:i *NUMDETTORD:i DESDETTORD:m1023 QTADETTORD:i IMPUNITA:a IMPDETTORD:a"))
         .lockStamp(S("CODSES"));
-    // The split of a commitment detail over the body's cost centres: by percentage (INDPRC "S") or by amount.
-    Columns(m.table(S("CFFINPERCDC")), S("*IDIMP:i *NUMDETTIMP:i IMPORTO:a INDPRC:f")).lockStamp(S("CODSES"));
-    Columns(m.table(S("CFDETTFINPERCDC")), S("*IDIMP:i *NUMDETTIMP:i *CODCDC:t4 IMPORTO:a INDRILEVECON:f"))
+    // The split of a commitment detail (IDIMP, NUMDETTIMP) or of an assessment detail (IDACC,
+    // NUMDETTACC) over the body's cost centres: by percentage (INDPRC "S") or by amount. The rows repeat
+    // the movement detail of their split, which the commitment form joins on.
+    Columns(m.table(S("CFFINPERCDC")), S("*IDFINPERCDC:i IDIMP:i NUMDETTIMP:i IDACC:i NUMDETTACC:i IMPORTO:a INDPRC:f"))
+        .lockStamp(S("CODSES"))
+        .index({S("IDIMP"), S("NUMDETTIMP")})
+        .index({S("IDACC"), S("NUMDETTACC")});
+    Columns(m.table(S("CFDETTFINPERCDC")),
+            S("*IDFINPERCDC:i *CODCDC:t4 IDIMP:i NUMDETTIMP:i IDACC:i NUMDETTACC:i IMPORTO:a INDRILEVECON:f"))
         .rate(S("PRCIMPORTO"))
-        .lockStamp(S("CODSES"));
+        .lockStamp(S("CODSES"))
+        .index({S("IDIMP"), S("NUMDETTIMP")});
+    // Version 1 keyed the splits by the commitment detail alone; nothing wrote them, so they are made anew.
+    m.upgradeStep(2, [](SqlRunner& sql) {
+        for (const char* name : {"CFDETTFINPERCDC", "CFFINPERCDC"}) {
+            const Table* t = FindTable(S(name));
+            sql.execDirect(S("DROP TABLE ") + t->name());
+            sql.execDirect(t->createSql(sql.engine()));
+            for (const QString& index : t->indexSql())
+                sql.execDirect(index);
+        }
+    });
 
     m.view(S("VWFRMCFIMP"), CommitmentHead());
     m.view(S("VWFRMCFLIQ"), LiquidationHead(QString(), QString()));

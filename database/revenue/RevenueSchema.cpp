@@ -31,23 +31,37 @@ void Declare(Module& m)
             S("*IDACC:i *NUMDETTACC:i *NUMVARACC:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
               "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f") + org)
         .lockStamp(S("CODSES"));
+    // IDREVSOST: the annulled order this one replaces; IDDEST, IMPDEST: the destination of use and the
+    // part of the order destined to it; FLFRUT: collected on an interest-bearing account; NUMDISANN,
+    // DTADISANN: the treasury list that carries the annulment.
     Columns(m.table(S("CFREVERSALI")),
             S("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
-              "DTASTAMPA:d DTAANN:d MOTIVAZANN:t255 NUMDISTINTA:i DTADISTINTA:d") + org)
+              "DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTAINIZIO:d DTAFINE:d IDREVSOST:i FLFRUT:f "
+              "IDDEST:i IMPDEST:a BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f CODCONTOTESOR:t10 "
+              "NUMDISANN:i DTADISANN:d") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")});
+        .index({S("IDCAPITOLO")})
+        .index({S("IDACC")})
+        .index({S("IDREVSOST")})
+        // the year's list in number order, and the year's next number
+        .index({S("ESER"), S("NUMREV")});
     Columns(m.table(S("CFDETTREVERSALI")),
             // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail and withholding type that the row collects;
             // IDMANDDAREV: the payment order issued from the row
             S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a "
-              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i") + org)
+              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i NUMDETTMANDDAREV:i CODCDC:t4 NOTE:t255 IDTIPORISC:i NOTERISC:t255") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDACC"), S("NUMDETTACC")});
     Columns(m.table(S("CFSTORNIREV")),
-            S("*IDREV:i *NUMDETTREV:i *NUMSTORNOREV:i ESER:i DTAMOV:d IDATTO:i OGGETTO:m1000 IMPDIMCOMP:a IMPDIMRES:a") + org)
+            S("*IDREV:i *NUMDETTREV:i *NUMSTORNOREV:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPDIMCOMP:a IMPDIMRES:a "
+              "NUMDISSTOR:i DTADISSTOR:d") + org)
         .lockStamp(S("CODSES"));
     Columns(m.table(S("CFDETTREVRISC")), S("*IDREV:i *NUMDETTREV:i DTARISC:d DTADISTINTA:d"));
+    // How an order detail is collected; FLTIPORISC "S" when the kind takes a note (NOTERISC of the detail).
+    Columns(m.table(S("CFTIPIRISCOSSIONE")), S("*IDTIPORISC:i CODTIPORISC:t3 DESTIPORISC:m255 FLTIPORISC:f")).lockStamp(S("CODSES"));
+    // The assessments re-imputed from an earlier year: IDACCOLD is the one of the old year, IDACCNEW its new one.
+    Columns(m.table(S("CFVARACCTESTREIMP")), S("*IDACCNEW:i IDACCOLD:i DTAREIMP:d")).lockStamp(S("CODSES")).index({S("IDACCOLD")});
 
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
@@ -107,10 +121,16 @@ void Declare(Module& m)
 
 } // namespace
 
+void DeclareReceiptTables(Module& m);
+
 void DeclareRevenueSchema()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Declare(DeclareModule(S("revenue"), 1)); });
+    std::call_once(once, [] {
+        Module& m = DeclareModule(S("revenue"), 1);
+        Declare(m);
+        DeclareReceiptTables(m);
+    });
 }
 
 } // namespace corvan::db
