@@ -1,6 +1,6 @@
 // The views of the register's history page over the movements of a subject: commitments,
-// liquidations and payment orders, assessments and collection orders (declared by the expenditure and
-// revenue modules, which also hold the movement lists), their acts, and the invoices linked to them
+// liquidations and payment orders, assessments and collection orders (the movement lists themselves
+// are declared by the expenditure and revenue modules), their acts, and the invoices linked to them
 // (declared here with the columns the register reads, for the invoice subsystem to take over and widen).
 
 #include "database/creditors/CreditorsInternal.h"
@@ -30,12 +30,12 @@ void DeclareMovements(Module& m) {
             QStringLiteral("*IDFATT:i IDSEZIVA:i IDTIPDOC:i ESER:i NUMPROT:i NUMPROTGEN:i DTAREG:d DTAPROTGEN:d IDCREDDEB:i "
                            "NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d IMPFATT:a NUMCDR:t10 IMPRIT:a FLESIGIB:f NOTE:m1000 "
                            "NUMREGDEF:i CODDIVISA:t3 IDFATTCRED:i FLPROTFATBOL:f NOTEPAG:t255 DTAANN:d MOTIVAZANN:t255 "
-                           "FLACQVEN:t1"))
+                           "FLACQVEN:t1 FLSPESECALC:f"))
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("IDCREDDEB")});
     Columns(m.table(QStringLiteral("CFFATFIN")),
             QStringLiteral("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
-                           "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i IMPFIN:a"))
+                           "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i IMPFIN:a DTAPAG:d IMPPAG:a"))
         .lockStamp(QStringLiteral("CODSES"))
         .index({QStringLiteral("IDFATT")});
     // the file of an electronic invoice
@@ -79,13 +79,6 @@ void DeclareMovements(Module& m) {
                QStringLiteral(", r.IMPINI, d.IDCREDDEB, r.DTAANN, d.IDACC, r.IDREV, d.NUMDETTACC, d.NUMDETTREV "
                               "FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
                               "LEFT JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC") +
-               act.arg(QStringLiteral("r")));
-    m.view(QStringLiteral("VWFRMCFREV"),
-           QStringLiteral("SELECT r.IDREV AS ID, r.IDREV, r.ESER, r.NUMREV, r.IDACC, r.DTAREV, r.IDATTO, at.NUMATTO, at.DTAATTO, ") +
-               actText + QStringLiteral(" AS DESESTESA, ") + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("r")) +
-               QStringLiteral(", r.MOTIVAZANN, r.NUMDISTINTA, r.DTADISTINTA, r.IDCAPITOLO, c.CAP, c.ART, c.UEB, r.DTASTAMPA, "
-                              "r.DTAANN, r.IMPINI, r.TMSLOCK FROM CFREVERSALI r "
-                              "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO") +
                act.arg(QStringLiteral("r")));
     DeclareHistory(m);
 }

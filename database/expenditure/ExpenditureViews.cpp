@@ -55,17 +55,6 @@ QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
         ActJoin(S("o.IDATTO")) + extraJoins;
 }
 
-// The chapter columns of the chapter lists, for a CFCAPITOLIPEG row c.
-QString ChapterColumns()
-{
-    return S("c.ESER, c.IDCAPITOLO, c.CAP, c.ART, c.UEB, ") + MlAs(S("DESANAGRCAP"), S("g")) +
-        S(", c.UEB118, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, g.FLFONDOPLUR, 'N') AS FLFONDOPLUR");
-}
-QString ChapterJoins()
-{
-    return S(" LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART");
-}
-
 } // namespace
 
 void DeclareExpenditureViews(Module& m)
@@ -128,11 +117,7 @@ void DeclareExpenditureViews(Module& m)
     // and are listed under the year of the liquidation (ESERLIQ), payment orders under theirs (ESERMAND).
     // CODRESP: the manager of the chapter's assignment; every expenditure chapter is listed, FLCONIMP "S"
     // on those that carry commitments (the form shows only those unless asked for all)
-    m.view(S("VWFRMCFIMPCAP"),
-           S("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
-               S(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM CFIMPEGNI zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
-                 "AS FLCONIMP FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR") + ChapterJoins() +
-               S(" WHERE c.APP = 'S'"));
+    m.view(S("VWFRMCFIMPCAP"), ChaptersWithMovements(S("S"), S("FLCONIMP"), S("CFIMPEGNI")));
     m.view(S("VWFRMCFLIQCAP"),
            S("SELECT DISTINCT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
                S(", l.ESER AS ESERLIQ FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
@@ -220,13 +205,7 @@ void DeclareExpenditureViews(Module& m)
                ActJoin(S("s.IDATTO")));
     // The printed payment orders that a treasury list still has to carry: those in no list yet, those
     // annulled after their list whose annulment is in no list, and those with a reduction in no list.
-    m.view(S("VWPRNSTAMPADISTMAND"),
-           S("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.NUMMAND, o.DTAMAND, ") + MlAs(S("OGGETTO"), S("o")) +
-               S(", o.IMPINI, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, o.NUMDISANN, o.DTADISANN, "
-                 "(SELECT MIN(zs.NUMSTORNOMAND) FROM CFSTORNIMAND zs WHERE zs.IDMAND = o.IDMAND AND zs.NUMDISSTOR IS NULL) AS NUMSTORNOMAND, "
-                 "CAST(NULL AS BIGINT) AS NUMDISSTOR FROM CFMANDATI o WHERE o.DTASTAMPA IS NOT NULL AND (o.NUMDISTINTA IS NULL "
-                 "OR (o.DTAANN IS NOT NULL AND o.NUMDISANN IS NULL) "
-                 "OR EXISTS (SELECT 1 FROM CFSTORNIMAND zs WHERE zs.IDMAND = o.IDMAND AND zs.NUMDISSTOR IS NULL))"));
+    m.view(S("VWPRNSTAMPADISTMAND"), TreasuryListPending(S("CFMANDATI"), S("IDMAND"), S("NUMMAND"), S("DTAMAND"), S("CFSTORNIMAND"), S("NUMSTORNOMAND")));
 }
 
 } // namespace corvan::db

@@ -3,6 +3,7 @@
 // stored), shared by the detail views and by the stored functions that check a write against them.
 // Annulled movements count for nothing; variations and reductions count with their sign.
 
+#include "database/engine/ColumnList.h"
 #include "database/movements/ActTables.h"
 
 #include <QString>
@@ -83,17 +84,35 @@ inline QString CommitmentAmount(const QString& i)
     return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(i, CommitmentVariations(i));
 }
 
-// What the payment orders took of a commitment as things stood at the end of `asAt` (an SQL date
-// expression): orders issued by then and not annulled by then, net of the reductions made by then.
+// What the orders (`details` of `headers` keyed by `key` and `num`, dated by `date`, with their
+// `reductions`) took of the movement `h` (joined on `parentKey`) as things stood at the end of `asAt`
+// (an SQL date expression): orders issued by then and not annulled by then, net of the reductions
+// made by then.
+inline QString DrawnOnMovementAsAt(const QString& details, const QString& headers, const QString& reductions, const QString& key,
+                                   const QString& num, const QString& date, const QString& parentKey, const QString& h,
+                                   const QString& asAt)
+{
+    const QString live = QStringLiteral("zo.%1 <= %2 AND (zo.DTAANN IS NULL OR zo.DTAANN > %2)").arg(date, asAt);
+    return QStringLiteral("((SELECT COALESCE(SUM(zm.IMPINI), 0) FROM %4 zm JOIN %5 zo ON zo.%7 = zm.%7 "
+                          "WHERE zm.%9 = %1.%9 AND %2) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
+                          "FROM %6 zr JOIN %4 zm ON zm.%7 = zr.%7 AND zm.%8 = zr.%8 "
+                          "JOIN %5 zo ON zo.%7 = zm.%7 WHERE zm.%9 = %1.%9 AND %2 "
+                          "AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %3)))")
+        .arg(h, live, asAt, details, headers, reductions, key, num, parentKey);
+}
+
+// What the payment orders took of a commitment as things stood at the end of `asAt`.
 inline QString OrderedOnCommitmentAsAt(const QString& i, const QString& asAt)
 {
-    const QString live = QStringLiteral("zo.DTAMAND <= %1 AND (zo.DTAANN IS NULL OR zo.DTAANN > %1)").arg(asAt);
-    return QStringLiteral("((SELECT COALESCE(SUM(zm.IMPINI), 0) FROM CFDETTMANDATI zm JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
-                          "WHERE zm.IDIMP = %1.IDIMP AND %2) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
-                          "FROM CFSTORNIMAND zr JOIN CFDETTMANDATI zm ON zm.IDMAND = zr.IDMAND AND zm.NUMDETTMAND = zr.NUMDETTMAND "
-                          "JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND WHERE zm.IDIMP = %1.IDIMP AND %2 "
-                          "AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %3)))")
-        .arg(i, live, asAt);
+    return DrawnOnMovementAsAt(QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"),
+                               QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND"), QStringLiteral("DTAMAND"), QStringLiteral("IDIMP"), i, asAt);
+}
+
+// What the collection orders took of an assessment as things stood at the end of `asAt`.
+inline QString CollectedOnAssessmentAsAt(const QString& e, const QString& asAt)
+{
+    return DrawnOnMovementAsAt(QStringLiteral("CFDETTREVERSALI"), QStringLiteral("CFREVERSALI"), QStringLiteral("CFSTORNIREV"),
+                               QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV"), QStringLiteral("DTAREV"), QStringLiteral("IDACC"), e, asAt);
 }
 
 // What a liquidation (alias of a CFLIQUIDAZIONI row) still waits for: its details less what the
@@ -111,6 +130,31 @@ inline QString AssessmentDetailAmount(const QString& d)
                           "- COALESCE(zv.IMPDIMCOMP, 0) - COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv "
                           "WHERE zv.IDACC = %1.IDACC AND zv.NUMDETTACC = %1.NUMDETTACC))")
         .arg(d);
+}
+
+// The signed variations of the details of an assessment (alias of a CFACCERTAMENTI row); with `asAt`
+// only those dated on or before it.
+inline QString AssessmentVariations(const QString& e, const QString& asAt = QString())
+{
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zv.DTAMOV IS NULL OR zv.DTAMOV <= %1)").arg(asAt);
+    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(zv.IMPAUMCOMP, 0) + COALESCE(zv.IMPAUMRES, 0) - COALESCE(zv.IMPDIMCOMP, 0) "
+                          "- COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv WHERE zv.IDACC = %1.IDACC%2)")
+        .arg(e, dated);
+}
+
+// What an assessment is worth now: its initial amount with its variations.
+inline QString AssessmentAmount(const QString& e)
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(e, AssessmentVariations(e));
+}
+
+// What of an assessment's destined amount (alias of a CFACCERTAMENTI row) its collection orders not
+// annulled leave: IMPDEST less the destined amounts of those orders.
+inline QString DestinedLeft(const QString& e)
+{
+    return QStringLiteral("(COALESCE(%1.IMPDEST, 0) - (SELECT COALESCE(SUM(zr.IMPDEST), 0) FROM CFREVERSALI zr "
+                          "WHERE zr.IDACC = %1.IDACC AND zr.DTAANN IS NULL))")
+        .arg(e);
 }
 
 // A collection-order detail (alias of a CFDETTREVERSALI row) net of its reductions.
@@ -162,6 +206,58 @@ inline QString ManagementCodeJoins(const QString& h, bool revenue, const QString
                           "AND zg.%2 = COALESCE(zc.%2, zu.%2) AND zg.CODVOCE = COALESCE(zc.CODVOCE, zu.CODVOCE)")
         .arg(h, middle, descriptionSql, revenue ? QStringLiteral("CFCODGESTE") : QStringLiteral("CFCODGESTS"),
              revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
+}
+
+// The chapter columns of the chapter lists, for a CFCAPITOLIPEG row c joined by ChapterJoins.
+inline QString ChapterColumns()
+{
+    return QStringLiteral("c.ESER, c.IDCAPITOLO, c.CAP, c.ART, c.UEB, ") + MlAs(QStringLiteral("DESANAGRCAP"), QStringLiteral("g")) +
+        QStringLiteral(", c.UEB118, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, g.FLFONDOPLUR, 'N') AS FLFONDOPLUR");
+}
+inline QString ChapterJoins()
+{
+    return QStringLiteral(" LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART");
+}
+
+// The head of the assessment lists (VWFRMCFACC and the residual session views): the assessment with
+// its variations (IMPINI), what is left of its destined amount (DISPIMPDEST), and `toCollect`, an SQL
+// expression over the row e, as IMPRES.
+inline QString AssessmentHead(const QString& toCollect)
+{
+    return QStringLiteral("SELECT e.IDACC AS ID, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, ") + ActColumns(QStringLiteral("e.IDATTO")) + QStringLiteral(", ") +
+        MlAs(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
+        QStringLiteral(", e.NUMCDR, e.CODRESP, e.CODCDR, e.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
+        ManagementCodeColumns(QStringLiteral("e"), true, QStringLiteral("CODGESTACC"), QStringLiteral("DESGESTACC")) + QStringLiteral(", zc.CODGEST AS CODGESTCAP, ") +
+        AssessmentAmount(QStringLiteral("e")) + QStringLiteral(" AS IMPINI, COALESCE(e.IMPDEST, 0) AS IMPDEST, ") + DestinedLeft(QStringLiteral("e")) +
+        QStringLiteral(" AS DISPIMPDEST, ") + toCollect + QStringLiteral(" AS IMPRES, ") + AssessmentVariations(QStringLiteral("e")) +
+        QStringLiteral(" AS IMPSTORNO, e.DTAANN, e.CODSES, e.TMSLOCK FROM CFACCERTAMENTI e") +
+        ManagementCodeJoins(QStringLiteral("e"), true, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("e.IDATTO"));
+}
+
+// Every chapter of a side ("S" or "E") with the manager of its assignment; `flag` ("FLCONIMP",
+// "FLCONACC") is "S" on those that carry a movement of `movements`.
+inline QString ChaptersWithMovements(const QString& side, const QString& flag, const QString& movements)
+{
+    return QStringLiteral("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
+        QStringLiteral(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM %1 zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
+                       "AS %2 FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR")
+            .arg(movements, flag) +
+        ChapterJoins() + QStringLiteral(" WHERE c.APP = '%1'").arg(side == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S"));
+}
+
+// The printed orders (`headers` keyed by `key`, numbered by `number`, dated by `date`, reduced by
+// `reductions` numbered by `reductionNumber`) that a treasury list still has to carry: those in no
+// list yet, those annulled after their list whose annulment is in no list, and those with a
+// reduction in no list. NUMDISSTOR is that of the reduction shown, so always empty.
+inline QString TreasuryListPending(const QString& headers, const QString& key, const QString& number, const QString& date,
+                                   const QString& reductions, const QString& reductionNumber)
+{
+    const QString pending = QStringLiteral("FROM %1 zs WHERE zs.%2 = o.%2 AND zs.NUMDISSTOR IS NULL").arg(reductions, key);
+    return QStringLiteral("SELECT o.%1 AS ID, o.%1, o.ESER, o.%2, o.%3, ").arg(key, number, date) + MlAs(QStringLiteral("OGGETTO"), QStringLiteral("o")) +
+        QStringLiteral(", o.IMPINI, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, o.NUMDISANN, o.DTADISANN, "
+                       "(SELECT MIN(zs.%1) %2) AS %1, CAST(NULL AS BIGINT) AS NUMDISSTOR FROM %3 o WHERE o.DTASTAMPA IS NOT NULL "
+                       "AND (o.NUMDISTINTA IS NULL OR (o.DTAANN IS NOT NULL AND o.NUMDISANN IS NULL) OR EXISTS (SELECT 1 %2))")
+            .arg(reductionNumber, pending, headers);
 }
 
 } // namespace corvan::db::movementsql

@@ -1,11 +1,10 @@
 // The revenue movements: assessments and collection orders with their detail rows, the variations of
-// assessment details and the reductions of collection-order details, and the views that compute what
-// each detail still has available from the rows themselves.
+// assessment details and the reductions of collection-order details, the collection types and the
+// re-imputations; their views are in RevenueViews.cpp.
 
 #include "database/revenue/RevenueDatabase.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
-#include "database/expenditure/MovementSql.h"
 
 #include <mutex>
 
@@ -67,61 +66,13 @@ void Declare(Module& m)
     // reductions are written under that lock (DetailFunctions.cpp).
     m.entity(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI")).generatedKey();
     m.entity(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI")).generatedKey();
-
-    const QString act = S(" LEFT JOIN CFATTI at ON at.IDATTO = %1 LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
-
-    // IMPRES: what is still to collect on it
-    m.view(S("VWFRMCFACC"),
-           S("SELECT e.IDACC AS ID, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, e.IDATTO, ") + MlAs(S("OGGETTO"), S("e")) +
-               S(", e.CODCDR, e.NUMCDR, e.CODRESP, e.IDCAPITOLO, e.IMPINI, e.DTAANN, e.CODSES, e.TMSLOCK, ") +
-               movementsql::ManagementCodeColumns(S("e"), true, S("CODGESTACC"), S("DESGESTACC")) + S(", ") +
-               movementsql::AssessmentToCollect(S("e")) + S(" AS IMPRES FROM CFACCERTAMENTI e") +
-               movementsql::ManagementCodeJoins(S("e"), true, MlJoinSql(S("DESGEST"), S("g"))));
-
-    // An assessment detail: ACCERTATO is its amount with its variations, DISPREV what the collection
-    // orders not annulled leave of it.
-    m.view(S("VWFRMCFDETTACC"),
-           S("SELECT d.IDACC, d.NUMDETTACC, d.IDACC || '§' || d.NUMDETTACC AS ID, d.DTAMOV, d.IDATTO, ") +
-               MlAs(S("OGGETTO"), S("d")) +
-               S(", d.CODCDR, d.NUMCDR, d.CODRESP, d.IDCREDDEB, a.DENOMINAZIONE, d.CODCDC, d.FLAUT, d.FLAUTSC, d.IMPINI, ") +
-               movementsql::AssessmentDetailAmount(S("d")) + S(" AS ACCERTATO, ") + movementsql::AssessmentDetailAmount(S("d")) +
-               S(" - ") + movementsql::Collected(S("d.IDACC"), S("d.NUMDETTACC")) +
-               S(" AS DISPREV, e.IDCAPITOLO, d.CODSES, d.TMSLOCK FROM CFDETTACCERTAMENTI d JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC "
-                 "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB"));
-    m.view(S("VWFRMCFVARACC"),
-           S("SELECT v.IDACC, v.NUMDETTACC, v.NUMVARACC, v.ESER, v.DTAMOV, v.IDTIPOVAR, t.FLTIPOVAR, v.IDATTO, ") +
-               MlAs(S("OGGETTO"), S("v")) +
-               S(", v.CODCDR, v.NUMCDR, v.CODRESP, COALESCE(v.IMPAUMCOMP, 0) + COALESCE(v.IMPDIMCOMP, 0) + COALESCE(v.IMPAUMRES, 0) "
-                 "+ COALESCE(v.IMPDIMRES, 0) AS IMPVAR, v.IMPAUMCOMP, v.IMPDIMCOMP, v.IMPAUMRES, v.IMPDIMRES, v.CODSES, v.TMSLOCK "
-                 "FROM CFVARACC v LEFT JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR"));
-
-    // A collection-order detail. IMPINI, TOTREV and DISPREV are its assessment detail's (the register's
-    // order dialog shows them); IMPDETTREV is the row's own amount and DISPMODIFIC the most it may take.
-    const QString collected = movementsql::Collected(S("d.IDACC"), S("d.NUMDETTACC"));
-    m.view(S("VWFRMCFDETTREV"),
-           S("SELECT d.IDREV, d.NUMDETTREV, d.IDREV || '§' || d.NUMDETTREV AS ID, d.IDACC, d.NUMDETTACC, "
-             "d.IDMAND, d.NUMDETTMAND, d.IDTIPORIT, d.IDMANDDAREV, r.ESER, r.NUMREV, COALESCE(d.DTAMOV, r.DTAREV) AS DTAMOV, "
-             "COALESCE(d.IDATTO, r.IDATTO) AS IDATTO, at.NUMATTO, at.DTAATTO, ") +
-               MlAs(S("DESTIPOATTO"), S("ta")) + S(", ") + MlAs(S("OGGETTO"), S("d")) +
-               S(", COALESCE(d.CODCDR, r.CODCDR) AS CODCDR, COALESCE(d.NUMCDR, r.NUMCDR) AS NUMCDR, "
-                 "COALESCE(d.CODRESP, r.CODRESP) AS CODRESP, d.IDCREDDEB, CAST(NULL AS VARCHAR(10)) AS CODCDC, "
-                 "a.DENOMINAZIONE, d.IMPINI AS IMPDETTREV, ") + movementsql::CollectionDetailAmount(S("d")) +
-               S(" AS IMPATTUALE, COALESCE(da.IMPINI, d.IMPINI) AS IMPINI, ") + collected + S(" AS TOTREV, d.IMPINI + ") +
-               movementsql::AssessmentDetailAmount(S("da")) + S(" - ") + collected + S(" AS DISPMODIFIC, ") +
-               movementsql::AssessmentDetailAmount(S("da")) + S(" - ") + collected +
-               S(" AS DISPREV, r.DTAANN, d.CODSES, d.TMSLOCK FROM CFDETTREVERSALI d JOIN CFREVERSALI r ON r.IDREV = d.IDREV "
-                 "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = d.IDACC AND da.NUMDETTACC = d.NUMDETTACC "
-                 "LEFT JOIN CFANAGRCREDDEB a ON a.IDCREDDEB = d.IDCREDDEB") +
-               act.arg(S("COALESCE(d.IDATTO, r.IDATTO)")));
-    m.view(S("VWFRMCFSTORNIREV"),
-           S("SELECT s.IDREV, s.NUMDETTREV, s.NUMSTORNOREV, s.ESER, s.DTAMOV, s.IDATTO, ") + MlAs(S("OGGETTO"), S("s")) +
-               S(", s.CODCDR, s.NUMCDR, s.CODRESP, COALESCE(s.IMPDIMCOMP, 0) + COALESCE(s.IMPDIMRES, 0) AS IMPSTORNO, "
-                 "s.IMPDIMCOMP, s.IMPDIMRES, s.CODSES, s.TMSLOCK FROM CFSTORNIREV s"));
 }
 
 } // namespace
 
 void DeclareReceiptTables(Module& m);
+void DeclareReceiptViews(Module& m);
+void DeclareRevenueViews(Module& m);
 
 void DeclareRevenueSchema()
 {
@@ -130,6 +81,8 @@ void DeclareRevenueSchema()
         Module& m = DeclareModule(S("revenue"), 1);
         Declare(m);
         DeclareReceiptTables(m);
+        DeclareRevenueViews(m);
+        DeclareReceiptViews(m);
     });
 }
 
