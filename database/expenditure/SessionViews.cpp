@@ -1,5 +1,6 @@
-// The views of the expenditure form for one session ("pkViewForm", side "S"): the chapters that carry
-// commitments and the commitments, of every year or still open at a date, restricted to what the
+// The views of the movement forms for one session ("pkViewForm"): the chapters that carry
+// commitments and the commitments, of every year or still open at a date (side "S"), and the chapters
+// with assessments still open at a date and those assessments (side "E"), restricted to what the
 // user may see.
 //
 // A user's visibility is the query of the personalisation "VISIBGEST": administrator SQL, run by the
@@ -68,15 +69,59 @@ QString Where(const QStringList& conditions)
     return parts.isEmpty() ? QString() : S(" WHERE ") + parts.join(S(" AND "));
 }
 
+QString Quoted(const QDate& date) { return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\''); }
+
 // The commitments still open at the end of `date`: of that year or before, made by then, not annulled
 // by then, and worth more then than the payment orders standing on them.
 QString OpenAt(const QDate& date)
 {
-    const QString d = QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
+    const QString d = Quoted(date);
     return S("SELECT zi.IDIMP FROM CFIMPEGNI zi WHERE zi.ESER <= %1 AND (zi.DTAIMP IS NULL OR zi.DTAIMP <= %2) "
              "AND (zi.DTAANN IS NULL OR zi.DTAANN > %2) AND COALESCE(zi.IMPINI, 0) + %3 - %4 > 0")
         .arg(QString::number(date.year()), d, movementsql::CommitmentVariations(S("zi"), d),
              movementsql::OrderedOnCommitmentAsAt(S("zi"), d));
+}
+
+// What an assessment (row `e`) still had to collect at the end of `date`: its amount with the
+// variations made by then, less what the collection orders took of it by then.
+QString AssessmentResidualAt(const QString& e, const QDate& date)
+{
+    const QString d = Quoted(date);
+    return S("(COALESCE(%1.IMPINI, 0) + %2 - %3)")
+        .arg(e, movementsql::AssessmentVariations(e, d), movementsql::CollectedOnAssessmentAsAt(e, d));
+}
+
+// The assessments still open at the end of `date`, as OpenAt the commitments.
+QString AssessmentsOpenAt(const QDate& date)
+{
+    return S("SELECT ze.IDACC FROM CFACCERTAMENTI ze WHERE ze.ESER <= %1 AND (ze.DTAACC IS NULL OR ze.DTAACC <= %2) "
+             "AND (ze.DTAANN IS NULL OR ze.DTAANN > %2) AND %3 > 0")
+        .arg(QString::number(date.year()), Quoted(date), AssessmentResidualAt(S("ze"), date));
+}
+
+// What the residual views differ in by side: the movements, their chapter list and head.
+struct ResidualSide {
+    QString chapters, movements, key, chapterView, movementView;
+    QString (*openAt)(const QDate&);
+    // what the movement list is read from, with IMPRES as it stood at `date` where the side keeps it
+    QString (*source)(const QDate&);
+};
+
+QString CommitmentList(const QDate&) { return S("VWFRMCFIMP"); }
+QString AssessmentList(const QDate& date) { return S("(") + movementsql::AssessmentHead(AssessmentResidualAt(S("e"), date)) + S(")"); }
+
+const ResidualSide& RequireResidualSide(CallContext& c)
+{
+    static const ResidualSide expenditure {S("VWFRMCFIMPCAP"), S("CFIMPEGNI"), S("IDIMP"), S("VWFRMCFIMPCAPRES"), S("VWFRMCFIMPRES"), OpenAt,
+                                           CommitmentList};
+    static const ResidualSide revenue {S("VWFRMCFACCCAP"), S("CFACCERTAMENTI"), S("IDACC"), S("VWFRMCFACCCAPRES"), S("VWFRMCFACCRES"),
+                                       AssessmentsOpenAt, AssessmentList};
+    const QString side = c.text(S("APP")).trimmed().toUpper();
+    if (side == QLatin1String("S"))
+        return expenditure;
+    if (side == QLatin1String("E"))
+        return revenue;
+    c.refuse(S("Le viste dei residui si chiedono con il lato \"S\" o \"E\"."));
 }
 
 QDate RequireDate(CallContext& c)
@@ -109,20 +154,22 @@ void RegisterExpenditureSessionViews()
     RegisterFunction(views, S("fnVwFRMIdCapConRes"),
                      {In(S("APP"), ParamType::Flag), In(S("DATA"), ParamType::Date), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
                      [](CallContext& c) {
-                         RequireExpenditureSide(c);
+                         const ResidualSide& side = RequireResidualSide(c);
                          const QDate date = RequireDate(c);
-                         const QString where = Where({VisibleChapters(c, S("c.IDCAPITOLO")),
-                                                      S("c.IDCAPITOLO IN (SELECT r.IDCAPITOLO FROM CFIMPEGNI r WHERE r.IDIMP IN (%1))").arg(OpenAt(date))});
-                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPCAPRES"), S("SELECT c.* FROM VWFRMCFIMPCAP c") + where));
+                         const QString where =
+                             Where({VisibleChapters(c, S("c.IDCAPITOLO")),
+                                    S("c.IDCAPITOLO IN (SELECT r.IDCAPITOLO FROM %1 r WHERE r.%2 IN (%3))").arg(side.movements, side.key, side.openAt(date))});
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(side.chapterView, S("SELECT c.* FROM %1 c").arg(side.chapters) + where));
                          return 1;
                      });
     RegisterFunction(views, S("fnVwFRMImpAccRes"),
                      {In(S("APP"), ParamType::Flag), In(S("DATA"), ParamType::Date), SessionParam(S("CODSES")), Out(S("NOMEVISTA"))},
                      [](CallContext& c) {
-                         RequireExpenditureSide(c);
+                         const ResidualSide& side = RequireResidualSide(c);
                          const QDate date = RequireDate(c);
-                         const QString where = Where({VisibleChapters(c, S("v.IDCAPITOLO")), S("v.IDIMP IN (%1)").arg(OpenAt(date))});
-                         c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWFRMCFIMPRES"), S("SELECT v.* FROM VWFRMCFIMP v") + where));
+                         const QString where = Where({VisibleChapters(c, S("v.IDCAPITOLO")), S("v.%1 IN (%2)").arg(side.key, side.openAt(date))});
+                         c.setOutput(S("NOMEVISTA"),
+                                     c.createSessionView(side.movementView, S("SELECT v.* FROM %1 v").arg(side.source(date)) + where));
                          return 1;
                      });
     // The liquidations of one centre and year that still wait for payment orders (the commitment

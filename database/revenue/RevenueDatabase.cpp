@@ -8,11 +8,13 @@
 namespace corvan::db {
 
 void RegisterRevenueDetailFunctions();
+void DeclareRevenueDemo();
 
 void RegisterRevenueDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        DeclareRevenueDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"),
             ChapterTotal::Assessments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),
