@@ -227,7 +227,10 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
     const QVariant id = c.value(d.key);
     RequireMovementLock(c, d.header, d.key, id);
     QVariantHash v = CommonValues(c);
-    const Amount amount = RequirePositive(c, QStringLiteral("IMPORTO"));
+    const bool mayBeZero = !insert && d.onlyMayBeZero
+        && c.sql().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(d.table, d.key), {id}).toLongLong() < 2
+        && c.amount(QStringLiteral("IMPORTO")).value_or(Amount::fromCents(-1)).cents() == 0;
+    const Amount amount = mayBeZero ? Amount() : RequirePositive(c, QStringLiteral("IMPORTO"));
     const QVariantList parent = c.values(d.parentKeys);
     for (const QVariant& p : parent)
         if (p.isNull())

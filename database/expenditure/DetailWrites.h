@@ -96,6 +96,8 @@ struct DrawnDetail {
     QStringList copied;                  // columns taken from the parent row
     QString view, floor;                 // VWFRMCFDETTLIQ, DISPMAND: what must stay >= 0 of the row itself
     QString parentName, floorName;       // "del dettaglio dell'impegno", "già mandato"
+    // an update may set the order's only detail to zero, as the form does before it replaces it
+    bool onlyMayBeZero = false;
 };
 int InsertDrawn(CallContext& c, const DrawnDetail& d);
 int UpdateDrawn(CallContext& c, const DrawnDetail& d);

@@ -50,12 +50,13 @@ void DeleteOwned(CallContext& c, const char* table, const char* columns, const Q
         c.sql().exec(S("DELETE FROM %1 WHERE %2").arg(S(table), Where(S(columns))), key);
 }
 
-// The row of `table` keyed by `keys` (the call's values of those names), which must exist.
-QVariantList RequireRow(CallContext& c, const QString& table, const QStringList& keys)
+// The row of `table` keyed by `keys` (the call's values of those names), which must exist; `noun`
+// names it by its last key ("Lo storno %1").
+QVariantList RequireRow(CallContext& c, const QString& table, const QStringList& keys, const QString& noun = S("Il dettaglio %1"))
 {
     const QVariantList values = c.values(keys);
     if (!c.sql().exists(S("SELECT 1 FROM %1 WHERE %2").arg(table, Where(keys.join(QLatin1Char(' ')))) + c.sql().forUpdate(), values))
-        c.refuse(S("Il dettaglio %1 non esiste più: aggiornare i dati.").arg(values.constLast().toString()));
+        c.refuse(noun.arg(values.constLast().toString()) + S(" non esiste più: aggiornare i dati."));
     return values;
 }
 
@@ -116,7 +117,7 @@ int DeleteAssessmentDetail(CallContext& c)
 int DeleteAssessmentVariation(CallContext& c)
 {
     RequireMovementLock(c, S("CFACCERTAMENTI"), S("IDACC"), c.value(0));
-    const QVariantList key = RequireRow(c, S("CFVARACC"), {S("IDACC"), S("NUMDETTACC"), S("NUMVARACC")});
+    const QVariantList key = RequireRow(c, S("CFVARACC"), {S("IDACC"), S("NUMDETTACC"), S("NUMVARACC")}, S("La variazione %1"));
     c.sql().exec(S("DELETE FROM CFVARACC WHERE IDACC = ? AND NUMDETTACC = ? AND NUMVARACC = ?"), key);
     Verify(c, {{S("VWFRMCFDETTACC"), S("DISPREV"), {S("IDACC"), S("NUMDETTACC")}, {key.at(0), key.at(1)}, [](Amount after) {
                     return S("Senza la variazione il dettaglio scenderebbe sotto quanto già reversato di %1.").arg(FormatCurrency(-after));
@@ -163,7 +164,7 @@ int DeleteCollectionDetail(CallContext& c)
 int DeleteCollectionReduction(CallContext& c)
 {
     RequireMovementLock(c, S("CFREVERSALI"), S("IDREV"), c.value(0));
-    const QVariantList key = RequireRow(c, S("CFSTORNIREV"), {S("IDREV"), S("NUMDETTREV"), S("NUMSTORNOREV")});
+    const QVariantList key = RequireRow(c, S("CFSTORNIREV"), {S("IDREV"), S("NUMDETTREV"), S("NUMSTORNOREV")}, S("Lo storno %1"));
     const auto listed = c.sql().firstRow(S("SELECT NUMDISSTOR, DTADISSTOR, COALESCE(IMPDIMCOMP, 0) + COALESCE(IMPDIMRES, 0) FROM CFSTORNIREV "
                                            "WHERE IDREV = ? AND NUMDETTREV = ? AND NUMSTORNOREV = ?"),
                                          key);

@@ -36,13 +36,13 @@ protected:
         insert(S("CFDESTUSO"), {{S("IDDESTUSO"), 9901}, {S("IDCAPITOLOE"), 9301}, {S("IDCAPITOLOS"), 9302}, {S("IMPDEST"), qint64(100000)}});
     }
     CallResult proposal(const QString& year = S("2031"), qint64 session = 0) { return call(kAcc, S("fnCfAccertamentiMax"), {year, S("?"), S("?")}, session); }
-    // The header as the wizard sends it; `change` replaces argument i before the call.
-    CallResult insertHeader(const QString& number, qint64 session = 0, std::pair<int, QString> change = {-1, QString()})
+    // The header as the wizard sends it; each change replaces argument i before the call.
+    CallResult insertHeader(const QString& number, qint64 session = 0, std::initializer_list<std::pair<int, QString>> changes = {})
     {
         QStringList args{S("2031"), number, S("15/03/2031"), act, S("Canone di concessione‡Konzessionsgebühr"), codCdr, S("9301"),
                          S("1234,56"), S("200,00"), QString(), kSes, S("?"), S("?")};
-        if (change.first >= 0)
-            args[change.first] = change.second;
+        for (const auto& [at, text] : changes)
+            args[at] = text;
         return call(kAcc, S("fnCfAccertamentiIns"), args, session);
     }
     int assessmentsOf2031() { return count(S("SELECT COUNT(*) FROM CFACCERTAMENTI WHERE ESER = 2031")); }
@@ -96,6 +96,7 @@ TEST_F(AssessmentHeaderDb, TheHeaderIsCheckedBeforeItIsWritten)
         int arg;
         const char* value;
         const char* refusal; // empty: written
+        int arg2 = -1;       // a second argument changed, to empty
     } cases[] = {
         {"number below one", 1, "0", "Il numero dell'accertamento deve essere maggiore di zero."},
         {"no date", 2, "", "La data dell'accertamento è obbligatoria."},
@@ -113,14 +114,12 @@ TEST_F(AssessmentHeaderDb, TheHeaderIsCheckedBeforeItIsWritten)
         {"negative destined amount", 8, "-1,00", "L'importo destinato non può essere negativo."},
         {"unknown management code", 9, "9999", "Il codice gestionale 9999 non esiste."},
         // a residual assessment carries no amount of its own
-        {"zero amount and nothing destined", 7, "0", ""},
+        {"zero amount and nothing destined", 7, "0", "", 8},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        CallResult r = k.arg == 7 && QByteArray(k.value) == "0" ? call(kAcc, S("fnCfAccertamentiIns"),
-                                                                       {S("2031"), QString(), S("15/03/2031"), act, S("Residuo"), codCdr, S("9301"),
-                                                                        S("0"), QString(), QString(), kSes, S("?"), S("?")})
-                                                                 : insertHeader(S("1"), 0, {k.arg, S(k.value)});
+        const CallResult r = k.arg2 < 0 ? insertHeader(S("1"), 0, {{k.arg, S(k.value)}})
+                                        : insertHeader(S("1"), 0, {{k.arg, S(k.value)}, {k.arg2, QString()}});
         if (*k.refusal == 0) {
             EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
             continue;
@@ -134,11 +133,11 @@ TEST_F(AssessmentHeaderDb, TheHeaderIsCheckedBeforeItIsWritten)
     const CallResult undestined = insertHeader(S("5"));
     EXPECT_EQ(undestined.result, 0);
     EXPECT_EQ(undestined.errDiag, S("Il capitolo 2040/1 non ha destinazioni d'uso: l'importo destinato non è ammesso."));
-    EXPECT_EQ(insertHeader(S("5"), 0, {8, QString()}).result, 1);
+    EXPECT_EQ(insertHeader(S("5"), 0, {{8, QString()}}).result, 1);
 
     // with the table locked whole by another user nothing is numbered
     ASSERT_EQ(call(S("pkUtilityCont"), S("fnRLkTab"), {S("CFACCERTAMENTI"), kSes}, rossi).result, 1);
-    const CallResult held = insertHeader(S("9"), 0, {8, QString()});
+    const CallResult held = insertHeader(S("9"), 0, {{8, QString()}});
     EXPECT_EQ(held.result, 0);
     EXPECT_TRUE(held.errDiag.contains(S("ROSSI"))) << held.errDiag.toStdString();
 }

@@ -113,7 +113,7 @@ TEST_F(RevenueDeletionsDb, AVariationGoesOnlyWhileTheDetailStillCoversWhatWasCol
     // the decrease may go: the detail gains
     ASSERT_EQ(deleteVariation(2).result, 1);
     EXPECT_EQ(dispRev(), 5000);
-    EXPECT_EQ(deleteVariation(2).result, 0);
+    EXPECT_EQ(deleteVariation(2).errDiag, S("La variazione 2 non esiste più: aggiornare i dati."));
 }
 
 TEST_F(RevenueDeletionsDb, ACollectionOrderDetailGoesOnlyFromAnOrderThatMayStillChange)

@@ -179,4 +179,21 @@ TEST_F(RevenueDetailsDb, AssessmentDetailsStayWithinTheHeadersOwnAmount)
     EXPECT_EQ(cents(S("SELECT SUM(IMPINI) FROM CFDETTACCERTAMENTI WHERE IDACC = 401")), 100000);
 }
 
+// Before the only detail of an order is replaced the form sets it to zero, and back when the
+// replacement is cancelled; a detail among others keeps a positive amount.
+TEST_F(RevenueDetailsDb, OnlyTheOrdersOnlyDetailMayBeSetToZero)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("200,00")).result, 1);
+    ASSERT_EQ(collectionUpdate(S("0")).result, 1);
+    EXPECT_EQ(dispRev(), 50000);
+    EXPECT_EQ(collectionUpdate(S("-1,00")).result, 0);
+    ASSERT_EQ(collectionUpdate(S("200,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("10,00")).result, 1);
+    const CallResult among = collectionUpdate(S("0"));
+    EXPECT_EQ(among.result, 0);
+    EXPECT_EQ(among.errDiag, S("L'importo deve essere maggiore di zero."));
+    EXPECT_EQ(dispRev(), 29000);
+}
+
 } // namespace
