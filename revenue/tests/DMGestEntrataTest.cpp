@@ -171,6 +171,15 @@ TEST_F(DMGestEntrataTest, EveryDataSetOpensThroughItsMaster)
         if (s.rows >= 0)
             EXPECT_EQ(s.set->recordCount(), s.rows);
     }
+    // the column titles the grids show, set at each opening
+    const struct {
+        TDataSet* set;
+        const char *field, *label;
+    } labels[] = {{e->CfAccertamenti, "NUMACC", "N°"},        {e->CfAccertamenti, "IMPINI", "Importo"},
+                  {e->CfInsDettRev, "ACCERTATO", "Accertato"}, {e->CfDettRevMand, "NUMMAND", "Numero"},
+                  {e->CFMandDaRev, "NUMMAND", "Num. Mand."},   {e->CFRevDist, "NUMDISANN", "Num. Distinta Ann."}};
+    for (const auto& l : labels)
+        EXPECT_EQ(l.set->fieldByName(S(l.field))->displayLabel(), S(l.label)) << l.set->objectName().toStdString() << " " << l.field;
     EXPECT_EQ(amountOf(e->CFVarAcc, "ACCERTATO"), 50000);
     EXPECT_EQ(amountOf(e->CfReversali, "IMPDESTREV"), 100000);
     EXPECT_EQ(text(e->CFRevSost, "NUMREV"), S("2"));
