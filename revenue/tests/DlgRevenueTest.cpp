@@ -300,6 +300,51 @@ TEST_F(RevSostitutivaTest, TheRightsDecideWhetherTheLinkMayBeMadeOrChanged)
     }
 }
 
+// Under the order's lock: "Conferma" asks for an order first, then writes the link; "Cancella" is
+// reached from "Modifica" and removes it after asking.
+TEST_F(RevSostitutivaTest, TheLinkIsWrittenAndRemovedUnderTheOrdersLock)
+{
+    if (!canLock())
+        GTEST_SKIP() << "the server's order lock is not there yet";
+    order(603, 4, 100000, {{S("DTAANN"), S("2026-03-05")}});
+    const auto link = [&] { return value(S("SELECT IDREVSOST FROM CFREVERSALI WHERE IDREV = 501")); };
+    drive<TFormDlgRevSostitutiva>([&](TFormDlgRevSostitutiva& d) {
+        d.BtnInsClick();
+        EXPECT_EQ(d.State(), S("INSERIMENTO"));
+        EXPECT_EQ(d.BtnAnnulla->text(), S("Annulla"));
+        boxes.clear();
+        d.BtnConfermaClick();
+        EXPECT_EQ(d.State(), S("INSERIMENTO"));
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, S("E' necessario scegliere una reversale da associare."));
+        d.EdtIdRevAnn->SetText(S("603")); // as the look-up hands it back
+        d.DisplayLinked();
+        EXPECT_EQ(d.EdtNum->GetText(), S("4"));
+        d.BtnConfermaClick();
+        EXPECT_EQ(d.State(), S("VISUALIZZAZIONE"));
+        EXPECT_EQ(d.StoredLink(), S("603"));
+        EXPECT_EQ(link(), S("603"));
+        EXPECT_TRUE(d.BtnUpd->isEnabled());
+        EXPECT_FALSE(d.BtnIns->isEnabled());
+
+        d.BtnUpdClick();
+        EXPECT_EQ(d.State(), S("MODIFICA"));
+        EXPECT_TRUE(d.BtnDel->isEnabled());
+        boxes.push(ResultNo);
+        d.BtnDelClick();
+        EXPECT_EQ(link(), S("603"));
+        boxes.push(ResultYes);
+        d.BtnDelClick();
+        EXPECT_TRUE(link().isEmpty());
+        EXPECT_EQ(d.State(), S("VISUALIZZAZIONE"));
+        EXPECT_TRUE(d.EdtNum->GetText().isEmpty());
+        EXPECT_TRUE(d.BtnIns->isEnabled());
+        d.BtnAnnullaClick();
+        return d.result();
+    });
+    TFormDlgRevSostitutiva::ShowForm(year, S("501"), stamp(S("501")), QString(), 0, S("Reversale"), S("ADMIN"), S("11111"));
+}
+
 TEST_F(RevSostitutivaTest, WithoutAnOrderTheLockIsNotAskedFor)
 {
     drive<TFormDlgRevSostitutiva>([](TFormDlgRevSostitutiva& d) {
