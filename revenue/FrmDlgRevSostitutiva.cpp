@@ -341,6 +341,17 @@ bool TFormDlgRevSostitutiva::lock()
     return true;
 }
 
+// The write gives the order a new stamp: the next lock compares that one.
+void TFormDlgRevSostitutiva::rereadStamp()
+{
+    TCVOraQuery* q = lookup("CFStamp", L("SELECT TMSLOCK FROM CFREVERSALI WHERE IDREV = :IDREV"), {}, nullptr, L("TMSLOCK"));
+    q->paramByName(L("IDREV")).setValue(m_idRev.toLongLong());
+    q->open();
+    if (!q->isEmpty())
+        m_tmsLock = q->fieldByName(L("TMSLOCK"))->asString();
+    delete q;
+}
+
 void TFormDlgRevSostitutiva::release()
 {
     QStringList args{m_idRev, GetSessionCode(), L("S")};
@@ -392,6 +403,7 @@ void TFormDlgRevSostitutiva::BtnConfermaClick()
     if (!CallStoredFunction(proc(), kPackage, L("fnCFReversaliSostUpd"), args))
         return;
     m_idRevSost = chosen;
+    rereadStamp();
     release();
     setState(StateView);
     DisplayLinked();
@@ -408,6 +420,7 @@ void TFormDlgRevSostitutiva::BtnDelClick()
         return;
     m_idRevSost.clear();
     EdtIdRevAnn->SetText(QString());
+    rereadStamp();
     release();
     clearFields();
     setState(StateView);

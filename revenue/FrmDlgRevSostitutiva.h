@@ -78,6 +78,7 @@ private:
     void requestState(const QString& state);
     bool lock();
     void release();
+    void rereadStamp();
     void setState(const QString& state);
     void clearFields();
     bool linked() const;
