@@ -129,6 +129,11 @@ TEST_F(DMGestEntrataTest, TheCountShowsTheRowAmongAllRowsOfTheSelection)
     EXPECT_EQ(text(heads, "COUNT"), S("1 di 17"));
     heads->next();
     EXPECT_EQ(text(heads, "COUNT"), S("2 di 17"));
+    // read again, the list counts the row added meanwhile
+    insert(S("CFACCERTAMENTI"), {{S("IDACC"), 7018}, {S("ESER"), 2031}, {S("NUMACC"), 18}, {S("IDCAPITOLO"), chapterE.toLongLong()}});
+    EXPECT_EQ(text(heads, "COUNT"), S("2 di 17"));
+    heads->refresh();
+    EXPECT_EQ(text(heads, "COUNT"), S("2 di 18"));
 
     openOn(entrata->CfReversali, "IDREV", 501);
     EXPECT_EQ(text(entrata->CfReversali, "COUNT"), S("1 di 1"));
