@@ -48,20 +48,37 @@ QString ZorakSql(const QString& schema)
         .arg(schema);
 }
 
+// The rows of the selection, asked of the server once per reading of the data (a grid calculates
+// every row it shows; the count of a large list is not asked again for each).
+constexpr const char* kRowCount = "corvanRowCount";
+
 void SetCount(TDataSet& dataSet)
 {
-    // the count asks the server while rows remain unread: the calculation never fetches
-    const QString text = QString::number(dataSet.recNo()) + QCoreApplication::translate(kContext, " di ") +
-                         QString::number(dataSet.recordCount());
+    QVariant rows = dataSet.property(kRowCount);
+    if (!rows.isValid()) {
+        rows = dataSet.recordCount();
+        dataSet.setProperty(kRowCount, rows);
+    }
+    const QString text = QString::number(dataSet.recNo()) +
+                         QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", " di ")) +
+                         QString::number(rows.toInt());
     dataSet.fieldByName(L("COUNT"))->setAsString(text);
 }
 
-// COUNT shows the position of the current row: recalculated at each move.
-void AddCount(TCVOraQuery* q)
+// COUNT shows the position of the current row: recalculated at each move, its row count again
+// whenever the data are read anew.
+void AddCount(TCVOraQuery* q, TDataSource* source)
 {
     q->addCalcField(L("COUNT"), FieldType::Text, 15);
     q->setQueryRecordCount(true);
     QObject::connect(q, &TDataSet::afterScroll, q, [q] { q->invalidateCalcFields(); });
+    const auto reread = [q] {
+        q->setProperty(kRowCount, QVariant());
+        q->invalidateCalcFields();
+    };
+    QObject::connect(q, &TDataSet::afterOpen, q, reread);
+    QObject::connect(q, &TDataSet::afterClose, q, reread);
+    QObject::connect(source, &TDataSource::dataChanged, q, reread);
 }
 
 } // namespace
@@ -98,7 +115,7 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
     // --- assessments: no condition at design; the form gives the head its year or its master
     CfAccertamenti = query("CfAccertamenti", L("SELECT ") + AssessmentHeadColumns() + L(" FROM VWFRMCFACC"), &DSAccertamenti,
                            {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC"));
-    AddCount(CfAccertamenti);
+    AddCount(CfAccertamenti, DSAccertamenti);
     CfAccertamenti->setOnCalcFields(&TDMGestEntrata::CfAccertamentiCalcFields);
     LabelFields(CfAccertamenti, kContext,
                 {{"ESER", QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", "Eser.")},
@@ -147,7 +164,7 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
                         L("SELECT DISTINCT ") + CollectionOrderHeadColumns(true) + L(" FROM VWFRMCFREVPERDETT ORDER BY ESER, NUMREV"),
                         &DSReversali, {L("DESESTESA"), L("OGGETTO"), L("MOTIVAZANN"), L("DESDEST")}, nullptr, L("IDREV"));
     CfReversali->setFetchRows(1000);
-    AddCount(CfReversali);
+    AddCount(CfReversali, DSReversali);
     CfReversali->addCalcField(L("BUTTON"), FieldType::Text, 1);
     CfReversali->setOnCalcFields(&TDMGestEntrata::CfReversaliCalcFields);
     // IMPINI: the row's own amount (the view's is its assessment detail's, for the register)
