@@ -130,7 +130,7 @@ private:
 
     TDMGestEntrata* m_data;
     TDMVwGestEntrata* m_views;
-    QString m_shownChapter;
+    bool m_showing = false; // the tree is rebuilt while the current assessment is shown
 };
 
 } // namespace corvan::revenue

@@ -131,12 +131,15 @@ private:
     void showReduction();
     void showInvoices();
     void showDestinations();
+    void showDestinationCaptions();
     void onNodeChosen();
     TCVStoredProc* proc() const;
 
     TDMGestEntrata* m_data;
     TDMVwGestEntrata* m_views;
     bool m_hasDestinations = false;
+    bool m_showing = false; // the tree is rebuilt while the current order is shown
+    QWidget* m_destTotals = nullptr;
 };
 
 } // namespace corvan::revenue
