@@ -25,7 +25,9 @@ QString TotalSql(ChapterTotal total)
     case ChapterTotal::PaymentOrders:
         return QStringLiteral("SELECT SUM(IMPINI) FROM CFMANDATI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
     case ChapterTotal::Assessments:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFACCERTAMENTI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+        // an assessment counts with the variations of its details
+        return QStringLiteral("SELECT SUM(%1) FROM CFACCERTAMENTI e WHERE e.IDCAPITOLO = ? AND e.DTAANN IS NULL")
+            .arg(movementsql::AssessmentAmount(QStringLiteral("e")));
     case ChapterTotal::CollectionOrders:
         return QStringLiteral("SELECT SUM(IMPINI) FROM CFREVERSALI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
     }
@@ -117,9 +119,11 @@ void RegisterHarmonisedPositionFunction(const QString& package, const QString& n
 {
     const bool revenue = app == QLatin1String("E");
     std::vector<Param> params { In(QStringLiteral("IDCAPITOLO"), ParamType::Integer) };
+    const QString orderKey = revenue ? QStringLiteral("IDREV") : QStringLiteral("IDMAND");
+    const QString detailKey = revenue ? QStringLiteral("NUMDETTREV") : QStringLiteral("NUMDETTMAND");
     if (orderDetail) {
-        params.push_back(In(QStringLiteral("IDMAND"), ParamType::Integer));
-        params.push_back(In(QStringLiteral("NUMDETTMAND"), ParamType::Integer));
+        params.push_back(In(orderKey, ParamType::Integer));
+        params.push_back(In(detailKey, ParamType::Integer));
     }
     params.push_back(SessionParam());
     const int first = orderDetail ? 4 : 2;
@@ -161,9 +165,14 @@ void RegisterHarmonisedPositionFunction(const QString& package, const QString& n
         values << Cents(r.at(10)).toWireText();
         if (!revenue)
             values << Text(r.at(11));
-        if (orderDetail) {
+        if (orderDetail && revenue) {
+            const auto own = c.sql().firstRow(QStringLiteral("SELECT IDDESPFIN FROM CFDETTREVERSALI WHERE IDREV = ? AND NUMDETTREV = ?"),
+                                              { c.value(orderKey), c.value(detailKey) });
+            if (own && !Text(own->at(0)).isEmpty())
+                values[4] = Text(own->at(0));
+        } else if (orderDetail) {
             const auto own = c.sql().firstRow(QStringLiteral("SELECT IDDESPFIN, SIGLACOFOG FROM CFDETTMANDATI WHERE IDMAND = ? AND NUMDETTMAND = ?"),
-                                              { c.value(QStringLiteral("IDMAND")), c.value(QStringLiteral("NUMDETTMAND")) });
+                                              { c.value(orderKey), c.value(detailKey) });
             if (own && !Text(own->at(0)).isEmpty())
                 values[5] = Text(own->at(0));
             if (own && !Text(own->at(1)).isEmpty())

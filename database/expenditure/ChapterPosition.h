@@ -33,8 +33,13 @@ void RegisterChapterPositionFunction(const QString& package, const QString& name
 // argument (expenditure: unit, mission, programme, title, macro-aggregate, plan code and description,
 // the two multi-year-fund texts, cash forecast, COFOG; revenue: unit, title, type, category, plan code
 // and description, recurring text, cash forecast).
-// With `orderDetail` it takes chapter id, payment-order id and detail number, session, and the
-// detail's own financial-plan and COFOG codes win over the chapter's.
+// With `orderDetail` it takes chapter id, order id and detail number (payment or collection order),
+// session, and the detail's own financial-plan code (and COFOG, on expenditure) wins over the chapter's.
 void RegisterHarmonisedPositionFunction(const QString& package, const QString& name, const QString& app, bool orderDetail = false);
+
+// Registers the figures of a cost centre for the budget panels: chapter id, the centre's code, then
+// what the side's chapters of the chapter's year with that centre appropriate, what the details of
+// the movements of that year charged to the centre hold, and what is left.
+void RegisterCostCentreTotalsFunction(const QString& package, const QString& name, const QString& app);
 
 } // namespace corvan::db

@@ -65,35 +65,39 @@ void RegisterCommitmentTotalsFunction()
         });
 }
 
-void RegisterCostCentreTotalsFunction()
+void RegisterCostCentreTotalsFunction(const QString& package, const QString& name, const QString& app)
 {
-    // A cost centre's figures in the chapter's year: what the expenditure chapters of the year that it is
-    // the centre of have appropriated, what the commitment details charged to it hold, and the rest.
-    RegisterFunction(S("pkGestSpeseImp"), S("fnCFImpegniTotCdC"),
+    // A cost centre's figures in the chapter's year: what the chapters of the side and year that it is
+    // the centre of have appropriated, what the movement details charged to it hold (commitments or
+    // assessments not annulled, with their variations), and the rest.
+    const bool revenue = app == QLatin1String("E");
+    RegisterFunction(package, name,
         { In(S("IDCAPITOLO"), ParamType::Integer), In(S("CODCDC")), Out(S("TOTASS")), Out(S("TOTIMP")), Out(S("DISPIMP")) },
-        [](CallContext& c) {
+        [=](CallContext& c) {
             SqlRunner& sql = c.sql();
             const std::optional<qint64> chapter = c.integer(S("IDCAPITOLO"));
             const QString cdc = c.text(S("CODCDC")).trimmed();
             if (!chapter || cdc.isEmpty())
                 return c.fail(S("Indicare il capitolo e il centro di costo."));
-            const QVariant year = sql.scalar(S("SELECT ESER FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ? AND APP = 'S'"), { *chapter });
+            const QVariant year = sql.scalar(S("SELECT ESER FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ? AND APP = ?"), { *chapter, app });
             if (year.isNull())
-                return c.fail(S("Il capitolo %1 non esiste o non è di spesa.").arg(*chapter));
+                return c.fail(revenue ? S("Il capitolo %1 non esiste o non è di entrata.").arg(*chapter)
+                                      : S("Il capitolo %1 non esiste o non è di spesa.").arg(*chapter));
             Amount assigned;
             std::vector<qint64> chapters;
-            QSqlQuery q = sql.query(S("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'S' AND CODCDC = ?"), { year, cdc });
+            QSqlQuery q = sql.query(S("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = ? AND CODCDC = ?"), { year, app, cdc });
             while (q.next())
                 chapters.push_back(q.value(0).toLongLong());
             for (const qint64 id : chapters)
-                if (const auto p = ReadChapterPosition(sql, id, ChapterTotal::Commitments))
+                if (const auto p = ReadChapterPosition(sql, id, revenue ? ChapterTotal::Assessments : ChapterTotal::Commitments))
                     assigned += p->appropriation + p->increases - p->decreases;
             using namespace movementsql;
-            const Amount committed = Cents(sql.scalar(
-                S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd JOIN CFIMPEGNI zi ON zi.IDIMP = zd.IDIMP "
-                  "WHERE zi.ESER = ? AND zi.DTAANN IS NULL AND zd.CODCDC = ?")
-                    .arg(CommitmentDetailAmount(S("zd"))),
-                { year, cdc }));
+            const QString detailSql = revenue
+                ? S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd JOIN CFACCERTAMENTI zi ON zi.IDACC = zd.IDACC "
+                    "WHERE zi.ESER = ? AND zi.DTAANN IS NULL AND zd.CODCDC = ?").arg(AssessmentDetailAmount(S("zd")))
+                : S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd JOIN CFIMPEGNI zi ON zi.IDIMP = zd.IDIMP "
+                    "WHERE zi.ESER = ? AND zi.DTAANN IS NULL AND zd.CODCDC = ?").arg(CommitmentDetailAmount(S("zd")));
+            const Amount committed = Cents(sql.scalar(detailSql, { year, cdc }));
             c.setOutput(S("TOTASS"), assigned.toWireText());
             c.setOutput(S("TOTIMP"), committed.toWireText());
             c.setOutput(S("DISPIMP"), (assigned - committed).toWireText());

@@ -171,6 +171,16 @@ void RegisterFreeDetail(const FreeDetail& d)
                         return QStringLiteral("L'importo non può essere inferiore a quanto già %1 (%2).")
                             .arg(d.taken, FormatCurrency(Amount::fromCents(amount.cents() - after.cents())));
                     }}});
+        if (!d.headerName.isEmpty()) {
+            const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), (SELECT COALESCE(SUM(z.IMPINI), 0) FROM %1 z "
+                                                             "WHERE z.%2 = h.%2) FROM %3 h WHERE h.%2 = ?")
+                                                  .arg(d.table, d.key, d.header),
+                                              {id});
+            const qint64 head = row->at(0).toLongLong(), held = row->at(1).toLongLong();
+            if (head > 0 && held > head)
+                c.refuse(QStringLiteral("L'importo supera la disponibilità %1: %2.")
+                             .arg(d.headerName, Available(Amount::fromCents(head - held + amount.cents()))));
+        }
         if (insert)
             c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());
         return 1;

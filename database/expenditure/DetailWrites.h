@@ -80,6 +80,9 @@ struct FreeDetail {
     QString view, available;      // VWFRMCFDETTIMP, DISPLIQ
     QString childTable;           // the rows that draw on it (CFDETTLIQUIDAZIONI)
     QString subject, taken;       // "il creditore", "liquidato"
+    // "dell'accertamento": the details together may not exceed the header's own amount (a header
+    // without one takes what its details hold); empty: they are not bound by it
+    QString headerName = QString();
 };
 void RegisterFreeDetail(const FreeDetail& d);
 

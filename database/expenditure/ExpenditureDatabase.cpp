@@ -12,7 +12,6 @@ namespace corvan::db {
 void RegisterExpenditureDetailFunctions();
 void RegisterClassLinkFunctions();
 void RegisterCommitmentTotalsFunction();
-void RegisterCostCentreTotalsFunction();
 void RegisterExpenditureSessionViews();
 void RegisterGenerationStagingFunctions();
 void RegisterGenerationOrderFunctions();
@@ -44,7 +43,7 @@ void RegisterExpenditureDatabase()
         RegisterExpenditureDetailFunctions();
         RegisterClassLinkFunctions();
         RegisterCommitmentTotalsFunction();
-        RegisterCostCentreTotalsFunction();
+        RegisterCostCentreTotalsFunction(QStringLiteral("pkGestSpeseImp"), QStringLiteral("fnCFImpegniTotCdC"), QStringLiteral("S"));
         RegisterExpenditureSessionViews();
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();

@@ -1,6 +1,7 @@
 #pragma once
-// The movements of expenditure chained below one another (a commitment, the liquidations drawn on
-// it, the payment orders that pay them), as the lock pairs and the deletions see them.
+// The movements chained below one another, as the lock pairs and the deletions see them: on the
+// expenditure side a commitment, the liquidations drawn on it and the payment orders that pay them;
+// on the revenue side an assessment and the collection orders drawn on it.
 
 #include "database/engine/Function.h"
 
@@ -9,7 +10,7 @@
 
 namespace corvan::db::chain {
 
-enum class Kind { Commitment, Liquidation, PaymentOrder };
+enum class Kind { Commitment, Liquidation, PaymentOrder, Assessment, CollectionOrder };
 
 struct KindInfo {
     QString table, key, number; // CFIMPEGNI, IDIMP, NUMIMP
@@ -28,7 +29,8 @@ struct Link {
 // The movement itself, read for update; refused when it is gone.
 Link Movement(CallContext& c, Kind k, const QVariant& id);
 // The movements that stand on it: a commitment's liquidations (by their header or a detail) and the
-// orders that pay them or the commitment; a liquidation's orders; nothing for an order.
+// orders that pay them or the commitment; a liquidation's orders; an assessment's collection orders
+// (by their header or a detail); nothing for an order.
 std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id);
 
 // Refuses (throws) when another live session holds the movement, naming the movement and the user.
@@ -37,5 +39,17 @@ void RefuseHeldByOthers(CallContext& c, const Link& l);
 void RefuseHeldByOthers(CallContext& c, const std::vector<Link>& links);
 // The key text of the movement in the lock table.
 QString LockKeyOf(const Link& l);
+
+// The lock pair of a movement of the forms' modify mode, on the call's first argument (the movement's
+// key) and its TMSLOCK: the lock checks the stamp the form read, refuses what another live session
+// holds of the movement and of those standing on it, takes them all and gives the movement's stamp in
+// TMSLOCKATTUALE. The release gives back what the lock took, as the chain stands now.
+int LockChain(CallContext& c, Kind k);
+int ReleaseChain(CallContext& c, Kind k);
+// The second lock of an order (payment or collection order) on its chapter, as the order or the
+// movement above it names it; it needs the order's own lock. Outputs TMSLOCKATTUALE (the order's
+// stamp) and, when declared, TMSLOCKUEB (the chapter's).
+int LockOrderChapter(CallContext& c, Kind order);
+int ReleaseOrderChapter(CallContext& c, Kind order);
 
 } // namespace corvan::db::chain

@@ -1,10 +1,11 @@
-// The lock pairs of the expenditure form's modify mode. A lock of a movement holds the movement and
-// every movement that stands on it: a commitment's liquidations and the payment orders that pay
-// them, a liquidation's payment orders; an order holds itself only. So two sessions can work on two
+// The lock pairs of the movement forms' modify mode (the revenue ones are registered in
+// database/revenue). A lock of a movement holds the movement and every movement that stands on it: a
+// commitment's liquidations and the payment orders that pay them, a liquidation's payment orders, an
+// assessment's collection orders; an order holds itself only. So two sessions can work on two
 // liquidations of one commitment at once, but not on a commitment and one of its liquidations; what a
 // detail draws from the movements above it is checked inside its own write (DetailWrites.cpp).
-// The payment order's second lock (its UEB) holds the order's chapter while an order is cancelled,
-// deleted or changed inside its edit bracket, which needs the order's own lock first.
+// An order's second lock (its UEB) holds the order's chapter while an order is cancelled, deleted or
+// changed inside its edit bracket, which needs the order's own lock first.
 
 #include "database/expenditure/MovementChain.h"
 
@@ -24,8 +25,7 @@ namespace {
 
 QString LabelOf(Kind k, const QVariant& year, const QVariant& number)
 {
-    static const char* names[] = {"L'impegno", "La liquidazione", "Il mandato"};
-    return S("%1 n. %2/%3").arg(S(names[int(k)]), number.toString(), year.toString());
+    return S("%1 n. %2/%3").arg(Info(k).name, number.toString(), year.toString());
 }
 
 void Append(CallContext& c, std::vector<Link>& out, Kind k, const QString& ids, const QVariantList& values)
@@ -45,6 +45,8 @@ const KindInfo& Info(Kind k)
         {S("CFIMPEGNI"), S("IDIMP"), S("NUMIMP"), S("L'impegno")},
         {S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMLIQ"), S("La liquidazione")},
         {S("CFMANDATI"), S("IDMAND"), S("NUMMAND"), S("Il mandato")},
+        {S("CFACCERTAMENTI"), S("IDACC"), S("NUMACC"), S("L'accertamento")},
+        {S("CFREVERSALI"), S("IDREV"), S("NUMREV"), S("La reversale")},
     };
     return info[int(k)];
 }
@@ -74,6 +76,9 @@ std::vector<Link> Below(CallContext& c, Kind k, const QVariant& id)
     } else if (k == Kind::Liquidation) {
         Append(c, out, Kind::PaymentOrder,
                S("SELECT IDMAND FROM CFMANDATI WHERE IDLIQ = ? UNION SELECT IDMAND FROM CFDETTMANDATI WHERE IDLIQ = ?"), {id, id});
+    } else if (k == Kind::Assessment) {
+        Append(c, out, Kind::CollectionOrder,
+               S("SELECT IDREV FROM CFREVERSALI WHERE IDACC = ? UNION SELECT IDREV FROM CFDETTREVERSALI WHERE IDACC = ?"), {id, id});
     }
     return out;
 }
@@ -99,13 +104,25 @@ void RefuseHeldByOthers(CallContext& c, const std::vector<Link>& links)
 
 } // namespace corvan::db::chain
 
-namespace corvan::db {
+namespace corvan::db::chain {
 
 namespace {
 
-using namespace chain;
+// The order's chapter, as the order or the movement above it names it; null when neither does.
+std::optional<QVariantList> ChapterOf(CallContext& c, Kind order, const QVariant& id)
+{
+    const KindInfo& o = Info(order);
+    const KindInfo& above = Info(order == Kind::CollectionOrder ? Kind::Assessment : Kind::Commitment);
+    return c.sql().firstRow(S("SELECT p.IDCAPITOLO, p.TMSLOCK, p.ESER, p.CAP, p.ART FROM %1 o "
+                              "LEFT JOIN %2 i ON i.%3 = o.%3 "
+                              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = COALESCE(o.IDCAPITOLO, i.IDCAPITOLO) WHERE o.%4 = ?")
+                                .arg(o.table, above.table, above.key, o.key),
+                            {id});
+}
 
-int Lock(CallContext& c, Kind k)
+} // namespace
+
+int LockChain(CallContext& c, Kind k)
 {
     const Link own = Movement(c, k, c.value(0));
     const QString read = c.text(S("TMSLOCK"));
@@ -123,9 +140,9 @@ int Lock(CallContext& c, Kind k)
     return 1;
 }
 
-// Gives back what the lock took, as the chain stands now; a movement another live session holds is
-// left alone (ReleaseLock), and what was added to the chain meanwhile was never this session's.
-int Release(CallContext& c, Kind k)
+// A movement another live session holds is left alone (ReleaseLock), and what was added to the chain
+// meanwhile was never this session's.
+int ReleaseChain(CallContext& c, Kind k)
 {
     const QVariant id = c.value(0);
     if (id.isNull())
@@ -136,63 +153,65 @@ int Release(CallContext& c, Kind k)
     return 1;
 }
 
-// The order's chapter, as the order or its commitment names it; null when neither does.
-std::optional<QVariantList> ChapterOf(CallContext& c, const QVariant& order)
+int LockOrderChapter(CallContext& c, Kind order)
 {
-    return c.sql().firstRow(S("SELECT p.IDCAPITOLO, p.TMSLOCK, p.ESER, p.CAP, p.ART FROM CFMANDATI o "
-                              "LEFT JOIN CFIMPEGNI i ON i.IDIMP = o.IDIMP "
-                              "JOIN CFCAPITOLIPEG p ON p.IDCAPITOLO = COALESCE(o.IDCAPITOLO, i.IDCAPITOLO) WHERE o.IDMAND = ?"),
-                            {order});
+    const Link own = Movement(c, order, c.value(0));
+    RequireHeldLock(c.sql(), Info(order).table, {own.id}, c.sessionCode(), Info(order).name + S(" %1 non esiste più: aggiornare i dati."));
+    if (const auto chapter = ChapterOf(c, order, own.id)) {
+        const QString key = LockKey({chapter->at(0)});
+        try {
+            CheckNotHeldByOthers(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode());
+        } catch (const Refusal& r) {
+            c.refuse(S("Il capitolo %1/%2 del %3: %4").arg(chapter->at(3).toString(), chapter->at(4).toString(), chapter->at(2).toString(),
+                                                           r.message()));
+        }
+        RecordLock(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode(), chapter->at(1).toString());
+        if (c.function().indexOf(S("TMSLOCKUEB")) >= 0)
+            c.setOutput(S("TMSLOCKUEB"), chapter->at(1).toString());
+    }
+    c.setOutput(S("TMSLOCKATTUALE"), own.stamp);
+    return 1;
 }
 
-} // namespace
+int ReleaseOrderChapter(CallContext& c, Kind order)
+{
+    if (c.value(0).isNull())
+        return c.fail(S("Movimento non specificato."));
+    if (const auto chapter = ChapterOf(c, order, c.value(0)))
+        ReleaseLock(c.sql(), S("CFCAPITOLIPEG"), LockKey({chapter->at(0)}), c.sessionCode());
+    return 1;
+}
+
+} // namespace corvan::db::chain
+
+namespace corvan::db {
 
 void RegisterMovementLockFunctions()
 {
+    using namespace chain;
     const QString kImp = S("pkGestSpeseImp"), kLiq = S("pkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
     const auto id = [](const char* name) { return In(S(name), ParamType::Integer); };
 
     RegisterFunction(kImp, S("fnCFImpCFLiqCfMandRlkDph"), {id("IDIMP"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
-                     [](CallContext& c) { return Lock(c, Kind::Commitment); });
+                     [](CallContext& c) { return LockChain(c, Kind::Commitment); });
     RegisterFunction(kImp, S("fnCfImpCfLiqCfMandRls"), {id("IDIMP"), SessionParam()},
-                     [](CallContext& c) { return Release(c, Kind::Commitment); });
+                     [](CallContext& c) { return ReleaseChain(c, Kind::Commitment); });
     RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRLkDph"), {id("IDLIQ"), SessionParam(), In(S("TMSLOCK")), Out(S("TMSLOCKATTUALE"))},
-                     [](CallContext& c) { return Lock(c, Kind::Liquidation); });
+                     [](CallContext& c) { return LockChain(c, Kind::Liquidation); });
     RegisterFunction(kLiq, S("fnCFLiqCFImpCFMandRls"), {id("IDLIQ"), SessionParam()},
-                     [](CallContext& c) { return Release(c, Kind::Liquidation); });
+                     [](CallContext& c) { return ReleaseChain(c, Kind::Liquidation); });
     // FLAPP: the side of the order, always "S" from the expenditure form
     RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRLkDph"),
                      {id("IDMAND"), SessionParam(), In(S("TMSLOCK")), In(S("FLAPP"), ParamType::Flag), Out(S("TMSLOCKATTUALE"))},
-                     [](CallContext& c) { return Lock(c, Kind::PaymentOrder); });
+                     [](CallContext& c) { return LockChain(c, Kind::PaymentOrder); });
     RegisterFunction(kMand, S("fnCFMandCFLiqCFImpRls"), {id("IDMAND"), SessionParam(), In(S("FLAPP"), ParamType::Flag)},
-                     [](CallContext& c) { return Release(c, Kind::PaymentOrder); });
+                     [](CallContext& c) { return ReleaseChain(c, Kind::PaymentOrder); });
 
     RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRLkDph"),
-                     {id("IDMAND"), SessionParam(), Out(S("TMSLOCKATTUALE")), Out(S("TMSLOCKUEB"))}, [](CallContext& c) {
-                         const Link order = Movement(c, Kind::PaymentOrder, c.value(0));
-                         RequireHeldLock(c.sql(), Info(Kind::PaymentOrder).table, {order.id}, c.sessionCode(),
-                                         S("Il mandato %1 non esiste più: aggiornare i dati."));
-                         if (const auto chapter = ChapterOf(c, order.id)) {
-                             const QString key = LockKey({chapter->at(0)});
-                             try {
-                                 CheckNotHeldByOthers(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode());
-                             } catch (const Refusal& r) {
-                                 c.refuse(S("Il capitolo %1/%2 del %3: %4").arg(chapter->at(3).toString(), chapter->at(4).toString(),
-                                                                                chapter->at(2).toString(), r.message()));
-                             }
-                             RecordLock(c.sql(), S("CFCAPITOLIPEG"), key, c.sessionCode(), chapter->at(1).toString());
-                             c.setOutput(S("TMSLOCKUEB"), chapter->at(1).toString());
-                         }
-                         c.setOutput(S("TMSLOCKATTUALE"), order.stamp);
-                         return 1;
-                     });
-    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRls"), {id("IDMAND"), SessionParam()}, [](CallContext& c) {
-        if (c.isNull(S("IDMAND")))
-            return c.fail(S("Movimento non specificato."));
-        if (const auto chapter = ChapterOf(c, c.value(0)))
-            ReleaseLock(c.sql(), S("CFCAPITOLIPEG"), LockKey({chapter->at(0)}), c.sessionCode());
-        return 1;
-    });
+                     {id("IDMAND"), SessionParam(), Out(S("TMSLOCKATTUALE")), Out(S("TMSLOCKUEB"))},
+                     [](CallContext& c) { return LockOrderChapter(c, Kind::PaymentOrder); });
+    RegisterFunction(kMand, S("fnCFMandCFLiqCFImpUEBRls"), {id("IDMAND"), SessionParam()},
+                     [](CallContext& c) { return ReleaseOrderChapter(c, Kind::PaymentOrder); });
 }
 
 } // namespace corvan::db

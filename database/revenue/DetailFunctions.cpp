@@ -24,7 +24,7 @@ void RegisterDetails()
 {
     RegisterFreeDetail({kAcc, S("fnCfDettAccIns"), S("fnCFDettAccAlert"), S("fnCfDettAccUpd"), S("CFACCERTAMENTI"), S("IDACC"),
                         S("CFDETTACCERTAMENTI"), S("NUMDETTACC"), S("VWFRMCFDETTACC"), S("DISPREV"), S("CFDETTREVERSALI"),
-                        S("il debitore"), S("reversato")});
+                        S("il debitore"), S("reversato"), S("dell'accertamento")});
 
     RegisterFunction(kRev, S("fnCFDettRevIns"),
                      WithSession({IdParam(S("IDREV")), IdParam(S("IDACC")), IdParam(S("NUMDETTACC")), DateParam(), ActParam(), ObjectParam(),

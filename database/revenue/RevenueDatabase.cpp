@@ -8,6 +8,9 @@
 namespace corvan::db {
 
 void RegisterRevenueDetailFunctions();
+void RegisterRevenueLockFunctions();
+void RegisterRevenueTotalsFunctions();
+void RegisterCollectionOrderSubstituteFunction();
 void DeclareRevenueDemo();
 
 void RegisterRevenueDatabase()
@@ -20,8 +23,13 @@ void RegisterRevenueDatabase()
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),
             ChapterTotal::CollectionOrders, false);
         RegisterHarmonisedPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap118"), QStringLiteral("E"));
+        RegisterHarmonisedPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap118"), QStringLiteral("E"), true);
+        RegisterCostCentreTotalsFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiTotCdC"), QStringLiteral("E"));
         RegisterChapterChangeFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCapUpd"), QStringLiteral("E"));
         RegisterRevenueDetailFunctions();
+        RegisterRevenueLockFunctions();
+        RegisterRevenueTotalsFunctions();
+        RegisterCollectionOrderSubstituteFunction();
     });
 }
 

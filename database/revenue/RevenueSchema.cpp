@@ -46,9 +46,9 @@ void Declare(Module& m)
         .index({S("ESER"), S("NUMREV")});
     Columns(m.table(S("CFDETTREVERSALI")),
             // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail and withholding type that the row collects;
-            // IDMANDDAREV: the payment order issued from the row
+            // IDMANDDAREV: the payment order issued from the row; IDDESPFIN: its own financial-plan code
             S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a "
-              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i NUMDETTMANDDAREV:i CODCDC:t4 NOTE:t255 IDTIPORISC:i NOTERISC:t255") + org)
+              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i NUMDETTMANDDAREV:i CODCDC:t4 NOTE:t255 IDTIPORISC:i NOTERISC:t255 IDDESPFIN:t20") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDACC"), S("NUMDETTACC")});
@@ -73,6 +73,8 @@ void Declare(Module& m)
 void DeclareReceiptTables(Module& m);
 void DeclareReceiptViews(Module& m);
 void DeclareRevenueViews(Module& m);
+void RegisterAssessmentHeaderFunctions();
+void RegisterRevenueDeletions();
 
 void DeclareRevenueSchema()
 {
@@ -83,6 +85,9 @@ void DeclareRevenueSchema()
         DeclareReceiptTables(m);
         DeclareRevenueViews(m);
         DeclareReceiptViews(m);
+        // after the entities: they replace the generic insertion and deletion of an assessment
+        RegisterAssessmentHeaderFunctions();
+        RegisterRevenueDeletions();
     });
 }
 

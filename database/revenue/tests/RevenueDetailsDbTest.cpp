@@ -143,4 +143,40 @@ TEST_F(RevenueDetailsDb, TheAlertAlwaysFillsItsSlotAndRefusesAnotherDebtorOnceCo
         EXPECT_EQ(alert(other).result, 0);
 }
 
+// The details of an assessment with an amount of its own hold at most that amount together; one
+// without (a residual assessment) takes what its details hold.
+TEST_F(RevenueDetailsDb, AssessmentDetailsStayWithinTheHeadersOwnAmount)
+{
+    const auto detailUpdate = [&](const QString& number, const QString& amount) {
+        return call(kAcc, S("fnCfDettAccUpd"), {S("401"), number, S("01/03/2026"), QString(), S("Canone"), codCdr, subject, QString(), amount,
+                                                S("N"), S("N"), kSes});
+    };
+    ASSERT_EQ(assessmentDetail(S("900,00")).result, 1) << "no amount of its own";
+    SqlRunner(body->connection()).exec(S("UPDATE CFACCERTAMENTI SET IMPINI = 100000 WHERE IDACC = 401"));
+    ASSERT_EQ(assessmentDetail(S("100,00")).result, 1);
+    const struct {
+        const char* what;
+        std::function<CallResult()> write;
+        const char* refusal; // empty: written
+    } cases[] = {
+        {"a detail beyond what is left", [&] { return assessmentDetail(S("0,01")); },
+         "L'importo supera la disponibilità dell'accertamento: disponibili € 0,00."},
+        {"a detail raised beyond it", [&] { return detailUpdate(S("2"), S("100,01")); },
+         "L'importo supera la disponibilità dell'accertamento: disponibili € 100,00."},
+        {"a detail lowered", [&] { return detailUpdate(S("1"), S("850,00")); }, ""},
+        {"a detail taking what was freed", [&] { return assessmentDetail(S("50,00")); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CallResult r = c.write();
+        if (*c.refusal == 0) {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, S(c.refusal));
+    }
+    EXPECT_EQ(cents(S("SELECT SUM(IMPINI) FROM CFDETTACCERTAMENTI WHERE IDACC = 401")), 100000);
+}
+
 } // namespace
