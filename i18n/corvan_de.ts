@@ -12107,4 +12107,252 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Daten aktualisieren</translation>
     </message>
 </context>
+<context>
+    <name>corvan::revenue::TDMGestEntrata</name>
+    <message>
+        <source> di </source>
+        <translation> von </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Num. Mand.</source>
+        <translation>Zahlungsanw.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Mand.</source>
+        <translation>Zahlungsanw.-Datum</translation>
+    </message>
+    <message>
+        <source>Reversato</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Festgestellt</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Num. Rev.</source>
+        <translation>Einhebungsauftr.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Rev.</source>
+        <translation>Einhebungsauftr.-Datum</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Num. Distinta</source>
+        <translation>Verzeichnis-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>Num. Distinta Ann.</source>
+        <translation>Annull.-Verzeichnis-Nr.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormDlgImpDest</name>
+    <message>
+        <source>Modifica destinazione reversale e importo destinato </source>
+        <translation>Zweckbestimmung des Einhebungsauftrags und zweckgebundenen Betrag ändern </translation>
+    </message>
+    <message>
+        <source>Modifica importo destinato</source>
+        <translation>Zweckgebundenen Betrag ändern</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione</source>
+        <translation>Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Solo destinazioni definite per il capitolo</source>
+        <translation>Nur die für das Kapitel festgelegten Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Importi accertamento</source>
+        <translation>Beträge der Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilità a destinare </source>
+        <translation>Noch zweckbindbar </translation>
+    </message>
+    <message>
+        <source>L&apos;importo destinato è da considerarsi solo nel caso di generazione unica delle reversali</source>
+        <translation>Der zweckgebundene Betrag gilt nur, wenn die Einhebungsaufträge in einem einzigen Lauf erzeugt werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormDlgTipiRisc</name>
+    <message>
+        <source>Modifica Tipi di Riscossione</source>
+        <translation>Einhebungsarten ändern</translation>
+    </message>
+    <message>
+        <source>Tipi Riscossione</source>
+        <translation>Einhebungsarten</translation>
+    </message>
+    <message>
+        <source>Note Riscossione</source>
+        <translation>Einhebungsnotizen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Art löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormDlgRevSostitutiva</name>
+    <message>
+        <source>Reversale N°</source>
+        <translation>Einhebungsauftrag Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>ANNULLATA</source>
+        <translation>ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>DEBITORI</source>
+        <translation>SCHULDNER</translation>
+    </message>
+    <message>
+        <source>REVERSALI SOSTITUTIVE</source>
+        <translation>ERSETZENDE EINHEBUNGSAUFTRÄGE</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>- Importo</source>
+        <translation>- Betrag</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Gestione Reversali</source>
+        <translation>Verwaltung der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Nessuna reversale selezionata</source>
+        <translation>Kein Einhebungsauftrag ausgewählt</translation>
+    </message>
+    <message>
+        <source>E&apos; necessario scegliere una reversale da associare.</source>
+        <translation>Ein zuzuordnender Einhebungsauftrag muss gewählt werden.</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+</context>
 </TS>

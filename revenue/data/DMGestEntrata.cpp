@@ -51,7 +51,7 @@ QString ZorakSql(const QString& schema)
 void SetCount(TDataSet& dataSet)
 {
     // the count asks the server while rows remain unread: the calculation never fetches
-    const QString text = QString::number(dataSet.recNo()) + QCoreApplication::translate(kContext, " di ") +
+    const QString text = QString::number(dataSet.recNo()) + QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::revenue::TDMGestEntrata", " di ")) +
                          QString::number(dataSet.recordCount());
     dataSet.fieldByName(L("COUNT"))->setAsString(text);
 }
