@@ -89,6 +89,15 @@ QString VariationTypeDescription(const QString& idTipoVar)
     return SharedText(g->CFTipiVar, "IDTIPOVAR", idTipoVar.trimmed().toLongLong(), "DESTIPOVAR");
 }
 
+QString ChapterDestinationOfUse(TCVOraSession* session, const QString& idCapitoloE)
+{
+    if (idCapitoloE.trimmed().isEmpty())
+        return QString();
+    return OneText(session, L("SELECT MIN(IDDESTUSO) AS IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = :IDCAPITOLO"), "IDCAPITOLO",
+                   idCapitoloE.trimmed().toLongLong(), "IDDESTUSO", false)
+        .trimmed();
+}
+
 Amount SumColumn(TDataSet* list, const QString& field)
 {
     if (!list || !list->active() || list->isEmpty() || !list->findField(field))

@@ -26,6 +26,9 @@ QString SubjectName(TCVOraSession* session, const QString& idCredDeb);
 QString CostCentreDescription(const QString& codCdc);
 // The variation type's description in the shared types of TDMGestGenerale.
 QString VariationTypeDescription(const QString& idTipoVar);
+// The first destination of use of a revenue chapter (IDDESTUSO), "" when it has none: the totals of
+// destinations are read on it.
+QString ChapterDestinationOfUse(TCVOraSession* session, const QString& idCapitoloE);
 
 // The sum of an amount column over every row of an open list; its current row is kept.
 Amount SumColumn(TDataSet* list, const QString& field);

@@ -405,21 +405,18 @@ void TPanelAccertamento::showHeader()
 
 void TPanelAccertamento::showDestinations()
 {
+    const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
+    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
     movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    bool destinations = false;
-    if (g && g->VwFrmCfDestUso) {
-        TCVOraQuery* d = g->VwFrmCfDestUso;
-        const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
-        if (d->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-            try {
-                d->close();
-                d->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-                d->open();
-            } catch (const EDatabaseError&) {
-            }
+    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
+        try {
+            g->VwFrmCfDestUso->close();
+            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+            g->VwFrmCfDestUso->open();
+        } catch (const EDatabaseError&) {
         }
-        destinations = HasRows(d);
     }
+    const bool destinations = !movements::ChapterDestinationOfUse(m_data->CfAccertamenti->session(), chapter).isEmpty();
     ShowPage(Castelletto, CIDestAcc, destinations, CIBilancioAcc);
 }
 
@@ -444,10 +441,12 @@ void TPanelAccertamento::ShowChapterAndTotals()
                 EdtDisAcc->SetAmount(*d);
             const QString cap = Field(head, "CAP").trimmed();
             LblDesCapAcc->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + EdtDesArtAcc->text());
-            QStringList a{chapter};
+            // the destinations' totals are kept per destination of use of the chapter
+            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
+            QStringList a{destination};
             for (int i = 0; i < 5; ++i)
                 a << L("?");
-            if (CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
+            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
                 const QList<QLabel*> out{LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc};
                 for (int i = 0; i < out.size(); ++i)
                     out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));

@@ -460,21 +460,18 @@ void TPanelReversale::showDestinationCaptions()
 
 void TPanelReversale::showDestinations()
 {
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    m_hasDestinations = false;
     const QString chapter = Field(m_data->CfReversali, "IDCAPITOLO").trimmed();
-    if (g && g->VwFrmCfDestUso) {
-        TCVOraQuery* d = g->VwFrmCfDestUso;
-        if (d->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
-            try {
-                d->close();
-                d->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
-                d->open();
-            } catch (const EDatabaseError&) {
-            }
+    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
+        try {
+            g->VwFrmCfDestUso->close();
+            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+            g->VwFrmCfDestUso->open();
+        } catch (const EDatabaseError&) {
         }
-        m_hasDestinations = !chapter.isEmpty() && HasRows(d);
     }
+    m_hasDestinations = !movements::ChapterDestinationOfUse(m_data->CfReversali->session(), chapter).isEmpty();
     m_destTotals->setVisible(m_hasDestinations);
     LImpDestRev->setVisible(m_hasDestinations);
     showDestinationCaptions();
@@ -513,10 +510,12 @@ void TPanelReversale::ShowChapterAndTotals()
                 description = table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP")));
             const QString cap = Field(head, "CAP").trimmed();
             LblDesCapRev->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + description);
-            QStringList a{chapter};
+            // the destinations' totals are kept per destination of use of the chapter
+            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
+            QStringList a{destination};
             for (int i = 0; i < 5; ++i)
                 a << L("?");
-            if (CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
+            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
                 const QList<QLabel*> out{LTotCapVincRev, LTotAccVincRev, LTotRevVincRev, LTotImpVincRev, LTotManVincRev};
                 for (int i = 0; i < out.size(); ++i)
                     out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));

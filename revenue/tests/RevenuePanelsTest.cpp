@@ -50,6 +50,9 @@ protected:
     }
     void TearDown() override
     {
+        // a figure or a list the pages cannot read shows its error: none may
+        for (const MsgRequest& b : boxes.boxes())
+            EXPECT_NE(b.icon, int(IconError)) << b.caption.toStdString() << ": " << b.text.toStdString();
         panelAcc.reset();
         panelRev.reset();
         MovementHost::TearDown();
