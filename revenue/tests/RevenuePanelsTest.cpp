@@ -25,7 +25,8 @@ namespace {
 
 // Assessment 401 (n° 41) of 1000,00 with 250,00 destined, one detail and an increase of 50,00 on
 // it; assessment 402 (n° 42) with nothing destined and no detail. Orders on 401: 501 cancelled,
-// 502 replacing 501, 503 plain, 504 whose detail collects a payment order's withholding.
+// 502 replacing 501, 503 plain (collected "Altro" with a note), 504 whose detail collects a payment
+// order's withholding.
 class RevenuePanels : public movements::testing::MovementHost {
 protected:
     void SetUp() override
@@ -45,7 +46,7 @@ protected:
                  {{S("NUMACC"), 42}, {S("DTAACC"), S("2026-02-02")}, {S("IDCAPITOLO"), chapterE.toLongLong()}, {S("IMPINI"), qint64(30000)}});
         order(501, {{S("DTAANN"), S("2026-04-02")}, {S("MOTIVAZANN"), S("Errore")}}, {});
         order(502, {{S("IDREVSOST"), 501}}, {});
-        order(503, {}, {});
+        order(503, {}, {{S("IDTIPORISC"), 4}, {S("NOTERISC"), S("Sportello")}});
         order(504, {}, {{S("IDMAND"), 9901}, {S("NUMDETTMAND"), 1}});
     }
     void TearDown() override
@@ -211,6 +212,48 @@ TEST_F(RevenuePanels, VariationRowUnderTheDetailColumns)
     tree->setCurrentItem(detail);
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(p->PCDettagliAcc->currentWidget(), p->TSImputazioniAcc);
+}
+
+// The figures the server gives for the assessment and for an order go to their labels: three
+// orders not cancelled of 100,00 each are issued, the rest of the detail (1000,00 and 50,00 of
+// increase) is still to issue; the order holds its one detail.
+TEST_F(RevenuePanels, TotalsOfTheAssessmentAndTheOrder)
+{
+    TPanelAccertamento* a = showAssessment(401);
+    EXPECT_EQ(a->LTotAccVarA->text(), FormatCurrency(Amount::fromCents(5000)));
+    EXPECT_EQ(a->LTotAccEm->text(), FormatCurrency(Amount::fromCents(30000)));
+    EXPECT_EQ(a->LTotAccDaEm->text(), FormatCurrency(Amount::fromCents(75000)));
+    EXPECT_FALSE(a->LUEB->text().isEmpty() && a->LTIT->text().isEmpty()) << "the chapter's classification";
+
+    TPanelReversale* r = showOrder(503);
+    EXPECT_EQ(r->LTotRevImp->text(), FormatCurrency(Amount::fromCents(10000)));
+    EXPECT_EQ(r->LTotRevDis->text(), FormatCurrency(Amount::fromCents(0)));
+    EXPECT_EQ(r->LImpIniRev->text(), FormatCurrency(Amount::fromCents(10000)));
+    // the collection type with its note, in one language
+    EXPECT_TRUE(r->LblDesTipiRisc->text().startsWith(S("ALT - Altro"))) << r->LblDesTipiRisc->text().toStdString();
+    EXPECT_TRUE(r->LblDesTipiRisc->text().endsWith(S(" - Sportello")));
+    EXPECT_FALSE(r->LblDesTipiRisc->text().contains(QChar(0x2021)));
+}
+
+// A chapter with destinations offers their totals and the destined amount; one without offers the
+// bound destination alone.
+TEST_F(RevenuePanels, OrderDestinationCaptionsFollowTheChapter)
+{
+    TPanelReversale* r = showOrder(503);
+    const int page = r->CastellettoRev->indexOf(r->CIDestRev);
+    EXPECT_EQ(r->LbldestLkpRev->text(), S("Destinazione Vincolata"));
+    EXPECT_EQ(r->LbldestLkpRev->toolTip(), S("Modifica destinazione vincolata sulla reversale"));
+    EXPECT_EQ(r->CastellettoRev->itemText(page), S("Destinazione"));
+    EXPECT_TRUE(r->LImpDestRev->isHidden());
+
+    insert(S("CFDESTUSO"), {{S("IDDESTUSO"), 7701}, {S("IDCAPITOLOE"), chapterE.toLongLong()}, {S("IDCAPITOLOS"), chapterS.toLongLong()},
+                            {S("IDDEST"), value(S("SELECT MIN(IDDEST) FROM CFDESTINAZIONI")).toLongLong()}, {S("IMPDEST"), qint64(40000)}});
+    showOrder(503);
+    EXPECT_EQ(r->LbldestLkpRev->text(), S("Importo destinato:"));
+    EXPECT_EQ(r->LbldestLkpRev->toolTip(), S("Modifica importo destinato e destinazione sulla reversale"));
+    EXPECT_EQ(r->CastellettoRev->itemText(page), S("Totali su destinazioni d'uso"));
+    EXPECT_FALSE(r->LImpDestRev->isHidden());
+    EXPECT_EQ(r->LTotCapVincRev->text(), FormatCurrency(Amount::fromCents(40000)));
 }
 
 } // namespace
