@@ -97,10 +97,11 @@ private:
     int m_n = 0;
 };
 
-inline QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr)
+inline QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr,
+                           CaptionRole role = CaptionRole::Text)
 {
     auto* b = Named(new QPushButton(parent), name);
-    TrCaption(b, caption, tr);
+    TrCaption(b, caption, tr, role);
     if (layout)
         layout->addWidget(b);
     return b;
