@@ -75,13 +75,14 @@ protected:
         detail.insert(S("IMPINI"), qint64(10000));
         insert(S("CFDETTREVERSALI"), detail);
     }
+    bool shown = false;
     TPanelAccertamento* showAssessment(qint64 id)
     {
         openOn(entrata->CfAccertamenti, "IDACC", id);
         openAll({entrata->CFDettAcc, entrata->CFVarAcc, entrata->CFAccReimp, entrata->CFCodGestAcc, entrata->CFFattAcc, entrata->CFNoteAcc});
         if (!panelAcc)
             panelAcc = std::make_unique<TPanelAccertamento>(entrata.get(), vwEntrata.get());
-        panelAcc->ShowCurrent();
+        shown = panelAcc->ShowCurrent();
         return panelAcc.get();
     }
     TPanelReversale* showOrder(qint64 id)
@@ -180,6 +181,12 @@ TEST_F(RevenuePanels, DestinedAmountOfTheAssessment)
     EXPECT_FALSE(p->GBImpAcc->isVisibleTo(p));
     EXPECT_TRUE(p->LEmptyImpAcc->isVisibleTo(p));
     EXPECT_FALSE(p->PCDettagliAcc->isTabVisible(p->PCDettagliAcc->indexOf(p->TSFatAcc)));
+
+    // no assessment: nothing of the last one stays
+    showAssessment(999);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(p->EdtNumAcc->GetText(), QString());
+    EXPECT_FALSE(p->LDestSpecAcc->isVisibleTo(p));
 }
 
 // A variation hangs under its detail in the debtor tree with its year where the detail has the
@@ -254,6 +261,36 @@ TEST_F(RevenuePanels, OrderDestinationCaptionsFollowTheChapter)
     EXPECT_EQ(r->CastellettoRev->itemText(page), S("Totali su destinazioni d'uso"));
     EXPECT_FALSE(r->LImpDestRev->isHidden());
     EXPECT_EQ(r->LTotCapVincRev->text(), FormatCurrency(Amount::fromCents(40000)));
+}
+
+// The reductions of an order in a treasury list: its tab, and whether each falls on the order's
+// year or on a residue; an order outside a list keeps the tab hidden.
+TEST_F(RevenuePanels, ReductionsOfAListedOrder)
+{
+    TPanelReversale* r = showOrder(503);
+    const int tab = r->PCDettagliRev->indexOf(r->TSStorniRev);
+    EXPECT_FALSE(r->PCDettagliRev->isTabVisible(tab));
+    db::SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET NUMDISTINTA = 3, DTADISTINTA = '2026-04-10' WHERE IDREV = 503"));
+    for (const auto& [number, year] : {std::pair{1, 2026}, std::pair{2, 2025}})
+        insert(S("CFSTORNIREV"), {{S("IDREV"), 503}, {S("NUMDETTREV"), 1}, {S("NUMSTORNOREV"), number}, {S("ESER"), year},
+                                  {S("DTAMOV"), S("2026-04-12")}, {S("IMPDIMCOMP"), qint64(1000)}, {S("NUMDISSTOR"), 4}});
+    showOrder(503);
+    ASSERT_TRUE(r->PCDettagliRev->isTabVisible(tab));
+    EXPECT_TRUE(r->GBVarRev->isVisibleTo(r->TSStorniRev));
+    EXPECT_EQ(r->NumStornoRev, S("1"));
+    EXPECT_EQ(r->LVarRev->text(), S("Storno su Competenza"));
+    EXPECT_EQ(r->LbNumDistStor->text(), S("4"));
+    // the second reduction, chosen in the tree, is of last year
+    QTreeWidgetItem* detail = r->DBTreeDebRev->NodeAt(0);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->childCount(), 2);
+    int chosen = -1;
+    QObject::connect(r, &TPanelReversale::nodeChosen, [&chosen](int level) { chosen = level; });
+    r->DBTreeDebRev->setCurrentItem(detail->child(1));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(r->PCDettagliRev->currentWidget(), r->TSStorniRev);
+    EXPECT_EQ(r->NumStornoRev, S("2"));
+    EXPECT_EQ(r->LVarRev->text(), S("Storno su Residuo"));
 }
 
 } // namespace
