@@ -18,6 +18,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementLabels.h"
 #include "movements/StampDuty.h"
 
 #include <QCheckBox>
@@ -65,74 +66,17 @@ QString TFormGestSpesa::StampDutyCaption(const QString& code) { return movements
 
 // --- look-ups -----------------------------------------------------------------------------------------
 
-QString TFormGestSpesa::ActDescription(const QString& idAtto) const
-{
-    if (idAtto.trimmed().isEmpty())
-        return QString();
-    TCVOraQuery q(session(), L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"));
-    q.setMultiLanguageFields({L("DESESTESA")});
-    q.paramByName(L("IDATTO")).setValue(idAtto.trimmed().toLongLong());
-    try {
-        q.open();
-        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESESTESA")));
-    } catch (const EDatabaseError&) {
-        return QString();
-    }
-}
+QString TFormGestSpesa::ActDescription(const QString& idAtto) const { return movements::ActDescription(session(), idAtto); }
 
-QString TFormGestSpesa::CentreDescription(const QString& numCdr) const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (!g || numCdr.isEmpty() || !g->CfCentriResp->active() || !g->CfCentriResp->locate(L("NUMCDR"), numCdr.toLongLong()))
-        return QString();
-    return table::ShownText(g->CfCentriResp->fieldByName(L("DESCDR")));
-}
+QString TFormGestSpesa::CentreDescription(const QString& numCdr) const { return movements::CentreDescription(numCdr); }
 
-QString TFormGestSpesa::CostCentreDescription(const QString& codCdc) const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (!g || codCdc.isEmpty() || !g->CfCentroCostoRicavo->active() || !g->CfCentroCostoRicavo->locate(L("CODCDC"), codCdc))
-        return QString();
-    return table::ShownText(g->CfCentroCostoRicavo->fieldByName(L("DESCDC")));
-}
+QString TFormGestSpesa::CostCentreDescription(const QString& codCdc) const { return movements::CostCentreDescription(codCdc); }
 
-QString TFormGestSpesa::ManagerDescription(const QString& codCdr) const
-{
-    if (codCdr.isEmpty())
-        return QString();
-    // the managers of every centre, not only of the centre the shared look-up stands on
-    TCVOraQuery q(session(), L("SELECT DESRESP FROM VWFRMCFCENTRIRESP WHERE CODCDR = :CODCDR"));
-    q.paramByName(L("CODCDR")).setValue(codCdr.toLongLong());
-    try {
-        q.open();
-        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DESRESP")));
-    } catch (const EDatabaseError&) {
-        return QString();
-    }
-}
+QString TFormGestSpesa::ManagerDescription(const QString& codCdr) const { return movements::ManagerDescription(session(), codCdr); }
 
-QString TFormGestSpesa::CreditorName(const QString& idCredDeb) const
-{
-    if (idCredDeb.trimmed().isEmpty())
-        return QString();
-    TCVOraQuery q(session(), L("SELECT COALESCE(RAGSOC, '') || COALESCE(COGNOME, '') || COALESCE(NOME, '') AS DENOMINAZIONE "
-                               "FROM CFANAGRCREDDEB WHERE IDCREDDEB = :IDCREDDEB"));
-    q.paramByName(L("IDCREDDEB")).setValue(idCredDeb.trimmed().toLongLong());
-    try {
-        q.open();
-        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L("DENOMINAZIONE")));
-    } catch (const EDatabaseError&) {
-        return QString();
-    }
-}
+QString TFormGestSpesa::CreditorName(const QString& idCredDeb) const { return movements::SubjectName(session(), idCredDeb); }
 
-QString TFormGestSpesa::VariationTypeDescription(const QString& idTipoVar) const
-{
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-    if (!g || idTipoVar.isEmpty() || !g->CFTipiVar->active() || !g->CFTipiVar->locate(L("IDTIPOVAR"), idTipoVar.toLongLong()))
-        return QString();
-    return table::ShownText(g->CFTipiVar->fieldByName(L("DESTIPOVAR")));
-}
+QString TFormGestSpesa::VariationTypeDescription(const QString& idTipoVar) const { return movements::VariationTypeDescription(idTipoVar); }
 
 // --- the current movement ---------------------------------------------------------------------------------
 

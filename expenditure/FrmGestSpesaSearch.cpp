@@ -19,6 +19,7 @@
 #include "creditors/FramCredDeb.h"
 #include "expenditure/GestSpesaCalls.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "movements/BoundCondition.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,14 +49,7 @@ KindNames NamesOf(const TFormGestSpesa& f)
     }
 }
 
-// "id IN (rows of the detail view, joined to the head view on the id, that pass `test`)": a
-// movement whose head or one of whose details carries the value.
-QString DetailSubquery(const KindNames& k, const QString& test)
-{
-    if (!IsSqlIdentifier(k.headView))
-        return QStringLiteral("%1 IN ( SELECT %2.%1 FROM %2 WHERE %3)").arg(k.id, k.detailView, test);
-    return QStringLiteral("%1 IN ( SELECT %2.%1 FROM %2, %3 WHERE %2.%1 = %3.%1 AND %4)").arg(k.id, k.detailView, k.headView, test);
-}
+QString DetailSubquery(const KindNames& k, const QString& test) { return movements::DetailSubquery(k.id, k.detailView, k.headView, test); }
 
 // The table the list selects from, which the creditor test is correlated with.
 QString OuterTable(TCVOraQuery* list, const QString& fallback)
@@ -173,24 +167,7 @@ QVariantHash TFormGestSpesa::SearchValues() const
 
 void TFormGestSpesa::ApplySearchCondition(TCVOraQuery* list, const QString& condition) const
 {
-    if (!list)
-        return;
-    const QString cond = condition.trimmed();
-    const QVariantHash values = SearchValues();
-    bool changed = list->filterSql() != cond;
-    for (const QString& name : list->paramNames())
-        if (values.contains(name) && list->paramByName(name).value() != values.value(name))
-            changed = true;
-    if (!changed)
-        return;
-    const bool wasOpen = list->active();
-    list->close();
-    list->setFilterSql(cond);
-    for (const QString& name : list->paramNames())
-        if (values.contains(name))
-            list->paramByName(name).setValue(values.value(name));
-    if (wasOpen)
-        list->open();
+    movements::ApplyBoundCondition(list, {condition.trimmed(), SearchValues()});
 }
 
 void TFormGestSpesa::ClearSearchFields()

@@ -16,6 +16,7 @@
 #include "core/table/Permissions.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
+#include "movements/PagePairs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,104 +42,11 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 using movements::dialogs::Named;
 
-// A grid of "caption value" pairs, two pairs a row unless told.
-class Pairs {
-public:
-    Pairs(QWidget* parent, TrFunction tr, int perRow = 2) : m_parent(parent), m_grid(new QGridLayout(parent)), m_tr(tr), m_perRow(perRow)
-    {
-    }
-    QGridLayout* grid() const { return m_grid; }
-    template <class T>
-    T* add(const char* caption, T* w)
-    {
-        const int row = m_n / m_perRow, col = (m_n % m_perRow) * 2;
-        ++m_n;
-        if (caption)
-            m_grid->addWidget(TrCaption(new QLabel(m_parent), caption, m_tr), row, col);
-        m_grid->addWidget(w, row, col + 1);
-        return w;
-    }
-    QLabel* label(const char* name, const char* caption)
-    {
-        auto* l = Named(new QLabel(m_parent), name);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return add(caption, l);
-    }
-    controls::TCVCurrencyEdit* amount(const char* name, const char* caption)
-    {
-        auto* e = Named(new controls::TCVCurrencyEdit(m_parent), name);
-        e->setReadOnly(true);
-        return add(caption, e);
-    }
-    controls::TCVEdit* edit(const char* name, const char* caption)
-    {
-        auto* e = Named(new controls::TCVEdit(m_parent), name);
-        e->setReadOnly(true);
-        return add(caption, e);
-    }
-    controls::TCVDBDateTime* date(const char* name, const char* caption)
-    {
-        auto* e = Named(new controls::TCVDBDateTime(m_parent), name);
-        e->setReadOnly(true);
-        return add(caption, e);
-    }
-    controls::TCVMemo* memo(const char* name, const char* caption)
-    {
-        auto* e = Named(new controls::TCVMemo(m_parent), name);
-        e->setReadOnly(true);
-        e->SetMultiLanguage(true);
-        e->setMaximumHeight(48);
-        return add(caption, e);
-    }
-    controls::TCVDBLookupCombo* combo(const char* name, const char* caption)
-    {
-        auto* e = Named(new controls::TCVDBLookupCombo(m_parent), name);
-        e->setEnabled(false);
-        return add(caption, e);
-    }
-    void skip() { ++m_n; }
-
-private:
-    QWidget* m_parent;
-    QGridLayout* m_grid;
-    TrFunction m_tr;
-    int m_perRow;
-    int m_n = 0;
-};
-
-QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr,
-                    CaptionRole role = CaptionRole::Text)
-{
-    auto* b = Named(new QPushButton(parent), name);
-    TrCaption(b, caption, tr, role);
-    if (layout)
-        layout->addWidget(b);
-    return b;
-}
-
-QWidget* Page(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr)
-{
-    auto* p = Named(new QWidget(tabs), name);
-    TrCaption(p, caption, tr, CaptionRole::TabTitle);
-    tabs->addTab(p, QString());
-    return p;
-}
-
-QWidget* Panel(QToolBox* box, const char* name, const char* caption, TrFunction tr)
-{
-    auto* p = Named(new QWidget(box), name);
-    TrCaption(p, caption, tr, CaptionRole::TabTitle);
-    box->addItem(p, QString());
-    return p;
-}
-
-controls::TCVwwDBGrid* Grid(QWidget* parent, const char* name)
-{
-    auto* g = Named(new controls::TCVwwDBGrid(parent), name);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return g;
-}
+using movements::page::Button;
+using movements::page::Grid;
+using movements::page::Page;
+using movements::page::Pairs;
+using movements::page::Panel;
 
 // The pictures of the trees and tabs, by index; their drawing is the form's own.
 QList<QIcon> TreeImages()

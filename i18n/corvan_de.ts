@@ -12355,4 +12355,741 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Wirklich löschen?</translation>
     </message>
 </context>
+<context>
+    <name>RevenueSearch</name>
+    <message>
+        <source>Acc. Residuo</source>
+        <translation>Festst. Rückstand</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>residui al 31/12/</source>
+        <translation>Reste zum 31.12.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelAccertamento</name>
+    <message>
+        <source> Dati dell&apos;accertamento </source>
+        <translation> Daten der Feststellung </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accertamento reimputato dal n° </source>
+        <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Acc. attuale</source>
+        <translation>Festst. aktuell</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Centri di costo Zorak</source>
+        <translation>Kostenstellen Zorak</translation>
+    </message>
+    <message>
+        <source>Centri di costo dell&apos;ente</source>
+        <translation>Kostenstellen der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinato per </source>
+        <translation>Zweckgebunden für </translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbar Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>ENTRATA A CALCOLO</source>
+        <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Iimporto destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuna variazione presente</source>
+        <translation>Keine Änderung vorhanden</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storna</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. Buoni Ec. Imputati</source>
+        <translation>Summe zugewiesene Ök.-Gutscheine</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in aumento</source>
+        <translation>Summe Erhöhungen</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in diminuzione</source>
+        <translation>Summe Minderungen</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. rev. da emettere</source>
+        <translation>Summe Einh. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Variazione su Competenza - </source>
+        <translation>Änderung auf Kompetenz - </translation>
+    </message>
+    <message>
+        <source>Variazione su Residuo - </source>
+        <translation>Änderung auf Rückstand - </translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelReversale</name>
+    <message>
+        <source> Dati della reversale </source>
+        <translation> Daten des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Cod. Spese</source>
+        <translation>Spesencode</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria :</source>
+        <translation>Schatzamtskonto :</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Dati Aggiuntivi</source>
+        <translation>Zusätzliche Daten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Destinazione Vincolata</source>
+        <translation>Gebundene Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; reversale</source>
+        <translation>Verfügbar Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Sostitutive</source>
+        <translation>Liste der Ersatz-Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sostitutiva</source>
+        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Mandato Collegato</source>
+        <translation>Verbundene Anweisung</translation>
+    </message>
+    <message>
+        <source>Mandato da Reversale</source>
+        <translation>Anweisung aus Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Mandato da Ritenuta</source>
+        <translation>Anweisung aus Einbehalt</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica destinazione vincolata sulla reversale</source>
+        <translation>Gebundene Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Modifica importo destinato e destinazione sulla reversale</source>
+        <translation>Zweckgebundenen Betrag und Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Motivazione</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuno storno presente</source>
+        <translation>Kein Storno vorhanden</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Quietanze</source>
+        <translation>Quittungen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Rev. attuale</source>
+        <translation>Einh. aktuell</translation>
+    </message>
+    <message>
+        <source>Reversale </source>
+        <translation>Einhebungsauftrag </translation>
+    </message>
+    <message>
+        <source>Reversale ANNULLATA</source>
+        <translation>Einhebungsauftrag ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>Reversale a copertura  :</source>
+        <translation>Einhebungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Reversale da mandato di ritenuta </source>
+        <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Sostitutiva</source>
+        <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storni</source>
+        <translation>Stornos</translation>
+    </message>
+    <message>
+        <source>Storno su Competenza</source>
+        <translation>Storno auf Kompetenz</translation>
+    </message>
+    <message>
+        <source>Storno su Residuo</source>
+        <translation>Storno auf Rückstand</translation>
+    </message>
+    <message>
+        <source>Tipi di Riscossione:</source>
+        <translation>Einhebungsarten:</translation>
+    </message>
+    <message>
+        <source>Tipo Imputazione</source>
+        <translation>Zuweisungsart</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. acc. da emettere</source>
+        <translation>Summe Festst. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. accertato emesso</source>
+        <translation>Summe Festst. ausgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già reversato</source>
+        <translation>Summe bereits eingehoben</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. stornato</source>
+        <translation>Summe storniert</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sulla reversale corrente</source>
+        <translation>Summen des aktuellen Einhebungsauftrags</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>sostitutiva della Rev. n° </source>
+        <translation>ersetzt Einh. Nr. </translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,115 @@
+#include "movements/MovementLabels.h"
+
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/table/DataSetHelpers.h"
+#include "movements/DMGestGenerale.h"
+
+namespace corvan::movements {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The one text of a query on one code; "" when it finds nothing or cannot be read.
+QString OneText(TCVOraSession* session, const QString& sql, const char* param, const QVariant& value, const char* field,
+                bool multiLanguage)
+{
+    if (!session)
+        return QString();
+    TCVOraQuery q(session, sql);
+    if (multiLanguage)
+        q.setMultiLanguageFields({L(field)});
+    q.paramByName(L(param)).setValue(value);
+    try {
+        q.open();
+        return q.isEmpty() ? QString() : table::ShownText(q.fieldByName(L(field)));
+    } catch (const EDatabaseError&) {
+        return QString();
+    }
+}
+
+QString SharedText(TDataSet* list, const char* key, const QVariant& value, const char* field)
+{
+    if (!list || !list->active() || !list->locate(L(key), value))
+        return QString();
+    return table::ShownText(list->fieldByName(L(field)));
+}
+
+} // namespace
+
+QString ActDescription(TCVOraSession* session, const QString& idAtto)
+{
+    if (idAtto.trimmed().isEmpty())
+        return QString();
+    return OneText(session, L("SELECT DESESTESA FROM VWFRMCFATTI WHERE IDATTO = :IDATTO"), "IDATTO", idAtto.trimmed().toLongLong(), "DESESTESA",
+                   true);
+}
+
+QString CentreDescription(const QString& numCdr)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g || numCdr.trimmed().isEmpty())
+        return QString();
+    return SharedText(g->CfCentriResp, "NUMCDR", numCdr.trimmed().toLongLong(), "DESCDR");
+}
+
+QString ManagerDescription(TCVOraSession* session, const QString& codCdr)
+{
+    if (codCdr.trimmed().isEmpty())
+        return QString();
+    // the managers of every centre, not only of the centre the shared look-up stands on
+    return OneText(session, L("SELECT DESRESP FROM VWFRMCFCENTRIRESP WHERE CODCDR = :CODCDR"), "CODCDR", codCdr.trimmed().toLongLong(),
+                   "DESRESP", false);
+}
+
+QString SubjectName(TCVOraSession* session, const QString& idCredDeb)
+{
+    if (idCredDeb.trimmed().isEmpty())
+        return QString();
+    return OneText(session,
+                   L("SELECT COALESCE(RAGSOC, '') || COALESCE(COGNOME, '') || COALESCE(NOME, '') AS DENOMINAZIONE "
+                     "FROM CFANAGRCREDDEB WHERE IDCREDDEB = :IDCREDDEB"),
+                   "IDCREDDEB", idCredDeb.trimmed().toLongLong(), "DENOMINAZIONE", false);
+}
+
+QString CostCentreDescription(const QString& codCdc)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g || codCdc.trimmed().isEmpty())
+        return QString();
+    return SharedText(g->CfCentroCostoRicavo, "CODCDC", codCdc.trimmed(), "DESCDC");
+}
+
+QString VariationTypeDescription(const QString& idTipoVar)
+{
+    TDMGestGenerale* g = TDMGestGenerale::instance();
+    if (!g || idTipoVar.trimmed().isEmpty())
+        return QString();
+    return SharedText(g->CFTipiVar, "IDTIPOVAR", idTipoVar.trimmed().toLongLong(), "DESTIPOVAR");
+}
+
+QString ChapterDestinationOfUse(TCVOraSession* session, const QString& idCapitoloE)
+{
+    if (idCapitoloE.trimmed().isEmpty())
+        return QString();
+    return OneText(session, L("SELECT MIN(IDDESTUSO) AS IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = :IDCAPITOLO"), "IDCAPITOLO",
+                   idCapitoloE.trimmed().toLongLong(), "IDDESTUSO", false)
+        .trimmed();
+}
+
+Amount SumColumn(TDataSet* list, const QString& field)
+{
+    if (!list || !list->active() || list->isEmpty() || !list->findField(field))
+        return Amount();
+    qint64 sum = 0;
+    const TDataSet::Bookmark at = list->bookmark();
+    list->disableControls();
+    for (list->first(); !list->eof(); list->next())
+        sum += list->fieldByName(field)->asAmount().cents();
+    list->gotoBookmark(at);
+    list->enableControls();
+    return Amount::fromCents(sum);
+}
+
+} // namespace corvan::movements

@@ -1,0 +1,36 @@
+#pragma once
+// What the movement pages show beside a code: the act's description, the centre's, the manager's,
+// the creditor's or debtor's name, the cost centre's and the variation type's; and the sum of an
+// amount column over a list. Each gives "" (or 0) when the code is empty or nothing is found.
+
+#include "core/base/Amount.h"
+
+#include <QString>
+
+namespace corvan {
+class TCVOraSession;
+class TDataSet;
+}
+
+namespace corvan::movements {
+
+// DESESTESA of VWFRMCFATTI.
+QString ActDescription(TCVOraSession* session, const QString& idAtto);
+// The centre's description in the shared centres of TDMGestGenerale.
+QString CentreDescription(const QString& numCdr);
+// The manager of a centre, among the managers of every centre.
+QString ManagerDescription(TCVOraSession* session, const QString& codCdr);
+// Company name, surname and name of a creditor or debtor.
+QString SubjectName(TCVOraSession* session, const QString& idCredDeb);
+// The cost centre's description in the shared centres of TDMGestGenerale.
+QString CostCentreDescription(const QString& codCdc);
+// The variation type's description in the shared types of TDMGestGenerale.
+QString VariationTypeDescription(const QString& idTipoVar);
+// The first destination of use of a revenue chapter (IDDESTUSO), "" when it has none: the totals of
+// destinations are read on it.
+QString ChapterDestinationOfUse(TCVOraSession* session, const QString& idCapitoloE);
+
+// The sum of an amount column over every row of an open list; its current row is kept.
+Amount SumColumn(TDataSet* list, const QString& field);
+
+} // namespace corvan::movements

@@ -1,0 +1,608 @@
+// The assessment page: its layout, and the display of the current assessment with its detail,
+// variation, invoice and centre panels and its budget bar.
+
+#include "revenue/PanelAccertamento.h"
+
+#include "core/base/Formats.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "movements/BudgetPosition.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/MovementLabels.h"
+#include "movements/PagePairs.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+namespace corvan::revenue {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+using movements::dialogs::Field;
+using movements::dialogs::Named;
+using movements::page::Button;
+using movements::page::Grid;
+using movements::page::Page;
+using movements::page::Pairs;
+using movements::page::Panel;
+
+bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
+
+Amount WireAmount(const QString& text) { return Amount::parse(text.trimmed()).value_or(Amount()); }
+
+QString Shown(TDataSet* d, const char* field) { return HasRows(d) ? table::ShownText(d->findField(L(field))) : QString(); }
+
+void ShowPage(QToolBox* box, QWidget* page, bool shown, QWidget* fallback)
+{
+    const bool wasCurrent = box->currentWidget() == page;
+    box->setItemEnabled(box->indexOf(page), shown);
+    page->setVisible(shown);
+    if (wasCurrent && !shown)
+        box->setCurrentWidget(fallback);
+}
+
+} // namespace
+
+TPanelAccertamento::TPanelAccertamento(TDMGestEntrata* data, TDMVwGestEntrata* views, QWidget* parent)
+    : QWidget(parent), m_data(data), m_views(views)
+{
+    setObjectName(L("TSAccertamenti"));
+    build();
+    bind();
+    retranslateUi();
+}
+
+TPanelAccertamento::~TPanelAccertamento() = default;
+
+TCVStoredProc* TPanelAccertamento::proc() const
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Proc() : nullptr;
+}
+
+void TPanelAccertamento::build()
+{
+    const TrFunction t = &TPanelAccertamento::tr;
+    auto* v = new QVBoxLayout(this);
+    auto* upper = new QHBoxLayout;
+    GBTestAcc = Named(new QGroupBox(this), "GBTestAcc");
+    {
+        Pairs p(GBTestAcc, t, 3);
+        EdtEserAcc = p.edit("EdtEserAcc", QT_TR_NOOP("Esercizio"));
+        EdtNumAcc = p.edit("EdtNumAcc", QT_TR_NOOP("Numero"));
+        EdtDataAcc = p.date("EdtDataAcc", QT_TR_NOOP("Data"));
+        EdtIdAttoAcc = p.edit("EdtIdAttoAcc", nullptr);
+        EdtIdAttoAcc->hide();
+        EdtIdCapAcc = p.edit("EdtIdCapAcc", nullptr);
+        EdtIdCapAcc->hide();
+        LContAcc = p.label("LContAcc", nullptr);
+        EdtAttoAcc = p.memo("EdtAttoAcc", QT_TR_NOOP("Atto"));
+        MOggettoAcc = p.memo("MOggettoAcc", QT_TR_NOOP("Oggetto"));
+        BtnLkAttoAcc = Button(GBTestAcc, nullptr, "BtnLkAttoAcc", QT_TR_NOOP("Atto"), t);
+        p.add(nullptr, BtnLkAttoAcc);
+        EdtCdrAcc = p.combo("EdtCdrAcc", QT_TR_NOOP("C.d.R."));
+        EdtRespAcc = p.combo("EdtRespAcc", QT_TR_NOOP("Responsabile"));
+        LResiduo = p.label("LResiduo", nullptr);
+        LResiduo->hide();
+        EdtCapAcc = p.edit("EdtCapAcc", QT_TR_NOOP("Capitolo"));
+        EdtArtAcc = p.edit("EdtArtAcc", QT_TR_NOOP("Articolo"));
+        EdtDesArtAcc = p.label("EdtDesArtAcc", nullptr);
+        EdtImpAcc = p.amount("EdtImpAcc", QT_TR_NOOP("Importo"));
+        EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
+        LDestSpecAcc = p.label("LDestSpecAcc", nullptr);
+        LDestSpecAcc->hide();
+        LbldestLkpAcc = p.command("LbldestLkpAcc", QT_TR_NOOP("Iimporto destinato:"), &LImpDest, "LImpDest");
+        BtnModificaOggetto = Button(GBTestAcc, nullptr, "BtnModificaOggetto", QT_TR_NOOP("Oggetto/Atto"), t);
+        BtnStornaTest = Button(GBTestAcc, nullptr, "BtnStornaTest", QT_TR_NOOP("Storna"), t);
+        p.add(nullptr, BtnModificaOggetto);
+        p.add(nullptr, BtnStornaTest);
+    }
+    upper->addWidget(GBTestAcc, 1);
+
+    Castelletto = Named(new QToolBox(this), "Castelletto");
+    Castelletto->setMinimumWidth(300);
+    CIBilancioAcc = Panel(Castelletto, "CIBilancioAcc", QT_TR_NOOP("Dati di Bilancio"), t);
+    {
+        Pairs p(CIBilancioAcc, t, 1);
+        LblDesCapAcc = p.label("LblDesCapAcc", nullptr);
+        LUEB = p.label("LUEB", QT_TR_NOOP("U.E.B."));
+        LTIT = p.label("LTIT", QT_TR_NOOP("Titolo"));
+        LCAT = p.label("LCAT", QT_TR_NOOP("Categoria"));
+        LRIS = p.label("LRIS", QT_TR_NOOP("Risorsa"));
+        LVE = p.label("LVE", QT_TR_NOOP("Voce Econ."));
+        LblCodGestAcc = p.command("LblCodGestAcc", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestAcc, "LblDesCodGestAcc");
+    }
+    CI118Acc = Panel(Castelletto, "CI118Acc", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
+    {
+        Pairs p(CI118Acc, t, 1);
+        lUEB118A = p.label("lUEB118A", QT_TR_NOOP("U.E.B. 118"));
+        lTit118A = p.label("lTit118A", QT_TR_NOOP("Titolo"));
+        lTipologA = p.label("lTipologA", QT_TR_NOOP("Tipologia"));
+        lCategA = p.label("lCategA", QT_TR_NOOP("Categoria"));
+        lCodPFinA = p.label("lCodPFinA", QT_TR_NOOP("cod. P. Fin."));
+        lDesPFinA = p.label("lDesPFinA", nullptr);
+        lEntrNoRicorA = p.label("lEntrNoRicorA", QT_TR_NOOP("Ricorrenza"));
+        EdtAssestCassaA = p.amount("EdtAssestCassaA", QT_TR_NOOP("Assestato di Cassa"));
+    }
+    CICapAcc = Panel(Castelletto, "CICapAcc", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+    {
+        Pairs p(CICapAcc, t, 1);
+        EdtStanziato = p.amount("EdtStanziato", QT_TR_NOOP("Stanziato"));
+        EdtVarAum = p.amount("EdtVarAum", QT_TR_NOOP("Var. Aumento"));
+        EdtVarDim = p.amount("EdtVarDim", QT_TR_NOOP("Var. Diminuzione"));
+        EdtStanzAtt = p.amount("EdtStanzAtt", QT_TR_NOOP("Stanz. Attuale"));
+        EdtTotAcc = p.amount("EdtTotAcc", QT_TR_NOOP("Tot. già accertato"));
+        EdtDisAcc = p.amount("EdtDisAcc", QT_TR_NOOP("Disp. ad accertare"));
+    }
+    CITotAcc = Panel(Castelletto, "CITotAcc", QT_TR_NOOP("Totali sull' accertamento corrente"), t);
+    {
+        Pairs p(CITotAcc, t, 1);
+        LImpIniAcc = p.label("LImpIniAcc", QT_TR_NOOP("Acc. attuale"));
+        LTotAccImp = p.label("LTotAccImp", QT_TR_NOOP("Tot. imputato"));
+        LTotAccVarA = p.label("LTotAccVarA", QT_TR_NOOP("Tot. Var. in aumento"));
+        LTotAccVarD = p.label("LTotAccVarD", QT_TR_NOOP("Tot. Var. in diminuzione"));
+        LTotAccDis = p.label("LTotAccDis", QT_TR_NOOP("Disponibilita' accertamento"));
+        LTotAccEm = p.label("LTotAccEm", QT_TR_NOOP("Tot. reversali emesse"));
+        LTotAccDaEm = p.label("LTotAccDaEm", QT_TR_NOOP("Tot. rev. da emettere"));
+        LTotBecImp = p.label("LTotBecImp", QT_TR_NOOP("Tot. Buoni Ec. Imputati"));
+    }
+    CIDestAcc = Panel(Castelletto, "CIDestAcc", QT_TR_NOOP("Totali su destinazioni d'uso"), t);
+    {
+        Pairs p(CIDestAcc, t, 1);
+        LTotCapVinc = p.label("LTotCapVinc", QT_TR_NOOP("Totale destinato su capitolo"));
+        LTotAccVinc = p.label("LTotAccVinc", QT_TR_NOOP("su accertamenti"));
+        LTotRevVinc = p.label("LTotRevVinc", QT_TR_NOOP("su reversali"));
+        LTotImpVinc = p.label("LTotImpVinc", QT_TR_NOOP("su impegni"));
+        LTotManVinc = p.label("LTotManVinc", QT_TR_NOOP("su mandati"));
+    }
+    CastellettoCdC = Panel(Castelletto, "CastellettoCdC", QT_TR_NOOP("Centro di Costo"), t);
+    {
+        Pairs p(CastellettoCdC, t, 1);
+        LblAssCdC = p.label("LblAssCdC", QT_TR_NOOP("Totale Assestato"));
+        LblImpCdC = p.label("LblImpCdC", QT_TR_NOOP("Totale Accertato"));
+        LblDispAccCdc = p.label("LblDispAccCdc", QT_TR_NOOP("Disponibilità ad Accertare"));
+    }
+    upper->addWidget(Castelletto);
+    v->addLayout(upper);
+
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    DbTreeDebAcc = Named(new controls::TCVDBTreeView(lower), "DbTreeDebAcc");
+    PCDettagliAcc = Named(new QTabWidget(lower), "PCDettagliAcc");
+    TSImputazioniAcc = Page(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
+    {
+        auto* l = new QVBoxLayout(TSImputazioniAcc);
+        LEmptyImpAcc = TrCaption(Named(new QLabel(TSImputazioniAcc), "LEmptyImpAcc"), QT_TR_NOOP("Nessuna imputazione presente "), t);
+        l->addWidget(LEmptyImpAcc);
+        GBImpAcc = Named(new QGroupBox(TSImputazioniAcc), "GBImpAcc");
+        Pairs p(GBImpAcc, t, 2);
+        LAttoImpAcc = p.label("LAttoImpAcc", QT_TR_NOOP("Atto"));
+        LCDRImpAcc = p.label("LCDRImpAcc", QT_TR_NOOP("C.d.R."));
+        LRespImpAcc = p.label("LRespImpAcc", QT_TR_NOOP("Responsabile"));
+        LDebImpAcc = p.label("LDebImpAcc", QT_TR_NOOP("Debitore"));
+        DBTextDebAcc = p.label("DBTextDebAcc", QT_TR_NOOP("Cod. Debitore"));
+        LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
+        LblFlAut = p.label("LblFlAut", nullptr);
+        l->addWidget(GBImpAcc);
+        auto* b = new QHBoxLayout;
+        btnInsAccImp = Button(TSImputazioniAcc, b, "btnInsAccImp", QT_TR_NOOP("Inserisci Imputazione"), t);
+        BtnUpdAccImp = Button(TSImputazioniAcc, b, "BtnUpdAccImp", QT_TR_NOOP("Modifica Imputazione"), t);
+        BtnDelAccImp = Button(TSImputazioniAcc, b, "BtnDelAccImp", QT_TR_NOOP("Cancella Imputazione"), t);
+        BtnDettCredAcc = Button(TSImputazioniAcc, b, "BtnDettCredAcc", QT_TR_NOOP("Debitore"), t);
+        l->addLayout(b);
+        l->addStretch();
+    }
+    TSVariazioniAcc = Page(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
+    {
+        auto* l = new QVBoxLayout(TSVariazioniAcc);
+        LEmptyVarAcc = TrCaption(Named(new QLabel(TSVariazioniAcc), "LEmptyVarAcc"), QT_TR_NOOP("Nessuna variazione presente"), t);
+        l->addWidget(LEmptyVarAcc);
+        GBVarAcc = Named(new QGroupBox(TSVariazioniAcc), "GBVarAcc");
+        Pairs p(GBVarAcc, t, 2);
+        LVarAcc = p.label("LVarAcc", nullptr);
+        LAttoVarAcc = p.label("LAttoVarAcc", QT_TR_NOOP("Atto"));
+        LCDRVarAcc = p.label("LCDRVarAcc", QT_TR_NOOP("C.d.R."));
+        LRespVarAcc = p.label("LRespVarAcc", QT_TR_NOOP("Responsabile"));
+        l->addWidget(GBVarAcc);
+        auto* b = new QHBoxLayout;
+        BtnInsAccVar = Button(TSVariazioniAcc, b, "BtnInsAccVar", QT_TR_NOOP("Inserisci Variazione"), t);
+        BtnUpdAccVar = Button(TSVariazioniAcc, b, "BtnUpdAccVar", QT_TR_NOOP("Modifica Variazione"), t);
+        BtnDelAccVar = Button(TSVariazioniAcc, b, "BtnDelAccVar", QT_TR_NOOP("Cancella Variazione"), t);
+        l->addLayout(b);
+        l->addStretch();
+    }
+    TSFatAcc = Page(PCDettagliAcc, "TSFatAcc", QT_TR_NOOP("Fatture"), t);
+    {
+        auto* l = new QVBoxLayout(TSFatAcc);
+        LFattAcc = TrCaption(Named(new QLabel(TSFatAcc), "LFattAcc"), QT_TR_NOOP("Fatture"), t);
+        LEmptyFattAcc = TrCaption(Named(new QLabel(TSFatAcc), "LEmptyFattAcc"), QT_TR_NOOP("Nessuna fattura presente"), t);
+        DBGridFattAcc = Grid(TSFatAcc, "DBGridFattAcc");
+        DBGridNoteAcc = Grid(TSFatAcc, "DBGridNoteAcc");
+        LTotFattAcc = Named(new QLabel(TSFatAcc), "LTotFattAcc");
+        l->addWidget(LFattAcc);
+        l->addWidget(LEmptyFattAcc);
+        l->addWidget(DBGridFattAcc, 2);
+        l->addWidget(LTotFattAcc);
+        l->addWidget(DBGridNoteAcc, 1);
+        auto* b = new QHBoxLayout;
+        BtnInsAccFat = Button(TSFatAcc, b, "BtnInsAccFat", QT_TR_NOOP("Collega Fattura"), t);
+        BtnUpdAccFat = Button(TSFatAcc, b, "BtnUpdAccFat", QT_TR_NOOP("Modifica Collegamento"), t);
+        BtnDelAccFat = Button(TSFatAcc, b, "BtnDelAccFat", QT_TR_NOOP("Scollega Fattura"), t);
+        l->addLayout(b);
+    }
+    TSCentri = Page(PCDettagliAcc, "TSCentri", QT_TR_NOOP("Centri"), t);
+    {
+        auto* l = new QVBoxLayout(TSCentri);
+        PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
+        const auto centres = [&](QWidget*& tab, const char* name, const char* caption, QLabel*& perc, const char* percName, QLabel*& total,
+                                 const char* totalName, controls::TCVwwDBGrid*& grid, const char* gridName, QPushButton*& button,
+                                 const char* buttonName) {
+            tab = Page(PageControl1, name, caption, t);
+            auto* cl = new QVBoxLayout(tab);
+            auto* h = new QHBoxLayout;
+            perc = Named(new QLabel(tab), percName);
+            total = Named(new QLabel(tab), totalName);
+            h->addWidget(perc);
+            h->addWidget(total);
+            h->addStretch();
+            button = Button(tab, h, buttonName, QT_TR_NOOP("Modifica"), t);
+            cl->addLayout(h);
+            grid = Grid(tab, gridName);
+            cl->addWidget(grid);
+        };
+        centres(TSCorvan, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), LbPercCorvan, "LbPercCorvan", EdtImportoCdC, "EdtImportoCdC",
+                DBGridCdCCorvan, "DBGridCdCCorvan", BtnUpdCorvan, "BtnUpdCorvan");
+        centres(TSZorak, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), LbPercZorak, "LbPercZorak", EdtImportoCdCZORAK, "EdtImportoCdCZORAK",
+                DBGridCdCZorak, "DBGridCdCZorak", BtnUpdZorak, "BtnUpdZorak");
+        l->addWidget(PageControl1);
+    }
+    lower->addWidget(DbTreeDebAcc);
+    lower->addWidget(PCDettagliAcc);
+    v->addWidget(lower, 1);
+
+    for (QLabel* c : {LbldestLkpAcc, LblCodGestAcc})
+        c->installEventFilter(this);
+}
+
+void TPanelAccertamento::bind()
+{
+    if (!m_data)
+        return;
+    DbTreeDebAcc->SetDataSource(m_data->DSDettAcc, {L("IDCREDDEB"), L("DENOMINAZIONE"), L("ACCERTATO")});
+    // a variation shows its year, type and amount under the detail's columns; its type, copied into
+    // the name's column, is shown in the session's language like the type itself
+    if (QStringList ml = m_data->CFVarAcc->multiLanguageFields(); !ml.contains(L("DENOMINAZIONE"), Qt::CaseInsensitive)) {
+        ml << L("DENOMINAZIONE");
+        m_data->CFVarAcc->setMultiLanguageFields(ml);
+    }
+    DbTreeDebAcc->AddLevel(m_data->DSVarAcc, {L("IDCREDDEB"), L("DENOMINAZIONE"), L("ACCERTATO")});
+    connect(DbTreeDebAcc, &QTreeWidget::currentItemChanged, this, [this] { onNodeChosen(); });
+    DBGridFattAcc->SetDataSource(m_data->DSFattAcc);
+    DBGridFattAcc->SetColumns({L("ESER"), L("NUMPROT"), L("NUMFAT"), L("DTAFAT"), L("DTASCAD"), L("IMPFATT"), L("IMPFIN"), L("DISPONIB"),
+                               L("NotaCredito"), L("NOTE")});
+    DBGridNoteAcc->SetDataSource(m_data->DSNoteAcc);
+    DBGridNoteAcc->SetColumns({L("ESER"), L("NUMFAT"), L("DTAFAT"), L("NOTE"), L("IMPFATT"), L("IMPFIN")});
+    DBGridCdCCorvan->SetDataSource(m_data->DSDettFinPerCdC);
+    DBGridCdCCorvan->SetColumns({L("CODCDC"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
+    DBGridCdCZorak->SetDataSource(m_data->DSDettFinPerCdCZORAK);
+    DBGridCdCZorak->SetColumns({L("CODCDCZORAK"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
+        EdtCdrAcc->SetLookupTable(g->DSCentriResp);
+        EdtCdrAcc->SetLookupField(L("NUMCDR"));
+        EdtCdrAcc->SetSelected({L("DESCDR\t40\tC.d.R.")});
+        EdtRespAcc->SetLookupTable(g->DSResponsabili);
+        EdtRespAcc->SetLookupField(L("CODRESP"));
+        EdtRespAcc->SetSelected({L("DESRESP\t40\tResponsabile")});
+    }
+}
+
+bool TPanelAccertamento::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == LbldestLkpAcc)
+            emit destinedAmountClicked();
+        else if (watched == LblCodGestAcc)
+            emit managementCodeClicked();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPanelAccertamento::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TPanelAccertamento::retranslateUi()
+{
+    RetranslateCaptions(this);
+    DbTreeDebAcc->setHeaderLabels({tr("Codice"), tr("Denominazione"), tr("Accertato")});
+    if (m_data && HasRows(m_data->CfAccertamenti))
+        ShowCurrent();
+}
+
+// --- display ---------------------------------------------------------------------------------------------
+
+bool TPanelAccertamento::ShowCurrent()
+{
+    if (!m_data)
+        return false;
+    m_showing = true;
+    showHeader();
+    const bool rows = HasRows(m_data->CfAccertamenti);
+    if (rows)
+        ShowChapterAndTotals();
+    ShowDetailPanels();
+    m_showing = false;
+    return rows;
+}
+
+void TPanelAccertamento::showHeader()
+{
+    TCVOraQuery* head = m_data->CfAccertamenti;
+    const bool rows = HasRows(head);
+    const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
+    EdtEserAcc->SetText(text("ESER"));
+    EdtIdAttoAcc->SetText(text("IDATTO"));
+    EdtIdCapAcc->SetText(text("IDCAPITOLO"));
+    EdtNumAcc->SetText(text("NUMACC"));
+    EdtDataAcc->SetDate(rows && head->findField(L("DTAACC")) && !head->fieldByName(L("DTAACC"))->isNull()
+                            ? head->fieldByName(L("DTAACC"))->asDate()
+                            : QDate());
+    EdtAttoAcc->SetMLText(Field(head, "DESESTESA"));
+    MOggettoAcc->SetMLText(Field(head, "OGGETTO"));
+    EdtCdrAcc->SetLookupValue(text("NUMCDR"));
+    EdtRespAcc->SetLookupValue(text("CODRESP"));
+    EdtCapAcc->SetText(text("CAP"));
+    EdtArtAcc->SetText(text("ART"));
+    EdtImpAcc->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
+    EdtImpIns->SetAmount(movements::dialogs::AmountOf(head, "IMPSTORNO"));
+    LockStampAcc = text("TMSLOCK");
+    LContAcc->setText(text("COUNT"));
+
+    // the chapter: its article's description, and "Residuo" or "Pluriennale" for another year's
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    const QString chapter = text("IDCAPITOLO");
+    QString chapterYear;
+    EdtDesArtAcc->clear();
+    if (g && !chapter.isEmpty() && g->CfCapitoliPeg->active() && g->CfCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong())) {
+        chapterYear = g->CfCapitoliPeg->fieldByName(L("ESER"))->asString().trimmed();
+        EdtDesArtAcc->setText(table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP"))));
+    }
+    const bool otherYear = !chapterYear.isEmpty() && chapterYear != text("ESER");
+    LResiduo->setVisible(otherYear);
+    LResiduo->setText(otherYear && chapterYear.toInt() < text("ESER").toInt() ? tr("Residuo") : tr("Pluriennale"));
+
+    showDestinations();
+    const Amount destined = movements::dialogs::AmountOf(head, "IMPDEST");
+    if (destined.cents() > 0) {
+        LDestSpecAcc->setText(tr("Destinato per ") + FormatCurrency(destined));
+        LDestSpecAcc->show();
+        LImpDest->setText(FormatCurrency(destined));
+    } else {
+        LDestSpecAcc->clear();
+        LDestSpecAcc->hide();
+        LImpDest->clear();
+    }
+    LblDesCodGestAcc->setText(Shown(m_data->CFCodGestAcc, "DESGESTACC"));
+    if (HasRows(m_data->CFAccReimp))
+        GBTestAcc->setTitle(tr(" Dati dell'accertamento reimputato dal n° ") + Field(m_data->CFAccReimp, "NUMACCOLD") + L("/") +
+                            Field(m_data->CFAccReimp, "ESEROLD") + L(" "));
+    else
+        GBTestAcc->setTitle(tr(" Dati dell'accertamento "));
+}
+
+void TPanelAccertamento::showDestinations()
+{
+    const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
+    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
+        try {
+            g->VwFrmCfDestUso->close();
+            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+            g->VwFrmCfDestUso->open();
+        } catch (const EDatabaseError&) {
+        }
+    }
+    const bool destinations = !movements::ChapterDestinationOfUse(m_data->CfAccertamenti->session(), chapter).isEmpty();
+    ShowPage(Castelletto, CIDestAcc, destinations, CIBilancioAcc);
+}
+
+void TPanelAccertamento::ShowChapterAndTotals()
+{
+    if (!m_data)
+        return;
+    TCVOraQuery* head = m_data->CfAccertamenti;
+    const QString chapter = Field(head, "IDCAPITOLO").trimmed();
+    if (!chapter.isEmpty()) {
+        if (const auto p = movements::CallChapterPosition(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiCap"), chapter, true, 5)) {
+            const QList<QLabel*> labels{LUEB, LTIT, LCAT, LRIS, LVE};
+            for (int i = 0; i < labels.size(); ++i)
+                labels[i]->setText(p->classification.value(i));
+            movements::ShowWireAmount(EdtStanziato, p->stanziato);
+            movements::ShowWireAmount(EdtVarAum, p->aumenti);
+            movements::ShowWireAmount(EdtVarDim, p->diminuzioni);
+            movements::ShowWireAmount(EdtTotAcc, p->totale);
+            if (const auto a = p->Attuale())
+                EdtStanzAtt->SetAmount(*a);
+            if (const auto d = p->Disponibile())
+                EdtDisAcc->SetAmount(*d);
+            const QString cap = Field(head, "CAP").trimmed();
+            LblDesCapAcc->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + EdtDesArtAcc->text());
+            // the destinations' totals are kept per destination of use of the chapter
+            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
+            QStringList a{destination};
+            for (int i = 0; i < 5; ++i)
+                a << L("?");
+            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
+                const QList<QLabel*> out{LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc};
+                for (int i = 0; i < out.size(); ++i)
+                    out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
+            }
+        }
+        if (const auto h = movements::CallHarmonisedPosition(proc(), chapter, true)) {
+            const QList<QLabel*> labels{lUEB118A, lTit118A, lTipologA, lCategA, lCodPFinA, lDesPFinA, lEntrNoRicorA};
+            for (int i = 0; i < labels.size(); ++i)
+                labels[i]->setText(h->labels.value(i));
+            movements::ShowWireAmount(EdtAssestCassaA, h->cassa);
+        }
+    }
+    const QString id = Field(head, "IDACC").trimmed();
+    if (!id.isEmpty()) {
+        QStringList a{id};
+        for (int i = 0; i < 7; ++i)
+            a << L("?");
+        if (CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiTot"), a)) {
+            const QList<QLabel*> out{LTotAccImp, LTotBecImp, LTotAccVarA, LTotAccVarD, LTotAccDis, LTotAccEm, LTotAccDaEm};
+            for (int i = 0; i < out.size(); ++i)
+                out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
+        }
+    }
+    LImpIniAcc->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
+}
+
+void TPanelAccertamento::ShowDetailPanels()
+{
+    if (!m_data)
+        return;
+    showDetail();
+    showVariation();
+    showInvoices();
+}
+
+void TPanelAccertamento::showDetail()
+{
+    TDataSet* d = m_data->CFDettAcc;
+    const bool rows = HasRows(d);
+    GBImpAcc->setVisible(rows);
+    LEmptyImpAcc->setVisible(!rows);
+    NumDettAcc = Field(d, "NUMDETTACC").trimmed();
+    TCVOraSession* s = m_data->CfAccertamenti->session();
+    LAttoImpAcc->setText(rows ? movements::ActDescription(s, Field(d, "IDATTO")) : QString());
+    const QString numCdr = Field(d, "NUMCDR").trimmed();
+    LCDRImpAcc->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
+    const QString codResp = Field(d, "CODRESP").trimmed();
+    QString manager;
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
+        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
+    LRespImpAcc->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    DBTextDebAcc->setText(Field(d, "IDCREDDEB").trimmed());
+    LDebImpAcc->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    const QString cdc = Field(d, "CODCDC").trimmed();
+    LCDCImpAcc->setText(cdc);
+    const bool automatic = Field(d, "FLAUT") == QLatin1String("S");
+    LblFlAut->setVisible(automatic && PCDettagliAcc->currentWidget() == TSImputazioniAcc);
+    LblFlAut->setText(Field(d, "FLAUTSC") == QLatin1String("S") ? tr("ENTRATA A CALCOLO") : tr("AUTOMATICO"));
+    showCostCentreTotals();
+    const bool split = rows && SpacchettPresente(Field(d, "IDACC"), QString(), L("E"));
+    PCDettagliAcc->setTabVisible(PCDettagliAcc->indexOf(TSCentri), split);
+    if (split)
+        showCostCentreSplit();
+}
+
+void TPanelAccertamento::showCostCentreTotals()
+{
+    const QString chapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
+    const QString cdc = Field(m_data->CFDettAcc, "CODCDC").trimmed();
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    const bool shown = g && !chapter.isEmpty() && !cdc.isEmpty() && g->ImpostaCentriCostoCapitolo(chapter);
+    ShowPage(Castelletto, CastellettoCdC, shown, CIBilancioAcc);
+    if (!shown)
+        return;
+    QStringList a{chapter, cdc, L("?"), L("?"), L("?")};
+    if (CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiTotCdC"), a)) {
+        const std::pair<int, QLabel*> out[] = {{2, LblAssCdC}, {3, LblImpCdC}, {4, LblDispAccCdc}};
+        for (const auto& [slot, label] : out)
+            label->setText(FormatCurrency(WireAmount(a.value(slot))));
+    }
+}
+
+void TPanelAccertamento::showCostCentreSplit()
+{
+    bool warning = false;
+    const struct {
+        TDataSet* list;
+        QLabel* total;
+        QLabel* caption;
+        QWidget* tab;
+        int image;
+    } splits[] = {{m_data->CfDettFinPerCdC, EdtImportoCdC, LbPercCorvan, TSCorvan, 11},
+                  {m_data->CfDettFinPerCdCZorak, EdtImportoCdCZORAK, LbPercZorak, TSZorak, 12}};
+    for (const auto& s : splits) {
+        if (!s.list || !s.list->active())
+            continue;
+        s.total->setText(HasRows(s.list) ? FormatCurrency(movements::dialogs::AmountOf(s.list, "IMPORTOTOT")) : QString());
+        s.caption->setText(Field(s.list, "INDPRC") == QLatin1String("S") ? tr("Percentuale") : tr("Importo"));
+        const int n = s.list->isEmpty() ? 0 : s.list->recordCount();
+        const bool notSplit = n == 0 || (n == 1 && Field(s.list, "CODCDC").trimmed() == QLatin1String("0"));
+        s.tab->setProperty("image", notSplit ? 13 : s.image);
+        warning = warning || notSplit;
+    }
+    TSCentri->setProperty("image", warning ? 0 : -1);
+}
+
+void TPanelAccertamento::showVariation()
+{
+    TDataSet* v = m_data->CFVarAcc;
+    const bool rows = HasRows(v);
+    GBVarAcc->setVisible(rows);
+    LEmptyVarAcc->setVisible(!rows);
+    NumVarAcc = Field(v, "NUMVARACC").trimmed();
+    TCVOraSession* s = m_data->CfAccertamenti->session();
+    LAttoVarAcc->setText(rows ? movements::ActDescription(s, Field(v, "IDATTO")) : QString());
+    const QString numCdr = Field(v, "NUMCDR").trimmed();
+    LCDRVarAcc->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
+    const QString codResp = Field(v, "CODRESP").trimmed();
+    QString manager;
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
+        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
+    LRespVarAcc->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    if (rows) {
+        const bool competence = Field(v, "ESER").trimmed() == Field(m_data->CfAccertamenti, "ESER").trimmed();
+        QString type = movements::VariationTypeDescription(Field(v, "IDTIPOVAR"));
+        if (type.isEmpty())
+            type = Shown(v, "DESTIPOVAR");
+        LVarAcc->setText((competence ? tr("Variazione su Competenza - ") : tr("Variazione su Residuo - ")) + type);
+    } else {
+        LVarAcc->clear();
+    }
+}
+
+void TPanelAccertamento::showInvoices()
+{
+    PCDettagliAcc->setTabVisible(PCDettagliAcc->indexOf(TSFatAcc), HasRows(m_data->CFDettAcc));
+    const bool invoices = HasRows(m_data->CFFattAcc);
+    DBGridFattAcc->setVisible(invoices);
+    LFattAcc->setVisible(invoices);
+    LEmptyFattAcc->setVisible(!invoices);
+    LTotFattAcc->setText(FormatCurrency(movements::SumColumn(m_data->CFFattAcc, L("IMPFIN"))));
+}
+
+void TPanelAccertamento::onNodeChosen()
+{
+    if (m_showing || !m_data)
+        return;
+    QTreeWidgetItem* item = DbTreeDebAcc->currentItem();
+    if (!item)
+        return;
+    const int level = DbTreeDebAcc->NodeOf(item).level;
+    ShowDetailPanels();
+    PCDettagliAcc->setCurrentWidget(level == 0 ? TSImputazioniAcc : TSVariazioniAcc);
+    emit nodeChosen(level);
+}
+
+} // namespace corvan::revenue

@@ -1,0 +1,636 @@
+// The collection-order page: its layout, and the display of the current order with its note line,
+// stamp duty, destination, detail, reduction, invoice and linked-order panels and its budget bar.
+
+#include "revenue/PanelReversale.h"
+
+#include "core/base/Formats.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/table/DataSetHelpers.h"
+#include "movements/BudgetPosition.h"
+#include "movements/DMGestGenerale.h"
+#include "movements/MovementLabels.h"
+#include "movements/PagePairs.h"
+#include "movements/StampDuty.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+namespace corvan::revenue {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+using movements::dialogs::Field;
+using movements::dialogs::Named;
+using movements::page::Button;
+using movements::page::Grid;
+using movements::page::Page;
+using movements::page::Pairs;
+using movements::page::Panel;
+
+bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
+
+Amount WireAmount(const QString& text) { return Amount::parse(text.trimmed()).value_or(Amount()); }
+
+QString Shown(TDataSet* d, const char* field) { return HasRows(d) ? table::ShownText(d->findField(L(field))) : QString(); }
+
+void SetDate(controls::TCVDBDateTime* edit, TDataSet* d, const char* field)
+{
+    TField* f = HasRows(d) ? d->findField(L(field)) : nullptr;
+    edit->SetDate(f && !f->isNull() ? f->asDate() : QDate());
+}
+
+// Whether any row of the list carries a value in the field; its current row is kept.
+bool AnyRowWith(TDataSet* list, const char* field)
+{
+    if (!HasRows(list) || !list->findField(L(field)))
+        return false;
+    bool found = false;
+    const TDataSet::Bookmark at = list->bookmark();
+    list->disableControls();
+    for (list->first(); !list->eof() && !found; list->next())
+        found = !list->fieldByName(L(field))->asString().trimmed().isEmpty();
+    list->gotoBookmark(at);
+    list->enableControls();
+    return found;
+}
+
+} // namespace
+
+TPanelReversale::TPanelReversale(TDMGestEntrata* data, TDMVwGestEntrata* views, QWidget* parent)
+    : QWidget(parent), m_data(data), m_views(views)
+{
+    setObjectName(L("TSReversali"));
+    build();
+    bind();
+    retranslateUi();
+}
+
+TPanelReversale::~TPanelReversale() = default;
+
+TCVStoredProc* TPanelReversale::proc() const
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Proc() : nullptr;
+}
+
+QString TPanelReversale::StampDutyText(const QString& code) { return movements::PaymentOrderStampCaption(code); }
+
+void TPanelReversale::build()
+{
+    const TrFunction t = &TPanelReversale::tr;
+    auto* v = new QVBoxLayout(this);
+    auto* upper = new QHBoxLayout;
+    GrpDatiRev = Named(new QGroupBox(this), "GrpDatiRev");
+    {
+        auto* gl = new QVBoxLayout(GrpDatiRev);
+        auto* fields = new QWidget(GrpDatiRev);
+        Pairs p(fields, t, 3);
+        EdtEserRev = p.edit("EdtEserRev", QT_TR_NOOP("Esercizio"));
+        EdtNumRev = p.edit("EdtNumRev", QT_TR_NOOP("Numero"));
+        EdtDataRev = p.date("EdtDataRev", QT_TR_NOOP("Data"));
+        EdtIdAttoRev = p.edit("EdtIdAttoRev", nullptr);
+        EdtIdAttoRev->hide();
+        EdtIdCapRev = p.edit("EdtIdCapRev", nullptr);
+        EdtIdCapRev->hide();
+        LContRev = p.label("LContRev", nullptr);
+        LConTotRev = p.label("LConTotRev", nullptr);
+        LConTotRev->hide();
+        EdtNumDis = p.edit("EdtNumDis", QT_TR_NOOP("N° Distinta"));
+        EdtDataDistinta = p.date("EdtDataDistinta", QT_TR_NOOP("Data Distinta"));
+        EdtDataStampa = p.date("EdtDataStampa", QT_TR_NOOP("Data Stampa"));
+        EdtDataAnn = p.date("EdtDataAnn", QT_TR_NOOP("Data Ann."));
+        MMotivAnn = p.memo("MMotivAnn", QT_TR_NOOP("Motivazione"));
+        BtnReversaleSost = Button(fields, nullptr, "BtnReversaleSost", QT_TR_NOOP("Sostitutiva"), t);
+        p.add(nullptr, BtnReversaleSost);
+        EdtAttoRev = p.memo("EdtAttoRev", QT_TR_NOOP("Atto"));
+        MOggettoRev = p.memo("MOggettoRev", QT_TR_NOOP("Oggetto"));
+        BtnLkAttoRev = Button(fields, nullptr, "BtnLkAttoRev", QT_TR_NOOP("Atto"), t);
+        p.add(nullptr, BtnLkAttoRev);
+        EdtCapRev = p.edit("EdtCapRev", QT_TR_NOOP("Capitolo"));
+        EdtArtRev = p.edit("EdtArtRev", QT_TR_NOOP("Articolo"));
+        LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gest."));
+        EdtCDRRev = p.combo("EdtCDRRev", QT_TR_NOOP("C.d.R."));
+        EdtRespRev = p.combo("EdtRespRev", QT_TR_NOOP("Responsabile"));
+        EdtImpRev = p.amount("EdtImpRev", QT_TR_NOOP("Importo"));
+        LblBollo = p.label("LblBollo", nullptr);
+        BtnBollo = Button(fields, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
+        p.add(nullptr, BtnBollo);
+        LblCodSpesa = p.label("LblCodSpesa", QT_TR_NOOP("Cod. Spese"));
+        LblTipoImputaz = p.label("LblTipoImputaz", QT_TR_NOOP("Tipo Imputazione"));
+        BtnModificaOggettoRev = Button(fields, nullptr, "BtnModificaOggettoRev", QT_TR_NOOP("Oggetto/Atto"), t);
+        p.add(nullptr, BtnModificaOggettoRev);
+        gl->addWidget(fields);
+        LblNoteAggRev = Named(new QLabel(GrpDatiRev), "LblNoteAggRev");
+        LblNoteAggRev->hide();
+        gl->addWidget(LblNoteAggRev);
+    }
+    GrpDatiRev->setFixedHeight(112);
+    upper->addWidget(GrpDatiRev, 1);
+
+    CastellettoRev = Named(new QToolBox(this), "CastellettoRev");
+    CastellettoRev->setMinimumWidth(300);
+    CIBilancioRev = Panel(CastellettoRev, "CIBilancioRev", QT_TR_NOOP("Dati di Bilancio"), t);
+    {
+        Pairs p(CIBilancioRev, t, 1);
+        LblDesCapRev = p.label("LblDesCapRev", nullptr);
+        LUEBRev = p.label("LUEBRev", QT_TR_NOOP("U.E.B."));
+        LTITRev = p.label("LTITRev", QT_TR_NOOP("Titolo"));
+        LCATRev = p.label("LCATRev", QT_TR_NOOP("Categoria"));
+        LRISREV = p.label("LRISREV", QT_TR_NOOP("Risorsa"));
+        LVERev = p.label("LVERev", QT_TR_NOOP("Voce Econ."));
+        LblCodGestRev = p.command("LblCodGestRev", QT_TR_NOOP("Cod. Gest. :"), &LblDesCodGestRev, "LblDesCodGestRev");
+    }
+    CI118Rev = Panel(CastellettoRev, "CI118Rev", QT_TR_NOOP("Dati di Bilancio D.lgs 118"), t);
+    {
+        Pairs p(CI118Rev, t, 1);
+        lUEB118R = p.label("lUEB118R", QT_TR_NOOP("U.E.B. 118"));
+        lTit118R = p.label("lTit118R", QT_TR_NOOP("Titolo"));
+        lTipologR = p.label("lTipologR", QT_TR_NOOP("Tipologia"));
+        lCategR = p.label("lCategR", QT_TR_NOOP("Categoria"));
+        LblCodPFinR = p.command("LblCodPFinR", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinR, "lCodPFinR");
+        lDesPFinR = p.label("lDesPFinR", nullptr);
+        lEntrNoRicorR = p.label("lEntrNoRicorR", QT_TR_NOOP("Ricorrenza"));
+        EdtAssestCassaR = p.amount("EdtAssestCassaR", QT_TR_NOOP("Assestato di Cassa"));
+    }
+    CICapRev = Panel(CastellettoRev, "CICapRev", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t);
+    {
+        Pairs p(CICapRev, t, 1);
+        EdtStanziatoRev = p.amount("EdtStanziatoRev", QT_TR_NOOP("Stanziato"));
+        EdtVarAumRev = p.amount("EdtVarAumRev", QT_TR_NOOP("Var. Aumento"));
+        EdtVarDimRev = p.amount("EdtVarDimRev", QT_TR_NOOP("Var. Diminuzione"));
+        EdtStanzAttRev = p.amount("EdtStanzAttRev", QT_TR_NOOP("Stanz. Attuale"));
+        EdtTotRev = p.amount("EdtTotRev", QT_TR_NOOP("Tot. già reversato"));
+    }
+    CITotRev = Panel(CastellettoRev, "CITotRev", QT_TR_NOOP("Totali sulla reversale corrente"), t);
+    {
+        Pairs p(CITotRev, t, 1);
+        LImpIniRev = p.label("LImpIniRev", QT_TR_NOOP("Rev. attuale"));
+        LTotRevImp = p.label("LTotRevImp", QT_TR_NOOP("Tot. imputato"));
+        LTotRevVarD = p.label("LTotRevVarD", QT_TR_NOOP("Tot. stornato"));
+        LTotRevDis = p.label("LTotRevDis", QT_TR_NOOP("Disponibilita' reversale"));
+        LTotAccEmRev = p.label("LTotAccEmRev", QT_TR_NOOP("Tot. accertato emesso"));
+        LTotAccDaEmRev = p.label("LTotAccDaEmRev", QT_TR_NOOP("Tot. acc. da emettere"));
+    }
+    // its title follows whether the chapter has destinations
+    CIDestRev = Named(new QWidget(CastellettoRev), "CIDestRev");
+    CastellettoRev->addItem(CIDestRev, QString());
+    {
+        auto* l = new QVBoxLayout(CIDestRev);
+        m_destTotals = new QWidget(CIDestRev);
+        Pairs p(m_destTotals, t, 1);
+        LTotCapVincRev = p.label("LTotCapVincRev", QT_TR_NOOP("Totale destinato su capitolo"));
+        LTotAccVincRev = p.label("LTotAccVincRev", QT_TR_NOOP("su accertamenti"));
+        LTotRevVincRev = p.label("LTotRevVincRev", QT_TR_NOOP("su reversali"));
+        LTotImpVincRev = p.label("LTotImpVincRev", QT_TR_NOOP("su impegni"));
+        LTotManVincRev = p.label("LTotManVincRev", QT_TR_NOOP("su mandati"));
+        l->addWidget(m_destTotals);
+        auto* h = new QHBoxLayout;
+        LbldestLkpRev = Named(new QLabel(CIDestRev), "LbldestLkpRev");
+        LbldestLkpRev->setCursor(Qt::PointingHandCursor);
+        LImpDestRev = Named(new QLabel(CIDestRev), "LImpDestRev");
+        h->addWidget(LbldestLkpRev);
+        h->addWidget(LImpDestRev);
+        h->addStretch();
+        l->addLayout(h);
+        LblDesDestRev = Named(new QLabel(CIDestRev), "LblDesDestRev");
+        l->addWidget(LblDesDestRev);
+        l->addStretch();
+    }
+    CIAggRev = Panel(CastellettoRev, "CIAggRev", QT_TR_NOOP("Dati Aggiuntivi"), t);
+    {
+        Pairs p(CIAggRev, t, 1);
+        ChkMandCop = Named(new QCheckBox(CIAggRev), "ChkMandCop");
+        ChkMandCop->setEnabled(false);
+        QLabel* unused = nullptr;
+        LblCopertura = p.command("LblCopertura", QT_TR_NOOP("Reversale a copertura  :"), &unused, "LblCoperturaVal");
+        p.grid()->addWidget(ChkMandCop, p.grid()->rowCount() - 1, 1);
+        unused->hide();
+        LblContoTesor = p.command("LblContoTesor", QT_TR_NOOP("Conto di Tesoreria :"), &LblDesContoTesor, "LblDesContoTesor");
+        LblTipiRisc = p.command("LblTipiRisc", QT_TR_NOOP("Tipi di Riscossione:"), &LblDesTipiRisc, "LblDesTipiRisc");
+    }
+    upper->addWidget(CastellettoRev);
+    v->addLayout(upper);
+
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    DBTreeDebRev = Named(new controls::TCVDBTreeView(lower), "DBTreeDebRev");
+    PCDettagliRev = Named(new QTabWidget(lower), "PCDettagliRev");
+    TSImputazioniRev = Page(PCDettagliRev, "TSImputazioniRev", QT_TR_NOOP("Imputazioni"), t);
+    {
+        auto* l = new QVBoxLayout(TSImputazioniRev);
+        LEmptyImpRev = TrCaption(Named(new QLabel(TSImputazioniRev), "LEmptyImpRev"), QT_TR_NOOP("Nessuna imputazione presente "), t);
+        l->addWidget(LEmptyImpRev);
+        GBImpRev = Named(new QGroupBox(TSImputazioniRev), "GBImpRev");
+        Pairs p(GBImpRev, t, 2);
+        LAttoImpRev = p.label("LAttoImpRev", QT_TR_NOOP("Atto"));
+        LCDRImpRev = p.label("LCDRImpRev", QT_TR_NOOP("C.d.R."));
+        LRespImpRev = p.label("LRespImpRev", QT_TR_NOOP("Responsabile"));
+        LDebImpRev = p.label("LDebImpRev", QT_TR_NOOP("Debitore"));
+        DBTextDebRev = p.label("DBTextDebRev", QT_TR_NOOP("Cod. Debitore"));
+        l->addWidget(GBImpRev);
+        auto* b = new QHBoxLayout;
+        BtnInsRevImp = Button(TSImputazioniRev, b, "BtnInsRevImp", QT_TR_NOOP("Inserisci Imputazione"), t);
+        BtnUpdRevImp = Button(TSImputazioniRev, b, "BtnUpdRevImp", QT_TR_NOOP("Modifica Imputazione"), t);
+        BtnDelRevImp = Button(TSImputazioniRev, b, "BtnDelRevImp", QT_TR_NOOP("Cancella Imputazione"), t);
+        BtnDettCredRev = Button(TSImputazioniRev, b, "BtnDettCredRev", QT_TR_NOOP("Debitore"), t);
+        BtnNoteManImp = Button(TSImputazioniRev, b, "BtnNoteManImp", QT_TR_NOOP("Note"), t);
+        l->addLayout(b);
+        l->addStretch();
+    }
+    TSStorniRev = Page(PCDettagliRev, "TSStorniRev", QT_TR_NOOP("Storni"), t);
+    {
+        auto* l = new QVBoxLayout(TSStorniRev);
+        LEmptyVarRev = TrCaption(Named(new QLabel(TSStorniRev), "LEmptyVarRev"), QT_TR_NOOP("Nessuno storno presente"), t);
+        l->addWidget(LEmptyVarRev);
+        GBVarRev = Named(new QGroupBox(TSStorniRev), "GBVarRev");
+        Pairs p(GBVarRev, t, 2);
+        LVarRev = p.label("LVarRev", nullptr);
+        LAttoVarRev = p.label("LAttoVarRev", QT_TR_NOOP("Atto"));
+        LCDRVarRev = p.label("LCDRVarRev", QT_TR_NOOP("C.d.R."));
+        LRespVarRev = p.label("LRespVarRev", QT_TR_NOOP("Responsabile"));
+        LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
+        LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
+        l->addWidget(GBVarRev);
+        l->addStretch();
+    }
+    TSFatRev = Page(PCDettagliRev, "TSFatRev", QT_TR_NOOP("Fatture"), t);
+    {
+        auto* l = new QVBoxLayout(TSFatRev);
+        LFattRev = TrCaption(Named(new QLabel(TSFatRev), "LFattRev"), QT_TR_NOOP("Fatture"), t);
+        LEmptyFattRev = TrCaption(Named(new QLabel(TSFatRev), "LEmptyFattRev"), QT_TR_NOOP("Nessuna fattura presente"), t);
+        DBGridFattRev = Grid(TSFatRev, "DBGridFattRev");
+        DBGridNoteRev = Grid(TSFatRev, "DBGridNoteRev");
+        LTotFattRev = Named(new QLabel(TSFatRev), "LTotFattRev");
+        l->addWidget(LFattRev);
+        l->addWidget(LEmptyFattRev);
+        l->addWidget(DBGridFattRev, 2);
+        l->addWidget(LTotFattRev);
+        l->addWidget(DBGridNoteRev, 1);
+        auto* b = new QHBoxLayout;
+        BtnInsRevFat = Button(TSFatRev, b, "BtnInsRevFat", QT_TR_NOOP("Collega Fattura"), t);
+        BtnUpdRevFat = Button(TSFatRev, b, "BtnUpdRevFat", QT_TR_NOOP("Modifica Collegamento"), t);
+        BtnDelRevFat = Button(TSFatRev, b, "BtnDelRevFat", QT_TR_NOOP("Scollega Fattura"), t);
+        l->addLayout(b);
+    }
+    TSMandCollegato = Page(PCDettagliRev, "TSMandCollegato", QT_TR_NOOP("Mandato Collegato"), t);
+    {
+        auto* l = new QVBoxLayout(TSMandCollegato);
+        l->addWidget(TrCaption(new QLabel(TSMandCollegato), QT_TR_NOOP("Mandato da Ritenuta"), t));
+        DBGridDettRevMand = Grid(TSMandCollegato, "DBGridDettRevMand");
+        l->addWidget(DBGridDettRevMand);
+        l->addWidget(TrCaption(new QLabel(TSMandCollegato), QT_TR_NOOP("Mandato da Reversale"), t));
+        DBGridMandDaRev = Grid(TSMandCollegato, "DBGridMandDaRev");
+        l->addWidget(DBGridMandDaRev);
+    }
+    TSQuietanze = Page(PCDettagliRev, "TSQuietanze", QT_TR_NOOP("Quietanze"), t);
+    {
+        auto* l = new QVBoxLayout(TSQuietanze);
+        DBGridQuietanze = Grid(TSQuietanze, "DBGridQuietanze");
+        l->addWidget(DBGridQuietanze);
+    }
+    lower->addWidget(DBTreeDebRev);
+    lower->addWidget(PCDettagliRev);
+    v->addWidget(lower, 1);
+
+    for (QLabel* c : {LbldestLkpRev, LblCodGestRev, LblCodPFinR, LblCopertura, LblContoTesor, LblTipiRisc})
+        c->installEventFilter(this);
+}
+
+void TPanelReversale::bind()
+{
+    if (!m_data)
+        return;
+    DBTreeDebRev->SetDataSource(m_data->DSDettRev, {L("IDCREDDEB"), L("DENOMINAZIONE"), L("IMPINI")});
+    DBTreeDebRev->AddLevel(m_data->DSVarRev, {L("ESER"), L("DTAMOV"), L("IMPSTORNO")});
+    connect(DBTreeDebRev, &QTreeWidget::currentItemChanged, this, [this] { onNodeChosen(); });
+    DBGridFattRev->SetDataSource(m_data->DSFattRev);
+    DBGridFattRev->SetColumns({L("ESER"), L("NUMPROT"), L("NUMFAT"), L("DTAFAT"), L("DTASCAD"), L("IMPFATT"), L("IMPFIN"), L("DISPONIB"),
+                               L("NotaCredito"), L("NOTE")});
+    DBGridNoteRev->SetDataSource(m_data->DSNoteRev);
+    DBGridNoteRev->SetColumns({L("ESER"), L("NUMFAT"), L("DTAFAT"), L("NOTE"), L("IMPFATT"), L("IMPFIN")});
+    DBGridDettRevMand->SetDataSource(m_data->DSDettRevMand);
+    DBGridDettRevMand->SetColumns({L("NUMMAND"), L("DTAMAND"), L("IMPINI")});
+    DBGridMandDaRev->SetDataSource(m_data->DSMandDaRev);
+    DBGridMandDaRev->SetColumns({L("NUMMAND"), L("DTAMAND"), L("IMPINI")});
+    DBGridQuietanze->SetDataSource(m_data->DSQuietanze);
+    DBGridQuietanze->SetColumns({L("ESER"), L("NUMQUIET"), L("DTAPAGINC"), L("DESPAGINC"), L("DENOMINAZIONETES"), L("IMPORTO"), L("IMPCOLL"),
+                                 L("AGGANC")});
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance()) {
+        EdtCDRRev->SetLookupTable(g->DSCentriResp);
+        EdtCDRRev->SetLookupField(L("NUMCDR"));
+        EdtCDRRev->SetSelected({L("DESCDR\t40\tC.d.R.")});
+        EdtRespRev->SetLookupTable(g->DSResponsabili);
+        EdtRespRev->SetLookupField(L("CODRESP"));
+        EdtRespRev->SetSelected({L("DESRESP\t40\tResponsabile")});
+    }
+}
+
+bool TPanelReversale::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == LbldestLkpRev)
+            emit destinationClicked();
+        else if (watched == LblCodGestRev)
+            emit managementCodeClicked();
+        else if (watched == LblCodPFinR)
+            emit financialPlanClicked();
+        else if (watched == LblCopertura)
+            emit coverageClicked();
+        else if (watched == LblContoTesor)
+            emit treasuryAccountClicked();
+        else if (watched == LblTipiRisc)
+            emit collectionTypeClicked();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPanelReversale::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TPanelReversale::retranslateUi()
+{
+    RetranslateCaptions(this);
+    DBTreeDebRev->setHeaderLabels({tr("Codice"), tr("Denominazione"), tr("Importo")});
+    showDestinationCaptions();
+    if (m_data && HasRows(m_data->CfReversali))
+        ShowCurrent();
+}
+
+// --- display ---------------------------------------------------------------------------------------------
+
+bool TPanelReversale::ShowCurrent()
+{
+    if (!m_data)
+        return false;
+    m_showing = true;
+    showHeader();
+    const bool rows = HasRows(m_data->CfReversali);
+    showDestinations();
+    if (rows)
+        ShowChapterAndTotals();
+    ShowDetailPanels();
+    m_showing = false;
+    return rows;
+}
+
+void TPanelReversale::showHeader()
+{
+    TCVOraQuery* head = m_data->CfReversali;
+    const bool rows = HasRows(head);
+    const auto text = [&](const char* f) { return Field(head, f).trimmed(); };
+    EdtEserRev->SetText(text("ESER"));
+    EdtIdAttoRev->SetText(text("IDATTO"));
+    EdtIdCapRev->SetText(text("IDCAPITOLO"));
+    EdtNumRev->SetText(text("NUMREV"));
+    EdtNumDis->SetText(text("NUMDISTINTA"));
+    SetDate(EdtDataRev, head, "DTAREV");
+    SetDate(EdtDataDistinta, head, "DTADISTINTA");
+    SetDate(EdtDataStampa, head, "DTASTAMPA");
+    SetDate(EdtDataAnn, head, "DTAANN");
+    MMotivAnn->SetMLText(Field(head, "MOTIVAZANN"));
+    EdtAttoRev->SetMLText(Field(head, "DESESTESA"));
+    MOggettoRev->SetMLText(Field(head, "OGGETTO"));
+    EdtCapRev->SetText(text("CAP"));
+    EdtArtRev->SetText(text("ART"));
+    EdtCDRRev->SetLookupValue(text("NUMCDR"));
+    EdtRespRev->SetLookupValue(text("CODRESP"));
+    EdtImpRev->SetAmount(movements::dialogs::AmountOf(head, "IMPINI"));
+    LockStampRev = text("TMSLOCK");
+    LContRev->setText(text("COUNT"));
+    LCodGest->setText(rows ? text("CODGESTREV") + L(" - ") + Shown(head, "DESGESTREV") : QString());
+    LblDesCodGestRev->setText(HasRows(m_data->CfCodGestRev) ? Field(m_data->CfCodGestRev, "CODGESTREV").trimmed() + L(" - ") +
+                                                                  Shown(m_data->CfCodGestRev, "DESGESTREV")
+                                                            : QString());
+    LblCodSpesa->setText(text("CODSPESE"));
+    LblTipoImputaz->setText(text("CODTIPOIMP"));
+    LblDesContoTesor->setText(text("DESCONTOTESOR"));
+    ChkMandCop->setChecked(text("FLACOPERTURA") == QLatin1String("S"));
+    const bool cancelled = !text("DTAANN").isEmpty();
+    BtnReversaleSost->setToolTip(cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sostitutiva"));
+    LblBollo->setText(rows ? StampDutyText(text("BOLLO")) : QString());
+
+    // the note line: a cancellation says nothing else
+    const QString substitute = text("IDREVSOST").isEmpty() || !HasRows(m_data->CFRevSost)
+                                   ? QString()
+                                   : tr("sostitutiva della Rev. n° ") + Field(m_data->CFRevSost, "NUMREV").trimmed();
+    QString note;
+    QColor colour;
+    if (rows && cancelled) {
+        note = tr("Reversale ANNULLATA");
+        colour = Qt::red;
+    } else if (rows && AnyRowWith(m_data->CFDettRev, "IDMAND")) {
+        note = tr("Reversale da mandato di ritenuta ") + substitute;
+        colour = Qt::blue;
+    } else if (rows && !substitute.isEmpty()) {
+        note = tr("Reversale ") + substitute;
+        colour = QColor(0x00, 0x80, 0x00);
+    }
+    LblNoteAggRev->setText(note);
+    LblNoteAggRev->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(colour.name()));
+    LblNoteAggRev->setVisible(!note.isEmpty());
+    GrpDatiRev->setFixedHeight(note.isEmpty() ? 112 : 130);
+
+    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSStorniRev), !text("NUMDISTINTA").isEmpty() && HasRows(m_data->CfVarRev));
+    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSQuietanze), HasRows(m_data->CTQuietanze));
+    GrpDatiRev->setTitle(tr(" Dati della reversale "));
+}
+
+void TPanelReversale::showDestinationCaptions()
+{
+    const int index = CastellettoRev->indexOf(CIDestRev);
+    CastellettoRev->setItemText(index, m_hasDestinations ? tr("Totali su destinazioni d'uso") : tr("Destinazione"));
+    LbldestLkpRev->setText(m_hasDestinations ? tr("Importo destinato:") : tr("Destinazione Vincolata"));
+    LbldestLkpRev->setToolTip(m_hasDestinations ? tr("Modifica importo destinato e destinazione sulla reversale")
+                                                : tr("Modifica destinazione vincolata sulla reversale"));
+}
+
+void TPanelReversale::showDestinations()
+{
+    const QString chapter = Field(m_data->CfReversali, "IDCAPITOLO").trimmed();
+    // the shared list of the chapter's destinations follows the chapter shown, for the dialogs that read it
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    if (g && g->VwFrmCfDestUso && g->VwFrmCfDestUso->findParam(L("IDCAPITOLO")) && !chapter.isEmpty()) {
+        try {
+            g->VwFrmCfDestUso->close();
+            g->VwFrmCfDestUso->paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+            g->VwFrmCfDestUso->open();
+        } catch (const EDatabaseError&) {
+        }
+    }
+    m_hasDestinations = !movements::ChapterDestinationOfUse(m_data->CfReversali->session(), chapter).isEmpty();
+    m_destTotals->setVisible(m_hasDestinations);
+    LImpDestRev->setVisible(m_hasDestinations);
+    showDestinationCaptions();
+    const bool rows = HasRows(m_data->CfReversali);
+    LImpDestRev->setText(rows ? FormatCurrency(movements::dialogs::AmountOf(m_data->CfReversali, "IMPDESTREV")) : QString());
+    const QString id = Field(m_data->CfReversali, "IDREV").trimmed();
+    if (id.isEmpty()) {
+        LblDesDestRev->clear();
+        return;
+    }
+    QStringList a{id, L("?")};
+    if (CallStoredFunction(proc(), L("pkGestEntrateRev"), L("fnCFReversaliDesDest"), a))
+        LblDesDestRev->setText(m_data->CfReversali->languageDisplayText(a.value(1)));
+}
+
+void TPanelReversale::ShowChapterAndTotals()
+{
+    if (!m_data)
+        return;
+    TCVOraQuery* head = m_data->CfReversali;
+    const QString chapter = Field(head, "IDCAPITOLO").trimmed();
+    if (!chapter.isEmpty()) {
+        if (const auto p = movements::CallChapterPosition(proc(), L("pkGestEntrateRev"), L("fnCFReversaliCap"), chapter, false, 5)) {
+            const QList<QLabel*> labels{LUEBRev, LTITRev, LCATRev, LRISREV, LVERev};
+            for (int i = 0; i < labels.size(); ++i)
+                labels[i]->setText(p->classification.value(i));
+            movements::ShowWireAmount(EdtStanziatoRev, p->stanziato);
+            movements::ShowWireAmount(EdtVarAumRev, p->aumenti);
+            movements::ShowWireAmount(EdtVarDimRev, p->diminuzioni);
+            movements::ShowWireAmount(EdtTotRev, p->totale);
+            if (const auto a = p->Attuale())
+                EdtStanzAttRev->SetAmount(*a);
+            QString description;
+            if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+                g && g->CfCapitoliPeg->active() && g->CfCapitoliPeg->locate(L("IDCAPITOLO"), chapter.toLongLong()))
+                description = table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP")));
+            const QString cap = Field(head, "CAP").trimmed();
+            LblDesCapRev->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + description);
+            // the destinations' totals are kept per destination of use of the chapter
+            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
+            QStringList a{destination};
+            for (int i = 0; i < 5; ++i)
+                a << L("?");
+            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
+                const QList<QLabel*> out{LTotCapVincRev, LTotAccVincRev, LTotRevVincRev, LTotImpVincRev, LTotManVincRev};
+                for (int i = 0; i < out.size(); ++i)
+                    out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
+            }
+        }
+    }
+    const QString id = Field(head, "IDREV").trimmed();
+    // the harmonised classification is the linked assessment's chapter's
+    QString assessmentChapter = Field(m_data->CfAccertamenti, "IDCAPITOLO").trimmed();
+    if (assessmentChapter.isEmpty())
+        assessmentChapter = chapter;
+    if (!id.isEmpty() && !assessmentChapter.isEmpty()) {
+        QStringList a{assessmentChapter, id, Field(m_data->CFDettRev, "NUMDETTREV").trimmed(), GetSessionCode()};
+        for (int i = 0; i < 8; ++i)
+            a << L("?");
+        if (CallStoredFunction(proc(), L("pkGestEntrateRev"), L("fnCFReversaliCap118"), a)) {
+            const QList<QLabel*> labels{lUEB118R, lTit118R, lTipologR, lCategR, lCodPFinR, lDesPFinR, lEntrNoRicorR};
+            for (int i = 0; i < labels.size(); ++i)
+                labels[i]->setText(a.value(4 + i));
+            movements::ShowWireAmount(EdtAssestCassaR, a.value(11));
+        }
+    }
+    if (!id.isEmpty()) {
+        QStringList a{id};
+        for (int i = 0; i < 5; ++i)
+            a << L("?");
+        if (CallStoredFunction(proc(), L("pkGestEntrateRev"), L("fnCFReversaliTot"), a)) {
+            const QList<QLabel*> out{LTotRevImp, LTotRevVarD, LTotRevDis, LTotAccEmRev, LTotAccDaEmRev};
+            for (int i = 0; i < out.size(); ++i)
+                out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
+        }
+    }
+    LImpIniRev->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
+}
+
+void TPanelReversale::ShowDetailPanels()
+{
+    if (!m_data)
+        return;
+    showDetail();
+    showReduction();
+    showInvoices();
+}
+
+void TPanelReversale::showDetail()
+{
+    TDataSet* d = m_data->CFDettRev;
+    const bool rows = HasRows(d);
+    GBImpRev->setVisible(rows);
+    LEmptyImpRev->setVisible(!rows);
+    NumDettRev = Field(d, "NUMDETTREV").trimmed();
+    TCVOraSession* s = m_data->CfReversali->session();
+    LAttoImpRev->setText(rows ? movements::ActDescription(s, Field(d, "IDATTO")) : QString());
+    const QString numCdr = Field(d, "NUMCDR").trimmed();
+    LCDRImpRev->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
+    const QString codResp = Field(d, "CODRESP").trimmed();
+    QString manager;
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
+        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
+    LRespImpRev->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    DBTextDebRev->setText(Field(d, "IDCREDDEB").trimmed());
+    LDebImpRev->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
+    QString type;
+    if (rows && !Field(d, "CODTIPORISC").trimmed().isEmpty()) {
+        type = Field(d, "CODTIPORISC").trimmed() + L(" - ") + Shown(d, "DESTIPORISC");
+        if (const QString notes = Field(d, "NOTERISC").trimmed(); !notes.isEmpty())
+            type += L(" - ") + notes;
+    }
+    LblDesTipiRisc->setText(type);
+    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSMandCollegato), rows && !Field(d, "IDMAND").trimmed().isEmpty());
+}
+
+void TPanelReversale::showReduction()
+{
+    TDataSet* v = m_data->CfVarRev;
+    if (!PCDettagliRev->isTabVisible(PCDettagliRev->indexOf(TSStorniRev)))
+        return;
+    const bool rows = HasRows(v);
+    GBVarRev->setVisible(rows);
+    LEmptyVarRev->setVisible(!rows);
+    NumStornoRev = Field(v, "NUMSTORNOREV").trimmed();
+    TCVOraSession* s = m_data->CfReversali->session();
+    LAttoVarRev->setText(rows ? movements::ActDescription(s, Field(v, "IDATTO")) : QString());
+    const QString numCdr = Field(v, "NUMCDR").trimmed();
+    LCDRVarRev->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
+    // the reduction carries no manager code: the manager of its centre
+    LRespVarRev->setText(rows ? movements::ManagerDescription(s, Field(v, "CODCDR")) : QString());
+    LbNumDistStor->setText(Field(v, "NUMDISSTOR").trimmed());
+    LbDtaDistStor->setText(HasRows(v) ? Shown(v, "DTADISSTOR") : QString());
+    const bool competence = Field(v, "ESER").trimmed() == Field(m_data->CfReversali, "ESER").trimmed();
+    LVarRev->setText(rows ? (competence ? tr("Storno su Competenza") : tr("Storno su Residuo")) : QString());
+}
+
+void TPanelReversale::showInvoices()
+{
+    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSFatRev), HasRows(m_data->CFDettRev));
+    const bool invoices = HasRows(m_data->CFFattRev);
+    DBGridFattRev->setVisible(invoices);
+    LFattRev->setVisible(invoices);
+    LEmptyFattRev->setVisible(!invoices);
+    LTotFattRev->setText(FormatCurrency(movements::SumColumn(m_data->CFFattRev, L("IMPFIN"))));
+}
+
+void TPanelReversale::onNodeChosen()
+{
+    if (m_showing || !m_data)
+        return;
+    QTreeWidgetItem* item = DBTreeDebRev->currentItem();
+    if (!item)
+        return;
+    const int level = DBTreeDebRev->NodeOf(item).level;
+    ShowDetailPanels();
+    PCDettagliRev->setCurrentWidget(level == 0 ? TSImputazioniRev : TSStorniRev);
+    emit nodeChosen(level);
+}
+
+} // namespace corvan::revenue
