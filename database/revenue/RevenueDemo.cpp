@@ -51,8 +51,11 @@ void Rows(DemoContext& d)
     QSqlQuery dq = sql.query(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB ORDER BY IDCREDDEB DESC"));
     while (dq.next() && debtors.size() < 2)
         debtors << dq.value(0).toLongLong();
-    if (chapters.size() < 2 || debtors.size() < 2)
+    if (chapters.isEmpty() || debtors.size() < 2)
         return;
+    // A body with one revenue chapter books everything on it.
+    if (chapters.size() < 2)
+        chapters << chapters.first();
     const QVariant act = sql.scalar(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDTIPOATTO = 3"));
     const QVariant increase = sql.scalar(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLAPP = 'E' AND FLTIPOVAR = 'A'"));
     const QVariant destination = sql.scalar(S("SELECT MIN(IDDEST) FROM CFDESTINAZIONI"));

@@ -136,6 +136,10 @@ TEST_F(VariazioniForm, AMissingFieldIsRefusedBeforeAnyWrite)
              d.EdtLkResp->SetText(QString());
          }},
     };
+    const char* tables[] = {"CFVARACC", "CFSTORNIREV", "CFSTORNIIMP", "CFSTORNIMAND"};
+    QStringList before; // the demo body's own rows stay as they are
+    for (const char* table : tables)
+        before << value(S("SELECT COUNT(*) FROM %1").arg(S(table)));
     for (const auto& c : cases) {
         boxes.clear();
         QString numVar = S("9");
@@ -146,8 +150,8 @@ TEST_F(VariazioniForm, AMissingFieldIsRefusedBeforeAnyWrite)
         EXPECT_EQ(boxes.last().caption, S("Variazioni"));
         EXPECT_EQ(boxes.last().icon, IconWarning);
     }
-    for (const char* table : {"CFVARACC", "CFSTORNIREV", "CFSTORNIIMP", "CFSTORNIMAND"})
-        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(S(table))), S("0")) << table;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(S(tables[i]))), before.at(i)) << tables[i];
 }
 
 TEST_F(VariazioniForm, AChangedVariationKeepsItsNumberAndADecreaseBelowTheLiquidatedIsRefused)

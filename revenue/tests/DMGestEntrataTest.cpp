@@ -144,6 +144,9 @@ TEST_F(DMGestEntrataTest, TheCountShowsTheRowAmongAllRowsOfTheSelection)
 TEST_F(DMGestEntrataTest, EveryDataSetOpensThroughItsMaster)
 {
     const int year = 2026;
+    // the demo body's own movements of the year stand beside the test's assessment and orders
+    const int demoOrders = value(S("SELECT COUNT(*) FROM CFREVERSALI WHERE ESER = %1").arg(year)).toInt();
+    const int onChapter = value(S("SELECT COUNT(*) FROM CFACCERTAMENTI WHERE IDCAPITOLO = %1 AND ESER = %2").arg(chapterE.toLongLong()).arg(year)).toInt();
     assessmentDetail(S("1000,00"));
     variation(1, 50000);
     insert(S("CFDESTINAZIONI"), {{S("IDDEST"), 9801}, {S("DESDEST"), S("Opere pubbliche")}});
@@ -193,10 +196,10 @@ TEST_F(DMGestEntrataTest, EveryDataSetOpensThroughItsMaster)
     vwEntrata->CfReversali->close();
     vwEntrata->CfReversali->setFilterSql(S("ESER = %1").arg(year));
     vwEntrata->CfReversali->open();
-    EXPECT_EQ(vwEntrata->CfReversali->recordCount(), 3);
+    EXPECT_EQ(vwEntrata->CfReversali->recordCount(), demoOrders + 2);
     ASSERT_TRUE(vwEntrata->CFEser->locate(S("ESER"), year));
     ASSERT_TRUE(vwEntrata->CFAccPEG->locate(S("IDCAPITOLO"), chapterE.toLongLong()));
-    EXPECT_EQ(vwEntrata->CfAccertamenti->recordCount(), 1);
+    EXPECT_EQ(vwEntrata->CfAccertamenti->recordCount(), onChapter);
 }
 
 TEST_F(DMGestEntrataTest, TheReceiptsModuleReadsEachKindOfRegularisationRow)
