@@ -279,12 +279,7 @@ void TPanelAccertamento::bind()
     if (!m_data)
         return;
     DbTreeDebAcc->SetDataSource(m_data->DSDettAcc, {L("IDCREDDEB"), L("DENOMINAZIONE"), L("ACCERTATO")});
-    // a variation shows its year, type and amount under the detail's columns; its type, copied into
-    // the name's column, is shown in the session's language like the type itself
-    if (QStringList ml = m_data->CFVarAcc->multiLanguageFields(); !ml.contains(L("DENOMINAZIONE"), Qt::CaseInsensitive)) {
-        ml << L("DENOMINAZIONE");
-        m_data->CFVarAcc->setMultiLanguageFields(ml);
-    }
+    // a variation shows its year, type and amount under the detail's columns
     DbTreeDebAcc->AddLevel(m_data->DSVarAcc, {L("IDCREDDEB"), L("DENOMINAZIONE"), L("ACCERTATO")});
     connect(DbTreeDebAcc, &QTreeWidget::currentItemChanged, this, [this] { onNodeChosen(); });
     DBGridFattAcc->SetDataSource(m_data->DSFattAcc);

@@ -128,8 +128,9 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
                       {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC"));
     CFVarAcc = query("CFVarAcc",
                      L("SELECT v.*, v.NUMVARACC AS ID FROM VWFRMCFVARACC v WHERE v.IDACC = :IDACC AND v.NUMDETTACC = :NUMDETTACC"),
-                     &DSVarAcc, {L("DESTIPOATTO"), L("OGGETTO"), L("DESTIPOVAR")}, DSDettAcc, L("IDACC;NUMDETTACC;NUMVARACC"));
+                     &DSVarAcc, {L("DESTIPOATTO"), L("OGGETTO"), L("DESTIPOVAR"), L("DENOMINAZIONE")}, DSDettAcc, L("IDACC;NUMDETTACC;NUMVARACC"));
     CFVarAcc->addCalcField(L("IDCREDDEB"), FieldType::Text, 10);
+    // the variation type copied under the debtor's column, shown in the session's language like the type
     CFVarAcc->addCalcField(L("DENOMINAZIONE"), FieldType::Text, 255);
     CFVarAcc->addCalcField(L("ACCERTATO"), FieldType::Amount);
     CFVarAcc->setOnCalcFields(&TDMGestEntrata::CFVarAccCalcFields);
