@@ -6,6 +6,7 @@
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
+#include "movements/PagePairs.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -280,7 +281,7 @@ bool TFormGestSpesa::ShowPaymentOrderHeader()
     LblNoteAggMand->setText(note);
     LblNoteAggMand->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(colour.name()));
     LblNoteAggMand->setVisible(!note.isEmpty());
-    GrpDatiMand->setFixedHeight(note.isEmpty() ? 112 : 128);
+    movements::page::FitHeight(GrpDatiMand, note.isEmpty() ? 112 : 128);
     LMan->setText(tr("Mandato"));
     PCDettagliMan->setTabVisible(PCDettagliMan->indexOf(TSVariazioniMan), !text("NUMDISTINTA").isEmpty() && hasRows(m_data->CfVarMan));
     EdtAttoMan->SetMLText(rows ? head->fieldByName(L("DESESTESA"))->asString() : QString());

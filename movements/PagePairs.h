@@ -15,6 +15,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBox>
@@ -22,6 +25,44 @@
 namespace corvan::movements::page {
 
 using dialogs::Named;
+
+// A value of a page: a long text (a debtor, an act, a chapter's description) does not widen the
+// page; it is cut with an ellipsis and shown whole in the tool tip.
+class ValueLabel : public QLabel {
+public:
+    explicit ValueLabel(QWidget* parent) : QLabel(parent) {}
+    static constexpr int kMinimumWidth = 60;
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QLabel::minimumSizeHint();
+        s.setWidth(qMin(s.width(), kMinimumWidth));
+        return s;
+    }
+    // True while the text does not fit the label's width.
+    bool isCut() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isCut() || text().contains(QLatin1Char('\n')) || textFormat() == Qt::RichText) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
+            setToolTip(text());
+            const bool handled = QLabel::event(e);
+            setToolTip(QString());
+            return handled;
+        }
+        return QLabel::event(e);
+    }
+};
 
 class Pairs {
 public:
@@ -39,7 +80,7 @@ public:
     }
     QLabel* label(const char* name, const char* caption)
     {
-        auto* l = Named(new QLabel(m_parent), name);
+        auto* l = Named(new ValueLabel(m_parent), name);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return add(caption, l);
     }
@@ -83,7 +124,7 @@ public:
         auto* c = TrCaption(Named(new QLabel(m_parent), name), caption, m_tr);
         c->setCursor(Qt::PointingHandCursor);
         m_grid->addWidget(c, row, col);
-        *value = Named(new QLabel(m_parent), valueName);
+        *value = Named(new ValueLabel(m_parent), valueName);
         m_grid->addWidget(*value, row, col + 1);
         return c;
     }
@@ -121,6 +162,14 @@ inline QWidget* Panel(QToolBox* box, const char* name, const char* caption, TrFu
     TrCaption(p, caption, tr, CaptionRole::TabTitle);
     box->addItem(p, QString());
     return p;
+}
+
+// A header group keeps its nominal height, and grows to what its rows need rather than clip them.
+inline void FitHeight(QWidget* group, int nominal)
+{
+    if (group->layout())
+        group->layout()->activate();
+    group->setFixedHeight(qMax(nominal, group->minimumSizeHint().height()));
 }
 
 inline controls::TCVwwDBGrid* Grid(QWidget* parent, const char* name)

@@ -135,7 +135,7 @@ void TPanelReversale::build()
         LblNoteAggRev->hide();
         gl->addWidget(LblNoteAggRev);
     }
-    GrpDatiRev->setFixedHeight(112);
+    movements::page::FitHeight(GrpDatiRev, 112);
     upper->addWidget(GrpDatiRev, 1);
 
     CastellettoRev = Named(new QToolBox(this), "CastellettoRev");
@@ -442,7 +442,7 @@ void TPanelReversale::showHeader()
     LblNoteAggRev->setText(note);
     LblNoteAggRev->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(colour.name()));
     LblNoteAggRev->setVisible(!note.isEmpty());
-    GrpDatiRev->setFixedHeight(note.isEmpty() ? 112 : 130);
+    movements::page::FitHeight(GrpDatiRev, note.isEmpty() ? 112 : 130);
 
     PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSStorniRev), !text("NUMDISTINTA").isEmpty() && HasRows(m_data->CfVarRev));
     PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSQuietanze), HasRows(m_data->CTQuietanze));

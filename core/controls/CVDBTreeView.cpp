@@ -199,6 +199,7 @@ void TCVDBTreeView::Rebuild()
             ds->setRecNo(saved.at(i));
     }
     expandAll();
+    fitFirstColumn();
     m_building = false;
     followDataSet();
 }
@@ -286,8 +287,17 @@ QColor TCVDBTreeView::NodeColor(const QTreeWidgetItem* item, bool selected) cons
     return color;
 }
 
+void TCVDBTreeView::fitFirstColumn()
+{
+    // a node's fields share the first column: under a header of several captions it is as wide as
+    // its longest node, never cut
+    if (columnCount() > 1)
+        header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
 void TCVDBTreeView::showEvent(QShowEvent* event)
 {
+    fitFirstColumn();
     QTreeWidget::showEvent(event);
     followDataSet();
 }

@@ -68,6 +68,7 @@ private:
     void addRows(QTreeWidgetItem* parent, int level, QList<int>& path);
     void onCurrentItem(QTreeWidgetItem* item);
     void followDataSet();
+    void fitFirstColumn();
     QString nodeText(const TDataSet& ds, int level) const;
 
     QList<Level> m_levels;

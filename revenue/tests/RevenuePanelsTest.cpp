@@ -5,12 +5,16 @@
 #include "core/base/Formats.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
+#include "movements/PagePairs.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/PanelAccertamento.h"
 #include "revenue/PanelReversale.h"
 #include "testing/CaseName.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -106,20 +110,19 @@ struct NoteCase {
     qint64 order;
     const char* note; // "" for none
     const char* colour;
-    int height;
 };
 
 class RevenueOrderNote : public RevenuePanels, public ::testing::WithParamInterface<NoteCase> {};
 
 const NoteCase kNotes[] = {
-    {"cancelled", 501, "Reversale ANNULLATA", "#ff0000", 130},
-    {"replacing", 502, "Reversale sostitutiva della Rev. n° 51", "#008000", 130},
-    {"plain", 503, "", "", 112},
-    {"from a withholding", 504, "Reversale da mandato di ritenuta ", "#0000ff", 130},
+    {"cancelled", 501, "Reversale ANNULLATA", "#ff0000"},
+    {"replacing", 502, "Reversale sostitutiva della Rev. n° 51", "#008000"},
+    {"plain", 503, "", ""},
+    {"from a withholding", 504, "Reversale da mandato di ritenuta ", "#0000ff"},
 };
 
 // A cancellation says so in red and nothing else; a replacement names the order it replaces; the
-// header group grows by the note line only when there is one.
+// header group grows by the note line only when there is one, and never clips its rows.
 TEST_P(RevenueOrderNote, NoteLineColourAndHeight)
 {
     const NoteCase& c = GetParam();
@@ -129,10 +132,15 @@ TEST_P(RevenueOrderNote, NoteLineColourAndHeight)
     if (*c.colour) {
         EXPECT_TRUE(p->LblNoteAggRev->styleSheet().contains(S(c.colour))) << p->LblNoteAggRev->styleSheet().toStdString();
     }
-    EXPECT_EQ(p->GrpDatiRev->height(), c.height);
+    EXPECT_GE(p->GrpDatiRev->height(), p->GrpDatiRev->minimumSizeHint().height());
+    EXPECT_GE(p->GrpDatiRev->height(), *c.note ? 130 : 112);
     // the linked payment order's tab only for the withholding's order
     EXPECT_EQ(p->PCDettagliRev->isTabVisible(p->PCDettagliRev->indexOf(p->TSMandCollegato)), c.order == 504);
     EXPECT_EQ(p->BtnReversaleSost->toolTip(), c.order == 501 ? S("Elenco Reversali Sostitutive") : S("Gestione Reversale Sostitutiva"));
+    if (*c.note) {
+        const int withNote = p->GrpDatiRev->height();
+        EXPECT_LT(showOrder(503)->GrpDatiRev->height(), withNote) << "the note line's room goes with the line";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RevenueOrderNote, ::testing::ValuesIn(kNotes),
@@ -219,6 +227,36 @@ TEST_F(RevenuePanels, VariationRowUnderTheDetailColumns)
     tree->setCurrentItem(detail);
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(p->PCDettagliAcc->currentWidget(), p->TSImputazioniAcc);
+}
+
+// A debtor, an act or a chapter description of any length neither widens the page beyond a common
+// screen nor is lost: the label cuts it and its tool tip holds it whole; the debtor tree's column
+// fits its nodes.
+TEST_F(RevenuePanels, LongTextsDoNotWidenThePage)
+{
+    const QString longName = S("COMITATO PROVINCIALE PER LA GESTIONE DEI SERVIZI SOCIO ASSISTENZIALI DELLA VALLE ") + QString(60, QLatin1Char('X'));
+    TPanelAccertamento* a = showAssessment(401);
+    TPanelReversale* r = showOrder(503);
+    for (QLabel* l : {a->LDebImpAcc, a->LAttoImpAcc, a->LblDesCapAcc, r->LDebImpRev})
+        l->setText(longName);
+    for (QWidget* page : {static_cast<QWidget*>(a), static_cast<QWidget*>(r)}) {
+        page->resize(1300, 800);
+        page->show();
+        EXPECT_LE(page->minimumSizeHint().width(), 1300) << page->objectName().toStdString();
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << page->objectName().toStdString();
+    }
+    QApplication::processEvents();
+    auto* debtor = dynamic_cast<movements::page::ValueLabel*>(a->LDebImpAcc);
+    ASSERT_TRUE(debtor);
+    EXPECT_EQ(debtor->isCut(), debtor->width() < debtor->fontMetrics().horizontalAdvance(longName));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), debtor->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(debtor, &tip);
+    if (debtor->isCut()) {
+        EXPECT_EQ(QToolTip::text(), longName);
+    }
+    QTreeWidgetItem* node = a->DbTreeDebAcc->NodeAt(0);
+    ASSERT_TRUE(node);
+    EXPECT_GE(a->DbTreeDebAcc->columnWidth(0), a->DbTreeDebAcc->fontMetrics().horizontalAdvance(node->text(0)));
 }
 
 // The figures the server gives for the assessment and for an order go to their labels: three
