@@ -4,9 +4,11 @@
 #include "revenue/FrmGestEntr.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -24,6 +26,7 @@
 #include "revenue/FrmNewRev.h"
 #include "revenue/PanelAccertamento.h"
 #include "revenue/PanelReversale.h"
+#include "revenue/RevenueSearch.h"
 #include "revenue/data/DMGestEntrata.h"
 
 #include <QAbstractButton>

@@ -10,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/SqlText.h"
 #include "core/data/StoredCall.h"

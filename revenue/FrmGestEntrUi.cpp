@@ -13,6 +13,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/controls/Captions.h"
+#include "core/data/CVOraSession.h"
 #include "core/table/Permissions.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DialogHelpers.h"
