@@ -374,7 +374,8 @@ void TFormGestEntr::retranslateUi()
         r.group->SetItems(r.items);
         r.group->SetItemIndex(index < 0 ? 0 : index);
     }
-    btnRicerche->setText(State == QLatin1String("VISTE") ? tr("Visualizza") : tr("Ricerche"));
+    const bool lists = State == QLatin1String("VISTE");
+    btnRicerche->setText(lists ? tr("Visualizza") : tr("Ricerche"));
     DBTreePEG->setHeaderLabels({tr("Esercizio"), tr("U.E.B."), tr("Capitolo"), tr("Articolo"), tr("Descrizione")});
     DBTreeCDR->setHeaderLabels({tr("Codice"), tr("Responsabile")});
     if (m_shown)
