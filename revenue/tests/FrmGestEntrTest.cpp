@@ -110,6 +110,11 @@ TEST_F(GestEntrFormTest, EachModeListsItsMovementsOfTheChapterInItsOwnGrid)
         for (int i = 0; i < 3; ++i)
             titles << f->ModeGrid()->model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(titles, (QStringList{L("Eser."), L("N°"), L("Data")}));
+        // while the lists are shown the movement face keeps its page
+        const int page = f->CurrentPage();
+        f->PCAccRev->setCurrentIndex(1 - page);
+        EXPECT_EQ(f->CurrentPage(), page);
+        EXPECT_EQ(page, c.mode == 2 ? 0 : 1);
         form.reset();
     }
 }
