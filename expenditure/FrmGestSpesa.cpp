@@ -26,6 +26,7 @@
 #include "expenditure/FrmGestPlur.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
@@ -44,6 +45,8 @@
 
 namespace corvan::expenditure {
 
+namespace form = corvan::movements::form;
+
 namespace {
 
 TFormGestSpesa* g_form = nullptr;
@@ -51,29 +54,6 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 const QString ModeViste = QStringLiteral("VISTE");
 const QString ModeRicerca = QStringLiteral("RICERCA");
 const QString ModeModifica = QStringLiteral("MODIFICA");
-
-// The body's options as the form read them, for the print helpers.
-class FormOptions final : public print::OptionSource {
-public:
-    explicit FormOptions(const QHash<QString, QString>& options) : m_options(options) {}
-    std::optional<QString> option(const QString& name, QChar language) const override
-    {
-        if (language != QLatin1Char('0'))
-            return std::nullopt;
-        const auto it = m_options.constFind(name.toUpper());
-        return it == m_options.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-
-private:
-    const QHash<QString, QString>& m_options;
-};
-
-// A menu or caller's number or year: "0" and blanks mean none.
-QString Given(const QVariant& v)
-{
-    const QString s = v.toString().trimmed();
-    return s == QLatin1String("0") ? QString() : s;
-}
 
 } // namespace
 
@@ -84,8 +64,8 @@ void RegisterExpenditureForms()
     RegisterCommitmentWizard();
     CommandDispatcher::instance().RegisterShowForm(L("TFormGestSpesa.ShowForm"), [](const ShowFormArgs& a) {
         const QVariantList& c = a.constants;
-        TFormGestSpesa::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, Given(c.value(2)),
-                                 Given(c.value(1)));
+        TFormGestSpesa::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
+                                 form::GivenNumber(c.value(1)));
         return QVariant();
     });
     RegisterLiquidationWizard();
@@ -147,18 +127,7 @@ TCVStoredProc* TFormGestSpesa::proc() const
     return g ? g->Proc() : nullptr;
 }
 
-void TFormGestSpesa::readOptions()
-{
-    m_options.clear();
-    TCVOraQuery q(session(), L("SELECT DESOPZIONE, OPZIONE FROM CFOPZIONI"));
-    try {
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            m_options.insert(q.fieldByName(L("DESOPZIONE"))->asString().trimmed().toUpper(),
-                             q.fieldByName(L("OPZIONE"))->isNull() ? L("") : q.fieldByName(L("OPZIONE"))->asString());
-    } catch (const EDatabaseError&) {
-    }
-}
+void TFormGestSpesa::readOptions() { m_options = form::ReadOptions(session()); }
 
 QString TFormGestSpesa::option(const QString& name) const { return m_options.value(name.toUpper()); }
 
@@ -324,7 +293,7 @@ void TFormGestSpesa::FormShow()
     const bool custom = print::IsUtenteStampePers(session(), GetSessionCode());
     ModificaReport->setVisible(custom);
     ModificaReportOrd->setVisible(custom);
-    const bool ownOrder = print::EsisteReportPers(FormOptions(m_options), L("RptOrdine.rtm"), nullptr, false);
+    const bool ownOrder = print::EsisteReportPers(form::FormOptions(m_options), L("RptOrdine.rtm"), nullptr, false);
     StampaOrdPers->setEnabled(ownOrder);
     StampaOrdPers->setChecked(ownOrder);
     StampaOrdStd->setChecked(!ownOrder);
@@ -400,26 +369,9 @@ void TFormGestSpesa::changeEvent(QEvent* event)
 
 // --- helpers ------------------------------------------------------------------------------------------
 
-bool TFormGestSpesa::hasRows(TDataSet* d) const { return d && d->active() && !d->isEmpty(); }
+bool TFormGestSpesa::hasRows(TDataSet* d) const { return form::HasRows(d); }
 
-bool TFormGestSpesa::openSafe(TDataSet* d)
-{
-    if (!d)
-        return false;
-    if (d->active())
-        return true;
-    if (auto* q = qobject_cast<TCVOraQuery*>(d); q && q->sql().trimmed().isEmpty())
-        return false;
-    if (auto* t = qobject_cast<TCVOraTable*>(d); t && t->tableName().isEmpty())
-        return false;
-    try {
-        d->open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(tr("Gestione Spese"), e.message(), IconError, BtnOk);
-        return false;
-    }
-}
+bool TFormGestSpesa::openSafe(TDataSet* d) { return form::OpenSafe(d, tr("Gestione Spese")); }
 
 void TFormGestSpesa::reopen(TDataSet* d)
 {
@@ -429,29 +381,9 @@ void TFormGestSpesa::reopen(TDataSet* d)
     openSafe(d);
 }
 
-void TFormGestSpesa::refreshKeep(TDataSet* d)
-{
-    if (!d || !d->active())
-        return;
-    try {
-        d->refresh();
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(tr("Gestione Spese"), e.message(), IconError, BtnOk);
-    }
-}
+void TFormGestSpesa::refreshKeep(TDataSet* d) { form::RefreshKeep(d, tr("Gestione Spese")); }
 
-void TFormGestSpesa::setGroupVisible(QWidget* group, bool on)
-{
-    const int at = MainBar->indexOf(group);
-    if (on && at < 0) {
-        MainBar->insertItem(1, group, QString());
-        RetranslateCaptions(group);
-        MainBar->setItemText(MainBar->indexOf(group), tr("Funzioni Speciali"));
-    } else if (!on && at >= 0) {
-        MainBar->removeItem(at);
-    }
-    group->setVisible(on);
-}
+void TFormGestSpesa::setGroupVisible(QWidget* group, bool on) { form::ShowBarGroup(MainBar, group, on, tr("Funzioni Speciali")); }
 
 QString TFormGestSpesa::fieldText(TDataSet* d, const char* field) const
 {
@@ -463,10 +395,7 @@ QString TFormGestSpesa::fieldText(TDataSet* d, const char* field) const
 
 // --- rights -------------------------------------------------------------------------------------------
 
-bool TFormGestSpesa::Right(int position) const
-{
-    return position >= 1 && position <= FormRights.size() && FormRights.at(position - 1) == QLatin1Char('1');
-}
+bool TFormGestSpesa::Right(int position) const { return form::RightAt(FormRights, position); }
 
 bool TFormGestSpesa::CommitmentRight() const
 {
@@ -569,12 +498,7 @@ controls::TCVwwDBGrid* TFormGestSpesa::CurrentGrid() const
 
 QString TFormGestSpesa::ChosenYear() const { return DBLKEser->LookupValue().trimmed(); }
 
-QString TFormGestSpesa::WorkingYear() const
-{
-    // characters 7 to 10 of the working date "dd/mm/yyyy"
-    const QString shown = DMMain && !DMMain->WorkDate.isEmpty() ? DMMain->WorkDate : CurrentWorkDate().toString(L("dd/MM/yyyy"));
-    return shown.mid(6, 4);
-}
+QString TFormGestSpesa::WorkingYear() const { return form::WorkingYear(); }
 
 bool TFormGestSpesa::CurrentOrderCancelled() const { return !fieldText(m_data ? m_data->CfMandati : nullptr, "DTAANN").isEmpty(); }
 
@@ -885,12 +809,11 @@ void TFormGestSpesa::BtnRefreshClick()
 
 void TFormGestSpesa::BtnPrimaNotaClick(bool newMovement)
 {
-    const QString procedure = L("TFormGestPrimaNota.ShowForm");
     if (newMovement && AutoPrimaNota)
         return;
     if (!newMovement && !BtnPrimaNota->isEnabled())
         return;
-    if (QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == QLatin1String("FormGestPrimaNota"))
+    if (form::JournalEntriesOpen())
         return;
     int kind = 0;
     QString id;
@@ -905,19 +828,7 @@ void TFormGestSpesa::BtnPrimaNotaClick(bool newMovement)
         return;
     if (!newMovement)
         BtnPrimaNota->setEnabled(false);
-    CommandDispatcher& d = CommandDispatcher::instance();
-    if (!d.IsProcedureRegistered(procedure)) {
-        ShowMsgDlg(FormCaption, CommandNotAvailableText(tr("Prima Nota")), IconInfo, BtnOk);
-    } else {
-        ShowFormArgs a;
-        a.procedure = procedure;
-        a.shape = CommandArgs::Rights;
-        a.caption = FormCaption;
-        a.user = FormUser;
-        a.rights = FormRights;
-        a.constants = {0, id, kind};
-        d.CallProcedure(procedure, a);
-    }
+    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id);
     if (!newMovement)
         BtnPrimaNota->setEnabled(true);
 }

@@ -17,6 +17,7 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmCastellettoCap.h"
+#include "movements/MovementFormTools.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,15 +31,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-// The combo's row whose key is the code, or none.
-void SelectKey(controls::TCVDBLookupCombo* combo, const QString& code)
-{
-    if (!combo)
-        return;
-    TDataSet* rows = combo->LookupTable() ? combo->LookupTable()->dataSet() : nullptr;
-    const bool known = rows && rows->active() && !code.isEmpty() && rows->locate(combo->LookupField(), code);
-    combo->SetLookupValue(known ? code : QString());
-}
+using movements::form::SelectComboKey;
+using movements::form::TakeComboKey;
 
 } // namespace
 
@@ -87,15 +81,14 @@ void TFormGestSpesa::ApplyChapterTreeFilter()
 
 void TFormGestSpesa::EdtRespCapChange()
 {
-    SelectKey(CbDesResp, EdtRespCap ? EdtRespCap->GetText().trimmed() : QString());
+    SelectComboKey(CbDesResp, EdtRespCap ? EdtRespCap->GetText().trimmed() : QString());
     ApplyChapterTreeFilter();
 }
 
 // A code typed that no row has empties the combo; that must not take the code back.
 void TFormGestSpesa::CbDesRespChange()
 {
-    if (EdtRespCap && CbDesResp && !CbDesResp->LookupValue().isEmpty() && EdtRespCap->GetText().trimmed() != CbDesResp->LookupValue())
-        EdtRespCap->SetText(CbDesResp->LookupValue());
+    TakeComboKey(CbDesResp, EdtRespCap);
 }
 
 void TFormGestSpesa::LCapClick()
@@ -109,12 +102,11 @@ void TFormGestSpesa::LCapClick()
     table::ShowLookUp(this, par, dm->DSCfAnagraficaCapitoli, FormCaption, FormUser);
 }
 
-void TFormGestSpesa::EdtTipoAttoChange() { SelectKey(CBTipoAtto, EdtTipoAtto ? EdtTipoAtto->GetText().trimmed() : QString()); }
+void TFormGestSpesa::EdtTipoAttoChange() { SelectComboKey(CBTipoAtto, EdtTipoAtto ? EdtTipoAtto->GetText().trimmed() : QString()); }
 
 void TFormGestSpesa::CBTipoAttoChange()
 {
-    if (EdtTipoAtto && CBTipoAtto && !CBTipoAtto->LookupValue().isEmpty() && EdtTipoAtto->GetText().trimmed() != CBTipoAtto->LookupValue())
-        EdtTipoAtto->SetText(CBTipoAtto->LookupValue());
+    TakeComboKey(CBTipoAtto, EdtTipoAtto);
 }
 
 void TFormGestSpesa::EdtIdCapManChange()

@@ -16,6 +16,7 @@
 #include "core/table/GridColours.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 namespace corvan::expenditure {
+
+namespace form = corvan::movements::form;
 
 namespace {
 
@@ -248,39 +251,7 @@ void TFormGestSpesa::yearChosen()
 
 // --- record counts ------------------------------------------------------------------------------------
 
-int TFormGestSpesa::CountRows(TDataSet* dataSet, bool withCondition) const
-{
-    auto* q = qobject_cast<TCVOraQuery*>(dataSet);
-    if (!q || !q->active() || q->sql().trimmed().isEmpty())
-        return 0;
-    // the same text, master and parameters, with or without the search condition
-    TCVOraQuery count(q->session());
-    QString text = q->sql();
-    const QString order = q->orderBy();
-    if (!order.isEmpty()) {
-        const int at = text.lastIndexOf(L("ORDER BY"), -1, Qt::CaseInsensitive);
-        if (at >= 0)
-            text = text.left(at);
-    }
-    if (withCondition && !q->filterSql().trimmed().isEmpty()) {
-        TCVOraQuery probe(q->session(), text);
-        probe.addWhereCondition(q->filterSql());
-        text = probe.sql();
-    }
-    count.setSql(L("SELECT COUNT(*) AS ROWNUMBER FROM ( ") + text + L(" ) CNT"));
-    for (const QString& name : count.paramNames()) {
-        if (TParam* p = q->findParam(name); p && !p->isNull())
-            count.paramByName(name).setValue(p->value());
-        else if (TDataSource* master = q->masterSource(); master && master->dataSet() && master->dataSet()->findField(name))
-            count.paramByName(name).setValue(master->dataSet()->findField(name)->value());
-    }
-    try {
-        count.open();
-        return int(count.fieldByName(L("ROWNUMBER"))->asInteger());
-    } catch (const EDatabaseError&) {
-        return 0;
-    }
-}
+int TFormGestSpesa::CountRows(TDataSet* dataSet, bool withCondition) const { return form::CountRows(dataSet, withCondition); }
 
 QString TFormGestSpesa::RecordPosition(TDataSet* dataSet) const
 {
@@ -396,30 +367,13 @@ void TFormGestSpesa::DBTreeCredManChange()
 
 // --- grids ------------------------------------------------------------------------------------------------
 
-void TFormGestSpesa::colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows)
-{
-    table::ApplyGridColours(grid, [grid, cancelledRows](int row, QStyleOptionViewItem& option) {
-        if (!cancelledRows || !grid->DataSource() || !grid->DataSource()->dataSet())
-            return;
-        TDataSet* d = grid->DataSource()->dataSet();
-        const TField* f = d->findField(L("DTAANN"));
-        if (f && !d->isNullAt(row, f->index()) && !d->displayTextAt(row, f->index()).trimmed().isEmpty()) {
-            option.backgroundBrush = QColor(0xFF, 0x80, 0x80);
-            option.palette.setColor(QPalette::Text, Qt::white);
-            option.palette.setColor(QPalette::HighlightedText, Qt::white);
-        }
-    });
-}
+void TFormGestSpesa::colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows) { form::ColourMovementGrid(grid, cancelledRows); }
 
 namespace {
 
-// The grids' titles stay with the grid: its data sets change text and open again while the form lives.
 void Titles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles)
 {
-    QHash<QString, QByteArray> h;
-    for (const auto& t : titles)
-        h.insert(L(t.first), QByteArray(t.second));
-    grid->Model()->setColumnTitles(h);
+    form::SetColumnTitles(grid, titles);
 }
 
 } // namespace
@@ -517,23 +471,10 @@ void TFormGestSpesa::setGridColumns()
 
 void TFormGestSpesa::ExportGrid(ExportFormat format)
 {
-    controls::TCVwwDBGrid* grid = CurrentGrid();
-    TDataSet* list = grid->DataSource() ? grid->DataSource()->dataSet() : nullptr;
-    if (!hasRows(list)) {
-        ShowMsgDlg(FormCaption, tr("Dati non trovati"), IconWarning, BtnOk);
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QAction* a : {ExpHtml, ExpExcel, ExpTesto})
-        a->setEnabled(false);
-    // the grid's rows are written as they stand; the list is not moved
-    const table::GridExportKind kind = format == ExportFormat::Html    ? table::GridExportKind::Html
-                                       : format == ExportFormat::Excel ? table::GridExportKind::Slk
-                                                                       : table::GridExportKind::Text;
-    table::ExportGridNamed(grid, kind);
-    for (QAction* a : {ExpHtml, ExpExcel, ExpTesto})
-        a->setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    const form::ExportFormat kind = format == ExportFormat::Html    ? form::ExportFormat::Html
+                                    : format == ExportFormat::Excel ? form::ExportFormat::Excel
+                                                                    : form::ExportFormat::Text;
+    form::ExportMovementGrid(CurrentGrid(), kind, FormCaption, {ExpHtml, ExpExcel, ExpTesto});
 }
 
 } // namespace corvan::expenditure

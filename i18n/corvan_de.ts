@@ -905,6 +905,18 @@
         <source>Impegno Generato</source>
         <translation>Erzeugte Zweckbindung</translation>
     </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Festgestellt</translation>
+    </message>
+    <message>
+        <source>Rev. da emettere</source>
+        <translation>Einh. auszustellen</translation>
+    </message>
+    <message>
+        <source>Acc. Residuo</source>
+        <translation>Festst. Rückstand</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -13090,6 +13102,531 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>su reversali</source>
         <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::form</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Prima Nota</source>
+        <translation>Buchungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormGestEntr</name>
+    <message>
+        <source>Gestione Entrate</source>
+        <translation>Einnahmenverwaltung</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>esercizio di competenza</source>
+        <translation>laufendes Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>su residui</source>
+        <translation>auf Resten</translation>
+    </message>
+    <message>
+        <source>su pluriennale</source>
+        <translation>mehrjährig</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;accertamento che si vuole inserire</source>
+        <translation>Das Jahr des Arbeitsdatums ist größer als das der Feststellung, die Sie eingeben möchten</translation>
+    </message>
+    <message>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione Accertamenti</source>
+        <translation>Verwaltung der Feststellungen</translation>
+    </message>
+    <message>
+        <source>Nessun accertamento selezionato</source>
+        <translation>Keine Feststellung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Gestione Reversali</source>
+        <translation>Verwaltung der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Nessuna reversale selezionata</source>
+        <translation>Kein Einhebungsauftrag ausgewählt</translation>
+    </message>
+    <message>
+        <source>Annulla Reversale</source>
+        <translation>Einhebungsauftrag annullieren</translation>
+    </message>
+    <message>
+        <source>Cancella e compatta</source>
+        <translation>Löschen und verdichten</translation>
+    </message>
+    <message>
+        <source>Annulla Stampa</source>
+        <translation>Druck annullieren</translation>
+    </message>
+    <message>
+        <source> Cambio Capitolo</source>
+        <translation> Kapitelwechsel</translation>
+    </message>
+    <message>
+        <source> Cambio Accertamento</source>
+        <translation> Feststellungswechsel</translation>
+    </message>
+    <message>
+        <source>Genera Reversale</source>
+        <translation>Einhebungsauftrag erzeugen</translation>
+    </message>
+    <message>
+        <source>Genera Nuova Reversale</source>
+        <translation>Neuen Einhebungsauftrag erzeugen</translation>
+    </message>
+    <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Stampa standard</source>
+        <translation>Standarddruck</translation>
+    </message>
+    <message>
+        <source>Stampa personalizzata</source>
+        <translation>Eigener Druck</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Modifica Oggetto / Atto</source>
+        <translation>Gegenstand / Akt ändern</translation>
+    </message>
+    <message>
+        <source>Visualizza l&apos;oggetto</source>
+        <translation>Gegenstand anzeigen</translation>
+    </message>
+    <message>
+        <source>Variazione Testata dell&apos;Accertamento</source>
+        <translation>Änderung des Feststellungskopfes</translation>
+    </message>
+    <message>
+        <source>Centri di costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sostitutiva</source>
+        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
+    </message>
+    <message>
+        <source>Modifica Bollo e Codice Spesa Reversale</source>
+        <translation>Stempel und Spesencode des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>Reversale a copertura  :</source>
+        <translation>Einhebungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria :</source>
+        <translation>Schatzamtskonto :</translation>
+    </message>
+    <message>
+        <source>Tipi di Riscossione:</source>
+        <translation>Einhebungsarten:</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Filtra</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Filtra movimenti per dettaglio</source>
+        <translation>Bewegungen nach Detail filtern</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Accertamento</source>
+        <translation>&amp;Feststellung</translation>
+    </message>
+    <message>
+        <source>&amp;Reversale</source>
+        <translation>&amp;Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Fattura</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Utilita&apos;</source>
+        <translation>Hilfsmittel</translation>
+    </message>
+    <message>
+        <source>Inserimento ciclico</source>
+        <translation>Fortlaufende Erfassung</translation>
+    </message>
+    <message>
+        <source>Gestione Entrate anno :</source>
+        <translation>Einnahmenverwaltung Jahr :</translation>
+    </message>
+    <message>
+        <source>Gestione Residui</source>
+        <translation>Restverwaltung</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti i capitoli</source>
+        <translation>Alle Kapitel anzeigen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Atto N°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source> Con distinta </source>
+        <translation> Mit Liste </translation>
+    </message>
+    <message>
+        <source> Stampate </source>
+        <translation> Gedruckt </translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Prima Nota</source>
+        <translation>Buchungen</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Gestione Accertamenti Collegati</source>
+        <translation>Verbundene Feststellungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversali Collegate</source>
+        <translation>Verbundene Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Prenotati</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Annullate</source>
+        <translation>Annulliert</translation>
+    </message>
+    <message>
+        <source>Sì  N°</source>
+        <translation>Ja  Nr.</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Sì in data</source>
+        <translation>Ja am</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormNewRev</name>
+    <message>
+        <source>Autocomposizione Reversali</source>
+        <translation>Assistent Einhebungsaufträge</translation>
     </message>
 </context>
 </TS>

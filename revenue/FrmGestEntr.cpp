@@ -1,21 +1,921 @@
+// The revenue form: opening and closing, the states and their rights, the enabling of every command,
+// the frame's commands, navigation and the start of new movements.
+
 #include "revenue/FrmGestEntr.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/RightsPanel.h"
+#include "creditors/FramCredDeb.h"
+#include "movements/DMGestGenerale.h"
+#include "print/PrintClass.h"
+#include "revenue/FrmNewAcc.h"
+#include "revenue/FrmNewRev.h"
+#include "revenue/PanelAccertamento.h"
+#include "revenue/PanelReversale.h"
+#include "revenue/RevenueSearch.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QToolButton>
+#include <memory>
 
 namespace corvan::revenue {
 
+namespace form = corvan::movements::form;
+
 namespace {
+
 TFormGestEntr* g_form = nullptr;
+QString L(const char* s) { return QString::fromUtf8(s); }
+const QString StateViste = QStringLiteral("VISTE");
+const QString StateRicerca = QStringLiteral("RICERCA");
+const QString StateModifica = QStringLiteral("MODIFICA");
+const QString StateInserimento = QStringLiteral("INSERIMENTO");
+
+TFormGestEntr::AssessmentWizard& AssessmentWizardSlot()
+{
+    static TFormGestEntr::AssessmentWizard wizard;
+    return wizard;
 }
 
-void RegisterRevenueForms() {}
+TFormGestEntr::CollectionOrderWizard& CollectionOrderWizardSlot()
+{
+    static TFormGestEntr::CollectionOrderWizard wizard;
+    return wizard;
+}
 
-TFormGestEntr::TFormGestEntr(QWidget* parent) : QDialog(parent) { g_form = this; }
+QString FieldText(TDataSet* d, const char* field)
+{
+    if (!form::HasRows(d))
+        return QString();
+    return table::ShownText(d->findField(L(field))).trimmed();
+}
+
+} // namespace
+
+// The menu passes {mode, 0, 0, 0}; a form that shows one movement {mode, number, year, flag}
+// (flag 1: from another form, the invoice form).
+void RegisterRevenueForms()
+{
+    CommandDispatcher::instance().RegisterShowForm(L("TFormGestEntr.ShowForm"), [](const ShowFormArgs& a) {
+        const QVariantList& c = a.constants;
+        TFormGestEntr::ShowForm(a.caption, a.user, a.rights, c.value(0).toInt(), c.value(3).toInt() == 1, form::GivenNumber(c.value(2)),
+                                form::GivenNumber(c.value(1)));
+        return QVariant();
+    });
+}
+
+void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWizardSlot() = std::move(wizard); }
+
+void TFormGestEntr::SetCollectionOrderWizard(CollectionOrderWizard wizard) { CollectionOrderWizardSlot() = std::move(wizard); }
+
+// --- open procedure -----------------------------------------------------------------------------------
+
+int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const QString& rights, int mode, bool fromOtherForm,
+                            const QString& year, const QString& number)
+{
+    movements::TDMGestGenerale* general = movements::TDMGestGenerale::instance();
+    if (general)
+        general->RipristinaQuery();
+    TCVOraSession* s = general ? general->Session() : nullptr;
+    // the form goes first, then the modules it is bound to, also on an exception
+    auto data = std::make_unique<TDMGestEntrata>(s);
+    auto views = std::make_unique<TDMVwGestEntrata>(s, data.get());
+    int result = 0;
+    {
+        auto f = std::make_unique<TFormGestEntr>();
+        f->Setup(data.get(), views.get(), caption, user, rights, mode, fromOtherForm, year, number);
+        f->setWindowState(Qt::WindowMaximized);
+        result = f->exec();
+    }
+    return result;
+}
+
+TFormGestEntr* TFormGestEntr::instance() { return g_form; }
+
+TFormGestEntr::TFormGestEntr(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(L("FormGestEntr"));
+    g_form = this;
+    buildUi();
+    connectCommands();
+    retranslateUi();
+}
+
 TFormGestEntr::~TFormGestEntr()
 {
     if (g_form == this)
         g_form = nullptr;
+    // the widgets go before the data sets they are bound to
+    for (QObject* child : children())
+        if (child->isWidgetType())
+            delete child;
 }
-TFormGestEntr* TFormGestEntr::instance() { return g_form; }
-QString TFormGestEntr::ChosenYear() const { return QString(); }
-void TFormGestEntr::PositionOnShownMovement() {}
+
+TCVOraSession* TFormGestEntr::session() const
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Session() : nullptr;
+}
+
+TCVStoredProc* TFormGestEntr::proc() const
+{
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    return g ? g->Proc() : nullptr;
+}
+
+void TFormGestEntr::readOptions() { m_options = form::ReadOptions(session()); }
+
+QString TFormGestEntr::option(const QString& name) const { return m_options.value(name.toUpper()); }
+
+bool TFormGestEntr::openSafe(TDataSet* d) { return form::OpenSafe(d, tr("Gestione Entrate")); }
+
+void TFormGestEntr::refreshKeep(TDataSet* d) { form::RefreshKeep(d, tr("Gestione Entrate")); }
+
+void TFormGestEntr::Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const QString& caption, const QString& user,
+                          const QString& rights, int mode, bool fromOtherForm, const QString& year, const QString& number)
+{
+    m_data = data;
+    m_views = views;
+    buildPages();
+    connectOperations();
+    setGridColumns();
+    CfLastRev = new TCVOraQuery(session(), L("SELECT MAX(NUMREV) AS NUMREV FROM CFREVERSALI WHERE ESER = :ESER"), this);
+    CfLastRev->setObjectName(L("CfLastRev"));
+    FormCaption = caption;
+    FormUser = user;
+    FromOtherForm = fromOtherForm;
+    OpenEser = year.trimmed();
+    OpenNum = number.trimmed();
+    // from another form: read, modify and print only
+    FormRights = fromOtherForm ? L("10101") : rights;
+    setWindowTitle(caption);
+    readOptions();
+    table::ShowRightsPanel(StatusBar->Panel(0), FormRights);
+    StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
+    FormMode = fromOtherForm || mode != ModeCollectionOrders ? ModeAssessments : ModeCollectionOrders;
+    const bool assessments = FormMode == ModeAssessments;
+    retranslateUi();
+    if (FromOtherForm) {
+        BtnViewAll->setChecked(true);
+        BtnViewAllClick();
+    } else {
+        SetRevenueState(StateViste);
+    }
+    MainBar->setCurrentWidget(MGestione);
+    PView->setVisible(State == StateViste || State.isEmpty());
+    RGPrenotati->setVisible(assessments);
+    for (QWidget* w : std::initializer_list<QWidget*>{RGFlt, RGDistFlt, EdtNumDistFlt, RGStampaFlt, EdtDataStampaFlt})
+        w->setVisible(!assessments);
+    EdtNumDistFlt->setEnabled(false);
+    EdtDataStampaFlt->setEnabled(false);
+    setPage(assessments ? 0 : 1);
+    ChkFiltroCollegati->setVisible(assessments);
+    ChkFiltroCollegati->setChecked(false);
+    ApplyChapterTreeFilter();
+    AutoPrimaNota = option(L("CARICAMENTOPN")).trimmed() == QLatin1String("A");
+    OptCambioCap = option(L("FLCAMBIOCAP")).trimmed();
+}
+
+void TFormGestEntr::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown)
+        FormShow();
+}
+
+void TFormGestEntr::FormShow()
+{
+    m_shown = true;
+    m_loading = true;
+    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+    FramCredDebGestEntr->SetSession(session());
+    FramCredDebGestEntr->Inizializza(L("D"));
+    CfLastRev->paramByName(L("ESER")).setValue(option(L("ESERCORSO")).trimmed().toLongLong());
+    openSafe(CfLastRev);
+    openSafe(m_views->CfRespAcc);
+    if (g) {
+        const auto restore = [g](TCVOraQuery* q) {
+            q->close();
+            q->setSql(g->DefaultSql(q));
+            q->setFilterSql(QString());
+        };
+        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto}) {
+            restore(q);
+            openSafe(q);
+        }
+        restore(g->CfAnagraficaCapitoli);
+        g->CfAnagraficaCapitoli->setFilterSql(L("APP = 'E'"));
+        openSafe(g->CfAnagraficaCapitoli);
+        // the destinations of the chapter shown, read by the pages with its id
+        restore(g->VwFrmCfDestUso);
+        g->VwFrmCfDestUso->setFilterSql(L("IDCAPITOLOE = :IDCAPITOLO"));
+        for (TCVOraQuery* q : {g->CfAtti, g->CfCentriResp, g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo}) {
+            restore(q);
+            openSafe(q);
+        }
+        restore(g->CfCapitoliPeg);
+    }
+    openSafe(m_data->CfDestinazCap);
+    openSafe(m_views->CFResponsabili);
+    if (FromOtherForm) {
+        if (g) {
+            // the caller's year, bound
+            g->CfCapitoliPeg->setMasterSource(nullptr);
+            g->CfCapitoliPeg->setFilterSql(L("ESER = :OPENESER AND APP = 'E'"));
+            g->CfCapitoliPeg->paramByName(L("OPENESER")).setValue(OpenEser.toLongLong());
+            openSafe(g->CfCapitoliPeg);
+        }
+        LoadRevenueMovements();
+        // the assessment is read before it is locked: its lock is asked with the stamp read
+        ShowCurrentRevenueMovement();
+        SetRevenueState(StateModifica);
+    } else {
+        openSafe(m_views->CFEser);
+        if (g) {
+            g->CfCapitoliPeg->setMasterSource(m_views->DSEser);
+            g->CfCapitoliPeg->setFilterSql(L("ESER = :ESER AND APP = 'E'"));
+        }
+        DBLKEser->SetLookupValue(form::WorkingYear());
+        if (m_views->CFEser->active())
+            m_views->CFEser->locate(L("ESER"), form::WorkingYear().toLongLong());
+        if (g)
+            openSafe(g->CfCapitoliPeg);
+        m_lastYear = ChosenYear();
+        LoadRevenueMovements();
+        SetChapterTree();
+    }
+    if (!FromOtherForm && !OpenEser.isEmpty() && !OpenNum.isEmpty()) {
+        TCVOraQuery* years = m_views->CFEser;
+        if (years->active() && years->locate(L("ESER"), OpenEser.toLongLong())) {
+            DBLKEser->SetLookupValue(OpenEser);
+            m_lastYear = OpenEser;
+            BtnViewAll->setChecked(true);
+            BtnViewAllClick();
+            auto* list = qobject_cast<TCVOraQuery*>(CurrentRevenueDataSet());
+            const char* number = FormMode == ModeAssessments ? "NUMACC" : "NUMREV";
+            if (form::HasRows(list) && list->locate(L(number), OpenNum.toLongLong())) {
+                // the grid shows that one movement
+                movements::BoundCondition only;
+                only.add(L(number) + L(" = :OPENNUM"));
+                only.bind(L("OPENNUM"), OpenNum.toLongLong());
+                movements::ApplyBoundCondition(list, only);
+                GridDblClick();
+            }
+        }
+    }
+    ModificaReport->setVisible(print::IsUtenteStampePers(session(), GetSessionCode()));
+    const bool zorak = m_data->SetSchemaZorak(GetSchemaZorak());
+    if (zorak) {
+        try {
+            m_data->OpenDettFinPerCdCZorak();
+        } catch (const EDatabaseError& e) {
+            ShowMsgDlg(tr("Gestione Entrate"), e.message(), IconError, BtnOk);
+        }
+    }
+    openSafe(m_data->CfDettFinPerCdC);
+    QTabWidget* centres = PanelAcc->PageControl1;
+    centres->setTabVisible(centres->indexOf(PanelAcc->TSZorak), zorak);
+    centres->setTabVisible(centres->indexOf(PanelAcc->TSCorvan), true);
+    centres->setCurrentWidget(zorak ? PanelAcc->TSZorak : PanelAcc->TSCorvan);
+    m_loading = false;
+    forms::HideWaitFrame();
+}
+
+bool TFormGestEntr::FormClose()
+{
+    if ((State == StateModifica || State == StateInserimento) &&
+        ShowMsgDlg(tr("Gestione Entrate"), tr("Sicuro di voler abbandonare ?"), IconWarning, BtnSi | BtnNo) != ResultYes)
+        return false;
+    m_closing = true;
+    FramCredDebGestEntr->Chiudi();
+    // only the movement this form locked goes back
+    ReleaseRevenueMovement();
+    State.clear();
+    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance())
+        for (TCVOraQuery* q : {g->CFTipiVar, g->CfTipiAtto, g->CfAnagraficaCapitoli, g->VwFrmCfDestUso, g->CfAtti, g->CfCentriResp,
+                               g->CfResponsabili, g->CfAnagrDebNoOrd, g->CfCentroCostoRicavo, g->CfCapitoliPeg}) {
+            q->close();
+            q->setMasterSource(nullptr);
+        }
+    for (TDataSet* d : std::initializer_list<TDataSet*>{CfLastRev, m_views->CfRespAcc, m_data->CfDestinazCap, m_data->CFAccReimp,
+                                                        m_data->CfAccertamenti, m_views->CfAccertamenti, m_data->CTQuietanze,
+                                                        m_data->CfReversali, m_data->CfCodGestRev, m_data->CFCodGestAcc, m_data->CFRevSost,
+                                                        m_views->CfReversali, m_views->CFEser, m_views->CFAccPEG, m_views->CFRevPEG,
+                                                        m_views->CFAccResidui})
+        d->close();
+    form::SetColumnTitles(DBGridAcc, {{"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Accertato")}});
+    return true;
+}
+
+void TFormGestEntr::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !FormClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFormGestEntr::reject()
+{
+    if (!m_closing && !FormClose())
+        return;
+    QDialog::reject();
+}
+
+void TFormGestEntr::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+// --- rights -------------------------------------------------------------------------------------------
+
+bool TFormGestEntr::Right(int position) const { return form::RightAt(FormRights, position); }
+
+QString TFormGestEntr::YearRights() const
+{
+    const QString year = ChosenYear();
+    if (FormMode != ModeAssessments || year.isEmpty())
+        return FormRights;
+    // a year whose final account is closed
+    bool ok = false;
+    const int closed = option(L("ESERCONSCHIUSO")).trimmed().toInt(&ok);
+    return ok && closed >= year.toInt() ? L("11110") : FormRights;
+}
+
+bool TFormGestEntr::YearRight(int position) const { return form::RightAt(YearRights(), position); }
+
+// --- current movement ---------------------------------------------------------------------------------
+
+int TFormGestEntr::CurrentPage() const { return PCAccRev->currentWidget() == TSReversali && TSReversali ? 1 : 0; }
+
+void TFormGestEntr::setPage(int page)
+{
+    m_changingPage = true;
+    PCAccRev->setCurrentWidget(page == 1 ? TSReversali : TSAccertamenti);
+    m_changingPage = false;
+    m_lastPage = PCAccRev->currentWidget();
+}
+
+QString TFormGestEntr::CurrentAssessmentId() const
+{
+    if (!m_data)
+        return QString();
+    TDataSet* list = m_data->CfAccertamenti;
+    if (FormMode == ModeAssessments) {
+        if (DBGridAcc->DataSource() == m_views->DSAccertamenti)
+            list = m_views->CfAccertamenti;
+        else if (DBGridAcc->DataSource() == m_views->DsAccResidui)
+            list = m_views->CFAccResidui;
+    }
+    return FieldText(list, "IDACC");
+}
+
+QString TFormGestEntr::CurrentCollectionOrderId() const
+{
+    if (!m_data)
+        return QString();
+    TDataSet* list = m_data->CfReversali;
+    if (FormMode == ModeCollectionOrders && DBGridRev->DataSource() == m_views->DSReversali)
+        list = m_views->CfReversali;
+    return FieldText(list, "IDREV");
+}
+
+TDataSet* TFormGestEntr::CurrentRevenueDataSet() const
+{
+    if (!m_data)
+        return nullptr;
+    const bool all = BtnViewAll->isChecked();
+    if (CurrentPage() == 1)
+        return FormMode == ModeCollectionOrders && !all ? static_cast<TDataSet*>(m_views->CfReversali) : m_data->CfReversali;
+    if (FormMode == ModeAssessments) {
+        if (!all)
+            return m_views->CfAccertamenti;
+        if (BtnResidui->isChecked())
+            return m_views->CFAccResidui;
+    }
+    return m_data->CfAccertamenti;
+}
+
+controls::TCVwwDBGrid* TFormGestEntr::ModeGrid() const { return FormMode == ModeCollectionOrders ? DBGridRev : DBGridAcc; }
+
+QString TFormGestEntr::ChosenYear() const { return DBLKEser->LookupValue().trimmed(); }
+
+void TFormGestEntr::PositionOnShownMovement()
+{
+    TDataSet* list = CurrentRevenueDataSet();
+    if (!list || !list->active() || !PanelAcc)
+        return;
+    const bool orders = CurrentPage() == 1;
+    const controls::TCVEdit* year = orders ? PanelRev->EdtEserRev : PanelAcc->EdtEserAcc;
+    const controls::TCVEdit* number = orders ? PanelRev->EdtNumRev : PanelAcc->EdtNumAcc;
+    bool yearOk = false, numberOk = false;
+    const qint64 y = year->GetText().trimmed().toLongLong(&yearOk), n = number->GetText().trimmed().toLongLong(&numberOk);
+    if (yearOk && numberOk)
+        list->locate(orders ? L("ESER;NUMREV") : L("ESER;NUMACC"), {y, n});
+}
+
+bool TFormGestEntr::CurrentOrderCancelled() const { return !FieldText(m_data ? m_data->CfReversali : nullptr, "DTAANN").isEmpty(); }
+
+bool TFormGestEntr::CurrentOrderPrinted() const { return !FieldText(m_data ? m_data->CfReversali : nullptr, "DTASTAMPA").isEmpty(); }
+
+bool TFormGestEntr::CurrentOrderListed() const { return !FieldText(m_data ? m_data->CfReversali : nullptr, "DTADISTINTA").isEmpty(); }
+
+bool TFormGestEntr::CurrentOrderIsLast() const
+{
+    TDataSet* orders = m_data ? m_data->CfReversali : nullptr;
+    const QString number = FieldText(orders, "NUMREV");
+    if (number.isEmpty() || !CfLastRev)
+        return false;
+    // read again at each test: another user may have issued one meanwhile; the order's own year
+    try {
+        CfLastRev->close();
+        CfLastRev->paramByName(L("ESER")).setValue(FieldText(orders, "ESER").toLongLong());
+        CfLastRev->open();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    return !CfLastRev->isEmpty() && CfLastRev->fieldByName(L("NUMREV"))->asString().trimmed() == number;
+}
+
+// --- states ---------------------------------------------------------------------------------------------
+
+void TFormGestEntr::SetRevenueState(const QString& requested)
+{
+    if (m_settingState || !m_data)
+        return;
+    m_settingState = true;
+    // from another form the one movement stays in change
+    const QString wanted = FromOtherForm && !m_closing ? StateModifica : requested;
+    bool changes = false;
+    if (wanted == StateInserimento)
+        changes = Right(2);
+    else if (wanted == StateModifica)
+        changes = State == StateModifica || ((Right(3) || Right(4)) && LockRevenueMovement());
+    else if (wanted == StateRicerca || wanted == StateViste)
+        changes = true;
+    // the lock goes only when the state really leaves "MODIFICA"
+    if (changes && State == StateModifica && wanted != StateModifica)
+        ReleaseRevenueMovement();
+    const bool enteringViews = changes && wanted == StateViste && State != StateViste;
+    if (changes)
+        State = wanted;
+    m_settingState = false;
+    if (enteringViews)
+        BtnRefreshClick();
+    PView->setVisible(State == StateViste);
+    PCAccRev->setVisible(State != StateViste);
+    PanelAcc->EdtIdAttoAcc->setEnabled(FormMode == ModeAssessments && !form::HasRows(m_data->CFDettAcc));
+    SetRevenueButtonStates();
+    StatusBar->Panel(2)->setText(State);
+}
+
+void TFormGestEntr::refreshYearTitle()
+{
+    const QString year = ChosenYear();
+    if (!year.isEmpty() && FormMode == ModeAssessments) {
+        const int chosen = year.toInt(), current = option(L("ESERCORSO")).trimmed().toInt();
+        QString title;
+        if (BtnResidui->isChecked())
+            title = RevenueResidualTitle(year);
+        else if (chosen == current)
+            title = tr("esercizio di competenza");
+        else if (chosen < current)
+            title = tr("su residui");
+        else
+            title = tr("su pluriennale");
+        LTitle->setText(title);
+        LTitle->setStyleSheet(BtnResidui->isChecked() ? L("color: #800000") : L("color: #004080"));
+        LTitle->show();
+    } else {
+        LTitle->hide();
+    }
+    table::ShowRightsPanel(StatusBar->Panel(0), YearRights());
+}
+
+void TFormGestEntr::SetRevenueButtonStates()
+{
+    if (!m_data || !PanelAcc)
+        return;
+    refreshYearTitle();
+    const QString& s = State;
+    const int page = CurrentPage();
+    const bool viewing = s == StateRicerca || s == StateViste;
+    const bool r2 = Right(2), r3 = Right(3), r4 = Right(4), r5 = Right(5), r6 = Right(6);
+    const bool y2 = YearRight(2), y3 = YearRight(3);
+    const bool assessments = FormMode == ModeAssessments;
+    form::ShowBarGroup(MainBar, MFuncSpec, r6 && s != StateViste, tr("Funzioni Speciali"));
+    const bool special = r6 && ((page == 1 && s != StateViste) || (!assessments && s == StateViste));
+    for (QPushButton* b : {BtnAnnRev, BtnAnnStampa, BtnCancellaComp})
+        b->setEnabled(special);
+    BtnCambioCap->setEnabled(page == 0 && OptCambioCap == QLatin1String("S"));
+    BtnCambioAccertamento->setEnabled(page == 1);
+    BtnFiltraPerDettaglio->setEnabled(assessments && page == 0);
+    btnRicerche->setText(s == StateViste ? tr("Visualizza") : tr("Ricerche"));
+    btnRicerche->setEnabled(!FromOtherForm && OpenEser.isEmpty() && OpenNum.isEmpty());
+    Trova1->setEnabled(btnRicerche->isEnabled());
+    BtnCancella->setText(tr("Cancella"));
+    BtnCancella->setVisible(page == 0 || CurrentOrderIsLast());
+    BtnCancella->setEnabled(r4 && s == StateModifica);
+    Cancella1->setVisible(BtnCancella->isVisible());
+    Cancella1->setEnabled(BtnCancella->isEnabled());
+    BtnResidui->setVisible(assessments && PGGestEntr->currentWidget() == TSCapitolo);
+    BtnAnagrDeb->setEnabled(viewing);
+    const bool insert = r2 && y2 && viewing && !BtnResidui->isChecked();
+    BtnInserimento->setEnabled(insert);
+    Inserisci1->setEnabled(insert);
+    NewAcc->setEnabled(assessments && insert);
+    NewRev->setEnabled(!assessments && insert);
+    BtnModifica->setEnabled(r3 && y3 && viewing);
+    Modifica1->setEnabled(BtnModifica->isEnabled());
+    btnStampa->setEnabled(r5 && (page == 1 || s == StateRicerca));
+    BtnMovimentoPers->setEnabled(btnStampa->isEnabled() && page == 0);
+    const bool custom = page == 0 && print::EsisteReportPers(form::FormOptions(m_options), L("RptDettAcc.rtm"), nullptr, false);
+    StampaPers->setEnabled(custom);
+    StampaPers->setChecked(custom);
+    StampaStd->setChecked(!custom);
+    BtnAnnulla->setEnabled(s != StateViste && !FromOtherForm);
+    Abbandona1->setEnabled(BtnAnnulla->isEnabled());
+    BtnPrimaNota->setEnabled(s != StateModifica && s != StateInserimento);
+    Conferma1->setEnabled(BtnPrimaNota->isEnabled() && s != StateViste);
+    BtnGenRev->setEnabled(s == StateRicerca);
+    GeneraNuovaReversale1->setEnabled(BtnGenRev->isEnabled());
+    const bool cancelled = CurrentOrderCancelled();
+    BtnEC->setEnabled(page == 1 && !cancelled);
+    PanelRev->BtnBollo->setEnabled(!cancelled && r3);
+    updateDetailButtons();
+    for (QToolButton* b : {btnFirst, btnPrior, btnNext, btnLast})
+        b->setEnabled(s == StateRicerca);
+    updateNavigator();
+}
+
+void TFormGestEntr::updateNavigator()
+{
+    if (State != StateRicerca)
+        return;
+    TDataSet* d = CurrentRevenueDataSet();
+    const int at = d && d->active() ? d->recNo() : 0;
+    const int count = form::HasRows(d) ? d->recordCount() : 0;
+    btnFirst->setEnabled(at > 1);
+    btnPrior->setEnabled(at > 1);
+    btnNext->setEnabled(at < count);
+    btnLast->setEnabled(at < count);
+}
+
+void TFormGestEntr::updateDetailButtons()
+{
+    // assessment: details change once there is one; variations of the detail shown
+    const bool details = form::HasRows(m_data->CFDettAcc), variations = form::HasRows(m_data->CFVarAcc);
+    for (QPushButton* b : {PanelAcc->BtnUpdAccImp, PanelAcc->BtnDelAccImp, PanelAcc->BtnInsAccVar, PanelAcc->BtnInsAccFat})
+        b->setEnabled(details);
+    for (QPushButton* b : {PanelAcc->BtnUpdAccVar, PanelAcc->BtnDelAccVar})
+        b->setEnabled(variations);
+    for (QPushButton* b : {PanelAcc->BtnUpdAccFat, PanelAcc->BtnDelAccFat})
+        b->setEnabled(form::HasRows(m_data->CFFattAcc));
+    // collection order: a printed, listed or cancelled order takes no new detail and loses none
+    const bool orderDetails = form::HasRows(m_data->CFDettRev);
+    const bool cancelled = CurrentOrderCancelled(), frozen = cancelled || CurrentOrderPrinted() || CurrentOrderListed();
+    PanelRev->BtnInsRevImp->setEnabled(!frozen);
+    PanelRev->BtnUpdRevImp->setEnabled(orderDetails && !cancelled);
+    PanelRev->BtnDelRevImp->setEnabled(orderDetails && !frozen);
+    PanelRev->BtnInsRevFat->setEnabled(orderDetails);
+    for (QPushButton* b : {PanelRev->BtnUpdRevFat, PanelRev->BtnDelRevFat})
+        b->setEnabled(form::HasRows(m_data->CFFattRev));
+}
+
+bool TFormGestEntr::ShowCurrentRevenueMovement()
+{
+    if (!m_data || !PanelAcc)
+        return false;
+    bool found = false;
+    if (CurrentPage() == 0) {
+        const QString id = CurrentAssessmentId();
+        TCVOraQuery* head = m_data->CfAccertamenti;
+        found = !id.isEmpty() && form::HasRows(head) && (FieldText(head, "IDACC") == id || head->locate(L("IDACC"), id.toLongLong()));
+        if (found)
+            PanelAcc->ShowCurrent();
+    } else {
+        const QString id = CurrentCollectionOrderId();
+        TCVOraQuery* head = m_data->CfReversali;
+        found = !id.isEmpty() && form::HasRows(head) && (FieldText(head, "IDREV") == id || head->locate(L("IDREV"), id.toLongLong()));
+        if (found)
+            PanelRev->ShowCurrent();
+    }
+    if (found) {
+        PCAccRev->currentWidget()->update();
+        updateDetailButtons();
+    }
+    PCAccRev->setTabVisible(PCAccRev->indexOf(TSAccertamenti), form::HasRows(m_data->CfAccertamenti));
+    PCAccRev->setTabVisible(PCAccRev->indexOf(TSReversali), form::HasRows(m_data->CfReversali) && !FromOtherForm);
+    return found;
+}
+
+// --- page control of the movement face --------------------------------------------------------------------
+
+bool TFormGestEntr::PCAccRevChanging() const { return m_changingPage || State == StateRicerca; }
+
+void TFormGestEntr::PCAccRevChange()
+{
+    if (!m_data)
+        return;
+    if (State != StateViste && !State.isEmpty())
+        ShowCurrentRevenueMovement();
+    SetRevenueButtonStates();
+}
+
+// --- frame commands ---------------------------------------------------------------------------------------
+
+void TFormGestEntr::BtnInserimentoClick()
+{
+    ClearSearchFields();
+    BtnViewAll->setChecked(true);
+    BtnViewAllClick();
+    BtnFiltraPerDettaglio->setChecked(false);
+    BtnFiltraPerDettaglioClick();
+    if (FormMode == ModeAssessments)
+        NewAccClick();
+    else
+        NewRevClick();
+}
+
+void TFormGestEntr::BtnModificaClick()
+{
+    (CurrentPage() == 1 ? PanelRev->PCDettagliRev : PanelAcc->PCDettagliAcc)->setCurrentIndex(0);
+    if (ShowCurrentRevenueMovement())
+        SetRevenueState(StateModifica);
+}
+
+// "Abbandona": leaving "MODIFICA" gives the lock back (the state request does it once).
+void TFormGestEntr::BtnAnnullaClick()
+{
+    if (State == StateModifica)
+        SetRevenueState(StateRicerca);
+    else if (OpenEser.isEmpty() && OpenNum.isEmpty())
+        SetRevenueState(StateViste);
+}
+
+void TFormGestEntr::BtnRicercheClick()
+{
+    if (FormMode == ModeAssessments) {
+        refreshKeep(m_views->CfAccertamenti);
+        refreshKeep(m_views->CFAccResidui);
+    }
+    if (State != StateViste) {
+        SetRevenueState(StateViste);
+    } else {
+        setPage(FormMode == ModeAssessments ? 0 : 1);
+        if (ShowCurrentRevenueMovement())
+            SetRevenueState(StateRicerca);
+    }
+    update();
+}
+
+void TFormGestEntr::GridDblClick()
+{
+    setPage(FormMode == ModeAssessments ? 0 : 1);
+    if (ShowCurrentRevenueMovement())
+        SetRevenueState(StateRicerca);
+}
+
+namespace {
+
+void Move(TDataSet* d, void (TDataSet::*step)())
+{
+    if (form::HasRows(d))
+        (d->*step)();
+}
+
+} // namespace
+
+void TFormGestEntr::BtnFirstClick()
+{
+    Move(CurrentRevenueDataSet(), &TDataSet::first);
+    ShowCurrentRevenueMovement();
+    SetRevenueButtonStates();
+}
+
+void TFormGestEntr::BtnPriorClick()
+{
+    Move(CurrentRevenueDataSet(), &TDataSet::prior);
+    ShowCurrentRevenueMovement();
+    SetRevenueButtonStates();
+}
+
+void TFormGestEntr::BtnNextClick()
+{
+    Move(CurrentRevenueDataSet(), &TDataSet::next);
+    ShowCurrentRevenueMovement();
+    SetRevenueButtonStates();
+}
+
+void TFormGestEntr::BtnLastClick()
+{
+    Move(CurrentRevenueDataSet(), &TDataSet::last);
+    ShowCurrentRevenueMovement();
+    SetRevenueButtonStates();
+}
+
+void TFormGestEntr::BtnRefreshClick()
+{
+    if (!m_data)
+        return;
+    if (CurrentPage() == 0)
+        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfAccertamenti, m_data->CFDettAcc, m_data->CFVarAcc, m_data->CFFattAcc})
+            refreshKeep(d);
+    else
+        for (TDataSet* d :
+             std::initializer_list<TDataSet*>{m_data->CfReversali, m_data->CFDettRev, m_data->CfVarRev, m_data->CFFattRev, m_data->CfDettRevMand})
+            refreshKeep(d);
+    if (State == StateViste) {
+        // the lists of the view face: the chapters and the grid of the mode
+        refreshKeep(FormMode == ModeAssessments ? m_views->CFAccPEG : m_views->CFRevPEG);
+        if (TDataSource* shown = ModeGrid()->DataSource())
+            refreshKeep(shown->dataSet());
+    } else {
+        ShowCurrentRevenueMovement();
+    }
+}
+
+void TFormGestEntr::BtnPrimaNotaClick(bool afterChange)
+{
+    if (afterChange ? AutoPrimaNota : (!BtnPrimaNota->isEnabled() || form::JournalEntriesOpen()))
+        return;
+    const bool order = CurrentPage() == 1;
+    const QString id = order ? CurrentCollectionOrderId() : CurrentAssessmentId();
+    if (id.isEmpty())
+        return;
+    if (!afterChange)
+        BtnPrimaNota->setEnabled(false);
+    form::OpenJournalEntries(FormCaption, FormUser, FormRights, order ? 3 : 2, id);
+    if (!afterChange)
+        BtnPrimaNota->setEnabled(true);
+}
+
+void TFormGestEntr::NewAccClick()
+{
+    bool yearOk = false;
+    const int chosen = ChosenYear().toInt(&yearOk);
+    if (yearOk && chosen < form::WorkingYear().toInt()) {
+        ShowMsgDlg(FormCaption, tr("L'anno della data di lavoro è maggiore di quello dell'accertamento che si vuole inserire"), IconWarning,
+                   BtnOk);
+        return;
+    }
+    try {
+        QString idAcc, idRev;
+        const AssessmentWizard& wizard = AssessmentWizardSlot();
+        const int result = wizard ? wizard(idAcc, idRev, 0, LoopIns->isChecked()) : TFormNewAcc::ShowForm(idAcc, idRev, 0, LoopIns->isChecked());
+        for (TDataSet* d : std::initializer_list<TDataSet*>{m_views->CfAccertamenti, m_views->CfReversali, m_data->CfAccertamenti,
+                                                            m_data->CFDettAcc, m_data->CfReversali})
+            refreshKeep(d);
+        if (result == 1) {
+            ClearSearchFields();
+            BtnViewAll->setChecked(true);
+            BtnViewAllClick();
+            if (form::HasRows(m_data->CfAccertamenti) && m_data->CfAccertamenti->locate(L("IDACC"), idAcc.toLongLong())) {
+                setPage(0);
+                ShowCurrentRevenueMovement();
+                SetRevenueState(StateRicerca);
+            }
+        }
+    } catch (...) {
+        // a wizard that failed leaves the form as it was, its lists read again
+    }
+}
+
+void TFormGestEntr::NewRevClick()
+{
+    try {
+        QString idRev;
+        const CollectionOrderWizard& wizard = CollectionOrderWizardSlot();
+        const int result = wizard ? wizard(idRev, LoopIns->isChecked()) : TFormNewRev::ShowForm(idRev, LoopIns->isChecked());
+        for (TDataSet* d : std::initializer_list<TDataSet*>{m_views->CfReversali, m_views->CfAccertamenti, m_data->CfReversali,
+                                                            m_data->CFDettRev, m_data->CfAccertamenti, m_data->CFDettAcc})
+            refreshKeep(d);
+        if (result == 1) {
+            ClearSearchFields();
+            BtnViewAll->setChecked(true);
+            BtnViewAllClick();
+            if (form::HasRows(m_data->CfReversali) && m_data->CfReversali->locate(L("IDREV"), idRev.toLongLong())) {
+                setPage(1);
+                ShowCurrentRevenueMovement();
+                SetRevenueState(StateRicerca);
+            }
+        }
+    } catch (...) {
+    }
+}
+
+// The menu item checks and unchecks itself before it is triggered.
+void TFormGestEntr::LoopInsClick()
+{
+    if (!LoopIns->isChecked())
+        return;
+    ShowMsgDlg(FormCaption, tr("Nota : Per terminare l'inserimento ciclico basta premere ") + QStringLiteral("\"%1\"").arg(tr("Annulla")),
+               IconInfo, BtnOk);
+    if (FormMode == ModeAssessments)
+        NewAccClick();
+    else
+        NewRevClick();
+}
+
+void TFormGestEntr::notAvailable(const char* description)
+{
+    ShowMsgDlg(FormCaption, CommandNotAvailableText(tr(description)), IconInfo, BtnOk);
+}
+
+// --- wiring ---------------------------------------------------------------------------------------------
+
+void TFormGestEntr::connectCommands()
+{
+    const auto on = [this](QAbstractButton* b, void (TFormGestEntr::*handler)()) { connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); }); };
+    const auto item = [this](QAction* a, void (TFormGestEntr::*handler)()) { connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
+    on(BtnInserimento, &TFormGestEntr::BtnInserimentoClick);
+    item(Inserisci1, &TFormGestEntr::BtnInserimentoClick);
+    on(BtnModifica, &TFormGestEntr::BtnModificaClick);
+    item(Modifica1, &TFormGestEntr::BtnModificaClick);
+    on(BtnAnnulla, &TFormGestEntr::BtnAnnullaClick);
+    item(Abbandona1, &TFormGestEntr::BtnAnnullaClick);
+    on(btnRicerche, &TFormGestEntr::BtnRicercheClick);
+    item(Trova1, &TFormGestEntr::BtnRicercheClick);
+    on(btnFirst, &TFormGestEntr::BtnFirstClick);
+    on(btnPrior, &TFormGestEntr::BtnPriorClick);
+    on(btnNext, &TFormGestEntr::BtnNextClick);
+    on(btnLast, &TFormGestEntr::BtnLastClick);
+    on(btnRefresh, &TFormGestEntr::BtnRefreshClick);
+    connect(BtnPrimaNota, &QPushButton::clicked, this, [this] { BtnPrimaNotaClick(false); });
+    connect(Conferma1, &QAction::triggered, this, [this] { BtnPrimaNotaClick(true); });
+    item(NewAcc, &TFormGestEntr::NewAccClick);
+    item(NewRev, &TFormGestEntr::NewRevClick);
+    item(LoopIns, &TFormGestEntr::LoopInsClick);
+    connect(btnExit, &QToolButton::clicked, this, [this] { close(); });
+    connect(Esc1, &QAction::triggered, this, [this] { close(); });
+    for (controls::TCVwwDBGrid* g : {DBGridAcc, DBGridRev}) {
+        connect(g, &QAbstractItemView::doubleClicked, this, [this] { GridDblClick(); });
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { PMExport->popup(g->viewport()->mapToGlobal(p)); });
+    }
+    connect(ExpHtml, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Html); });
+    connect(ExpExcel, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Excel); });
+    connect(ExpTesto, &QAction::triggered, this, [this] { ExportGrid(ExportFormat::Text); });
+    // a change of page is refused outside "RICERCA": the page shown comes back
+    connect(PCAccRev, &QTabWidget::currentChanged, this, [this](int) {
+        if (m_changingPage)
+            return;
+        if (!PCAccRevChanging() && m_lastPage) {
+            m_changingPage = true;
+            PCAccRev->setCurrentWidget(m_lastPage);
+            m_changingPage = false;
+            return;
+        }
+        m_lastPage = PCAccRev->currentWidget();
+        PCAccRevChange();
+    });
+    connect(PGGestEntr, &QTabWidget::currentChanged, this, [this] { PGGestEntrChange(); });
+    connect(DBTreePEG, &QTreeWidget::currentItemChanged, this, [this] { DBTreePEGChange(); });
+    connect(DBTreeCDR, &QTreeWidget::currentItemChanged, this, [this] { DBTreeCDRChange(); });
+    on(BtnFiltraPerDettaglio, &TFormGestEntr::BtnFiltraPerDettaglioClick);
+    on(BtnRicerca, &TFormGestEntr::BtnRicercaClick);
+    on(BtnViewAll, &TFormGestEntr::BtnViewAllClick);
+    on(BtnResidui, &TFormGestEntr::BtnResiduiClick);
+    connect(DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] { yearChosen(); });
+    connect(RGDistFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGDistFltClick(); });
+    connect(RGStampaFlt, &controls::TCVRadioGroup::OnChange, this, [this] { RGStampaFltClick(); });
+    connect(ChkFiltroCollegati, &QCheckBox::clicked, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtCapitolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtArticolo, &QLineEdit::textChanged, this, [this] { ApplyChapterTreeFilter(); });
+    connect(EdtRespCap, &QLineEdit::textChanged, this, [this] { EdtRespCapChange(); });
+    connect(CbDesResp, &controls::TCVDBLookupCombo::OnChange, this, [this] { CbDesRespChange(); });
+    connect(EdtTipoAtto, &QLineEdit::textChanged, this, [this] { EdtTipoAttoChange(); });
+    connect(CBTipoAtto, &controls::TCVDBLookupCombo::OnChange, this, [this] { CBTipoAttoChange(); });
+    on(LCap, &TFormGestEntr::LCapClick);
+    on(SpeedButton2, &TFormGestEntr::SpeedButton2Click);
+    on(BtnAnagrDeb, &TFormGestEntr::BtnAnagrDebClick);
+    connect(MainBar, &QToolBox::currentChanged, this, [this] { update(); });
+}
 
 } // namespace corvan::revenue

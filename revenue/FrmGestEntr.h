@@ -1,12 +1,58 @@
 #pragma once
-// TFormGestEntr: assessments and collection orders of the body.
+// TFormGestEntr: assessments and collection orders of the body. The view face lists the movements of
+// the form's mode (2 assessments, 3 collection orders) by chapter, by manager or by a search, with
+// the residual assessments of earlier years; the movement face shows the current movement and the
+// one linked to it on the assessment and collection-order pages. Every change runs under the lock of
+// the movement shown (state "MODIFICA"); new movements come from the wizards.
+
+#include "movements/BoundCondition.h"
+#include "movements/MovementFormTools.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+class QToolBox;
+class QToolButton;
+class QWidget;
+
+namespace corvan {
+class TCVOraQuery;
+class TCVOraSession;
+class TCVStoredProc;
+class TDataSet;
+class TDataSource;
+namespace controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVDBTreeView;
+class TCVEdit;
+class TCVRadioGroup;
+class TCVStatusBar;
+class TCVwwDBGrid;
+}
+namespace creditors {
+class TFramCredDeb;
+}
+}
 
 namespace corvan::revenue {
 
 class TDMGestEntrata;
+class TDMVwGestEntrata;
+class TPanelAccertamento;
+class TPanelReversale;
+struct RevenueSearchInput;
 
 // The open procedure of the menu codes ACCERT and RISCOSS and of the forms that show one movement.
 void RegisterRevenueForms();
@@ -14,17 +60,250 @@ void RegisterRevenueForms();
 class TFormGestEntr : public QDialog {
     Q_OBJECT
 public:
+    enum Mode { ModeAssessments = 2, ModeCollectionOrders = 3 };
+    using ExportFormat = movements::form::ExportFormat;
+
     explicit TFormGestEntr(QWidget* parent = nullptr);
     ~TFormGestEntr() override;
 
+    // Opens the form modally in `mode`; from another form (an invoice) on the one assessment of year
+    // and number, or for a given year and number on that movement. Creates and frees the data modules.
+    static int ShowForm(const QString& caption, const QString& user, const QString& rights, int mode, bool fromOtherForm,
+                        const QString& year, const QString& number);
     // The open form, or null.
     static TFormGestEntr* instance();
 
+    // The wizards the form starts (TFormNewAcc::ShowForm and TFormNewRev::ShowForm unless replaced;
+    // an empty function puts the real one back).
+    using AssessmentWizard = std::function<int(QString& idAcc, QString& idRev, int mode, bool cyclic)>;
+    using CollectionOrderWizard = std::function<int(QString& idRev, bool cyclic)>;
+    static void SetAssessmentWizard(AssessmentWizard wizard);
+    static void SetCollectionOrderWizard(CollectionOrderWizard wizard);
+
+    // The open procedure's part before showing, and the show handler.
+    void Setup(TDMGestEntrata* data, TDMVwGestEntrata* views, const QString& caption, const QString& user, const QString& rights,
+               int mode, bool fromOtherForm, const QString& year, const QString& number);
+    void FormShow();
+    // The closing question and the releases; false when the form stays open.
+    bool FormClose();
+
+    TDMGestEntrata* Data() const { return m_data; }
+    TDMVwGestEntrata* Views() const { return m_views; }
+
+    // --- what the form keeps while it is open
+    int FormMode = ModeAssessments; // 2 or 3, for the life of the form
+    QString State;                  // "VISTE", "RICERCA", "MODIFICA", "INSERIMENTO"
+    QString FormRights, FormCaption, FormUser;
+    bool FromOtherForm = false;
+    QString OpenEser, OpenNum;
+    bool AutoPrimaNota = false; // option CARICAMENTOPN is "A"
+    QString OptCambioCap;       // option FLCAMBIOCAP
+    QString HeadView = QStringLiteral("VWFRMCFACC"); // the assessments' view, or the residual session view
+
+    // --- rights
+    bool Right(int position) const;
+    // The form's rights, or "11110" for a year whose final account is closed (assessments only).
+    QString YearRights() const;
+    bool YearRight(int position) const;
+
+    // --- current movement
+    // 0 on the assessment page, 1 on the collection-order page.
+    int CurrentPage() const;
+    QString CurrentAssessmentId() const;
+    QString CurrentCollectionOrderId() const;
+    // The list that navigation and the print commands use.
+    TDataSet* CurrentRevenueDataSet() const;
+    // DBGridAcc in mode 2, DBGridRev in mode 3.
+    controls::TCVwwDBGrid* ModeGrid() const;
     // The year chosen in the year combo ("" when none).
     QString ChosenYear() const;
     // The list of the page shown stands again on the movement its year and number edits show (a
     // wizard that made nothing gives the form back so).
     void PositionOnShownMovement();
+    bool CurrentOrderCancelled() const;
+    bool CurrentOrderPrinted() const;
+    bool CurrentOrderListed() const;
+    // The order shown carries the greatest number of its year (read again at each test).
+    bool CurrentOrderIsLast() const;
+
+    // --- states and enabling
+    void SetRevenueState(const QString& state);
+    void SetRevenueButtonStates();
+    bool ShowCurrentRevenueMovement();
+    void LoadRevenueMovements();
+
+    // --- frame commands
+    void BtnInserimentoClick();
+    void BtnModificaClick();
+    void BtnAnnullaClick();
+    void BtnRicercheClick();
+    void GridDblClick();
+    void BtnFirstClick();
+    void BtnPriorClick();
+    void BtnNextClick();
+    void BtnLastClick();
+    void BtnRefreshClick();
+    // `afterChange`: called after a detail or variation was saved, without the button's guard.
+    void BtnPrimaNotaClick(bool afterChange = false);
+    void NewAccClick();
+    void NewRevClick();
+    void LoopInsClick();
+    // A change of the movement page is allowed only in "RICERCA".
+    bool PCAccRevChanging() const;
+    void PCAccRevChange();
+
+    // --- lists and trees
+    void SetChapterTree();
+    // The condition of the tree as the filter of the browsing list of the mode.
+    void ApplyRevenueTreeFilter(const movements::BoundCondition& condition);
+    void DBTreePEGChange();
+    void DBTreeCDRChange();
+    void PGGestEntrChange();
+    void ApplyChapterTreeFilter();
+    void BtnFiltraPerDettaglioClick();
+    void DbTreeDebAccChange();
+    void DBTreeDebRevChange();
+    void ExportGrid(ExportFormat format);
+    void SpeedButton2Click();
+
+    // --- search, "Visualizza tutti", residual management and the year combo
+    RevenueSearchInput SearchInput() const;
+    movements::BoundCondition BuildSearchCondition() const;
+    void ClearSearchFields();
+    void BtnRicercaClick();
+    void BtnViewAllClick();
+    void BtnResiduiClick();
+    void DBLKEserCloseUp();
+    void RGDistFltClick();
+    void RGStampaFltClick();
+
+    // --- locks: "MODIFICA" locks the movement of the page shown
+    bool LockAssessment();
+    bool ReleaseAssessment();
+    bool LockCollectionOrder();
+    bool ReleaseCollectionOrder();
+    bool LockRevenueMovement();
+    bool ReleaseRevenueMovement();
+
+    // --- small handlers
+    void EdtRespCapChange();
+    void CbDesRespChange();
+    void EdtTipoAttoChange();
+    void CBTipoAttoChange();
+    void LCapClick();
+    void BtnAnagrDebClick();
+    void BtnDettCredClick(int page);
+
+    // --- view face
+    QWidget* PView = nullptr;
+    controls::TCVDBLookupCombo* DBLKEser = nullptr;
+    QLabel *LblEser = nullptr, *LTitle = nullptr;
+    QToolButton* BtnResidui = nullptr;
+    QTabWidget* PGGestEntr = nullptr;
+    QWidget *TSCapitolo = nullptr, *TSResponsabili = nullptr;
+    controls::TCVDBTreeView *DBTreePEG = nullptr, *DBTreeCDR = nullptr;
+    controls::TCVEdit *EdtCapitolo = nullptr, *EdtArticolo = nullptr, *EdtRespCap = nullptr;
+    controls::TCVDBLookupCombo* CbDesResp = nullptr;
+    QCheckBox* ChkFiltroCollegati = nullptr;
+    QPushButton *LCap = nullptr, *SpeedButton2 = nullptr;
+    // the search group
+    QGroupBox* GroupBox4 = nullptr;
+    controls::TCVEdit *EdtNumFlt = nullptr, *EdtNote = nullptr, *EdtTipoAtto = nullptr, *EdtNumAtto = nullptr, *EdtNumDistFlt = nullptr;
+    controls::TCVDBDateTime *EdtDataFlt = nullptr, *EdtDataAtto = nullptr, *EdtDataStampaFlt = nullptr;
+    controls::TCVCurrencyEdit* EdtImporto = nullptr;
+    controls::TCVDBLookupCombo* CBTipoAtto = nullptr;
+    creditors::TFramCredDeb* FramCredDebGestEntr = nullptr;
+    controls::TCVRadioGroup *RGPrenotati = nullptr, *RGFlt = nullptr, *RGDistFlt = nullptr, *RGStampaFlt = nullptr;
+    QPushButton* BtnRicerca = nullptr;
+    QToolButton* BtnViewAll = nullptr;
+    controls::TCVwwDBGrid *DBGridAcc = nullptr, *DBGridRev = nullptr;
+    QMenu* PMExport = nullptr;
+    QAction *ExpHtml = nullptr, *ExpExcel = nullptr, *ExpTesto = nullptr;
+
+    // --- movement face
+    QTabWidget* PCAccRev = nullptr;
+    TPanelAccertamento* PanelAcc = nullptr; // the page TSAccertamenti
+    TPanelReversale* PanelRev = nullptr;    // the page TSReversali
+    QWidget *TSAccertamenti = nullptr, *TSReversali = nullptr;
+
+    // --- side bar, tool bars, menu, status
+    QToolBox* MainBar = nullptr;
+    QWidget *MGestione = nullptr, *MFuncSpec = nullptr, *MTabelle = nullptr;
+    QPushButton *BtnInserimento = nullptr, *BtnModifica = nullptr, *btnRicerche = nullptr, *BtnCancella = nullptr,
+                *BtnAnnulla = nullptr, *BtnPrimaNota = nullptr;
+    QPushButton *BtnAnnRev = nullptr, *BtnCancellaComp = nullptr, *BtnAnnStampa = nullptr, *BtnCambioCap = nullptr,
+                *BtnCambioAccertamento = nullptr, *BtnAnagrDeb = nullptr;
+    QToolButton *btnStampa = nullptr, *BtnMovimentoPers = nullptr, *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
+                *btnNext = nullptr, *btnLast = nullptr, *BtnGenRev = nullptr, *BtnEC = nullptr, *BtnFiltraPerDettaglio = nullptr,
+                *btnExit = nullptr, *BtnHelp = nullptr;
+    QAction *StampaStd = nullptr, *StampaPers = nullptr, *ModificaReport = nullptr;
+    QAction *NewAcc = nullptr, *NewRev = nullptr, *NewFatt = nullptr, *Esc1 = nullptr;
+    QAction *Trova1 = nullptr, *Inserisci1 = nullptr, *Modifica1 = nullptr, *Cancella1 = nullptr, *Abbandona1 = nullptr,
+            *Conferma1 = nullptr, *GeneraNuovaReversale1 = nullptr, *LoopIns = nullptr;
+    QMenu *MenuFile = nullptr, *MenuNuovo = nullptr, *MenuGestione = nullptr, *Utilita1 = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+    // --- queries of the form itself
+    TCVOraQuery* CfLastRev = nullptr;
+
+protected:
+    void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildUi();
+    QWidget* buildViewFace();
+    QWidget* buildSideBar();
+    void buildPages();
+    void buildMenu();
+    void connectCommands();
+    void connectOperations();
+    void setGridColumns();
+    void readOptions();
+    QString option(const QString& name) const;
+    TCVOraSession* session() const;
+    TCVStoredProc* proc() const;
+    bool openSafe(TDataSet* dataSet);
+    void refreshKeep(TDataSet* dataSet);
+    void setPage(int page);
+    void refreshYearTitle();
+    void updateNavigator();
+    void updateDetailButtons();
+    void yearChosen();
+    // The commands whose work is not built yet say so.
+    void notAvailable(const char* description);
+    // The text a list had before conditions were added; the conditions go on a copy of it.
+    QString baseText(TCVOraQuery* list);
+    void setBaseText(TCVOraQuery* list, const QString& text);
+    // The list's base text with `condition` in its WHERE clause and its values bound, opened.
+    void openWithCondition(TCVOraQuery* list, const movements::BoundCondition& condition);
+    // The year of the combo as the condition of LoadRevenueMovements and the year close-up.
+    movements::BoundCondition yearCondition() const;
+    void detailFilter(TCVOraQuery* orders, const QString& numDettAcc);
+    void residualsOn();
+    void residualsOff();
+
+    TDMGestEntrata* m_data = nullptr;
+    TDMVwGestEntrata* m_views = nullptr;
+    bool m_shown = false;
+    bool m_loading = false; // FormShow fills the lists itself
+    bool m_closing = false;
+    bool m_settingState = false;
+    bool m_changingPage = false;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_lastPage = nullptr;
+    QHash<QString, QString> m_options;
+    QHash<TCVOraQuery*, QString> m_baseTexts;
+    // the movement locked on entering "MODIFICA": 0 assessment, 1 collection order
+    int m_lockedPage = -1;
+    QString m_lockedId;
+    // residual management: the texts given back when it ends
+    QString m_savedAccPeg, m_savedViewAcc, m_savedDataAcc, m_savedTitle;
+    QString m_lastYear; // the year last loaded by the combo
+    movements::BoundCondition m_treeCondition;
 };
 
 } // namespace corvan::revenue

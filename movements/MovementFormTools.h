@@ -1,0 +1,86 @@
+#pragma once
+// What the two movement management forms (expenditure and revenue) share beside their own pages:
+// the body's options as they read them, the rights string, the safe opening and re-reading of a list
+// with its error shown, the counts of a head list with and without its search, the colours and the
+// export of the movement grids, the special-functions group of the side bar and the call of the
+// journal-entry form.
+
+#include "print/PrintClass.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+class QAction;
+class QToolBox;
+class QWidget;
+
+namespace corvan {
+class TCVOraSession;
+class TDataSet;
+namespace controls {
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::movements::form {
+
+bool HasRows(TDataSet* dataSet);
+// Position `position` (1-based) of the rights holds "1"; a string too short does not grant it.
+bool RightAt(const QString& rights, int position);
+// A caller's number or year: "0" and blanks mean none.
+QString GivenNumber(const QVariant& value);
+// The year of the main window's working date, four digits (characters 7 to 10 of "dd/mm/yyyy").
+QString WorkingYear();
+
+// The rows of CFOPZIONI by upper-case name (an unreadable table gives none).
+QHash<QString, QString> ReadOptions(TCVOraSession* session);
+
+// The options a form read, for the print helpers.
+class FormOptions final : public print::OptionSource {
+public:
+    explicit FormOptions(const QHash<QString, QString>& options) : m_options(options) {}
+    std::optional<QString> option(const QString& name, QChar language) const override;
+
+private:
+    const QHash<QString, QString>& m_options;
+};
+
+// Opens a data set unless it has no text; a failure is shown under `caption` and leaves it closed.
+bool OpenSafe(TDataSet* dataSet, const QString& caption);
+// Re-reads an open data set keeping its row; a failure is shown under `caption`.
+void RefreshKeep(TDataSet* dataSet, const QString& caption);
+// The rows of a query's selection with its master and parameters: with its search condition
+// (filterSql) or without it. 0 when it cannot be counted.
+int CountRows(TDataSet* dataSet, bool withCondition);
+
+// Even rows white, odd ones light blue, the selected cell blue on light yellow; with
+// `cancelledRows` a row whose DTAANN is set white on light red.
+void ColourMovementGrid(controls::TCVwwDBGrid* grid, bool cancelledRows);
+// The titles of a grid's columns by field name, kept with the grid while its data sets change text.
+void SetColumnTitles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles);
+
+enum class ExportFormat { Html, Excel, Text };
+// The pop-up export of a list grid: "Dati non trovati" under `caption` when empty; otherwise the
+// grid written to the temporary folder under its name and opened, the menu items off meanwhile.
+void ExportMovementGrid(controls::TCVwwDBGrid* grid, ExportFormat format, const QString& caption, const QList<QAction*>& items);
+
+// The combo's row whose key is `code`, or none; and the other way, the key of the row chosen in the
+// combo into the edit (a code typed that no row has empties the combo, which must not take it back).
+void SelectComboKey(controls::TCVDBLookupCombo* combo, const QString& code);
+void TakeComboKey(controls::TCVDBLookupCombo* combo, controls::TCVEdit* edit);
+
+// Shows (second place) or takes away a group of the side bar, with its title.
+void ShowBarGroup(QToolBox* bar, QWidget* group, bool on, const QString& title);
+
+// The journal entries of a movement ("TFormGestPrimaNota.ShowForm": kind 2 assessment, 3 collection
+// order, 4 commitment, 6 payment order); "not available" while the form is not registered.
+void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id);
+// True while the journal-entry form is the active modal window.
+bool JournalEntriesOpen();
+
+} // namespace corvan::movements::form

@@ -1,0 +1,191 @@
+#pragma once
+// The revenue form over a small year beside the demo's movements: revenue chapter 812/1 of the year;
+// assessment 910001 (n° 71) of 300,00 on it with two details (200,00 and 100,00); assessment 910002
+// (n° 72) without details, "Prenotato"; on 910001 collection order 910011 (n° 71) on its first detail,
+// order 910012 (n° 72) cancelled, on its second, and order 910013 (n° 73), the year's last, on the
+// first. Ids and numbers lie above the demo's. The form is opened as its open procedure opens it, on
+// its own data modules, and shown.
+
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/main/FrmDMMain.h"
+#include "database/economic/EconomicDatabase.h"
+#include "movements/tests/MovementHost.h"
+#include "revenue/FrmGestEntr.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTreeWidgetItem>
+#include <memory>
+
+namespace corvan::revenue::testing {
+
+class GestEntrFormTest : public corvan::movements::testing::MovementHost {
+protected:
+    static QString L(const char* s) { return QString::fromUtf8(s); }
+    static constexpr qint64 kChapter = 919201;
+    static constexpr qint64 kAcc = 910001, kReserved = 910002;
+    static constexpr qint64 kOrder = 910011, kCancelled = 910012, kLastOrder = 910013;
+
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterEconomicDatabase();
+    }
+
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        option("ESERCORSO", QString::number(year));
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
+               "VALUES (?, ?, 'E', 812, 1, '3010200', ?, 100000, 0, 0, 'T1')"),
+             {kChapter, year, codCdr.toLongLong()});
+        head("CFACCERTAMENTI", "IDACC", kAcc, {{L("NUMACC"), 71}, {L("DTAACC"), date("02-01")}, {L("IMPINI"), qint64(30000)},
+                                               {L("OGGETTO"), L("Canone dell'ente per la sala")}});
+        detail("CFDETTACCERTAMENTI", {{L("IDACC"), kAcc}, {L("NUMDETTACC"), 1}, {L("IMPINI"), qint64(20000)}});
+        detail("CFDETTACCERTAMENTI", {{L("IDACC"), kAcc}, {L("NUMDETTACC"), 2}, {L("IMPINI"), qint64(10000)}});
+        head("CFACCERTAMENTI", "IDACC", kReserved, {{L("NUMACC"), 72}, {L("DTAACC"), date("02-02")}, {L("IMPINI"), qint64(5000)},
+                                                    {L("OGGETTO"), L("Prenotazione di entrata")}});
+        order(kOrder, 71, 1, {});
+        order(kCancelled, 72, 2, {{L("DTAANN"), date("05-01")}, {L("MOTIVAZANN"), L("Errore")}});
+        order(kLastOrder, 73, 1, {});
+    }
+    void TearDown() override
+    {
+        // a data set or a figure that cannot be read shows its error: none may, unless the test says so
+        if (!errorsExpected) {
+            for (const MsgRequest& b : boxes.boxes())
+                EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
+        }
+        form.reset();
+        views.reset();
+        data.reset();
+        TFormGestEntr::SetAssessmentWizard({});
+        TFormGestEntr::SetCollectionOrderWizard({});
+        DMMain = nullptr;
+        main.reset();
+        MovementHost::TearDown();
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {}) { db::SqlRunner(body->connection()).exec(sql, values); }
+    void option(const char* name, const QString& value)
+    {
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
+        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), value});
+    }
+    QString date(const char* monthDay) const { return QString::number(year) + L("-") + L(monthDay); }
+    void head(const char* table, const char* key, qint64 id, QVariantHash values)
+    {
+        values.insert(L("IDCAPITOLO"), kChapter);
+        if (!values.contains(L("OGGETTO")))
+            values.insert(L("OGGETTO"), L("Riscossione di prova"));
+        values.insert(L("IDATTO"), act.toLongLong());
+        values.insert(L("CODCDR"), codCdr.toLongLong());
+        values.insert(L("NUMCDR"), numCdr.toLongLong());
+        values.insert(L("CODRESP"), codResp);
+        values.insert(L("ESER"), year);
+        values.insert(L(key), id);
+        insert(L(table), values);
+    }
+    void detail(const char* table, QVariantHash values)
+    {
+        values.insert(L("IDCREDDEB"), subject.toLongLong());
+        values.insert(L("OGGETTO"), L("Dettaglio di prova"));
+        values.insert(L("IDATTO"), act.toLongLong());
+        values.insert(L("NUMCDR"), numCdr.toLongLong());
+        insert(L(table), values);
+    }
+    void order(qint64 id, int number, int numDettAcc, QVariantHash values)
+    {
+        values.insert(L("NUMREV"), number);
+        values.insert(L("DTAREV"), date("04-01"));
+        values.insert(L("IDACC"), kAcc);
+        values.insert(L("IMPINI"), qint64(5000));
+        values.insert(L("BOLLO"), L("N"));
+        head("CFREVERSALI", "IDREV", id, values);
+        detail("CFDETTREVERSALI", {{L("IDREV"), id}, {L("NUMDETTREV"), 1}, {L("IDACC"), kAcc}, {L("NUMDETTACC"), numDettAcc},
+                                   {L("IMPINI"), qint64(5000)}});
+    }
+
+    // The working date of the main window.
+    void workingDate(const QString& shown)
+    {
+        main = std::make_unique<TDMMain>();
+        main->WorkDate = shown;
+        DMMain = main.get();
+    }
+
+    // The form as its open procedure makes it, shown.
+    TFormGestEntr* open(int mode, const QString& rights = L("111111"), bool fromOtherForm = false, const QString& eser = {},
+                        const QString& num = {})
+    {
+        dm->RipristinaQuery();
+        data = std::make_unique<TDMGestEntrata>(&session);
+        views = std::make_unique<TDMVwGestEntrata>(&session, data.get());
+        form = std::make_unique<TFormGestEntr>();
+        form->Setup(data.get(), views.get(), L("Gestione Entrate"), L("ADMIN"), rights, mode, fromOtherForm, eser, num);
+        form->show();
+        QApplication::processEvents();
+        return form.get();
+    }
+    // The chapter chosen in the chapter tree.
+    void chooseChapter()
+    {
+        controls::TCVDBTreeView* tree = form->DBTreePEG;
+        for (int i = 0; i < tree->NodeCount(); ++i)
+            if (tree->NodeOf(tree->NodeAt(i)).values.value(L("IDCAPITOLO")).toLongLong() == kChapter)
+                tree->setCurrentItem(tree->NodeAt(i));
+    }
+    // The grid's list moved to the row whose `field` is `value`, then the grid's double click.
+    void showMovement(const char* field, qint64 value)
+    {
+        chooseChapter();
+        TDataSet* list = form->ModeGrid()->DataSource()->dataSet();
+        ASSERT_TRUE(list->locate(L(field), value)) << field << " " << value;
+        form->GridDblClick();
+    }
+    // The values of `field` in the rows a grid shows.
+    QStringList shown(controls::TCVwwDBGrid* grid, const char* field) const
+    {
+        QStringList values;
+        TDataSet* d = grid->DataSource() ? grid->DataSource()->dataSet() : nullptr;
+        const TField* f = d && d->active() ? d->findField(L(field)) : nullptr;
+        if (!f)
+            return values;
+        d->fetchAll();
+        for (int row = 0; row < d->fetchedRecordCount(); ++row)
+            values << d->valueAt(row, f->index()).toString();
+        return values;
+    }
+    // Another session of the body asks the lock of an assessment (page 0) or an order (page 1); its
+    // diagnostic when refused, and the lock it took given back at once.
+    QString otherSessionLocks(int page, qint64 id)
+    {
+        const qint64 other = body->openSession();
+        const QString sid = QString::number(other), key = QString::number(id);
+        db::CallResult r;
+        if (page == 0) {
+            const QString stamp = value(L("SELECT TMSLOCK FROM CFACCERTAMENTI WHERE IDACC = ?"), {id});
+            r = call(L("pkGestEntrateAcc"), L("fnCFAccCFRevRlkDph"), {key, sid, stamp, L("?")});
+            if (r.result >= 1)
+                call(L("pkGestEntrateAcc"), L("fnCfAccCfRevRls"), {key, sid});
+        } else {
+            const QString stamp = value(L("SELECT TMSLOCK FROM CFREVERSALI WHERE IDREV = ?"), {id});
+            r = call(L("pkGestEntrateRev"), L("fnCFRevCFAccRlkDph"), {key, sid, stamp, L("S"), L("?"), L("?")});
+            if (r.result >= 1)
+                call(L("pkGestEntrateRev"), L("fnCfRevCfAccRls"), {key, sid, L("S")});
+        }
+        return r.result >= 1 ? QString() : r.errDiag;
+    }
+
+    const int year = QDate::currentDate().year();
+    bool errorsExpected = false;
+    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<TDMGestEntrata> data;
+    std::unique_ptr<TDMVwGestEntrata> views;
+    std::unique_ptr<TFormGestEntr> form;
+};
+
+} // namespace corvan::revenue::testing
