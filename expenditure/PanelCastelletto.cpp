@@ -25,13 +25,13 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr const char* kContext = "corvan::expenditure::TPanelCastelletto";
 
 // The captions of each host, in the order the rows stand on the page.
-struct Row {
+struct HostRow {
     const char* name;    // the value's object name
     const char* commitment; // caption in the commitment wizard (nullptr: no caption)
     const char* liquidation;
 };
 
-const Row kUeb[] = {
+const HostRow kUeb[] = {
     {"LUEB", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B."),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B.        :")},
     {"LTIT", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Titolo"),
@@ -45,7 +45,7 @@ const Row kUeb[] = {
     {"LVE", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Voce Econ."),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Voce Econ. :")},
 };
-const Row kUeb118[] = {
+const HostRow kUeb118[] = {
     {"lUEB118", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B. 118"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B. 118 :")},
     {"lMiss", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Missione"),
@@ -62,7 +62,7 @@ const Row kUeb118[] = {
     {"lCopFPV", nullptr, nullptr},
     {"lFPV", nullptr, nullptr},
 };
-const Row kChapter[] = {
+const HostRow kChapter[] = {
     {"EdtStanziato", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Stanziato"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Stanziato -----------------------------")},
     {"EdtVarAum", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Var. Aumento"),
@@ -80,7 +80,7 @@ const Row kChapter[] = {
 };
 // the liquidation wizard shows the cash budget after the current appropriation
 const char* const kChapterOrderLiq[] = {"EdtStanziato", "EdtVarAum", "EdtVarDim", "EdtStanzAtt", "EdtAssestCassa", "EdtTotImp", "EdtDisImp"};
-const Row kCommitment[] = {
+const HostRow kCommitment[] = {
     {"LImpIniImp", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Imp. iniziale dell' impegno"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Imp. iniziale dell' impegno  --------")},
     {"LTotImpImp", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Tot. impegni imputati"),
@@ -97,14 +97,14 @@ const Row kCommitment[] = {
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Tot. B.E.C. Impegno --------------")},
 };
 const char* const kCommitmentOrderLiq[] = {"LImpIniImp", "LTotImpImp", "LTotBec", "LTotImpStorni", "LTotImpDis", "LTotManEm", "LTotManDaEm"};
-const Row kDestination[] = {
+const HostRow kDestination[] = {
     {"LTotCapVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su capitolo"), nullptr},
     {"LTotAccVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su accertamenti"), nullptr},
     {"LTotRevVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su reversali"), nullptr},
     {"LTotImpVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su impegni"), nullptr},
     {"LTotManVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su mandati"), nullptr},
 };
-const Row kCostCentre[] = {
+const HostRow kCostCentre[] = {
     {"LblAssCdc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Assestato"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Assestato  ------------------------------")},
     {"LblImpCdC", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Impegnato"),
@@ -127,11 +127,11 @@ const PageText kPages[] = {
 };
 
 // The rows of a table with the host's captions, in the host's order when it has one.
-std::vector<movements::TBudgetPanel::Row> HostRows(const Row* rows, int count, bool liq, const char* const* order = nullptr)
+std::vector<movements::TBudgetPanel::Row> HostRows(const HostRow* rows, int count, bool liq, const char* const* order = nullptr)
 {
     std::vector<movements::TBudgetPanel::Row> out;
     for (int i = 0; i < count; ++i) {
-        const Row* row = rows + i;
+        const HostRow* row = rows + i;
         if (order && liq)
             for (int j = 0; j < count; ++j)
                 if (qstrcmp(rows[j].name, order[i]) == 0)
@@ -150,11 +150,11 @@ TPanelCastelletto::TPanelCastelletto(Host host, QWidget* parent) : TBudgetPanel(
     for (int i = 0; i < 6; ++i)
         *pages[i] = AddPage(kPages[i].name, kPages[i].caption);
 
-    const auto labels = [this, liq](QWidget* page, QFormLayout* form, const Row* rows, int count) {
+    const auto labels = [this, liq](QWidget* page, QFormLayout* form, const HostRow* rows, int count) {
         const auto r = HostRows(rows, count, liq);
         AddLabels(page, form, r.data(), int(r.size()));
     };
-    const auto figures = [this, liq](QWidget* page, QFormLayout* form, const Row* rows, int count, const char* const* order = nullptr) {
+    const auto figures = [this, liq](QWidget* page, QFormLayout* form, const HostRow* rows, int count, const char* const* order = nullptr) {
         const auto r = HostRows(rows, count, liq, order);
         AddFigures(page, form, r.data(), int(r.size()));
     };

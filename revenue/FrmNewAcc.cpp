@@ -187,7 +187,7 @@ void TFormNewAcc::connectControls()
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{EdtNumAcc, EdtEserAcc, EdtImpAcc})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(EdtDataAcc, &QDateTimeEdit::dateChanged, this, [this] { UpdateButtons(); });
-    connect(MOggettoAcc, &QTextEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(MOggettoAcc, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
     // the details
     connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
