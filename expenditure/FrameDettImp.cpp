@@ -418,11 +418,6 @@ void TFrameDettImp::UpdateControls()
     const bool centreOpen = editing && EdtLkCdr->GetText().trimmed().isEmpty();
     for (QWidget* w : std::initializer_list<QWidget*>{LkCentro, EdtLkCdr, EdtCDRImpImp})
         w->setEnabled(centreOpen);
-    // an assessment's two flags stand apart
-    if (assessment()) {
-        CBFLAutSc->setEnabled(editing);
-        return;
-    }
     CBFLAutSc->setEnabled(editing && CBFlAut->isChecked());
     if (!CBFlAut->isChecked())
         CBFLAutSc->setChecked(false);

@@ -238,10 +238,10 @@ TEST_F(AssessmentWizardTest, TheBudgetPanelWorksTheChaptersSumsInCentsAndCountsE
     // the assessment's totals: "Imp. iniziale" is the header's, the availability what its details leave
     ASSERT_TRUE(panel.RefreshAssessment(L("9601"), Amount::fromCents(30000)));
     EXPECT_EQ(panel.LImpIniAcc->GetAmount().cents(), 30000);
-    EXPECT_EQ(panel.LTotAccImp->GetAmount().cents(), 30000);
+    EXPECT_EQ(panel.LTotAccImp->GetAmount().cents(), 35000) << "the detail with its increase";
     EXPECT_EQ(panel.LTotAccVarA->GetAmount().cents(), 5000);
-    EXPECT_EQ(panel.LTotAccDis->GetAmount().cents(), 5000) << "300,00 + 50,00 - 300,00";
-    EXPECT_EQ(panel.AssessmentAvailable().cents(), 5000);
+    EXPECT_EQ(panel.LTotAccDis->GetAmount().cents(), 0) << "300,00 + 50,00 - 350,00";
+    EXPECT_TRUE(panel.AssessmentAvailable().isZero());
     EXPECT_EQ(panel.LTotAccDaEm->GetAmount().cents(), 35000) << "nothing collected yet";
 
     // a chapter without destinations leaves the destined figures as they were; no chapter, no call
@@ -416,6 +416,7 @@ TEST_F(AssessmentWizardTest, AHeaderTheServerRefusesKeepsThePageAndProposesTheNu
     ASSERT_TRUE(w->BtnNext->isEnabled());
     boxes.clear();
     w->BtnNext->click();
+
     EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2);
     ASSERT_GE(boxes.count(), 1);
     EXPECT_EQ(boxes.boxes().first().text, L("L'atto dell'accertamento è obbligatorio."));
@@ -426,6 +427,8 @@ TEST_F(AssessmentWizardTest, AHeaderTheServerRefusesKeepsThePageAndProposesTheNu
 
     // another session stores the number shown in the meantime: the next one is proposed
     w->EdtIdAtto->SetText(act);
+    chooseChapter(w, 12); // the act's centre restricts the chapters again
+    ASSERT_TRUE(w->BtnNext->isEnabled());
     const qint64 other = body->openSession();
     const db::CallResult r = call(L("pkGestEntrateAcc"), L("fnCfAccertamentiIns"),
                                   {QString::number(year), QString::number(number), QDate::currentDate().toString(L("dd/MM/yyyy")), act,
@@ -560,14 +563,15 @@ TEST_F(AssessmentWizardTest, TheDebtorEditorIsTheAssessmentsOwn)
     EXPECT_FALSE(d->BtnDettagliCredDeb2->isVisibleTo(w));
     toDetails(w, 20000);
     ASSERT_TRUE(addDetail(w, debtors.at(0), 5000));
-    // a new row keeps the flags last shown, which stand apart from each other
+    // "Entrata a calcolo" goes with "Automatico"; a new row keeps the flags last shown
     d->BtnUpdImpClick();
+    EXPECT_FALSE(d->CBFLAutSc->isEnabled());
+    d->CBFlAut->setChecked(true);
     d->CBFLAutSc->setChecked(true);
-    EXPECT_TRUE(d->CBFLAutSc->isEnabled());
     ASSERT_TRUE(d->BtnConfermaImpClick());
     d->BtnInsImpClick();
+    EXPECT_TRUE(d->CBFlAut->isChecked());
     EXPECT_TRUE(d->CBFLAutSc->isChecked());
-    EXPECT_FALSE(d->CBFlAut->isChecked());
     EXPECT_EQ(d->EdtImportoImpImp->GetAmount().cents(), 15000) << "what is left of the assessment";
     // clearing the act clears what came with it
     EXPECT_FALSE(d->EdtAttoImpImp->GetMLText().isEmpty());
