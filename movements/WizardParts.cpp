@@ -1,10 +1,12 @@
 #include "movements/WizardParts.h"
 
+#include "print/PrintClass.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -23,6 +25,17 @@ QPushButton* Button(QWidget* parent, const char* name)
 }
 
 } // namespace
+
+QSize TVerticalLabel::sizeHint() const { return QSize(QLabel::sizeHint().height(), QLabel::sizeHint().width()); }
+
+void TVerticalLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.translate(0, height());
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+}
 
 WizardButtons AddWizardButtons(QWidget* wizard, QBoxLayout* layout)
 {
@@ -72,8 +85,9 @@ QLabel* NewWizardPicture(QWidget* parent, const char* name, int width, int heigh
     image->setFixedSize(width, height);
     image->setScaledContents(true);
     image->setFrameShape(QFrame::StyledPanel);
-    const QPixmap picture(QDir(QCoreApplication::applicationDirPath()).filePath(L("Immagini/AutoComposizione.jpg")));
-    if (!picture.isNull())
+    const QString file = print::FindProgramFile(L("Immagini/AutoComposizione.jpg"));
+    const QPixmap picture(file);
+    if (!file.isEmpty() && !picture.isNull())
         image->setPixmap(picture);
     return image;
 }

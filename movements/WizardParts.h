@@ -1,14 +1,27 @@
 #pragma once
 // The parts every movement wizard ("Autocomposizione") is built of: the row of its five buttons under
-// the pages, with their captions, and the side picture of its first page, loaded from
-// "Immagini/AutoComposizione.jpg" in the program's folder (without it the frame stays empty).
+// the pages, with their captions, the side picture of its first page, loaded from
+// "Immagini/AutoComposizione.jpg" in the program's folder (without it the frame stays empty), and
+// the title written upwards beside it.
+
+#include <QLabel>
 
 class QBoxLayout;
-class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace corvan::movements {
+
+// A label whose text reads from bottom to top.
+class TVerticalLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 struct WizardButtons {
     QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;

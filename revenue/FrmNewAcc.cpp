@@ -498,7 +498,6 @@ void TFormNewAcc::placePanel(bool onDetails)
     PCastelletto->OpenPage(PCastelletto->fcShapeBtn2);
     LblImpDest->hide();
     EdtImpDest->hide();
-    EdtImpDest->SetAmount(Amount());
 }
 
 void TFormNewAcc::initHeader()
@@ -518,6 +517,7 @@ void TFormNewAcc::initHeader()
     else
         EdtIdAtto->SetText(L("0"));
     EdtImpAcc->SetAmount(Amount());
+    EdtImpDest->SetAmount(Amount());
     ProposeNumber();
     if (dm)
         dm->CfAtti->setFilterSql(QString());

@@ -56,17 +56,15 @@ QWidget* TFormNewAcc::buildKindPage()
 {
     auto* page = Named(new QWidget(WizardPages), "TS1");
     auto* row = new QHBoxLayout(page);
-    auto* band = new QVBoxLayout;
-    Image1 = movements::NewWizardPicture(page, "Image1", 180, 300);
+    auto* band = new QHBoxLayout;
+    Image1 = movements::NewWizardPicture(page, "Image1", 180, 330);
     band->addWidget(Image1);
-    fcLabel10 = NewLabel(page, "fcLabel10");
+    fcLabel10 = Named(new movements::TVerticalLabel(page), "fcLabel10");
     QFont f = fcLabel10->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     fcLabel10->setFont(f);
-    fcLabel10->setAlignment(Qt::AlignCenter);
     band->addWidget(fcLabel10);
-    band->addStretch();
     row->addLayout(band);
 
     auto* right = new QVBoxLayout;

@@ -501,9 +501,17 @@ TEST_F(AssessmentWizardTest, DebtorRowsAreRefusedWithClearMessagesAndKeepWhatWas
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
 
-    // more than the assessment holds: the server says what is left
+    // a cost centre is optional, but one typed must exist
     d->FramCredDebNewImp->EdtIdCredDeb->SetText(debtors.at(0));
     d->FramCredDebNewImp->EdtIdCredDebChange();
+    d->EdtLkCdc->SetText(L("9999"));
+    boxes.clear();
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    d->EdtLkCdc->SetText(QString());
+
+    // more than the assessment holds: the server says what is left
     d->EdtImportoImpImp->SetAmount(Amount::fromCents(50001));
     boxes.clear();
     EXPECT_FALSE(d->BtnConfermaImpClick());
@@ -618,7 +626,11 @@ TEST_F(AssessmentWizardTest, BackFromTheDetailsDeletesTheAssessmentAndAvantiMake
 {
     TFormNewAcc* w = start();
     const int before = assessments();
-    toDetails(w);
+    w->BtnNext->click();
+    fillHeader(w);
+    w->EdtImpDest->SetAmount(Amount::fromCents(7000));
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
     const QString first = w->IdAcc();
     ASSERT_TRUE(addDetail(w, debtors.at(0), 20000));
     ASSERT_TRUE(w->BtnPrior->isEnabled());
@@ -633,6 +645,8 @@ TEST_F(AssessmentWizardTest, BackFromTheDetailsDeletesTheAssessmentAndAvantiMake
     EXPECT_EQ(w->EdtIdAtto->GetText(), act);
     EXPECT_EQ(w->EdtImpAcc->GetAmount().cents(), 50000);
     EXPECT_EQ(w->EdtNumAcc->GetText(), QString::number(number));
+    EXPECT_EQ(w->EdtImpDest->GetAmount().cents(), 7000) << "the destined amount typed stays too";
+    EXPECT_TRUE(w->EdtImpDest->isVisibleTo(w));
     EXPECT_EQ(w->PCastelletto->parentWidget(), w->TS2);
     EXPECT_EQ(w->PCastelletto->EdtDisAcc->GetAmount().cents(), 80000);
     ASSERT_TRUE(w->BtnNext->isEnabled());
@@ -640,6 +654,7 @@ TEST_F(AssessmentWizardTest, BackFromTheDetailsDeletesTheAssessmentAndAvantiMake
     ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
     EXPECT_NE(w->IdAcc(), first);
     EXPECT_EQ(value(L("SELECT NUMACC FROM CFACCERTAMENTI WHERE IDACC = ?"), {w->IdAcc().toLongLong()}), QString::number(number));
+    EXPECT_EQ(cents(L("SELECT IMPDEST FROM CFACCERTAMENTI WHERE IDACC = ?"), {w->IdAcc().toLongLong()}), 7000);
     EXPECT_EQ(w->FrameDettAcc->DBTreeDeb->NodeCount(), 0) << "a new assessment has no rows";
     w->BtnAnnulla->click();
 }
