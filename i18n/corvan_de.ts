@@ -305,6 +305,21 @@
     </message>
 </context>
 <context>
+    <name>RevenueSearch</name>
+    <message>
+        <source>Acc. Residuo</source>
+        <translation>Festst. Rückstand</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>residui al 31/12/</source>
+        <translation>Reste zum 31.12.</translation>
+    </message>
+</context>
+<context>
     <name>StampDuty</name>
     <message>
         <source>Nessun Bollo</source>
@@ -8901,26 +8916,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
     <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
         <source>Inserimento Mandato</source>
         <translation>Eingabe Zahlungsanordnung</translation>
     </message>
@@ -9393,6 +9388,22 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Attenzione : Campi obbligatori non inseriti o errati</source>
         <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Anagrafica debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Entrata a calcolo</source>
+        <translation>Einnahme nach Berechnung</translation>
+    </message>
+    <message>
+        <source>- Imp. Accertamento</source>
+        <translation>- Betrag Feststellung</translation>
+    </message>
+    <message>
+        <source>- Da riscuotere :</source>
+        <translation>- Einzuheben :</translation>
     </message>
 </context>
 <context>
@@ -10032,10 +10043,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Totale destinato:</source>
         <translation>Summe zweckbestimmt:</translation>
     </message>
-    <message>
-        <source>Castelletto</source>
-        <translation>Übersicht</translation>
-    </message>
 </context>
 <context>
     <name>corvan::expenditure::TPlurYearsBox</name>
@@ -10149,6 +10156,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TBudgetPanel</name>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
     </message>
 </context>
 <context>
@@ -11557,6 +11571,29 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::WizardButtons</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::PrintClass</name>
     <message>
         <source>Controllo Anno</source>
@@ -11779,335 +11816,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormNewAcc</name>
-    <message>
-        <source>Autocomposizione Accertamenti</source>
-        <translation>Assistent Feststellungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::DataSetHelpers</name>
-    <message>
-        <source>Impossibile scrivere il file %1 (%2)</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::FrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>Valore non numerico per %1</source>
-        <translation>Kein Zahlenwert für %1</translation>
-    </message>
-    <message>
-        <source>Importo non valido per %1</source>
-        <translation>Ungültiger Betrag für %1</translation>
-    </message>
-    <message>
-        <source>Data non valida per %1</source>
-        <translation>Ungültiges Datum für %1</translation>
-    </message>
-    <message>
-        <source>Valore incongruo</source>
-        <translation>Unstimmiger Wert</translation>
-    </message>
-    <message>
-        <source>Campo non ricercabile: %1</source>
-        <translation>Feld nicht durchsuchbar: %1</translation>
-    </message>
-    <message>
-        <source>Inserire il Nome del Filtro</source>
-        <translation>Den Namen des Filters eingeben</translation>
-    </message>
-    <message>
-        <source>Nome del Filtro</source>
-        <translation>Name des Filters</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::Permissions</name>
-    <message>
-        <source>Controllo Completo</source>
-        <translation>Vollzugriff</translation>
-    </message>
-    <message>
-        <source>Lettura</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancellazione</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Solo </source>
-        <translation>Nur </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormDlgToDo</name>
-    <message>
-        <source>Gestione Promemoria</source>
-        <translation>Erinnerungen verwalten</translation>
-    </message>
-    <message>
-        <source> Destinatario </source>
-        <translation> Empfänger </translation>
-    </message>
-    <message>
-        <source>MESSAGGIO DI SISTEMA</source>
-        <translation>SYSTEMNACHRICHT</translation>
-    </message>
-    <message>
-        <source>ESEGUITO</source>
-        <translation>ERLEDIGT</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormTable</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Abbandona</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
-        <source>C&amp;onferma</source>
-        <translation>&amp;Bestätigen</translation>
-    </message>
-    <message>
-        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
-        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>|&lt;</source>
-        <translation>|&lt;</translation>
-    </message>
-    <message>
-        <source>&lt;</source>
-        <translation>&lt;</translation>
-    </message>
-    <message>
-        <source>&gt;</source>
-        <translation>&gt;</translation>
-    </message>
-    <message>
-        <source>&gt;|</source>
-        <translation>&gt;|</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annullare l&apos;operazione in corso ?</source>
-        <translation>Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Visualizza</source>
-        <translation>&amp;Anzeigen</translation>
-    </message>
-    <message>
-        <source>Campi</source>
-        <translation>Felder</translation>
-    </message>
-    <message>
-        <source>F&amp;iltri</source>
-        <translation>F&amp;ilter</translation>
-    </message>
-    <message>
-        <source>Nuovo</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
-        <source>Salva</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Opzioni</source>
-        <translation>&amp;Optionen</translation>
-    </message>
-    <message>
-        <source>DataSet : </source>
-        <translation>DataSet : </translation>
-    </message>
-    <message>
-        <source> Componente Lookup : </source>
-        <translation> Lookup-Komponente : </translation>
-    </message>
-    <message>
-        <source>&amp;Salva Impostazioni</source>
-        <translation>Einstellungen &amp;speichern</translation>
-    </message>
-    <message>
-        <source>Filtri Salvati : </source>
-        <translation>Gespeicherte Filter : </translation>
-    </message>
-    <message>
-        <source>Impostazione dei criteri di ricerca</source>
-        <translation>Einstellung der Suchkriterien</translation>
-    </message>
-    <message>
-        <source> &amp;Campo su cui ricercare </source>
-        <translation> &amp;Suchfeld </translation>
-    </message>
-    <message>
-        <source> &amp;Valore da ricercare </source>
-        <translation> &amp;Gesuchter Wert </translation>
-    </message>
-    <message>
-        <source>Esegui ricerca</source>
-        <translation>Suche ausführen</translation>
-    </message>
-    <message>
-        <source>Applica</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Nuova Ricerca</source>
-        <translation>Neue Suche</translation>
-    </message>
-    <message>
-        <source> &amp;Tipo di ricerca  </source>
-        <translation> &amp;Suchart  </translation>
-    </message>
-    <message>
-        <source>Risultato della Ricerca</source>
-        <translation>Suchergebnis</translation>
-    </message>
-    <message>
-        <source>Risultati della ricerca</source>
-        <translation>Suchergebnisse</translation>
-    </message>
-    <message>
-        <source>Valore Esatto</source>
-        <translation>Genauer Wert</translation>
-    </message>
-    <message>
-        <source>Parte del campo</source>
-        <translation>Teil des Feldes</translation>
-    </message>
-    <message>
-        <source>Inizio del campo</source>
-        <translation>Feldanfang</translation>
-    </message>
-    <message>
-        <source>Aggiorna Dati</source>
-        <translation>Daten aktualisieren</translation>
-    </message>
-</context>
-<context>
     <name>corvan::revenue::TDMGestEntrata</name>
     <message>
         <source> di </source>
@@ -12230,29 +11938,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormDlgTipiRisc</name>
-    <message>
-        <source>Modifica Tipi di Riscossione</source>
-        <translation>Einhebungsarten ändern</translation>
-    </message>
-    <message>
-        <source>Tipi Riscossione</source>
-        <translation>Einhebungsarten</translation>
-    </message>
-    <message>
-        <source>Note Riscossione</source>
-        <translation>Einhebungsnotizen</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source>Cancella destinazione associata</source>
-        <translation>Zugeordnete Art löschen</translation>
-    </message>
-</context>
-<context>
     <name>corvan::revenue::TFormDlgRevSostitutiva</name>
     <message>
         <source>Reversale N°</source>
@@ -12356,18 +12041,125 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>RevenueSearch</name>
+    <name>corvan::revenue::TFormDlgTipiRisc</name>
     <message>
-        <source>Acc. Residuo</source>
-        <translation>Festst. Rückstand</translation>
+        <source>Modifica Tipi di Riscossione</source>
+        <translation>Einhebungsarten ändern</translation>
     </message>
     <message>
-        <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <source>Tipi Riscossione</source>
+        <translation>Einhebungsarten</translation>
     </message>
     <message>
-        <source>residui al 31/12/</source>
-        <translation>Reste zum 31.12.</translation>
+        <source>Note Riscossione</source>
+        <translation>Einhebungsnotizen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Art löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormNewAcc</name>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per l&apos;accertamento : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Eingabe der Feststellung : Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Tipologia Accertamento </source>
+        <translation> Art der Feststellung </translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertamento con generazione reversale</source>
+        <translation>Feststellung mit Erstellung der Einhebungsanordnung</translation>
+    </message>
+    <message>
+        <source>Accertamento prenotato</source>
+        <translation>Vorgemerkte Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertamento su residuo</source>
+        <translation>Feststellung auf Rückstand</translation>
+    </message>
+    <message>
+        <source> Testata Accertamento </source>
+        <translation> Kopfdaten Feststellung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale accertamento</source>
+        <translation>Anfangsbetrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckbestimmter Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Generazione reversali</source>
+        <translation>Erstellung Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Accertamenti Passo - </source>
+        <translation>Assistent Feststellungen Schritt - </translation>
+    </message>
+    <message>
+        <source>Opzione disponibile solo per esercizi per i quali è stato chiuso il consuntivo</source>
+        <translation>Option nur für Haushaltsjahre verfügbar, deren Abschlussrechnung genehmigt ist</translation>
+    </message>
+    <message>
+        <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
+        <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -12719,6 +12511,157 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>su reversali</source>
         <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelCastellettoAcc</name>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Disp. ad acc. sul Capitolo</source>
+        <translation>Verfügbar zur Feststellung auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Imp. iniziale dell&apos; accertamento</source>
+        <translation>Anfangsbetrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. buoni economali imputati</source>
+        <translation>Summe angelastete Ökonomatsgutscheine</translation>
+    </message>
+    <message>
+        <source>Totale dest. su accertamenti</source>
+        <translation>Summe zweckbestimmt auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su reversali</source>
+        <translation>Summe zweckbestimmt auf Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su impegni</source>
+        <translation>Summe zweckbestimmt auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su mandati</source>
+        <translation>Summe zweckbestimmt auf Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Verfügbar zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
     </message>
 </context>
 <context>
@@ -13090,6 +13033,328 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>su reversali</source>
         <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::DataSetHelpers</name>
+    <message>
+        <source>Impossibile scrivere il file %1 (%2)</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::FrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>Valore non numerico per %1</source>
+        <translation>Kein Zahlenwert für %1</translation>
+    </message>
+    <message>
+        <source>Importo non valido per %1</source>
+        <translation>Ungültiger Betrag für %1</translation>
+    </message>
+    <message>
+        <source>Data non valida per %1</source>
+        <translation>Ungültiges Datum für %1</translation>
+    </message>
+    <message>
+        <source>Valore incongruo</source>
+        <translation>Unstimmiger Wert</translation>
+    </message>
+    <message>
+        <source>Campo non ricercabile: %1</source>
+        <translation>Feld nicht durchsuchbar: %1</translation>
+    </message>
+    <message>
+        <source>Inserire il Nome del Filtro</source>
+        <translation>Den Namen des Filters eingeben</translation>
+    </message>
+    <message>
+        <source>Nome del Filtro</source>
+        <translation>Name des Filters</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::Permissions</name>
+    <message>
+        <source>Controllo Completo</source>
+        <translation>Vollzugriff</translation>
+    </message>
+    <message>
+        <source>Lettura</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancellazione</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Solo </source>
+        <translation>Nur </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormDlgToDo</name>
+    <message>
+        <source>Gestione Promemoria</source>
+        <translation>Erinnerungen verwalten</translation>
+    </message>
+    <message>
+        <source> Destinatario </source>
+        <translation> Empfänger </translation>
+    </message>
+    <message>
+        <source>MESSAGGIO DI SISTEMA</source>
+        <translation>SYSTEMNACHRICHT</translation>
+    </message>
+    <message>
+        <source>ESEGUITO</source>
+        <translation>ERLEDIGT</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormTable</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>Campi</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>F&amp;iltri</source>
+        <translation>F&amp;ilter</translation>
+    </message>
+    <message>
+        <source>Nuovo</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Opzioni</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>DataSet : </source>
+        <translation>DataSet : </translation>
+    </message>
+    <message>
+        <source> Componente Lookup : </source>
+        <translation> Lookup-Komponente : </translation>
+    </message>
+    <message>
+        <source>&amp;Salva Impostazioni</source>
+        <translation>Einstellungen &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Filtri Salvati : </source>
+        <translation>Gespeicherte Filter : </translation>
+    </message>
+    <message>
+        <source>Impostazione dei criteri di ricerca</source>
+        <translation>Einstellung der Suchkriterien</translation>
+    </message>
+    <message>
+        <source> &amp;Campo su cui ricercare </source>
+        <translation> &amp;Suchfeld </translation>
+    </message>
+    <message>
+        <source> &amp;Valore da ricercare </source>
+        <translation> &amp;Gesuchter Wert </translation>
+    </message>
+    <message>
+        <source>Esegui ricerca</source>
+        <translation>Suche ausführen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> &amp;Tipo di ricerca  </source>
+        <translation> &amp;Suchart  </translation>
+    </message>
+    <message>
+        <source>Risultato della Ricerca</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Risultati della ricerca</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Valore Esatto</source>
+        <translation>Genauer Wert</translation>
+    </message>
+    <message>
+        <source>Parte del campo</source>
+        <translation>Teil des Feldes</translation>
+    </message>
+    <message>
+        <source>Inizio del campo</source>
+        <translation>Feldanfang</translation>
+    </message>
+    <message>
+        <source>Aggiorna Dati</source>
+        <translation>Daten aktualisieren</translation>
     </message>
 </context>
 </TS>
