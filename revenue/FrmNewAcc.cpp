@@ -556,7 +556,8 @@ void TFormNewAcc::EdtIdAttoChange()
         if (dm->CfAtti->locate(L("IDATTO"), id, LocateCaseInsensitive)) {
             EdtAttoAcc->SetMLText(Field(dm->CfAtti, "DESESTESA"));
             // a subject already typed stays
-            const QString subject = MOggettoAcc->GetMLText().trimmed();
+            // the first language decides whether the subject is the placeholder of no act
+            const QString subject = MOggettoAcc->GetMLText().section(QChar(0x2021), 0, 0).trimmed();
             if (subject.isEmpty() || subject == QLatin1String("Atto non specificato"))
                 MOggettoAcc->SetMLText(Field(dm->CfAtti, "OGGETTO"));
             if (m_mode == 0)
