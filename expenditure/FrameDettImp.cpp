@@ -19,9 +19,9 @@
 #include "creditors/FramCredDeb.h"
 #include "creditors/FrmDebCred.h"
 #include "creditors/FrmDettCredDeb.h"
-#include "expenditure/PanelCastelletto.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/ActPage.h"
+#include "movements/BudgetPanel.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DetailRowCalls.h"
 #include "movements/DialogHelpers.h"
@@ -59,17 +59,29 @@ bool Digits(const QString& s)
     return true;
 }
 
-TDataSet* Details()
-{
-    TDMGestSpese* s = TDMGestSpese::instance();
-    return s ? s->CFDettImp : nullptr;
-}
+// The stored functions and columns of a side's details.
+struct Side {
+    const char *package, *ins, *alert, *upd, *del;
+    const char* number;  // the row's number column
+    const char* subject; // "C" creditors, "D" debtors
+};
+const Side kCommitment{"pkGestSpeseImp", "fnCfDettImpIns", "fnCFDettImpAlert", "fnCfDettImpUpd", "fnCfDettImpDel", "NUMDETTIMP", "C"};
+const Side kAssessment{"pkGestEntrateAcc", "fnCfDettAccIns", "fnCFDettAccAlert", "fnCfDettAccUpd", "fnCfDettAccDel", "NUMDETTACC", "D"};
+
+// The assessment wizard names the editor's controls after its own page.
+const Side& SideOf(TFrameDettImp::Host host) { return host == TFrameDettImp::Host::AssessmentWizard ? kAssessment : kCommitment; }
+
+const std::pair<const char*, const char*> kAssessmentNames[] = {
+    {"EdtDataImpImp", "EdtDataImp"},   {"EdtImportoImpImp", "EdtImportoImp"}, {"LAttoImpImp", "LAttoImp"},
+    {"EdtAttoImpImp", "EdtAttoImp"},   {"EdtIdAttoImpImp", "EdtIdAttoImp"},   {"MOggettoImpImp", "MOggettoImp"},
+    {"EdtCDRImpImp", "EdtCDRImp"},     {"EdtRespImpImp", "EdtRespImp"},       {"EdtCDCImpImp", "EdtCDCImp"},
+    {"FramCredDebNewImp", "FramCredDebNewAcc"}};
 
 } // namespace
 
 TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_host(host), m_mode(kRicerca)
 {
-    setObjectName(L("FrameDettImp"));
+    setObjectName(assessment() ? L("FrameDettAcc") : L("FrameDettImp"));
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +238,15 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
             CaricaDaDettaglio();
     });
 
+    if (assessment()) {
+        for (auto [from, to] : kAssessmentNames)
+            if (QObject* o = findChild<QObject*>(L(from)))
+                o->setObjectName(L(to));
+        // the debtor's register has no detail view here; the cost-centre label opens nothing
+        BtnDettagliCredDeb2->hide();
+        disconnect(LkCdC, &QLabel::linkActivated, this, nullptr);
+    }
+
     retranslateUi();
     UpdateControls();
     forms::ApplySessionLanguage(this);
@@ -241,14 +262,14 @@ void TFrameDettImp::retranslateUi()
     LOggettoImpImp->setText(tr("Oggetto"));
     LkCentro->setText(tr("C.d.R."));
     LblLkResp->setText(tr("Resp."));
-    LkCdC->setText(LinkCaption(tr("C.d.C.")));
+    LkCdC->setText(assessment() ? tr("C.d.C.") : LinkCaption(tr("C.d.C.")));
     Calc->setToolTip(tr("Calcolatrice"));
     BtnDettagliCredDeb2->setText(tr("Dettagli"));
     BtnDettagliCredDeb2->setToolTip(tr("Dettaglio del creditore"));
     BtnDebCred->setText(tr("Anagrafica"));
-    BtnDebCred->setToolTip(tr("Anagrafica creditori"));
+    BtnDebCred->setToolTip(assessment() ? tr("Anagrafica debitori") : tr("Anagrafica creditori"));
     CBFlAut->setText(tr("Automatico"));
-    CBFLAutSc->setText(tr("Spesa a calcolo"));
+    CBFLAutSc->setText(assessment() ? tr("Entrata a calcolo") : tr("Spesa a calcolo"));
     btnInsImp->setText(tr("Inserimento"));
     btnInsImp->setToolTip(tr("Inserimento Imputazione"));
     BtnUpdImp->setText(tr("Modifica"));
@@ -269,15 +290,37 @@ void TFrameDettImp::changeEvent(QEvent* event)
 
 void TFrameDettImp::bindTree()
 {
-    TDMGestSpese* s = TDMGestSpese::instance();
-    if (!s)
+    const auto literal = [](const QString& t) { return QStringLiteral("'%1'").arg(t); };
+    TDataSource* source = m_detailsSource;
+    if (!source && !assessment())
+        source = TDMGestSpese::instance() ? TDMGestSpese::instance()->DSDettImp : nullptr;
+    if (!source)
         return;
     const bool liq = m_host == Host::LiquidationWizard;
-    const auto literal = [](const QString& t) { return QStringLiteral("'%1'").arg(t); };
     m_loading = true;
-    DBTreeDeb->SetDataSource(s->DSDettImp, {L("DENOMINAZ"), literal(tr("Data")), L("DTAMOV"), literal(tr("- Imp. impegnato")), L("IMPEGNATO"),
-                                            literal(liq ? tr("- Da liquidare :") : tr("- Da mandare :")), liq ? L("DISPLIQ") : L("DISPMAND")});
+    if (assessment())
+        DBTreeDeb->SetDataSource(source, {L("DENOMINAZIONE"), literal(tr("Data")), L("DTAMOV"), literal(tr("- Imp. Accertamento")),
+                                          L("ACCERTATO"), literal(tr("- Da riscuotere :")), L("DISPREV")});
+    else
+        DBTreeDeb->SetDataSource(source, {L("DENOMINAZ"), literal(tr("Data")), L("DTAMOV"), literal(tr("- Imp. impegnato")), L("IMPEGNATO"),
+                                          literal(liq ? tr("- Da liquidare :") : tr("- Da mandare :")), liq ? L("DISPLIQ") : L("DISPMAND")});
     m_loading = false;
+}
+
+TDataSet* TFrameDettImp::details() const
+{
+    if (m_details || assessment())
+        return m_details;
+    TDMGestSpese* s = TDMGestSpese::instance();
+    return s ? s->CFDettImp : nullptr;
+}
+
+void TFrameDettImp::SetDetails(TDataSet* details, TDataSource* source)
+{
+    m_details = details;
+    m_detailsSource = source;
+    bindTree();
+    UpdateControls();
 }
 
 TCVStoredProc* TFrameDettImp::proc() const
@@ -290,19 +333,19 @@ TCVStoredProc* TFrameDettImp::proc() const
 
 // --- what the host sets -----------------------------------------------------------------------------
 
-void TFrameDettImp::SetPanel(TPanelCastelletto* panel)
+void TFrameDettImp::SetPanel(movements::TBudgetPanel* panel)
 {
     if (m_panel)
         disconnect(m_panel, nullptr, this, nullptr);
     m_panel = panel;
     if (panel)
-        connect(panel, &TPanelCastelletto::commitmentTotalsChanged, this, [this] { UpdateControls(); });
+        connect(panel, &movements::TBudgetPanel::totalsChanged, this, [this] { UpdateControls(); });
     UpdateControls();
 }
 
-void TFrameDettImp::SetCommitment(const QString& idImp, const QString& idCapitolo)
+void TFrameDettImp::SetMovement(const QString& idMov, const QString& idCapitolo)
 {
-    m_idImp = idImp.trimmed();
+    m_idImp = idMov.trimmed();
     m_idCapitolo = idCapitolo.trimmed();
     UpdateControls();
 }
@@ -316,7 +359,7 @@ void TFrameDettImp::SetRegisterCaller(const QString& caption, const QString& use
 
 void TFrameDettImp::Open()
 {
-    FramCredDebNewImp->Inizializza(L("C"));
+    FramCredDebNewImp->Inizializza(L(SideOf(m_host).subject));
     if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
         OpenIfClosed(dm->CfCentriResp);
         OpenIfClosed(dm->CfResponsabili);
@@ -335,7 +378,7 @@ bool TFrameDettImp::ApplyChapterCostCentres(const QString& idCapitolo)
     const QString kept = EdtLkCdc->GetText().trimmed();
     const bool centres = dm && !idCapitolo.trimmed().isEmpty() && dm->ImpostaCentriCostoCapitolo(idCapitolo.trimmed());
     if (m_panel)
-        m_panel->SetPageVisible(m_panel->CastellettoCdC, centres);
+        m_panel->SetPageVisible(m_panel->CostCentrePage(), centres);
     setCostCentre(kept);
     return centres;
 }
@@ -353,7 +396,7 @@ void TFrameDettImp::SetMode(const QString& mode)
 
 bool TFrameDettImp::HasDetails() const
 {
-    TDataSet* d = Details();
+    TDataSet* d = details();
     return d && d->active() && !d->isEmpty();
 }
 
@@ -363,7 +406,7 @@ void TFrameDettImp::UpdateControls()
     const bool editing = !browsing;
     DBTreeDeb->setEnabled(browsing);
     BtnUpdImp->setEnabled(browsing && HasDetails());
-    btnInsImp->setEnabled(browsing && !m_idImp.isEmpty() && m_panel && !m_panel->CommitmentAvailable().isZero());
+    btnInsImp->setEnabled(browsing && !m_idImp.isEmpty() && m_panel && !m_panel->MovementAvailable().isZero());
     BtnDelImp->setEnabled(m_mode == kModifica);
     btnAnnullaImp->setEnabled(editing);
     btnConfermaImp->setEnabled(editing);
@@ -424,8 +467,11 @@ void TFrameDettImp::Svuota()
     setCostCentre(QString());
     FramCredDebNewImp->EdtIdCredDeb->SetText(QString());
     FramCredDebNewImp->EdtIdCredDebChange();
-    CBFlAut->setChecked(false);
-    CBFLAutSc->setChecked(false);
+    // a new assessment row starts with the flags last shown
+    if (!assessment()) {
+        CBFlAut->setChecked(false);
+        CBFLAutSc->setChecked(false);
+    }
     if (m_panel)
         m_panel->ClearCostCentre();
     m_loading = false;
@@ -434,13 +480,13 @@ void TFrameDettImp::Svuota()
 
 void TFrameDettImp::CaricaDaDettaglio()
 {
-    TDataSet* row = Details();
+    TDataSet* row = details();
     if (!HasDetails()) {
         Svuota();
         return;
     }
     m_loading = true;
-    m_numDett = Field(row, "NUMDETTIMP");
+    m_numDett = Field(row, SideOf(m_host).number);
     EdtDataImpImp->SetDate(row->fieldByName(L("DTAMOV"))->asDate());
     EdtImportoImpImp->SetAmount(AmountOf(row, "IMPINI"));
     setCentre(Field(row, "NUMCDR"));
@@ -461,6 +507,14 @@ void TFrameDettImp::actChanged()
 {
     const QString id = EdtIdAttoImpImp->GetText().trimmed();
     TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (id.isEmpty() && assessment() && !m_loading) {
+        // no act, nothing of it
+        EdtAttoImpImp->SetMLText(QString());
+        MOggettoImpImp->SetMLText(QString());
+        setManager(QString());
+        UpdateControls();
+        return;
+    }
     if (id.isEmpty() || !dm)
         return;
     OpenIfClosed(dm->CfAtti);
@@ -479,7 +533,7 @@ void TFrameDettImp::actChanged()
 void TFrameDettImp::costCentreChanged()
 {
     const QString code = EdtLkCdc->GetText().trimmed();
-    if (m_panel && m_panel->IsPageVisible(m_panel->CastellettoCdC) && !code.isEmpty() && !m_idCapitolo.isEmpty())
+    if (m_panel && m_panel->IsPageVisible(m_panel->CostCentrePage()) && !code.isEmpty() && !m_idCapitolo.isEmpty())
         m_panel->RefreshCostCentre(m_idCapitolo, code);
 }
 
@@ -491,7 +545,7 @@ void TFrameDettImp::BtnInsImpClick()
     m_loading = true;
     EdtDataImpImp->SetDate(CurrentWorkDate());
     if (m_panel)
-        EdtImportoImpImp->SetAmount(m_panel->CommitmentAvailable());
+        EdtImportoImpImp->SetAmount(m_panel->MovementAvailable());
     const Defaults d = m_defaults ? m_defaults() : Defaults{};
     EdtIdAttoImpImp->SetText(d.idAtto);
     MOggettoImpImp->SetMLText(d.oggetto);
@@ -511,11 +565,11 @@ void TFrameDettImp::BtnDelImpClick()
 {
     if (ShowMsgDlg(window()->windowTitle(), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) == ResultYes) {
         QStringList args{m_idImp, m_numDett, GetSessionCode(), L("S")};
-        if (CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCfDettImpDel"), args)) {
+        if (CallStoredFunction(proc(), L(SideOf(m_host).package), L(SideOf(m_host).del), args)) {
             Svuota();
-            table::RefreshKeepingPosition(Details());
+            table::RefreshKeepingPosition(details());
             if (m_panel)
-                m_panel->RefreshCommitment(m_idImp, m_panel->LImpIniImp->GetAmount());
+                m_panel->RefreshTotals(m_idImp);
             emit detailsChanged();
         }
     }
@@ -582,22 +636,22 @@ bool TFrameDettImp::BtnConfermaImpClick()
                                       CBFLAutSc->isChecked()};
     bool ok = false;
     if (m_mode == kInserimento)
-        ok = movements::InsertDetailRow(proc(), L("pkGestSpeseImp"), L("fnCfDettImpIns"), values);
+        ok = movements::InsertDetailRow(proc(), L(SideOf(m_host).package), L(SideOf(m_host).ins), values);
     else
-        ok = movements::UpdateDetailRow(proc(), L("pkGestSpeseImp"), L("fnCFDettImpAlert"), L("fnCfDettImpUpd"), values) ==
+        ok = movements::UpdateDetailRow(proc(), L(SideOf(m_host).package), L(SideOf(m_host).alert), L(SideOf(m_host).upd), values) ==
              movements::UpdateOutcome::Done;
     // a refused row keeps what was typed and the mode
     if (!ok)
         return false;
-    TDataSet* details = Details();
-    table::RefreshKeepingPosition(details);
-    if (details && details->active() && !values.numDett.isEmpty())
-        details->locate(L("NUMDETTIMP"), values.numDett.toLongLong());
+    TDataSet* rows = details();
+    table::RefreshKeepingPosition(rows);
+    if (rows && rows->active() && !values.numDett.isEmpty())
+        rows->locate(L(SideOf(m_host).number), values.numDett.toLongLong());
     m_mode = kRicerca;
     CaricaDaDettaglio();
     if (m_panel) {
-        m_panel->RefreshCommitment(m_idImp, m_panel->LImpIniImp->GetAmount());
-        if (m_panel->IsPageVisible(m_panel->CastellettoCdC) && !cdc.isEmpty())
+        m_panel->RefreshTotals(m_idImp);
+        if (m_panel->IsPageVisible(m_panel->CostCentrePage()) && !cdc.isEmpty())
             m_panel->RefreshCostCentre(m_idCapitolo, cdc);
     }
     UpdateControls();

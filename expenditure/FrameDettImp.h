@@ -1,11 +1,13 @@
 #pragma once
-// TFrameDettImp: the detail rows (imputations, one per creditor) of the commitment a wizard is
-// building or using: the tree of TDMGestSpese.CFDettImp and the editor of one row, in the modes
-// "RICERCA", "INSERIMENTO" and "MODIFICA". It writes through fnCfDettImpIns, fnCFDettImpAlert with
-// fnCfDettImpUpd, and fnCfDettImpDel, under the commitment's lock that the wizard holds, and reads
-// the commitment's availability and refreshes its totals through the budget panel the host gives.
-// A refused write keeps what was typed and the mode. The commitment wizard and the liquidation
-// wizard host it; the host says what a new row starts from and which centre restricts the acts.
+// TFrameDettImp: the detail rows (imputations, one per creditor or debtor) of the movement a wizard
+// is building or using: the tree of its details (TDMGestSpese.CFDettImp for a commitment, the data
+// set the host gives for an assessment) and the editor of one row, in the modes "RICERCA",
+// "INSERIMENTO" and "MODIFICA". It writes through the side's Ins, Alert with Upd, and Del of the
+// detail (fnCfDettImp... or fnCfDettAcc...), under the movement's lock that the wizard holds, and
+// reads the movement's availability and refreshes its totals through the budget panel the host
+// gives. A refused write keeps what was typed and the mode. The commitment, liquidation and
+// assessment wizards host it; the host says what a new row starts from and which centre restricts
+// the acts.
 
 #include <QString>
 #include <QWidget>
@@ -18,6 +20,8 @@ class QPushButton;
 
 namespace corvan {
 class TCVStoredProc;
+class TDataSet;
+class TDataSource;
 namespace controls {
 class TCVCalcButton;
 class TCVCurrencyEdit;
@@ -30,18 +34,20 @@ class TCVMemo;
 namespace creditors {
 class TFramCredDeb;
 }
+namespace movements {
+class TBudgetPanel;
+}
 }
 
 namespace corvan::expenditure {
-
-class TPanelCastelletto;
 
 class TFrameDettImp : public QWidget {
     Q_OBJECT
 public:
     // The commitment wizard shows "- Da mandare :" DISPMAND on each node; the liquidation wizard
-    // "- Da liquidare :" DISPLIQ, and the calculator beside the amount.
-    enum class Host { CommitmentWizard, LiquidationWizard };
+    // "- Da liquidare :" DISPLIQ, and the calculator beside the amount; the assessment wizard edits
+    // the debtors of an assessment ("- Da riscuotere : " DISPREV).
+    enum class Host { CommitmentWizard, LiquidationWizard, AssessmentWizard };
 
     // What "Inserimento" proposes besides the working date and the commitment's availability.
     struct Defaults {
@@ -54,11 +60,17 @@ public:
     explicit TFrameDettImp(Host host = Host::CommitmentWizard, QWidget* parent = nullptr);
     ~TFrameDettImp() override;
 
+    Host FrameHost() const { return m_host; }
+
     // --- what the host sets
-    void SetPanel(TPanelCastelletto* panel);
-    TPanelCastelletto* Panel() const { return m_panel; }
-    // The commitment whose details are edited, and its chapter (cost-centre figures).
-    void SetCommitment(const QString& idImp, const QString& idCapitolo);
+    void SetPanel(movements::TBudgetPanel* panel);
+    movements::TBudgetPanel* Panel() const { return m_panel; }
+    // The details listed and edited (an assessment's: TDMGestEntrata.CFDettAcc); a commitment's
+    // details are TDMGestSpese's when none is given.
+    void SetDetails(TDataSet* details, TDataSource* source);
+    // The movement whose details are edited, and its chapter (cost-centre figures).
+    void SetMovement(const QString& idMov, const QString& idCapitolo);
+    void SetCommitment(const QString& idImp, const QString& idCapitolo) { SetMovement(idImp, idCapitolo); }
     const QString& IdImp() const { return m_idImp; }
     // Asked by "Inserimento".
     void SetDefaults(std::function<Defaults()> defaults) { m_defaults = std::move(defaults); }
@@ -70,7 +82,7 @@ public:
     void SetRegisterCaller(const QString& caption, const QString& user, const QString& rights);
     void SetProc(TCVStoredProc* proc) { m_proc = proc; }
 
-    // --- opening and closing: the creditor frame for creditors, the tree over the details
+    // --- opening and closing: the subject frame for creditors (debtors), the tree over the details
     void Open();
     void Close();
     // Restricts the cost centres to the chapter's (ImpostaCentriCostoCapitolo) and offers the
@@ -138,9 +150,13 @@ private:
     QString codCdr();
     void bindTree();
     TCVStoredProc* proc() const;
+    TDataSet* details() const;
+    bool assessment() const { return m_host == Host::AssessmentWizard; }
 
     Host m_host;
-    TPanelCastelletto* m_panel = nullptr;
+    movements::TBudgetPanel* m_panel = nullptr;
+    TDataSet* m_details = nullptr;
+    TDataSource* m_detailsSource = nullptr;
     TCVStoredProc* m_proc = nullptr;
     QString m_idImp, m_idCapitolo;
     QString m_mode;

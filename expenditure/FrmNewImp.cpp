@@ -26,6 +26,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/WizardParts.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -130,11 +131,7 @@ TCVStoredProc* TFormNewImp::proc() const
 void TFormNewImp::retranslateUi()
 {
     RetranslateCaptions(this);
-    BtnInfo->setText(tr("I&nformazioni"));
-    BtnAnnulla->setText(tr("Annulla"));
-    BtnPrior->setText(tr("< &Indietro"));
-    BtnNext->setText(tr("&Avanti >"));
-    BtnFine->setText(tr("&Fine"));
+    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
     fcLabel10->setText(m_mode == 6 ? tr("Inserimento Mandato") : tr("Inserimento Impegno"));
     RGTipoImp->setTitle(tr(" Tipologia Impegno "));
     LblTipoImp->setText(tr("Inserimento guidato per l' impegno : Specificare la tipologia e andare avanti"));

@@ -20,14 +20,12 @@
 #include "expenditure/PanelCastelletto.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/WizardParts.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -61,41 +59,19 @@ void TFormNewImp::buildUi()
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    top->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    BtnInfo = Named(new QPushButton(this), "BtnInfo");
-    BtnAnnulla = Named(new QPushButton(this), "BtnAnnulla");
-    BtnPrior = Named(new QPushButton(this), "BtnPrior");
-    BtnNext = Named(new QPushButton(this), "BtnNext");
-    BtnFine = Named(new QPushButton(this), "BtnFine");
-    buttons->addWidget(BtnInfo);
-    buttons->addStretch();
-    buttons->addWidget(BtnAnnulla);
-    buttons->addSpacing(12);
-    buttons->addWidget(BtnPrior);
-    buttons->addWidget(BtnNext);
-    buttons->addSpacing(12);
-    buttons->addWidget(BtnFine);
-    BtnPrior->setEnabled(false);
-    BtnFine->setEnabled(false);
-    BtnNext->setDefault(true);
-    top->addLayout(buttons);
+    const movements::WizardButtons b = movements::AddWizardButtons(this, top);
+    BtnInfo = b.BtnInfo;
+    BtnAnnulla = b.BtnAnnulla;
+    BtnPrior = b.BtnPrior;
+    BtnNext = b.BtnNext;
+    BtnFine = b.BtnFine;
 }
 
 QWidget* TFormNewImp::buildKindPage()
 {
     auto* page = Named(new QWidget(WizardPages), "TS1");
     auto* row = new QHBoxLayout(page);
-    Image1 = NewLabel(page, "Image1");
-    Image1->setFixedSize(180, 330);
-    Image1->setScaledContents(true);
-    Image1->setFrameShape(QFrame::StyledPanel);
-    // the side picture is optional: without it the frame stays empty
-    const QPixmap picture(QDir(QCoreApplication::applicationDirPath()).filePath(L("Immagini/AutoComposizione.jpg")));
-    if (!picture.isNull())
-        Image1->setPixmap(picture);
+    Image1 = movements::NewWizardPicture(page, "Image1", 180, 330);
     row->addWidget(Image1, 0, Qt::AlignTop);
 
     auto* right = new QVBoxLayout;

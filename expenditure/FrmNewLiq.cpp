@@ -22,6 +22,7 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/WizardParts.h"
 #include "print/PrintClass.h"
 
 #include <QEvent>
@@ -76,23 +77,6 @@ QString FieldText(TDataSet* d, const char* field)
 }
 
 // The caption beside the picture of the first step, written bottom to top.
-class TVerticalLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override { return QSize(QLabel::sizeHint().height(), QLabel::sizeHint().width()); }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        p.translate(0, height());
-        p.rotate(-90);
-        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
-    }
-};
-
 QLabel* Named(QLabel* l, const char* name)
 {
     l->setObjectName(L(name));
@@ -236,7 +220,7 @@ QWidget* TFormNewLiq::buildStep1()
         Image->setPixmap(QPixmap(picture).scaledToHeight(420, Qt::SmoothTransformation));
     Image->setMinimumWidth(160);
     Image->setAlignment(Qt::AlignCenter);
-    LblTitle = Named(new TVerticalLabel(page), "fcLabel10");
+    LblTitle = Named(new movements::TVerticalLabel(page), "fcLabel10");
     QFont big = LblTitle->font();
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);

@@ -8,12 +8,10 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolBox>
-#include <QVBoxLayout>
+#include <vector>
 
 namespace corvan::expenditure {
 
@@ -24,16 +22,16 @@ using movements::ShowWireAmount;
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-const QString kNone = QStringLiteral("--------");
+constexpr const char* kContext = "corvan::expenditure::TPanelCastelletto";
 
 // The captions of each host, in the order the rows stand on the page.
-struct Row {
+struct HostRow {
     const char* name;    // the value's object name
     const char* commitment; // caption in the commitment wizard (nullptr: no caption)
     const char* liquidation;
 };
 
-const Row kUeb[] = {
+const HostRow kUeb[] = {
     {"LUEB", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B."),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B.        :")},
     {"LTIT", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Titolo"),
@@ -47,7 +45,7 @@ const Row kUeb[] = {
     {"LVE", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Voce Econ."),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Voce Econ. :")},
 };
-const Row kUeb118[] = {
+const HostRow kUeb118[] = {
     {"lUEB118", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B. 118"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "U.E.B. 118 :")},
     {"lMiss", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Missione"),
@@ -64,7 +62,7 @@ const Row kUeb118[] = {
     {"lCopFPV", nullptr, nullptr},
     {"lFPV", nullptr, nullptr},
 };
-const Row kChapter[] = {
+const HostRow kChapter[] = {
     {"EdtStanziato", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Stanziato"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Stanziato -----------------------------")},
     {"EdtVarAum", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Var. Aumento"),
@@ -82,7 +80,7 @@ const Row kChapter[] = {
 };
 // the liquidation wizard shows the cash budget after the current appropriation
 const char* const kChapterOrderLiq[] = {"EdtStanziato", "EdtVarAum", "EdtVarDim", "EdtStanzAtt", "EdtAssestCassa", "EdtTotImp", "EdtDisImp"};
-const Row kCommitment[] = {
+const HostRow kCommitment[] = {
     {"LImpIniImp", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Imp. iniziale dell' impegno"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Imp. iniziale dell' impegno  --------")},
     {"LTotImpImp", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Tot. impegni imputati"),
@@ -99,14 +97,14 @@ const Row kCommitment[] = {
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Tot. B.E.C. Impegno --------------")},
 };
 const char* const kCommitmentOrderLiq[] = {"LImpIniImp", "LTotImpImp", "LTotBec", "LTotImpStorni", "LTotImpDis", "LTotManEm", "LTotManDaEm"};
-const Row kDestination[] = {
+const HostRow kDestination[] = {
     {"LTotCapVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su capitolo"), nullptr},
     {"LTotAccVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su accertamenti"), nullptr},
     {"LTotRevVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su reversali"), nullptr},
     {"LTotImpVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su impegni"), nullptr},
     {"LTotManVinc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "su mandati"), nullptr},
 };
-const Row kCostCentre[] = {
+const HostRow kCostCentre[] = {
     {"LblAssCdc", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Assestato"),
      QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Assestato  ------------------------------")},
     {"LblImpCdC", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Totale Impegnato"),
@@ -128,219 +126,82 @@ const PageText kPages[] = {
     {"CastellettoCdC", QT_TRANSLATE_NOOP("corvan::expenditure::TPanelCastelletto", "Centri di Costo")},
 };
 
-TCVLabel* ValueLabel(QWidget* parent, const char* name)
+// The rows of a table with the host's captions, in the host's order when it has one.
+std::vector<movements::TBudgetPanel::Row> HostRows(const HostRow* rows, int count, bool liq, const char* const* order = nullptr)
 {
-    auto* l = new TCVLabel(kNone, parent);
-    l->setObjectName(L(name));
-    l->setWordWrap(true);
-    return l;
-}
-
-TCVCurrencyEdit* Figure(QWidget* parent, const char* name)
-{
-    auto* e = new TCVCurrencyEdit(parent);
-    e->setObjectName(L(name));
-    e->SetShowAsLabel(true);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->SetAmount(Amount());
-    return e;
+    std::vector<movements::TBudgetPanel::Row> out;
+    for (int i = 0; i < count; ++i) {
+        const HostRow* row = rows + i;
+        if (order && liq)
+            for (int j = 0; j < count; ++j)
+                if (qstrcmp(rows[j].name, order[i]) == 0)
+                    row = rows + j;
+        out.push_back({row->name, liq ? row->liquidation : row->commitment});
+    }
+    return out;
 }
 
 } // namespace
 
-TPanelCastelletto::TPanelCastelletto(Host host, QWidget* parent) : QWidget(parent), m_host(host)
+TPanelCastelletto::TPanelCastelletto(Host host, QWidget* parent) : TBudgetPanel(kContext, parent), m_host(host)
 {
-    setObjectName(L("PCastelletto"));
     const bool liq = host == Host::LiquidationWizard;
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    LblTitle = new QLabel(this);
-    LblTitle->setObjectName(L("LblTitle"));
-    LblTitle->setAlignment(Qt::AlignCenter);
-    LblTitle->setStyleSheet(L("background-color: #000080; color: white; font-weight: bold; padding: 2px;"));
-    top->addWidget(LblTitle);
-    Castelletto = new QToolBox(this);
-    Castelletto->setObjectName(L("Castelletto"));
-    top->addWidget(Castelletto, 1);
-
     QWidget** pages[] = {&CastellettoUEB, &CastellettoUEB118, &CastellettoCAP, &fcShapeBtn3, &CastellettoDest, &CastellettoCdC};
-    for (int i = 0; i < 6; ++i) {
-        *pages[i] = new QWidget(this);
-        (*pages[i])->setObjectName(L(kPages[i].name));
-        m_pages.append({*pages[i], QString::fromUtf8(kPages[i].caption), true});
-    }
+    for (int i = 0; i < 6; ++i)
+        *pages[i] = AddPage(kPages[i].name, kPages[i].caption);
 
-    // A page of captioned rows, in the host's order; the caption labels are the value's name with "Cap".
-    const auto fill = [this, liq](QWidget* page, QFormLayout* form, const Row* rows, int count, auto make,
-                                  const char* const* order = nullptr) {
-        for (int i = 0; i < count; ++i) {
-            const Row* row = rows + i;
-            if (order && liq)
-                for (int j = 0; j < count; ++j)
-                    if (qstrcmp(rows[j].name, order[i]) == 0)
-                        row = rows + j;
-            QWidget* value = make(page, row->name);
-            const char* caption = liq ? row->liquidation : row->commitment;
-            if (!caption) {
-                form->addRow(value);
-                continue;
-            }
-            auto* l = new QLabel(page);
-            l->setObjectName(L(row->name) + L("Cap"));
-            TrCaptionIn(l, caption, "corvan::expenditure::TPanelCastelletto");
-            form->addRow(l, value);
-        }
+    const auto labels = [this, liq](QWidget* page, QFormLayout* form, const HostRow* rows, int count) {
+        const auto r = HostRows(rows, count, liq);
+        AddLabels(page, form, r.data(), int(r.size()));
     };
-    const auto label = [](QWidget* p, const char* n) -> QWidget* { return ValueLabel(p, n); };
-    const auto figure = [](QWidget* p, const char* n) -> QWidget* { return Figure(p, n); };
-
-    fill(CastellettoUEB, new QFormLayout(CastellettoUEB), kUeb, 6, label);
-    fill(CastellettoUEB118, new QFormLayout(CastellettoUEB118), kUeb118, 9, label);
+    const auto figures = [this, liq](QWidget* page, QFormLayout* form, const HostRow* rows, int count, const char* const* order = nullptr) {
+        const auto r = HostRows(rows, count, liq, order);
+        AddFigures(page, form, r.data(), int(r.size()));
+    };
+    labels(CastellettoUEB, new QFormLayout(CastellettoUEB), kUeb, 6);
+    labels(CastellettoUEB118, new QFormLayout(CastellettoUEB118), kUeb118, 9);
     auto* cap = new QFormLayout(CastellettoCAP);
-    LblDesCap = ValueLabel(CastellettoCAP, "LblDesCap");
+    LblDesCap = NewValueLabel(CastellettoCAP, "LblDesCap");
     LblDesCap->SetMultiLanguage(true);
-    EdtEserCap = ValueLabel(CastellettoCAP, "EdtEserCap");
+    EdtEserCap = NewValueLabel(CastellettoCAP, "EdtEserCap");
     EdtEserCap->setText(QString());
     auto* heading = new QHBoxLayout;
     heading->addWidget(LblDesCap, 1);
     heading->addWidget(EdtEserCap, 0, Qt::AlignTop);
     cap->addRow(heading);
-    fill(CastellettoCAP, cap, kChapter, 7, figure, kChapterOrderLiq);
-    fill(fcShapeBtn3, new QFormLayout(fcShapeBtn3), kCommitment, 7, figure, kCommitmentOrderLiq);
+    figures(CastellettoCAP, cap, kChapter, 7, kChapterOrderLiq);
+    figures(fcShapeBtn3, new QFormLayout(fcShapeBtn3), kCommitment, 7, kCommitmentOrderLiq);
     auto* dest = new QFormLayout(CastellettoDest);
     auto* destined = new QLabel(CastellettoDest);
     destined->setObjectName(L("LblTotDest"));
     TrCaption(destined, QT_TR_NOOP("Totale destinato:"), tr);
     dest->addRow(destined);
-    fill(CastellettoDest, dest, kDestination, 5, figure);
-    fill(CastellettoCdC, new QFormLayout(CastellettoCdC), kCostCentre, 3, figure);
+    figures(CastellettoDest, dest, kDestination, 5);
+    figures(CastellettoCdC, new QFormLayout(CastellettoCdC), kCostCentre, 3);
 
-    const auto find = [this](auto*& target, const char* name) {
-        target = findChild<std::remove_reference_t<decltype(*target)>*>(L(name));
-    };
-    find(LUEB, "LUEB");
-    find(LTIT, "LTIT");
-    find(LCAT, "LCAT");
-    find(LFNZ, "LFNZ");
-    find(LINT, "LINT");
-    find(LVE, "LVE");
-    find(lUEB118, "lUEB118");
-    find(lMiss, "lMiss");
-    find(lProgr, "lProgr");
-    find(lTit118, "lTit118");
-    find(lMacraggr, "lMacraggr");
-    find(lCodPFin, "lCodPFin");
-    find(lDesPFin, "lDesPFin");
-    find(lCopFPV, "lCopFPV");
-    find(lFPV, "lFPV");
-    find(EdtStanziato, "EdtStanziato");
-    find(EdtVarAum, "EdtVarAum");
-    find(EdtVarDim, "EdtVarDim");
-    find(EdtStanzAtt, "EdtStanzAtt");
-    find(EdtTotImp, "EdtTotImp");
-    find(EdtDisImp, "EdtDisImp");
-    find(EdtAssestCassa, "EdtAssestCassa");
-    find(LImpIniImp, "LImpIniImp");
-    find(LTotImpImp, "LTotImpImp");
-    find(LTotImpStorni, "LTotImpStorni");
-    find(LTotImpDis, "LTotImpDis");
-    find(LTotManEm, "LTotManEm");
-    find(LTotManDaEm, "LTotManDaEm");
-    find(LTotBec, "LTotBec");
-    find(LTotCapVinc, "LTotCapVinc");
-    find(LTotAccVinc, "LTotAccVinc");
-    find(LTotRevVinc, "LTotRevVinc");
-    find(LTotImpVinc, "LTotImpVinc");
-    find(LTotManVinc, "LTotManVinc");
-    find(LblAssCdc, "LblAssCdc");
-    find(LblImpCdC, "LblImpCdC");
-    find(LblDispImpCdc, "LblDispImpCdc");
+    for (auto [target, name] : {std::pair{&LUEB, "LUEB"}, {&LTIT, "LTIT"}, {&LCAT, "LCAT"}, {&LFNZ, "LFNZ"}, {&LINT, "LINT"}, {&LVE, "LVE"},
+                                {&lUEB118, "lUEB118"}, {&lMiss, "lMiss"}, {&lProgr, "lProgr"}, {&lTit118, "lTit118"},
+                                {&lMacraggr, "lMacraggr"}, {&lCodPFin, "lCodPFin"}, {&lDesPFin, "lDesPFin"}, {&lCopFPV, "lCopFPV"},
+                                {&lFPV, "lFPV"}})
+        *target = LabelOf(name);
+    for (auto [target, name] :
+         {std::pair{&EdtStanziato, "EdtStanziato"}, {&EdtVarAum, "EdtVarAum"}, {&EdtVarDim, "EdtVarDim"}, {&EdtStanzAtt, "EdtStanzAtt"},
+          {&EdtTotImp, "EdtTotImp"}, {&EdtDisImp, "EdtDisImp"}, {&EdtAssestCassa, "EdtAssestCassa"}, {&LImpIniImp, "LImpIniImp"},
+          {&LTotImpImp, "LTotImpImp"}, {&LTotImpStorni, "LTotImpStorni"}, {&LTotImpDis, "LTotImpDis"}, {&LTotManEm, "LTotManEm"},
+          {&LTotManDaEm, "LTotManDaEm"}, {&LTotBec, "LTotBec"}, {&LTotCapVinc, "LTotCapVinc"}, {&LTotAccVinc, "LTotAccVinc"},
+          {&LTotRevVinc, "LTotRevVinc"}, {&LTotImpVinc, "LTotImpVinc"}, {&LTotManVinc, "LTotManVinc"}, {&LblAssCdc, "LblAssCdc"},
+          {&LblImpCdC, "LblImpCdC"}, {&LblDispImpCdc, "LblDispImpCdc"}})
+        *target = FigureOf(name);
 
     // the liquidation wizard has no destination; the cost centres wait for a chapter that has them
-    m_pages[4].offered = !liq;
-    m_pages[5].offered = false;
-    showOffered();
+    SetPageVisible(CastellettoDest, !liq);
+    SetPageVisible(CastellettoCdC, false);
+    OpenPage(CastellettoUEB);
     retranslateUi();
     forms::ApplySessionLanguage(this);
 }
 
-TPanelCastelletto::~TPanelCastelletto()
-{
-    // the pages withdrawn from the bar have no parent of their own
-    for (const Page& p : m_pages)
-        if (Castelletto->indexOf(p.page) < 0)
-            delete p.page;
-}
-
-void TPanelCastelletto::retranslateUi()
-{
-    TrCaption(LblTitle, QT_TR_NOOP("Castelletto"), tr);
-    RetranslateCaptions(this);
-    for (int i = 0; i < m_pages.size(); ++i) {
-        m_pages[i].caption = tr(kPages[i].caption);
-        const int at = Castelletto->indexOf(m_pages.at(i).page);
-        if (at >= 0)
-            Castelletto->setItemText(at, m_pages.at(i).caption);
-    }
-}
-
-void TPanelCastelletto::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QWidget::changeEvent(event);
-}
-
-TCVStoredProc* TPanelCastelletto::proc() const
-{
-    if (m_proc)
-        return m_proc;
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
-// --- pages ----------------------------------------------------------------------------------------
-
-void TPanelCastelletto::showOffered()
-{
-    QWidget* current = Castelletto->currentWidget();
-    for (const Page& p : m_pages) {
-        const int at = Castelletto->indexOf(p.page);
-        if (!p.offered && at >= 0) {
-            Castelletto->removeItem(at);
-            p.page->setParent(nullptr);
-        }
-    }
-    int index = 0;
-    for (const Page& p : m_pages) {
-        if (!p.offered)
-            continue;
-        if (Castelletto->indexOf(p.page) < 0)
-            Castelletto->insertItem(index, p.page, p.caption);
-        ++index;
-    }
-    if (current && Castelletto->indexOf(current) >= 0)
-        Castelletto->setCurrentWidget(current);
-}
-
-void TPanelCastelletto::SetPageVisible(QWidget* page, bool visible)
-{
-    for (Page& p : m_pages)
-        if (p.page == page)
-            p.offered = visible;
-    showOffered();
-}
-
-bool TPanelCastelletto::IsPageVisible(QWidget* page) const { return Castelletto->indexOf(page) >= 0; }
-
-void TPanelCastelletto::OpenPage(QWidget* page)
-{
-    if (IsPageVisible(page))
-        Castelletto->setCurrentWidget(page);
-}
-
-QWidget* TPanelCastelletto::OpenedPage() const { return Castelletto->currentWidget(); }
+TPanelCastelletto::~TPanelCastelletto() = default;
 
 // --- figures --------------------------------------------------------------------------------------
 
@@ -390,40 +251,24 @@ bool TPanelCastelletto::RefreshCommitment(const QString& idImp, Amount initialAm
     const std::optional<QStringList> totals = movements::CallCommitmentTotals(proc(), idImp);
     if (!totals)
         return false;
-    const QList<TCVCurrencyEdit*> figures{LTotImpImp, LTotBec, LTotImpStorni, LTotImpDis, LTotManEm, LTotManDaEm};
     LImpIniImp->SetZeroEmpty(false);
     LImpIniImp->SetAmount(initialAmount);
-    for (int i = 0; i < figures.size(); ++i) {
-        figures[i]->SetZeroEmpty(false);
-        ShowWireAmount(figures[i], totals->value(i));
-    }
-    emit commitmentTotalsChanged();
+    ShowFigures({LTotImpImp, LTotBec, LTotImpStorni, LTotImpDis, LTotManEm, LTotManDaEm}, *totals);
+    emit totalsChanged();
     return true;
 }
 
+bool TPanelCastelletto::RefreshTotals(const QString& idImp) { return RefreshCommitment(idImp, LImpIniImp->GetAmount()); }
+
 bool TPanelCastelletto::RefreshCostCentre(const QString& idCapitolo, const QString& codCdc)
 {
-    if (idCapitolo.trimmed().isEmpty() || codCdc.trimmed().isEmpty())
+    if (!FetchCostCentre(L("pkGestSpeseImp"), L("fnCFImpegniTotCdC"), idCapitolo, codCdc, {LblAssCdc, LblImpCdC, LblDispImpCdc}))
         return false;
-    QStringList args{idCapitolo.trimmed(), codCdc.trimmed(), L("?"), L("?"), L("?")};
-    if (!proc() || !CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCFImpegniTotCdC"), args))
-        return false;
-    const QList<TCVCurrencyEdit*> figures{LblAssCdc, LblImpCdC, LblDispImpCdc};
-    for (int i = 0; i < figures.size(); ++i) {
-        figures[i]->SetZeroEmpty(false);
-        ShowWireAmount(figures[i], args.at(2 + i));
-    }
     OpenPage(CastellettoCdC);
     return true;
 }
 
-void TPanelCastelletto::ClearCostCentre()
-{
-    for (TCVCurrencyEdit* e : {LblAssCdc, LblImpCdC, LblDispImpCdc}) {
-        e->SetZeroEmpty(false);
-        e->SetAmount(Amount());
-    }
-}
+void TPanelCastelletto::ClearCostCentre() { ZeroFigures({LblAssCdc, LblImpCdC, LblDispImpCdc}, false); }
 
 bool TPanelCastelletto::RefreshDestination(const QString& idDestUso)
 {
@@ -432,26 +277,17 @@ bool TPanelCastelletto::RefreshDestination(const QString& idDestUso)
         return false;
     }
     SetPageVisible(CastellettoDest, true);
-    QStringList args{idDestUso.trimmed()};
-    for (int i = 0; i < 5; ++i)
-        args << L("?");
-    if (!proc() || !CallStoredFunction(proc(), L("PkGestSpeseImp"), L("fnCFImpegniTotVinc"), args))
+    const std::optional<QStringList> totals = movements::CallDestinationTotals(proc(), L("PkGestSpeseImp"), L("fnCFImpegniTotVinc"), idDestUso);
+    if (!totals)
         return false;
-    const QList<TCVCurrencyEdit*> figures{LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc};
-    for (int i = 0; i < figures.size(); ++i) {
-        figures[i]->SetZeroEmpty(false);
-        ShowWireAmount(figures[i], args.at(1 + i));
-    }
+    ShowFigures({LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc}, *totals);
     return true;
 }
 
 void TPanelCastelletto::ClearDestination()
 {
     SetPageVisible(CastellettoDest, false);
-    for (TCVCurrencyEdit* e : {LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc}) {
-        e->SetZeroEmpty(true);
-        e->SetAmount(Amount());
-    }
+    ZeroFigures({LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc}, true);
 }
 
 void TPanelCastelletto::Clear()
@@ -459,13 +295,11 @@ void TPanelCastelletto::Clear()
     for (TCVLabel* l : {LUEB, LTIT, LCAT, LFNZ, LINT, LVE, lUEB118, lMiss, lProgr, lTit118, lMacraggr, lCodPFin, lDesPFin, lCopFPV, lFPV})
         l->clear();
     LblDesCap->SetCaption(QString());
-    for (TCVCurrencyEdit* e : chapterFigures() + QList<TCVCurrencyEdit*>{LImpIniImp, LTotImpImp, LTotImpStorni, LTotImpDis, LTotManEm,
-                                                                           LTotManDaEm, LTotBec, LTotCapVinc, LTotAccVinc, LTotRevVinc,
-                                                                           LTotImpVinc, LTotManVinc, LblAssCdc, LblImpCdC, LblDispImpCdc}) {
-        e->SetZeroEmpty(true);
-        e->SetAmount(Amount());
-    }
-    emit commitmentTotalsChanged();
+    ZeroFigures(chapterFigures() + QList<TCVCurrencyEdit*>{LImpIniImp, LTotImpImp, LTotImpStorni, LTotImpDis, LTotManEm, LTotManDaEm, LTotBec,
+                                                             LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc, LblAssCdc,
+                                                             LblImpCdC, LblDispImpCdc},
+                true);
+    emit totalsChanged();
 }
 
 Amount TPanelCastelletto::CommitmentAvailable() const { return LTotImpDis->GetAmount(); }

@@ -3,29 +3,19 @@
 // outlook bar: the chapter's classification (two sets), its appropriations and what is committed,
 // the totals of the commitment being built, those of a destination of use and those of a cost
 // centre. It only reads: every figure comes from a stored function of pkGestSpeseImp; the two sums of
-// the chapter page are worked here in cents. The commitment wizard and the liquidation wizard host
+// the chapter page are worked in cents. The commitment wizard and the liquidation wizard host
 // the same panel; the host picks its captions and which pages it offers.
 
-#include "core/base/Amount.h"
+#include "movements/BudgetPanel.h"
 
-#include <QList>
-#include <QString>
-#include <QWidget>
-
-class QLabel;
-class QToolBox;
-
-namespace corvan {
-class TCVStoredProc;
-namespace controls {
+namespace corvan::controls {
 class TCVCurrencyEdit;
 class TCVLabel;
-}
 }
 
 namespace corvan::expenditure {
 
-class TPanelCastelletto : public QWidget {
+class TPanelCastelletto : public movements::TBudgetPanel {
     Q_OBJECT
 public:
     // The wizard that shows the panel: it differs in a few captions only.
@@ -35,8 +25,6 @@ public:
     ~TPanelCastelletto() override;
 
     Host PanelHost() const { return m_host; }
-    // The calls go through this object (TDMGestGenerale's when none is set).
-    void SetProc(TCVStoredProc* proc) { m_proc = proc; }
 
     // --- figures (each call changes nothing when it fails)
     // fnCFImpegniCap and fnCFImpegniCap118 of the chapter; opens "Totali sul Capitolo di P.E.G.".
@@ -48,9 +36,9 @@ public:
     // fnCFImpegniTot of the commitment; "Imp. iniziale" takes `initialAmount`. Nothing without an id.
     bool RefreshCommitment(const QString& idImp, Amount initialAmount);
     // fnCFImpegniTotCdC, only with both a chapter and a cost centre; opens "Centri di Costo".
-    bool RefreshCostCentre(const QString& idCapitolo, const QString& codCdc);
+    bool RefreshCostCentre(const QString& idCapitolo, const QString& codCdc) override;
     // The cost-centre figures back to "0".
-    void ClearCostCentre();
+    void ClearCostCentre() override;
     // fnCFImpegniTotVinc of a destination's chapter-and-article, and its page shown; an empty one
     // hides the page and empties its figures.
     bool RefreshDestination(const QString& idDestUso);
@@ -58,22 +46,17 @@ public:
     // Every figure and label emptied (the chapter was emptied).
     void Clear();
 
-    // --- pages
-    // Offers or withdraws a page of the bar (kept in its order).
-    void SetPageVisible(QWidget* page, bool visible);
-    bool IsPageVisible(QWidget* page) const;
-    void OpenPage(QWidget* page);
-    QWidget* OpenedPage() const;
-
     // --- what the hosts read
     // "Disponibilita' impegno": a detail can be inserted only while it is not zero.
     Amount CommitmentAvailable() const;
     // "Tot. mandati emessi".
     Amount OrdersIssued() const;
+    // The detail editor's view of the commitment.
+    Amount MovementAvailable() const override { return CommitmentAvailable(); }
+    bool RefreshTotals(const QString& idImp) override;
+    QWidget* CostCentrePage() const override { return CastellettoCdC; }
 
     // --- controls (object names as the layout names them)
-    QLabel* LblTitle = nullptr; // "Castelletto"
-    QToolBox* Castelletto = nullptr;
     QWidget *CastellettoUEB = nullptr, *CastellettoUEB118 = nullptr, *CastellettoCAP = nullptr, *fcShapeBtn3 = nullptr,
             *CastellettoDest = nullptr, *CastellettoCdC = nullptr;
     controls::TCVLabel *LUEB = nullptr, *LTIT = nullptr, *LCAT = nullptr, *LFNZ = nullptr, *LINT = nullptr, *LVE = nullptr;
@@ -88,27 +71,10 @@ public:
                               *LTotManVinc = nullptr;
     controls::TCVCurrencyEdit *LblAssCdc = nullptr, *LblImpCdC = nullptr, *LblDispImpCdc = nullptr;
 
-signals:
-    // The commitment's totals were read again (the host re-checks what depends on them).
-    void commitmentTotalsChanged();
-
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    struct Page {
-        QWidget* page;
-        QString caption;
-        bool offered;
-    };
-    void retranslateUi();
-    void showOffered();
-    TCVStoredProc* proc() const;
     QList<controls::TCVCurrencyEdit*> chapterFigures() const;
 
     Host m_host;
-    TCVStoredProc* m_proc = nullptr;
-    QList<Page> m_pages;
 };
 
 } // namespace corvan::expenditure

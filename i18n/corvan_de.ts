@@ -305,6 +305,21 @@
     </message>
 </context>
 <context>
+    <name>RevenueSearch</name>
+    <message>
+        <source>Acc. Residuo</source>
+        <translation>Festst. Rückstand</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>residui al 31/12/</source>
+        <translation>Reste zum 31.12.</translation>
+    </message>
+</context>
+<context>
     <name>StampDuty</name>
     <message>
         <source>Nessun Bollo</source>
@@ -8054,10 +8069,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> von </translation>
     </message>
     <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
         <source>Stampa</source>
         <translation>Drucken</translation>
     </message>
@@ -8913,26 +8924,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
     <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    <message>
         <source>Inserimento Mandato</source>
         <translation>Eingabe Zahlungsanordnung</translation>
     </message>
@@ -9405,6 +9396,22 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Attenzione : Campi obbligatori non inseriti o errati</source>
         <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Anagrafica debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Entrata a calcolo</source>
+        <translation>Einnahme nach Berechnung</translation>
+    </message>
+    <message>
+        <source>- Imp. Accertamento</source>
+        <translation>- Betrag Feststellung</translation>
+    </message>
+    <message>
+        <source>- Da riscuotere :</source>
+        <translation>- Einzuheben :</translation>
     </message>
 </context>
 <context>
@@ -10044,10 +10051,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Totale destinato:</source>
         <translation>Summe zweckbestimmt:</translation>
     </message>
-    <message>
-        <source>Castelletto</source>
-        <translation>Übersicht</translation>
-    </message>
 </context>
 <context>
     <name>corvan::expenditure::TPlurYearsBox</name>
@@ -10161,6 +10164,13 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TBudgetPanel</name>
+    <message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
     </message>
 </context>
 <context>
@@ -11569,6 +11579,40 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::WizardButtons</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::form</name>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Prima Nota</source>
+        <translation>Buchungen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::PrintClass</name>
     <message>
         <source>Controllo Anno</source>
@@ -11791,335 +11835,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormNewAcc</name>
-    <message>
-        <source>Autocomposizione Accertamenti</source>
-        <translation>Assistent Feststellungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::DataSetHelpers</name>
-    <message>
-        <source>Impossibile scrivere il file %1 (%2)</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::FrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>Valore non numerico per %1</source>
-        <translation>Kein Zahlenwert für %1</translation>
-    </message>
-    <message>
-        <source>Importo non valido per %1</source>
-        <translation>Ungültiger Betrag für %1</translation>
-    </message>
-    <message>
-        <source>Data non valida per %1</source>
-        <translation>Ungültiges Datum für %1</translation>
-    </message>
-    <message>
-        <source>Valore incongruo</source>
-        <translation>Unstimmiger Wert</translation>
-    </message>
-    <message>
-        <source>Campo non ricercabile: %1</source>
-        <translation>Feld nicht durchsuchbar: %1</translation>
-    </message>
-    <message>
-        <source>Inserire il Nome del Filtro</source>
-        <translation>Den Namen des Filters eingeben</translation>
-    </message>
-    <message>
-        <source>Nome del Filtro</source>
-        <translation>Name des Filters</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::Permissions</name>
-    <message>
-        <source>Controllo Completo</source>
-        <translation>Vollzugriff</translation>
-    </message>
-    <message>
-        <source>Lettura</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancellazione</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Solo </source>
-        <translation>Nur </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormDlgToDo</name>
-    <message>
-        <source>Gestione Promemoria</source>
-        <translation>Erinnerungen verwalten</translation>
-    </message>
-    <message>
-        <source> Destinatario </source>
-        <translation> Empfänger </translation>
-    </message>
-    <message>
-        <source>MESSAGGIO DI SISTEMA</source>
-        <translation>SYSTEMNACHRICHT</translation>
-    </message>
-    <message>
-        <source>ESEGUITO</source>
-        <translation>ERLEDIGT</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormTable</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Abbandona</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
-        <source>C&amp;onferma</source>
-        <translation>&amp;Bestätigen</translation>
-    </message>
-    <message>
-        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
-        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>|&lt;</source>
-        <translation>|&lt;</translation>
-    </message>
-    <message>
-        <source>&lt;</source>
-        <translation>&lt;</translation>
-    </message>
-    <message>
-        <source>&gt;</source>
-        <translation>&gt;</translation>
-    </message>
-    <message>
-        <source>&gt;|</source>
-        <translation>&gt;|</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annullare l&apos;operazione in corso ?</source>
-        <translation>Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Visualizza</source>
-        <translation>&amp;Anzeigen</translation>
-    </message>
-    <message>
-        <source>Campi</source>
-        <translation>Felder</translation>
-    </message>
-    <message>
-        <source>F&amp;iltri</source>
-        <translation>F&amp;ilter</translation>
-    </message>
-    <message>
-        <source>Nuovo</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
-        <source>Salva</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Opzioni</source>
-        <translation>&amp;Optionen</translation>
-    </message>
-    <message>
-        <source>DataSet : </source>
-        <translation>DataSet : </translation>
-    </message>
-    <message>
-        <source> Componente Lookup : </source>
-        <translation> Lookup-Komponente : </translation>
-    </message>
-    <message>
-        <source>&amp;Salva Impostazioni</source>
-        <translation>Einstellungen &amp;speichern</translation>
-    </message>
-    <message>
-        <source>Filtri Salvati : </source>
-        <translation>Gespeicherte Filter : </translation>
-    </message>
-    <message>
-        <source>Impostazione dei criteri di ricerca</source>
-        <translation>Einstellung der Suchkriterien</translation>
-    </message>
-    <message>
-        <source> &amp;Campo su cui ricercare </source>
-        <translation> &amp;Suchfeld </translation>
-    </message>
-    <message>
-        <source> &amp;Valore da ricercare </source>
-        <translation> &amp;Gesuchter Wert </translation>
-    </message>
-    <message>
-        <source>Esegui ricerca</source>
-        <translation>Suche ausführen</translation>
-    </message>
-    <message>
-        <source>Applica</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Nuova Ricerca</source>
-        <translation>Neue Suche</translation>
-    </message>
-    <message>
-        <source> &amp;Tipo di ricerca  </source>
-        <translation> &amp;Suchart  </translation>
-    </message>
-    <message>
-        <source>Risultato della Ricerca</source>
-        <translation>Suchergebnis</translation>
-    </message>
-    <message>
-        <source>Risultati della ricerca</source>
-        <translation>Suchergebnisse</translation>
-    </message>
-    <message>
-        <source>Valore Esatto</source>
-        <translation>Genauer Wert</translation>
-    </message>
-    <message>
-        <source>Parte del campo</source>
-        <translation>Teil des Feldes</translation>
-    </message>
-    <message>
-        <source>Inizio del campo</source>
-        <translation>Feldanfang</translation>
-    </message>
-    <message>
-        <source>Aggiorna Dati</source>
-        <translation>Daten aktualisieren</translation>
-    </message>
-</context>
-<context>
     <name>corvan::revenue::TDMGestEntrata</name>
     <message>
         <source> di </source>
@@ -12242,29 +11957,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormDlgTipiRisc</name>
-    <message>
-        <source>Modifica Tipi di Riscossione</source>
-        <translation>Einhebungsarten ändern</translation>
-    </message>
-    <message>
-        <source>Tipi Riscossione</source>
-        <translation>Einhebungsarten</translation>
-    </message>
-    <message>
-        <source>Note Riscossione</source>
-        <translation>Einhebungsnotizen</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source>Cancella destinazione associata</source>
-        <translation>Zugeordnete Art löschen</translation>
-    </message>
-</context>
-<context>
     <name>corvan::revenue::TFormDlgRevSostitutiva</name>
     <message>
         <source>Reversale N°</source>
@@ -12368,751 +12060,26 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>RevenueSearch</name>
+    <name>corvan::revenue::TFormDlgTipiRisc</name>
     <message>
-        <source>Acc. Residuo</source>
-        <translation>Festst. Rückstand</translation>
+        <source>Modifica Tipi di Riscossione</source>
+        <translation>Einhebungsarten ändern</translation>
     </message>
     <message>
-        <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <source>Tipi Riscossione</source>
+        <translation>Einhebungsarten</translation>
     </message>
     <message>
-        <source>residui al 31/12/</source>
-        <translation>Reste zum 31.12.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::revenue::TPanelAccertamento</name>
-    <message>
-        <source> Dati dell&apos;accertamento </source>
-        <translation> Daten der Feststellung </translation>
-    </message>
-    <message>
-        <source> Dati dell&apos;accertamento reimputato dal n° </source>
-        <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
-    </message>
-    <message>
-        <source>AUTOMATICO</source>
-        <translation>AUTOMATISCH</translation>
-    </message>
-    <message>
-        <source>Acc. attuale</source>
-        <translation>Festst. aktuell</translation>
-    </message>
-    <message>
-        <source>Accertato</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Articolo</source>
-        <translation>Artikel</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>C.d.R.</source>
-        <translation>Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Centri</source>
-        <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Centri di costo Zorak</source>
-        <translation>Kostenstellen Zorak</translation>
-    </message>
-    <message>
-        <source>Centri di costo dell&apos;ente</source>
-        <translation>Kostenstellen der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Centro di Costo</source>
-        <translation>Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Cod. Debitore</source>
-        <translation>Schuldnercode</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio</source>
-        <translation>Haushaltsdaten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Destinato per </source>
-        <translation>Zweckgebunden für </translation>
-    </message>
-    <message>
-        <source>Disp. ad accertare</source>
-        <translation>Frei zur Feststellung</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos; accertamento</source>
-        <translation>Verfügbar Feststellung</translation>
-    </message>
-    <message>
-        <source>Disponibilità ad Accertare</source>
-        <translation>Frei zur Feststellung</translation>
-    </message>
-    <message>
-        <source>ENTRATA A CALCOLO</source>
-        <translation>BERECHNETE EINNAHME</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Iimporto destinato:</source>
-        <translation>Zweckgebundener Betrag:</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Imputazioni</source>
-        <translation>Zuordnungen</translation>
-    </message>
-    <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Nessuna imputazione presente </source>
-        <translation>Keine Zuweisung vorhanden </translation>
-    </message>
-    <message>
-        <source>Nessuna variazione presente</source>
-        <translation>Keine Änderung vorhanden</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
-        <source>Percentuale</source>
-        <translation>Prozentsatz</translation>
-    </message>
-    <message>
-        <source>Pluriennale</source>
-        <translation>Mehrjährig</translation>
-    </message>
-    <message>
-        <source>Residuo</source>
-        <translation>Rückstand</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Ricorrenza</source>
-        <translation>Wiederkehr</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Aktueller Ansatz</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Storna</source>
-        <translation>Stornieren</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Tot. Buoni Ec. Imputati</source>
-        <translation>Summe zugewiesene Ök.-Gutscheine</translation>
-    </message>
-    <message>
-        <source>Tot. Var. in aumento</source>
-        <translation>Summe Erhöhungen</translation>
-    </message>
-    <message>
-        <source>Tot. Var. in diminuzione</source>
-        <translation>Summe Minderungen</translation>
-    </message>
-    <message>
-        <source>Tot. già accertato</source>
-        <translation>Bereits festgestellt</translation>
-    </message>
-    <message>
-        <source>Tot. imputato</source>
-        <translation>Summe zugewiesen</translation>
-    </message>
-    <message>
-        <source>Tot. rev. da emettere</source>
-        <translation>Summe Einh. auszustellen</translation>
-    </message>
-    <message>
-        <source>Tot. reversali emesse</source>
-        <translation>Summe ausgestellte Einh.</translation>
-    </message>
-    <message>
-        <source>Totale Accertato</source>
-        <translation>Summe festgestellt</translation>
-    </message>
-    <message>
-        <source>Totale Assestato</source>
-        <translation>Summe berichtigt</translation>
-    </message>
-    <message>
-        <source>Totale destinato su capitolo</source>
-        <translation>Summe zweckbestimmt auf Kapitel</translation>
-    </message>
-    <message>
-        <source>Totali su destinazioni d&apos;uso</source>
-        <translation>Summen der Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Totali sul Capitolo di P.E.G.</source>
-        <translation>Summen des Kapitels des PEG</translation>
-    </message>
-    <message>
-        <source>Totali sull&apos; accertamento corrente</source>
-        <translation>Summen der aktuellen Feststellung</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Variazione</source>
-        <translation>Änderung</translation>
-    </message>
-    <message>
-        <source>Variazione su Competenza - </source>
-        <translation>Änderung auf Kompetenz - </translation>
-    </message>
-    <message>
-        <source>Variazione su Residuo - </source>
-        <translation>Änderung auf Rückstand - </translation>
-    </message>
-    <message>
-        <source>Variazioni</source>
-        <translation>Änderungen</translation>
-    </message>
-    <message>
-        <source>Voce Econ.</source>
-        <translation>Wirtsch. Posten</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.</source>
-        <translation>Code Fin.-Plan</translation>
-    </message>
-    <message>
-        <source>su accertamenti</source>
-        <translation>auf Feststellungen</translation>
-    </message>
-    <message>
-        <source>su impegni</source>
-        <translation>auf Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>su mandati</source>
-        <translation>auf Anweisungen</translation>
-    </message>
-    <message>
-        <source>su reversali</source>
-        <translation>auf Einnahmeanordnungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::revenue::TPanelReversale</name>
-    <message>
-        <source> Dati della reversale </source>
-        <translation> Daten des Einhebungsauftrags </translation>
-    </message>
-    <message>
-        <source>Articolo</source>
-        <translation>Artikel</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Bollo</source>
-        <translation>Stempel</translation>
-    </message>
-    <message>
-        <source>C.d.R.</source>
-        <translation>Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Cod. Debitore</source>
-        <translation>Schuldnercode</translation>
-    </message>
-    <message>
-        <source>Cod. Gest.</source>
-        <translation>Verw.-Code</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>Cod. Spese</source>
-        <translation>Spesencode</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Conto di Tesoreria :</source>
-        <translation>Schatzamtskonto :</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Data Ann.</source>
-        <translation>Annull.-Datum</translation>
-    </message>
-    <message>
-        <source>Data Distinta</source>
-        <translation>Datum Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Data Stampa</source>
-        <translation>Druckdatum</translation>
-    </message>
-    <message>
-        <source>Dati Aggiuntivi</source>
-        <translation>Zusätzliche Daten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio</source>
-        <translation>Haushaltsdaten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Destinazione</source>
-        <translation>Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Destinazione Vincolata</source>
-        <translation>Gebundene Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Disponibilita&apos; reversale</source>
-        <translation>Verfügbar Einhebungsauftrag</translation>
-    </message>
-    <message>
-        <source>Elenco Reversali Sostitutive</source>
-        <translation>Liste der Ersatz-Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Gestione Reversale Sostitutiva</source>
-        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Importo destinato:</source>
-        <translation>Zweckgebundener Betrag:</translation>
-    </message>
-    <message>
-        <source>Imputazioni</source>
-        <translation>Zuordnungen</translation>
-    </message>
-    <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Mandato Collegato</source>
-        <translation>Verbundene Anweisung</translation>
-    </message>
-    <message>
-        <source>Mandato da Reversale</source>
-        <translation>Anweisung aus Einhebungsauftrag</translation>
-    </message>
-    <message>
-        <source>Mandato da Ritenuta</source>
-        <translation>Anweisung aus Einbehalt</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica destinazione vincolata sulla reversale</source>
-        <translation>Gebundene Zweckbestimmung des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Modifica importo destinato e destinazione sulla reversale</source>
-        <translation>Zweckgebundenen Betrag und Zweckbestimmung des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Motivazione</source>
-        <translation>Begründung</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Nessuna imputazione presente </source>
-        <translation>Keine Zuweisung vorhanden </translation>
-    </message>
-    <message>
-        <source>Nessuno storno presente</source>
-        <translation>Kein Storno vorhanden</translation>
+        <source>Note Riscossione</source>
+        <translation>Einhebungsnotizen</translation>
     </message>
     <message>
         <source>Note</source>
         <translation>Notizen</translation>
     </message>
     <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>N° Distinta</source>
-        <translation>Liste Nr.</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
-        <source>Quietanze</source>
-        <translation>Quittungen</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Rev. attuale</source>
-        <translation>Einh. aktuell</translation>
-    </message>
-    <message>
-        <source>Reversale </source>
-        <translation>Einhebungsauftrag </translation>
-    </message>
-    <message>
-        <source>Reversale ANNULLATA</source>
-        <translation>Einhebungsauftrag ANNULLIERT</translation>
-    </message>
-    <message>
-        <source>Reversale a copertura  :</source>
-        <translation>Einhebungsauftrag zur Deckung  :</translation>
-    </message>
-    <message>
-        <source>Reversale da mandato di ritenuta </source>
-        <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
-    </message>
-    <message>
-        <source>Ricorrenza</source>
-        <translation>Wiederkehr</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Sostitutiva</source>
-        <translation>Ersatz</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Aktueller Ansatz</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Storni</source>
-        <translation>Stornos</translation>
-    </message>
-    <message>
-        <source>Storno su Competenza</source>
-        <translation>Storno auf Kompetenz</translation>
-    </message>
-    <message>
-        <source>Storno su Residuo</source>
-        <translation>Storno auf Rückstand</translation>
-    </message>
-    <message>
-        <source>Tipi di Riscossione:</source>
-        <translation>Einhebungsarten:</translation>
-    </message>
-    <message>
-        <source>Tipo Imputazione</source>
-        <translation>Zuweisungsart</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Tot. acc. da emettere</source>
-        <translation>Summe Festst. auszustellen</translation>
-    </message>
-    <message>
-        <source>Tot. accertato emesso</source>
-        <translation>Summe Festst. ausgestellt</translation>
-    </message>
-    <message>
-        <source>Tot. già reversato</source>
-        <translation>Summe bereits eingehoben</translation>
-    </message>
-    <message>
-        <source>Tot. imputato</source>
-        <translation>Summe zugewiesen</translation>
-    </message>
-    <message>
-        <source>Tot. stornato</source>
-        <translation>Summe storniert</translation>
-    </message>
-    <message>
-        <source>Totale destinato su capitolo</source>
-        <translation>Summe zweckbestimmt auf Kapitel</translation>
-    </message>
-    <message>
-        <source>Totali su destinazioni d&apos;uso</source>
-        <translation>Summen der Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Totali sul Capitolo di P.E.G.</source>
-        <translation>Summen des Kapitels des PEG</translation>
-    </message>
-    <message>
-        <source>Totali sulla reversale corrente</source>
-        <translation>Summen des aktuellen Einhebungsauftrags</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Voce Econ.</source>
-        <translation>Wirtsch. Posten</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.:</source>
-        <translation>Code Fin.-Plan:</translation>
-    </message>
-    <message>
-        <source>sostitutiva della Rev. n° </source>
-        <translation>ersetzt Einh. Nr. </translation>
-    </message>
-    <message>
-        <source>su accertamenti</source>
-        <translation>auf Feststellungen</translation>
-    </message>
-    <message>
-        <source>su impegni</source>
-        <translation>auf Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>su mandati</source>
-        <translation>auf Anweisungen</translation>
-    </message>
-    <message>
-        <source>su reversali</source>
-        <translation>auf Einnahmeanordnungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::form</name>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Prima Nota</source>
-        <translation>Buchungen</translation>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Art löschen</translation>
     </message>
 </context>
 <context>
@@ -13623,10 +12590,1304 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TFormNewAcc</name>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per l&apos;accertamento : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Eingabe der Feststellung : Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Tipologia Accertamento </source>
+        <translation> Art der Feststellung </translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertamento con generazione reversale</source>
+        <translation>Feststellung mit Erstellung der Einhebungsanordnung</translation>
+    </message>
+    <message>
+        <source>Accertamento prenotato</source>
+        <translation>Vorgemerkte Feststellung</translation>
+    </message>
+    <message>
+        <source>Accertamento su residuo</source>
+        <translation>Feststellung auf Rückstand</translation>
+    </message>
+    <message>
+        <source> Testata Accertamento </source>
+        <translation> Kopfdaten Feststellung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale accertamento</source>
+        <translation>Anfangsbetrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckbestimmter Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Generazione reversali</source>
+        <translation>Erstellung Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Accertamenti Passo - </source>
+        <translation>Assistent Feststellungen Schritt - </translation>
+    </message>
+    <message>
+        <source>Opzione disponibile solo per esercizi per i quali è stato chiuso il consuntivo</source>
+        <translation>Option nur für Haushaltsjahre verfügbar, deren Abschlussrechnung genehmigt ist</translation>
+    </message>
+    <message>
+        <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
+        <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
+    </message>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormNewRev</name>
     <message>
         <source>Autocomposizione Reversali</source>
         <translation>Assistent Einhebungsaufträge</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelAccertamento</name>
+    <message>
+        <source> Dati dell&apos;accertamento </source>
+        <translation> Daten der Feststellung </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accertamento reimputato dal n° </source>
+        <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Acc. attuale</source>
+        <translation>Festst. aktuell</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Centri di costo Zorak</source>
+        <translation>Kostenstellen Zorak</translation>
+    </message>
+    <message>
+        <source>Centri di costo dell&apos;ente</source>
+        <translation>Kostenstellen der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinato per </source>
+        <translation>Zweckgebunden für </translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbar Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>ENTRATA A CALCOLO</source>
+        <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Iimporto destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuna variazione presente</source>
+        <translation>Keine Änderung vorhanden</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storna</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. Buoni Ec. Imputati</source>
+        <translation>Summe zugewiesene Ök.-Gutscheine</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in aumento</source>
+        <translation>Summe Erhöhungen</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in diminuzione</source>
+        <translation>Summe Minderungen</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. rev. da emettere</source>
+        <translation>Summe Einh. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Variazione su Competenza - </source>
+        <translation>Änderung auf Kompetenz - </translation>
+    </message>
+    <message>
+        <source>Variazione su Residuo - </source>
+        <translation>Änderung auf Rückstand - </translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelCastellettoAcc</name>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Disp. ad acc. sul Capitolo</source>
+        <translation>Verfügbar zur Feststellung auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Imp. iniziale dell&apos; accertamento</source>
+        <translation>Anfangsbetrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. buoni economali imputati</source>
+        <translation>Summe angelastete Ökonomatsgutscheine</translation>
+    </message>
+    <message>
+        <source>Totale dest. su accertamenti</source>
+        <translation>Summe zweckbestimmt auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su reversali</source>
+        <translation>Summe zweckbestimmt auf Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su impegni</source>
+        <translation>Summe zweckbestimmt auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su mandati</source>
+        <translation>Summe zweckbestimmt auf Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Verfügbar zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelReversale</name>
+    <message>
+        <source> Dati della reversale </source>
+        <translation> Daten des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Cod. Spese</source>
+        <translation>Spesencode</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria :</source>
+        <translation>Schatzamtskonto :</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Dati Aggiuntivi</source>
+        <translation>Zusätzliche Daten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Destinazione Vincolata</source>
+        <translation>Gebundene Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; reversale</source>
+        <translation>Verfügbar Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Sostitutive</source>
+        <translation>Liste der Ersatz-Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sostitutiva</source>
+        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Mandato Collegato</source>
+        <translation>Verbundene Anweisung</translation>
+    </message>
+    <message>
+        <source>Mandato da Reversale</source>
+        <translation>Anweisung aus Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Mandato da Ritenuta</source>
+        <translation>Anweisung aus Einbehalt</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica destinazione vincolata sulla reversale</source>
+        <translation>Gebundene Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Modifica importo destinato e destinazione sulla reversale</source>
+        <translation>Zweckgebundenen Betrag und Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Motivazione</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuno storno presente</source>
+        <translation>Kein Storno vorhanden</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Quietanze</source>
+        <translation>Quittungen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Rev. attuale</source>
+        <translation>Einh. aktuell</translation>
+    </message>
+    <message>
+        <source>Reversale </source>
+        <translation>Einhebungsauftrag </translation>
+    </message>
+    <message>
+        <source>Reversale ANNULLATA</source>
+        <translation>Einhebungsauftrag ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>Reversale a copertura  :</source>
+        <translation>Einhebungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Reversale da mandato di ritenuta </source>
+        <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Sostitutiva</source>
+        <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storni</source>
+        <translation>Stornos</translation>
+    </message>
+    <message>
+        <source>Storno su Competenza</source>
+        <translation>Storno auf Kompetenz</translation>
+    </message>
+    <message>
+        <source>Storno su Residuo</source>
+        <translation>Storno auf Rückstand</translation>
+    </message>
+    <message>
+        <source>Tipi di Riscossione:</source>
+        <translation>Einhebungsarten:</translation>
+    </message>
+    <message>
+        <source>Tipo Imputazione</source>
+        <translation>Zuweisungsart</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. acc. da emettere</source>
+        <translation>Summe Festst. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. accertato emesso</source>
+        <translation>Summe Festst. ausgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già reversato</source>
+        <translation>Summe bereits eingehoben</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. stornato</source>
+        <translation>Summe storniert</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sulla reversale corrente</source>
+        <translation>Summen des aktuellen Einhebungsauftrags</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>sostitutiva della Rev. n° </source>
+        <translation>ersetzt Einh. Nr. </translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::DataSetHelpers</name>
+    <message>
+        <source>Impossibile scrivere il file %1 (%2)</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::FrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>Valore non numerico per %1</source>
+        <translation>Kein Zahlenwert für %1</translation>
+    </message>
+    <message>
+        <source>Importo non valido per %1</source>
+        <translation>Ungültiger Betrag für %1</translation>
+    </message>
+    <message>
+        <source>Data non valida per %1</source>
+        <translation>Ungültiges Datum für %1</translation>
+    </message>
+    <message>
+        <source>Valore incongruo</source>
+        <translation>Unstimmiger Wert</translation>
+    </message>
+    <message>
+        <source>Campo non ricercabile: %1</source>
+        <translation>Feld nicht durchsuchbar: %1</translation>
+    </message>
+    <message>
+        <source>Inserire il Nome del Filtro</source>
+        <translation>Den Namen des Filters eingeben</translation>
+    </message>
+    <message>
+        <source>Nome del Filtro</source>
+        <translation>Name des Filters</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::Permissions</name>
+    <message>
+        <source>Controllo Completo</source>
+        <translation>Vollzugriff</translation>
+    </message>
+    <message>
+        <source>Lettura</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancellazione</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Solo </source>
+        <translation>Nur </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormDlgToDo</name>
+    <message>
+        <source>Gestione Promemoria</source>
+        <translation>Erinnerungen verwalten</translation>
+    </message>
+    <message>
+        <source> Destinatario </source>
+        <translation> Empfänger </translation>
+    </message>
+    <message>
+        <source>MESSAGGIO DI SISTEMA</source>
+        <translation>SYSTEMNACHRICHT</translation>
+    </message>
+    <message>
+        <source>ESEGUITO</source>
+        <translation>ERLEDIGT</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormTable</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>Campi</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>F&amp;iltri</source>
+        <translation>F&amp;ilter</translation>
+    </message>
+    <message>
+        <source>Nuovo</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Opzioni</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>DataSet : </source>
+        <translation>DataSet : </translation>
+    </message>
+    <message>
+        <source> Componente Lookup : </source>
+        <translation> Lookup-Komponente : </translation>
+    </message>
+    <message>
+        <source>&amp;Salva Impostazioni</source>
+        <translation>Einstellungen &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Filtri Salvati : </source>
+        <translation>Gespeicherte Filter : </translation>
+    </message>
+    <message>
+        <source>Impostazione dei criteri di ricerca</source>
+        <translation>Einstellung der Suchkriterien</translation>
+    </message>
+    <message>
+        <source> &amp;Campo su cui ricercare </source>
+        <translation> &amp;Suchfeld </translation>
+    </message>
+    <message>
+        <source> &amp;Valore da ricercare </source>
+        <translation> &amp;Gesuchter Wert </translation>
+    </message>
+    <message>
+        <source>Esegui ricerca</source>
+        <translation>Suche ausführen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> &amp;Tipo di ricerca  </source>
+        <translation> &amp;Suchart  </translation>
+    </message>
+    <message>
+        <source>Risultato della Ricerca</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Risultati della ricerca</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Valore Esatto</source>
+        <translation>Genauer Wert</translation>
+    </message>
+    <message>
+        <source>Parte del campo</source>
+        <translation>Teil des Feldes</translation>
+    </message>
+    <message>
+        <source>Inizio del campo</source>
+        <translation>Feldanfang</translation>
+    </message>
+    <message>
+        <source>Aggiorna Dati</source>
+        <translation>Daten aktualisieren</translation>
     </message>
 </context>
 </TS>

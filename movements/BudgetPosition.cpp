@@ -1,6 +1,8 @@
 #include "movements/BudgetPosition.h"
 
 #include "core/controls/CVCurrencyEdit.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 
 namespace corvan::movements {
@@ -88,6 +90,57 @@ std::optional<QStringList> CallCommitmentTotals(TCVStoredProc* proc, const QStri
     if (!CallStoredFunction(proc, L("pkGestSpeseImp"), L("fnCfImpegniTot"), args))
         return std::nullopt;
     return args.mid(1, 6);
+}
+
+std::optional<QStringList> CallDestinationTotals(TCVStoredProc* proc, const QString& package, const QString& function,
+                                                 const QString& idDestUso)
+{
+    if (!proc || idDestUso.trimmed().isEmpty())
+        return std::nullopt;
+    QStringList args{idDestUso.trimmed()};
+    AddOutputs(args, 5);
+    if (!CallStoredFunction(proc, package, function, args))
+        return std::nullopt;
+    return args.mid(1, 5);
+}
+
+std::optional<QStringList> CallChapterDestinedTotals(TCVStoredProc* proc, TCVOraSession* session, const QString& idCapitoloE,
+                                                     int* destinations)
+{
+    if (destinations)
+        *destinations = 0;
+    const QString chapter = idCapitoloE.trimmed();
+    if (!session || chapter.isEmpty())
+        return std::nullopt;
+    QStringList uses;
+    TCVOraQuery q(session, L("SELECT IDDESTUSO FROM VWFRMCFDESTUSO WHERE IDCAPITOLOE = :IDCAPITOLO ORDER BY IDDESTUSO"));
+    q.paramByName(L("IDCAPITOLO")).setValue(chapter.toLongLong());
+    q.open();
+    for (q.first(); q.active() && !q.eof(); q.next())
+        uses << q.fieldByName(L("IDDESTUSO"))->asString();
+    if (destinations)
+        *destinations = int(uses.size());
+    if (uses.isEmpty())
+        return std::nullopt;
+    // chapter, assessments, collection orders, commitments, payment orders
+    constexpr bool perUse[] = {true, false, false, true, true};
+    qint64 sums[5] = {0, 0, 0, 0, 0};
+    for (int u = 0; u < uses.size(); ++u) {
+        const std::optional<QStringList> t = CallDestinationTotals(proc, L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), uses.at(u));
+        if (!t)
+            return std::nullopt;
+        for (int i = 0; i < 5; ++i) {
+            const std::optional<Amount> a = Value(t->value(i));
+            if (!a)
+                return std::nullopt;
+            if (perUse[i] || u == 0)
+                sums[i] += a->cents();
+        }
+    }
+    QStringList out;
+    for (qint64 cents : sums)
+        out << Amount::fromCents(cents).toWireText();
+    return out;
 }
 
 void ShowWireAmount(controls::TCVCurrencyEdit* edit, const QString& wire)

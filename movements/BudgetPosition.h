@@ -1,7 +1,7 @@
 #pragma once
 // The calls behind every budget panel of the movement forms: the position of a chapter (its
 // classification, appropriation, variations and what the movements of a kind already hold), its
-// harmonised classification, and the totals of a commitment. Each returns what the server gave,
+// harmonised classification, the totals of a commitment and what is destined to uses. Each returns what the server gave,
 // or nothing when the call failed (its diagnostics have been shown); the two sums of a chapter
 // are worked here, in cents.
 
@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace corvan {
+class TCVOraSession;
 class TCVStoredProc;
 namespace controls {
 class TCVCurrencyEdit;
@@ -44,6 +45,17 @@ std::optional<HarmonisedPosition> CallHarmonisedPosition(TCVStoredProc* proc, co
 // pkGestSpeseImp.fnCfImpegniTot: imputed, petty-cash vouchers, variations, availability, payment
 // orders issued and to issue, as wire texts.
 std::optional<QStringList> CallCommitmentTotals(TCVStoredProc* proc, const QString& idImp);
+
+// package.function(destination of use, five outputs): what is destined on the chapter, on the
+// assessments, on the collection orders, on the commitments and on the payment orders, as wire texts.
+std::optional<QStringList> CallDestinationTotals(TCVStoredProc* proc, const QString& package, const QString& function,
+                                                 const QString& idDestUso);
+// The same five figures of a revenue chapter over all its destinations of use: what the chapter, the
+// commitments and the payment orders hold is summed over them, what the chapter's assessments and
+// their collection orders hold is the chapter's and counted once. Nothing when the chapter has no
+// destination or a call failed; `destinations` receives how many the chapter has.
+std::optional<QStringList> CallChapterDestinedTotals(TCVStoredProc* proc, TCVOraSession* session, const QString& idCapitoloE,
+                                                     int* destinations = nullptr);
 
 // A wire amount into a currency edit; empty counts 0, a text that is no number leaves it as it was.
 void ShowWireAmount(controls::TCVCurrencyEdit* edit, const QString& wire);

@@ -1,14 +1,56 @@
 #pragma once
-// TFormNewAcc: the guided insertion ("Autocomposizione") of an assessment.
+// TFormNewAcc: the guided insertion ("Autocomposizione") of an assessment. In mode 0 it leads through
+// the kind of assessment, its header (created by a stored call when the header page is left) and its
+// detail rows, one per debtor, with the budget panel beside header and details. It writes through
+// stored calls only, locks the assessment it made while the details are edited, and deletes it again
+// when the user goes back over the header or cancels. The generation of collection orders (the page
+// after the details, and mode 1) is not offered yet: a kind that would generate ends after the details.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace corvan {
+class TCVOraQuery;
+class TCVStoredProc;
+class TDataSource;
+namespace budget {
+class TFramCapArt;
+}
+namespace controls {
+class TCVCurrencyEdit;
+class TCVDBDateTime;
+class TCVDBLookupCombo;
+class TCVEdit;
+class TCVMemo;
+class TCVRadioGroup;
+}
+namespace expenditure {
+class TFrameDettImp;
+}
+namespace forms {
+class TFrmFramLang;
+}
+}
 
 namespace corvan::revenue {
+
+class TPanelCastellettoAcc;
 
 class TFormNewAcc : public QDialog {
     Q_OBJECT
 public:
+    // Pages of WizardPages, in order.
+    enum Page { PageKind = 0, PageHeader = 1, PageDetails = 2, PageGeneration = 3 };
+    // Kinds of RGTipoAcc.
+    enum Kind { KindAccertamento = 0, KindConReversale = 1, KindPrenotato = 2, KindResiduo = 3 };
+
     explicit TFormNewAcc(QWidget* parent = nullptr);
     ~TFormNewAcc() override;
 
@@ -16,6 +58,122 @@ public:
     // the assessment of the run. `IdRev`: out, the collection order confirmed in mode 1. Returns
     // 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
     static int ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic);
+    // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
+    using Driver = std::function<int(TFormNewAcc&)>;
+    static Driver SetDriver(Driver driver);
+
+    // The opening before the show (mode 0: the kind page).
+    void Setup(int mode, bool cyclic);
+    // The show handler.
+    void FormShow();
+
+    // --- state of the run
+    int Mode() const { return m_mode; }
+    bool Cyclic() const { return m_cyclic; }
+    bool ResidueYear() const { return m_residueYear; }
+    int Kind() const;
+    const QString& IdAcc() const { return m_idAcc; }
+    const QString& LockStamp() const { return m_lockStamp; }
+    bool Locked() const { return m_locked; }
+    const QList<int>& History() const { return m_history; }
+    bool BackFlag() const { return m_back; }
+    const QString& DetailMode() const;
+    int CurrentPage() const;
+    // The page that ends the run of the kind.
+    int LastPage() const;
+    bool PageValid(int page) const;
+
+    // --- navigation and buttons
+    void UpdateButtons();
+    void PageChange();
+    void BtnNextClick();
+    void BtnPriorClick();
+    void BtnAnnullaClick();
+    void BtnFineClick();
+    void RGTipoAccChange();
+
+    // --- the header page
+    void LKAttoAccClick();
+    void EdtIdAttoChange();
+    void FramCapArtIdCapitoloChange();
+    // fnCfAccertamentiMax: the number proposed for the year (and the warning on another date).
+    bool ProposeNumber();
+
+    // --- controls (object names as the layout names them)
+    QStackedWidget* WizardPages = nullptr;
+    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr;
+    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
+    // TS1
+    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVRadioGroup* RGTipoAcc = nullptr;
+    // TS2
+    QGroupBox* GBTestata = nullptr;
+    QLabel *LEserAcc = nullptr, *LNumAcc = nullptr, *LDataAcc = nullptr, *LKAttoAcc = nullptr, *LOggettoAcc = nullptr, *LImpAcc = nullptr,
+           *LblImpDest = nullptr, *LCodGestAcc = nullptr;
+    controls::TCVEdit *EdtEserAcc = nullptr, *EdtNumAcc = nullptr, *EdtIdAtto = nullptr, *EdtCodGestAcc = nullptr;
+    controls::TCVDBDateTime* EdtDataAcc = nullptr;
+    controls::TCVMemo *EdtAttoAcc = nullptr, *MOggettoAcc = nullptr;
+    controls::TCVCurrencyEdit *EdtImpAcc = nullptr, *EdtImpDest = nullptr;
+    controls::TCVDBLookupCombo* EdtDesCodGestAcc = nullptr;
+    budget::TFramCapArt* FramCapArt = nullptr;
+    // the budget panel, on TS2 and on P3 of TS3
+    TPanelCastellettoAcc* PCastelletto = nullptr;
+    // TS3
+    QWidget* P3 = nullptr;
+    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
+    // TS4: the generation of collection orders, when it is offered
+    QLabel* LblGenerazione = nullptr;
+
+    // --- data sets of the form: the management codes of the chapter, the assessment made and its details
+    TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
+    TDataSource *DSCodGestCap = nullptr, *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
+
+    // Closing runs the clean-up of the run once, whatever closed the form.
+    void done(int result) override;
+
+protected:
+    void reject() override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildKindPage();
+    QWidget* buildHeaderPage();
+    QWidget* buildDetailPage();
+    void connectControls();
+    void retranslateUi();
+    void setCaption();
+    TCVStoredProc* proc() const;
+    void goTo(int page);
+    void goForward(int page);
+    void initHeader();
+    void placePanel(bool onDetails);
+    void refreshChapterFigures();
+    bool chapterHasDestinations() const;
+    QString workingYear() const;
+    bool insertHeader();
+    bool lockAssessment();
+    bool releaseAssessment();
+    bool deleteAssessment();
+    void showAssessment();
+    void closeRun(int result);
+
+    int m_mode = 0;
+    bool m_cyclic = false;
+    bool m_residueYear = false;
+    QString m_idAcc, m_idRev;
+    QString m_lockStamp;
+    bool m_locked = false;
+    QList<int> m_history;
+    bool m_back = false;
+    QString m_idCapitolo;
+    bool m_syncing = false;
+    bool m_kindGuard = false;
+    bool m_listFiltered = false;
+    bool m_shown = false;
+    bool m_closed = false;
 };
 
 } // namespace corvan::revenue
