@@ -4,6 +4,9 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/base/Formats.h"
+
+#include <QLabel>
 
 namespace corvan::movements {
 
@@ -141,6 +144,13 @@ std::optional<QStringList> CallChapterDestinedTotals(TCVStoredProc* proc, TCVOra
     for (qint64 cents : sums)
         out << Amount::fromCents(cents).toWireText();
     return out;
+}
+
+void ShowChapterDestinedTotals(TCVStoredProc* proc, TCVOraSession* session, const QString& idCapitoloE, const QList<QLabel*>& labels)
+{
+    const std::optional<QStringList> totals = idCapitoloE.trimmed().isEmpty() ? std::nullopt : CallChapterDestinedTotals(proc, session, idCapitoloE);
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(totals ? FormatCurrency(Value(totals->value(i)).value_or(Amount())) : QString());
 }
 
 void ShowWireAmount(controls::TCVCurrencyEdit* edit, const QString& wire)

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+class QLabel;
+
 namespace corvan {
 class TCVOraSession;
 class TCVStoredProc;
@@ -56,6 +58,10 @@ std::optional<QStringList> CallDestinationTotals(TCVStoredProc* proc, const QStr
 // destination or a call failed; `destinations` receives how many the chapter has.
 std::optional<QStringList> CallChapterDestinedTotals(TCVStoredProc* proc, TCVOraSession* session, const QString& idCapitoloE,
                                                      int* destinations = nullptr);
+
+// A revenue chapter's destined totals (CallChapterDestinedTotals) into their five labels, in the
+// call's order; emptied when the chapter has none.
+void ShowChapterDestinedTotals(TCVStoredProc* proc, TCVOraSession* session, const QString& idCapitoloE, const QList<QLabel*>& labels);
 
 // A wire amount into a currency edit; empty counts 0, a text that is no number leaves it as it was.
 void ShowWireAmount(controls::TCVCurrencyEdit* edit, const QString& wire);

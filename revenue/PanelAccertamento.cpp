@@ -436,16 +436,8 @@ void TPanelAccertamento::ShowChapterAndTotals()
                 EdtDisAcc->SetAmount(*d);
             const QString cap = Field(head, "CAP").trimmed();
             LblDesCapAcc->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + EdtDesArtAcc->text());
-            // the destinations' totals are kept per destination of use of the chapter
-            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
-            QStringList a{destination};
-            for (int i = 0; i < 5; ++i)
-                a << L("?");
-            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
-                const QList<QLabel*> out{LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc};
-                for (int i = 0; i < out.size(); ++i)
-                    out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
-            }
+            // summed over the chapter's destinations of use
+            movements::ShowChapterDestinedTotals(proc(), head->session(), chapter, {LTotCapVinc, LTotAccVinc, LTotRevVinc, LTotImpVinc, LTotManVinc});
         }
         if (const auto h = movements::CallHarmonisedPosition(proc(), chapter, true)) {
             const QList<QLabel*> labels{lUEB118A, lTit118A, lTipologA, lCategA, lCodPFinA, lDesPFinA, lEntrNoRicorA};

@@ -510,16 +510,8 @@ void TPanelReversale::ShowChapterAndTotals()
                 description = table::ShownText(g->CfCapitoliPeg->fieldByName(L("DESANAGRCAP")));
             const QString cap = Field(head, "CAP").trimmed();
             LblDesCapRev->setText(cap.isEmpty() ? QString() : cap + L("/") + Field(head, "ART").trimmed() + L(" - ") + description);
-            // the destinations' totals are kept per destination of use of the chapter
-            const QString destination = movements::ChapterDestinationOfUse(head->session(), chapter);
-            QStringList a{destination};
-            for (int i = 0; i < 5; ++i)
-                a << L("?");
-            if (!destination.isEmpty() && CallStoredFunction(proc(), L("PkGestEntrateAcc"), L("fnCFAccertamentiTotVinc"), a)) {
-                const QList<QLabel*> out{LTotCapVincRev, LTotAccVincRev, LTotRevVincRev, LTotImpVincRev, LTotManVincRev};
-                for (int i = 0; i < out.size(); ++i)
-                    out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
-            }
+            // summed over the chapter's destinations of use
+            movements::ShowChapterDestinedTotals(proc(), head->session(), chapter, {LTotCapVincRev, LTotAccVincRev, LTotRevVincRev, LTotImpVincRev, LTotManVincRev});
         }
     }
     const QString id = Field(head, "IDREV").trimmed();

@@ -259,6 +259,26 @@ TEST_F(RevenuePanels, LongTextsDoNotWidenThePage)
     EXPECT_GE(a->DbTreeDebAcc->columnWidth(0), a->DbTreeDebAcc->fontMetrics().horizontalAdvance(node->text(0)));
 }
 
+// A chapter whose revenue goes to two destinations of use shows the destined totals of both on
+// the assessment and on the order: 400,00 + 100,00 on the chapter, the assessment's 250,00 once.
+TEST_F(RevenuePanels, DestinedTotalsOverEveryDestinationOfTheChapter)
+{
+    const qint64 dest = value(S("SELECT MIN(IDDEST) FROM CFDESTINAZIONI")).toLongLong();
+    for (const auto& [id, cents] : {std::pair<qint64, qint64>{7711, 40000}, {7712, 10000}})
+        insert(S("CFDESTUSO"), {{S("IDDESTUSO"), id}, {S("IDCAPITOLOE"), chapterE.toLongLong()}, {S("IDCAPITOLOS"), chapterS.toLongLong()},
+                                {S("IDDEST"), dest}, {S("IMPDEST"), cents}});
+    const QString others = value(S("SELECT COALESCE(SUM(IMPDEST), 0) FROM CFDESTUSO WHERE IDCAPITOLOE = ? AND IDDESTUSO NOT IN (7711, 7712)"),
+                                 {chapterE.toLongLong()});
+    const QString assessed = value(S("SELECT COALESCE(SUM(IMPDEST), 0) FROM CFACCERTAMENTI WHERE IDCAPITOLO = ? AND DTAANN IS NULL"),
+                                   {chapterE.toLongLong()});
+    const QString onChapter = FormatCurrency(Amount::fromCents(50000 + others.toLongLong()));
+    TPanelAccertamento* a = showAssessment(401);
+    EXPECT_EQ(a->LTotCapVinc->text(), onChapter);
+    EXPECT_EQ(a->LTotAccVinc->text(), FormatCurrency(Amount::fromCents(assessed.toLongLong())));
+    TPanelReversale* r = showOrder(503);
+    EXPECT_EQ(r->LTotCapVincRev->text(), onChapter);
+}
+
 // The figures the server gives for the assessment and for an order go to their labels: three
 // orders not cancelled of 100,00 each are issued, the rest of the detail (1000,00 and 50,00 of
 // increase) is still to issue; the order holds its one detail.
