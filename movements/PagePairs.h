@@ -76,6 +76,8 @@ public:
         if (caption)
             m_grid->addWidget(TrCaption(new QLabel(m_parent), caption, m_tr), row, col);
         m_grid->addWidget(w, row, col + 1);
+        // the values share the width, so that a memo beside a short edit has room to read
+        m_grid->setColumnStretch(col + 1, 1);
         return w;
     }
     QLabel* label(const char* name, const char* caption)

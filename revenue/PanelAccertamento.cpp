@@ -268,6 +268,9 @@ void TPanelAccertamento::build()
     }
     lower->addWidget(DbTreeDebAcc);
     lower->addWidget(PCDettagliAcc);
+    // the debtors' names have room beside the detail pages
+    lower->setStretchFactor(0, 2);
+    lower->setStretchFactor(1, 3);
     v->addWidget(lower, 1);
 
     for (QLabel* c : {LbldestLkpAcc, LblCodGestAcc})

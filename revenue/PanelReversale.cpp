@@ -300,6 +300,9 @@ void TPanelReversale::build()
     }
     lower->addWidget(DBTreeDebRev);
     lower->addWidget(PCDettagliRev);
+    // the debtors' names have room beside the detail pages
+    lower->setStretchFactor(0, 2);
+    lower->setStretchFactor(1, 3);
     v->addWidget(lower, 1);
 
     for (QLabel* c : {LbldestLkpRev, LblCodGestRev, LblCodPFinR, LblCopertura, LblContoTesor, LblTipiRisc})

@@ -48,7 +48,7 @@ void Rows(DemoContext& d)
     while (q.next() && chapters.size() < 2)
         chapters << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
     QList<qint64> debtors;
-    QSqlQuery dq = sql.query(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB ORDER BY IDCREDDEB DESC"));
+    QSqlQuery dq = sql.query(S("SELECT IDCREDDEB FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('D', 'E') ORDER BY IDCREDDEB DESC"));
     while (dq.next() && debtors.size() < 2)
         debtors << dq.value(0).toLongLong();
     if (chapters.isEmpty() || debtors.size() < 2)
