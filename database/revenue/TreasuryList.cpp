@@ -8,7 +8,8 @@
 // competence when the order's assessment is of the order's year, else of residues.
 //
 // Preparing (fnVWDistReversali "N") writes the list's rows for the session (CFSTAMPADISTREV) under the
-// year's next number and changes nothing else; fnUpdCfStampaDistRev leaves orders out of it;
+// year's next number and changes nothing else (two sessions preparing at once get the same number;
+// the first to record keeps it, the other is asked to prepare again); fnUpdCfStampaDistRev leaves orders out of it;
 // fnUpdDistReversali records it: the list (CFDISTINTEREV with its rows CFDETTDISTINTEREV) and its
 // number on the orders and reductions, refused when one of them changed since it was prepared;
 // fnCFStampaDistRevAnnulla discards the session's prepared list, or annuls the last recorded list of
@@ -87,19 +88,16 @@ QString Candidates(const QVariant& year, const Filters& f, QVariantList& values)
 }
 
 // The greatest list number of the year among the recorded lists, the orders, annulments and
-// reductions, and (when `session` is set) the lists other sessions are preparing.
-qint64 LastListNumber(SqlRunner& sql, const QVariant& year, qint64 session = 0)
+// reductions.
+qint64 LastListNumber(SqlRunner& sql, const QVariant& year)
 {
-    QString text = S("SELECT MAX(N) FROM (SELECT MAX(NUMDISTINTA) AS N FROM CFREVERSALI WHERE ESER = ? "
-                     "UNION ALL SELECT MAX(NUMDISANN) FROM CFREVERSALI WHERE ESER = ? "
-                     "UNION ALL SELECT MAX(s.NUMDISSTOR) FROM CFSTORNIREV s JOIN CFREVERSALI r ON r.IDREV = s.IDREV WHERE r.ESER = ? "
-                     "UNION ALL SELECT MAX(NUMDISTINTA) FROM CFDISTINTEREV WHERE ESER = ?");
-    QVariantList values{year, year, year, year};
-    if (session) {
-        text += S(" UNION ALL SELECT MAX(NUMDISTINTA) FROM CFSTAMPADISTREV WHERE ESER = ? AND CODSES <> ?");
-        values << year << session;
-    }
-    return sql.scalar(text + S(") q"), values).toLongLong();
+    return sql
+        .scalar(S("SELECT MAX(N) FROM (SELECT MAX(NUMDISTINTA) AS N FROM CFREVERSALI WHERE ESER = ? "
+                  "UNION ALL SELECT MAX(NUMDISANN) FROM CFREVERSALI WHERE ESER = ? "
+                  "UNION ALL SELECT MAX(s.NUMDISSTOR) FROM CFSTORNIREV s JOIN CFREVERSALI r ON r.IDREV = s.IDREV WHERE r.ESER = ? "
+                  "UNION ALL SELECT MAX(NUMDISTINTA) FROM CFDISTINTEREV WHERE ESER = ?) q"),
+                {year, year, year, year})
+        .toLongLong();
 }
 
 // The printable rows of `source` (a selection of list rows with NUMDISTINTA, ESER, DTADISTINTA, RIGA,
@@ -180,7 +178,7 @@ int Prepare(CallContext& c)
         return c.fail(S("La data di fine precede la data di inizio."));
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kPrepared), {c.sessionCode()});
     c.registerWorkTable(kPrepared);
-    const qint64 number = LastListNumber(sql, year, c.sessionCode()) + 1;
+    const qint64 number = LastListNumber(sql, year) + 1;
     QVariantList values{c.sessionCode(), number, year, c.value(S("DTALAVORO"))};
     const QString candidates = Candidates(year,
                                           {c.value(S("REVDA")), c.value(S("REVA")), c.value(S("DTADA")), c.value(S("DTAA")),
@@ -245,7 +243,8 @@ int Record(CallContext& c)
     if (!head || head->value(5).toLongLong() == 0)
         return c.fail(S("Nessuna distinta preparata da registrare: le reversali sono state tutte escluse o la distinta non è stata calcolata."));
     const QVariant number = head->value(0), year = head->value(1), date = head->value(2);
-    if (LastListNumber(sql, year) >= number.toLongLong())
+    // another session recorded a list of the year since: the numbering stays without gaps
+    if (LastListNumber(sql, year) + 1 != number.toLongLong())
         return c.fail(S("Il numero %1 è già stato dato a un'altra distinta del %2: ripetere il calcolo della distinta.")
                           .arg(number.toString(), year.toString()));
     const QString changed = ChangedOrders(sql, session, year);
