@@ -10,7 +10,8 @@
 // left. By chapter: STANZINI its initial appropriation, STANZATT the appropriation with its
 // variations, DISPADACC what the year's assessments on it leave of that.
 //
-// The four views name the detail rows and their totals by chapter, by U.E.B. and by centre.
+// The four views name the detail rows and their totals by chapter, by U.E.B. (within the manager of
+// the centre, as the print groups them) and by centre.
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
@@ -113,7 +114,8 @@ void RegisterAvailabilityPrint()
                                                                         "MAX(DISPADACC) AS DISPADACC") +
                                                                       own + S(" GROUP BY NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, IDCAPITOLO")));
             c.setOutput(S("VISTAUEB"),
-                        c.createSessionView(S("VWPRNDISPACCUEB"), S("SELECT NUMCDR, UEB, CODVOCE, ") + sums + own + S(" GROUP BY NUMCDR, UEB, CODVOCE")));
+                        c.createSessionView(S("VWPRNDISPACCUEB"), S("SELECT NUMCDR, CODRESP, UEB, CODVOCE, ") + sums + own +
+                                                                      S(" GROUP BY NUMCDR, CODRESP, UEB, CODVOCE")));
             c.setOutput(S("VISTACDR"), c.createSessionView(S("VWPRNDISPACCCDR"), S("SELECT NUMCDR, ") + sums + own + S(" GROUP BY NUMCDR")));
             return 1;
         });
