@@ -74,6 +74,8 @@ public:
     const QStringList& Views() const { return m_views; }
     // "0" Italian, "1" German: a language set here wins over the frame's menu.
     void SetPrintLanguage(QChar digit) { m_language = digit; }
+    // Closing runs what the close must do, whatever closed the form.
+    void done(int result) override;
     QChar PrintLanguage() const;
 
     controls::TCVEdit *CVEEsercizio = nullptr, *CVECodCdrInizio = nullptr, *CVECodCdrFine = nullptr, *EdtRespInizio = nullptr,
@@ -92,7 +94,6 @@ protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     enum class Device { None, Screen, Printer };

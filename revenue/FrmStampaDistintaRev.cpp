@@ -143,7 +143,6 @@ TFormStampaDistintaRev::TFormStampaDistintaRev(TDMGestEntrata* data, QWidget* pa
     TypeListColumns(QReversali);
     query(Query, DSQuery, "Query", QString());
     Query->setKeyFields(L("IDREV"));
-    Query->addCalcField(L("ANNULLATA"), FieldType::Text, 40);
     Query->setOnCalcFields([](TDataSet& d) {
         const TField* annulled = d.findField(L("DTAANN"));
         if (annulled && !annulled->isNull())
@@ -159,8 +158,10 @@ TFormStampaDistintaRev::TFormStampaDistintaRev(TDMGestEntrata* data, QWidget* pa
 
 TFormStampaDistintaRev::~TFormStampaDistintaRev()
 {
-    if (!m_closed)
+    if (!m_closed) {
+        recordOrDiscard();
         closeData();
+    }
 }
 
 void TFormStampaDistintaRev::buildUi()
@@ -669,12 +670,16 @@ bool TFormStampaDistintaRev::Calcola()
         m_prepared = true;
         Query->close();
         Query->setLanguageFields({L("OGGREVERSALE")});
+        // after the language columns, which start the fields anew
+        Query->addCalcField(L("ANNULLATA"), FieldType::Text, 40);
         Query->setColumnType(L("DTAANN"), FieldType::Date);
         Query->setSql(L("SELECT DISTINCT NUMREV, OGGREVERSALE, IDREV, CODSES, DTAANN FROM ") + m_views.value(0) + L(" ORDER BY NUMREV"));
         Query->setFilter(L("CODSES = ") + QString::number(m_sessionCode.toLongLong()));
         Query->setFiltered(true);
         Query->open();
         DBTreeDebN->Rebuild();
+        // the node that is current is not chosen: only what the user selects is left out
+        DBTreeDebN->clearSelection();
     } else {
         ShowMsgDlg(tr("Stampa Distinta"), tr("Le reversali richieste non possono essere inserite in una distinta"), IconWarning, BtnOk);
     }
@@ -835,7 +840,7 @@ bool TFormStampaDistintaRev::produce(Device device, bool reprint)
         }
         return true;
     case Device::Printer: {
-        QPrinter printer;
+        QPrinter printer(QPrinter::HighResolution);
         // a new list goes in the copies asked, with no dialog; a reprint asks
         printer.setCopyCount(reprint ? 1 : EdtNumCopie->value());
         const report::PrintOutcome o = report::printDocument(*r.document, this, reprint, &error, &printer);

@@ -97,6 +97,10 @@ public:
     const QStringList& Views() const { return m_views; }
     // "0" Italian, "1" German: a language set here wins over the language menu.
     void SetPrintLanguage(QChar digit) { m_language = digit; }
+    // Closing runs what the close must do, whatever closed the form.
+    void done(int result) override;
+    // Escape: "Annulla" while it may be used.
+    void reject() override;
     QChar PrintLanguage() const;
 
     QStackedWidget* WizardPages = nullptr;
@@ -133,8 +137,6 @@ protected:
     void retranslateUi();
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-    void reject() override;
 
 private:
     enum class Device { Screen, Printer, PdfFile };
