@@ -13092,4 +13092,314 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>auf Einnahmeanordnungen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::revenue::TFormStampaDispAccertamenti</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskode </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaDistintaRev</name>
+    <message>
+        <source> Annullata il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Reversali</source>
+        <translation>Verzeichnis der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Numero copie :</source>
+        <translation>Anzahl Kopien :</translation>
+    </message>
+    <message>
+        <source>Stampa su file PDF</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Calcola le reversali che verranno incluse nella distinta</source>
+        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
+    </message>
+    <message>
+        <source>Reversale :</source>
+        <translation>Einhebungsauftrag :</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Annulla Ultima Distinta</source>
+        <translation>Letztes Verzeichnis annullieren</translation>
+    </message>
+    <message>
+        <source> Distinta </source>
+        <translation> Verzeichnis </translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Le date di inizio e fine devono essere avvalorate</source>
+        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Stampa Distinta</source>
+        <translation>Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Dati per il calcolo non inseriti o errati</source>
+        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non possono essere inserite in una distinta</source>
+        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Confermi la stampa?</source>
+        <translation>Druck bestätigen?</translation>
+    </message>
+    <message>
+        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
+        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Ristampa Distinta</source>
+        <translation>Nachdruck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti per l'esercizio in corso </source>
+        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Ristampa Distinte</source>
+        <translation>Assistent Nachdruck Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Stampa Distinta</source>
+        <translation>Assistent Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Gestione Ristampa</source>
+        <translation>Verwaltung Nachdruck</translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Verwaltung Druck</translation>
+    </message>
+</context>
 </TS>
