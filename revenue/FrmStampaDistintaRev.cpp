@@ -349,7 +349,6 @@ QWidget* TFormStampaDistintaRev::buildTs2()
     DBTreeDebN = new controls::TCVDBTreeView(page);
     DBTreeDebN->setObjectName(L("DBTreeDebN"));
     DBTreeDebN->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBTreeDebN->SetDataSource(DSQuery, {L("'") + tr("Reversale :") + L("'"), L("NUMREV"), L("OGGREVERSALE"), L("ANNULLATA")});
     DBTreeDebN->SetOnDrawNode([](const controls::TCVDBTreeView::Node& node, bool, QFont&, QColor& color) {
         const QVariant annulled = node.values.value(L("DTAANN"));
         if (annulled.isValid() && !annulled.isNull() && !annulled.toString().isEmpty())
@@ -1073,6 +1072,13 @@ void TFormStampaDistintaRev::done(int result)
 void TFormStampaDistintaRev::retranslateUi()
 {
     RetranslateCaptions(this);
+    // the nodes' caption in the language now loaded, the orders left out kept
+    const QStringList leftOut = LeftOut();
+    DBTreeDebN->SetDataSource(DSQuery, {L("'") + tr("Reversale :") + L("'"), L("NUMREV"), L("OGGREVERSALE"), L("ANNULLATA")});
+    DBTreeDebN->clearSelection();
+    for (int i = 0; i < DBTreeDebN->NodeCount(); ++i)
+        if (leftOut.contains(DBTreeDebN->NodeOf(DBTreeDebN->NodeAt(i)).values.value(L("IDREV")).toString()))
+            DBTreeDebN->NodeAt(i)->setSelected(true);
     setWindowTitle(Reprint() ? tr("Autocomposizione Ristampa Distinte") : tr("Autocomposizione Stampa Distinta"));
     if (StatusInfo->PanelCount() > 1) {
         StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);

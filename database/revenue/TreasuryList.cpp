@@ -163,6 +163,8 @@ void CreateListViews(CallContext& c, bool reprint)
     c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNDISTREVTEST"), heads));
 }
 
+// The session code, the list's number and year go into the statements as the integers they are (a
+// bound value in a SELECT list would reach PostgreSQL without a type).
 int Prepare(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -179,15 +181,18 @@ int Prepare(CallContext& c)
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kPrepared), {c.sessionCode()});
     c.registerWorkTable(kPrepared);
     const qint64 number = LastListNumber(sql, year) + 1;
-    QVariantList values{c.sessionCode(), number, year, c.value(S("DTALAVORO"))};
+    QVariantList values{c.value(S("DTALAVORO"))};
     const QString candidates = Candidates(year,
                                           {c.value(S("REVDA")), c.value(S("REVA")), c.value(S("DTADA")), c.value(S("DTAA")),
                                            c.value(S("IDRUTENTE")), c.value(S("IDRGRUTENTI"))},
                                           values);
     sql.exec(S("INSERT INTO %1 (CODSES, RIGA, NUMDISTINTA, ESER, DTADISTINTA, TIPO, IDREV, NUMDETTREV, NUMSTORNOREV, NUMREV, IMPREVCOMP, "
-               "IMPREVRES) SELECT ?, ROW_NUMBER() OVER (ORDER BY k.NUMREV, k.TIPO, k.NUMDETTREV, k.NUMSTORNOREV), ?, ?, ?, k.TIPO, k.IDREV, "
-               "k.NUMDETTREV, k.NUMSTORNOREV, k.NUMREV, k.IMPREVCOMP, k.IMPREVRES FROM (%2) k")
-                 .arg(kPrepared, candidates),
+               "IMPREVRES) SELECT %3, ROW_NUMBER() OVER (ORDER BY k.NUMREV, k.TIPO, k.NUMDETTREV, k.NUMSTORNOREV), %4, %5, "
+               "CAST(? AS VARCHAR(10)), k.TIPO, k.IDREV, k.NUMDETTREV, k.NUMSTORNOREV, k.NUMREV, k.IMPREVCOMP, k.IMPREVRES FROM (%2) k")
+                 .arg(kPrepared, candidates)
+                 .arg(c.sessionCode())
+                 .arg(number)
+                 .arg(year.toLongLong()),
              values);
     c.setOutput(S("NUMDISTINTA"), QString::number(number));
     CreateListViews(c, false);
@@ -203,10 +208,11 @@ int SelectForReprint(CallContext& c)
         return c.fail(S("L'esercizio e l'intervallo delle distinte sono obbligatori."));
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kReprint), {c.sessionCode()});
     c.registerWorkTable(kReprint);
-    sql.exec(S("INSERT INTO %1 (CODSES, ESER, NUMDISTINTA) SELECT ?, ESER, NUMDISTINTA FROM CFDISTINTEREV "
+    sql.exec(S("INSERT INTO %1 (CODSES, ESER, NUMDISTINTA) SELECT %2, ESER, NUMDISTINTA FROM CFDISTINTEREV "
                "WHERE ESER = ? AND NUMDISTINTA BETWEEN ? AND ?")
-                 .arg(kReprint),
-             {c.sessionCode(), year, *first, *last});
+                 .arg(kReprint)
+                 .arg(c.sessionCode()),
+             {year, *first, *last});
     c.setOutput(S("NUMDISTINTA"), QString());
     CreateListViews(c, true);
     return 1;
