@@ -14,6 +14,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
 #include "movements/tests/MovementHost.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -220,6 +222,43 @@ TEST_F(DispAccTest, TheYearsRangesAreProposedAndZeroWithoutChapters)
     // "Abbandona" goes back to the current year
     form->Abbandona();
     EXPECT_EQ(ranges().at(4), L("60"));
+}
+
+TEST_F(DispAccTest, TheLookUpsWriteTheRowChosenIntoTheirEdits)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    const struct {
+        const char* link;
+        const char* field;
+        QString value;
+        controls::TCVEdit* edit;
+        QString shown;
+    } cases[] = {
+        {"CVECodCdrFineA", "NUMCDR", numA, form->CVECodCdrFine, value(S("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = ?"), {numA.toLongLong()})},
+        {"CVECapitoloInizioDa", "CAP", L("61"), form->CVECapitoloInizio, QString()},
+        {"CVEUEBFineA", "UEB", L("2010020"), form->CVEUEBFine, QString()},
+    };
+    for (const auto& k : cases) {
+        QStringList years;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            if (rows->findField(L("ESER")))
+                for (rows->first(); !rows->eof(); rows->next())
+                    years << rows->fieldByName(L("ESER"))->asString();
+            years.removeDuplicates();
+            return rows->locate(QString::fromLatin1(k.field), k.value) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        auto* link = form->findChild<QPushButton*>(L(k.link));
+        ASSERT_TRUE(link) << k.link;
+        link->click();
+        EXPECT_EQ(k.edit->GetText(), k.value) << k.link;
+        if (k.edit->ShowLabel())
+            EXPECT_EQ(k.edit->ShowLabel()->text().section(QChar(0x2021), 0, 0), k.shown) << k.link;
+        if (!years.isEmpty())
+            EXPECT_EQ(years, QStringList{L("2031")}) << "the chapters of the year only";
+    }
 }
 
 TEST_F(DispAccTest, WithoutAReferenceDateNothingIsAsked)
