@@ -27,6 +27,7 @@
 #endif
 #ifdef CORVAN_HAS_REVENUE
 #include "revenue/FrmGestEntr.h"
+#include "revenue/RevenuePrintForms.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
@@ -103,6 +104,8 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_REVENUE
     // ACCERT, RISCOSS and the forms that show one movement
     corvan::revenue::RegisterRevenueForms();
+    // PRNDISPACC and DISTREV
+    corvan::revenue::RegisterRevenuePrintForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

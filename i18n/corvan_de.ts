@@ -4,11 +4,11 @@
 <context>
     <name>CardCertificate</name>
     <message>
-        <source>L&apos;elenco delle autorità di certificazione %1 non si può leggere</source>
+        <source>L'elenco delle autorità di certificazione %1 non si può leggere</source>
         <translation>Das Verzeichnis der Zertifizierungsstellen %1 kann nicht gelesen werden</translation>
     </message>
     <message>
-        <source>L&apos;accesso con la carta non è configurato: manca l&apos;elenco delle autorità di certificazione riconosciute (impostazione TrustedCA)</source>
+        <source>L'accesso con la carta non è configurato: manca l'elenco delle autorità di certificazione riconosciute (impostazione TrustedCA)</source>
         <translation>Die Anmeldung mit Karte ist nicht eingerichtet: das Verzeichnis der anerkannten Zertifizierungsstellen fehlt (Einstellung TrustedCA)</translation>
     </message>
     <message>
@@ -24,7 +24,7 @@
         <translation>Das Zertifikat der Karte ist erst ab %1 gültig</translation>
     </message>
     <message>
-        <source>Il certificato della carta non è stato emesso da un&apos;autorità di certificazione riconosciuta</source>
+        <source>Il certificato della carta non è stato emesso da un'autorità di certificazione riconosciuta</source>
         <translation>Das Zertifikat der Karte wurde von keiner anerkannten Zertifizierungsstelle ausgestellt</translation>
     </message>
     <message>
@@ -39,8 +39,8 @@
         <translation>Den Administratoren vorbehaltene Funktion: %1</translation>
     </message>
     <message>
-        <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
-        <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
+        <source>Il comando "%1" (%2) non è previsto da questa versione del programma</source>
+        <translation>Der Befehl "%1" (%2) ist in dieser Programmversion nicht vorgesehen</translation>
     </message>
 </context>
 <context>
@@ -62,7 +62,7 @@
         <translation>Kein Smartcard-Lesegerät angeschlossen</translation>
     </message>
     <message>
-        <source>Nessuna carta utilizzabile nel lettore: inserire la carta d&apos;identità elettronica o la carta nazionale dei servizi</source>
+        <source>Nessuna carta utilizzabile nel lettore: inserire la carta d'identità elettronica o la carta nazionale dei servizi</source>
         <translation>Keine verwendbare Karte im Lesegerät: die elektronische Identitätskarte oder die Bürgerkarte einstecken</translation>
     </message>
     <message>
@@ -90,7 +90,7 @@
         <translation>Das Zertifikat der Karte enthält die Steuernummer des Inhabers nicht</translation>
     </message>
     <message>
-        <source>Sulla carta non c&apos;è un certificato di autenticazione</source>
+        <source>Sulla carta non c'è un certificato di autenticazione</source>
         <translation>Auf der Karte ist kein Authentifizierungszertifikat</translation>
     </message>
     <message>
@@ -761,7 +761,7 @@
         <translation>Maßnahme</translation>
     </message>
     <message>
-        <source>Descrizione dell&apos;intervento</source>
+        <source>Descrizione dell'intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
     </message>
     <message>
@@ -984,7 +984,7 @@
         <translation>ACHTUNG!</translation>
     </message>
     <message>
-        <source>File d&apos;istallazione parser mancante!</source>
+        <source>File d'istallazione parser mancante!</source>
         <translation>Installationsdatei des Parsers fehlt!</translation>
     </message>
     <message>
@@ -1011,11 +1011,11 @@
         <translation>Zu wenige Parameter</translation>
     </message>
     <message>
-        <source>Connessione al database interrotta: l&apos;operazione non è stata registrata, riprovare</source>
+        <source>Connessione al database interrotta: l'operazione non è stata registrata, riprovare</source>
         <translation>Verbindung zur Datenbank unterbrochen: der Vorgang wurde nicht gespeichert, bitte erneut versuchen</translation>
     </message>
     <message>
-        <source>Connessione al database interrotta durante la conferma: controllare se l&apos;operazione è stata registrata prima di ripeterla</source>
+        <source>Connessione al database interrotta durante la conferma: controllare se l'operazione è stata registrata prima di ripeterla</source>
         <translation>Verbindung zur Datenbank beim Bestätigen unterbrochen: vor einer Wiederholung prüfen, ob der Vorgang gespeichert wurde</translation>
     </message>
     <message>
@@ -1023,7 +1023,7 @@
         <translation>Verbindung zur Datenbank unterbrochen: der Server antwortet nicht, später erneut versuchen</translation>
     </message>
     <message>
-        <source>Il database è occupato da un&apos;altra operazione: riprovare più tardi</source>
+        <source>Il database è occupato da un'altra operazione: riprovare più tardi</source>
         <translation>Die Datenbank ist durch einen anderen Vorgang belegt: später erneut versuchen</translation>
     </message>
 </context>
@@ -1168,11 +1168,11 @@
         <translation>BENUTZER : </translation>
     </message>
     <message>
-        <source>Annullare l&apos;operazione in corso ?</source>
+        <source>Annullare l'operazione in corso ?</source>
         <translation>Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
@@ -1223,7 +1223,7 @@
         <translation>Passwort ändern</translation>
     </message>
     <message>
-        <source>Nome dell&apos;utente</source>
+        <source>Nome dell'utente</source>
         <translation>Benutzername</translation>
     </message>
     <message>
@@ -1262,7 +1262,7 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Impossibile leggere i nodi del menù dell&apos;utente.</source>
+        <source>Impossibile leggere i nodi del menù dell'utente.</source>
         <translation>Die Menüknoten des Benutzers können nicht gelesen werden.</translation>
     </message>
 </context>
@@ -1619,7 +1619,7 @@
         <translation> Benutzertyp </translation>
     </message>
     <message>
-        <source> Gruppo d&apos;appartenenza</source>
+        <source> Gruppo d'appartenenza</source>
         <translation> Zugehörige Gruppe</translation>
     </message>
     <message>
@@ -1639,7 +1639,7 @@
         <translation>ANPASSUNGEN</translation>
     </message>
     <message>
-        <source>POSSIBILITA&apos; DI PERSONALIZZARE I REPORT</source>
+        <source>POSSIBILITA' DI PERSONALIZZARE I REPORT</source>
         <translation>BERICHTE ANPASSEN DÜRFEN</translation>
     </message>
     <message>
@@ -1679,7 +1679,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>Attenzione! Questa operazione imposterà una password temporanea, che l&apos;utente dovrà cambiare al prossimo accesso.</source>
+        <source>Attenzione! Questa operazione imposterà una password temporanea, che l'utente dovrà cambiare al prossimo accesso.</source>
         <translation>Achtung! Dieser Vorgang setzt ein vorläufiges Passwort, das der Benutzer bei der nächsten Anmeldung ändern muss.</translation>
     </message>
     <message>
@@ -1738,8 +1738,8 @@
         <translation>Dokumenten-Workflow</translation>
     </message>
     <message>
-        <source>Applicativo per la gestione Workflow dell&apos;ente.
-E&apos; presente in Corvan la possibilità di integrarsi altri Workflow</source>
+        <source>Applicativo per la gestione Workflow dell'ente.
+E' presente in Corvan la possibilità di integrarsi altri Workflow</source>
         <translation>Programm für den Workflow der Körperschaft.
 Corvan kann sich auch mit anderen Workflows verbinden</translation>
     </message>
@@ -1752,7 +1752,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Gehälter aus Datei</translation>
     </message>
     <message>
-        <source>E&apos; presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file</source>
+        <source>E' presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file</source>
         <translation>Corvan kann die Gehälter über den Import der Datensatzbeschreibung aus einer Datei verbuchen</translation>
     </message>
     <message>
@@ -1890,7 +1890,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>E-MAIL : </translation>
     </message>
     <message>
-        <source>GRUPPO D&apos;APPARTENENZA : </source>
+        <source>GRUPPO D'APPARTENENZA : </source>
         <translation>ZUGEHÖRIGE GRUPPE : </translation>
     </message>
     <message>
@@ -2129,7 +2129,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>EXPORT</translation>
     </message>
     <message>
-        <source>Attendere che l&apos;esportazione venga completata prima di uscire</source>
+        <source>Attendere che l'esportazione venga completata prima di uscire</source>
         <translation>Vor dem Beenden warten, bis der Export abgeschlossen ist</translation>
     </message>
     <message>
@@ -2141,7 +2141,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Export abgeschlossen in der Datei </translation>
     </message>
     <message>
-        <source>Impossibile eseguire l&apos;esportazione</source>
+        <source>Impossibile eseguire l'esportazione</source>
         <translation>Der Export kann nicht ausgeführt werden</translation>
     </message>
     <message>
@@ -2164,7 +2164,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>IMPORT</translation>
     </message>
     <message>
-        <source>File d&apos;importazione</source>
+        <source>File d'importazione</source>
         <translation>Importdatei</translation>
     </message>
     <message>
@@ -2184,7 +2184,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Fehlende Daten </translation>
     </message>
     <message>
-        <source>L&apos;utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?</source>
+        <source>L'utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?</source>
         <translation>Der Benutzer %1 existiert bereits: sein Schema wird durch das der Datei ersetzt. Fortfahren?</translation>
     </message>
     <message>
@@ -2192,7 +2192,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Import abgeschlossen</translation>
     </message>
     <message>
-        <source>Non è possibile creare l&apos;utente specificato</source>
+        <source>Non è possibile creare l'utente specificato</source>
         <translation>Der angegebene Benutzer kann nicht angelegt werden</translation>
     </message>
 </context>
@@ -2523,7 +2523,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Neuigkeiten</translation>
     </message>
     <message>
-        <source>Lettura dei dati dell&apos;utente del sistema non riuscita</source>
+        <source>Lettura dei dati dell'utente del sistema non riuscita</source>
         <translation>Die Daten des Systembenutzers konnten nicht gelesen werden</translation>
     </message>
     <message>
@@ -2559,7 +2559,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Das Passwort wurde nicht geändert: Anmeldung abgebrochen.</translation>
     </message>
     <message>
-        <source>L&apos;utente non è registrato e non è possibile farlo adesso.</source>
+        <source>L'utente non è registrato e non è possibile farlo adesso.</source>
         <translation>Der Benutzer ist nicht registriert, und das ist jetzt nicht möglich.</translation>
     </message>
     <message>
@@ -2578,16 +2578,16 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Non è possibile accedere tramite Smart Card! 
-<byte value="xd"/>Controllare che sia stato collegato il lettore e/o installati gli eventuali drivers.</source>
+<byte value="xd" />Controllare che sia stato collegato il lettore e/o installati gli eventuali drivers.</source>
         <translation>Die Anmeldung mit Smartcard ist nicht möglich! 
-<byte value="xd"/>Prüfen, ob das Lesegerät angeschlossen und die nötigen Treiber installiert sind.</translation>
+<byte value="xd" />Prüfen, ob das Lesegerät angeschlossen und die nötigen Treiber installiert sind.</translation>
     </message>
     <message>
         <source>Modulo dati non creato</source>
         <translation>Datenmodul nicht angelegt</translation>
     </message>
     <message>
-        <source>Utente non trovato tra gli utenti dell&apos;ente</source>
+        <source>Utente non trovato tra gli utenti dell'ente</source>
         <translation>Benutzer unter den Benutzern der Körperschaft nicht gefunden</translation>
     </message>
 </context>
@@ -2733,7 +2733,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ablauf Passwort: </translation>
     </message>
     <message>
-        <source>Confermi Cancellazione dell&apos; Utente ?</source>
+        <source>Confermi Cancellazione dell' Utente ?</source>
         <translation>Löschen des Benutzers bestätigen ?</translation>
     </message>
     <message>
@@ -2741,11 +2741,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Entfernen der Gruppe bestätigen ?</translation>
     </message>
     <message>
-        <source>Confermi l&apos;esclusione dal gruppo ?</source>
+        <source>Confermi l'esclusione dal gruppo ?</source>
         <translation>Ausschluss aus der Gruppe bestätigen ?</translation>
     </message>
     <message>
-        <source>Confermi disabilitazione dell&apos; Utente ?</source>
+        <source>Confermi disabilitazione dell' Utente ?</source>
         <translation>Deaktivieren des Benutzers bestätigen ?</translation>
     </message>
     <message>
@@ -3093,7 +3093,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>HTML (am schnellsten, Standard)</translation>
     </message>
     <message>
-        <source>Word Tabs (Fast, but can&apos;t use fields with CRLF and Tabs)</source>
+        <source>Word Tabs (Fast, but can't use fields with CRLF and Tabs)</source>
         <translation>Word-Tabulatoren (schnell, aber keine Felder mit Zeilenumbrüchen und Tabulatoren)</translation>
     </message>
     <message>
@@ -3105,8 +3105,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bereit</translation>
     </message>
     <message>
-        <source>document file &quot;%1&quot; must be a full path and file name</source>
-        <translation>Dokumentdatei &quot;%1&quot; muss ein vollständiger Pfad mit Dateinamen sein</translation>
+        <source>document file "%1" must be a full path and file name</source>
+        <translation>Dokumentdatei "%1" muss ein vollständiger Pfad mit Dateinamen sein</translation>
     </message>
     <message>
         <source>Document file not found: %1</source>
@@ -3149,7 +3149,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Es sind höchstens 100 Felder zulässig. Angegebene Felder= %1</translation>
     </message>
     <message>
-        <source>Tabbed datasource can&apos;t be used, using HTML datasource instead.</source>
+        <source>Tabbed datasource can't be used, using HTML datasource instead.</source>
         <translation>Datenquelle mit Tabulatoren nicht verwendbar, stattdessen HTML-Datenquelle.</translation>
     </message>
     <message>
@@ -3208,8 +3208,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Achtung. Für die Berechnung müssen der Ländercode und die BBAN-Koordinate angegeben werden.</translation>
     </message>
     <message>
-        <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare &quot;Inserimento&quot; della quietanza.</source>
-        <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: &quot;Eingabe&quot; der Quittung verwenden.</translation>
+        <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare "Inserimento" della quietanza.</source>
+        <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: "Eingabe" der Quittung verwenden.</translation>
     </message>
 </context>
 <context>
@@ -3314,7 +3314,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Eröffnung der Vorbereitung des Haushaltsjahres</translation>
     </message>
     <message>
-        <source>Vengono inizializzate le opzioni nella tabella delle Personalizzazioni, impostati Proposto e Stanziato pari all&apos;Assestato pluriennale dell&apos;esercizio di riferimento e ricalcolato l&apos;Assestato anno precedente sui Capitoli nei Programmi e nei Centri di Costo.</source>
+        <source>Vengono inizializzate le opzioni nella tabella delle Personalizzazioni, impostati Proposto e Stanziato pari all'Assestato pluriennale dell'esercizio di riferimento e ricalcolato l'Assestato anno precedente sui Capitoli nei Programmi e nei Centri di Costo.</source>
         <translation>Die Optionen in der Tabelle der Anpassungen werden initialisiert, Vorschlag und Ansatz gleich dem mehrjährigen berichtigten Ansatz des Bezugsjahres gesetzt und der berichtigte Ansatz des Vorjahres auf den Kapiteln, in den Programmen und in den Kostenstellen neu berechnet.</translation>
     </message>
     <message>
@@ -3322,7 +3322,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Wechsel des laufenden Haushaltsjahres</translation>
     </message>
     <message>
-        <source>Viene effettuato il cambio dell&apos;esercizio in corso, impostandolo pari a quello di riferimento.</source>
+        <source>Viene effettuato il cambio dell'esercizio in corso, impostandolo pari a quello di riferimento.</source>
         <translation>Das laufende Haushaltsjahr wird gewechselt und gleich dem Bezugsjahr gesetzt.</translation>
     </message>
     <message>
@@ -3334,11 +3334,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Neu berechnet wird das Feld </translation>
     </message>
     <message>
-        <source>Assestato dell&apos;anno precedente</source>
+        <source>Assestato dell'anno precedente</source>
         <translation>Berichtigter Ansatz des Vorjahres</translation>
     </message>
     <message>
-        <source> sui Capitoli e sui relativi Centri di Costo dell&apos;esercizio di riferimento.</source>
+        <source> sui Capitoli e sui relativi Centri di Costo dell'esercizio di riferimento.</source>
         <translation> auf den Kapiteln und ihren Kostenstellen des Bezugsjahres.</translation>
     </message>
     <message>
@@ -3350,7 +3350,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ber. Ansatz Vorjahr</translation>
     </message>
     <message>
-        <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra &apos;ASSESTATO dell&apos;ANNO PRECEDENTE e l&apos;Impegato/Accertato per i capitoli dell&apos;anno selezionato. Per i programmi e i centri di costo l&apos;assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
+        <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra 'ASSESTATO dell'ANNO PRECEDENTE e l'Impegato/Accertato per i capitoli dell'anno selezionato. Per i programmi e i centri di costo l'assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
         <translation>ANSATZ und VORSCHLAG werden auf den höheren Wert zwischen dem BERICHTIGTEN ANSATZ des VORJAHRES und dem Verpflichteten/Festgestellten der Kapitel des gewählten Jahres gesetzt. Bei den Programmen und Kostenstellen erhält nur das erste Programm bzw. die erste Kostenstelle den Betrag, die übrigen werden auf 0 gesetzt.</translation>
     </message>
 </context>
@@ -3432,7 +3432,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormCResponsabilita</name>
     <message>
-        <source>  Gestione Centri di Responsabilita&apos;  </source>
+        <source>  Gestione Centri di Responsabilita'  </source>
         <translation>  Verwaltung der Verantwortungsbereiche  </translation>
     </message>
     <message>
@@ -3464,7 +3464,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nr. V.B.</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
@@ -3543,7 +3543,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Arbeitsplan nach Kostenst.</translation>
     </message>
     <message>
-        <source>Destinazione D&apos; Uso</source>
+        <source>Destinazione D' Uso</source>
         <translation>Zweckbestimmung</translation>
     </message>
     <message>
@@ -3863,7 +3863,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>Gli importi di cassa dell&apos;anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
+        <source>Gli importi di cassa dell'anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
         <translation>Die Kassenbeträge des gewählten Jahres werden überschrieben. Wirklich fortfahren?</translation>
     </message>
 </context>
@@ -4133,7 +4133,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Angepasst Folgejahre </translation>
     </message>
     <message>
-        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <source>Operazione non consentita dai diritti dell'utente.</source>
         <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
     </message>
 </context>
@@ -4194,11 +4194,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormInitCodiciGest</name>
     <message>
-        <source>Inizializzazione dell&apos;esercizio di riferimento</source>
+        <source>Inizializzazione dell'esercizio di riferimento</source>
         <translation>Initialisierung des Bezugsjahres</translation>
     </message>
     <message>
-        <source>Viene impostato il codice gestionale dei capitoli di PEG dell&apos;esercizio di riferimento con il Massimo codice gestionale ammissibile in base al D.M. del 18 Feb. 2005.</source>
+        <source>Viene impostato il codice gestionale dei capitoli di PEG dell'esercizio di riferimento con il Massimo codice gestionale ammissibile in base al D.M. del 18 Feb. 2005.</source>
         <translation>Der Gebarungscode der Kapitel des Haushaltsvollzugsplans des Bezugsjahres wird auf den höchsten laut M.D. vom 18. Feb. 2005 zulässigen Gebarungscode gesetzt.</translation>
     </message>
     <message>
@@ -4206,7 +4206,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Initialisierung aller Haushaltsjahre</translation>
     </message>
     <message>
-        <source>Su tutti gli esercizi viene impostato il codice gestionale dei capitoli di PEG in base a quello del relativo capitolo dell&apos;esercizio di riferimento. Per tutti i capitoli non presenti nell&apos;esercizio di riferimento verrà impostato il Massimo codice gestionale ammissibile.</source>
+        <source>Su tutti gli esercizi viene impostato il codice gestionale dei capitoli di PEG in base a quello del relativo capitolo dell'esercizio di riferimento. Per tutti i capitoli non presenti nell'esercizio di riferimento verrà impostato il Massimo codice gestionale ammissibile.</source>
         <translation>In allen Haushaltsjahren wird der Gebarungscode der Kapitel des Haushaltsvollzugsplans nach dem des entsprechenden Kapitels des Bezugsjahres gesetzt. Kapitel, die es im Bezugsjahr nicht gibt, erhalten den höchsten zulässigen Gebarungscode.</translation>
     </message>
     <message>
@@ -4237,7 +4237,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>1.  der Haushaltsvollzugsplan bestätigt wurde</translation>
     </message>
     <message>
-        <source>2.  l&apos;esercizio in corso è di PREVISIONE</source>
+        <source>2.  l'esercizio in corso è di PREVISIONE</source>
         <translation>2.  das laufende Haushaltsjahr ein VORANSCHLAGSJAHR ist</translation>
     </message>
     <message>
@@ -4332,7 +4332,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Name Proj</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen?</translation>
     </message>
 </context>
@@ -4510,11 +4510,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Memo</translation>
     </message>
     <message>
-        <source>Bisogna obbligatoriamente inserire l&apos;anno e e selezionare almeno un capitolo</source>
+        <source>Bisogna obbligatoriamente inserire l'anno e e selezionare almeno un capitolo</source>
         <translation>Das Jahr muss eingegeben und mindestens ein Kapitel ausgewählt werden</translation>
     </message>
     <message>
-        <source>Sono già stati generati dei capitoli per l&apos;anno selezionato oppure quest&apos;ultimo è stato generato per intero</source>
+        <source>Sono già stati generati dei capitoli per l'anno selezionato oppure quest'ultimo è stato generato per intero</source>
         <translation>Für das gewählte Jahr wurden bereits Kapitel erstellt oder das Jahr wurde bereits vollständig erstellt</translation>
     </message>
     <message>
@@ -4839,11 +4839,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Maßnahmen </translation>
     </message>
     <message>
-        <source>Codice dell&apos;intervento</source>
+        <source>Codice dell'intervento</source>
         <translation>Code der Maßnahme</translation>
     </message>
     <message>
-        <source>Descrizione dell&apos;intervento</source>
+        <source>Descrizione dell'intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
     </message>
 </context>
@@ -5176,7 +5176,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Art </translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -5484,7 +5484,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitelsuche</translation>
     </message>
     <message>
-        <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all&apos;atto scelto.</source>
+        <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all'atto scelto.</source>
         <translation>Dem Verantwortungsbereich und dem Verantwortlichen des gewählten Akts sind keine Kapitel zugeordnet.</translation>
     </message>
 </context>
@@ -5555,7 +5555,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Sammelklassifizierung GvD 118</translation>
     </message>
     <message>
-        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
+        <source>Attenzione: l'eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
         <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
     </message>
     <message>
@@ -5614,7 +5614,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ziele Zorak</translation>
     </message>
     <message>
-        <source>Doppio click sull&apos;elenco per gestire il movimento selezionato</source>
+        <source>Doppio click sull'elenco per gestire il movimento selezionato</source>
         <translation>Doppelklick auf die Liste, um die gewählte Bewegung zu bearbeiten</translation>
     </message>
     <message>
@@ -5863,7 +5863,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
-        <source>Errore durante l&apos;esecuzione della query del report: %1</source>
+        <source>Errore durante l'esecuzione della query del report: %1</source>
         <translation>Fehler beim Ausführen der Berichtsabfrage: %1</translation>
     </message>
     <message>
@@ -5972,7 +5972,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ausgewählte Zeilen in Datei speichern</translation>
     </message>
     <message>
-        <source>Errore durante l&apos;apertura della query.</source>
+        <source>Errore durante l'apertura della query.</source>
         <translation>Fehler beim Öffnen der Abfrage.</translation>
     </message>
     <message>
@@ -6063,8 +6063,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::controls::TCVCurrencyEdit</name>
     <message>
-        <source>Il valore &quot;%1&quot; non è un numero valido</source>
-        <translation>Der Wert &quot;%1&quot; ist keine gültige Zahl</translation>
+        <source>Il valore "%1" non è un numero valido</source>
+        <translation>Der Wert "%1" ist keine gültige Zahl</translation>
     </message>
 </context>
 <context>
@@ -6313,9 +6313,9 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.
-<byte value="xd"/>Si è sicuri di voler procedere?</source>
+<byte value="xd" />Si è sicuri di voler procedere?</source>
         <translation>Es wird versucht, eine juristische Person ohne MwSt.-Nummer einzugeben.
-<byte value="xd"/>Wirklich fortfahren?</translation>
+<byte value="xd" />Wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
@@ -6479,15 +6479,15 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>La lunghezza della partita IVA non è corretta: la partita 
-<byte value="xd"/>IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
+<byte value="xd" />IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
         <translation>Die Länge der MwSt.-Nummer ist nicht richtig: die 
-<byte value="xd"/>MwSt.-Nummer sollte genau 11 Zeichen lang sein.</translation>
+<byte value="xd" />MwSt.-Nummer sollte genau 11 Zeichen lang sein.</translation>
     </message>
     <message>
         <source>La partita IVA contiene dei caratteri non ammessi: 
-<byte value="xd"/>la partita IVA dovrebbe contenere solo cifre.</source>
+<byte value="xd" />la partita IVA dovrebbe contenere solo cifre.</source>
         <translation>Die MwSt.-Nummer enthält unzulässige Zeichen: 
-<byte value="xd"/>die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
+<byte value="xd" />die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
     </message>
     <message>
         <source>Partita Iva corretta.</source>
@@ -6521,7 +6521,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Anmerkungen </translation>
     </message>
     <message>
-        <source>MODALITA&apos; DI PAGAMENTO ASSOCIATO AL MANDATO</source>
+        <source>MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO</source>
         <translation>DER AUSZAHLUNGSANORDNUNG ZUGEORDNETE ZAHLUNGSMODALITÄT</translation>
     </message>
     <message>
@@ -6529,11 +6529,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>GLÄUBIGER / SCHULDNER</translation>
     </message>
     <message>
-        <source>MODALITA&apos; DI PAGAMENTO DEL CREDITORE</source>
+        <source>MODALITA' DI PAGAMENTO DEL CREDITORE</source>
         <translation>ZAHLUNGSMODALITÄT DES GLÄUBIGERS</translation>
     </message>
     <message>
-        <source>MODALITA&apos; DI PAGAMENTO </source>
+        <source>MODALITA' DI PAGAMENTO </source>
         <translation>ZAHLUNGSMODALITÄT </translation>
     </message>
     <message>
@@ -6553,7 +6553,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Adresse :</translation>
     </message>
     <message>
-        <source>Citta&apos; Residenza :</source>
+        <source>Citta' Residenza :</source>
         <translation>Wohnort :</translation>
     </message>
     <message>
@@ -6624,14 +6624,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
     <name>corvan::creditors::TFormDlgDettOrdinativo</name>
     <message>
-        <source>Modalita&apos; di pagamento :</source>
+        <source>Modalita' di pagamento :</source>
         <translation>Zahlungsmodalität :</translation>
     </message>
     <message>
@@ -6943,7 +6943,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bezeichnung:</translation>
     </message>
     <message>
-        <source>ELENCO MODALITA&apos; DI PAGAMENTO</source>
+        <source>ELENCO MODALITA' DI PAGAMENTO</source>
         <translation>VERZEICHNIS DER ZAHLUNGSMODALITÄTEN</translation>
     </message>
     <message>
@@ -7181,7 +7181,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
     </message>
     <message>
-        <source>Se nessun oggetto viene specificato,verrà inserito quello dell&apos;Accertamento.</source>
+        <source>Se nessun oggetto viene specificato,verrà inserito quello dell'Accertamento.</source>
         <translation>Wird kein Gegenstand angegeben, wird der der Feststellung eingesetzt.</translation>
     </message>
     <message>
@@ -7242,7 +7242,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgDestUso</name>
     <message>
-        <source>Modifica destinazione d&apos;uso </source>
+        <source>Modifica destinazione d'uso </source>
         <translation>Verwendungszweck ändern </translation>
     </message>
     <message>
@@ -7269,7 +7269,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgImpPlur</name>
     <message>
-        <source> Dati dell&apos; imputazione</source>
+        <source> Dati dell' imputazione</source>
         <translation> Daten der Zuordnung</translation>
     </message>
     <message>
@@ -7312,7 +7312,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgTestImpPlur</name>
     <message>
-        <source> Dati dell&apos; Impegno Pluriennale</source>
+        <source> Dati dell' Impegno Pluriennale</source>
         <translation> Daten der mehrjährigen Zweckbindung</translation>
     </message>
     <message>
@@ -7336,7 +7336,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Akt</translation>
     </message>
     <message>
-        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <source>Atto con data esecutivita' avvalorata</source>
         <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
     </message>
     <message>
@@ -7566,7 +7566,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Suchen</translation>
     </message>
     <message>
-        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
     </message>
     <message>
@@ -7670,7 +7670,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Verwerfen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilita'</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -7690,8 +7690,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitel/Artikel</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
+        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
     </message>
     <message>
         <source>N° Rif.</source>
@@ -7869,7 +7869,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormGestSpesa</name>
     <message>
-        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
     </message>
     <message>
@@ -7969,7 +7969,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Buchungen</translation>
     </message>
     <message>
-        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;impegno che si vuole inserire.</source>
+        <source>L'anno della data di lavoro è maggiore di quello dell'impegno che si vuole inserire.</source>
         <translation>Das Jahr des Arbeitsdatums ist größer als das der Zweckbindung, die erfasst werden soll.</translation>
     </message>
     <message>
@@ -7993,11 +7993,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweck : </translation>
     </message>
     <message>
-        <source> Dati dell&apos;impegno reimputato dal n° </source>
+        <source> Dati dell'impegno reimputato dal n° </source>
         <translation> Daten der Zweckbindung, neu zugeordnet von Nr. </translation>
     </message>
     <message>
-        <source> Dati dell&apos;impegno </source>
+        <source> Dati dell'impegno </source>
         <translation> Daten der Zweckbindung </translation>
     </message>
     <message>
@@ -8225,7 +8225,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Alle anzeigen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilita'</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -8265,8 +8265,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Verantwortliche</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
+        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
     </message>
     <message>
         <source>N°</source>
@@ -8445,7 +8445,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Frei zur Zweckbindung</translation>
     </message>
     <message>
-        <source>Totali sull&apos; impegno corrente</source>
+        <source>Totali sull' impegno corrente</source>
         <translation>Summen der aktuellen Zweckbindung</translation>
     </message>
     <message>
@@ -8465,7 +8465,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Änderungen</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; impegno</source>
+        <source>Disponibilita' impegno</source>
         <translation>Verfügbarkeit Zweckbindung</translation>
     </message>
     <message>
@@ -8629,7 +8629,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Stellen</translation>
     </message>
     <message>
-        <source>Centri di costo dell&apos;ente</source>
+        <source>Centri di costo dell'ente</source>
         <translation>Kostenstellen der Körperschaft</translation>
     </message>
     <message>
@@ -8657,7 +8657,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe zugeordnete Liq.</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; liquidazioni</source>
+        <source>Disponibilita' liquidazioni</source>
         <translation>Verfügbarkeit Liquidierungen</translation>
     </message>
     <message>
@@ -8725,7 +8725,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe stornierte Anw. (-)</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; mandato</source>
+        <source>Disponibilita' mandato</source>
         <translation>Verfügbarkeit Anweisung</translation>
     </message>
     <message>
@@ -8920,7 +8920,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Liquidato</source>
         <translation>Liquidiert</translation>
     </message>
-</context>
+<message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    </context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
     <message>
@@ -8936,7 +8940,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Art der Zweckbindung </translation>
     </message>
     <message>
-        <source>Inserimento guidato per l&apos; impegno : Specificare la tipologia e andare avanti</source>
+        <source>Inserimento guidato per l' impegno : Specificare la tipologia e andare avanti</source>
         <translation>Geführte Eingabe der Zweckbindung : die Art angeben und weitergehen</translation>
     </message>
     <message>
@@ -8952,7 +8956,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweckbindung mit automatischer Erstellung der Liquidierung</translation>
     </message>
     <message>
-        <source>Prenotazione d&apos; impegno</source>
+        <source>Prenotazione d' impegno</source>
         <translation>Vormerkung der Zweckbindung</translation>
     </message>
     <message>
@@ -8972,7 +8976,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zahlungsanordnung aus bestehender Liquidierung</translation>
     </message>
     <message>
-        <source>Mandato con generazione automatica dell&apos;impegno</source>
+        <source>Mandato con generazione automatica dell'impegno</source>
         <translation>Zahlungsanordnung mit automatischer Erstellung der Zweckbindung</translation>
     </message>
     <message>
@@ -9000,7 +9004,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Akt</translation>
     </message>
     <message>
-        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <source>Atto con data esecutivita' avvalorata</source>
         <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
     </message>
     <message>
@@ -9044,11 +9048,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Kopf der Liquidierung </translation>
     </message>
     <message>
-        <source>  Liquidazione dell&apos; anno : </source>
+        <source>  Liquidazione dell' anno : </source>
         <translation>  Liquidierung des Jahres : </translation>
     </message>
     <message>
-        <source>Centri di Responsabilita&apos;</source>
+        <source>Centri di Responsabilita'</source>
         <translation>Verantwortungszentren</translation>
     </message>
     <message>
@@ -9159,7 +9163,27 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Capitolo :</source>
         <translation>Kapitel :</translation>
     </message>
-</context>
+<message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    </context>
 <context>
     <name>corvan::expenditure::TFormNewLiq</name>
     <message>
@@ -9211,7 +9235,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Liquidation aus bestehender Verpflichtung mit automatischer Zahlungsanordnung</translation>
     </message>
     <message>
-        <source>  Impegno dell&apos; anno :</source>
+        <source>  Impegno dell' anno :</source>
         <translation>  Verpflichtung des Jahres :</translation>
     </message>
     <message>
@@ -9219,8 +9243,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Suche </translation>
     </message>
     <message>
-        <source>Inserire i dati e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Die Daten eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source>Inserire i dati e premere "Applica Ricerca"</source>
+        <translation>Die Daten eingeben und "Suche anwenden" drücken</translation>
     </message>
     <message>
         <source>Numero</source>
@@ -9493,11 +9517,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
     </message>
     <message>
-        <source>Attenzione! L&apos;importo della liquidazione è maggiore della disponibilità.</source>
+        <source>Attenzione! L'importo della liquidazione è maggiore della disponibilità.</source>
         <translation>Achtung! Der Betrag der Liquidation ist höher als die Verfügbarkeit.</translation>
     </message>
     <message>
-        <source>Attenzione! L&apos;importo specificato è maggiore della disponibilità</source>
+        <source>Attenzione! L'importo specificato è maggiore della disponibilità</source>
         <translation>Achtung! Der angegebene Betrag ist höher als die Verfügbarkeit</translation>
     </message>
     <message>
@@ -9513,7 +9537,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Daten der Liquidation </translation>
     </message>
     <message>
-        <source> Dati dell&apos;impegno </source>
+        <source> Dati dell'impegno </source>
         <translation> Daten der Verpflichtung </translation>
     </message>
     <message>
@@ -9553,7 +9577,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitel :</translation>
     </message>
     <message>
-        <source>CREDITORI CON DISPONIBILITA&apos; A LIQUIDARE</source>
+        <source>CREDITORI CON DISPONIBILITA' A LIQUIDARE</source>
         <translation>GLÄUBIGER MIT ZU LIQUIDIERENDER VERFÜGBARKEIT</translation>
     </message>
     <message>
@@ -9681,11 +9705,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Rechnungen in Liquidation/Zahlungsanordnung</translation>
     </message>
     <message>
-        <source>Duplica l&apos;atto su tutti i dettagli di liquidazione</source>
+        <source>Duplica l'atto su tutti i dettagli di liquidazione</source>
         <translation>Den Akt auf alle Liquidationsdetails übertragen</translation>
     </message>
     <message>
-        <source>Duplica l&apos;oggetto su tutti i dettagli di liquidazione </source>
+        <source>Duplica l'oggetto su tutti i dettagli di liquidazione </source>
         <translation>Den Gegenstand auf alle Liquidationsdetails übertragen </translation>
     </message>
     <message>
@@ -9924,11 +9948,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Berichtigte Kasse ------</translation>
     </message>
     <message>
-        <source>Imp. iniziale dell&apos; impegno</source>
+        <source>Imp. iniziale dell' impegno</source>
         <translation>Anfangsbetrag der Zweckbindung</translation>
     </message>
     <message>
-        <source>Imp. iniziale dell&apos; impegno  --------</source>
+        <source>Imp. iniziale dell' impegno  --------</source>
         <translation>Anfangsbetrag der Zweckbindung  --------</translation>
     </message>
     <message>
@@ -9948,11 +9972,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Änderungen der Zweckbindung -------</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; impegno</source>
+        <source>Disponibilita' impegno</source>
         <translation>Verfügbarkeit der Zweckbindung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; impegno ---------------</source>
+        <source>Disponibilita' impegno ---------------</source>
         <translation>Verfügbarkeit der Zweckbindung ---------------</translation>
     </message>
     <message>
@@ -10036,11 +10060,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summen des Kapitels des PEG</translation>
     </message>
     <message>
-        <source>Totali sull&apos; impegno corrente</source>
+        <source>Totali sull' impegno corrente</source>
         <translation>Summen der aktuellen Zweckbindung</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
     <message>
@@ -10050,6 +10074,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Totale destinato:</source>
         <translation>Summe zweckbestimmt:</translation>
+    </message>
+<message>
+        <source>Castelletto</source>
+        <translation>Übersicht</translation>
     </message>
 </context>
 <context>
@@ -10143,11 +10171,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nummer berechnen</translation>
     </message>
     <message>
-        <source>Specificare Tipo e Data dell&apos;Atto.</source>
+        <source>Specificare Tipo e Data dell'Atto.</source>
         <translation>Art und Datum des Akts angeben.</translation>
     </message>
     <message>
-        <source> Dati dell&apos;atto </source>
+        <source> Dati dell'atto </source>
         <translation> Daten des Akts </translation>
     </message>
     <message>
@@ -10195,7 +10223,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::movements::TFormAllegPag</name>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -10278,11 +10306,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Vollstreckbarkeit</translation>
     </message>
     <message>
-        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <source>L'Atto selezionato è predefinito e non può essere modificato</source>
         <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -10487,11 +10515,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summen des Kapitels des A.V.P.</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen zu Zweckbindungen</translation>
     </message>
     <message>
-        <source>Totali sull&apos;impegno</source>
+        <source>Totali sull'impegno</source>
         <translation>Summen zur Zweckbindung der Ausgabe</translation>
     </message>
     <message>
@@ -10623,7 +10651,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweckgebunden auf Zahlungsanordnungen</translation>
     </message>
     <message>
-        <source>Imp. attuale dell&apos; impegno</source>
+        <source>Imp. attuale dell' impegno</source>
         <translation>Aktueller Betrag der Zweckbindung</translation>
     </message>
     <message>
@@ -10639,7 +10667,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Kürzungen</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; impegno</source>
+        <source>Disponibilita' impegno</source>
         <translation>Verfügbar auf der Zweckbindung</translation>
     </message>
     <message>
@@ -10769,7 +10797,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Jahr</translation>
     </message>
     <message>
-        <source>Tipo dell&apos; Atto</source>
+        <source>Tipo dell' Atto</source>
         <translation>Art des Akts</translation>
     </message>
     <message>
@@ -10789,7 +10817,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Der Datensatz kann nicht gesperrt werden: Daten aktualisieren und erneut versuchen</translation>
     </message>
     <message>
-        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
+        <source>L'Atto selezionato è predefinito e non può essere modificato</source>
         <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
     </message>
     <message>
@@ -10797,18 +10825,18 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source> Annullare l&apos;operazione in corso ?</source>
+        <source> Annullare l'operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
     <name>corvan::movements::TFormDlgCambioCap</name>
     <message>
-        <source>Gestione cambio capitolo associato all&apos;Accertamento</source>
+        <source>Gestione cambio capitolo associato all'Accertamento</source>
         <translation>Kapitelwechsel der Feststellung</translation>
     </message>
     <message>
-        <source>Gestione cambio capitolo associato all&apos;impegno</source>
+        <source>Gestione cambio capitolo associato all'impegno</source>
         <translation>Kapitelwechsel der Zweckbindung</translation>
     </message>
     <message>
@@ -10968,7 +10996,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kap./Art.</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen zu Zweckbindungen</translation>
     </message>
     <message>
@@ -10999,11 +11027,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Dem Kapitel zugewiesener Verwaltungskode</translation>
     </message>
     <message>
-        <source>Codice Gestionale assegnato all&apos;impegno</source>
+        <source>Codice Gestionale assegnato all'impegno</source>
         <translation>Der Zweckbindung zugewiesener Verwaltungskode</translation>
     </message>
     <message>
-        <source>Codice Gestionale assegnato all&apos;accertamento</source>
+        <source>Codice Gestionale assegnato all'accertamento</source>
         <translation>Der Feststellung zugewiesener Verwaltungskode</translation>
     </message>
     <message>
@@ -11128,7 +11156,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Feststellung</translation>
     </message>
     <message>
-        <source>Dati dell&apos;accertamento</source>
+        <source>Dati dell'accertamento</source>
         <translation>Daten der Feststellung</translation>
     </message>
     <message>
@@ -11144,7 +11172,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Einhebungsanweisung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; a Reversare : </source>
+        <source>Disponibilita' a Reversare : </source>
         <translation>Einzuheben verfügbar : </translation>
     </message>
     <message>
@@ -11152,7 +11180,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag einzuheben : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita&apos; a reversare</source>
+        <source>Lista dei dettagli con disponibilita' a reversare</source>
         <translation>Liste der Details mit einzuhebendem Betrag</translation>
     </message>
     <message>
@@ -11160,7 +11188,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Zweckbindung</translation>
     </message>
     <message>
-        <source>Dati dell&apos;impegno</source>
+        <source>Dati dell'impegno</source>
         <translation>Daten der Zweckbindung</translation>
     </message>
     <message>
@@ -11168,7 +11196,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Liquidierung</translation>
     </message>
     <message>
-        <source>Tutti i dettagli dell&apos; impegno sono stati liquidati</source>
+        <source>Tutti i dettagli dell' impegno sono stati liquidati</source>
         <translation>Alle Details der Zweckbindung wurden liquidiert</translation>
     </message>
     <message>
@@ -11176,7 +11204,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Liquidierung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; a Liquidare : </source>
+        <source>Disponibilita' a Liquidare : </source>
         <translation>Zu liquidieren verfügbar : </translation>
     </message>
     <message>
@@ -11184,7 +11212,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag zu liquidieren : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita&apos; a liquidare</source>
+        <source>Lista dei dettagli con disponibilita' a liquidare</source>
         <translation>Liste der Details mit zu liquidierendem Betrag</translation>
     </message>
     <message>
@@ -11200,7 +11228,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Zahlungsanweisung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; a Mandare : </source>
+        <source>Disponibilita' a Mandare : </source>
         <translation>Anzuweisen verfügbar : </translation>
     </message>
     <message>
@@ -11208,7 +11236,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag anzuweisen : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita&apos; a mandare</source>
+        <source>Lista dei dettagli con disponibilita' a mandare</source>
         <translation>Liste der Details mit anzuweisendem Betrag</translation>
     </message>
     <message>
@@ -11322,11 +11350,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::movements::TFormDlgOggetto</name>
     <message>
-        <source>Visualizzazione dell&apos;oggetto</source>
+        <source>Visualizzazione dell'oggetto</source>
         <translation>Anzeige des Gegenstands</translation>
     </message>
     <message>
-        <source>Modifica dell&apos;oggetto </source>
+        <source>Modifica dell'oggetto </source>
         <translation>Gegenstand ändern </translation>
     </message>
     <message>
@@ -11811,7 +11839,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Chiudi l&apos;anteprima</source>
+        <source>Chiudi l'anteprima</source>
         <translation>Vorschau schließen</translation>
     </message>
     <message>
@@ -11952,7 +11980,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Noch zweckbindbar </translation>
     </message>
     <message>
-        <source>L&apos;importo destinato è da considerarsi solo nel caso di generazione unica delle reversali</source>
+        <source>L'importo destinato è da considerarsi solo nel caso di generazione unica delle reversali</source>
         <translation>Der zweckgebundene Betrag gilt nur, wenn die Einhebungsaufträge in einem einzigen Lauf erzeugt werden</translation>
     </message>
 </context>
@@ -12051,7 +12079,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kein Einhebungsauftrag ausgewählt</translation>
     </message>
     <message>
-        <source>E&apos; necessario scegliere una reversale da associare.</source>
+        <source>E' necessario scegliere una reversale da associare.</source>
         <translation>Ein zuzuordnender Einhebungsauftrag muss gewählt werden.</translation>
     </message>
     <message>
@@ -12125,11 +12153,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;accertamento che si vuole inserire</source>
+        <source>L'anno della data di lavoro è maggiore di quello dell'accertamento che si vuole inserire</source>
         <translation>Das Jahr des Arbeitsdatums ist größer als das der Feststellung, die Sie eingeben möchten</translation>
     </message>
     <message>
-        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie</translation>
     </message>
     <message>
@@ -12241,11 +12269,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Gegenstand / Akt ändern</translation>
     </message>
     <message>
-        <source>Visualizza l&apos;oggetto</source>
+        <source>Visualizza l'oggetto</source>
         <translation>Gegenstand anzeigen</translation>
     </message>
     <message>
-        <source>Variazione Testata dell&apos;Accertamento</source>
+        <source>Variazione Testata dell'Accertamento</source>
         <translation>Änderung des Feststellungskopfes</translation>
     </message>
     <message>
@@ -12397,7 +12425,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Bestätigen</translation>
     </message>
     <message>
-        <source>Utilita&apos;</source>
+        <source>Utilita'</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -12437,8 +12465,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Verantwortliche</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
+        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
     </message>
     <message>
         <source>N°</source>
@@ -12596,7 +12624,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Feststellungen</translation>
     </message>
     <message>
-        <source>Inserimento guidato per l&apos;accertamento : Specificare la tipologia e andare avanti</source>
+        <source>Inserimento guidato per l'accertamento : Specificare la tipologia e andare avanti</source>
         <translation>Geführte Eingabe der Feststellung : Art angeben und weitergehen</translation>
     </message>
     <message>
@@ -12680,12 +12708,16 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Option nur für Haushaltsjahre verfügbar, deren Abschlussrechnung genehmigt ist</translation>
     </message>
     <message>
-        <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
+        <source>Opzione non disponibile per esercizi precedenti o uguali all'ultimo consuntivo chiuso</source>
         <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
     </message>
     <message>
         <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
         <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
+    </message>
+<message>
+        <source>Autocomposizione Accertamenti</source>
+        <translation>Assistent Feststellungen</translation>
     </message>
 </context>
 <context>
@@ -12698,11 +12730,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::revenue::TPanelAccertamento</name>
     <message>
-        <source> Dati dell&apos;accertamento </source>
+        <source> Dati dell'accertamento </source>
         <translation> Daten der Feststellung </translation>
     </message>
     <message>
-        <source> Dati dell&apos;accertamento reimputato dal n° </source>
+        <source> Dati dell'accertamento reimputato dal n° </source>
         <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
     </message>
     <message>
@@ -12758,7 +12790,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kostenstellen Zorak</translation>
     </message>
     <message>
-        <source>Centri di costo dell&apos;ente</source>
+        <source>Centri di costo dell'ente</source>
         <translation>Kostenstellen der Körperschaft</translation>
     </message>
     <message>
@@ -12810,7 +12842,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Frei zur Feststellung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; accertamento</source>
+        <source>Disponibilita' accertamento</source>
         <translation>Verfügbar Feststellung</translation>
     </message>
     <message>
@@ -12978,7 +13010,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe zweckbestimmt auf Kapitel</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
     <message>
@@ -12986,7 +13018,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summen des Kapitels des PEG</translation>
     </message>
     <message>
-        <source>Totali sull&apos; accertamento corrente</source>
+        <source>Totali sull' accertamento corrente</source>
         <translation>Summen der aktuellen Feststellung</translation>
     </message>
     <message>
@@ -13109,7 +13141,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Code Fin.-Plan</translation>
     </message>
     <message>
-        <source>Imp. iniziale dell&apos; accertamento</source>
+        <source>Imp. iniziale dell' accertamento</source>
         <translation>Anfangsbetrag der Feststellung</translation>
     </message>
     <message>
@@ -13125,7 +13157,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Änderungen Feststellungen (-)</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; accertamento</source>
+        <source>Disponibilita' accertamento</source>
         <translation>Verfügbarkeit Feststellung</translation>
     </message>
     <message>
@@ -13185,11 +13217,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Haushaltsdaten GvD 118</translation>
     </message>
     <message>
-        <source>Totali sull&apos; accertamento corrente</source>
+        <source>Totali sull' accertamento corrente</source>
         <translation>Summen der aktuellen Feststellung</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
     <message>
@@ -13308,7 +13340,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Gebundene Zweckbestimmung</translation>
     </message>
     <message>
-        <source>Disponibilita&apos; reversale</source>
+        <source>Disponibilita' reversale</source>
         <translation>Verfügbar Einhebungsauftrag</translation>
     </message>
     <message>
@@ -13512,7 +13544,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe zweckbestimmt auf Kapitel</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d&apos;uso</source>
+        <source>Totali su destinazioni d'uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
     <message>
@@ -13771,7 +13803,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bestätigen</translation>
     </message>
     <message>
-        <source>Annullare l&apos;operazione in corso ?</source>
+        <source>Annullare l'operazione in corso ?</source>
         <translation>Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
@@ -13888,6 +13920,316 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaDispAccertamenti</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskode </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaDistintaRev</name>
+    <message>
+        <source> Annullata il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Reversali</source>
+        <translation>Verzeichnis der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Numero copie :</source>
+        <translation>Anzahl Kopien :</translation>
+    </message>
+    <message>
+        <source>Stampa su file PDF</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Calcola le reversali che verranno incluse nella distinta</source>
+        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
+    </message>
+    <message>
+        <source>Reversale :</source>
+        <translation>Einhebungsauftrag :</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Annulla Ultima Distinta</source>
+        <translation>Letztes Verzeichnis annullieren</translation>
+    </message>
+    <message>
+        <source> Distinta </source>
+        <translation> Verzeichnis </translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Le date di inizio e fine devono essere avvalorate</source>
+        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Stampa Distinta</source>
+        <translation>Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Dati per il calcolo non inseriti o errati</source>
+        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non possono essere inserite in una distinta</source>
+        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Confermi la stampa?</source>
+        <translation>Druck bestätigen?</translation>
+    </message>
+    <message>
+        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
+        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Ristampa Distinta</source>
+        <translation>Nachdruck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti per l'esercizio in corso </source>
+        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Ristampa Distinte</source>
+        <translation>Assistent Nachdruck Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Stampa Distinta</source>
+        <translation>Assistent Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Gestione Ristampa</source>
+        <translation>Verwaltung Nachdruck</translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Verwaltung Druck</translation>
     </message>
 </context>
 </TS>

@@ -151,9 +151,14 @@ void TCVEdit::SetEditMask(const QString& mask)
     QStringList parts = qtMask.split(QLatin1Char(';'));
     // In the masks "0" is a digit that must be typed and "9" one that may be; Qt reads them the
     // other way round. Date masks keep Qt's reading, so that a date is typed whole.
+    // A character after a backslash is fixed text (the year of a date typed as day and month) and
+    // keeps its meaning.
     if (!isDateMask(mask))
-        for (QChar& c : parts[0]) {
-            if (c == QLatin1Char('0'))
+        for (qsizetype i = 0; i < parts[0].size(); ++i) {
+            QChar& c = parts[0][i];
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('0'))
                 c = QLatin1Char('9');
             else if (c == QLatin1Char('9'))
                 c = QLatin1Char('0');

@@ -88,11 +88,14 @@ inline QString CommitmentAmount(const QString& i)
 // `reductions`) took of the movement `h` (joined on `parentKey`) as things stood at the end of `asAt`
 // (an SQL date expression): orders issued by then and not annulled by then, net of the reductions
 // made by then.
+// With `parentNum` only the orders' details on that detail of the movement (`h` then being a detail row).
 inline QString DrawnOnMovementAsAt(const QString& details, const QString& headers, const QString& reductions, const QString& key,
                                    const QString& num, const QString& date, const QString& parentKey, const QString& h,
-                                   const QString& asAt)
+                                   const QString& asAt, const QString& parentNum = QString())
 {
-    const QString live = QStringLiteral("zo.%1 <= %2 AND (zo.DTAANN IS NULL OR zo.DTAANN > %2)").arg(date, asAt);
+    QString live = QStringLiteral("zo.%1 <= %2 AND (zo.DTAANN IS NULL OR zo.DTAANN > %2)").arg(date, asAt);
+    if (!parentNum.isEmpty())
+        live += QStringLiteral(" AND zm.%1 = %2.%1").arg(parentNum, h);
     return QStringLiteral("((SELECT COALESCE(SUM(zm.IMPINI), 0) FROM %4 zm JOIN %5 zo ON zo.%7 = zm.%7 "
                           "WHERE zm.%9 = %1.%9 AND %2) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
                           "FROM %6 zr JOIN %4 zm ON zm.%7 = zr.%7 AND zm.%8 = zr.%8 "
@@ -115,6 +118,15 @@ inline QString CollectedOnAssessmentAsAt(const QString& e, const QString& asAt)
                                QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV"), QStringLiteral("DTAREV"), QStringLiteral("IDACC"), e, asAt);
 }
 
+// What the collection orders took of an assessment detail (alias of a CFDETTACCERTAMENTI row) as
+// things stood at the end of `asAt`.
+inline QString CollectedOnAssessmentDetailAsAt(const QString& d, const QString& asAt)
+{
+    return DrawnOnMovementAsAt(QStringLiteral("CFDETTREVERSALI"), QStringLiteral("CFREVERSALI"), QStringLiteral("CFSTORNIREV"),
+                               QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV"), QStringLiteral("DTAREV"), QStringLiteral("IDACC"), d, asAt,
+                               QStringLiteral("NUMDETTACC"));
+}
+
 // What a liquidation (alias of a CFLIQUIDAZIONI row) still waits for: its details less what the
 // payment orders not annulled took of them.
 inline QString LiquidationToOrder(const QString& l)
@@ -123,13 +135,15 @@ inline QString LiquidationToOrder(const QString& l)
         .arg(l, Ordered(QStringLiteral("zq.IDLIQ"), QStringLiteral("zq.NUMDETTLIQ")));
 }
 
-// An assessment detail (alias of a CFDETTACCERTAMENTI row) with its variations.
-inline QString AssessmentDetailAmount(const QString& d)
+// An assessment detail (alias of a CFDETTACCERTAMENTI row) with its variations; with `asAt` (an SQL
+// date expression) only those dated on or before it.
+inline QString AssessmentDetailAmount(const QString& d, const QString& asAt = QString())
 {
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zv.DTAMOV IS NULL OR zv.DTAMOV <= %1)").arg(asAt);
     return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(COALESCE(zv.IMPAUMCOMP, 0) + COALESCE(zv.IMPAUMRES, 0) "
                           "- COALESCE(zv.IMPDIMCOMP, 0) - COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv "
-                          "WHERE zv.IDACC = %1.IDACC AND zv.NUMDETTACC = %1.NUMDETTACC))")
-        .arg(d);
+                          "WHERE zv.IDACC = %1.IDACC AND zv.NUMDETTACC = %1.NUMDETTACC%2))")
+        .arg(d, dated);
 }
 
 // The signed variations of the details of an assessment (alias of a CFACCERTAMENTI row); with `asAt`
@@ -142,10 +156,10 @@ inline QString AssessmentVariations(const QString& e, const QString& asAt = QStr
         .arg(e, dated);
 }
 
-// What an assessment is worth now: its initial amount with its variations.
-inline QString AssessmentAmount(const QString& e)
+// What an assessment is worth now (or at the end of `asAt`): its initial amount with its variations.
+inline QString AssessmentAmount(const QString& e, const QString& asAt = QString())
 {
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(e, AssessmentVariations(e));
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(e, AssessmentVariations(e, asAt));
 }
 
 // What of an assessment's destined amount (alias of a CFACCERTAMENTI row) its collection orders not

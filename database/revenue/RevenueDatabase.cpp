@@ -12,6 +12,8 @@ void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
 void DeclareRevenueDemo();
+void RegisterAvailabilityPrint();
+void RegisterTreasuryList();
 
 void RegisterRevenueDatabase()
 {
@@ -30,6 +32,8 @@ void RegisterRevenueDatabase()
         RegisterRevenueLockFunctions();
         RegisterRevenueTotalsFunctions();
         RegisterCollectionOrderSubstituteFunction();
+        RegisterAvailabilityPrint();
+        RegisterTreasuryList();
     });
 }
 

@@ -1,8 +1,9 @@
 // The demo body's revenue: three assessments of the year on the demo revenue chapters with their
 // debtors, one increase, and three collection orders: one annulled for the wrong debtor and replaced
-// by another, already in a treasury list, and one with a destined part, printed but not listed yet;
-// and the kinds of collection. As the expenditure's, they come in a module of their own declared after
-// the budget structure's, and their keys lie far above those a user's first movements take.
+// by another, already in treasury list 1 of the year, and one with a destined part, printed but not
+// listed yet; and the kinds of collection. As the expenditure's, they come in a module of their own
+// declared after the budget structure's, and their keys lie far above those a user's first movements
+// take.
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -137,6 +138,13 @@ void Rows(DemoContext& d)
                                                    {S("DTAMOV"), date(o.date)}, {S("IDCREDDEB"), debtors.at(o.debtor)},
                                                    {S("OGGETTO"), S("Riscossione‡Einhebung")}, {S("IMPINI"), o.amount},
                                                    {S("IDTIPORISC"), o.collectionType}}));
+    }
+    // the treasury list that carries order 2
+    if (FindTable(S("CFDISTINTEREV"))) {
+        d.insert(S("CFDISTINTEREV"), {{S("ESER"), year}, {S("NUMDISTINTA"), 1}, {S("DTADISTINTA"), date("02-10")},
+                                      {S("IMPREVCOMP"), qint64(200000)}, {S("IMPREVRES"), qint64(0)}});
+        d.insert(S("CFDETTDISTINTEREV"), {{S("ESER"), year}, {S("NUMDISTINTA"), 1}, {S("RIGA"), 1}, {S("TIPO"), S("N")}, {S("IDREV"), kBase + 2},
+                                          {S("NUMDETTREV"), 1}, {S("IMPREVCOMP"), qint64(200000)}, {S("IMPREVRES"), qint64(0)}});
     }
     for (const char* table : {"CFACCERTAMENTI", "CFREVERSALI"})
         RaiseSequence(sql, S(table), kBase + 3);

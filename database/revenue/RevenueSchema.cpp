@@ -73,6 +73,8 @@ void Declare(Module& m)
 void DeclareReceiptTables(Module& m);
 void DeclareReceiptViews(Module& m);
 void DeclareRevenueViews(Module& m);
+void DeclareAvailabilityPrint(Module& m);
+void DeclareTreasuryList(Module& m);
 void RegisterAssessmentHeaderFunctions();
 void RegisterRevenueDeletions();
 
@@ -85,6 +87,8 @@ void DeclareRevenueSchema()
         DeclareReceiptTables(m);
         DeclareRevenueViews(m);
         DeclareReceiptViews(m);
+        DeclareAvailabilityPrint(m);
+        DeclareTreasuryList(m);
         // after the entities: they replace the generic insertion and deletion of an assessment
         RegisterAssessmentHeaderFunctions();
         RegisterRevenueDeletions();
