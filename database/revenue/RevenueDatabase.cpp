@@ -12,6 +12,7 @@ void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
 void DeclareRevenueDemo();
+void RegisterOrderGenerationFunctions();
 
 void RegisterRevenueDatabase()
 {
@@ -30,6 +31,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueLockFunctions();
         RegisterRevenueTotalsFunctions();
         RegisterCollectionOrderSubstituteFunction();
+        RegisterOrderGenerationFunctions();
     });
 }
 
