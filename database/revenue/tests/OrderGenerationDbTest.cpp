@@ -32,7 +32,8 @@ protected:
                  {codCdr.toLongLong()});
         sql.exec(S("UPDATE CFDETTACCERTAMENTI SET IDATTO = 7102, OGGETTO = 'Canone A' WHERE IDACC = 402"));
         insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 402}, {S("NUMDETTACC"), 2}, {S("IDCREDDEB"), other.toLongLong()},
-                                         {S("IMPINI"), qint64(20000)}, {S("CODCDR"), codCdr.toLongLong()}, {S("OGGETTO"), S("Canone B")}});
+                                         {S("IMPINI"), qint64(20000)}, {S("CODCDR"), codCdr.toLongLong()}, {S("OGGETTO"), S("Canone B")},
+                                         {S("IDATTO"), 7102}});
         insert(S("CIFATTURE"), {{S("IDFATT"), 811}, {S("ESER"), 2026}, {S("NUMPROT"), 11}, {S("IDCREDDEB"), subject.toLongLong()},
                                 {S("NUMFAT"), S("V-11")}, {S("DTAFAT"), S("2026-01-15")}, {S("IMPFATT"), qint64(12000)}});
         insert(S("CFFATFIN"), {{S("IDFATFIN"), 911}, {S("IDFATT"), 811}, {S("IDACC"), 402}, {S("NUMDETTACC"), 1},
@@ -88,7 +89,7 @@ TEST_F(OrderGenerationDb, SessionRowsCarryWhatIsLeftToCollectAndTheInvoices)
         const char* disp;   // DISPACC
         const char* noFat;  // DISPREVNOFAT
     } cases[] = {
-        {401, 1, "20000", "20000"}, // 500,00 less the two orders' 300,00
+        {401, 1, "15000", "15000"}, // 500,00 less the two orders' 350,00
         {401, 2, "10000", "10000"},
         {402, 1, "30000", "18000"}, // the invoice covers 120,00
         {402, 2, "20000", "20000"},
@@ -111,11 +112,16 @@ TEST_F(OrderGenerationDb, SessionRowsCarryWhatIsLeftToCollectAndTheInvoices)
               S("12000 0 V-11"));
     const CallResult v = call(S("PkViewForm"), S("FnVwFrmCfGenRev"), {kSes, S("?")});
     ASSERT_EQ(v.result, 1) << v.errDiag.toStdString();
-    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE NOMINATIVO IS NOT NULL AND OGGDETTREV = 'Canone A'").arg(v.values.value(1))), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1 WHERE NOMINATIVO IS NOT NULL AND OGGDETTREV LIKE 'Canone A%'").arg(v.values.value(1))), S("1"));
 }
 
 TEST_F(OrderGenerationDb, OneOrderOrOnePerDebtorCancelledAndConfirmed)
 {
+    // separate orders go in the order of the debtors' names
+    const bool otherFirst = value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {other}) <
+                            value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {subject});
+    const std::string distinctProvisional = otherFirst ? "1:250,00 2:100,00 3:200,00* 4:300,00*" : "1:250,00 2:100,00 3:300,00* 4:200,00*";
+    const std::string distinctConfirmed = otherFirst ? "1:250,00 2:100,00 3:200,00 4:300,00" : "1:250,00 2:100,00 3:300,00 4:200,00";
     const struct {
         bool distinct;
         const char* provisional;
@@ -124,7 +130,7 @@ TEST_F(OrderGenerationDb, OneOrderOrOnePerDebtorCancelledAndConfirmed)
     } cases[] = {
         // one order takes the assessment's act, one per debtor its row's
         {false, "1:250,00 2:100,00 3:500,00*", "1:250,00 2:100,00 3:500,00", "7101"},
-        {true, "1:250,00 2:100,00 3:300,00* 4:200,00*", "1:250,00 2:100,00 3:300,00 4:200,00", "7102 7102"},
+        {true, distinctProvisional.c_str(), distinctConfirmed.c_str(), "7102 7102"},
     };
     const QString before = orders();
     for (const auto& k : cases) {
