@@ -264,6 +264,10 @@ void TFormNewAcc::FormShow()
     if (m_mode == 1)
         showAssessment(); // the stamp to lock it on
     PageChange();
+    if (m_startWithOrder && !m_residueYear) {
+        RGTipoAcc->SetItemIndex(KindConReversale);
+        goForward(PageHeader);
+    }
 }
 
 int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
@@ -277,6 +281,7 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
             form.m_idAcc = IdAcc.trimmed();
             form.WizardPages->setCurrentWidget(form.TS4);
         }
+        form.m_startWithOrder = Mode == 2;
         if (g_driver) {
             form.show();
             result = g_driver(form);

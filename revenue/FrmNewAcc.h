@@ -57,7 +57,8 @@ public:
 
     // Creates the form, runs it modally and frees it. `IdAcc`: in, the assessment of mode 1; out,
     // the assessment of the run. `IdRev`: out, the collection order confirmed in mode 1. Returns
-    // 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
+    // 1 after "Fine", 2 after "Annulla". Mode 2: a new assessment with its collection orders, from
+    // the header on (the collection-order wizard's kind with a new assessment).
     static int ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic);
     // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<int(TFormNewAcc&)>;
@@ -164,6 +165,7 @@ private:
     void closeRun(int result);
 
     int m_mode = 0;
+    bool m_startWithOrder = false;
     bool m_cyclic = false;
     bool m_residueYear = false;
     QString m_idAcc, m_idRev;

@@ -387,6 +387,8 @@ void DeclareOrderGenerationSchema(Module& m)
                                  "IDATTODETTREV:i OGGDETTREV:m1000 IMPREV:a DISPACC:a DISPREVNOFAT:a IDREVGEN:i NUMDETTREVGEN:i "
                                  "NUMREV:i DTAREV:d"))
         .index({S("CODSES"), S("IDACC"), S("NUMDETTACC")});
+    // The assessments from which collection orders can still be made.
+    m.view(S("VWFRMCFACCDISPREV"), S("SELECT v.* FROM VWFRMCFACC v WHERE v.DTAANN IS NULL AND v.IMPRES > 0"));
     // DISPREV: what the invoice link had open when the rows were made
     m.view(S("VWFRMCFGENFATFINACC"),
            S("SELECT g.IDGENFATFIN, g.IDFATT, g.IDACC, g.NUMDETTACC, f.NUMPROT, f.DTAREG, f.NUMFAT, f.DTAFAT, f.DTASCAD, f.IMPFATT, "
