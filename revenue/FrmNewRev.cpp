@@ -10,6 +10,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
+#include "core/table/GridColours.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
