@@ -487,7 +487,7 @@ bool TFrameGenera::Prepare(const Run& run)
         q->setSession(Session());
     retranslateUi();
 
-    if (run.paymentOrders) {
+    if (m_run.paymentOrders) {
         bool found = false;
         const QString stamp = movements::DefaultStampDuty(Session(), revenueHost() ? L("E") : L("S"), &found);
         if (found)

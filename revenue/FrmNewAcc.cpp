@@ -479,10 +479,8 @@ void TFormNewAcc::BtnAnnullaClick()
     if (CurrentPage() == PageGeneration)
         FrameGenera->Leave();
     // the assessment this run made goes with it; mode 1's was there before
-    if (m_mode == 0 && (CurrentPage() == PageDetails || CurrentPage() == PageGeneration)) {
-        releaseAssessment();
+    if (m_mode == 0 && (CurrentPage() == PageDetails || CurrentPage() == PageGeneration))
         deleteAssessment();
-    }
     done(2);
 }
 
