@@ -176,9 +176,9 @@ void IgnoreErrors(const std::function<void()>& work)
 
 TFrameGenera::TFrameGenera(Host host, QWidget* parent) : QWidget(parent), m_host(host)
 {
-    setObjectName(liquidationHost() ? L("FrameGeneraLiq") : L("FrameGeneraMan"));
+    setObjectName(revenueHost() ? L("FrameGeneraRev") : liquidationHost() ? L("FrameGeneraLiq") : L("FrameGeneraMan"));
     m_detailMode = m_invoiceMode = kRicerca;
-    m_keys = keysFor(false);
+    m_keys = revenueHost() ? assessmentKeys() : keysFor(false);
     buildData();
     buildUi();
     forms::ApplySessionLanguage(this);
@@ -226,6 +226,60 @@ TFrameGenera::Keys TFrameGenera::keysFor(bool fromLiquidation)
     return k;
 }
 
+TFrameGenera::Keys TFrameGenera::assessmentKeys()
+{
+    Keys k;
+    k.id = L("IDACC");
+    k.num = L("NUMDETTACC");
+    k.amount = L("IMPREV");
+    k.disp = L("DISPACC");
+    k.dispNoFat = L("DISPREVNOFAT");
+    k.act = L("IDATTODETTREV");
+    k.subject = L("OGGDETTREV");
+    k.invoiceView = L("VWFRMCFGENFATFINACC");
+    k.invoiceDisp = L("DISPREV");
+    k.sourceFlag = L("A");
+    return k;
+}
+
+bool TFrameGenera::callFill()
+{
+    QStringList ins{m_run.sourceId, Ses()};
+    if (revenueHost())
+        return Call("PkGestEntrateAcc", "FnCfGeneraRevIns", ins);
+    return m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandIns", ins) : Call("PkGestSpeseImp", "fnCFGeneraLiqMandIns", ins);
+}
+
+bool TFrameGenera::callView(QStringList& view)
+{
+    if (revenueHost())
+        return Call("PkViewForm", "FnVwFrmCfGenRev", view);
+    return m_run.fromLiquidation ? Call("PkViewForm", "fnVwFRMCFGenMand", view) : Call("PkViewForm", "FnVwFrmCfGenLiqMand", view);
+}
+
+void TFrameGenera::callDelete()
+{
+    QStringList del{Ses()};
+    if (revenueHost())
+        Call("PkGestEntrateAcc", "fnCfGeneraRevDel", del);
+    else
+        m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandDel", del) : Call("PkGestSpeseImp", "fnCfGeneraLiqMandDel", del);
+}
+
+bool TFrameGenera::callRewrite(QStringList& a)
+{
+    if (revenueHost())
+        return Call("PkGestEntrateAcc", "fnCfGeneraRevUpd", a);
+    return m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandUpd", a) : Call("PkGestSpeseImp", "fnCfGeneraLiqMandUpd", a);
+}
+
+void TFrameGenera::SetDestination(const QString& idDest, const QString& impDest, const QString& text)
+{
+    m_idDest = idDest.trimmed();
+    m_impDest = impDest.trimmed();
+    LblDest->setText(text);
+}
+
 // --- data sets -------------------------------------------------------------------------------------
 
 void TFrameGenera::buildData()
@@ -235,20 +289,22 @@ void TFrameGenera::buildData()
     auto list = [&](const QString& name, TDataSource** source) {
         TCVOraQuery* q = AddMovementQuery(this, s, name, QString(), source, {});
         for (const char* amount : {"IMPLIQMAND", "DISPLIQMAND", "DISPLIQMANDNOFAT", "IMPMAND", "DISPMAND", "DISPMANDNOFAT", "DISPLIQ",
+                                   "IMPREV", "DISPACC", "DISPREVNOFAT", "DISPREV",
                                    "IMPFIN", "IMPGEST", "IMPFATT", "DALIQUIDARE", "TOTFAT", "TOTIMPLIQ", "TOTIMP", "TOTLIQMAND"})
             q->setColumnType(L(amount), FieldType::Amount);
-        for (const char* date : {"DTAFAT", "DTASCAD", "DTAREG", "DTALIQMAND", "DTAMAND"})
+        for (const char* date : {"DTAFAT", "DTASCAD", "DTAREG", "DTALIQMAND", "DTAMAND", "DTAREV"})
             q->setColumnType(L(date), FieldType::Date);
         return q;
     };
-    CfGeneraS = list(liq ? L("CfGeneraS") : L("CfGeneraManS"), &DSGeneraS);
-    CfGeneraN = list(liq ? L("CfGeneraN") : L("CfGeneraManN"), &DSGeneraN);
-    CfGenFatFinS = list(L("CfGenFatFinImpS"), &DSGenFatFinS);
-    CfGenFatFinN = list(L("CFGenFatFinImpN"), &DSGenFatFinN);
+    const bool rev = revenueHost();
+    CfGeneraS = list(rev ? L("CfGeneraRevS") : liq ? L("CfGeneraS") : L("CfGeneraManS"), &DSGeneraS);
+    CfGeneraN = list(rev ? L("CfGeneraRevN") : liq ? L("CfGeneraN") : L("CfGeneraManN"), &DSGeneraN);
+    CfGenFatFinS = list(rev ? L("CfGenFatFinAccS") : L("CfGenFatFinImpS"), &DSGenFatFinS);
+    CfGenFatFinN = list(rev ? L("CFGenFatFinAccN") : L("CFGenFatFinImpN"), &DSGenFatFinN);
     CfSommaFatS = list(L("CfSommaFatS"), nullptr);
     CfSommaFatN = list(L("CFSommaFatN"), nullptr);
-    TotDisp = list(liq ? L("TotImp") : L("TotImpLiq"), nullptr);
-    TotLiqMand = list(L("TotLiqMand"), nullptr);
+    TotDisp = list(rev ? L("TotAcc") : liq ? L("TotImp") : L("TotImpLiq"), nullptr);
+    TotLiqMand = list(rev ? L("TotRev") : L("TotLiqMand"), nullptr);
     CfRespDett = list(L("CfRespDett"), &DSRespDett);
     CfRespDett->setSql(L("SELECT CODRESP AS ID, CODRESP, DESRESP, CODCDR, NUMCDR FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR "
                          "ORDER BY DESRESP"));
@@ -277,6 +333,14 @@ QString TFrameGenera::nodeText(TDataSet& d, bool selected, int level) const
     };
     const Keys& k = m_keys;
     const bool liq = liquidationHost();
+    if (revenueHost()) {
+        if (level == 1)
+            return selected ? tr("Fattura n° %1 Importo in liquidazione: %2").arg(shown(L("NUMFAT")), shown(L("IMPFIN")))
+                            : tr("Fattura n° %1 - Da liquidare %2").arg(shown(L("NUMFAT")), shown(L("DISPREV")));
+        if (!selected)
+            return tr("%1 Imp. Rev. : %2").arg(shown(L("NOMINATIVO")), shown(L("IMPREV")));
+        return tr("%1 Rev.N° %2 Data %3 Imp. Rev. : %4").arg(shown(L("NOMINATIVO")), shown(L("NUMREV")), shown(L("DTAREV")), shown(L("IMPREV")));
+    }
     if (level == 1) {
         const QString number = shown(L("NUMFAT")), date = shown(L("DTAFAT"));
         if (selected)
@@ -405,7 +469,16 @@ int TFrameGenera::rowCount(TCVOraQuery* q)
 bool TFrameGenera::Prepare(const Run& run)
 {
     m_run = run;
-    m_keys = keysFor(run.fromLiquidation);
+    if (revenueHost()) {
+        // collection orders always carry stamp duty and code; an assessment has no act copies
+        m_run.fromLiquidation = false;
+        m_run.paymentOrders = true;
+        m_run.duplicates = false;
+    }
+    m_keys = revenueHost() ? assessmentKeys() : keysFor(run.fromLiquidation);
+    m_idDest.clear();
+    m_impDest.clear();
+    LblDest->clear();
     ClearFlags();
     m_detailMode = m_invoiceMode = kRicerca;
     m_view.clear();
@@ -414,9 +487,9 @@ bool TFrameGenera::Prepare(const Run& run)
         q->setSession(Session());
     retranslateUi();
 
-    if (run.paymentOrders) {
+    if (m_run.paymentOrders) {
         bool found = false;
-        const QString stamp = movements::DefaultStampDuty(Session(), L("S"), &found);
+        const QString stamp = movements::DefaultStampDuty(Session(), revenueHost() ? L("E") : L("S"), &found);
         if (found)
             g_stamp = stamp;
         m_stamp = g_stamp;
@@ -427,12 +500,11 @@ bool TFrameGenera::Prepare(const Run& run)
     const QString today = DMMain && !DMMain->WorkDate.isEmpty() ? DMMain->WorkDate : FormatDate(CurrentWorkDate());
     EdtData->SetText(today);
 
-    QStringList ins{run.sourceId, Ses()};
-    bool ok = run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandIns", ins) : Call("PkGestSpeseImp", "fnCFGeneraLiqMandIns", ins);
+    bool ok = callFill();
     m_staged = ok;
     if (ok) {
         QStringList view{Ses(), L("?")};
-        ok = run.fromLiquidation ? Call("PkViewForm", "fnVwFRMCFGenMand", view) : Call("PkViewForm", "FnVwFrmCfGenLiqMand", view);
+        ok = callView(view);
         // the name is spelled into the lists' text: only a plain identifier goes there
         if (ok && IsSqlIdentifier(view.value(1).trimmed()))
             m_view = view.value(1).trimmed();
@@ -460,6 +532,34 @@ bool TFrameGenera::Prepare(const Run& run)
 
 void TFrameGenera::loadHeader()
 {
+    if (revenueHost()) {
+        const QVariantHash head = FirstRow(L("SELECT * FROM VWFRMCFACC WHERE IDACC = :ID"), {{L("ID"), m_run.sourceId.toLongLong()}},
+                                           {L("OGGETTO"), L("DESESTESA")});
+        auto shown = [&head](const char* field) { return head.value(L(field) + L("#SHOWN")).toString(); };
+        m_eser = Text(head, L("ESER"));
+        m_oggetto = Text(head, L("OGGETTO"));
+        m_idAtto = Text(head, L("IDATTO"));
+        m_codCdr = Text(head, L("CODCDR"));
+        m_idCapitolo = Text(head, L("IDCAPITOLO"));
+        m_idImp = m_run.sourceId;
+        LEser->setText(shown("ESER"));
+        LNumero->setText(shown("NUMACC"));
+        LData->setText(shown("DTAACC"));
+        LOggetto->setText(shown("OGGETTO"));
+        LImpIni->setText(head.isEmpty() ? QString() : FormatCurrency(AmountOf(head, L("IMPINI"))));
+        LAtto->setText(shown("DESESTESA"));
+        LCentro->setText(shown("CODCDR"));
+        LResp->setText(shown("CODRESP"));
+        LCapitolo->setText(shown("CAP") + L(" ") + shown("ART"));
+        if (m_run.hasManagementCode) {
+            m_codGest = m_run.managementCode.trimmed();
+            m_desCodGest = m_run.managementDescription.trimmed();
+        } else {
+            m_codGest = Text(head, L("CODGESTACC")).trimmed();
+            m_desCodGest = head.value(L("DESGESTACC#SHOWN")).toString().trimmed();
+        }
+        return;
+    }
     const bool liq = m_run.fromLiquidation;
     const QVariantHash head = liq ? FirstRow(L("SELECT * FROM VWFRMCFLIQ WHERE IDLIQ = :ID"), {{L("ID"), m_run.sourceId.toLongLong()}},
                                              {L("OGGETTO"), L("DESESTESA")})
@@ -515,11 +615,7 @@ void TFrameGenera::showManagementCode()
     LCodGest->setText(m_codGest.isEmpty() ? QString() : m_codGest + L(" - ") + m_desCodGest);
 }
 
-void TFrameGenera::deleteStagingRows()
-{
-    QStringList del{Ses()};
-    m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandDel", del) : Call("PkGestSpeseImp", "fnCfGeneraLiqMandDel", del);
-}
+void TFrameGenera::deleteStagingRows() { callDelete(); }
 
 void TFrameGenera::DeleteStaging()
 {
@@ -591,6 +687,46 @@ void TFrameGenera::ReleaseInvoiceLocks()
 
 // --- moves ---------------------------------------------------------------------------------------------
 
+int TFrameGenera::moveRowInvoices(const QVariantHash& row, bool in)
+{
+    TCVOraSession* s = Session();
+    if (!s)
+        return 0;
+    TCVOraQuery q(s, L("SELECT IDGENFATFIN, IDFATT, TMSLOCK, DISPREV FROM VWFRMCFGENFATFINACC WHERE IDACC = :KID AND NUMDETTACC = :KNUM "
+                       "AND CODSES = :CODSES AND DISPREV > 0 AND %1 ORDER BY IDGENFATFIN")
+                         .arg(in ? L("IMPFIN = 0") : L("IMPFIN > 0")));
+    q.setColumnType(L("DISPREV"), FieldType::Amount);
+    q.paramByName(L("KID")).setValue(row.value(m_keys.id));
+    q.paramByName(L("KNUM")).setValue(row.value(m_keys.num));
+    q.paramByName(L("CODSES")).setValue(SesValue());
+    QList<QVariantHash> invoices;
+    IgnoreErrors([&] {
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            invoices << QVariantHash{{L("IDGENFATFIN"), q.fieldByName(L("IDGENFATFIN"))->asString()},
+                                     {L("IDFATT"), q.fieldByName(L("IDFATT"))->asString()},
+                                     {L("TMSLOCK"), q.fieldByName(L("TMSLOCK"))->asString()},
+                                     {L("DISPREV"), q.fieldByName(L("DISPREV"))->asAmount().toWireText()}};
+    });
+    int changed = 0;
+    const QString key = RowKey(row, m_keys.id, m_keys.num);
+    for (const QVariantHash& inv : invoices) {
+        if (in) {
+            // an invoice another user holds stays out; the others go on
+            if (!lockInvoice(inv, key))
+                continue;
+            if (setInvoiceAmount(Text(inv, L("IDGENFATFIN")), Text(inv, L("DISPREV"))))
+                ++changed;
+            else
+                releaseInvoice(Text(inv, L("IDFATT")));
+        } else if (setInvoiceAmount(Text(inv, L("IDGENFATFIN")), L("0"))) {
+            releaseInvoice(Text(inv, L("IDFATT")));
+            ++changed;
+        }
+    }
+    return invoices.isEmpty() ? -1 : changed;
+}
+
 void TFrameGenera::takeAllInvoices(const QVariantHash& row, bool in)
 {
     QStringList a{Text(row, m_keys.id), Text(row, m_keys.num), m_keys.sourceFlag, in ? L("S") : L("N"), Ses()};
@@ -616,7 +752,7 @@ bool TFrameGenera::rewriteRow(const QVariantHash& row, Move move)
     }
     QStringList a{Text(row, L("ID")),    move == Move::RowOut ? L("N") : L("S"), Text(row, m_keys.act), Text(row, m_keys.subject),
                   amount.toWireText(), Text(row, L("CODCDR")),                 Ses()};
-    return m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandUpd", a) : Call("PkGestSpeseImp", "fnCfGeneraLiqMandUpd", a);
+    return callRewrite(a);
 }
 
 QList<QTreeWidgetItem*> TFrameGenera::chosenNodes(controls::TCVDBTreeView* tree) const
@@ -641,6 +777,12 @@ void TFrameGenera::BtnSelezionaClick()
         chosen.append({n.level, n.values, n.level == 0 ? n.values : TreeN->NodeOf(item->parent()).values});
     }
     for (const Chosen& c : chosen) {
+        if (c.level == 0 && revenueHost()) {
+            // a row whose invoices all stay out (held by others) stays where it is
+            if (moveRowInvoices(c.row, true) != 0)
+                rewriteRow(c.row, Move::RowIn);
+            continue;
+        }
         if (c.level == 0) {
             takeAllInvoices(c.row, true);
             rewriteRow(c.row, Move::RowIn);
@@ -662,7 +804,9 @@ void TFrameGenera::BtnSelezionaTuttiClick()
     for (int i = 0; i < TreeN->topLevelItemCount(); ++i)
         rows << TreeN->NodeOf(TreeN->topLevelItem(i)).values;
     for (const QVariantHash& row : rows) {
-        if (rowSums(row).second > Amount() || hasInvoicesLeftOut(row))
+        if (revenueHost())
+            moveRowInvoices(row, true);
+        else if (rowSums(row).second > Amount() || hasInvoicesLeftOut(row))
             takeAllInvoices(row, true);
         rewriteRow(row, Move::RowIn);
     }
@@ -693,6 +837,11 @@ void TFrameGenera::BtnDeselezionaClick()
     }
     for (const Chosen& c : chosen) {
         const QString key = RowKey(c.row, m_keys.id, m_keys.num);
+        if (c.level == 0 && revenueHost()) {
+            if (moveRowInvoices(c.row, false) != 0)
+                rewriteRow(c.row, Move::RowOut);
+            continue;
+        }
         if (c.level == 0) {
             takeAllInvoices(c.row, false);
             // the row's invoices are out of the generation: their locks go with them
@@ -712,8 +861,7 @@ void TFrameGenera::BtnAnnullaSelezioneClick()
     if (!moveAllowed(false))
         return;
     ReleaseInvoiceLocks();
-    QStringList ins{m_run.sourceId, Ses()};
-    m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandIns", ins) : Call("PkGestSpeseImp", "fnCFGeneraLiqMandIns", ins);
+    callFill();
     afterMove();
 }
 
@@ -773,16 +921,28 @@ void TFrameGenera::GenerateClick(bool distinct)
         return;
     const QString date = EdtData->GetText().trimmed();
     if (date.isEmpty()) {
-        ShowMsgDlg(caption(), liquidationHost() ? tr("Inserire data di generazione della liquidazione") : tr("Inserire data di generazione"),
+        ShowMsgDlg(caption(),
+                   revenueHost()        ? tr("Inserire data di generazione della reversale")
+                   : liquidationHost() ? tr("Inserire data di generazione della liquidazione")
+                                       : tr("Inserire data di generazione"),
                    IconWarning, BtnOk);
         return;
     }
     if (EdtData->Date() != QDate::currentDate()) {
-        const QString question = !liquidationHost() && !distinct
+        const QString question = !liquidationHost() && !revenueHost() && !distinct
                                      ? tr("Attenzione: data di lavoro differisce dalla data odierna. Procedere ugualmente?")
                                      : tr("Attenzione: la data di lavoro differisce dalla data odierna. Procedere ugualmente?");
         if (ShowMsgDlg(caption(), question, IconWarning, BtnSi | BtnNo) != ResultYes)
             return;
+    }
+    if (revenueHost()) {
+        QStringList a{m_run.sourceId, date, Ses()};
+        m_generated = distinct ? Call("PkGestEntrateAcc", "FnCfGeneraRevDistinte", a) : Call("PkGestEntrateAcc", "FnCfGeneraRevUnica", a);
+        if (m_generated)
+            m_distinct = distinct;
+        m_invoiceMode = kRicerca;
+        afterMove();
+        return;
     }
     // payment orders warn of large details; from a liquidation, and in the liquidation wizard, before the invoice check
     const bool warnFirst = m_run.fromLiquidation || liquidationHost();
@@ -813,8 +973,13 @@ void TFrameGenera::GenerateClick(bool distinct)
 
 void TFrameGenera::BtnAnnullaGenClick()
 {
-    QStringList a{m_keys.cancelKind, Ses()};
-    Call("pkGestSpeseImp", "fnAnnLiqMand", a);
+    if (revenueHost()) {
+        QStringList a{Ses()};
+        Call("pkGestEntrateAcc", "fnAnnRev", a);
+    } else {
+        QStringList a{m_keys.cancelKind, Ses()};
+        Call("pkGestSpeseImp", "fnAnnLiqMand", a);
+    }
     m_generated = false;
     m_invoiceMode = kRicerca;
     afterMove();
@@ -827,6 +992,7 @@ bool TFrameGenera::askManagementCode() const
     // the separate orders of the liquidation wizard ask whatever the option says
     if (liquidationHost() && m_distinct)
         return true;
+    // an option row missing asks as well
     const std::optional<QString> siope = Option(L("FLSIOPE"));
     return !siope || siope->compare(L("N"), Qt::CaseInsensitive) != 0;
 }
@@ -837,7 +1003,9 @@ void TFrameGenera::BtnConfermaGenClick()
         return;
     m_resultId.clear();
     bool ok = true;
-    if (m_run.fromLiquidation) {
+    if (revenueHost()) {
+        // the destination is checked by the confirmation itself
+    } else if (m_run.fromLiquidation) {
         QStringList a{m_run.sourceId, Ses(), L("?")};
         ok = Call("PkGestSpeseLiq", "fnContrDestMandDaLiq", a);
     } else if (m_run.paymentOrders) {
@@ -846,12 +1014,24 @@ void TFrameGenera::BtnConfermaGenClick()
     }
     if (ok && askManagementCode())
         ok = ShowMsgDlg(caption(),
-                        tr("Attenzione! Non è stato assegnato il codice gestionale al mandato.") + L("\n\r") + tr("Sicuri di voler continuare?"),
+                        (revenueHost() ? tr("Attenzione! Non è stato assegnato il codice gestionale alla reversale.")
+                                       : tr("Attenzione! Non è stato assegnato il codice gestionale al mandato.")) +
+                            L("\n\r") + tr("Sicuri di voler continuare?"),
                         IconWarning, BtnSi | BtnNo) == ResultYes;
     if (ok) {
         QStringList a;
         int out = 0;
-        if (m_run.fromLiquidation && m_distinct) {
+        if (revenueHost() && m_distinct) {
+            a = {m_eser.trimmed(), m_stamp, m_codGest, QString(), m_idDest, Ses(), L("?")};
+            out = 6;
+            ok = Call("PkGestEntrateAcc", "fnConfRevDistinte", a);
+        } else if (revenueHost()) {
+            // the single order carries the assessment's own act and centre
+            a = {m_run.sourceId, m_eser.trimmed(), m_oggetto, m_idAtto.trimmed(), m_codCdr, m_stamp, m_codGest, QString(), m_idDest, m_impDest,
+                 Ses(), L("?")};
+            out = 11;
+            ok = Call("PkGestEntrateAcc", "fnConfRevUnica", a);
+        } else if (m_run.fromLiquidation && m_distinct) {
             a = {m_stamp, m_codGest, Ses(), L("?")};
             out = 3;
             ok = Call("PkGestSpeseLiq", "fnConfMandDistinti", a);
@@ -995,19 +1175,26 @@ void TFrameGenera::BtnConfermaDettClick()
         ShowMsgDlg(caption(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk | BtnDettagli);
         return;
     }
-    if (amount > AmountOf(m_shownRow, m_keys.disp)) {
+    if (revenueHost() && amount > AmountOf(m_shownRow, m_keys.disp)) {
+        colourAmount(true);
+        if (ShowMsgDlg(caption(),
+                       tr("Attenzione! L'importo della reversale è maggiore della disponibilità dell'accertamento.Ciò comporta una variazione "
+                          "in aumento sul debitore selezionato.Continuare?"),
+                       IconWarning, BtnAnnulla | BtnOk) != ResultOk)
+            return;
+    } else if (amount > AmountOf(m_shownRow, m_keys.disp)) {
         ShowMsgDlg(caption(),
                    liquidationHost() ? tr("Attenzione! L'importo della liquidazione è maggiore della disponibilità.")
                                      : tr("Attenzione! L'importo specificato è maggiore della disponibilità"),
                    IconWarning, BtnOk);
         colourAmount(true);
         return;
+    } else {
+        colourAmount(false);
     }
-    colourAmount(false);
     QStringList a{Text(m_shownRow, L("ID")), L("S"), m_editActId.trimmed(), MOggetto->GetMLText().trimmed(), amount.toWireText(),
                   fieldText(CfRespDett, "CODCDR"), Ses()};
-    const bool ok = m_run.fromLiquidation ? Call("PkGestSpeseLiq", "fnCFGeneraMandUpd", a) : Call("PkGestSpeseImp", "fnCfGeneraLiqMandUpd", a);
-    if (!ok)
+    if (!callRewrite(a))
         return; // what was typed stays, in "MODIFICA"
     m_detailMode = kRicerca;
     refreshData();
@@ -1104,7 +1291,8 @@ void TFrameGenera::LblCodGestClick()
     if (!m_run.paymentOrders || m_confirmed)
         return;
     QString code = m_codGest, description;
-    if (movements::TFormDlgCodGest::ShowForm(m_idCapitolo, m_idImp, L("S"), L("MAN"), code, description) != 1)
+    if (movements::TFormDlgCodGest::ShowForm(m_idCapitolo, m_idImp, revenueHost() ? L("E") : L("S"), revenueHost() ? L("REV") : L("MAN"), code,
+                                             description) != 1)
         return;
     m_codGest = code.trimmed();
     m_desCodGest = description.trimmed();
@@ -1180,6 +1368,8 @@ void TFrameGenera::UpdateControls()
     EdtImportoFat->setEnabled(!invoiceBrowsing);
     for (QWidget* w : std::initializer_list<QWidget*>{LblBolloLnk, LblBollo, LblCodGest, LCodGest})
         w->setVisible(m_run.paymentOrders);
+    LblDestLnk->setVisible(revenueHost());
+    LblDest->setVisible(revenueHost());
     if (StatusBar->PanelCount() > 1)
         StatusBar->Panel(1)->setText(m_detailMode);
 }
@@ -1227,6 +1417,7 @@ void TFrameGenera::buildUi()
     LblTreeS = movements::dialogs::NewLabel(this, "LblCredS");
     TreeN = new controls::TCVDBTreeView(this);
     TreeS = new controls::TCVDBTreeView(this);
+    const bool rev = revenueHost();
     TreeN->setObjectName(liq ? L("DBTreeCredLiqN") : L("DBTreeDebN"));
     TreeS->setObjectName(liq ? L("DBTreeCredLiqS") : L("DBTreeDebS"));
     TreeN->SetDataSource(DSGeneraN, {kNodeText});
@@ -1280,11 +1471,17 @@ void TFrameGenera::buildUi()
     auto* left = new QGridLayout;
     LblDataGen = movements::dialogs::NewLabel(this, "LblDataGen");
     EdtData = new controls::TCVDBDateTime(this);
-    EdtData->setObjectName(liq ? L("EdtDataLiq") : L("EdtDataMan"));
+    EdtData->setObjectName(rev ? L("EdtDataRev") : liq ? L("EdtDataLiq") : L("EdtDataMan"));
     LblBolloLnk = LinkLabel(this, "LblBolloLnk");
     LblBollo = movements::dialogs::NewLabel(this, "LblBollo");
     LblCodGest = LinkLabel(this, "LblCodGest");
     LCodGest = movements::dialogs::NewLabel(this, "LCodGest");
+    LblDestLnk = LinkLabel(this, "LblDestLnk");
+    LblDest = movements::dialogs::NewLabel(this, "LblDest");
+    connect(LblDestLnk, &QLabel::linkActivated, this, [this] {
+        if (!m_confirmed)
+            emit destinationRequested();
+    });
     LblDispTot = movements::dialogs::NewLabel(this, "LblDispTot");
     LTotDisp = movements::dialogs::NewLabel(this, "LTotDisp");
     LTotLiqMand = movements::dialogs::NewLabel(this, "LTotLiqMand");
@@ -1303,12 +1500,14 @@ void TFrameGenera::buildUi()
     left->addWidget(LTotDisp, 3, 1);
     left->addWidget(LTotLiqMand, 4, 0);
     left->addWidget(LTotManEmesse, 4, 1);
-    left->setRowStretch(5, 1);
+    left->addWidget(LblDestLnk, 5, 0);
+    left->addWidget(LblDest, 5, 1);
+    left->setRowStretch(6, 1);
     auto* gen = new QHBoxLayout;
-    BtnGenU = NamedButton(this, liq ? L("BtnGenLiqU") : L("BtnGenManU"));
-    BtnGenD = NamedButton(this, liq ? L("BtnGenLiqD") : L("BtnGenManD"));
+    BtnGenU = NamedButton(this, rev ? L("BtnGenRevU") : liq ? L("BtnGenLiqU") : L("BtnGenManU"));
+    BtnGenD = NamedButton(this, rev ? L("BtnGenRevD") : liq ? L("BtnGenLiqD") : L("BtnGenManD"));
     BtnConferma = NamedButton(this, liq ? L("BtnConfermaLiq") : L("BtnConferma"));
-    BtnAnnullaGen = NamedButton(this, liq ? L("BtnAnnullaLiq") : L("BtnAnnullaMan"));
+    BtnAnnullaGen = NamedButton(this, rev ? L("BtnAnnullaRev") : liq ? L("BtnAnnullaLiq") : L("BtnAnnullaMan"));
     for (QPushButton* b : {BtnGenU, BtnGenD, BtnConferma, BtnAnnullaGen})
         gen->addWidget(b);
     auto* leftBox = new QVBoxLayout;
@@ -1335,7 +1534,7 @@ void TFrameGenera::buildUi()
     MAtto->setFixedHeight(40);
     LblResp = LinkLabel(GBCreditore, "LblResp");
     EdtLkResp = new controls::TCVEdit(GBCreditore);
-    EdtLkResp->setObjectName(liq ? L("EdtLkRespLiq") : L("EdtLkRespMan"));
+    EdtLkResp->setObjectName(rev ? L("EdtLkRespRev") : liq ? L("EdtLkRespLiq") : L("EdtLkRespMan"));
     EdtLkResp->SetMandatory(true);
     EdtLkResp->SetLookupSource(DSRespDett);
     EdtLkResp->SetLookupField(L("CODRESP"));
@@ -1559,6 +1758,30 @@ void TFrameGenera::retranslateUi()
     BtnConfermaFat->setText(tr("Conferma"));
     m_emptyText->setText(tr("Nessun dettaglio selezionato"));
     StatusBar->Panel(0)->setText(orders && !liq ? tr("Gestione Mandati") : tr("Gestione Liquidazioni"));
+    LblDestLnk->setText(LinkCaption(tr("Imp. Dest."), true));
+    if (revenueHost()) {
+        GBDatiTestata->setTitle(tr(" Dati dell'accertamento "));
+        LblDataGen->setText(tr("Data generazione"));
+        LblDispTot->setText(tr("Disp. Accertare"));
+        LTotLiqMand->setText(tr("Tot. Reversali"));
+        BtnGenU->setText(tr("Genera reversale unica"));
+        BtnGenD->setText(tr("Genera reversali distinte"));
+        GBCreditore->setTitle(tr(" Debitore "));
+        m_capNominativo->setText(tr("Debitore"));
+        m_capCredFat->setText(tr("Debitore"));
+        LblResp->setText(LinkCaption(tr("Responsabile"), true));
+        LblTotFatt->setText(tr("Totale fatture in reversale"));
+        EdtTotFatt->setToolTip(tr("Totale fatture in reversale"));
+        GBFattura->setTitle(tr(" Fattura da liquidare"));
+        m_capNumFat->setText(tr("N° Fattura"));
+        m_capDtaFat->setText(tr("Data"));
+        m_capNumProt->setText(tr("Protocollo N°"));
+        m_capDtaScad->setText(tr("Data Scadenza"));
+        m_capImpFatt->setText(tr("Imp. Fattura"));
+        LbImpDaFat->setText(tr("Importo da reversare"));
+        LbImpFatt->setText(tr("Importo in reversale"));
+        StatusBar->Panel(0)->setText(tr("Gestione Reversali"));
+    }
     if (CfGeneraN)
         for (TCVOraQuery* q : {CfGeneraN, CfGeneraS, CfGenFatFinN, CfGenFatFinS})
             q->invalidateCalcFields();

@@ -5,8 +5,9 @@
 // each with the purchase invoices it may pay; the user moves details and invoices across, corrects
 // amount, act and subject, generates one order for all ("unico") or one per detail ("distinti"),
 // and then confirms the provisional generation with its stamp duty and management code, or
-// cancels it. The commitment wizard hosts it as its last page, the liquidation wizard as step 4;
-// what differs between the two (object names, captions, messages, the code question) follows the
+// cancels it. The commitment wizard hosts it as its last page, the liquidation wizard as step 4,
+// and the two revenue wizards as the page that turns an assessment's debtor rows and sale invoices
+// into collection orders (with a destination of use as well); what differs between them (object names, captions, messages, the code question) follows the
 // host given to the constructor.
 
 #include "core/base/Amount.h"
@@ -49,11 +50,12 @@ class TFrameGenera : public QWidget {
     Q_OBJECT
 public:
     // Which wizard holds the page.
-    enum class Host { CommitmentWizard, LiquidationWizard };
+    enum class Host { CommitmentWizard, LiquidationWizard, RevenueWizard };
 
     // One run of the page, given when it is entered forwards.
     struct Run {
-        bool fromLiquidation = false; // rows of a liquidation (IDLIQ) or of a commitment (IDIMP)
+        bool fromLiquidation = false; // rows of a liquidation (IDLIQ) or of a commitment (IDIMP); the
+                                      // revenue host always works on an assessment (IDACC)
         bool paymentOrders = false;   // payment orders (kind "E") or liquidations (kind "L")
         QString sourceId;             // the liquidation's or the commitment's id
         bool duplicates = false;      // the buttons that copy act and subject to every selected row
@@ -97,6 +99,12 @@ public:
     void ReleaseInvoiceLocks();
     // Reads the lists and totals again (after a change made elsewhere).
     void Refresh();
+    // The destination of use and destined amount the collection orders are confirmed with (revenue
+    // host); `text` is what LblDest shows.
+    void SetDestination(const QString& idDest, const QString& impDest, const QString& text);
+    QString DestinationId() const { return m_idDest; }
+    QString DestinedAmount() const { return m_impDest; }
+    bool revenueHost() const { return m_host == Host::RevenueWizard; }
 
     // --- commands (the buttons call them; tests too)
     void BtnSelezionaTuttiClick(); // ">>"
@@ -132,6 +140,7 @@ public:
     QPushButton *BtnGenU = nullptr, *BtnGenD = nullptr;       // BtnGenManU/D or BtnGenLiqU/D
     QPushButton *BtnConferma = nullptr, *BtnAnnullaGen = nullptr; // BtnConferma/BtnAnnullaMan or BtnConfermaLiq/BtnAnnullaLiq
     controls::TCVDBDateTime* EdtData = nullptr;                  // EdtDataMan or EdtDataLiq
+    QLabel *LblDestLnk = nullptr, *LblDest = nullptr; // "Imp. Dest." of the revenue host
     QLabel *LblDataGen = nullptr, *LblCodGest = nullptr, *LCodGest = nullptr, *LblBolloLnk = nullptr, *LblBollo = nullptr;
     QLabel *LblDispTot = nullptr, *LTotDisp = nullptr, *LTotLiqMand = nullptr, *LTotManEmesse = nullptr;
     QStackedWidget* PCDettagli = nullptr;
@@ -174,6 +183,8 @@ signals:
     void stateChanged();
     // A confirmation succeeded: the host ends the run as its "Fine" does.
     void confirmationSucceeded();
+    // "Imp. Dest." was clicked: the revenue host asks the destination and calls SetDestination.
+    void destinationRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -192,6 +203,15 @@ private:
     enum class Move { RowIn, InvoiceIn, RowOut, InvoiceOut };
 
     static Keys keysFor(bool fromLiquidation);
+    static Keys assessmentKeys();
+    // The staging calls of the run's source.
+    bool callFill();
+    bool callView(QStringList& args);
+    void callDelete();
+    bool callRewrite(QStringList& args);
+    // The revenue host's invoices of a row, taken in (each under its own lock) or left out; the
+    // number of invoices that changed.
+    int moveRowInvoices(const QVariantHash& row, bool in);
     static int rowCount(TCVOraQuery* q);
     static QString fieldText(TDataSet* d, const char* field);
     bool liquidationHost() const;
@@ -247,6 +267,7 @@ private:
     QString m_stamp, m_codGest, m_desCodGest;
     QString m_idCapitolo, m_ueb, m_idImp, m_eser, m_oggetto, m_idAtto, m_codCdr;
     QString m_invoiceStamp;
+    QString m_idDest, m_impDest;
     QHash<QString, QString> m_lockedInvoices; // IDFATT -> key of its row ("id|number")
     QVariantHash m_shownRow, m_shownInvoice;  // the selected row and invoice the pages show
     QString m_editActId, m_editNumCdr;        // the act chosen and the centre of the row edited

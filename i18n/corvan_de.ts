@@ -9796,6 +9796,82 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Gestione Liquidazioni</source>
         <translation>Verwaltung der Liquidationen</translation>
     </message>
+    <message>
+        <source>Fattura n° %1 Importo in liquidazione: %2</source>
+        <translation>Rechnung Nr. %1 Betrag in Liquidation: %2</translation>
+    </message>
+    <message>
+        <source>Fattura n° %1 - Da liquidare %2</source>
+        <translation>Rechnung Nr. %1 - Zu liquidieren %2</translation>
+    </message>
+    <message>
+        <source>%1 Imp. Rev. : %2</source>
+        <translation>%1 Betr. Einh. : %2</translation>
+    </message>
+    <message>
+        <source>%1 Rev.N° %2 Data %3 Imp. Rev. : %4</source>
+        <translation>%1 Einh.Nr. %2 Datum %3 Betr. Einh. : %4</translation>
+    </message>
+    <message>
+        <source>Inserire data di generazione della reversale</source>
+        <translation>Das Erstellungsdatum des Einhebungsauftrags eingeben</translation>
+    </message>
+    <message>
+        <source>Attenzione! Non è stato assegnato il codice gestionale alla reversale.</source>
+        <translation>Achtung! Dem Einhebungsauftrag wurde kein Verwaltungskode zugewiesen.</translation>
+    </message>
+    <message>
+        <source>Attenzione! L&apos;importo della reversale è maggiore della disponibilità dell&apos;accertamento.Ciò comporta una variazione in aumento sul debitore selezionato.Continuare?</source>
+        <translation>Achtung! Der Betrag des Einhebungsauftrags ist größer als die Verfügbarkeit der Feststellung.Das bewirkt eine Erhöhung beim gewählten Schuldner.Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Imp. Dest.</source>
+        <translation>Zweckgeb. Betr.</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accertamento </source>
+        <translation> Daten der Feststellung </translation>
+    </message>
+    <message>
+        <source>Disp. Accertare</source>
+        <translation>Verf. festzustellen</translation>
+    </message>
+    <message>
+        <source>Tot. Reversali</source>
+        <translation>Summe Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Genera reversale unica</source>
+        <translation>Einzigen Einhebungsauftrag erstellen</translation>
+    </message>
+    <message>
+        <source>Genera reversali distinte</source>
+        <translation>Getrennte Einhebungsaufträge erstellen</translation>
+    </message>
+    <message>
+        <source> Debitore </source>
+        <translation> Schuldner </translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Totale fatture in reversale</source>
+        <translation>Summe Rechnungen im Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Importo da reversare</source>
+        <translation>Einzuhebender Betrag</translation>
+    </message>
+    <message>
+        <source>Importo in reversale</source>
+        <translation>Betrag im Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Gestione Reversali</source>
+        <translation>Verwaltung der Einhebungsaufträge</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TPanelCastelletto</name>
@@ -12723,8 +12799,28 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::revenue::TFormNewRev</name>
     <message>
-        <source>Autocomposizione Reversali</source>
-        <translation>Assistent Einhebungsaufträge</translation>
+        <source>Inserimento guidato per la reversale : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Eingabe des Einhebungsauftrags : Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Tipologia Reversale </source>
+        <translation> Art des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source>Reversale da accertamento esistente</source>
+        <translation>Einhebungsauftrag aus bestehender Feststellung</translation>
+    </message>
+    <message>
+        <source>Reversale con generazione accertamento automatico</source>
+        <translation>Einhebungsauftrag mit automatischer Erstellung der Feststellung</translation>
+    </message>
+    <message>
+        <source>Testata Accertamento</source>
+        <translation>Kopfdaten Feststellung</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Reversali Passo - </source>
+        <translation>Assistent Einhebungsaufträge Schritt - </translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "revenue/FrmNewAcc.h"
+#include "revenue/FrameGeneraRev.h"
 
 #include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
@@ -155,7 +156,6 @@ void TFormNewAcc::retranslateUi()
     LCodGestAcc->setText(tr("Cod. Gestionale"));
     EdtDesCodGestAcc->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"),
                                    L("DTAFINE\t10\t") + tr("Data fine")});
-    LblGenerazione->setText(tr("Generazione reversali"));
     setCaption();
 }
 
@@ -191,6 +191,12 @@ void TFormNewAcc::connectControls()
     // the details
     connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
+    // the generation
+    connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
+    connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
+        UpdateButtons();
+        BtnFineClick();
+    });
 }
 
 // --- opening ----------------------------------------------------------------------------------------
@@ -255,21 +261,27 @@ void TFormNewAcc::FormShow()
         dm->VwFrmCfDestUso->setMasterSource(FramCapArt->GetDSCapitoliPeg());
         table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
     }
+    if (m_mode == 1)
+        showAssessment(); // the stamp to lock it on
     PageChange();
+    if (m_startWithOrder && !m_residueYear) {
+        RGTipoAcc->SetItemIndex(KindConReversale);
+        goForward(PageHeader);
+    }
 }
 
 int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
 {
     IdRev.clear();
-    if (Mode == 1) {
-        // the generation of collection orders from an existing assessment is not offered yet
-        ShowMsgDlg(tr("Generazione reversali"), CommandNotAvailableText(tr("Generazione reversali")), IconInfo, BtnOk);
-        return 2;
-    }
     int result = 2;
     {
         TFormNewAcc form;
-        form.Setup(0, Cyclic);
+        form.Setup(Mode == 1 ? 1 : 0, Cyclic);
+        if (Mode == 1) {
+            form.m_idAcc = IdAcc.trimmed();
+            form.WizardPages->setCurrentWidget(form.TS4);
+        }
+        form.m_startWithOrder = Mode == 2;
         if (g_driver) {
             form.show();
             result = g_driver(form);
@@ -291,10 +303,13 @@ int TFormNewAcc::CurrentPage() const { return WizardPages->currentIndex(); }
 
 int TFormNewAcc::LastPage() const
 {
+    if (m_mode == 1)
+        return PageGeneration;
     switch (Kind()) {
     case KindPrenotato:
     case KindResiduo: return PageHeader;
-    default: return PageDetails; // the generation page is not offered yet: the details end the run
+    case KindConReversale: return PageGeneration;
+    default: return PageDetails;
     }
 }
 
@@ -309,6 +324,7 @@ bool TFormNewAcc::PageValid(int page) const
                !EdtIdAtto->GetText().trimmed().isEmpty() && !FramCapArt->IdCapitolo->GetText().trimmed().isEmpty() && zero == residue;
     }
     case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
+    case PageGeneration: return FrameGenera->Complete();
     default: return false;
     }
 }
@@ -318,9 +334,11 @@ void TFormNewAcc::UpdateButtons()
     const int page = CurrentPage();
     const bool valid = PageValid(page);
     BtnNext->setEnabled(m_mode == 0 && valid && page != LastPage());
-    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca && page < PageGeneration);
+    const bool generating = page == PageGeneration;
+    BtnPrior->setEnabled(m_mode == 0 && !m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca &&
+                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == kRicerca)));
     BtnFine->setEnabled(valid && (!BtnNext->isEnabled() || m_mode == 1));
-    BtnAnnulla->setEnabled(true);
+    BtnAnnulla->setEnabled(!(generating && FrameGenera->Confirmed()));
 }
 
 void TFormNewAcc::goTo(int page)
@@ -389,6 +407,21 @@ void TFormNewAcc::PageChange()
             FrameDettAcc->CaricaDaDettaglio();
         }
         break;
+    case PageGeneration:
+        if (!FrameGenera->Enter(m_idAcc, m_lockStamp, m_locked)) {
+            // held by someone else: back where the run came from, or nothing to do in mode 1
+            if (m_mode == 1) {
+                done(2);
+                return;
+            }
+            if (!m_history.isEmpty()) {
+                m_back = true;
+                WizardPages->setCurrentIndex(m_history.takeLast());
+                PageChange();
+                return;
+            }
+        }
+        break;
     default:
         break;
     }
@@ -403,6 +436,9 @@ void TFormNewAcc::BtnNextClick()
     switch (CurrentPage()) {
     case PageKind:
         goForward(PageHeader);
+        break;
+    case PageDetails:
+        goForward(PageGeneration);
         break;
     case PageHeader:
         EdtImpAcc->setFocus();
@@ -427,6 +463,9 @@ void TFormNewAcc::BtnPriorClick()
 {
     if (m_history.isEmpty() || !BtnPrior->isEnabled())
         return;
+    // leaving the generation backwards: its rows and invoice locks go, the assessment stays held
+    if (CurrentPage() == PageGeneration)
+        FrameGenera->Leave();
     m_back = true;
     WizardPages->setCurrentIndex(m_history.takeLast());
     BtnPrior->setEnabled(!m_history.isEmpty());
@@ -437,7 +476,10 @@ void TFormNewAcc::BtnAnnullaClick()
 {
     if (!BtnAnnulla->isEnabled())
         return;
-    if (CurrentPage() == PageDetails)
+    if (CurrentPage() == PageGeneration)
+        FrameGenera->Leave();
+    // the assessment this run made goes with it; mode 1's was there before
+    if (m_mode == 0 && (CurrentPage() == PageDetails || CurrentPage() == PageGeneration))
         deleteAssessment();
     done(2);
 }
@@ -454,7 +496,10 @@ void TFormNewAcc::BtnFineClick()
     if (!BtnFine->isEnabled())
         return;
     bool ok = false;
-    if (m_mode == 1)
+    if (CurrentPage() == PageGeneration) {
+        m_idRev = FrameGenera->ResultId();
+        ok = releaseAssessment();
+    } else if (m_mode == 1)
         ok = true;
     else if (CurrentPage() == PageHeader)
         ok = insertHeader(); // booked or on residues: the header alone, without a lock
@@ -466,7 +511,14 @@ void TFormNewAcc::BtnFineClick()
         done(1);
         return;
     }
+    if (m_mode == 1) {
+        // another generation on the same assessment
+        FrameGenera->ClearFlags();
+        goTo(PageGeneration);
+        return;
+    }
     // the next assessment, from its header
+    FrameGenera->ClearFlags();
     m_history.clear();
     m_back = false;
     goTo(PageHeader);
@@ -710,6 +762,9 @@ void TFormNewAcc::closeRun(int result)
     if (m_closed)
         return;
     m_closed = true;
+    // the session rows and invoice locks of the generation never outlive the window
+    if (!FrameGenera->Confirmed())
+        FrameGenera->Leave();
     // a lock the run still holds goes back with it
     releaseAssessment();
     FrameDettAcc->Close();

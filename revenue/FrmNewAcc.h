@@ -3,8 +3,8 @@
 // the kind of assessment, its header (created by a stored call when the header page is left) and its
 // detail rows, one per debtor, with the budget panel beside header and details. It writes through
 // stored calls only, locks the assessment it made while the details are edited, and deletes it again
-// when the user goes back over the header or cancels. The generation of collection orders (the page
-// after the details, and mode 1) is not offered yet: a kind that would generate ends after the details.
+// when the user goes back over the header or cancels. The kind "with collection order" goes on from
+// the details to the generation page (TS4), which mode 1 shows alone for an existing assessment.
 
 #include <QDialog>
 #include <QList>
@@ -42,6 +42,7 @@ class TFrmFramLang;
 namespace corvan::revenue {
 
 class TPanelCastellettoAcc;
+class TFrameGeneraRev;
 
 class TFormNewAcc : public QDialog {
     Q_OBJECT
@@ -56,7 +57,8 @@ public:
 
     // Creates the form, runs it modally and frees it. `IdAcc`: in, the assessment of mode 1; out,
     // the assessment of the run. `IdRev`: out, the collection order confirmed in mode 1. Returns
-    // 1 after "Fine", 2 after "Annulla" or when there is nothing to generate.
+    // 1 after "Fine", 2 after "Annulla". Mode 2: a new assessment with its collection orders, from
+    // the header on (the collection-order wizard's kind with a new assessment).
     static int ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic);
     // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<int(TFormNewAcc&)>;
@@ -122,8 +124,10 @@ public:
     // TS3
     QWidget* P3 = nullptr;
     expenditure::TFrameDettImp* FrameDettAcc = nullptr;
-    // TS4: the generation of collection orders, when it is offered
-    QLabel* LblGenerazione = nullptr;
+    // TS4: the generation of collection orders
+    TFrameGeneraRev* FrameGenera = nullptr;
+    // The collection order the run confirmed.
+    const QString& IdRev() const { return m_idRev; }
 
     // --- data sets of the form: the management codes of the chapter, the assessment made and its details
     TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
@@ -161,6 +165,7 @@ private:
     void closeRun(int result);
 
     int m_mode = 0;
+    bool m_startWithOrder = false;
     bool m_cyclic = false;
     bool m_residueYear = false;
     QString m_idAcc, m_idRev;

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include "revenue/FrameGeneraRev.h"
+
 #include <QVBoxLayout>
 
 namespace corvan::revenue {
@@ -37,9 +39,9 @@ void TFormNewAcc::buildUi()
     TS3 = buildDetailPage();
     TS4 = Named(new QWidget(WizardPages), "TS4");
     auto* l4 = new QVBoxLayout(TS4);
-    LblGenerazione = NewLabel(TS4, "LblGenerazione");
-    LblGenerazione->setAlignment(Qt::AlignCenter);
-    l4->addWidget(LblGenerazione);
+    l4->setContentsMargins(0, 0, 0, 0);
+    FrameGenera = new TFrameGeneraRev(TS4);
+    l4->addWidget(FrameGenera);
     for (QWidget* p : {TS1, TS2, TS3, TS4})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);

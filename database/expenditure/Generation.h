@@ -28,13 +28,16 @@ namespace corvan::db::generation {
 
 // Where the rows of a generation come from, with the names of its staging columns.
 struct Source {
-    QString invoiceFlag;  // CFGENFATFIN.FLDALIQ: "S" from a liquidation, "N" from a commitment
-    QString staging;      // CFGENERAMAND, CFGENERALIQMAND
+    QString invoiceFlag;  // CFGENFATFIN.FLDALIQ: "S" from a liquidation, "N" from a commitment, "A" from an assessment
+    QString staging;      // CFGENERAMAND, CFGENERALIQMAND, CFGENERAREV
     QString header, key, number; // the source movement and the key of its details
     QString detailTable;  // CFDETTLIQUIDAZIONI, CFDETTIMPEGNI
     QString amount, available, noInvoices, act, subject; // staging columns
     chain::Kind kind;     // of the source movement
+    // removes every provisional movement that the session generated from sources of this kind
+    void (*removeProvisional)(CallContext& c, qint64 session) = nullptr;
     bool fromLiquidation() const { return kind == chain::Kind::Liquidation; }
+    bool fromAssessment() const { return kind == chain::Kind::Assessment; }
 };
 const Source& FromLiquidation();
 const Source& FromCommitment();
@@ -42,6 +45,9 @@ const Source& FromCommitment();
 const Source& SourceOf(CallContext& c, const QString& letter);
 // What a source detail (alias `d`) still has available, as the movement views compute it.
 QString AvailableSql(const Source& s, const QString& d);
+
+// The assessment's source (collection orders); its provisional orders are removed by the revenue side.
+const Source& FromAssessment(void (*removeProvisional)(CallContext& c, qint64 session));
 
 // The invoices' staging table.
 inline const QString kInvoiceStaging = QStringLiteral("CFGENFATFIN");
@@ -67,5 +73,23 @@ struct Row {
 // The session's selected rows of `s`; refuses none, an amount not above zero or above what the row
 // has available, and invoices that total more than the row.
 std::vector<Row> CheckSelection(CallContext& c, const Source& s);
+
+// The staging calls shared by every source: (re)build the session's rows of the source given first,
+// delete them, rewrite one row (ID, FLSELEZIONE, IDATTO, OGGETTO, IMPORTO, CODCDR).
+int FillStaging(CallContext& c, const Source& s);
+int DeleteStagingRows(CallContext& c, const Source& s);
+int RewriteStagingRow(CallContext& c, const Source& s);
+
+// The numbers of one kind of movement of a year are given one session at a time.
+void SerialiseNumbering(SqlRunner& sql, const QString& table, int year);
+// A provisional movement of the session: (id, year, number).
+struct Provisional {
+    QVariant id;
+    int year;
+    qint64 number;
+};
+// Makes the movements final: each takes the next number of the confirmed ones of its year (rows
+// whose CODSESGEN is null), and the values given.
+void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>& movements, QVariantHash values);
 
 } // namespace corvan::db::generation

@@ -78,14 +78,6 @@ void RequireDate(CallContext& c, const Head& h, const QDate& date)
         c.refuse(S("La data di generazione %1 cade nell'esercizio %2, che non ha il piano esecutivo.").arg(shown).arg(date.year()));
 }
 
-// The numbers of one kind of movement of a year are given one session at a time (on SQLite the
-// write transaction already is).
-void SerialiseNumbering(SqlRunner& sql, const QString& table, int year)
-{
-    if (sql.isPostgres())
-        sql.scalar(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".NUMERAZIONE.%1.%2").arg(table).arg(year)});
-}
-
 // Provisional numbers: above every movement of the year, confirmed or not.
 class ProvisionalNumbers {
 public:
@@ -332,11 +324,6 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
 
 // The movements of the session's generation from `s`, still provisional: (id, year, number), in
 // the order of their provisional numbers.
-struct Provisional {
-    QVariant id;
-    int year;
-    qint64 number;
-};
 std::vector<Provisional> GeneratedMovements(CallContext& c, const Source& s, chain::Kind kind)
 {
     const chain::KindInfo& k = chain::Info(kind);
@@ -349,25 +336,6 @@ std::vector<Provisional> GeneratedMovements(CallContext& c, const Source& s, cha
     while (q.next())
         out.push_back({q.value(0), q.value(1).toInt(), q.value(2).toLongLong()});
     return out;
-}
-
-// Makes the movements final: each takes the next number of the confirmed ones of its year, and the
-// values given.
-void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>& movements, QVariantHash values)
-{
-    const chain::KindInfo& k = chain::Info(kind);
-    std::map<int, qint64> last;
-    for (const Provisional& p : movements) {
-        if (!last.count(p.year)) {
-            SerialiseNumbering(c.sql(), k.table, p.year);
-            last[p.year] = c.sql().scalar(S("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE ESER = ? AND CODSESGEN IS NULL").arg(k.number, k.table),
-                                          {p.year}).toLongLong();
-        }
-        values.insert(k.key, p.id);
-        values.insert(k.number, ++last[p.year]);
-        values.insert(S("CODSESGEN"), QVariant());
-        UpdateRow(c.sql(), TableOf(k.table), {k.key}, values);
-    }
 }
 
 const QStringList kStampDuties{S("N"), S("E"), S("C"), S("I"), S("T")};
@@ -462,6 +430,30 @@ int CheckDestination(CallContext& c, const Source& s)
 }
 
 } // namespace
+
+// On SQLite the write transaction already serialises.
+void SerialiseNumbering(SqlRunner& sql, const QString& table, int year)
+{
+    if (sql.isPostgres())
+        sql.scalar(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".NUMERAZIONE.%1.%2").arg(table).arg(year)});
+}
+
+void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>& movements, QVariantHash values)
+{
+    const chain::KindInfo& k = chain::Info(kind);
+    std::map<int, qint64> last;
+    for (const Provisional& p : movements) {
+        if (!last.count(p.year)) {
+            SerialiseNumbering(c.sql(), k.table, p.year);
+            last[p.year] = c.sql().scalar(S("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE ESER = ? AND CODSESGEN IS NULL").arg(k.number, k.table),
+                                          {p.year}).toLongLong();
+        }
+        values.insert(k.key, p.id);
+        values.insert(k.number, ++last[p.year]);
+        values.insert(S("CODSESGEN"), QVariant());
+        UpdateRow(c.sql(), TableOf(k.table), {k.key}, values);
+    }
+}
 
 void RemoveProvisional(CallContext& c, qint64 session)
 {

@@ -39,13 +39,14 @@ void DeclareGenerationSchema(Module& m)
                   "IDMANDGEN:i NUMDETTMANDGEN:i NUMMAND:i DTAMAND:d"))
         .index({S("CODSES"), S("IDLIQ"), S("NUMDETTLIQ")});
     // One row per invoice link of a source detail that has an open amount: FLDALIQ "S" for a
-    // liquidation detail, "N" for a commitment detail; IMPGEST what the link had open, IMPFIN what
+    // liquidation detail, "N" for a commitment detail, "A" for an assessment detail; IMPGEST what the link had open, IMPFIN what
     // this generation takes of it; IDFATFINGEN the link that carries it to the generated movement
     // (the link itself when it went whole, else the part split off it).
     Columns(m.table(generation::kInvoiceStaging),
             S("*IDGENFATFIN:i CODSES:i FLDALIQ:f IDFATT:i IDFATFIN:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i "
-              "IMPGEST:a IMPFIN:a IDFATFINGEN:i"))
+              "IDACC:i NUMDETTACC:i IMPGEST:a IMPFIN:a IDFATFINGEN:i"))
         .index({S("CODSES"), S("IDIMP"), S("NUMDETTIMP")})
+        .index({S("CODSES"), S("IDACC"), S("NUMDETTACC")})
         .index({S("CODSES"), S("IDLIQ"), S("NUMDETTLIQ")});
 
     // DISPLIQ and DISPMAND: what is still to be liquidated (ordered) of the invoice on the detail.

@@ -61,19 +61,22 @@ int Fill(CallContext& c, const Source& s)
         return c.fail(S("%1 %2 è provvisoria: confermarla prima di generarne i mandati.").arg(chain::Info(s.kind).name, id.toString()));
     RemoveAbandonedProvisional(c);
     // rebuilt from scratch: a generation of this session left pending goes with the old rows
-    RemoveProvisional(c, c.sessionCode());
+    s.removeProvisional(c, c.sessionCode());
     DeleteStaging(c, s);
     c.registerWorkTable(s.staging);
     c.registerWorkTable(kInvoiceStaging);
 
     // the invoices first: the part of a row not covered by invoices is counted from them
-    const QString level = s.fromLiquidation() ? S("x.IDMAND IS NULL") : S("x.IDLIQ IS NULL AND x.IDMAND IS NULL");
+    const QString level = s.fromAssessment() ? S("x.IDREV IS NULL")
+                          : s.fromLiquidation()  ? S("x.IDMAND IS NULL")
+                                                 : S("x.IDLIQ IS NULL AND x.IDMAND IS NULL");
+    const QString linkKeys = s.fromAssessment() ? S("IDACC, NUMDETTACC") : S("IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ");
     qint64 first = c.nextId(kInvoiceStaging);
-    int n = sql.exec(S("INSERT INTO CFGENFATFIN (IDGENFATFIN, CODSES, FLDALIQ, IDFATT, IDFATFIN, IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ, "
-                       "IMPGEST, IMPFIN) SELECT ? + ROW_NUMBER() OVER (ORDER BY x.IDFATFIN) - 1, ?, ?, x.IDFATT, x.IDFATFIN, x.IDIMP, "
-                       "x.NUMDETTIMP, x.IDLIQ, x.NUMDETTLIQ, x.IMPFIN, 0 FROM CFFATFIN x JOIN CIFATTURE f ON f.IDFATT = x.IDFATT "
+    int n = sql.exec(S("INSERT INTO CFGENFATFIN (IDGENFATFIN, CODSES, FLDALIQ, IDFATT, IDFATFIN, %3, IMPGEST, IMPFIN) "
+                       "SELECT ? + ROW_NUMBER() OVER (ORDER BY x.IDFATFIN) - 1, ?, ?, x.IDFATT, x.IDFATFIN, x.%4, x.IMPFIN, 0 "
+                       "FROM CFFATFIN x JOIN CIFATTURE f ON f.IDFATT = x.IDFATT "
                        "WHERE x.%1 = ? AND %2 AND x.IMPFIN > 0 AND f.DTAANN IS NULL AND f.IDFATTCRED IS NULL")
-                         .arg(s.key, level),
+                         .arg(s.key, level, linkKeys, QString(linkKeys).replace(S(", "), S(", x."))),
                      {first, c.sessionCode(), s.invoiceFlag, id});
     RaisePast(c, kInvoiceStaging, first, n);
 
@@ -105,7 +108,7 @@ int Fill(CallContext& c, const Source& s)
 int Delete(CallContext& c, const Source& s)
 {
     // a generation left pending goes with the rows it was made from
-    RemoveProvisional(c, c.sessionCode());
+    s.removeProvisional(c, c.sessionCode());
     DeleteStaging(c, s);
     return 1;
 }
@@ -184,7 +187,8 @@ int CopySubject(CallContext& c)
 const Source& FromLiquidation()
 {
     static const Source s{S("S"), S("CFGENERAMAND"), S("CFLIQUIDAZIONI"), S("IDLIQ"), S("NUMDETTLIQ"), S("CFDETTLIQUIDAZIONI"),
-                          S("IMPMAND"), S("DISPMAND"), S("DISPMANDNOFAT"), S("IDATTODETTMAND"), S("OGGDETTMAND"), chain::Kind::Liquidation};
+                          S("IMPMAND"), S("DISPMAND"), S("DISPMANDNOFAT"), S("IDATTODETTMAND"), S("OGGDETTMAND"), chain::Kind::Liquidation,
+                          RemoveProvisional};
     return s;
 }
 
@@ -192,9 +196,21 @@ const Source& FromCommitment()
 {
     static const Source s{S("N"), S("CFGENERALIQMAND"), S("CFIMPEGNI"), S("IDIMP"), S("NUMDETTIMP"), S("CFDETTIMPEGNI"),
                           S("IMPLIQMAND"), S("DISPLIQMAND"), S("DISPLIQMANDNOFAT"), S("IDATTODETTLIQMAND"), S("OGGDETTLIQMAND"),
-                          chain::Kind::Commitment};
+                          chain::Kind::Commitment, RemoveProvisional};
     return s;
 }
+
+const Source& FromAssessment(void (*removeProvisional)(CallContext& c, qint64 session))
+{
+    static const Source s{S("A"), S("CFGENERAREV"), S("CFACCERTAMENTI"), S("IDACC"), S("NUMDETTACC"), S("CFDETTACCERTAMENTI"),
+                          S("IMPREV"), S("DISPACC"), S("DISPREVNOFAT"), S("IDATTODETTREV"), S("OGGDETTREV"), chain::Kind::Assessment,
+                          removeProvisional};
+    return s;
+}
+
+int FillStaging(CallContext& c, const Source& s) { return Fill(c, s); }
+int DeleteStagingRows(CallContext& c, const Source& s) { return Delete(c, s); }
+int RewriteStagingRow(CallContext& c, const Source& s) { return Rewrite(c, s); }
 
 const Source& SourceOf(CallContext& c, const QString& letter)
 {
@@ -208,6 +224,8 @@ const Source& SourceOf(CallContext& c, const QString& letter)
 
 QString AvailableSql(const Source& s, const QString& d)
 {
+    if (s.fromAssessment())
+        return S("(%1 - %2)").arg(movementsql::AssessmentDetailAmount(d), movementsql::Collected(d + S(".IDACC"), d + S(".NUMDETTACC")));
     if (s.fromLiquidation())
         return S("(COALESCE(%1.IMPINI, 0) - %2)").arg(d, movementsql::Ordered(d + S(".IDLIQ"), d + S(".NUMDETTLIQ")));
     return S("(%1 - %2)").arg(movementsql::CommitmentDetailAmount(d), movementsql::Liquidated(d + S(".IDIMP"), d + S(".NUMDETTIMP")));
@@ -229,12 +247,14 @@ void DeleteStaging(CallContext& c, const Source& s)
 std::vector<Row> CheckSelection(CallContext& c, const Source& s)
 {
     QSqlQuery q = c.sql().query(
-        S("SELECT g.ID, g.%1, g.%2, g.IDIMP, g.NUMDETTIMP, g.IDCREDDEB, g.CODCDC, g.CODCDR, g.NUMCDR, g.CODRESP, g.%3, %4, cr.DENOMINAZIONE, "
+        S("SELECT g.ID, g.%1, g.%2, %8, g.IDCREDDEB, g.CODCDC, g.CODCDR, g.NUMCDR, g.CODRESP, g.%3, %4, cr.DENOMINAZIONE, "
           "g.%5, g.%6, (SELECT COALESCE(SUM(f.IMPFIN), 0) FROM CFGENFATFIN f WHERE f.CODSES = g.CODSES AND f.FLDALIQ = ? "
-          "AND f.%1 = g.%1 AND f.%2 = g.%2), di.CODCIG, di.CODCUP FROM %7 g LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = g.IDCREDDEB "
-          "LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = g.IDIMP AND di.NUMDETTIMP = g.NUMDETTIMP "
-          "WHERE g.CODSES = ? AND g.FLSELEZIONE = 'S' ORDER BY cr.DENOMINAZIONE, g.ID")
-            .arg(s.key, s.number, s.act, MlJoinSql(s.subject, S("g")), s.amount, s.available, s.staging),
+          "AND f.%1 = g.%1 AND f.%2 = g.%2), %9 FROM %7 g LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = g.IDCREDDEB "
+          "%10WHERE g.CODSES = ? AND g.FLSELEZIONE = 'S' ORDER BY cr.DENOMINAZIONE, g.ID")
+            .arg(s.key, s.number, s.act, MlJoinSql(s.subject, S("g")), s.amount, s.available, s.staging,
+                 s.fromAssessment() ? S("NULL, NULL") : S("g.IDIMP, g.NUMDETTIMP"),
+                 s.fromAssessment() ? S("NULL, NULL") : S("di.CODCIG, di.CODCUP"))
+            .arg(s.fromAssessment() ? QString() : S("LEFT JOIN CFDETTIMPEGNI di ON di.IDIMP = g.IDIMP AND di.NUMDETTIMP = g.NUMDETTIMP ")),
         {s.invoiceFlag, c.sessionCode()});
     std::vector<Row> rows;
     while (q.next()) {

@@ -81,7 +81,9 @@ int SetInvoiceAmount(CallContext& c)
     if (amount.cents() > open.cents())
         return c.fail(S("%1 ha solo %2 da %3: l'importo non può superarlo.")
                           .arg(InvoiceText(row->at(4), row->at(5)), FormatCurrency(open),
-                               row->at(2).toString() == QLatin1String("S") ? S("mandare") : S("liquidare")));
+                               row->at(2).toString() == QLatin1String("S")   ? S("mandare")
+                               : row->at(2).toString() == QLatin1String("A") ? S("reversare")
+                                                                             : S("liquidare")));
     if (amount.cents() > 0)
         RefuseHeldByOthers(c, row->at(3), row->at(4), row->at(5));
     c.sql().exec(S("UPDATE CFGENFATFIN SET IMPFIN = ? WHERE IDGENFATFIN = ?"), {qint64(amount.cents()), id});
@@ -112,8 +114,9 @@ int LockInvoice(CallContext& c)
 
 bool HasProvisionalGeneration(SqlRunner& sql, qint64 session)
 {
-    return sql.exists(S("SELECT 1 FROM CFLIQUIDAZIONI WHERE CODSESGEN = ? UNION ALL SELECT 1 FROM CFMANDATI WHERE CODSESGEN = ?"),
-                      {session, session});
+    return sql.exists(S("SELECT 1 FROM CFLIQUIDAZIONI WHERE CODSESGEN = ? UNION ALL SELECT 1 FROM CFMANDATI WHERE CODSESGEN = ? "
+                        "UNION ALL SELECT 1 FROM CFREVERSALI WHERE CODSESGEN = ?"),
+                      {session, session, session});
 }
 
 void RefuseWhileGenerationProvisional(CallContext& c)

@@ -14,6 +14,7 @@ void RegisterCollectionOrderSubstituteFunction();
 void DeclareRevenueDemo();
 void RegisterAvailabilityPrint();
 void RegisterTreasuryList();
+void RegisterOrderGenerationFunctions();
 
 void RegisterRevenueDatabase()
 {
@@ -34,6 +35,7 @@ void RegisterRevenueDatabase()
         RegisterCollectionOrderSubstituteFunction();
         RegisterAvailabilityPrint();
         RegisterTreasuryList();
+        RegisterOrderGenerationFunctions();
     });
 }
 

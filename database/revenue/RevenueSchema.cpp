@@ -30,6 +30,7 @@ void Declare(Module& m)
             S("*IDACC:i *NUMDETTACC:i *NUMVARACC:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
               "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f") + org)
         .lockStamp(S("CODSES"));
+    // CODSESGEN: the session whose generation made the order and has not confirmed it yet.
     // IDREVSOST: the annulled order this one replaces; IDDEST, IMPDEST: the destination of use and the
     // part of the order destined to it; FLFRUT: collected on an interest-bearing account; NUMDISANN,
     // DTADISANN: the treasury list that carries the annulment.
@@ -37,10 +38,11 @@ void Declare(Module& m)
             S("*IDREV:i ESER:i NUMREV:i DTAREV:d IDACC:i IDCAPITOLO:i IDATTO:i OGGETTO:m1000 IMPINI:a "
               "DTASTAMPA:d DTAANN:d MOTIVAZANN:m1023 NUMDISTINTA:i DTADISTINTA:d DTAINIZIO:d DTAFINE:d IDREVSOST:i FLFRUT:f "
               "IDDEST:i IMPDEST:a BOLLO:t1 CODSPESE:t10 CODTIPOIMP:t6 CODGEST:t10 FLACOPERTURA:f CODCONTOTESOR:t10 "
-              "NUMDISANN:i DTADISANN:d") + org)
+              "NUMDISANN:i DTADISANN:d CODSESGEN:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCAPITOLO")})
         .index({S("IDACC")})
+        .index({S("CODSESGEN")})
         .index({S("IDREVSOST")})
         // the year's list in number order, and the year's next number
         .index({S("ESER"), S("NUMREV")});
@@ -77,6 +79,7 @@ void DeclareAvailabilityPrint(Module& m);
 void DeclareTreasuryList(Module& m);
 void RegisterAssessmentHeaderFunctions();
 void RegisterRevenueDeletions();
+void DeclareOrderGenerationSchema(Module& m);
 
 void DeclareRevenueSchema()
 {
@@ -89,6 +92,7 @@ void DeclareRevenueSchema()
         DeclareReceiptViews(m);
         DeclareAvailabilityPrint(m);
         DeclareTreasuryList(m);
+        DeclareOrderGenerationSchema(m);
         // after the entities: they replace the generic insertion and deletion of an assessment
         RegisterAssessmentHeaderFunctions();
         RegisterRevenueDeletions();

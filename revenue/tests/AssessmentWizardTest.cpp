@@ -19,7 +19,9 @@
 #include "database/engine/Function.h"
 #include "expenditure/FrameDettImp.h"
 #include "movements/tests/MovementHost.h"
+#include "revenue/FrameGeneraRev.h"
 #include "revenue/FrmNewAcc.h"
+#include "revenue/FrmNewRev.h"
 #include "revenue/FrmNewAccPanel.h"
 
 #include <QApplication>
@@ -775,32 +777,191 @@ TEST_F(AssessmentWizardTest, TheActFillsAnEmptySubjectAndTheDestinedAmountNeedsA
     EXPECT_FALSE(w->BtnNext->isEnabled());
 }
 
-TEST_F(AssessmentWizardTest, TheGenerationOfCollectionOrdersIsNotOfferedYet)
+TEST_F(AssessmentWizardTest, GeneraReversaleShowsOnlyTheGenerationAndEndsWithTheConfirmedOrder)
 {
-    // mode 1 says so and opens nothing
+    option("FLSIOPE", L("N"));
+    option("MODBOLLOREV", L("E"));
     QString idAcc = L("9601"), idRev = L("stale");
-    boxes.clear();
-    bool shown = false;
-    TFormNewAcc::SetDriver([&shown](TFormNewAcc& w) {
-        shown = true;
-        return w.result();
+    QString caption, stamp, moved, noInvoices;
+    bool onPage = false, prior = true, next = true;
+    const int result = run(idAcc, idRev, 1, false, [&](TFormNewAcc& w) {
+        caption = w.windowTitle();
+        onPage = w.WizardPages->currentWidget() == w.TS4;
+        prior = w.BtnPrior->isVisible();
+        next = w.BtnNext->isVisible();
+        stamp = w.FrameGenera->LblBollo->text();
+        w.FrameGenera->TreeN->setCurrentItem(w.FrameGenera->TreeN->topLevelItem(0));
+        w.FrameGenera->BtnSelezionaClick();
+        // a row without invoices moves whole, as kind 0 with what is not covered by invoices
+        moved = value(L("SELECT IMPREV FROM CFGENERAREV WHERE IDACC = 9601 AND FLSELEZIONE = 'S'"));
+        noInvoices = value(L("SELECT DISPREVNOFAT FROM CFGENERAREV WHERE IDACC = 9601"));
+        w.FrameGenera->GenerateClick(false);
+        w.FrameGenera->BtnConfermaGenClick();
     });
-    EXPECT_EQ(TFormNewAcc::ShowForm(idAcc, idRev, 1, false), 2);
-    EXPECT_FALSE(shown);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, CommandNotAvailableText(L("Generazione reversali")));
-    EXPECT_TRUE(idRev.isEmpty());
-    boxes.clear();
-    // the kind that would generate ends with its details
-    TFormNewAcc* w = start();
-    w->RGTipoAcc->SetItemIndex(TFormNewAcc::KindConReversale);
-    toDetails(w);
-    ASSERT_TRUE(addDetail(w, debtors.at(0), 50000));
-    EXPECT_FALSE(w->BtnNext->isEnabled());
-    ASSERT_TRUE(w->BtnFine->isEnabled());
-    w->BtnFine->click();
-    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(caption, L("Generazione reversali"));
+    EXPECT_TRUE(onPage);
+    EXPECT_FALSE(prior);
+    EXPECT_FALSE(next);
+    EXPECT_EQ(stamp, L("Bollo a Carico Ente"));
+    EXPECT_EQ(moved, L("35000"));
+    EXPECT_EQ(noInvoices, L("35000"));
+    ASSERT_FALSE(idRev.isEmpty());
+    EXPECT_EQ(value(L("SELECT SUM(IMPINI) FROM CFDETTREVERSALI WHERE IDREV = ?"), {idRev.toLongLong()}), L("35000"));
+    EXPECT_EQ(value(L("SELECT BOLLO || ' ' || COALESCE(CAST(CODSESGEN AS VARCHAR(10)), '-') FROM CFREVERSALI WHERE IDREV = ?"),
+                    {idRev.toLongLong()}),
+              L("E -"));
     EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
+}
+
+TEST_F(AssessmentWizardTest, OnTheGenerationPageTheCodeQuestionAndTheAvailabilityQuestionWriteNothingWhenRefused)
+{
+    const struct {
+        const char* name;
+        bool codeQuestion; // else the amount above the availability
+    } cases[] = {{"no management code, FLSIOPE S", true}, {"amount above the availability", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        option("FLSIOPE", L("S"));
+        QString idAcc = L("9601"), idRev;
+        QString amount, mode;
+        bool generated = true;
+        boxes.clear();
+        const int result = run(idAcc, idRev, 1, false, [&](TFormNewAcc& w) {
+            TFrameGeneraRev* g = w.FrameGenera;
+            g->BtnSelezionaTuttiClick();
+            if (c.codeQuestion) {
+                g->GenerateClick(false);
+                boxes.push(ResultNo);
+                g->BtnConfermaGenClick();
+                generated = g->Generated();
+            } else {
+                g->TreeS->setCurrentItem(g->TreeS->topLevelItem(0));
+                g->SelectedNodeChanged();
+                g->BtnModificaDettClick();
+                g->EdtImporto->SetAmount(Amount::fromCents(40000));
+                boxes.push(ResultCancel);
+                g->BtnConfermaDettClick();
+                mode = g->DetailMode();
+                g->BtnAnnullaDettClick();
+            }
+            amount = value(L("SELECT IMPREV FROM CFGENERAREV WHERE IDACC = 9601"));
+            w.BtnAnnulla->click();
+        });
+        EXPECT_EQ(result, 2);
+        EXPECT_TRUE(idRev.isEmpty());
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = 9601")), L("0"));
+        EXPECT_EQ(amount, L("35000"));
+        ASSERT_GE(boxes.count(), 1);
+        if (c.codeQuestion) {
+            EXPECT_FALSE(generated) << "No cancels the generated orders";
+            EXPECT_EQ(boxes.last().text, L("Attenzione! Non è stato assegnato il codice gestionale alla reversale.\n\rSicuri di voler continuare?"));
+        } else {
+            EXPECT_EQ(mode, L("MODIFICA"));
+            EXPECT_TRUE(boxes.last().text.startsWith(L("Attenzione! L'importo della reversale è maggiore della disponibilità")));
+        }
+        // "Annulla" in mode 1 leaves the assessment there and gives everything back
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFACCERTAMENTI WHERE IDACC = 9601")), L("1"));
+        EXPECT_EQ(locks(), 0);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
+    }
+}
+
+TEST_F(AssessmentWizardTest, TheKindWithAnOrderGeneratesAfterItsDetailsAndAnnullaThereRemovesTheAssessment)
+{
+    option("FLSIOPE", L("N"));
+    const struct {
+        const char* name;
+        bool confirm; // else "Annulla" on the generation page
+    } cases[] = {{"confirmed", true}, {"cancelled", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = assessments();
+        TFormNewAcc* w = start();
+        w->RGTipoAcc->SetItemIndex(TFormNewAcc::KindConReversale);
+        toDetails(w);
+        ASSERT_TRUE(addDetail(w, debtors.at(0), 50000));
+        ASSERT_TRUE(w->BtnNext->isEnabled());
+        EXPECT_FALSE(w->BtnFine->isEnabled());
+        w->BtnNext->click();
+        ASSERT_EQ(w->WizardPages->currentWidget(), w->TS4);
+        const QString id = w->IdAcc();
+        // back to the details and forward again: the session rows are made anew
+        w->BtnPrior->click();
+        ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
+        EXPECT_EQ(locks(), 1) << "the details are still edited under the lock";
+        w->BtnNext->click();
+        ASSERT_EQ(w->FrameGenera->TreeN->topLevelItemCount(), 1);
+        w->FrameGenera->BtnSelezionaTuttiClick();
+        w->FrameGenera->GenerateClick(false);
+        ASSERT_TRUE(w->FrameGenera->Generated());
+        EXPECT_FALSE(w->BtnPrior->isEnabled());
+        if (c.confirm) {
+            w->FrameGenera->BtnConfermaGenClick();
+            EXPECT_EQ(w->result(), 1);
+            ASSERT_FALSE(w->IdRev().isEmpty());
+            EXPECT_EQ(value(L("SELECT SUM(IMPINI) FROM CFDETTREVERSALI WHERE IDREV = ?"), {w->IdRev().toLongLong()}), L("50000"));
+            EXPECT_EQ(assessments(), before + 1);
+        } else {
+            w->BtnAnnulla->click();
+            EXPECT_EQ(w->result(), 2);
+            EXPECT_EQ(assessments(), before);
+            EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = ?"), {id.toLongLong()}), L("0"));
+        }
+        EXPECT_EQ(locks(), 0);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
+        wizard.reset();
+    }
+}
+
+TEST_F(AssessmentWizardTest, BothKindsOfTheCollectionOrderWizardEndWithAConfirmedOrderOfTheChosenRows)
+{
+    option("FLSIOPE", L("N"));
+    const struct {
+        int kind;
+        const char* total;
+    } cases[] = {{TFormNewRev::KindExisting, "35000"}, {TFormNewRev::KindNewAssessment, "45000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString caption;
+        TFormNewRev::SetDriver([&](TFormNewRev& w) {
+            w.RGTipoRev->SetItemIndex(c.kind);
+            w.BtnNext->click();
+            if (c.kind == TFormNewRev::KindExisting) {
+                caption = w.windowTitle();
+                EXPECT_TRUE(w.CFAccertamenti->locate(L("IDACC"), 9601));
+                w.BtnNext->click();
+                EXPECT_EQ(w.WizardPages->currentWidget(), w.TS5);
+                w.FrameGenera->BtnSelezionaTuttiClick();
+                w.FrameGenera->GenerateClick(false);
+                w.FrameGenera->BtnConfermaGenClick();
+            }
+            return w.result();
+        });
+        TFormNewAcc::SetDriver([&](TFormNewAcc& w) {
+            EXPECT_EQ(w.WizardPages->currentWidget(), w.TS2);
+            EXPECT_EQ(w.Kind(), int(TFormNewAcc::KindConReversale));
+            fillHeader(&w);
+            w.BtnNext->click();
+            EXPECT_TRUE(addDetail(&w, debtors.at(0), 45000));
+            w.BtnNext->click();
+            w.FrameGenera->BtnSelezionaTuttiClick();
+            w.FrameGenera->GenerateClick(false);
+            w.FrameGenera->BtnConfermaGenClick();
+            return w.result();
+        });
+        QString idRev;
+        EXPECT_EQ(TFormNewRev::ShowForm(idRev, false), 1);
+        TFormNewRev::SetDriver({});
+        ASSERT_FALSE(idRev.isEmpty());
+        EXPECT_EQ(value(L("SELECT SUM(IMPINI) FROM CFDETTREVERSALI WHERE IDREV = ?"), {idRev.toLongLong()}), L(c.total));
+        if (c.kind == TFormNewRev::KindExisting)
+            EXPECT_EQ(caption, L("Autocomposizione Reversali Passo - 2"));
+        EXPECT_EQ(locks(), 0);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFREVERSALI WHERE CODSESGEN IS NOT NULL")), L("0"));
+    }
 }
 
 } // namespace corvan::revenue::testing
