@@ -11,6 +11,7 @@ void RegisterRevenueDetailFunctions();
 void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
+void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
 
 void RegisterRevenueDatabase()
@@ -30,6 +31,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueLockFunctions();
         RegisterRevenueTotalsFunctions();
         RegisterCollectionOrderSubstituteFunction();
+        RegisterRevenueOperationFunctions();
     });
 }
 
