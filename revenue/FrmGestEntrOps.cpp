@@ -478,7 +478,7 @@ void TFormGestEntr::BtnGenRevClick()
 
 void TFormGestEntr::BtnInsRevImpClick()
 {
-    if (!enterModifica())
+    if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
         return;
     QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, kInserimento, L("1")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
@@ -514,7 +514,8 @@ void TFormGestEntr::BtnUpdRevImpClick()
 // replacement not made puts the old amount back.
 void TFormGestEntr::BtnDelRevImpClick()
 {
-    if (!enterModifica())
+    // a printed, listed or cancelled order keeps its details
+    if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
         return;
     TDataSet* d = m_data->CFDettRev;
     const QString id = CurrentCollectionOrderId(), numDett = Field(d, "NUMDETTREV");

@@ -150,7 +150,7 @@ TEST_P(OrderDelete, CancellaDeletesTheLastOrderAndCancelsAnyOther)
         EXPECT_EQ(which, Dialog::Annullamento);
         EXPECT_EQ(io[0], L("1"));
         EXPECT_EQ(io[1].toLongLong(), c.order);
-        io[2] = date("06-01");
+        io[2] = L("01/06/") + QString::number(year);
         io[3] = L("Riscossione doppia");
         return c.confirmed ? 1 : 2;
     });
@@ -175,7 +175,7 @@ TEST_F(GestEntrOpsTest, AnnullaReversaleCancelsInsideTheEditBracketAndClosesItOn
     for (const bool confirmed : {false, true}) {
         TFormGestEntr* f = showOrder(kOrder);
         dialogs([&](Dialog, QStringList& io) {
-            io[2] = date("06-02");
+            io[2] = L("02/06/") + QString::number(year);
             io[3] = L("Errata imputazione");
             EXPECT_FALSE(otherSessionLocks(1, kOrder).isEmpty()) << "the order is locked while the dialog is open";
             return confirmed ? 1 : 2;
@@ -195,7 +195,7 @@ TEST_F(GestEntrOpsTest, ACancellationDialogThatGivesNoIdBackCancelsNothing)
     TFormGestEntr* f = showOrder(kOrder);
     dialogs([&](Dialog, QStringList& io) {
         io[1].clear();
-        io[2] = date("06-02");
+        io[2] = L("02/06/") + QString::number(year);
         io[3] = L("Motivo");
         return 1;
     });
@@ -289,9 +289,8 @@ TEST_P(FrozenOrder, TakesNoNewDetailAndLosesNoneButItsDetailsChange)
     EXPECT_EQ(f->PanelRev->BtnUpdRevImp->isEnabled(), c.modify);
     if (!c.column)
         return;
-    // the server keeps to it too: the only detail of a frozen order cannot be set to 0
+    // the command keeps to it past the button too: the only detail of a frozen order is not set to 0
     dialogs([](Dialog, QStringList&) { return 2; });
-    errorsExpected = true;
     f->BtnDelRevImpClick();
     EXPECT_TRUE(opened.isEmpty()) << "no replacement is asked when the detail cannot change";
     EXPECT_EQ(orderAmount(kOrder, 1).toLongLong(), 5000);
@@ -330,7 +329,7 @@ TEST_P(ObjectAndAct, IsWrittenOnlyWhenConfirmedAndTheLockGoesBack)
     dialogs([&](Dialog which, QStringList& io) {
         EXPECT_EQ(which, Dialog::Oggetto);
         EXPECT_EQ(io[3], L("0")) << "to edit";
-        EXPECT_EQ(io[1], before);
+        EXPECT_TRUE(io[1].startsWith(before)) << "the object in all its languages";
         io[1] = L("Oggetto rinnovato");
         return c.confirmed ? 1 : 2;
     });
