@@ -373,6 +373,38 @@
     </message>
 </context>
 <context>
+    <name>TFormCollegaFat</name>
+    <message>
+        <source>Collegamento Fatture</source>
+        <translation>Rechnungsverknüpfung</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDlgAccBEc</name>
+    <message>
+        <source>Elenco Accertamenti</source>
+        <translation>Liste der Feststellungen</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDlgAnnullaStampaReversale</name>
+    <message>
+        <source>Annulla Stampa</source>
+        <translation>Druck annullieren</translation>
+    </message>
+</context>
+<context>
+    <name>TFormStampaRevMand</name>
+    <message>
+        <source>Stampa Mandati</source>
+        <translation>Druck der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Stampa Reversali</source>
+        <translation>Druck der Einnahmeanweisungen</translation>
+    </message>
+</context>
+<context>
     <name>TFrameGestAttesa</name>
     <message>
         <source>CONNESSIONE IN CORSO</source>
@@ -10109,6 +10141,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TFormAnnullamento</name>
+    <message>
+        <source>Indicare la data e la motivazione dell&apos;annullamento.</source>
+        <translation>Datum und Begründung der Annullierung angeben.</translation>
+    </message>
+    <message>
+        <source>Annullamento</source>
+        <translation>Annullierung</translation>
+    </message>
+    <message>
+        <source>Data annullamento :</source>
+        <translation>Datum der Annullierung :</translation>
+    </message>
+    <message>
+        <source>Motivazione :</source>
+        <translation>Begründung :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TActPage</name>
     <message>
         <source>Tipo Atto</source>
@@ -12201,92 +12252,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bericht ändern</translation>
     </message>
     <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Modifica Oggetto / Atto</source>
-        <translation>Gegenstand / Akt ändern</translation>
-    </message>
-    <message>
-        <source>Visualizza l&apos;oggetto</source>
-        <translation>Gegenstand anzeigen</translation>
-    </message>
-    <message>
-        <source>Variazione Testata dell&apos;Accertamento</source>
-        <translation>Änderung des Feststellungskopfes</translation>
-    </message>
-    <message>
-        <source>Centri di costo</source>
-        <translation>Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
         <source>Gestione Reversale Sostitutiva</source>
         <translation>Ersatz-Einhebungsauftrag verwalten</translation>
-    </message>
-    <message>
-        <source>Modifica Bollo e Codice Spesa Reversale</source>
-        <translation>Stempel und Spesencode des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Importo destinato</source>
-        <translation>Zweckgebundener Betrag</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.:</source>
-        <translation>Code Fin.-Plan:</translation>
-    </message>
-    <message>
-        <source>Reversale a copertura  :</source>
-        <translation>Einhebungsauftrag zur Deckung  :</translation>
-    </message>
-    <message>
-        <source>Conto di Tesoreria :</source>
-        <translation>Schatzamtskonto :</translation>
-    </message>
-    <message>
-        <source>Tipi di Riscossione:</source>
-        <translation>Einhebungsarten:</translation>
     </message>
     <message>
         <source>Movimento</source>
@@ -12587,6 +12554,34 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Codice</source>
         <translation>Code</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschung bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Nessun Dettaglio di reversale selezionato</source>
+        <translation>Kein Detail der Einnahmeanweisung ausgewählt</translation>
+    </message>
+    <message>
+        <source>L&apos;importo originale del dettaglio (%1) non è stato ripristinato: correggerlo con &quot;Modifica&quot;.</source>
+        <translation>Der ursprüngliche Betrag des Details (%1) wurde nicht wiederhergestellt: mit &quot;Ändern&quot; berichtigen.</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Sostitutive</source>
+        <translation>Liste der Ersatz-Einnahmeanweisungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sotituita</source>
+        <translation>Verwaltung der ersetzten Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione Entrata</source>
+        <translation>Einnahmenverwaltung</translation>
+    </message>
+    <message>
+        <source>Cancellazione con Compattazione automatica</source>
+        <translation>Löschung mit automatischer Verdichtung</translation>
     </message>
 </context>
 <context>
