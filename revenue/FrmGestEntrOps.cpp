@@ -85,11 +85,7 @@ void TFormGestEntr::endAbbandona() { BtnAnnullaClick(); }
 
 // After a detail or a variation was saved: the journal entries of the movement, unless they load by
 // themselves.
-void TFormGestEntr::afterDetailSaved()
-{
-    if (option(L("CARICAMENTOPN")) != QLatin1String("A"))
-        BtnPrimaNotaClick(true);
-}
+void TFormGestEntr::afterDetailSaved() { BtnPrimaNotaClick(true); }
 
 // --- the order's edit bracket ------------------------------------------------------------------------------
 

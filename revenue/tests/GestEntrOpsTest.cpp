@@ -453,6 +453,11 @@ class BracketClosed : public GestEntrOpsTest, public ::testing::WithParamInterfa
 
 const BracketCase kBrackets[] = {
     {"assessment_variation_header", 2, &TFormGestEntr::BtnStornaTestClick},
+    {"assessment_insert_detail", 2, &TFormGestEntr::BtnInsAccImpClick},
+    {"assessment_modify_detail", 2, &TFormGestEntr::BtnUpdAccImpClick},
+    {"assessment_delete_variation", 2, &TFormGestEntr::BtnDelAccVarClick},
+    {"assessment_invoice_link", 2, &TFormGestEntr::InvoiceInsertClick},
+    {"assessment_invoice_unlink", 2, &TFormGestEntr::InvoiceDeleteClick},
     {"assessment_destined", 2, &TFormGestEntr::AssessmentDestinedAmountClick},
     {"assessment_code", 2, &TFormGestEntr::AssessmentCodGestClick},
     {"assessment_chapter", 2, &TFormGestEntr::BtnCambioCapClick},
