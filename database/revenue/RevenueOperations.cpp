@@ -86,6 +86,59 @@ int DeleteCollectionOrder(CallContext& c)
     return 1;
 }
 
+
+// An order moves to another assessment detail by detail: each onto the first detail of the new
+// assessment of the same debtor, which must have what the detail takes; its invoice links follow.
+int ChangeAssessment(CallContext& c)
+{
+    const QVariant target = c.value(S("IDACC"));
+    if (target.isNull())
+        c.refuse(S("Nessun accertamento selezionato."));
+    // the assessment's lock before the order's, in the order the lock pairs take them
+    const Link assessment = Movement(c, Kind::Assessment, target);
+    RefuseHeldByOthers(c, assessment);
+    const Link m = Locked(c, Kind::CollectionOrder);
+    const auto row = c.sql().firstRow(S("SELECT r.IDACC, r.DTAANN, a.DTAANN, a.IDCAPITOLO FROM CFREVERSALI r, CFACCERTAMENTI a "
+                                        "WHERE r.IDREV = ? AND a.IDACC = ?"),
+                                      {m.id, target});
+    if (!row->at(0).isNull() && row->at(0).toLongLong() == target.toLongLong())
+        c.refuse(S("La reversale è già di questo accertamento."));
+    if (!row->at(1).isNull())
+        c.refuse(S("%1 è annullata.").arg(m.label));
+    if (!row->at(2).isNull())
+        c.refuse(S("%1 è annullato.").arg(assessment.label));
+    QSqlQuery q = c.sql().query(S("SELECT dr.NUMDETTREV, COALESCE(dr.IDCREDDEB, da.IDCREDDEB) FROM CFDETTREVERSALI dr "
+                                  "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = dr.IDACC AND da.NUMDETTACC = dr.NUMDETTACC "
+                                  "WHERE dr.IDREV = ? ORDER BY dr.NUMDETTREV"),
+                                {m.id});
+    std::vector<std::pair<QVariant, QVariant>> moves; // order detail, assessment detail
+    while (q.next()) {
+        const QVariant detail =
+            c.sql().scalar(S("SELECT MIN(NUMDETTACC) FROM CFDETTACCERTAMENTI WHERE IDACC = ? AND IDCREDDEB = ?"), {target, q.value(1)});
+        if (detail.isNull())
+            c.refuse(S("%1 non ha un dettaglio del debitore del dettaglio %2 della reversale.").arg(assessment.label, q.value(0).toString()));
+        moves.emplace_back(q.value(0), detail);
+    }
+    if (moves.empty())
+        c.refuse(S("La reversale non ha dettagli."));
+    for (const auto& [revDetail, accDetail] : moves) {
+        const QVariantList to{target, accDetail}, from{m.id, revDetail};
+        c.sql().exec(S("UPDATE CFDETTREVERSALI SET IDACC = ?, NUMDETTACC = ? WHERE IDREV = ? AND NUMDETTREV = ?"), to + from);
+        c.sql().exec(S("UPDATE CFFATFIN SET IDACC = ?, NUMDETTACC = ? WHERE IDREV = ? AND NUMDETTREV = ?"), to + from);
+    }
+    std::vector<Check> checks;
+    for (const auto& [revDetail, accDetail] : moves)
+        checks.push_back({S("VWFRMCFDETTACC"), S("DISPREV"), {S("IDACC"), S("NUMDETTACC")}, {target, accDetail},
+                          [assessment, n = accDetail](Amount after) {
+                              return S("%1, dettaglio %2: non ha abbastanza da riscuotere, mancano %3.")
+                                  .arg(assessment.label, n.toString(), FormatCurrency(-after));
+                          }});
+    Verify(c, checks);
+    WriteMovement(c, m, {{S("IDACC"), target}, {S("IDCAPITOLO"), row->at(3)}});
+    c.setOutput(S("IDACCNUOVO"), target.toString());
+    return 1;
+}
+
 } // namespace
 
 void RegisterRevenueOperationFunctions()
@@ -170,6 +223,8 @@ void RegisterRevenueOperationFunctions()
     RegisterFunction(kRev, S("fnCFReversaliAnn"),
                      {IdParam(S("IDREV")), In(S("DTAANN"), ParamType::Date), In(S("MOTIVAZANN")), SessionParam(), Out(S("IDREVANN"))},
                      [](CallContext& c) { return CancelOrder(c, Kind::CollectionOrder, S("DTAREV"), S("IDREVANN")); })
+        .underHeldLock(held);
+    RegisterFunction(kRev, S("fnCambioAcc"), {IdParam(S("IDREV")), IdParam(S("IDACC")), SessionParam(), Out(S("IDACCNUOVO"))}, ChangeAssessment)
         .underHeldLock(held);
     RegisterFunction(kRev, S("fnCFReversaliDel"), {IdParam(S("IDREV")), SessionParam()}, DeleteCollectionOrder).underHeldLock();
 }

@@ -153,3 +153,44 @@ TEST_F(RevenueOperationsDb, TheOrderAttributesAreWrittenUnderTheLockAndCheckedAs
 }
 
 } // namespace
+
+namespace {
+
+struct MoveCase {
+    const char* name;
+    int order, target;
+    qint64 targetDetail; // the amount of assessment 402's detail
+    bool done;
+    const char* diagnostic;
+};
+
+class OrderMove : public RevenueOperationsDb, public ::testing::WithParamInterface<MoveCase> {};
+
+const MoveCase kMoves[] = {
+    {"moved", 502, 402, 30000, true, ""},
+    {"already_there", 502, 401, 30000, false, "La reversale è già di questo accertamento."},
+    {"not_enough_on_the_target", 501, 402, 5000, false, "non ha abbastanza da riscuotere"},
+};
+
+// An order moves to another assessment with all its details, onto the chapter of the new one, only
+// when the new one has what the details take.
+TEST_P(OrderMove, TakesItsDetailsToTheNewAssessmentOrNothingMoves)
+{
+    const MoveCase& c = GetParam();
+    SqlRunner(body->connection()).exec(S("UPDATE CFDETTACCERTAMENTI SET IMPINI = ? WHERE IDACC = 402"), {c.targetDetail});
+    ASSERT_EQ(lockRev(c.order).result, 1);
+    const CallResult r = call(kRev, S("fnCambioAcc"), {QString::number(c.order), QString::number(c.target), kSes, S("?")});
+    EXPECT_EQ(r.result, c.done ? 1 : 0) << r.errDiag.toStdString();
+    if (*c.diagnostic)
+        EXPECT_TRUE(r.errDiag.contains(S(c.diagnostic))) << r.errDiag.toStdString();
+    const QString expected = c.done ? QString::number(c.target) : S("401");
+    EXPECT_EQ(value(S("SELECT IDACC FROM CFREVERSALI WHERE IDREV = ?"), {c.order}), expected);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFDETTREVERSALI WHERE IDREV = ? AND IDACC <> ?"), {c.order, expected.toLongLong()}), 0);
+    if (c.done)
+        EXPECT_EQ(value(S("SELECT IDCAPITOLO FROM CFREVERSALI WHERE IDREV = ?"), {c.order}), S("9202"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrderMove, ::testing::ValuesIn(kMoves),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+} // namespace
