@@ -4,11 +4,11 @@
 <context>
     <name>CardCertificate</name>
     <message>
-        <source>L'elenco delle autorità di certificazione %1 non si può leggere</source>
+        <source>L&apos;elenco delle autorità di certificazione %1 non si può leggere</source>
         <translation>Das Verzeichnis der Zertifizierungsstellen %1 kann nicht gelesen werden</translation>
     </message>
     <message>
-        <source>L'accesso con la carta non è configurato: manca l'elenco delle autorità di certificazione riconosciute (impostazione TrustedCA)</source>
+        <source>L&apos;accesso con la carta non è configurato: manca l&apos;elenco delle autorità di certificazione riconosciute (impostazione TrustedCA)</source>
         <translation>Die Anmeldung mit Karte ist nicht eingerichtet: das Verzeichnis der anerkannten Zertifizierungsstellen fehlt (Einstellung TrustedCA)</translation>
     </message>
     <message>
@@ -24,7 +24,7 @@
         <translation>Das Zertifikat der Karte ist erst ab %1 gültig</translation>
     </message>
     <message>
-        <source>Il certificato della carta non è stato emesso da un'autorità di certificazione riconosciuta</source>
+        <source>Il certificato della carta non è stato emesso da un&apos;autorità di certificazione riconosciuta</source>
         <translation>Das Zertifikat der Karte wurde von keiner anerkannten Zertifizierungsstelle ausgestellt</translation>
     </message>
     <message>
@@ -39,8 +39,8 @@
         <translation>Den Administratoren vorbehaltene Funktion: %1</translation>
     </message>
     <message>
-        <source>Il comando "%1" (%2) non è previsto da questa versione del programma</source>
-        <translation>Der Befehl "%1" (%2) ist in dieser Programmversion nicht vorgesehen</translation>
+        <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
+        <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
     </message>
 </context>
 <context>
@@ -62,7 +62,7 @@
         <translation>Kein Smartcard-Lesegerät angeschlossen</translation>
     </message>
     <message>
-        <source>Nessuna carta utilizzabile nel lettore: inserire la carta d'identità elettronica o la carta nazionale dei servizi</source>
+        <source>Nessuna carta utilizzabile nel lettore: inserire la carta d&apos;identità elettronica o la carta nazionale dei servizi</source>
         <translation>Keine verwendbare Karte im Lesegerät: die elektronische Identitätskarte oder die Bürgerkarte einstecken</translation>
     </message>
     <message>
@@ -90,7 +90,7 @@
         <translation>Das Zertifikat der Karte enthält die Steuernummer des Inhabers nicht</translation>
     </message>
     <message>
-        <source>Sulla carta non c'è un certificato di autenticazione</source>
+        <source>Sulla carta non c&apos;è un certificato di autenticazione</source>
         <translation>Auf der Karte ist kein Authentifizierungszertifikat</translation>
     </message>
     <message>
@@ -370,6 +370,38 @@
     <message>
         <source>Il database %1 non è completo: va creato di nuovo (corvan-db demo o create)</source>
         <translation>Die Datenbank %1 ist unvollständig: sie muss neu erstellt werden (corvan-db demo oder create)</translation>
+    </message>
+</context>
+<context>
+    <name>TFormCollegaFat</name>
+    <message>
+        <source>Collegamento Fatture</source>
+        <translation>Rechnungsverknüpfung</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDlgAccBEc</name>
+    <message>
+        <source>Elenco Accertamenti</source>
+        <translation>Liste der Feststellungen</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDlgAnnullaStampaReversale</name>
+    <message>
+        <source>Annulla Stampa</source>
+        <translation>Druck annullieren</translation>
+    </message>
+</context>
+<context>
+    <name>TFormStampaRevMand</name>
+    <message>
+        <source>Stampa Mandati</source>
+        <translation>Druck der Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Stampa Reversali</source>
+        <translation>Druck der Einnahmeanweisungen</translation>
     </message>
 </context>
 <context>
@@ -761,7 +793,7 @@
         <translation>Maßnahme</translation>
     </message>
     <message>
-        <source>Descrizione dell'intervento</source>
+        <source>Descrizione dell&apos;intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
     </message>
     <message>
@@ -984,7 +1016,7 @@
         <translation>ACHTUNG!</translation>
     </message>
     <message>
-        <source>File d'istallazione parser mancante!</source>
+        <source>File d&apos;istallazione parser mancante!</source>
         <translation>Installationsdatei des Parsers fehlt!</translation>
     </message>
     <message>
@@ -1011,11 +1043,11 @@
         <translation>Zu wenige Parameter</translation>
     </message>
     <message>
-        <source>Connessione al database interrotta: l'operazione non è stata registrata, riprovare</source>
+        <source>Connessione al database interrotta: l&apos;operazione non è stata registrata, riprovare</source>
         <translation>Verbindung zur Datenbank unterbrochen: der Vorgang wurde nicht gespeichert, bitte erneut versuchen</translation>
     </message>
     <message>
-        <source>Connessione al database interrotta durante la conferma: controllare se l'operazione è stata registrata prima di ripeterla</source>
+        <source>Connessione al database interrotta durante la conferma: controllare se l&apos;operazione è stata registrata prima di ripeterla</source>
         <translation>Verbindung zur Datenbank beim Bestätigen unterbrochen: vor einer Wiederholung prüfen, ob der Vorgang gespeichert wurde</translation>
     </message>
     <message>
@@ -1023,7 +1055,7 @@
         <translation>Verbindung zur Datenbank unterbrochen: der Server antwortet nicht, später erneut versuchen</translation>
     </message>
     <message>
-        <source>Il database è occupato da un'altra operazione: riprovare più tardi</source>
+        <source>Il database è occupato da un&apos;altra operazione: riprovare più tardi</source>
         <translation>Die Datenbank ist durch einen anderen Vorgang belegt: später erneut versuchen</translation>
     </message>
 </context>
@@ -1168,11 +1200,11 @@
         <translation>BENUTZER : </translation>
     </message>
     <message>
-        <source>Annullare l'operazione in corso ?</source>
+        <source>Annullare l&apos;operazione in corso ?</source>
         <translation>Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
@@ -1223,7 +1255,7 @@
         <translation>Passwort ändern</translation>
     </message>
     <message>
-        <source>Nome dell'utente</source>
+        <source>Nome dell&apos;utente</source>
         <translation>Benutzername</translation>
     </message>
     <message>
@@ -1262,7 +1294,7 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Impossibile leggere i nodi del menù dell'utente.</source>
+        <source>Impossibile leggere i nodi del menù dell&apos;utente.</source>
         <translation>Die Menüknoten des Benutzers können nicht gelesen werden.</translation>
     </message>
 </context>
@@ -1619,7 +1651,7 @@
         <translation> Benutzertyp </translation>
     </message>
     <message>
-        <source> Gruppo d'appartenenza</source>
+        <source> Gruppo d&apos;appartenenza</source>
         <translation> Zugehörige Gruppe</translation>
     </message>
     <message>
@@ -1639,7 +1671,7 @@
         <translation>ANPASSUNGEN</translation>
     </message>
     <message>
-        <source>POSSIBILITA' DI PERSONALIZZARE I REPORT</source>
+        <source>POSSIBILITA&apos; DI PERSONALIZZARE I REPORT</source>
         <translation>BERICHTE ANPASSEN DÜRFEN</translation>
     </message>
     <message>
@@ -1679,7 +1711,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>Attenzione! Questa operazione imposterà una password temporanea, che l'utente dovrà cambiare al prossimo accesso.</source>
+        <source>Attenzione! Questa operazione imposterà una password temporanea, che l&apos;utente dovrà cambiare al prossimo accesso.</source>
         <translation>Achtung! Dieser Vorgang setzt ein vorläufiges Passwort, das der Benutzer bei der nächsten Anmeldung ändern muss.</translation>
     </message>
     <message>
@@ -1738,8 +1770,8 @@
         <translation>Dokumenten-Workflow</translation>
     </message>
     <message>
-        <source>Applicativo per la gestione Workflow dell'ente.
-E' presente in Corvan la possibilità di integrarsi altri Workflow</source>
+        <source>Applicativo per la gestione Workflow dell&apos;ente.
+E&apos; presente in Corvan la possibilità di integrarsi altri Workflow</source>
         <translation>Programm für den Workflow der Körperschaft.
 Corvan kann sich auch mit anderen Workflows verbinden</translation>
     </message>
@@ -1752,7 +1784,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Gehälter aus Datei</translation>
     </message>
     <message>
-        <source>E' presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file</source>
+        <source>E&apos; presente in Corvan la possibilità di contabilizzare gli stipendi tramite importazione del tracciato da file</source>
         <translation>Corvan kann die Gehälter über den Import der Datensatzbeschreibung aus einer Datei verbuchen</translation>
     </message>
     <message>
@@ -1890,7 +1922,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>E-MAIL : </translation>
     </message>
     <message>
-        <source>GRUPPO D'APPARTENENZA : </source>
+        <source>GRUPPO D&apos;APPARTENENZA : </source>
         <translation>ZUGEHÖRIGE GRUPPE : </translation>
     </message>
     <message>
@@ -2129,7 +2161,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>EXPORT</translation>
     </message>
     <message>
-        <source>Attendere che l'esportazione venga completata prima di uscire</source>
+        <source>Attendere che l&apos;esportazione venga completata prima di uscire</source>
         <translation>Vor dem Beenden warten, bis der Export abgeschlossen ist</translation>
     </message>
     <message>
@@ -2141,7 +2173,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Export abgeschlossen in der Datei </translation>
     </message>
     <message>
-        <source>Impossibile eseguire l'esportazione</source>
+        <source>Impossibile eseguire l&apos;esportazione</source>
         <translation>Der Export kann nicht ausgeführt werden</translation>
     </message>
     <message>
@@ -2164,7 +2196,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>IMPORT</translation>
     </message>
     <message>
-        <source>File d'importazione</source>
+        <source>File d&apos;importazione</source>
         <translation>Importdatei</translation>
     </message>
     <message>
@@ -2184,7 +2216,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Fehlende Daten </translation>
     </message>
     <message>
-        <source>L'utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?</source>
+        <source>L&apos;utente %1 esiste già: il suo schema sarà sostituito da quello del file. Continuare?</source>
         <translation>Der Benutzer %1 existiert bereits: sein Schema wird durch das der Datei ersetzt. Fortfahren?</translation>
     </message>
     <message>
@@ -2192,7 +2224,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Import abgeschlossen</translation>
     </message>
     <message>
-        <source>Non è possibile creare l'utente specificato</source>
+        <source>Non è possibile creare l&apos;utente specificato</source>
         <translation>Der angegebene Benutzer kann nicht angelegt werden</translation>
     </message>
 </context>
@@ -2523,7 +2555,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Neuigkeiten</translation>
     </message>
     <message>
-        <source>Lettura dei dati dell'utente del sistema non riuscita</source>
+        <source>Lettura dei dati dell&apos;utente del sistema non riuscita</source>
         <translation>Die Daten des Systembenutzers konnten nicht gelesen werden</translation>
     </message>
     <message>
@@ -2559,7 +2591,7 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <translation>Das Passwort wurde nicht geändert: Anmeldung abgebrochen.</translation>
     </message>
     <message>
-        <source>L'utente non è registrato e non è possibile farlo adesso.</source>
+        <source>L&apos;utente non è registrato e non è possibile farlo adesso.</source>
         <translation>Der Benutzer ist nicht registriert, und das ist jetzt nicht möglich.</translation>
     </message>
     <message>
@@ -2578,16 +2610,16 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Non è possibile accedere tramite Smart Card! 
-<byte value="xd" />Controllare che sia stato collegato il lettore e/o installati gli eventuali drivers.</source>
+<byte value="xd"/>Controllare che sia stato collegato il lettore e/o installati gli eventuali drivers.</source>
         <translation>Die Anmeldung mit Smartcard ist nicht möglich! 
-<byte value="xd" />Prüfen, ob das Lesegerät angeschlossen und die nötigen Treiber installiert sind.</translation>
+<byte value="xd"/>Prüfen, ob das Lesegerät angeschlossen und die nötigen Treiber installiert sind.</translation>
     </message>
     <message>
         <source>Modulo dati non creato</source>
         <translation>Datenmodul nicht angelegt</translation>
     </message>
     <message>
-        <source>Utente non trovato tra gli utenti dell'ente</source>
+        <source>Utente non trovato tra gli utenti dell&apos;ente</source>
         <translation>Benutzer unter den Benutzern der Körperschaft nicht gefunden</translation>
     </message>
 </context>
@@ -2733,7 +2765,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ablauf Passwort: </translation>
     </message>
     <message>
-        <source>Confermi Cancellazione dell' Utente ?</source>
+        <source>Confermi Cancellazione dell&apos; Utente ?</source>
         <translation>Löschen des Benutzers bestätigen ?</translation>
     </message>
     <message>
@@ -2741,11 +2773,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Entfernen der Gruppe bestätigen ?</translation>
     </message>
     <message>
-        <source>Confermi l'esclusione dal gruppo ?</source>
+        <source>Confermi l&apos;esclusione dal gruppo ?</source>
         <translation>Ausschluss aus der Gruppe bestätigen ?</translation>
     </message>
     <message>
-        <source>Confermi disabilitazione dell' Utente ?</source>
+        <source>Confermi disabilitazione dell&apos; Utente ?</source>
         <translation>Deaktivieren des Benutzers bestätigen ?</translation>
     </message>
     <message>
@@ -3093,7 +3125,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>HTML (am schnellsten, Standard)</translation>
     </message>
     <message>
-        <source>Word Tabs (Fast, but can't use fields with CRLF and Tabs)</source>
+        <source>Word Tabs (Fast, but can&apos;t use fields with CRLF and Tabs)</source>
         <translation>Word-Tabulatoren (schnell, aber keine Felder mit Zeilenumbrüchen und Tabulatoren)</translation>
     </message>
     <message>
@@ -3105,8 +3137,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bereit</translation>
     </message>
     <message>
-        <source>document file "%1" must be a full path and file name</source>
-        <translation>Dokumentdatei "%1" muss ein vollständiger Pfad mit Dateinamen sein</translation>
+        <source>document file &quot;%1&quot; must be a full path and file name</source>
+        <translation>Dokumentdatei &quot;%1&quot; muss ein vollständiger Pfad mit Dateinamen sein</translation>
     </message>
     <message>
         <source>Document file not found: %1</source>
@@ -3149,7 +3181,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Es sind höchstens 100 Felder zulässig. Angegebene Felder= %1</translation>
     </message>
     <message>
-        <source>Tabbed datasource can't be used, using HTML datasource instead.</source>
+        <source>Tabbed datasource can&apos;t be used, using HTML datasource instead.</source>
         <translation>Datenquelle mit Tabulatoren nicht verwendbar, stattdessen HTML-Datenquelle.</translation>
     </message>
     <message>
@@ -3208,8 +3240,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Achtung. Für die Berechnung müssen der Ländercode und die BBAN-Koordinate angegeben werden.</translation>
     </message>
     <message>
-        <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare "Inserimento" della quietanza.</source>
-        <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: "Eingabe" der Quittung verwenden.</translation>
+        <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare &quot;Inserimento&quot; della quietanza.</source>
+        <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: &quot;Eingabe&quot; der Quittung verwenden.</translation>
     </message>
 </context>
 <context>
@@ -3314,7 +3346,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Eröffnung der Vorbereitung des Haushaltsjahres</translation>
     </message>
     <message>
-        <source>Vengono inizializzate le opzioni nella tabella delle Personalizzazioni, impostati Proposto e Stanziato pari all'Assestato pluriennale dell'esercizio di riferimento e ricalcolato l'Assestato anno precedente sui Capitoli nei Programmi e nei Centri di Costo.</source>
+        <source>Vengono inizializzate le opzioni nella tabella delle Personalizzazioni, impostati Proposto e Stanziato pari all&apos;Assestato pluriennale dell&apos;esercizio di riferimento e ricalcolato l&apos;Assestato anno precedente sui Capitoli nei Programmi e nei Centri di Costo.</source>
         <translation>Die Optionen in der Tabelle der Anpassungen werden initialisiert, Vorschlag und Ansatz gleich dem mehrjährigen berichtigten Ansatz des Bezugsjahres gesetzt und der berichtigte Ansatz des Vorjahres auf den Kapiteln, in den Programmen und in den Kostenstellen neu berechnet.</translation>
     </message>
     <message>
@@ -3322,7 +3354,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Wechsel des laufenden Haushaltsjahres</translation>
     </message>
     <message>
-        <source>Viene effettuato il cambio dell'esercizio in corso, impostandolo pari a quello di riferimento.</source>
+        <source>Viene effettuato il cambio dell&apos;esercizio in corso, impostandolo pari a quello di riferimento.</source>
         <translation>Das laufende Haushaltsjahr wird gewechselt und gleich dem Bezugsjahr gesetzt.</translation>
     </message>
     <message>
@@ -3334,11 +3366,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Neu berechnet wird das Feld </translation>
     </message>
     <message>
-        <source>Assestato dell'anno precedente</source>
+        <source>Assestato dell&apos;anno precedente</source>
         <translation>Berichtigter Ansatz des Vorjahres</translation>
     </message>
     <message>
-        <source> sui Capitoli e sui relativi Centri di Costo dell'esercizio di riferimento.</source>
+        <source> sui Capitoli e sui relativi Centri di Costo dell&apos;esercizio di riferimento.</source>
         <translation> auf den Kapiteln und ihren Kostenstellen des Bezugsjahres.</translation>
     </message>
     <message>
@@ -3350,7 +3382,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ber. Ansatz Vorjahr</translation>
     </message>
     <message>
-        <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra 'ASSESTATO dell'ANNO PRECEDENTE e l'Impegato/Accertato per i capitoli dell'anno selezionato. Per i programmi e i centri di costo l'assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
+        <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra &apos;ASSESTATO dell&apos;ANNO PRECEDENTE e l&apos;Impegato/Accertato per i capitoli dell&apos;anno selezionato. Per i programmi e i centri di costo l&apos;assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
         <translation>ANSATZ und VORSCHLAG werden auf den höheren Wert zwischen dem BERICHTIGTEN ANSATZ des VORJAHRES und dem Verpflichteten/Festgestellten der Kapitel des gewählten Jahres gesetzt. Bei den Programmen und Kostenstellen erhält nur das erste Programm bzw. die erste Kostenstelle den Betrag, die übrigen werden auf 0 gesetzt.</translation>
     </message>
 </context>
@@ -3432,7 +3464,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormCResponsabilita</name>
     <message>
-        <source>  Gestione Centri di Responsabilita'  </source>
+        <source>  Gestione Centri di Responsabilita&apos;  </source>
         <translation>  Verwaltung der Verantwortungsbereiche  </translation>
     </message>
     <message>
@@ -3464,7 +3496,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nr. V.B.</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
@@ -3543,7 +3575,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Arbeitsplan nach Kostenst.</translation>
     </message>
     <message>
-        <source>Destinazione D' Uso</source>
+        <source>Destinazione D&apos; Uso</source>
         <translation>Zweckbestimmung</translation>
     </message>
     <message>
@@ -3863,7 +3895,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>Gli importi di cassa dell'anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
+        <source>Gli importi di cassa dell&apos;anno scelto verranno sovrascritti. Sicuro di voler continuare?</source>
         <translation>Die Kassenbeträge des gewählten Jahres werden überschrieben. Wirklich fortfahren?</translation>
     </message>
 </context>
@@ -4133,7 +4165,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Angepasst Folgejahre </translation>
     </message>
     <message>
-        <source>Operazione non consentita dai diritti dell'utente.</source>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
         <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
     </message>
 </context>
@@ -4194,11 +4226,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormInitCodiciGest</name>
     <message>
-        <source>Inizializzazione dell'esercizio di riferimento</source>
+        <source>Inizializzazione dell&apos;esercizio di riferimento</source>
         <translation>Initialisierung des Bezugsjahres</translation>
     </message>
     <message>
-        <source>Viene impostato il codice gestionale dei capitoli di PEG dell'esercizio di riferimento con il Massimo codice gestionale ammissibile in base al D.M. del 18 Feb. 2005.</source>
+        <source>Viene impostato il codice gestionale dei capitoli di PEG dell&apos;esercizio di riferimento con il Massimo codice gestionale ammissibile in base al D.M. del 18 Feb. 2005.</source>
         <translation>Der Gebarungscode der Kapitel des Haushaltsvollzugsplans des Bezugsjahres wird auf den höchsten laut M.D. vom 18. Feb. 2005 zulässigen Gebarungscode gesetzt.</translation>
     </message>
     <message>
@@ -4206,7 +4238,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Initialisierung aller Haushaltsjahre</translation>
     </message>
     <message>
-        <source>Su tutti gli esercizi viene impostato il codice gestionale dei capitoli di PEG in base a quello del relativo capitolo dell'esercizio di riferimento. Per tutti i capitoli non presenti nell'esercizio di riferimento verrà impostato il Massimo codice gestionale ammissibile.</source>
+        <source>Su tutti gli esercizi viene impostato il codice gestionale dei capitoli di PEG in base a quello del relativo capitolo dell&apos;esercizio di riferimento. Per tutti i capitoli non presenti nell&apos;esercizio di riferimento verrà impostato il Massimo codice gestionale ammissibile.</source>
         <translation>In allen Haushaltsjahren wird der Gebarungscode der Kapitel des Haushaltsvollzugsplans nach dem des entsprechenden Kapitels des Bezugsjahres gesetzt. Kapitel, die es im Bezugsjahr nicht gibt, erhalten den höchsten zulässigen Gebarungscode.</translation>
     </message>
     <message>
@@ -4237,7 +4269,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>1.  der Haushaltsvollzugsplan bestätigt wurde</translation>
     </message>
     <message>
-        <source>2.  l'esercizio in corso è di PREVISIONE</source>
+        <source>2.  l&apos;esercizio in corso è di PREVISIONE</source>
         <translation>2.  das laufende Haushaltsjahr ein VORANSCHLAGSJAHR ist</translation>
     </message>
     <message>
@@ -4332,7 +4364,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Name Proj</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen?</translation>
     </message>
 </context>
@@ -4510,11 +4542,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Memo</translation>
     </message>
     <message>
-        <source>Bisogna obbligatoriamente inserire l'anno e e selezionare almeno un capitolo</source>
+        <source>Bisogna obbligatoriamente inserire l&apos;anno e e selezionare almeno un capitolo</source>
         <translation>Das Jahr muss eingegeben und mindestens ein Kapitel ausgewählt werden</translation>
     </message>
     <message>
-        <source>Sono già stati generati dei capitoli per l'anno selezionato oppure quest'ultimo è stato generato per intero</source>
+        <source>Sono già stati generati dei capitoli per l&apos;anno selezionato oppure quest&apos;ultimo è stato generato per intero</source>
         <translation>Für das gewählte Jahr wurden bereits Kapitel erstellt oder das Jahr wurde bereits vollständig erstellt</translation>
     </message>
     <message>
@@ -4839,11 +4871,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Maßnahmen </translation>
     </message>
     <message>
-        <source>Codice dell'intervento</source>
+        <source>Codice dell&apos;intervento</source>
         <translation>Code der Maßnahme</translation>
     </message>
     <message>
-        <source>Descrizione dell'intervento</source>
+        <source>Descrizione dell&apos;intervento</source>
         <translation>Beschreibung der Maßnahme</translation>
     </message>
 </context>
@@ -5176,7 +5208,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Art </translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -5484,7 +5516,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitelsuche</translation>
     </message>
     <message>
-        <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all'atto scelto.</source>
+        <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all&apos;atto scelto.</source>
         <translation>Dem Verantwortungsbereich und dem Verantwortlichen des gewählten Akts sind keine Kapitel zugeordnet.</translation>
     </message>
 </context>
@@ -5555,7 +5587,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Sammelklassifizierung GvD 118</translation>
     </message>
     <message>
-        <source>Attenzione: l'eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
+        <source>Attenzione: l&apos;eventuale classificazione D.Lgs.118 già introdotta potrebbe essere modificata da questa funzionalità. Sicuro di voler continuare?</source>
         <translation>Achtung: eine schon erfasste Klassifizierung nach GvD 118 kann durch diese Funktion geändert werden. Wirklich fortfahren?</translation>
     </message>
     <message>
@@ -5614,7 +5646,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ziele Zorak</translation>
     </message>
     <message>
-        <source>Doppio click sull'elenco per gestire il movimento selezionato</source>
+        <source>Doppio click sull&apos;elenco per gestire il movimento selezionato</source>
         <translation>Doppelklick auf die Liste, um die gewählte Bewegung zu bearbeiten</translation>
     </message>
     <message>
@@ -5863,7 +5895,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
-        <source>Errore durante l'esecuzione della query del report: %1</source>
+        <source>Errore durante l&apos;esecuzione della query del report: %1</source>
         <translation>Fehler beim Ausführen der Berichtsabfrage: %1</translation>
     </message>
     <message>
@@ -5972,7 +6004,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ausgewählte Zeilen in Datei speichern</translation>
     </message>
     <message>
-        <source>Errore durante l'apertura della query.</source>
+        <source>Errore durante l&apos;apertura della query.</source>
         <translation>Fehler beim Öffnen der Abfrage.</translation>
     </message>
     <message>
@@ -6063,8 +6095,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::controls::TCVCurrencyEdit</name>
     <message>
-        <source>Il valore "%1" non è un numero valido</source>
-        <translation>Der Wert "%1" ist keine gültige Zahl</translation>
+        <source>Il valore &quot;%1&quot; non è un numero valido</source>
+        <translation>Der Wert &quot;%1&quot; ist keine gültige Zahl</translation>
     </message>
 </context>
 <context>
@@ -6313,9 +6345,9 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Si sta tentando di inserire una persona giuridica senza specificare la partita IVA.
-<byte value="xd" />Si è sicuri di voler procedere?</source>
+<byte value="xd"/>Si è sicuri di voler procedere?</source>
         <translation>Es wird versucht, eine juristische Person ohne MwSt.-Nummer einzugeben.
-<byte value="xd" />Wirklich fortfahren?</translation>
+<byte value="xd"/>Wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Attenzione! Dati insufficienti per il calcolo del codice fiscale. Bisogna specificare Cognome, Nome , Data e luogo di nascita</source>
@@ -6479,15 +6511,15 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>La lunghezza della partita IVA non è corretta: la partita 
-<byte value="xd" />IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
+<byte value="xd"/>IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
         <translation>Die Länge der MwSt.-Nummer ist nicht richtig: die 
-<byte value="xd" />MwSt.-Nummer sollte genau 11 Zeichen lang sein.</translation>
+<byte value="xd"/>MwSt.-Nummer sollte genau 11 Zeichen lang sein.</translation>
     </message>
     <message>
         <source>La partita IVA contiene dei caratteri non ammessi: 
-<byte value="xd" />la partita IVA dovrebbe contenere solo cifre.</source>
+<byte value="xd"/>la partita IVA dovrebbe contenere solo cifre.</source>
         <translation>Die MwSt.-Nummer enthält unzulässige Zeichen: 
-<byte value="xd" />die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
+<byte value="xd"/>die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
     </message>
     <message>
         <source>Partita Iva corretta.</source>
@@ -6521,7 +6553,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Anmerkungen </translation>
     </message>
     <message>
-        <source>MODALITA' DI PAGAMENTO ASSOCIATO AL MANDATO</source>
+        <source>MODALITA&apos; DI PAGAMENTO ASSOCIATO AL MANDATO</source>
         <translation>DER AUSZAHLUNGSANORDNUNG ZUGEORDNETE ZAHLUNGSMODALITÄT</translation>
     </message>
     <message>
@@ -6529,11 +6561,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>GLÄUBIGER / SCHULDNER</translation>
     </message>
     <message>
-        <source>MODALITA' DI PAGAMENTO DEL CREDITORE</source>
+        <source>MODALITA&apos; DI PAGAMENTO DEL CREDITORE</source>
         <translation>ZAHLUNGSMODALITÄT DES GLÄUBIGERS</translation>
     </message>
     <message>
-        <source>MODALITA' DI PAGAMENTO </source>
+        <source>MODALITA&apos; DI PAGAMENTO </source>
         <translation>ZAHLUNGSMODALITÄT </translation>
     </message>
     <message>
@@ -6553,7 +6585,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Adresse :</translation>
     </message>
     <message>
-        <source>Citta' Residenza :</source>
+        <source>Citta&apos; Residenza :</source>
         <translation>Wohnort :</translation>
     </message>
     <message>
@@ -6624,14 +6656,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
     <name>corvan::creditors::TFormDlgDettOrdinativo</name>
     <message>
-        <source>Modalita' di pagamento :</source>
+        <source>Modalita&apos; di pagamento :</source>
         <translation>Zahlungsmodalität :</translation>
     </message>
     <message>
@@ -6943,7 +6975,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bezeichnung:</translation>
     </message>
     <message>
-        <source>ELENCO MODALITA' DI PAGAMENTO</source>
+        <source>ELENCO MODALITA&apos; DI PAGAMENTO</source>
         <translation>VERZEICHNIS DER ZAHLUNGSMODALITÄTEN</translation>
     </message>
     <message>
@@ -7181,7 +7213,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Aus allen gewählten Bewegungen werden Zahlungsanordnungen mit folgendem Gegenstand erzeugt.</translation>
     </message>
     <message>
-        <source>Se nessun oggetto viene specificato,verrà inserito quello dell'Accertamento.</source>
+        <source>Se nessun oggetto viene specificato,verrà inserito quello dell&apos;Accertamento.</source>
         <translation>Wird kein Gegenstand angegeben, wird der der Feststellung eingesetzt.</translation>
     </message>
     <message>
@@ -7242,7 +7274,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgDestUso</name>
     <message>
-        <source>Modifica destinazione d'uso </source>
+        <source>Modifica destinazione d&apos;uso </source>
         <translation>Verwendungszweck ändern </translation>
     </message>
     <message>
@@ -7269,7 +7301,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgImpPlur</name>
     <message>
-        <source> Dati dell' imputazione</source>
+        <source> Dati dell&apos; imputazione</source>
         <translation> Daten der Zuordnung</translation>
     </message>
     <message>
@@ -7312,7 +7344,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormDlgTestImpPlur</name>
     <message>
-        <source> Dati dell' Impegno Pluriennale</source>
+        <source> Dati dell&apos; Impegno Pluriennale</source>
         <translation> Daten der mehrjährigen Zweckbindung</translation>
     </message>
     <message>
@@ -7336,7 +7368,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Akt</translation>
     </message>
     <message>
-        <source>Atto con data esecutivita' avvalorata</source>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
         <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
     </message>
     <message>
@@ -7566,7 +7598,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Suchen</translation>
     </message>
     <message>
-        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
     </message>
     <message>
@@ -7670,7 +7702,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Verwerfen</translation>
     </message>
     <message>
-        <source>Utilita'</source>
+        <source>Utilita&apos;</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -7690,8 +7722,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitel/Artikel</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
-        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
     </message>
     <message>
         <source>N° Rif.</source>
@@ -7869,7 +7901,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::expenditure::TFormGestSpesa</name>
     <message>
-        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie </translation>
     </message>
     <message>
@@ -7969,7 +8001,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Buchungen</translation>
     </message>
     <message>
-        <source>L'anno della data di lavoro è maggiore di quello dell'impegno che si vuole inserire.</source>
+        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;impegno che si vuole inserire.</source>
         <translation>Das Jahr des Arbeitsdatums ist größer als das der Zweckbindung, die erfasst werden soll.</translation>
     </message>
     <message>
@@ -7993,11 +8025,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweck : </translation>
     </message>
     <message>
-        <source> Dati dell'impegno reimputato dal n° </source>
+        <source> Dati dell&apos;impegno reimputato dal n° </source>
         <translation> Daten der Zweckbindung, neu zugeordnet von Nr. </translation>
     </message>
     <message>
-        <source> Dati dell'impegno </source>
+        <source> Dati dell&apos;impegno </source>
         <translation> Daten der Zweckbindung </translation>
     </message>
     <message>
@@ -8225,7 +8257,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Alle anzeigen</translation>
     </message>
     <message>
-        <source>Utilita'</source>
+        <source>Utilita&apos;</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -8265,8 +8297,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Verantwortliche</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
-        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
     </message>
     <message>
         <source>N°</source>
@@ -8445,7 +8477,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Frei zur Zweckbindung</translation>
     </message>
     <message>
-        <source>Totali sull' impegno corrente</source>
+        <source>Totali sull&apos; impegno corrente</source>
         <translation>Summen der aktuellen Zweckbindung</translation>
     </message>
     <message>
@@ -8465,7 +8497,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Änderungen</translation>
     </message>
     <message>
-        <source>Disponibilita' impegno</source>
+        <source>Disponibilita&apos; impegno</source>
         <translation>Verfügbarkeit Zweckbindung</translation>
     </message>
     <message>
@@ -8629,7 +8661,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Stellen</translation>
     </message>
     <message>
-        <source>Centri di costo dell'ente</source>
+        <source>Centri di costo dell&apos;ente</source>
         <translation>Kostenstellen der Körperschaft</translation>
     </message>
     <message>
@@ -8657,7 +8689,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe zugeordnete Liq.</translation>
     </message>
     <message>
-        <source>Disponibilita' liquidazioni</source>
+        <source>Disponibilita&apos; liquidazioni</source>
         <translation>Verfügbarkeit Liquidierungen</translation>
     </message>
     <message>
@@ -8725,7 +8757,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe stornierte Anw. (-)</translation>
     </message>
     <message>
-        <source>Disponibilita' mandato</source>
+        <source>Disponibilita&apos; mandato</source>
         <translation>Verfügbarkeit Anweisung</translation>
     </message>
     <message>
@@ -8920,11 +8952,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Liquidato</source>
         <translation>Liquidiert</translation>
     </message>
-<message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
     <message>
@@ -8940,7 +8968,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Art der Zweckbindung </translation>
     </message>
     <message>
-        <source>Inserimento guidato per l' impegno : Specificare la tipologia e andare avanti</source>
+        <source>Inserimento guidato per l&apos; impegno : Specificare la tipologia e andare avanti</source>
         <translation>Geführte Eingabe der Zweckbindung : die Art angeben und weitergehen</translation>
     </message>
     <message>
@@ -8956,7 +8984,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweckbindung mit automatischer Erstellung der Liquidierung</translation>
     </message>
     <message>
-        <source>Prenotazione d' impegno</source>
+        <source>Prenotazione d&apos; impegno</source>
         <translation>Vormerkung der Zweckbindung</translation>
     </message>
     <message>
@@ -8976,7 +9004,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zahlungsanordnung aus bestehender Liquidierung</translation>
     </message>
     <message>
-        <source>Mandato con generazione automatica dell'impegno</source>
+        <source>Mandato con generazione automatica dell&apos;impegno</source>
         <translation>Zahlungsanordnung mit automatischer Erstellung der Zweckbindung</translation>
     </message>
     <message>
@@ -9004,7 +9032,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Akt</translation>
     </message>
     <message>
-        <source>Atto con data esecutivita' avvalorata</source>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
         <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
     </message>
     <message>
@@ -9048,11 +9076,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Kopf der Liquidierung </translation>
     </message>
     <message>
-        <source>  Liquidazione dell' anno : </source>
+        <source>  Liquidazione dell&apos; anno : </source>
         <translation>  Liquidierung des Jahres : </translation>
     </message>
     <message>
-        <source>Centri di Responsabilita'</source>
+        <source>Centri di Responsabilita&apos;</source>
         <translation>Verantwortungszentren</translation>
     </message>
     <message>
@@ -9163,27 +9191,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Capitolo :</source>
         <translation>Kapitel :</translation>
     </message>
-<message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Fine</source>
-        <translation>&amp;Fertig</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>corvan::expenditure::TFormNewLiq</name>
     <message>
@@ -9235,7 +9243,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Liquidation aus bestehender Verpflichtung mit automatischer Zahlungsanordnung</translation>
     </message>
     <message>
-        <source>  Impegno dell' anno :</source>
+        <source>  Impegno dell&apos; anno :</source>
         <translation>  Verpflichtung des Jahres :</translation>
     </message>
     <message>
@@ -9243,8 +9251,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Suche </translation>
     </message>
     <message>
-        <source>Inserire i dati e premere "Applica Ricerca"</source>
-        <translation>Die Daten eingeben und "Suche anwenden" drücken</translation>
+        <source>Inserire i dati e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Die Daten eingeben und &quot;Suche anwenden&quot; drücken</translation>
     </message>
     <message>
         <source>Numero</source>
@@ -9517,11 +9525,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Achtung : Pflichtfelder nicht eingegeben oder falsch</translation>
     </message>
     <message>
-        <source>Attenzione! L'importo della liquidazione è maggiore della disponibilità.</source>
+        <source>Attenzione! L&apos;importo della liquidazione è maggiore della disponibilità.</source>
         <translation>Achtung! Der Betrag der Liquidation ist höher als die Verfügbarkeit.</translation>
     </message>
     <message>
-        <source>Attenzione! L'importo specificato è maggiore della disponibilità</source>
+        <source>Attenzione! L&apos;importo specificato è maggiore della disponibilità</source>
         <translation>Achtung! Der angegebene Betrag ist höher als die Verfügbarkeit</translation>
     </message>
     <message>
@@ -9537,7 +9545,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation> Daten der Liquidation </translation>
     </message>
     <message>
-        <source> Dati dell'impegno </source>
+        <source> Dati dell&apos;impegno </source>
         <translation> Daten der Verpflichtung </translation>
     </message>
     <message>
@@ -9577,7 +9585,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kapitel :</translation>
     </message>
     <message>
-        <source>CREDITORI CON DISPONIBILITA' A LIQUIDARE</source>
+        <source>CREDITORI CON DISPONIBILITA&apos; A LIQUIDARE</source>
         <translation>GLÄUBIGER MIT ZU LIQUIDIERENDER VERFÜGBARKEIT</translation>
     </message>
     <message>
@@ -9705,11 +9713,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Rechnungen in Liquidation/Zahlungsanordnung</translation>
     </message>
     <message>
-        <source>Duplica l'atto su tutti i dettagli di liquidazione</source>
+        <source>Duplica l&apos;atto su tutti i dettagli di liquidazione</source>
         <translation>Den Akt auf alle Liquidationsdetails übertragen</translation>
     </message>
     <message>
-        <source>Duplica l'oggetto su tutti i dettagli di liquidazione </source>
+        <source>Duplica l&apos;oggetto su tutti i dettagli di liquidazione </source>
         <translation>Den Gegenstand auf alle Liquidationsdetails übertragen </translation>
     </message>
     <message>
@@ -10024,11 +10032,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Berichtigte Kasse ------</translation>
     </message>
     <message>
-        <source>Imp. iniziale dell' impegno</source>
+        <source>Imp. iniziale dell&apos; impegno</source>
         <translation>Anfangsbetrag der Zweckbindung</translation>
     </message>
     <message>
-        <source>Imp. iniziale dell' impegno  --------</source>
+        <source>Imp. iniziale dell&apos; impegno  --------</source>
         <translation>Anfangsbetrag der Zweckbindung  --------</translation>
     </message>
     <message>
@@ -10048,11 +10056,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Änderungen der Zweckbindung -------</translation>
     </message>
     <message>
-        <source>Disponibilita' impegno</source>
+        <source>Disponibilita&apos; impegno</source>
         <translation>Verfügbarkeit der Zweckbindung</translation>
     </message>
     <message>
-        <source>Disponibilita' impegno ---------------</source>
+        <source>Disponibilita&apos; impegno ---------------</source>
         <translation>Verfügbarkeit der Zweckbindung ---------------</translation>
     </message>
     <message>
@@ -10136,11 +10144,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summen des Kapitels des PEG</translation>
     </message>
     <message>
-        <source>Totali sull' impegno corrente</source>
+        <source>Totali sull&apos; impegno corrente</source>
         <translation>Summen der aktuellen Zweckbindung</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d'uso</source>
+        <source>Totali su destinazioni d&apos;uso</source>
         <translation>Summen der Zweckbestimmungen</translation>
     </message>
     <message>
@@ -10150,10 +10158,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Totale destinato:</source>
         <translation>Summe zweckbestimmt:</translation>
-    </message>
-<message>
-        <source>Castelletto</source>
-        <translation>Übersicht</translation>
     </message>
 </context>
 <context>
@@ -10213,6 +10217,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TFormAnnullamento</name>
+    <message>
+        <source>Indicare la data e la motivazione dell&apos;annullamento.</source>
+        <translation>Datum und Begründung der Annullierung angeben.</translation>
+    </message>
+    <message>
+        <source>Annullamento</source>
+        <translation>Annullierung</translation>
+    </message>
+    <message>
+        <source>Data annullamento :</source>
+        <translation>Datum der Annullierung :</translation>
+    </message>
+    <message>
+        <source>Motivazione :</source>
+        <translation>Begründung :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TActPage</name>
     <message>
         <source>Tipo Atto</source>
@@ -10247,11 +10270,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nummer berechnen</translation>
     </message>
     <message>
-        <source>Specificare Tipo e Data dell'Atto.</source>
+        <source>Specificare Tipo e Data dell&apos;Atto.</source>
         <translation>Art und Datum des Akts angeben.</translation>
     </message>
     <message>
-        <source> Dati dell'atto </source>
+        <source> Dati dell&apos;atto </source>
         <translation> Daten des Akts </translation>
     </message>
     <message>
@@ -10299,7 +10322,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::movements::TFormAllegPag</name>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -10382,11 +10405,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Vollstreckbarkeit</translation>
     </message>
     <message>
-        <source>L'Atto selezionato è predefinito e non può essere modificato</source>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
         <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
@@ -10591,11 +10614,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summen des Kapitels des A.V.P.</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d'uso</source>
+        <source>Totali su destinazioni d&apos;uso</source>
         <translation>Summen zu Zweckbindungen</translation>
     </message>
     <message>
-        <source>Totali sull'impegno</source>
+        <source>Totali sull&apos;impegno</source>
         <translation>Summen zur Zweckbindung der Ausgabe</translation>
     </message>
     <message>
@@ -10727,7 +10750,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zweckgebunden auf Zahlungsanordnungen</translation>
     </message>
     <message>
-        <source>Imp. attuale dell' impegno</source>
+        <source>Imp. attuale dell&apos; impegno</source>
         <translation>Aktueller Betrag der Zweckbindung</translation>
     </message>
     <message>
@@ -10743,7 +10766,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Summe Kürzungen</translation>
     </message>
     <message>
-        <source>Disponibilita' impegno</source>
+        <source>Disponibilita&apos; impegno</source>
         <translation>Verfügbar auf der Zweckbindung</translation>
     </message>
     <message>
@@ -10873,7 +10896,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Jahr</translation>
     </message>
     <message>
-        <source>Tipo dell' Atto</source>
+        <source>Tipo dell&apos; Atto</source>
         <translation>Art des Akts</translation>
     </message>
     <message>
@@ -10893,7 +10916,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Der Datensatz kann nicht gesperrt werden: Daten aktualisieren und erneut versuchen</translation>
     </message>
     <message>
-        <source>L'Atto selezionato è predefinito e non può essere modificato</source>
+        <source>L&apos;Atto selezionato è predefinito e non può essere modificato</source>
         <translation>Der gewählte Akt ist vordefiniert und kann nicht geändert werden</translation>
     </message>
     <message>
@@ -10901,18 +10924,18 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
-        <source> Annullare l'operazione in corso ?</source>
+        <source> Annullare l&apos;operazione in corso ?</source>
         <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
     <name>corvan::movements::TFormDlgCambioCap</name>
     <message>
-        <source>Gestione cambio capitolo associato all'Accertamento</source>
+        <source>Gestione cambio capitolo associato all&apos;Accertamento</source>
         <translation>Kapitelwechsel der Feststellung</translation>
     </message>
     <message>
-        <source>Gestione cambio capitolo associato all'impegno</source>
+        <source>Gestione cambio capitolo associato all&apos;impegno</source>
         <translation>Kapitelwechsel der Zweckbindung</translation>
     </message>
     <message>
@@ -11072,7 +11095,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kap./Art.</translation>
     </message>
     <message>
-        <source>Totali su destinazioni d'uso</source>
+        <source>Totali su destinazioni d&apos;uso</source>
         <translation>Summen zu Zweckbindungen</translation>
     </message>
     <message>
@@ -11103,11 +11126,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Dem Kapitel zugewiesener Verwaltungskode</translation>
     </message>
     <message>
-        <source>Codice Gestionale assegnato all'impegno</source>
+        <source>Codice Gestionale assegnato all&apos;impegno</source>
         <translation>Der Zweckbindung zugewiesener Verwaltungskode</translation>
     </message>
     <message>
-        <source>Codice Gestionale assegnato all'accertamento</source>
+        <source>Codice Gestionale assegnato all&apos;accertamento</source>
         <translation>Der Feststellung zugewiesener Verwaltungskode</translation>
     </message>
     <message>
@@ -11232,7 +11255,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Feststellung</translation>
     </message>
     <message>
-        <source>Dati dell'accertamento</source>
+        <source>Dati dell&apos;accertamento</source>
         <translation>Daten der Feststellung</translation>
     </message>
     <message>
@@ -11248,7 +11271,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Einhebungsanweisung</translation>
     </message>
     <message>
-        <source>Disponibilita' a Reversare : </source>
+        <source>Disponibilita&apos; a Reversare : </source>
         <translation>Einzuheben verfügbar : </translation>
     </message>
     <message>
@@ -11256,7 +11279,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag einzuheben : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita' a reversare</source>
+        <source>Lista dei dettagli con disponibilita&apos; a reversare</source>
         <translation>Liste der Details mit einzuhebendem Betrag</translation>
     </message>
     <message>
@@ -11264,7 +11287,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Zweckbindung</translation>
     </message>
     <message>
-        <source>Dati dell'impegno</source>
+        <source>Dati dell&apos;impegno</source>
         <translation>Daten der Zweckbindung</translation>
     </message>
     <message>
@@ -11272,7 +11295,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung Liquidierung</translation>
     </message>
     <message>
-        <source>Tutti i dettagli dell' impegno sono stati liquidati</source>
+        <source>Tutti i dettagli dell&apos; impegno sono stati liquidati</source>
         <translation>Alle Details der Zweckbindung wurden liquidiert</translation>
     </message>
     <message>
@@ -11280,7 +11303,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Liquidierung</translation>
     </message>
     <message>
-        <source>Disponibilita' a Liquidare : </source>
+        <source>Disponibilita&apos; a Liquidare : </source>
         <translation>Zu liquidieren verfügbar : </translation>
     </message>
     <message>
@@ -11288,7 +11311,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag zu liquidieren : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita' a liquidare</source>
+        <source>Lista dei dettagli con disponibilita&apos; a liquidare</source>
         <translation>Liste der Details mit zu liquidierendem Betrag</translation>
     </message>
     <message>
@@ -11304,7 +11327,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Detail der Zahlungsanweisung</translation>
     </message>
     <message>
-        <source>Disponibilita' a Mandare : </source>
+        <source>Disponibilita&apos; a Mandare : </source>
         <translation>Anzuweisen verfügbar : </translation>
     </message>
     <message>
@@ -11312,7 +11335,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Höchstbetrag anzuweisen : </translation>
     </message>
     <message>
-        <source>Lista dei dettagli con disponibilita' a mandare</source>
+        <source>Lista dei dettagli con disponibilita&apos; a mandare</source>
         <translation>Liste der Details mit anzuweisendem Betrag</translation>
     </message>
     <message>
@@ -11426,11 +11449,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::movements::TFormDlgOggetto</name>
     <message>
-        <source>Visualizzazione dell'oggetto</source>
+        <source>Visualizzazione dell&apos;oggetto</source>
         <translation>Anzeige des Gegenstands</translation>
     </message>
     <message>
-        <source>Modifica dell'oggetto </source>
+        <source>Modifica dell&apos;oggetto </source>
         <translation>Gegenstand ändern </translation>
     </message>
     <message>
@@ -11915,7 +11938,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Chiudi l'anteprima</source>
+        <source>Chiudi l&apos;anteprima</source>
         <translation>Vorschau schließen</translation>
     </message>
     <message>
@@ -12056,7 +12079,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Noch zweckbindbar </translation>
     </message>
     <message>
-        <source>L'importo destinato è da considerarsi solo nel caso di generazione unica delle reversali</source>
+        <source>L&apos;importo destinato è da considerarsi solo nel caso di generazione unica delle reversali</source>
         <translation>Der zweckgebundene Betrag gilt nur, wenn die Einhebungsaufträge in einem einzigen Lauf erzeugt werden</translation>
     </message>
 </context>
@@ -12155,7 +12178,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Kein Einhebungsauftrag ausgewählt</translation>
     </message>
     <message>
-        <source>E' necessario scegliere una reversale da associare.</source>
+        <source>E&apos; necessario scegliere una reversale da associare.</source>
         <translation>Ein zuzuordnender Einhebungsauftrag muss gewählt werden.</translation>
     </message>
     <message>
@@ -12229,11 +12252,11 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>L'anno della data di lavoro è maggiore di quello dell'accertamento che si vuole inserire</source>
+        <source>L&apos;anno della data di lavoro è maggiore di quello dell&apos;accertamento che si vuole inserire</source>
         <translation>Das Jahr des Arbeitsdatums ist größer als das der Feststellung, die Sie eingeben möchten</translation>
     </message>
     <message>
-        <source>Nota : Per terminare l'inserimento ciclico basta premere </source>
+        <source>Nota : Per terminare l&apos;inserimento ciclico basta premere </source>
         <translation>Hinweis : Um die fortlaufende Erfassung zu beenden, drücken Sie</translation>
     </message>
     <message>
@@ -12305,92 +12328,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bericht ändern</translation>
     </message>
     <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Modifica Oggetto / Atto</source>
-        <translation>Gegenstand / Akt ändern</translation>
-    </message>
-    <message>
-        <source>Visualizza l'oggetto</source>
-        <translation>Gegenstand anzeigen</translation>
-    </message>
-    <message>
-        <source>Variazione Testata dell'Accertamento</source>
-        <translation>Änderung des Feststellungskopfes</translation>
-    </message>
-    <message>
-        <source>Centri di costo</source>
-        <translation>Kostenstellen</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
         <source>Gestione Reversale Sostitutiva</source>
         <translation>Ersatz-Einhebungsauftrag verwalten</translation>
-    </message>
-    <message>
-        <source>Modifica Bollo e Codice Spesa Reversale</source>
-        <translation>Stempel und Spesencode des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Importo destinato</source>
-        <translation>Zweckgebundener Betrag</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.:</source>
-        <translation>Code Fin.-Plan:</translation>
-    </message>
-    <message>
-        <source>Reversale a copertura  :</source>
-        <translation>Einhebungsauftrag zur Deckung  :</translation>
-    </message>
-    <message>
-        <source>Conto di Tesoreria :</source>
-        <translation>Schatzamtskonto :</translation>
-    </message>
-    <message>
-        <source>Tipi di Riscossione:</source>
-        <translation>Einhebungsarten:</translation>
     </message>
     <message>
         <source>Movimento</source>
@@ -12501,7 +12440,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>&amp;Bestätigen</translation>
     </message>
     <message>
-        <source>Utilita'</source>
+        <source>Utilita&apos;</source>
         <translation>Hilfsmittel</translation>
     </message>
     <message>
@@ -12541,8 +12480,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Verantwortliche</translation>
     </message>
     <message>
-        <source>Digitare il valore da ricercare e premere "Applica Ricerca"</source>
-        <translation>Den Suchwert eingeben und "Suche anwenden" drücken</translation>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
     </message>
     <message>
         <source>N°</source>
@@ -12692,6 +12631,34 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Codice</source>
         <translation>Code</translation>
     </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschung bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Nessun Dettaglio di reversale selezionato</source>
+        <translation>Kein Detail der Einnahmeanweisung ausgewählt</translation>
+    </message>
+    <message>
+        <source>L&apos;importo originale del dettaglio (%1) non è stato ripristinato: correggerlo con &quot;Modifica&quot;.</source>
+        <translation>Der ursprüngliche Betrag des Details (%1) wurde nicht wiederhergestellt: mit &quot;Ändern&quot; berichtigen.</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Sostitutive</source>
+        <translation>Liste der Ersatz-Einnahmeanweisungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sotituita</source>
+        <translation>Verwaltung der ersetzten Einnahmeanweisung</translation>
+    </message>
+    <message>
+        <source>Gestione Entrata</source>
+        <translation>Einnahmenverwaltung</translation>
+    </message>
+    <message>
+        <source>Cancellazione con Compattazione automatica</source>
+        <translation>Löschung mit automatischer Verdichtung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::revenue::TFormNewAcc</name>
@@ -12700,7 +12667,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Feststellungen</translation>
     </message>
     <message>
-        <source>Inserimento guidato per l'accertamento : Specificare la tipologia e andare avanti</source>
+        <source>Inserimento guidato per l&apos;accertamento : Specificare la tipologia e andare avanti</source>
         <translation>Geführte Eingabe der Feststellung : Art angeben und weitergehen</translation>
     </message>
     <message>
@@ -12784,16 +12751,12 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Option nur für Haushaltsjahre verfügbar, deren Abschlussrechnung genehmigt ist</translation>
     </message>
     <message>
-        <source>Opzione non disponibile per esercizi precedenti o uguali all'ultimo consuntivo chiuso</source>
+        <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
         <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
     </message>
     <message>
         <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
         <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
-    </message>
-<message>
-        <source>Autocomposizione Accertamenti</source>
-        <translation>Assistent Feststellungen</translation>
     </message>
 </context>
 <context>
@@ -12821,1201 +12784,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Autocomposizione Reversali Passo - </source>
         <translation>Assistent Einhebungsaufträge Schritt - </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::revenue::TPanelAccertamento</name>
-    <message>
-        <source> Dati dell'accertamento </source>
-        <translation> Daten der Feststellung </translation>
-    </message>
-    <message>
-        <source> Dati dell'accertamento reimputato dal n° </source>
-        <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
-    </message>
-    <message>
-        <source>AUTOMATICO</source>
-        <translation>AUTOMATISCH</translation>
-    </message>
-    <message>
-        <source>Acc. attuale</source>
-        <translation>Festst. aktuell</translation>
-    </message>
-    <message>
-        <source>Accertato</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Articolo</source>
-        <translation>Artikel</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>C.d.R.</source>
-        <translation>Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Centri</source>
-        <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Centri di costo Zorak</source>
-        <translation>Kostenstellen Zorak</translation>
-    </message>
-    <message>
-        <source>Centri di costo dell'ente</source>
-        <translation>Kostenstellen der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Centro di Costo</source>
-        <translation>Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Cod. Debitore</source>
-        <translation>Schuldnercode</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio</source>
-        <translation>Haushaltsdaten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Destinato per </source>
-        <translation>Zweckgebunden für </translation>
-    </message>
-    <message>
-        <source>Disp. ad accertare</source>
-        <translation>Frei zur Feststellung</translation>
-    </message>
-    <message>
-        <source>Disponibilita' accertamento</source>
-        <translation>Verfügbar Feststellung</translation>
-    </message>
-    <message>
-        <source>Disponibilità ad Accertare</source>
-        <translation>Frei zur Feststellung</translation>
-    </message>
-    <message>
-        <source>ENTRATA A CALCOLO</source>
-        <translation>BERECHNETE EINNAHME</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Iimporto destinato:</source>
-        <translation>Zweckgebundener Betrag:</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Imputazioni</source>
-        <translation>Zuordnungen</translation>
-    </message>
-    <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Nessuna imputazione presente </source>
-        <translation>Keine Zuweisung vorhanden </translation>
-    </message>
-    <message>
-        <source>Nessuna variazione presente</source>
-        <translation>Keine Änderung vorhanden</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
-        <source>Percentuale</source>
-        <translation>Prozentsatz</translation>
-    </message>
-    <message>
-        <source>Pluriennale</source>
-        <translation>Mehrjährig</translation>
-    </message>
-    <message>
-        <source>Residuo</source>
-        <translation>Rückstand</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Ricorrenza</source>
-        <translation>Wiederkehr</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Aktueller Ansatz</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Storna</source>
-        <translation>Stornieren</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Tot. Buoni Ec. Imputati</source>
-        <translation>Summe zugewiesene Ök.-Gutscheine</translation>
-    </message>
-    <message>
-        <source>Tot. Var. in aumento</source>
-        <translation>Summe Erhöhungen</translation>
-    </message>
-    <message>
-        <source>Tot. Var. in diminuzione</source>
-        <translation>Summe Minderungen</translation>
-    </message>
-    <message>
-        <source>Tot. già accertato</source>
-        <translation>Bereits festgestellt</translation>
-    </message>
-    <message>
-        <source>Tot. imputato</source>
-        <translation>Summe zugewiesen</translation>
-    </message>
-    <message>
-        <source>Tot. rev. da emettere</source>
-        <translation>Summe Einh. auszustellen</translation>
-    </message>
-    <message>
-        <source>Tot. reversali emesse</source>
-        <translation>Summe ausgestellte Einh.</translation>
-    </message>
-    <message>
-        <source>Totale Accertato</source>
-        <translation>Summe festgestellt</translation>
-    </message>
-    <message>
-        <source>Totale Assestato</source>
-        <translation>Summe berichtigt</translation>
-    </message>
-    <message>
-        <source>Totale destinato su capitolo</source>
-        <translation>Summe zweckbestimmt auf Kapitel</translation>
-    </message>
-    <message>
-        <source>Totali su destinazioni d'uso</source>
-        <translation>Summen der Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Totali sul Capitolo di P.E.G.</source>
-        <translation>Summen des Kapitels des PEG</translation>
-    </message>
-    <message>
-        <source>Totali sull' accertamento corrente</source>
-        <translation>Summen der aktuellen Feststellung</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Variazione</source>
-        <translation>Änderung</translation>
-    </message>
-    <message>
-        <source>Variazione su Competenza - </source>
-        <translation>Änderung auf Kompetenz - </translation>
-    </message>
-    <message>
-        <source>Variazione su Residuo - </source>
-        <translation>Änderung auf Rückstand - </translation>
-    </message>
-    <message>
-        <source>Variazioni</source>
-        <translation>Änderungen</translation>
-    </message>
-    <message>
-        <source>Voce Econ.</source>
-        <translation>Wirtsch. Posten</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.</source>
-        <translation>Code Fin.-Plan</translation>
-    </message>
-    <message>
-        <source>su accertamenti</source>
-        <translation>auf Feststellungen</translation>
-    </message>
-    <message>
-        <source>su impegni</source>
-        <translation>auf Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>su mandati</source>
-        <translation>auf Anweisungen</translation>
-    </message>
-    <message>
-        <source>su reversali</source>
-        <translation>auf Einnahmeanordnungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::revenue::TPanelCastellettoAcc</name>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Aktueller Ansatz</translation>
-    </message>
-    <message>
-        <source>Tot. già accertato</source>
-        <translation>Bereits festgestellt</translation>
-    </message>
-    <message>
-        <source>Disp. ad acc. sul Capitolo</source>
-        <translation>Verfügbar zur Feststellung auf dem Kapitel</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Voce Econ.</source>
-        <translation>Wirtsch. Posten</translation>
-    </message>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.</source>
-        <translation>Code Fin.-Plan</translation>
-    </message>
-    <message>
-        <source>Imp. iniziale dell' accertamento</source>
-        <translation>Anfangsbetrag der Feststellung</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti imputati</source>
-        <translation>Summe angelastete Feststellungen</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti variati (+)</source>
-        <translation>Summe Änderungen Feststellungen (+)</translation>
-    </message>
-    <message>
-        <source>Tot. accertamenti variati (-)</source>
-        <translation>Summe Änderungen Feststellungen (-)</translation>
-    </message>
-    <message>
-        <source>Disponibilita' accertamento</source>
-        <translation>Verfügbarkeit Feststellung</translation>
-    </message>
-    <message>
-        <source>Tot. reversali emesse</source>
-        <translation>Summe ausgestellte Einhebungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Tot. reversali da emettere</source>
-        <translation>Summe auszustellende Einhebungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Tot. buoni economali imputati</source>
-        <translation>Summe angelastete Ökonomatsgutscheine</translation>
-    </message>
-    <message>
-        <source>Totale dest. su accertamenti</source>
-        <translation>Summe zweckbestimmt auf Feststellungen</translation>
-    </message>
-    <message>
-        <source>Totale destinato su reversali</source>
-        <translation>Summe zweckbestimmt auf Einhebungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Totale destinato su impegni</source>
-        <translation>Summe zweckbestimmt auf Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>Totale destinato su mandati</source>
-        <translation>Summe zweckbestimmt auf Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Totale destinato su capitolo</source>
-        <translation>Summe zweckbestimmt auf Kapitel</translation>
-    </message>
-    <message>
-        <source>Totale Assestato</source>
-        <translation>Summe berichtigt</translation>
-    </message>
-    <message>
-        <source>Totale Accertato</source>
-        <translation>Summe festgestellt</translation>
-    </message>
-    <message>
-        <source>Disponibilità ad Accertare</source>
-        <translation>Verfügbar zur Feststellung</translation>
-    </message>
-    <message>
-        <source>Totali sul Capitolo di P.E.G.</source>
-        <translation>Summen des Kapitels des PEG</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio</source>
-        <translation>Haushaltsdaten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Totali sull' accertamento corrente</source>
-        <translation>Summen der aktuellen Feststellung</translation>
-    </message>
-    <message>
-        <source>Totali su destinazioni d'uso</source>
-        <translation>Summen der Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Centro di Costo</source>
-        <translation>Kostenstelle</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::revenue::TPanelReversale</name>
-    <message>
-        <source> Dati della reversale </source>
-        <translation> Daten des Einhebungsauftrags </translation>
-    </message>
-    <message>
-        <source>Articolo</source>
-        <translation>Artikel</translation>
-    </message>
-    <message>
-        <source>Assestato di Cassa</source>
-        <translation>Berichtigte Kasse</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Bollo</source>
-        <translation>Stempel</translation>
-    </message>
-    <message>
-        <source>C.d.R.</source>
-        <translation>Verantw.-Z.</translation>
-    </message>
-    <message>
-        <source>Cancella Imputazione</source>
-        <translation>Zuordnung löschen</translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Cod. Debitore</source>
-        <translation>Schuldnercode</translation>
-    </message>
-    <message>
-        <source>Cod. Gest.</source>
-        <translation>Verw.-Code</translation>
-    </message>
-    <message>
-        <source>Cod. Gest. :</source>
-        <translation>Verw.-Code :</translation>
-    </message>
-    <message>
-        <source>Cod. Spese</source>
-        <translation>Spesencode</translation>
-    </message>
-    <message>
-        <source>Codice</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Conto di Tesoreria :</source>
-        <translation>Schatzamtskonto :</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Data Ann.</source>
-        <translation>Annull.-Datum</translation>
-    </message>
-    <message>
-        <source>Data Distinta</source>
-        <translation>Datum Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Data Stampa</source>
-        <translation>Druckdatum</translation>
-    </message>
-    <message>
-        <source>Dati Aggiuntivi</source>
-        <translation>Zusätzliche Daten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio</source>
-        <translation>Haushaltsdaten</translation>
-    </message>
-    <message>
-        <source>Dati di Bilancio D.lgs 118</source>
-        <translation>Haushaltsdaten GvD 118</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Denominazione</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Destinazione</source>
-        <translation>Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Destinazione Vincolata</source>
-        <translation>Gebundene Zweckbestimmung</translation>
-    </message>
-    <message>
-        <source>Disponibilita' reversale</source>
-        <translation>Verfügbar Einhebungsauftrag</translation>
-    </message>
-    <message>
-        <source>Elenco Reversali Sostitutive</source>
-        <translation>Liste der Ersatz-Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Gestione Reversale Sostitutiva</source>
-        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Importo destinato:</source>
-        <translation>Zweckgebundener Betrag:</translation>
-    </message>
-    <message>
-        <source>Imputazioni</source>
-        <translation>Zuordnungen</translation>
-    </message>
-    <message>
-        <source>Inserisci Imputazione</source>
-        <translation>Zuordnung einfügen</translation>
-    </message>
-    <message>
-        <source>Mandato Collegato</source>
-        <translation>Verbundene Anweisung</translation>
-    </message>
-    <message>
-        <source>Mandato da Reversale</source>
-        <translation>Anweisung aus Einhebungsauftrag</translation>
-    </message>
-    <message>
-        <source>Mandato da Ritenuta</source>
-        <translation>Anweisung aus Einbehalt</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica Imputazione</source>
-        <translation>Zuordnung ändern</translation>
-    </message>
-    <message>
-        <source>Modifica destinazione vincolata sulla reversale</source>
-        <translation>Gebundene Zweckbestimmung des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Modifica importo destinato e destinazione sulla reversale</source>
-        <translation>Zweckgebundenen Betrag und Zweckbestimmung des Einhebungsauftrags ändern</translation>
-    </message>
-    <message>
-        <source>Motivazione</source>
-        <translation>Begründung</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Nessuna imputazione presente </source>
-        <translation>Keine Zuweisung vorhanden </translation>
-    </message>
-    <message>
-        <source>Nessuno storno presente</source>
-        <translation>Kein Storno vorhanden</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>N° Distinta</source>
-        <translation>Liste Nr.</translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Gegenstand</translation>
-    </message>
-    <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
-        <source>Quietanze</source>
-        <translation>Quittungen</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source>Rev. attuale</source>
-        <translation>Einh. aktuell</translation>
-    </message>
-    <message>
-        <source>Reversale </source>
-        <translation>Einhebungsauftrag </translation>
-    </message>
-    <message>
-        <source>Reversale ANNULLATA</source>
-        <translation>Einhebungsauftrag ANNULLIERT</translation>
-    </message>
-    <message>
-        <source>Reversale a copertura  :</source>
-        <translation>Einhebungsauftrag zur Deckung  :</translation>
-    </message>
-    <message>
-        <source>Reversale da mandato di ritenuta </source>
-        <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
-    </message>
-    <message>
-        <source>Ricorrenza</source>
-        <translation>Wiederkehr</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
-        <source>Sostitutiva</source>
-        <translation>Ersatz</translation>
-    </message>
-    <message>
-        <source>Stanz. Attuale</source>
-        <translation>Aktueller Ansatz</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Storni</source>
-        <translation>Stornos</translation>
-    </message>
-    <message>
-        <source>Storno su Competenza</source>
-        <translation>Storno auf Kompetenz</translation>
-    </message>
-    <message>
-        <source>Storno su Residuo</source>
-        <translation>Storno auf Rückstand</translation>
-    </message>
-    <message>
-        <source>Tipi di Riscossione:</source>
-        <translation>Einhebungsarten:</translation>
-    </message>
-    <message>
-        <source>Tipo Imputazione</source>
-        <translation>Zuweisungsart</translation>
-    </message>
-    <message>
-        <source>Tipologia</source>
-        <translation>Typologie</translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Tot. acc. da emettere</source>
-        <translation>Summe Festst. auszustellen</translation>
-    </message>
-    <message>
-        <source>Tot. accertato emesso</source>
-        <translation>Summe Festst. ausgestellt</translation>
-    </message>
-    <message>
-        <source>Tot. già reversato</source>
-        <translation>Summe bereits eingehoben</translation>
-    </message>
-    <message>
-        <source>Tot. imputato</source>
-        <translation>Summe zugewiesen</translation>
-    </message>
-    <message>
-        <source>Tot. stornato</source>
-        <translation>Summe storniert</translation>
-    </message>
-    <message>
-        <source>Totale destinato su capitolo</source>
-        <translation>Summe zweckbestimmt auf Kapitel</translation>
-    </message>
-    <message>
-        <source>Totali su destinazioni d'uso</source>
-        <translation>Summen der Zweckbestimmungen</translation>
-    </message>
-    <message>
-        <source>Totali sul Capitolo di P.E.G.</source>
-        <translation>Summen des Kapitels des PEG</translation>
-    </message>
-    <message>
-        <source>Totali sulla reversale corrente</source>
-        <translation>Summen des aktuellen Einhebungsauftrags</translation>
-    </message>
-    <message>
-        <source>U.E.B.</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source>U.E.B. 118</source>
-        <translation>G.H.E. 118</translation>
-    </message>
-    <message>
-        <source>Var. Aumento</source>
-        <translation>Änd. Erhöhung</translation>
-    </message>
-    <message>
-        <source>Var. Diminuzione</source>
-        <translation>Änd. Minderung</translation>
-    </message>
-    <message>
-        <source>Voce Econ.</source>
-        <translation>Wirtsch. Posten</translation>
-    </message>
-    <message>
-        <source>cod. P. Fin.:</source>
-        <translation>Code Fin.-Plan:</translation>
-    </message>
-    <message>
-        <source>sostitutiva della Rev. n° </source>
-        <translation>ersetzt Einh. Nr. </translation>
-    </message>
-    <message>
-        <source>su accertamenti</source>
-        <translation>auf Feststellungen</translation>
-    </message>
-    <message>
-        <source>su impegni</source>
-        <translation>auf Zweckbindungen</translation>
-    </message>
-    <message>
-        <source>su mandati</source>
-        <translation>auf Anweisungen</translation>
-    </message>
-    <message>
-        <source>su reversali</source>
-        <translation>auf Einnahmeanordnungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::DataSetHelpers</name>
-    <message>
-        <source>Impossibile scrivere il file %1 (%2)</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::FrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>Valore non numerico per %1</source>
-        <translation>Kein Zahlenwert für %1</translation>
-    </message>
-    <message>
-        <source>Importo non valido per %1</source>
-        <translation>Ungültiger Betrag für %1</translation>
-    </message>
-    <message>
-        <source>Data non valida per %1</source>
-        <translation>Ungültiges Datum für %1</translation>
-    </message>
-    <message>
-        <source>Valore incongruo</source>
-        <translation>Unstimmiger Wert</translation>
-    </message>
-    <message>
-        <source>Campo non ricercabile: %1</source>
-        <translation>Feld nicht durchsuchbar: %1</translation>
-    </message>
-    <message>
-        <source>Inserire il Nome del Filtro</source>
-        <translation>Den Namen des Filters eingeben</translation>
-    </message>
-    <message>
-        <source>Nome del Filtro</source>
-        <translation>Name des Filters</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::Permissions</name>
-    <message>
-        <source>Controllo Completo</source>
-        <translation>Vollzugriff</translation>
-    </message>
-    <message>
-        <source>Lettura</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancellazione</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Solo </source>
-        <translation>Nur </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormDlgToDo</name>
-    <message>
-        <source>Gestione Promemoria</source>
-        <translation>Erinnerungen verwalten</translation>
-    </message>
-    <message>
-        <source> Destinatario </source>
-        <translation> Empfänger </translation>
-    </message>
-    <message>
-        <source>MESSAGGIO DI SISTEMA</source>
-        <translation>SYSTEMNACHRICHT</translation>
-    </message>
-    <message>
-        <source>ESEGUITO</source>
-        <translation>ERLEDIGT</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFormTable</name>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Gestione</source>
-        <translation>&amp;Verwaltung</translation>
-    </message>
-    <message>
-        <source>&amp;Trova</source>
-        <translation>&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;Inserisci</source>
-        <translation>&amp;Einfügen</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Ändern</translation>
-    </message>
-    <message>
-        <source>&amp;Cancella</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Abbandona</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
-        <source>C&amp;onferma</source>
-        <translation>&amp;Bestätigen</translation>
-    </message>
-    <message>
-        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
-        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>|&lt;</source>
-        <translation>|&lt;</translation>
-    </message>
-    <message>
-        <source>&lt;</source>
-        <translation>&lt;</translation>
-    </message>
-    <message>
-        <source>&gt;</source>
-        <translation>&gt;</translation>
-    </message>
-    <message>
-        <source>&gt;|</source>
-        <translation>&gt;|</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Trova</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annullare l'operazione in corso ?</source>
-        <translation>Den laufenden Vorgang abbrechen ?</translation>
-    </message>
-    <message>
-        <source>Aggiorna</source>
-        <translation>Aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::table::TFrmLookUp</name>
-    <message>
-        <source>Trova e Filtra</source>
-        <translation>Suchen und Filtern</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Visualizza</source>
-        <translation>&amp;Anzeigen</translation>
-    </message>
-    <message>
-        <source>Campi</source>
-        <translation>Felder</translation>
-    </message>
-    <message>
-        <source>F&amp;iltri</source>
-        <translation>F&amp;ilter</translation>
-    </message>
-    <message>
-        <source>Nuovo</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
-        <source>Salva</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>&amp;Opzioni</source>
-        <translation>&amp;Optionen</translation>
-    </message>
-    <message>
-        <source>DataSet : </source>
-        <translation>DataSet : </translation>
-    </message>
-    <message>
-        <source> Componente Lookup : </source>
-        <translation> Lookup-Komponente : </translation>
-    </message>
-    <message>
-        <source>&amp;Salva Impostazioni</source>
-        <translation>Einstellungen &amp;speichern</translation>
-    </message>
-    <message>
-        <source>Filtri Salvati : </source>
-        <translation>Gespeicherte Filter : </translation>
-    </message>
-    <message>
-        <source>Impostazione dei criteri di ricerca</source>
-        <translation>Einstellung der Suchkriterien</translation>
-    </message>
-    <message>
-        <source> &amp;Campo su cui ricercare </source>
-        <translation> &amp;Suchfeld </translation>
-    </message>
-    <message>
-        <source> &amp;Valore da ricercare </source>
-        <translation> &amp;Gesuchter Wert </translation>
-    </message>
-    <message>
-        <source>Esegui ricerca</source>
-        <translation>Suche ausführen</translation>
-    </message>
-    <message>
-        <source>Applica</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Nuova Ricerca</source>
-        <translation>Neue Suche</translation>
-    </message>
-    <message>
-        <source> &amp;Tipo di ricerca  </source>
-        <translation> &amp;Suchart  </translation>
-    </message>
-    <message>
-        <source>Risultato della Ricerca</source>
-        <translation>Suchergebnis</translation>
-    </message>
-    <message>
-        <source>Risultati della ricerca</source>
-        <translation>Suchergebnisse</translation>
-    </message>
-    <message>
-        <source>Valore Esatto</source>
-        <translation>Genauer Wert</translation>
-    </message>
-    <message>
-        <source>Parte del campo</source>
-        <translation>Teil des Feldes</translation>
-    </message>
-    <message>
-        <source>Inizio del campo</source>
-        <translation>Feldanfang</translation>
-    </message>
-    <message>
-        <source>Aggiorna Dati</source>
-        <translation>Daten aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -14292,7 +13060,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nachdruck Verzeichnis</translation>
     </message>
     <message>
-        <source>Distinte non presenti per l'esercizio in corso </source>
+        <source>Distinte non presenti per l&apos;esercizio in corso </source>
         <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
     </message>
     <message>
@@ -14326,6 +13094,1201 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Gestione Stampa</source>
         <translation>Verwaltung Druck</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelAccertamento</name>
+    <message>
+        <source> Dati dell&apos;accertamento </source>
+        <translation> Daten der Feststellung </translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accertamento reimputato dal n° </source>
+        <translation> Daten der Feststellung, neu zugewiesen von Nr. </translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Acc. attuale</source>
+        <translation>Festst. aktuell</translation>
+    </message>
+    <message>
+        <source>Accertato</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Variazione</source>
+        <translation>Änderung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Centri</source>
+        <translation>Stellen</translation>
+    </message>
+    <message>
+        <source>Centri di costo Zorak</source>
+        <translation>Kostenstellen Zorak</translation>
+    </message>
+    <message>
+        <source>Centri di costo dell&apos;ente</source>
+        <translation>Kostenstellen der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinato per </source>
+        <translation>Zweckgebunden für </translation>
+    </message>
+    <message>
+        <source>Disp. ad accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbar Feststellung</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Frei zur Feststellung</translation>
+    </message>
+    <message>
+        <source>ENTRATA A CALCOLO</source>
+        <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Iimporto destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Inserisci Variazione</source>
+        <translation>Änderung einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Variazione</source>
+        <translation>Änderung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuna variazione presente</source>
+        <translation>Keine Änderung vorhanden</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storna</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. Buoni Ec. Imputati</source>
+        <translation>Summe zugewiesene Ök.-Gutscheine</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in aumento</source>
+        <translation>Summe Erhöhungen</translation>
+    </message>
+    <message>
+        <source>Tot. Var. in diminuzione</source>
+        <translation>Summe Minderungen</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. rev. da emettere</source>
+        <translation>Summe Einh. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einh.</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Variazione su Competenza - </source>
+        <translation>Änderung auf Kompetenz - </translation>
+    </message>
+    <message>
+        <source>Variazione su Residuo - </source>
+        <translation>Änderung auf Rückstand - </translation>
+    </message>
+    <message>
+        <source>Variazioni</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelCastellettoAcc</name>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Tot. già accertato</source>
+        <translation>Bereits festgestellt</translation>
+    </message>
+    <message>
+        <source>Disp. ad acc. sul Capitolo</source>
+        <translation>Verfügbar zur Feststellung auf dem Kapitel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.</source>
+        <translation>Code Fin.-Plan</translation>
+    </message>
+    <message>
+        <source>Imp. iniziale dell&apos; accertamento</source>
+        <translation>Anfangsbetrag der Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti imputati</source>
+        <translation>Summe angelastete Feststellungen</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (+)</source>
+        <translation>Summe Änderungen Feststellungen (+)</translation>
+    </message>
+    <message>
+        <source>Tot. accertamenti variati (-)</source>
+        <translation>Summe Änderungen Feststellungen (-)</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; accertamento</source>
+        <translation>Verfügbarkeit Feststellung</translation>
+    </message>
+    <message>
+        <source>Tot. reversali emesse</source>
+        <translation>Summe ausgestellte Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. reversali da emettere</source>
+        <translation>Summe auszustellende Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Tot. buoni economali imputati</source>
+        <translation>Summe angelastete Ökonomatsgutscheine</translation>
+    </message>
+    <message>
+        <source>Totale dest. su accertamenti</source>
+        <translation>Summe zweckbestimmt auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su reversali</source>
+        <translation>Summe zweckbestimmt auf Einhebungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su impegni</source>
+        <translation>Summe zweckbestimmt auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su mandati</source>
+        <translation>Summe zweckbestimmt auf Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totale Assestato</source>
+        <translation>Summe berichtigt</translation>
+    </message>
+    <message>
+        <source>Totale Accertato</source>
+        <translation>Summe festgestellt</translation>
+    </message>
+    <message>
+        <source>Disponibilità ad Accertare</source>
+        <translation>Verfügbar zur Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Totali sull&apos; accertamento corrente</source>
+        <translation>Summen der aktuellen Feststellung</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TPanelReversale</name>
+    <message>
+        <source> Dati della reversale </source>
+        <translation> Daten des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Assestato di Cassa</source>
+        <translation>Berichtigte Kasse</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempel</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Cod. Spese</source>
+        <translation>Spesencode</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria :</source>
+        <translation>Schatzamtskonto :</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Data Ann.</source>
+        <translation>Annull.-Datum</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Dati Aggiuntivi</source>
+        <translation>Zusätzliche Daten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio</source>
+        <translation>Haushaltsdaten</translation>
+    </message>
+    <message>
+        <source>Dati di Bilancio D.lgs 118</source>
+        <translation>Haushaltsdaten GvD 118</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Destinazione Vincolata</source>
+        <translation>Gebundene Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; reversale</source>
+        <translation>Verfügbar Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Sostitutive</source>
+        <translation>Liste der Ersatz-Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Gestione Reversale Sostitutiva</source>
+        <translation>Ersatz-Einhebungsauftrag verwalten</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Importo destinato:</source>
+        <translation>Zweckgebundener Betrag:</translation>
+    </message>
+    <message>
+        <source>Imputazioni</source>
+        <translation>Zuordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Imputazione</source>
+        <translation>Zuordnung einfügen</translation>
+    </message>
+    <message>
+        <source>Mandato Collegato</source>
+        <translation>Verbundene Anweisung</translation>
+    </message>
+    <message>
+        <source>Mandato da Reversale</source>
+        <translation>Anweisung aus Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Mandato da Ritenuta</source>
+        <translation>Anweisung aus Einbehalt</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Imputazione</source>
+        <translation>Zuordnung ändern</translation>
+    </message>
+    <message>
+        <source>Modifica destinazione vincolata sulla reversale</source>
+        <translation>Gebundene Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Modifica importo destinato e destinazione sulla reversale</source>
+        <translation>Zweckgebundenen Betrag und Zweckbestimmung des Einhebungsauftrags ändern</translation>
+    </message>
+    <message>
+        <source>Motivazione</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Nessuna imputazione presente </source>
+        <translation>Keine Zuweisung vorhanden </translation>
+    </message>
+    <message>
+        <source>Nessuno storno presente</source>
+        <translation>Kein Storno vorhanden</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Oggetto/Atto</source>
+        <translation>Gegenstand/Akt</translation>
+    </message>
+    <message>
+        <source>Quietanze</source>
+        <translation>Quittungen</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Rev. attuale</source>
+        <translation>Einh. aktuell</translation>
+    </message>
+    <message>
+        <source>Reversale </source>
+        <translation>Einhebungsauftrag </translation>
+    </message>
+    <message>
+        <source>Reversale ANNULLATA</source>
+        <translation>Einhebungsauftrag ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>Reversale a copertura  :</source>
+        <translation>Einhebungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Reversale da mandato di ritenuta </source>
+        <translation>Einhebungsauftrag aus Einbehaltsanweisung </translation>
+    </message>
+    <message>
+        <source>Ricorrenza</source>
+        <translation>Wiederkehr</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+    <message>
+        <source>Sostitutiva</source>
+        <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Stanz. Attuale</source>
+        <translation>Aktueller Ansatz</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Storni</source>
+        <translation>Stornos</translation>
+    </message>
+    <message>
+        <source>Storno su Competenza</source>
+        <translation>Storno auf Kompetenz</translation>
+    </message>
+    <message>
+        <source>Storno su Residuo</source>
+        <translation>Storno auf Rückstand</translation>
+    </message>
+    <message>
+        <source>Tipi di Riscossione:</source>
+        <translation>Einhebungsarten:</translation>
+    </message>
+    <message>
+        <source>Tipo Imputazione</source>
+        <translation>Zuweisungsart</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Tot. acc. da emettere</source>
+        <translation>Summe Festst. auszustellen</translation>
+    </message>
+    <message>
+        <source>Tot. accertato emesso</source>
+        <translation>Summe Festst. ausgestellt</translation>
+    </message>
+    <message>
+        <source>Tot. già reversato</source>
+        <translation>Summe bereits eingehoben</translation>
+    </message>
+    <message>
+        <source>Tot. imputato</source>
+        <translation>Summe zugewiesen</translation>
+    </message>
+    <message>
+        <source>Tot. stornato</source>
+        <translation>Summe storniert</translation>
+    </message>
+    <message>
+        <source>Totale destinato su capitolo</source>
+        <translation>Summe zweckbestimmt auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Totali su destinazioni d&apos;uso</source>
+        <translation>Summen der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source>Totali sul Capitolo di P.E.G.</source>
+        <translation>Summen des Kapitels des PEG</translation>
+    </message>
+    <message>
+        <source>Totali sulla reversale corrente</source>
+        <translation>Summen des aktuellen Einhebungsauftrags</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source>U.E.B. 118</source>
+        <translation>G.H.E. 118</translation>
+    </message>
+    <message>
+        <source>Var. Aumento</source>
+        <translation>Änd. Erhöhung</translation>
+    </message>
+    <message>
+        <source>Var. Diminuzione</source>
+        <translation>Änd. Minderung</translation>
+    </message>
+    <message>
+        <source>Voce Econ.</source>
+        <translation>Wirtsch. Posten</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>sostitutiva della Rev. n° </source>
+        <translation>ersetzt Einh. Nr. </translation>
+    </message>
+    <message>
+        <source>su accertamenti</source>
+        <translation>auf Feststellungen</translation>
+    </message>
+    <message>
+        <source>su impegni</source>
+        <translation>auf Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>su mandati</source>
+        <translation>auf Anweisungen</translation>
+    </message>
+    <message>
+        <source>su reversali</source>
+        <translation>auf Einnahmeanordnungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::DataSetHelpers</name>
+    <message>
+        <source>Impossibile scrivere il file %1 (%2)</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::FrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>Valore non numerico per %1</source>
+        <translation>Kein Zahlenwert für %1</translation>
+    </message>
+    <message>
+        <source>Importo non valido per %1</source>
+        <translation>Ungültiger Betrag für %1</translation>
+    </message>
+    <message>
+        <source>Data non valida per %1</source>
+        <translation>Ungültiges Datum für %1</translation>
+    </message>
+    <message>
+        <source>Valore incongruo</source>
+        <translation>Unstimmiger Wert</translation>
+    </message>
+    <message>
+        <source>Campo non ricercabile: %1</source>
+        <translation>Feld nicht durchsuchbar: %1</translation>
+    </message>
+    <message>
+        <source>Inserire il Nome del Filtro</source>
+        <translation>Den Namen des Filters eingeben</translation>
+    </message>
+    <message>
+        <source>Nome del Filtro</source>
+        <translation>Name des Filters</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::Permissions</name>
+    <message>
+        <source>Controllo Completo</source>
+        <translation>Vollzugriff</translation>
+    </message>
+    <message>
+        <source>Lettura</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancellazione</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Solo </source>
+        <translation>Nur </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormDlgToDo</name>
+    <message>
+        <source>Gestione Promemoria</source>
+        <translation>Erinnerungen verwalten</translation>
+    </message>
+    <message>
+        <source> Destinatario </source>
+        <translation> Empfänger </translation>
+    </message>
+    <message>
+        <source>MESSAGGIO DI SISTEMA</source>
+        <translation>SYSTEMNACHRICHT</translation>
+    </message>
+    <message>
+        <source>ESEGUITO</source>
+        <translation>ERLEDIGT</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFormTable</name>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
+        <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::table::TFrmLookUp</name>
+    <message>
+        <source>Trova e Filtra</source>
+        <translation>Suchen und Filtern</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>Campi</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>F&amp;iltri</source>
+        <translation>F&amp;ilter</translation>
+    </message>
+    <message>
+        <source>Nuovo</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Opzioni</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>DataSet : </source>
+        <translation>DataSet : </translation>
+    </message>
+    <message>
+        <source> Componente Lookup : </source>
+        <translation> Lookup-Komponente : </translation>
+    </message>
+    <message>
+        <source>&amp;Salva Impostazioni</source>
+        <translation>Einstellungen &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Filtri Salvati : </source>
+        <translation>Gespeicherte Filter : </translation>
+    </message>
+    <message>
+        <source>Impostazione dei criteri di ricerca</source>
+        <translation>Einstellung der Suchkriterien</translation>
+    </message>
+    <message>
+        <source> &amp;Campo su cui ricercare </source>
+        <translation> &amp;Suchfeld </translation>
+    </message>
+    <message>
+        <source> &amp;Valore da ricercare </source>
+        <translation> &amp;Gesuchter Wert </translation>
+    </message>
+    <message>
+        <source>Esegui ricerca</source>
+        <translation>Suche ausführen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source> &amp;Tipo di ricerca  </source>
+        <translation> &amp;Suchart  </translation>
+    </message>
+    <message>
+        <source>Risultato della Ricerca</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Risultati della ricerca</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Valore Esatto</source>
+        <translation>Genauer Wert</translation>
+    </message>
+    <message>
+        <source>Parte del campo</source>
+        <translation>Teil des Feldes</translation>
+    </message>
+    <message>
+        <source>Inizio del campo</source>
+        <translation>Feldanfang</translation>
+    </message>
+    <message>
+        <source>Aggiorna Dati</source>
+        <translation>Daten aktualisieren</translation>
     </message>
 </context>
 </TS>

@@ -92,6 +92,12 @@ void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWiz
 
 void TFormGestEntr::SetCollectionOrderWizard(CollectionOrderWizard wizard) { CollectionOrderWizardSlot() = std::move(wizard); }
 
+int TFormGestEntr::runAssessmentWizard(QString& idAcc, QString& idRev, int mode, bool cyclic)
+{
+    const AssessmentWizard& wizard = AssessmentWizardSlot();
+    return wizard ? wizard(idAcc, idRev, mode, cyclic) : TFormNewAcc::ShowForm(idAcc, idRev, mode, cyclic);
+}
+
 // --- open procedure -----------------------------------------------------------------------------------
 
 int TFormGestEntr::ShowForm(const QString& caption, const QString& user, const QString& rights, int mode, bool fromOtherForm,

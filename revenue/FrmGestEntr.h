@@ -185,6 +185,84 @@ public:
     bool LockRevenueMovement();
     bool ReleaseRevenueMovement();
 
+    // --- the order's edit bracket: its own lock (in "VISTE") or "MODIFICA", then the chapter lock
+    bool LockCollectionOrderUEB();
+    bool ReleaseCollectionOrderUEB();
+    bool BeginCollectionOrderEdit();
+    bool EndCollectionOrderEdit();
+    // The destined amount the order may keep: kind "N" with the text "0" asks nothing; "N" asks for
+    // "0", "S" for `amount`.
+    bool CheckDestinedAmount(const QString& amount, const QString& kind);
+
+    // --- the dialogs the operations open, all through one seam that tests replace: `io` carries the
+    // dialog's arguments in order and takes back its in-out values; the result is the dialog's.
+    enum class Dialog {
+        Imputazioni,    // id, NUMDETT (io), mode, kind
+        Variazioni,     // id, NUMDETT, NUMVAR (io), mode, kind
+        StornoImp,      // kind
+        CollegaFat,     // debtor, centre, IDACC, NUMDETTACC, IDREV, NUMDETTREV, kind, mode
+        Oggetto,        // act (io), object (io), centre, "1" to view
+        DettCdC,        // "1" own centres, id, NUMDETTACC, kind
+        ImpDest,        // assessment's destined, free to destine, chapter, kind, destination (io), amount (io)
+        CodGest,        // chapter, movement id, side, level, code (io), description (out)
+        CambioCap,      // id, state, year, side
+        Note,           // notes (io)
+        TipiRisc,       // flag, type id (io), code (io), notes (io)
+        PianoFin,       // chapter, level, code (io), cofog (io)
+        RevSostitutiva, // year, id, stamp, substitute id, page, caption, user, rights
+        FlagCopertura,  // id, side, flag (io)
+        ContoTesor,     // account (io), side
+        BolloMand,      // side, stamp (io), charge (io), imputation (io)
+        DateEC,         // id, start (io), end (io), kind
+        AccBEc,         // assessment id (out), kind
+        Annullamento,   // kind, id (io), date (io), reason (io)
+        AnnullaStampa,  // id, year, print date
+        StampaRevMand,  // caption, user, kind
+    };
+    using DialogHook = std::function<int(Dialog which, QStringList& io)>;
+    static void SetDialogHook(DialogHook hook);
+    int OpenDialog(Dialog which, QStringList& io);
+
+    // --- operations on the assessment shown
+    void BtnInsAccImpClick();
+    void BtnUpdAccImpClick();
+    void BtnDelAccImpClick();
+    void AccVariationClick(bool modify);
+    void BtnDelAccVarClick();
+    void BtnStornaTestClick();
+    void InvoiceInsertClick();
+    void InvoiceUpdateClick();
+    void InvoiceDeleteClick();
+    // page 0 or 1
+    void BtnModificaOggettoClick(int page);
+    void BtnLkAttoClick(int page);
+    void CostCentresClick(bool own);
+    void AssessmentDestinedAmountClick();
+    void AssessmentCodGestClick();
+    void BtnCambioCapClick();
+    void BtnCancellaClick();
+    void BtnGenRevClick();
+
+    // --- operations on the collection order shown
+    void BtnInsRevImpClick();
+    void BtnUpdRevImpClick();
+    void BtnDelRevImpClick();
+    void BtnNoteManImpClick();
+    void CollectionTypeClick();
+    void FinancialPlanClick();
+    void DestinationClick();
+    void BtnReversaleSostClick();
+    void CoverageClick();
+    void TreasuryAccountClick();
+    void BtnBolloClick();
+    void OrderCodGestClick();
+    void BtnECClick();
+    void BtnCambioAccertamentoClick();
+    void BtnAnnRevClick();
+    void BtnCancellaCompClick();
+    void BtnAnnStampaClick();
+    void OrderPrintClick();
+
     // --- small handlers
     void EdtRespCapChange();
     void CbDesRespChange();
@@ -283,6 +361,18 @@ private:
     // The year of the combo as the condition of LoadRevenueMovements and the year close-up.
     movements::BoundCondition yearCondition() const;
     void detailFilter(TCVOraQuery* orders, const QString& numDettAcc);
+    int runAssessmentWizard(QString& idAcc, QString& idRev, int mode, bool cyclic);
+    // the operations' shared steps
+    bool call(const char* package, const char* function, QStringList& args);
+    void reread(std::initializer_list<TDataSet*> sets);
+    bool askDelete();
+    // "MODIFICA" requested; false when the form is not in it afterwards
+    bool enterModifica();
+    // clicks "Modifica" unless already in "MODIFICA"; false when not in it afterwards
+    bool beginButtonBracket();
+    void endAbbandona();
+    void cancelOrder(bool bracket);
+    void afterDetailSaved();
     void residualsOn();
     void residualsOff();
 

@@ -152,66 +152,71 @@ void TFormGestEntr::connectOperations()
     connect(PanelRev, &TPanelReversale::nodeChosen, this, [this] { DBTreeDebRevChange(); });
     connect(PanelAcc->BtnDettCredAcc, &QPushButton::clicked, this, [this] { BtnDettCredClick(0); });
     connect(PanelRev->BtnDettCredRev, &QPushButton::clicked, this, [this] { BtnDettCredClick(1); });
-    // what each command does to a movement comes with the operations of assessments and orders
+    const auto on = [this](QAbstractButton* b, std::function<void()> handler) { connect(b, &QAbstractButton::clicked, this, handler); };
+    const auto item = [this](QAction* a, std::function<void()> handler) { connect(a, &QAction::triggered, this, handler); };
+    on(BtnCancella, [this] { BtnCancellaClick(); });
+    item(Cancella1, [this] { BtnCancellaClick(); });
+    on(BtnAnnRev, [this] { BtnAnnRevClick(); });
+    on(BtnCancellaComp, [this] { BtnCancellaCompClick(); });
+    on(BtnAnnStampa, [this] { BtnAnnStampaClick(); });
+    on(BtnCambioCap, [this] { BtnCambioCapClick(); });
+    on(BtnCambioAccertamento, [this] { BtnCambioAccertamentoClick(); });
+    on(BtnGenRev, [this] { BtnGenRevClick(); });
+    item(GeneraNuovaReversale1, [this] { BtnGenRevClick(); });
+    on(BtnEC, [this] { BtnECClick(); });
+    on(PanelAcc->btnInsAccImp, [this] { BtnInsAccImpClick(); });
+    on(PanelAcc->BtnUpdAccImp, [this] { BtnUpdAccImpClick(); });
+    on(PanelAcc->BtnDelAccImp, [this] { BtnDelAccImpClick(); });
+    on(PanelAcc->BtnInsAccVar, [this] { AccVariationClick(false); });
+    on(PanelAcc->BtnUpdAccVar, [this] { AccVariationClick(true); });
+    on(PanelAcc->BtnDelAccVar, [this] { BtnDelAccVarClick(); });
+    on(PanelAcc->BtnStornaTest, [this] { BtnStornaTestClick(); });
+    on(PanelAcc->BtnUpdCorvan, [this] { CostCentresClick(true); });
+    on(PanelAcc->BtnUpdZorak, [this] { CostCentresClick(false); });
+    on(PanelAcc->BtnModificaOggetto, [this] { BtnModificaOggettoClick(0); });
+    on(PanelRev->BtnModificaOggettoRev, [this] { BtnModificaOggettoClick(1); });
+    on(PanelAcc->BtnLkAttoAcc, [this] { BtnLkAttoClick(0); });
+    on(PanelRev->BtnLkAttoRev, [this] { BtnLkAttoClick(1); });
+    for (QPushButton* b : {PanelAcc->BtnInsAccFat, PanelRev->BtnInsRevFat})
+        on(b, [this] { InvoiceInsertClick(); });
+    for (QPushButton* b : {PanelAcc->BtnUpdAccFat, PanelRev->BtnUpdRevFat})
+        on(b, [this] { InvoiceUpdateClick(); });
+    for (QPushButton* b : {PanelAcc->BtnDelAccFat, PanelRev->BtnDelRevFat})
+        on(b, [this] { InvoiceDeleteClick(); });
+    on(PanelRev->BtnInsRevImp, [this] { BtnInsRevImpClick(); });
+    on(PanelRev->BtnUpdRevImp, [this] { BtnUpdRevImpClick(); });
+    on(PanelRev->BtnDelRevImp, [this] { BtnDelRevImpClick(); });
+    on(PanelRev->BtnNoteManImp, [this] { BtnNoteManImpClick(); });
+    on(PanelRev->BtnReversaleSost, [this] { BtnReversaleSostClick(); });
+    on(PanelRev->BtnBollo, [this] { BtnBolloClick(); });
+    connect(PanelAcc, &TPanelAccertamento::destinedAmountClicked, this, [this] { AssessmentDestinedAmountClick(); });
+    connect(PanelAcc, &TPanelAccertamento::managementCodeClicked, this, [this] { AssessmentCodGestClick(); });
+    connect(PanelRev, &TPanelReversale::destinationClicked, this, [this] { DestinationClick(); });
+    connect(PanelRev, &TPanelReversale::managementCodeClicked, this, [this] { OrderCodGestClick(); });
+    connect(PanelRev, &TPanelReversale::financialPlanClicked, this, [this] { FinancialPlanClick(); });
+    connect(PanelRev, &TPanelReversale::coverageClicked, this, [this] { CoverageClick(); });
+    connect(PanelRev, &TPanelReversale::treasuryAccountClicked, this, [this] { TreasuryAccountClick(); });
+    connect(PanelRev, &TPanelReversale::collectionTypeClicked, this, [this] { CollectionTypeClick(); });
+    // the assessment's print and its template come with the print of the assessment
     const struct {
         QObject* sender;
         const char* description;
     } pending[] = {
-        {BtnCancella, QT_TR_NOOP("Cancella")},
-        {Cancella1, QT_TR_NOOP("Cancella")},
-        {BtnAnnRev, QT_TR_NOOP("Annulla Reversale")},
-        {BtnCancellaComp, QT_TR_NOOP("Cancella e compatta")},
-        {BtnAnnStampa, QT_TR_NOOP("Annulla Stampa")},
-        {BtnCambioCap, QT_TR_NOOP(" Cambio Capitolo")},
-        {BtnCambioAccertamento, QT_TR_NOOP(" Cambio Accertamento")},
-        {BtnGenRev, QT_TR_NOOP("Genera Reversale")},
-        {GeneraNuovaReversale1, QT_TR_NOOP("Genera Nuova Reversale")},
-        {BtnEC, QT_TR_NOOP("Economica")},
-        {btnStampa, QT_TR_NOOP("Stampa")},
         {StampaStd, QT_TR_NOOP("Stampa standard")},
         {StampaPers, QT_TR_NOOP("Stampa personalizzata")},
         {ModificaReport, QT_TR_NOOP("Modifica Report")},
-        {PanelAcc->btnInsAccImp, QT_TR_NOOP("Inserisci Imputazione")},
-        {PanelAcc->BtnUpdAccImp, QT_TR_NOOP("Modifica Imputazione")},
-        {PanelAcc->BtnDelAccImp, QT_TR_NOOP("Cancella Imputazione")},
-        {PanelAcc->BtnInsAccVar, QT_TR_NOOP("Inserisci Variazione")},
-        {PanelAcc->BtnUpdAccVar, QT_TR_NOOP("Modifica Variazione")},
-        {PanelAcc->BtnDelAccVar, QT_TR_NOOP("Cancella Variazione")},
-        {PanelAcc->BtnInsAccFat, QT_TR_NOOP("Collega Fattura")},
-        {PanelAcc->BtnUpdAccFat, QT_TR_NOOP("Modifica Collegamento")},
-        {PanelAcc->BtnDelAccFat, QT_TR_NOOP("Scollega Fattura")},
-        {PanelAcc->BtnModificaOggetto, QT_TR_NOOP("Modifica Oggetto / Atto")},
-        {PanelAcc->BtnLkAttoAcc, QT_TR_NOOP("Visualizza l'oggetto")},
-        {PanelAcc->BtnStornaTest, QT_TR_NOOP("Variazione Testata dell'Accertamento")},
-        {PanelAcc->BtnUpdCorvan, QT_TR_NOOP("Centri di costo")},
-        {PanelAcc->BtnUpdZorak, QT_TR_NOOP("Centri di costo")},
-        {PanelRev->BtnInsRevImp, QT_TR_NOOP("Inserisci Imputazione")},
-        {PanelRev->BtnUpdRevImp, QT_TR_NOOP("Modifica Imputazione")},
-        {PanelRev->BtnDelRevImp, QT_TR_NOOP("Cancella Imputazione")},
-        {PanelRev->BtnNoteManImp, QT_TR_NOOP("Note")},
-        {PanelRev->BtnInsRevFat, QT_TR_NOOP("Collega Fattura")},
-        {PanelRev->BtnUpdRevFat, QT_TR_NOOP("Modifica Collegamento")},
-        {PanelRev->BtnDelRevFat, QT_TR_NOOP("Scollega Fattura")},
-        {PanelRev->BtnModificaOggettoRev, QT_TR_NOOP("Modifica Oggetto / Atto")},
-        {PanelRev->BtnLkAttoRev, QT_TR_NOOP("Visualizza l'oggetto")},
-        {PanelRev->BtnReversaleSost, QT_TR_NOOP("Gestione Reversale Sostitutiva")},
-        {PanelRev->BtnBollo, QT_TR_NOOP("Modifica Bollo e Codice Spesa Reversale")},
     };
     for (const auto& p : pending) {
         const char* description = p.description;
-        if (auto* b = qobject_cast<QAbstractButton*>(p.sender))
-            connect(b, &QAbstractButton::clicked, this, [this, description] { notAvailable(description); });
-        else if (auto* a = qobject_cast<QAction*>(p.sender))
+        if (auto* a = qobject_cast<QAction*>(p.sender))
             connect(a, &QAction::triggered, this, [this, description] { notAvailable(description); });
     }
-    connect(PanelAcc, &TPanelAccertamento::destinedAmountClicked, this, [this] { notAvailable(QT_TR_NOOP("Importo destinato")); });
-    connect(PanelAcc, &TPanelAccertamento::managementCodeClicked, this, [this] { notAvailable(QT_TR_NOOP("Cod. Gest. :")); });
-    connect(PanelRev, &TPanelReversale::destinationClicked, this, [this] { notAvailable(QT_TR_NOOP("Importo destinato")); });
-    connect(PanelRev, &TPanelReversale::managementCodeClicked, this, [this] { notAvailable(QT_TR_NOOP("Cod. Gest. :")); });
-    connect(PanelRev, &TPanelReversale::financialPlanClicked, this, [this] { notAvailable(QT_TR_NOOP("cod. P. Fin.:")); });
-    connect(PanelRev, &TPanelReversale::coverageClicked, this, [this] { notAvailable(QT_TR_NOOP("Reversale a copertura  :")); });
-    connect(PanelRev, &TPanelReversale::treasuryAccountClicked, this, [this] { notAvailable(QT_TR_NOOP("Conto di Tesoreria :")); });
-    connect(PanelRev, &TPanelReversale::collectionTypeClicked, this, [this] { notAvailable(QT_TR_NOOP("Tipi di Riscossione:")); });
+    connect(btnStampa, &QAbstractButton::clicked, this, [this] {
+        if (CurrentPage() == 1)
+            OrderPrintClick();
+        else
+            notAvailable(QT_TR_NOOP("Stampa"));
+    });
 }
 
 } // namespace corvan::revenue

@@ -6,6 +6,7 @@
 #include "core/base/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
+#include "database/expenditure/MovementWrites.h"
 
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -21,13 +22,23 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 const Table& TableOf(const QString& name) { return *FindTable(name); }
 
+// A detail of the order, by the order's id and the detail number of the call's second argument.
+QVariantList OrderDetail(CallContext& c) { return {c.value(0), c.value(1)}; }
+const QStringList kOrderDetailKeys{QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")};
+
+} // namespace
+
+namespace chain {
+
+using namespace details;
+
 // The locked movement of the call's first argument; an order must not be in a treasury list.
 Link Locked(CallContext& c, Kind k)
 {
     const QVariant id = c.value(0);
     RequireMovementLock(c, Info(k).table, Info(k).key, id);
-    if (k == Kind::PaymentOrder) {
-        const auto row = c.sql().firstRow(S("SELECT NUMDISTINTA, DTADISTINTA FROM CFMANDATI WHERE IDMAND = ?"), {id});
+    if (k == Kind::PaymentOrder || k == Kind::CollectionOrder) {
+        const auto row = c.sql().firstRow(S("SELECT NUMDISTINTA, DTADISTINTA FROM %1 WHERE %2 = ?").arg(Info(k).table, Info(k).key), {id});
         if (row && (!row->at(0).isNull() || !row->at(1).isNull()))
             c.refuse(S("%1 è in una distinta di tesoreria: non può essere cambiato.").arg(Movement(c, k, id).label));
     }
@@ -93,11 +104,74 @@ void RequireListed(CallContext& c, const char* param, const char* table, const c
         c.refuse(S("%1 %2 non esiste.").arg(S(what), code.toString()));
 }
 
-// A detail of the order, by the order's id and the detail number of the call's second argument.
-QVariantList OrderDetail(CallContext& c) { return {c.value(0), c.value(1)}; }
-const QStringList kOrderDetailKeys{QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")};
 
-} // namespace
+// Cancellation: the date may not come before the order's, and a cancelled order stays so. The
+// output slot gets the order's id.
+int CancelOrder(CallContext& c, Kind k, const QString& dateColumn, const QString& output)
+{
+    const Link m = Locked(c, k);
+    const KindInfo& i = Info(k);
+    const auto row = c.sql().firstRow(S("SELECT %1, DTAANN FROM %2 WHERE %3 = ?").arg(dateColumn, i.table, i.key), {m.id});
+    if (!row->at(1).isNull())
+        c.refuse(S("%1 è già annullat%2.").arg(m.label, k == Kind::CollectionOrder ? S("a") : S("o")));
+    const auto date = c.date(S("DTAANN"));
+    if (!date)
+        c.refuse(S("La data di annullamento è obbligatoria."));
+    if (!row->at(0).isNull() && c.text(S("DTAANN")) < row->at(0).toString())
+        c.refuse(S("La data di annullamento non può precedere quella del%1 %2 (%3).")
+                     .arg(k == Kind::CollectionOrder ? S("la") : S(""), k == Kind::CollectionOrder ? S("reversale") : S("mandato"),
+                          FormatDate(QDate::fromString(row->at(0).toString(), Qt::ISODate))));
+    if (c.text(S("MOTIVAZANN")).remove(LangSeparator).trimmed().isEmpty())
+        c.refuse(S("La motivazione dell'annullamento è obbligatoria."));
+    WriteMovement(c, m, {{S("DTAANN"), c.value(S("DTAANN"))}, {S("MOTIVAZANN"), c.value(S("MOTIVAZANN"))}});
+    c.setOutput(output, m.id.toString());
+    return 1;
+}
+
+} // namespace chain
+
+// The attributes a payment and a collection order share, on the order's locked row.
+void RegisterOrderAttributeFunctions(const QString& package, Kind k, const OrderAttributeNames& names)
+{
+    const QString held = S("il blocco del movimento, preso dal suo modulo in modifica");
+    const auto text = [](const char* name) { return In(S(name)); };
+    const QString key = Info(k).key;
+    RegisterFunction(package, S(names.codGest), {IdParam(key), text("CODGEST"), SessionParam()}, [k](CallContext& c) {
+        const Link m = Locked(c, k);
+        RequireManagementCode(c);
+        return WriteMovement(c, m, {{S("CODGEST"), c.value(S("CODGEST"))}});
+    }).underHeldLock(held);
+    RegisterFunction(package, S(names.coverage), {IdParam(key), In(S("FLACOPERTURA"), ParamType::Flag), SessionParam()},
+                     [k](CallContext& c) {
+                         const Link m = Locked(c, k);
+                         const QString flag = c.text(S("FLACOPERTURA")).toUpper();
+                         if (flag != QLatin1String("S") && flag != QLatin1String("N"))
+                             c.refuse(k == Kind::CollectionOrder ? S("Indicare S o N per la reversale a copertura.")
+                                                                 : S("Indicare S o N per il mandato a copertura."));
+                         return WriteMovement(c, m, {{S("FLACOPERTURA"), flag}});
+                     })
+        .underHeldLock(held);
+    RegisterFunction(package, S(names.treasuryAccount), {IdParam(key), text("CODCONTOTESOR"), SessionParam()}, [k](CallContext& c) {
+        const Link m = Locked(c, k);
+        RequireListed(c, "CODCONTOTESOR", "CFCONTITESORERIA", "CODCONTO", "Il conto di tesoreria");
+        return WriteMovement(c, m, {{S("CODCONTOTESOR"), c.value(S("CODCONTOTESOR"))}});
+    }).underHeldLock(held);
+    // BOLLO: "N", "E", "C", "I", "T" or none
+    RegisterFunction(package, S(names.stampDuty),
+                     {IdParam(key), In(S("BOLLO"), ParamType::Flag), text("CODSPESE"), text("CODTIPOIMP"), SessionParam()},
+                     [k](CallContext& c) {
+                         const Link m = Locked(c, k);
+                         const QString stamp = c.text(S("BOLLO")).toUpper();
+                         if (!stamp.isEmpty() && !QStringList{S("N"), S("E"), S("C"), S("I"), S("T")}.contains(stamp))
+                             c.refuse(S("Codice del bollo non valido: %1.").arg(stamp));
+                         RequireListed(c, "CODSPESE", "CFCODSPESE", "CODSPESE", "Il codice spese");
+                         RequireListed(c, "CODTIPOIMP", "CFTIPIIMPUTAZ", "CODTIPOIMP", "Il tipo di imputazione");
+                         return WriteMovement(c, m, {{S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)},
+                                                     {S("CODSPESE"), c.value(S("CODSPESE"))},
+                                                     {S("CODTIPOIMP"), c.value(S("CODTIPOIMP"))}});
+                     })
+        .underHeldLock(held);
+}
 
 void RegisterMovementAttributeFunctions()
 {
@@ -131,42 +205,8 @@ void RegisterMovementAttributeFunctions()
         RequireManagementCode(c);
         return WriteMovement(c, m, {{S("CODGEST"), c.value(S("CODGEST"))}});
     }).underHeldLock(held);
-    RegisterFunction(kMand, S("fnCFMandCodGestUpd"), {IdParam(S("IDMAND")), text("CODGEST"), SessionParam()}, [](CallContext& c) {
-        const Link m = Locked(c, Kind::PaymentOrder);
-        RequireManagementCode(c);
-        return WriteMovement(c, m, {{S("CODGEST"), c.value(S("CODGEST"))}});
-    }).underHeldLock(held);
-
-    RegisterFunction(kMand, S("fnCFMandFlagCopUpd"), {IdParam(S("IDMAND")), In(S("FLACOPERTURA"), ParamType::Flag), SessionParam()},
-                     [](CallContext& c) {
-                         const Link m = Locked(c, Kind::PaymentOrder);
-                         const QString flag = c.text(S("FLACOPERTURA")).toUpper();
-                         if (flag != QLatin1String("S") && flag != QLatin1String("N"))
-                             c.refuse(S("Indicare S o N per il mandato a copertura."));
-                         return WriteMovement(c, m, {{S("FLACOPERTURA"), flag}});
-                     })
-        .underHeldLock(held);
-    RegisterFunction(kMand, S("fnCFMandContoTesor"), {IdParam(S("IDMAND")), text("CODCONTOTESOR"), SessionParam()}, [](CallContext& c) {
-        const Link m = Locked(c, Kind::PaymentOrder);
-        RequireListed(c, "CODCONTOTESOR", "CFCONTITESORERIA", "CODCONTO", "Il conto di tesoreria");
-        return WriteMovement(c, m, {{S("CODCONTOTESOR"), c.value(S("CODCONTOTESOR"))}});
-    }).underHeldLock(held);
-
-    // BOLLO: "N", "E", "C", "I", "T" or none
-    RegisterFunction(kMand, S("fnCFMandBolloSpeImputazUpd"),
-                     {IdParam(S("IDMAND")), In(S("BOLLO"), ParamType::Flag), text("CODSPESE"), text("CODTIPOIMP"), SessionParam()},
-                     [](CallContext& c) {
-                         const Link m = Locked(c, Kind::PaymentOrder);
-                         const QString stamp = c.text(S("BOLLO")).toUpper();
-                         if (!stamp.isEmpty() && !QStringList{S("N"), S("E"), S("C"), S("I"), S("T")}.contains(stamp))
-                             c.refuse(S("Codice del bollo non valido: %1.").arg(stamp));
-                         RequireListed(c, "CODSPESE", "CFCODSPESE", "CODSPESE", "Il codice spese");
-                         RequireListed(c, "CODTIPOIMP", "CFTIPIIMPUTAZ", "CODTIPOIMP", "Il tipo di imputazione");
-                         return WriteMovement(c, m, {{S("BOLLO"), stamp.isEmpty() ? QVariant() : QVariant(stamp)},
-                                                     {S("CODSPESE"), c.value(S("CODSPESE"))},
-                                                     {S("CODTIPOIMP"), c.value(S("CODTIPOIMP"))}});
-                     })
-        .underHeldLock(held);
+    RegisterOrderAttributeFunctions(kMand, Kind::PaymentOrder,
+                                    {"fnCFMandCodGestUpd", "fnCFMandFlagCopUpd", "fnCFMandContoTesor", "fnCFMandBolloSpeImputazUpd"});
 
     RegisterFunction(kMand, S("fnCFDettMandIdAllegUpd"),
                      {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), IdParam(S("IDALLEGPAG")), In(S("FLSOMMELEX"), ParamType::Flag),
@@ -285,23 +325,7 @@ void RegisterMovementAttributeFunctions()
     // output slot gets the order's id.
     RegisterFunction(kMand, S("fnCfMandatiAnn"),
                      {IdParam(S("IDMAND")), In(S("DTAANN"), ParamType::Date), In(S("MOTIVAZANN")), SessionParam(), Out(S("IDMANDANN"))},
-                     [](CallContext& c) {
-                         const Link m = Locked(c, Kind::PaymentOrder);
-                         const auto row = c.sql().firstRow(S("SELECT DTAMAND, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {m.id});
-                         if (!row->at(1).isNull())
-                             c.refuse(S("%1 è già annullato.").arg(m.label));
-                         const auto date = c.date(S("DTAANN"));
-                         if (!date)
-                             c.refuse(S("La data di annullamento è obbligatoria."));
-                         if (!row->at(0).isNull() && c.text(S("DTAANN")) < row->at(0).toString())
-                             c.refuse(S("La data di annullamento non può precedere quella del mandato (%1).")
-                                          .arg(FormatDate(QDate::fromString(row->at(0).toString(), Qt::ISODate))));
-                         if (c.text(S("MOTIVAZANN")).remove(LangSeparator).trimmed().isEmpty())
-                             c.refuse(S("La motivazione dell'annullamento è obbligatoria."));
-                         WriteMovement(c, m, {{S("DTAANN"), c.value(S("DTAANN"))}, {S("MOTIVAZANN"), c.value(S("MOTIVAZANN"))}});
-                         c.setOutput(S("IDMANDANN"), m.id.toString());
-                         return 1;
-                     })
+                     [](CallContext& c) { return CancelOrder(c, Kind::PaymentOrder, S("DTAMAND"), S("IDMANDANN")); })
         .underHeldLock(held);
 }
 

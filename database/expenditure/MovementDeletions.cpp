@@ -13,6 +13,7 @@
 #include "core/base/Formats.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
+#include "database/expenditure/MovementWrites.h"
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -49,24 +50,6 @@ void DeleteOwned(CallContext& c, const char* table, const char* column, const QV
         c.sql().exec(S("DELETE FROM %1 WHERE %2 = ?").arg(S(table), S(column)), {id});
 }
 
-// The movement, locked by this session on the stamp it was granted on.
-Link LockedMovement(CallContext& c, Kind k)
-{
-    const KindInfo& i = Info(k);
-    const QVariant id = c.value(0);
-    if (id.isNull())
-        c.refuse(S("Movimento non specificato."));
-    RequireHeldLock(c.sql(), i.table, {id}, c.sessionCode(), S("Il movimento %1 non esiste più: aggiornare i dati."));
-    return Movement(c, k, id);
-}
-
-void DeleteRowAndLock(CallContext& c, const Link& m)
-{
-    const KindInfo& i = Info(m.kind);
-    c.sql().exec(S("DELETE FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
-    c.sql().exec(S("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), {i.table, LockKeyOf(m)});
-}
-
 bool Listed(const QVariantList& row, int numberAt) { return !row.at(numberAt).isNull() || !row.at(numberAt + 1).isNull(); }
 
 int DeleteCommitment(CallContext& c)
@@ -99,28 +82,6 @@ int DeleteLiquidation(CallContext& c)
     return 1;
 }
 
-// Every later order of the year one number down; refused when one of them may not move.
-void CloseNumberingGap(CallContext& c, const QVariant& year, const QVariant& number)
-{
-    if (year.isNull() || number.isNull())
-        return;
-    QSqlQuery q = c.sql().query(S("SELECT IDMAND, NUMMAND, NUMDISTINTA, DTADISTINTA, TMSLOCK FROM CFMANDATI "
-                                  "WHERE ESER = ? AND NUMMAND > ? ORDER BY NUMMAND"),
-                                {year, number});
-    std::vector<Link> later;
-    while (q.next()) {
-        const QVariantList row{q.value(0), q.value(1), q.value(2), q.value(3)};
-        const QString label = S("Il mandato n. %1/%2").arg(q.value(1).toString(), year.toString());
-        if (Listed(row, 2))
-            c.refuse(S("La numerazione dei mandati non può essere compattata: %1 è in una distinta di tesoreria.").arg(label));
-        later.push_back({Kind::PaymentOrder, q.value(0), q.value(4).toString(), label});
-    }
-    RefuseHeldByOthers(c, later);
-    if (!later.empty())
-        c.sql().exec(S("UPDATE CFMANDATI SET NUMMAND = NUMMAND - 1, TMSLOCK = ? WHERE ESER = ? AND NUMMAND > ?"),
-                     {NewLockStamp(), year, number});
-}
-
 int DeletePaymentOrder(CallContext& c)
 {
     const Link m = LockedMovement(c, Kind::PaymentOrder);
@@ -133,11 +94,56 @@ int DeletePaymentOrder(CallContext& c)
     for (const char* t : {"CFSTORNIMAND", "CFDETTMANDPAG", "CFDETTMANDATI"})
         c.sql().exec(S("DELETE FROM %1 WHERE IDMAND = ?").arg(S(t)), {m.id});
     DeleteRowAndLock(c, m);
-    CloseNumberingGap(c, row->at(0), row->at(1));
+    CloseNumberingGap(c, Kind::PaymentOrder, row->at(0), row->at(1));
     return 1;
 }
 
 } // namespace
+
+namespace chain {
+
+// The movement, locked by this session on the stamp it was granted on.
+Link LockedMovement(CallContext& c, Kind k)
+{
+    const KindInfo& i = Info(k);
+    const QVariant id = c.value(0);
+    if (id.isNull())
+        c.refuse(S("Movimento non specificato."));
+    RequireHeldLock(c.sql(), i.table, {id}, c.sessionCode(), S("Il movimento %1 non esiste più: aggiornare i dati."));
+    return Movement(c, k, id);
+}
+
+void DeleteRowAndLock(CallContext& c, const Link& m)
+{
+    const KindInfo& i = Info(m.kind);
+    c.sql().exec(S("DELETE FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id});
+    c.sql().exec(S("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), {i.table, LockKeyOf(m)});
+}
+
+void CloseNumberingGap(CallContext& c, Kind k, const QVariant& year, const QVariant& number)
+{
+    if (year.isNull() || number.isNull())
+        return;
+    const KindInfo& i = Info(k);
+    const bool collection = k == Kind::CollectionOrder;
+    QSqlQuery q = c.sql().query(S("SELECT %1, %2, NUMDISTINTA, DTADISTINTA, TMSLOCK FROM %3 WHERE ESER = ? AND %2 > ? ORDER BY %2")
+                                    .arg(i.key, i.number, i.table),
+                                {year, number});
+    std::vector<Link> later;
+    while (q.next()) {
+        const QString label = S("%1 n. %2/%3").arg(i.name, q.value(1).toString(), year.toString());
+        if (!q.value(2).isNull() || !q.value(3).isNull())
+            c.refuse(S("La numerazione %1 non può essere compattata: %2 è in una distinta di tesoreria.")
+                         .arg(collection ? S("delle reversali") : S("dei mandati"), label));
+        later.push_back({k, q.value(0), q.value(4).toString(), label});
+    }
+    RefuseHeldByOthers(c, later);
+    if (!later.empty())
+        c.sql().exec(S("UPDATE %1 SET %2 = %2 - 1, TMSLOCK = ? WHERE ESER = ? AND %2 > ?").arg(i.table, i.number),
+                     {NewLockStamp(), year, number});
+}
+
+} // namespace chain
 
 } // namespace corvan::db
 

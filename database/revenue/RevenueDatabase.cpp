@@ -11,6 +11,7 @@ void RegisterRevenueDetailFunctions();
 void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
+void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
 void RegisterAvailabilityPrint();
 void RegisterTreasuryList();
@@ -36,6 +37,7 @@ void RegisterRevenueDatabase()
         RegisterAvailabilityPrint();
         RegisterTreasuryList();
         RegisterOrderGenerationFunctions();
+        RegisterRevenueOperationFunctions();
     });
 }
 

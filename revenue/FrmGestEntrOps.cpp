@@ -1,0 +1,791 @@
+// The revenue form's operations on the assessment and the collection order shown: each runs in its
+// bracket (the modify state, or for the special functions of an order the edit bracket that adds the
+// chapter lock) and gives it back on every path, cancel and failure included.
+
+#include "revenue/FrmGestEntr.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "expenditure/GestSpesaCalls.h"
+#include "revenue/PanelAccertamento.h"
+#include "revenue/PanelReversale.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace corvan::revenue {
+
+namespace form = corvan::movements::form;
+using expenditure::calls::Field;
+using expenditure::calls::IsEmpty;
+
+namespace {
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+
+const QString kModifica = QStringLiteral("MODIFICA");
+const QString kRicerca = QStringLiteral("RICERCA");
+const QString kViste = QStringLiteral("VISTE");
+const QString kInserimento = QStringLiteral("INSERIMENTO");
+
+// The raw text of a field (a multi-language object keeps all its languages).
+QString Raw(TDataSet* d, const char* name)
+{
+    if (IsEmpty(d))
+        return QString();
+    TField* f = d->findField(L(name));
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+// --- shared steps ---------------------------------------------------------------------------------------
+
+bool TFormGestEntr::call(const char* package, const char* function, QStringList& args)
+{
+    return proc() && CallStoredFunction(proc(), L(package), L(function), args);
+}
+
+void TFormGestEntr::reread(std::initializer_list<TDataSet*> sets)
+{
+    for (TDataSet* d : sets)
+        if (d && d->active())
+            refreshKeep(d);
+}
+
+bool TFormGestEntr::askDelete()
+{
+    return ShowMsgDlg(tr("Gestione Entrate"), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) == ResultYes;
+}
+
+bool TFormGestEntr::enterModifica()
+{
+    SetRevenueState(kModifica);
+    return State == kModifica;
+}
+
+bool TFormGestEntr::beginButtonBracket()
+{
+    if (State != kModifica)
+        BtnModificaClick();
+    return State == kModifica;
+}
+
+void TFormGestEntr::endAbbandona() { BtnAnnullaClick(); }
+
+// After a detail or a variation was saved: the journal entries of the movement, unless they load by
+// themselves.
+void TFormGestEntr::afterDetailSaved() { BtnPrimaNotaClick(true); }
+
+// --- the order's edit bracket ------------------------------------------------------------------------------
+
+bool TFormGestEntr::LockCollectionOrderUEB()
+{
+    const QString id = CurrentCollectionOrderId();
+    if (id.isEmpty()) {
+        ShowMsgDlg(tr("Gestione Reversali"), tr("Nessun Dettaglio di reversale selezionato"), IconInfo, BtnOk);
+        return false;
+    }
+    QStringList args{id, GetSessionCode(), L("?")};
+    if (!call("pkGestEntrateRev", "fnCFRevCFAccUEBRlkDph", args))
+        return false;
+    if (!args.value(2).isEmpty())
+        PanelRev->LockStampRev = args.value(2);
+    return true;
+}
+
+bool TFormGestEntr::ReleaseCollectionOrderUEB()
+{
+    const QString id = CurrentCollectionOrderId();
+    if (id.isEmpty())
+        return false;
+    QStringList args{id, GetSessionCode()};
+    return call("pkGestEntrateRev", "fnCFRevCFAccUEBRls", args);
+}
+
+// A lock taken here that the chapter lock then refuses goes back at once.
+bool TFormGestEntr::BeginCollectionOrderEdit()
+{
+    if (State == kViste) {
+        if (!LockCollectionOrder())
+            return false;
+        if (LockCollectionOrderUEB())
+            return true;
+        ReleaseCollectionOrder();
+        return false;
+    }
+    const bool wasModifying = State == kModifica;
+    if (!enterModifica())
+        return false;
+    if (LockCollectionOrderUEB())
+        return true;
+    if (!wasModifying)
+        SetRevenueState(kRicerca);
+    return false;
+}
+
+bool TFormGestEntr::EndCollectionOrderEdit()
+{
+    const bool released = ReleaseCollectionOrderUEB();
+    if (State == kViste) {
+        // the order's own lock was taken directly
+        ReleaseCollectionOrder();
+        return released;
+    }
+    // an order that is gone has no chapter lock left to give back: the state still goes
+    SetRevenueState(kRicerca);
+    return released;
+}
+
+bool TFormGestEntr::CheckDestinedAmount(const QString& amount, const QString& kind)
+{
+    const QString text = amount.trimmed();
+    if (kind == QLatin1String("N") && text == QLatin1String("0"))
+        return true;
+    QStringList args{CurrentCollectionOrderId(), kind == QLatin1String("N") ? L("0") : text, GetSessionCode()};
+    return call("PkGestEntrateRev", "fnContrImpDestRev", args);
+}
+
+// --- assessment: details and variations ----------------------------------------------------------------------
+
+void TFormGestEntr::BtnInsAccImpClick()
+{
+    if (!enterModifica())
+        return;
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, kInserimento, L("0")};
+    if (OpenDialog(Dialog::Imputazioni, io) == 1) {
+        reread({m_data->CfAccertamenti, m_data->CFDettAcc});
+        if (m_data->CFDettAcc->locate(L("NUMDETTACC"), io[1].toLongLong())) {
+            PanelAcc->ShowCurrent();
+            updateDetailButtons();
+            afterDetailSaved();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnUpdAccImpClick()
+{
+    if (!enterModifica())
+        return;
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, kModifica, L("0")};
+    if (OpenDialog(Dialog::Imputazioni, io) == 1) {
+        reread({m_data->CfAccertamenti, m_data->CFDettAcc});
+        if (m_data->CFDettAcc->locate(L("NUMDETTACC"), io[1].toLongLong())) {
+            reread({m_data->CfDettFinPerCdC, m_data->CfDettFinPerCdCZorak});
+            PanelAcc->ShowCurrent();
+            updateDetailButtons();
+            afterDetailSaved();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+// The assessment stays locked afterwards: the user leaves "MODIFICA" with "Abbandona".
+void TFormGestEntr::BtnDelAccImpClick()
+{
+    if (!enterModifica() || !askDelete())
+        return;
+    QStringList args{CurrentAssessmentId(), PanelAcc->NumDettAcc, GetSessionCode(), L("S")};
+    if (!call("pkGestEntrateAcc", "fnCfDettAccDel", args))
+        return;
+    reread({m_data->CfAccertamenti, m_data->CFDettAcc, m_data->CfInsDettRev});
+    PanelAcc->ShowCurrent();
+    updateDetailButtons();
+}
+
+void TFormGestEntr::AccVariationClick(bool modify)
+{
+    if (!enterModifica())
+        return;
+    QStringList io{CurrentAssessmentId(), PanelAcc->NumDettAcc, modify ? PanelAcc->NumVarAcc : QString(), modify ? kModifica : kInserimento,
+                   L("0")};
+    if (OpenDialog(Dialog::Variazioni, io) == 1) {
+        reread({m_data->CfAccertamenti, m_data->CFDettAcc});
+        if (m_data->CFDettAcc->locate(L("NUMDETTACC"), PanelAcc->NumDettAcc.toLongLong()))
+            reread({m_data->CFVarAcc});
+        const bool found = m_data->CFVarAcc->active() && m_data->CFVarAcc->locate(L("NUMVARACC"), io[2].toLongLong());
+        if (found || !modify) {
+            PanelAcc->ShowCurrent();
+            updateDetailButtons();
+            afterDetailSaved();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnDelAccVarClick()
+{
+    if (!askDelete())
+        return;
+    if (enterModifica()) {
+        QStringList args{CurrentAssessmentId(), PanelAcc->NumDettAcc, PanelAcc->NumVarAcc, GetSessionCode()};
+        if (call("pkGestEntrateAcc", "fnCfVarAccDel", args)) {
+            repaint();
+            reread({m_data->CfAccertamenti, m_data->CFDettAcc, m_data->CFVarAcc});
+            PanelAcc->ShowCurrent();
+            updateDetailButtons();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnStornaTestClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{L("0")};
+    OpenDialog(Dialog::StornoImp, io);
+    BtnRefreshClick();
+    ShowCurrentRevenueMovement();
+    SetRevenueState(kRicerca);
+}
+
+// --- invoices of either page ----------------------------------------------------------------------------------
+
+namespace {
+QStringList InvoiceKeys(TDMGestEntrata* d, int page, const QString& mode)
+{
+    if (page == 1) {
+        TDataSet* r = d->CFDettRev;
+        return {Field(r, "IDCREDDEB"), Field(r, "NUMCDR"), Field(r, "IDACC"), Field(r, "NUMDETTACC"), Field(r, "IDREV"),
+                Field(r, "NUMDETTREV"), L("3"), mode};
+    }
+    TDataSet* a = d->CFDettAcc;
+    return {Field(a, "IDCREDDEB"), Field(a, "NUMCDR"), Field(a, "IDACC"), Field(a, "NUMDETTACC"), QString(), QString(), L("2"), mode};
+}
+} // namespace
+
+void TFormGestEntr::InvoiceInsertClick()
+{
+    if (!enterModifica())
+        return;
+    const int page = CurrentPage();
+    QStringList io = InvoiceKeys(m_data, page, kInserimento);
+    OpenDialog(Dialog::CollegaFat, io);
+    reread({page == 1 ? m_data->CFFattRev : m_data->CFFattAcc});
+    (page == 1 ? PanelRev->ShowDetailPanels() : PanelAcc->ShowDetailPanels());
+    updateDetailButtons();
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::InvoiceUpdateClick()
+{
+    if (!enterModifica())
+        return;
+    const int page = CurrentPage();
+    QStringList io = InvoiceKeys(m_data, page, kModifica);
+    OpenDialog(Dialog::CollegaFat, io);
+    reread({page == 1 ? m_data->CFFattRev : m_data->CFFattAcc});
+    SetRevenueState(kRicerca);
+}
+
+// An invoice link goes without a question.
+void TFormGestEntr::InvoiceDeleteClick()
+{
+    if (!enterModifica())
+        return;
+    const int page = CurrentPage();
+    TDataSet* invoices = page == 1 ? m_data->CFFattRev : m_data->CFFattAcc;
+    QStringList args{Field(invoices, "IDFATFIN"), page == 1 ? L("R") : L("A"), GetSessionCode()};
+    if (call("pkIVAFatt", "fnCFFatFinDel", args)) {
+        reread({invoices});
+        updateDetailButtons();
+    }
+    SetRevenueState(kRicerca);
+}
+
+// --- object and act -------------------------------------------------------------------------------------------------
+
+void TFormGestEntr::BtnModificaOggettoClick(int page)
+{
+    if (!beginButtonBracket())
+        return;
+    TDataSet* head = page == 1 ? m_data->CfReversali : m_data->CfAccertamenti;
+    QStringList io{Field(head, "IDATTO"), Raw(head, "OGGETTO"), Field(head, "NUMCDR"), L("0")};
+    if (OpenDialog(Dialog::Oggetto, io) == 1) {
+        QStringList args{page == 1 ? CurrentCollectionOrderId() : CurrentAssessmentId(), io[0], io[1], GetSessionCode()};
+        const bool done = page == 1 ? call("pkGestEntrateRev", "fnCFReversaliOggAttUpd", args)
+                                    : call("pkGestEntrateAcc", "fnCFAccertamentiOggAttUpd", args);
+        if (done) {
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+// The object and act of the detail shown, to read: no state change.
+void TFormGestEntr::BtnLkAttoClick(int page)
+{
+    TDataSet* detail = page == 1 ? m_data->CFDettRev : m_data->CFDettAcc;
+    QStringList io{Field(detail, "IDATTO"), Raw(detail, "OGGETTO"), Field(detail, "NUMCDR"), L("1")};
+    OpenDialog(Dialog::Oggetto, io);
+}
+
+// --- cost centres, destined amount, management code, chapter ----------------------------------------------------
+
+void TFormGestEntr::CostCentresClick(bool own)
+{
+    const bool wasSearching = State == kRicerca;
+    if (wasSearching)
+        SetRevenueState(kModifica);
+    if (State == kModifica) {
+        if (own)
+            PanelAcc->PCDettagliAcc->setCurrentIndex(PanelAcc->PCDettagliAcc->currentIndex()); // the split tab stays
+        QStringList io{own ? L("1") : L("0"), CurrentAssessmentId(), PanelAcc->NumDettAcc, L("2")};
+        OpenDialog(Dialog::DettCdC, io);
+        reread({own ? m_data->CfDettFinPerCdC : m_data->CfDettFinPerCdCZorak});
+        PanelAcc->ShowDetailPanels();
+    }
+    if (wasSearching)
+        SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::AssessmentDestinedAmountClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{QString(), QString(), QString(), L("A"), QString(), Field(m_data->CfAccertamenti, "IMPDEST")};
+    if (OpenDialog(Dialog::ImpDest, io) == 1) {
+        QStringList args{CurrentAssessmentId(), io[5], GetSessionCode(), L("?")};
+        if (call("pkGestEntrateAcc", "fnCFAccertamentiImpDestUpd", args)) {
+            reread({m_data->CfAccertamenti});
+            PanelAcc->ShowCurrent();
+        }
+    }
+    endAbbandona();
+}
+
+void TFormGestEntr::AssessmentCodGestClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{Field(m_data->CfAccertamenti, "IDCAPITOLO"), QString(), L("E"), L("ACC"), Field(m_data->CfAccertamenti, "CODGEST"),
+                   QString()};
+    if (OpenDialog(Dialog::CodGest, io) == 1) {
+        QStringList args{CurrentAssessmentId(), io[4], GetSessionCode()};
+        if (call("pkGestEntrateAcc", "fnCFAccCodGestUpd", args)) {
+            reread({m_data->CFCodGestAcc, m_data->CfAccertamenti});
+            PanelAcc->ShowCurrent();
+        }
+    }
+    endAbbandona();
+}
+
+void TFormGestEntr::BtnCambioCapClick()
+{
+    if (!beginButtonBracket())
+        return;
+    const QString id = CurrentAssessmentId();
+    QStringList io{id, State, ChosenYear(), L("E")};
+    if (OpenDialog(Dialog::CambioCap, io) == 1) {
+        BtnRefreshClick();
+        if (form::HasRows(m_data->CfAccertamenti))
+            m_data->CfAccertamenti->locate(L("IDACC"), id.toLongLong());
+        ShowCurrentRevenueMovement();
+    }
+    SetRevenueState(kRicerca);
+}
+
+// --- deletion ------------------------------------------------------------------------------------------------------
+
+void TFormGestEntr::BtnCancellaClick()
+{
+    if (!m_data || State != kModifica)
+        return;
+    if (CurrentPage() == 0) {
+        if (askDelete()) {
+            QStringList args{CurrentAssessmentId(), GetSessionCode(), L("?")};
+            if (call("pkGestEntrateAcc", "fnCfAccertamentiDel", args)) {
+                // its lock went with it
+                reread({m_data->CfAccertamenti, m_views->CfAccertamenti});
+                if (form::HasRows(m_data->CfAccertamenti))
+                    ShowCurrentRevenueMovement();
+                else
+                    SetRevenueState(kViste);
+            }
+        }
+        if (State != kViste)
+            SetRevenueState(kRicerca);
+        return;
+    }
+    // the last order of its year goes; any other is cancelled
+    refreshKeep(m_data->CfReversali);
+    if (!CurrentOrderIsLast()) {
+        cancelOrder(false);
+    } else if (CheckDestinedAmount(PanelRev->LImpDestRev->text(), L("N")) && askDelete()) {
+        QStringList args{CurrentCollectionOrderId(), GetSessionCode()};
+        if (call("PkGestEntrateRev", "fnCFReversaliDel", args))
+            reread({m_data->CfReversali, m_views->CfReversali});
+    }
+    if (IsEmpty(m_data->CfReversali)) {
+        if (form::HasRows(m_data->CfAccertamenti))
+            setPage(0);
+        else
+            SetRevenueState(kViste);
+    }
+    if (State != kViste) {
+        ShowCurrentRevenueMovement();
+        SetRevenueState(kRicerca);
+    }
+}
+
+// --- generation of a collection order --------------------------------------------------------------------------------
+
+void TFormGestEntr::BtnGenRevClick()
+{
+    if (!BtnGenRev->isEnabled() || !form::HasRows(m_data->CFDettAcc) || !LockRevenueMovement())
+        return;
+    QString idAcc = CurrentAssessmentId(), idRev = CurrentCollectionOrderId();
+    int result = 2;
+    try {
+        result = runAssessmentWizard(idAcc, idRev, 1, false);
+    } catch (...) {
+        result = 2;
+    }
+    if (result == 1) {
+        if (CurrentPage() == 1)
+            setPage(0);
+        BtnFiltraPerDettaglio->setChecked(true);
+        BtnFiltraPerDettaglioClick();
+        repaint();
+        reread({m_data->CfAccertamenti, m_data->CFDettAcc, m_data->CFVarAcc, m_data->CfReversali, m_data->CFDettRev, m_data->CfVarRev});
+        setPage(1);
+        if (form::HasRows(m_data->CfReversali))
+            m_data->CfReversali->locate(L("IDREV"), idRev.toLongLong());
+        ShowCurrentRevenueMovement();
+        SetRevenueButtonStates();
+    }
+    ReleaseRevenueMovement();
+}
+
+// --- collection order: details -------------------------------------------------------------------------------------
+
+void TFormGestEntr::BtnInsRevImpClick()
+{
+    if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
+        return;
+    QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, kInserimento, L("1")};
+    if (OpenDialog(Dialog::Imputazioni, io) == 1) {
+        reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc});
+        if (m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong())) {
+            ShowCurrentRevenueMovement();
+            afterDetailSaved();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnUpdRevImpClick()
+{
+    if (!enterModifica())
+        return;
+    if (LockCollectionOrderUEB()) {
+        QStringList io{CurrentCollectionOrderId(), PanelRev->NumDettRev, kModifica, L("1")};
+        if (OpenDialog(Dialog::Imputazioni, io) == 1) {
+            reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc});
+            if (m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong())) {
+                ShowCurrentRevenueMovement();
+                afterDetailSaved();
+            }
+        }
+        if (!ReleaseCollectionOrderUEB())
+            return;
+    }
+    SetRevenueState(kRicerca);
+}
+
+// The only detail of an order cannot simply go: it is set to 0 and a replacement row asked for; a
+// replacement not made puts the old amount back.
+void TFormGestEntr::BtnDelRevImpClick()
+{
+    // a printed, listed or cancelled order keeps its details
+    if (CurrentOrderCancelled() || CurrentOrderPrinted() || CurrentOrderListed() || !enterModifica())
+        return;
+    TDataSet* d = m_data->CFDettRev;
+    const QString id = CurrentCollectionOrderId(), numDett = Field(d, "NUMDETTREV");
+    if (form::HasRows(d) && d->recordCount() < 2) {
+        const QString oldAmount = Field(d, "IMPINI");
+        const auto rewrite = [&](const QString& amount) {
+            QStringList args{id, numDett, Field(d, "IDACC"), Field(d, "NUMDETTACC"), Field(d, "DTAMOV"), Field(d, "IDATTO"), Raw(d, "OGGETTO"),
+                             Field(d, "CODCDR"), amount, QString(), QString(), GetSessionCode()};
+            return call("pkGestEntrateRev", "fnCFDettRevUpd", args);
+        };
+        if (rewrite(L("0"))) {
+            QStringList io{id, numDett, kInserimento, L("1")};
+            if (OpenDialog(Dialog::Imputazioni, io) == 1) {
+                reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc, m_data->CfInsDettRev});
+                m_data->CFDettRev->locate(L("NUMDETTREV"), io[1].toLongLong());
+            } else if (!rewrite(oldAmount)) {
+                ShowMsgDlg(tr("Gestione Entrate"),
+                           tr("L'importo originale del dettaglio (%1) non è stato ripristinato: correggerlo con \"Modifica\".").arg(oldAmount),
+                           IconError, BtnOk);
+            }
+            reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc});
+            ShowCurrentRevenueMovement();
+        }
+    } else if (form::HasRows(d) && askDelete()) {
+        // the check's refusal (or a "No" to its question) stops the deletion
+        QStringList check{id, numDett, Field(d, "IDACC"), Field(d, "NUMDETTACC"), Field(d, "IMPINI"), L("D"), GetSessionCode(), L("?")};
+        if (call("PKGestEntrateRev", "fnContrMaggEntr", check)) {
+            QStringList args{id, numDett, L("S"), GetSessionCode(), L("S")};
+            if (call("pkGestEntrateRev", "fnCFDettRevDel", args)) {
+                reread({m_data->CfReversali, m_data->CFDettRev, m_data->CFDettAcc, m_data->CfInsDettRev});
+                ShowCurrentRevenueMovement();
+            }
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnNoteManImpClick()
+{
+    QStringList io{Field(m_data->CFDettRev, "NOTE")};
+    if (OpenDialog(Dialog::Note, io) != 1)
+        return;
+    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[0], GetSessionCode()};
+    if (call("PkGestEntrateRev", "fnCFDettRevNoteUpd", args))
+        reread({m_data->CFDettRev});
+}
+
+void TFormGestEntr::CollectionTypeClick()
+{
+    if (!beginButtonBracket())
+        return;
+    TDataSet* d = m_data->CFDettRev;
+    const QString flag = Field(d, "FLTIPORISC");
+    QStringList io{flag.isEmpty() ? L("N") : flag, Field(d, "IDTIPORISC"), Field(d, "CODTIPORISC"), Field(d, "NOTERISC")};
+    if (OpenDialog(Dialog::TipiRisc, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[1], io[3], GetSessionCode()};
+        if (call("pkGestEntrateRev", "fnCFDettRevTipiRiscUpd", args)) {
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::FinancialPlanClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{Field(m_data->CfAccertamenti, "IDCAPITOLO"), L("REV"), PanelRev->lCodPFinR->text().trimmed(), QString()};
+    if (OpenDialog(Dialog::PianoFin, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, io[2], GetSessionCode()};
+        if (call("pkGestEntrateRev", "fnCFDettRevPFinUpd", args)) {
+            reread({m_data->CFDettRev});
+            PanelRev->ShowDetailPanels();
+        }
+    }
+    endAbbandona();
+}
+
+void TFormGestEntr::DestinationClick()
+{
+    if (!beginButtonBracket())
+        return;
+    TDataSet* o = m_data->CfReversali;
+    QStringList io{Field(o, "IMPDESTACC"), Field(o, "DISPIMPDESTACC"), Field(o, "IDCAPITOLO"), L("R"), Field(o, "IDDEST"),
+                   Field(o, "IMPDESTREV")};
+    if (OpenDialog(Dialog::ImpDest, io) == 1 && CheckDestinedAmount(io[5], L("S"))) {
+        QStringList args{CurrentCollectionOrderId(), io[4], io[5], GetSessionCode()};
+        if (call("pkGestEntrateRev", "fnCFReversaliDestUpd", args)) {
+            reread({o});
+            PanelRev->ShowCurrent();
+        }
+    }
+    endAbbandona();
+}
+
+void TFormGestEntr::BtnReversaleSostClick()
+{
+    TDataSet* o = m_data->CfReversali;
+    const bool cancelled = CurrentOrderCancelled();
+    QStringList io{Field(o, "ESER"), CurrentCollectionOrderId(), cancelled ? QString() : PanelRev->LockStampRev,
+                   cancelled ? QString() : Field(o, "IDREVSOST"), cancelled ? L("1") : L("0"),
+                   cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sotituita"), FormUser, FormRights};
+    OpenDialog(Dialog::RevSostitutiva, io);
+    if (!cancelled) {
+        reread({o, m_data->CFRevSost});
+        PanelRev->ShowCurrent();
+    }
+    PanelRev->BtnReversaleSost->setToolTip(cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sostitutiva"));
+}
+
+void TFormGestEntr::CoverageClick()
+{
+    if (!beginButtonBracket())
+        return;
+    openSafe(m_data->CFRevProvvCopert);
+    QStringList io{CurrentCollectionOrderId(), L("E"), Field(m_data->CfReversali, "FLACOPERTURA")};
+    if (OpenDialog(Dialog::FlagCopertura, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), io[2], GetSessionCode()};
+        if (call("PkGestEntrateRev", "fnCFRevFlagCopUpd", args)) {
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    if (m_data->CFRevProvvCopert)
+        m_data->CFRevProvvCopert->close();
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::TreasuryAccountClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{Field(m_data->CfReversali, "CODCONTOTESOR"), L("E")};
+    if (OpenDialog(Dialog::ContoTesor, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), io[0], GetSessionCode()};
+        if (call("PkGestEntrateRev", "fnCFRevContoTesor", args)) {
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnBolloClick()
+{
+    if (!beginButtonBracket())
+        return;
+    TDataSet* o = m_data->CfReversali;
+    QStringList io{L("E"), Field(o, "BOLLO"), Field(o, "CODSPESE"), Field(o, "CODTIPOIMP")};
+    if (OpenDialog(Dialog::BolloMand, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), io[1], io[2], io[3], GetSessionCode()};
+        if (call("PkGestEntrateRev", "fnCFRevBolloSpeImputazUpd", args)) {
+            reread({o});
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::OrderCodGestClick()
+{
+    if (!beginButtonBracket())
+        return;
+    TDataSet* o = m_data->CfReversali;
+    QStringList io{Field(o, "IDCAPITOLO"), Field(o, "IDACC"), L("E"), L("REV"), Field(o, "CODGEST"), QString()};
+    if (OpenDialog(Dialog::CodGest, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), io[4], GetSessionCode()};
+        if (call("pkGestEntrateRev", "fnCFRevCodGestUpd", args)) {
+            reread({m_data->CfCodGestRev, o});
+            PanelRev->ShowCurrent();
+        }
+    }
+    endAbbandona();
+}
+
+void TFormGestEntr::BtnECClick()
+{
+    BtnModificaClick();
+    if (State == kModifica) {
+        TDataSet* o = m_data->CfReversali;
+        QStringList io{CurrentCollectionOrderId(), Field(o, "DTAINIZIO"), Field(o, "DTAFINE"), L("0")};
+        if (OpenDialog(Dialog::DateEC, io) == 1) {
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnCambioAccertamentoClick()
+{
+    if (!beginButtonBracket())
+        return;
+    QStringList io{QString(), L("R")};
+    if (OpenDialog(Dialog::AccBEc, io) == 1) {
+        QStringList args{CurrentCollectionOrderId(), io[0], GetSessionCode(), L("?")};
+        if (call("pkGestEntrateRev", "fnCambioAcc", args)) {
+            if (FormMode == ModeAssessments)
+                setPage(0);
+            BtnRefreshClick();
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+// --- cancellation, deletion with compaction, print date ------------------------------------------------------------
+
+// The check, the dialog and the cancellation; inside the edit bracket when `bracket`.
+void TFormGestEntr::cancelOrder(bool bracket)
+{
+    if (bracket && !BeginCollectionOrderEdit())
+        return;
+    if (CheckDestinedAmount(PanelRev->LImpDestRev->text(), L("N"))) {
+        const QDate shown = PanelRev->EdtDataAnn->Date();
+        QStringList io{L("1"), CurrentCollectionOrderId(), shown.isValid() ? shown.toString(Qt::ISODate) : QString(),
+                       PanelRev->MMotivAnn->toPlainText()};
+        if (OpenDialog(Dialog::Annullamento, io) == 1 && !io[1].trimmed().isEmpty()) {
+            QStringList args{io[1].trimmed(), io[2], io[3], GetSessionCode(), L("?")};
+            call("PkGestEntrateRev", "fnCFReversaliAnn", args);
+        }
+        reread({m_data->CfReversali});
+        ShowCurrentRevenueMovement();
+    }
+    if (bracket)
+        EndCollectionOrderEdit();
+}
+
+void TFormGestEntr::BtnAnnRevClick() { cancelOrder(true); }
+
+// Not confirmed or refused, the edit bracket stays open: the user leaves it with "Abbandona".
+void TFormGestEntr::BtnCancellaCompClick()
+{
+    if (!CheckDestinedAmount(PanelRev->LImpDestRev->text(), L("N")) || !BeginCollectionOrderEdit())
+        return;
+    if (ShowMsgDlg(tr("Gestione Entrata"), tr("Cancellazione con Compattazione automatica"), IconWarning, BtnOk | corvan::BtnAnnulla) !=
+        ResultOk)
+        return;
+    QStringList args{CurrentCollectionOrderId(), GetSessionCode()};
+    if (!call("PkGestEntrateRev", "fnCFReversaliDel", args))
+        return;
+    reread({m_data->CfReversali, m_views->CfReversali});
+    if (IsEmpty(m_data->CfReversali)) {
+        if (FormMode == ModeAssessments)
+            setPage(0);
+        else if (State != kViste)
+            SetRevenueState(kViste);
+    }
+    if (State != kViste)
+        ShowCurrentRevenueMovement();
+    EndCollectionOrderEdit();
+}
+
+void TFormGestEntr::BtnAnnStampaClick()
+{
+    if (!enterModifica())
+        return;
+    QStringList io{CurrentCollectionOrderId(), ChosenYear(), Field(m_data->CfReversali, "DTASTAMPA")};
+    if (OpenDialog(Dialog::AnnullaStampa, io) == 1) {
+        reread({m_data->CfReversali});
+        ShowCurrentRevenueMovement();
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::OrderPrintClick()
+{
+    PanelRev->setEnabled(false);
+    QStringList io{FormCaption, FormUser, L("R")};
+    OpenDialog(Dialog::StampaRevMand, io);
+    PanelRev->setEnabled(true);
+    reread({m_data->CfReversali});
+    ShowCurrentRevenueMovement();
+}
+
+} // namespace corvan::revenue
