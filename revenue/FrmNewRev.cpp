@@ -14,6 +14,7 @@
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrameGeneraRev.h"
 #include "revenue/FrmGestEntr.h"
@@ -90,6 +91,11 @@ void TFormNewRev::buildUi()
     DBGridAcc = new controls::TCVwwDBGrid(TS2);
     DBGridAcc->setObjectName(L("DBGridAcc"));
     DBGridAcc->SetDataSource(DSAccertamenti);
+    movements::form::SetColumnTitles(DBGridAcc, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°")},
+                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile")},
+                                                 {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                                 {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
     DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
     DBGridAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridAcc->setSelectionBehavior(QAbstractItemView::SelectRows);

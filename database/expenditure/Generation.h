@@ -26,6 +26,10 @@
 
 namespace corvan::db::generation {
 
+// The columns of an invoice and of its row in the generation, for a CFGENFATFIN row g joined to the
+// invoice f and to the source detail d.
+QString InvoiceColumns();
+
 // Where the rows of a generation come from, with the names of its staging columns.
 struct Source {
     QString invoiceFlag;  // CFGENFATFIN.FLDALIQ: "S" from a liquidation, "N" from a commitment, "A" from an assessment

@@ -13,15 +13,13 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The columns of an invoice and of its row in the generation, for a CFGENFATFIN row g joined to the
-// invoice f and to the source detail d.
-QString InvoiceColumns()
+} // namespace
+
+QString generation::InvoiceColumns()
 {
     return S("g.IDGENFATFIN, g.IDFATT, f.NUMPROT, f.DTAREG, f.NUMFAT, f.DTAFAT, f.DTASCAD, f.IMPFATT, d.DTAMOV, ") +
         MlAs(S("OGGETTO"), S("d")) + S(", g.IMPGEST, g.IMPFIN, g.CODSES, f.IDCREDDEB, f.TMSLOCK, ") + MlAs(S("NOTE"), S("f"));
 }
-
-} // namespace
 
 void DeclareGenerationSchema(Module& m)
 {
@@ -51,13 +49,13 @@ void DeclareGenerationSchema(Module& m)
 
     // DISPLIQ and DISPMAND: what is still to be liquidated (ordered) of the invoice on the detail.
     m.view(S("VWFRMCFGENFATFINIMP"),
-           S("SELECT ") + InvoiceColumns() +
+           S("SELECT ") + generation::InvoiceColumns() +
                S(", g.IDIMP, g.NUMDETTIMP, i.ESER, i.NUMIMP, i.DTAIMP, g.IMPGEST AS DISPLIQ FROM CFGENFATFIN g "
                  "JOIN CIFATTURE f ON f.IDFATT = g.IDFATT "
                  "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = g.IDIMP AND d.NUMDETTIMP = g.NUMDETTIMP "
                  "LEFT JOIN CFIMPEGNI i ON i.IDIMP = g.IDIMP WHERE g.FLDALIQ = 'N'"));
     m.view(S("VWFRMCFGENFATFINLIQ"),
-           S("SELECT ") + InvoiceColumns() +
+           S("SELECT ") + generation::InvoiceColumns() +
                S(", g.IDLIQ, g.NUMDETTLIQ, g.IDIMP, g.NUMDETTIMP, i.ESER, i.NUMIMP, i.DTAIMP, l.NUMLIQ, l.DTALIQ, "
                  "g.IMPGEST AS DISPMAND FROM CFGENFATFIN g JOIN CIFATTURE f ON f.IDFATT = g.IDFATT "
                  "LEFT JOIN CFDETTLIQUIDAZIONI d ON d.IDLIQ = g.IDLIQ AND d.NUMDETTLIQ = g.NUMDETTLIQ "

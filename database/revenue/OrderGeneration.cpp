@@ -391,10 +391,8 @@ void DeclareOrderGenerationSchema(Module& m)
     m.view(S("VWFRMCFACCDISPREV"), S("SELECT v.* FROM VWFRMCFACC v WHERE v.DTAANN IS NULL AND v.IMPRES > 0"));
     // DISPREV: what the invoice link had open when the rows were made
     m.view(S("VWFRMCFGENFATFINACC"),
-           S("SELECT g.IDGENFATFIN, g.IDFATT, g.IDACC, g.NUMDETTACC, f.NUMPROT, f.DTAREG, f.NUMFAT, f.DTAFAT, f.DTASCAD, f.IMPFATT, "
-             "d.DTAMOV, ") +
-               MlAs(S("OGGETTO"), S("d")) +
-               S(", g.IMPGEST, g.IMPFIN, g.IMPGEST AS DISPREV, g.CODSES, f.IDCREDDEB, f.TMSLOCK FROM CFGENFATFIN g "
+           S("SELECT ") + generation::InvoiceColumns() +
+               S(", g.IDACC, g.NUMDETTACC, g.IMPGEST AS DISPREV FROM CFGENFATFIN g "
                  "JOIN CIFATTURE f ON f.IDFATT = g.IDFATT "
                  "LEFT JOIN CFDETTACCERTAMENTI d ON d.IDACC = g.IDACC AND d.NUMDETTACC = g.NUMDETTACC WHERE g.FLDALIQ = 'A'"));
 }
