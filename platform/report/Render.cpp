@@ -43,6 +43,7 @@ struct PaintState {
     std::map<std::pair<int, double>, QRawFont> raw;
     int currentFont = -1;
     double currentScale = 1;
+    double currentToDevice = 1;
     QRgb currentColor = 0;
     bool colorSet = false;
 };
@@ -52,16 +53,16 @@ void drawText(QPainter& p, const Document& doc, const Page& page, const DrawItem
     if (it.fill) p.fillRect(r, QColor::fromRgba(it.fill));
     const QString text = doc.textOf(page, it);
     if (text.isEmpty()) return;
-    if (it.font != st.currentFont || std::abs(it.fontScale - st.currentScale) > 1e-6) {
-        if (it.fontScale < 0.999) {
-            QFont f = st.fonts[size_t(it.font)];
-            f.setPointSizeF(f.pointSizeF() * it.fontScale);
-            p.setFont(f);
-        } else {
-            p.setFont(st.fonts[size_t(it.font)]);
-        }
+    // Sizes follow the page's scale, not the device's resolution: a preview zoomed out draws its
+    // texts as much smaller as its lines, or they run over their boxes.
+    const double toDevice = pxPerMm * 25.4 / p.device()->logicalDpiY();
+    if (it.font != st.currentFont || std::abs(it.fontScale - st.currentScale) > 1e-6 || std::abs(toDevice - st.currentToDevice) > 1e-6) {
+        QFont f = st.fonts[size_t(it.font)];
+        f.setPointSizeF(f.pointSizeF() * it.fontScale * toDevice);
+        p.setFont(f);
         st.currentFont = it.font;
         st.currentScale = it.fontScale;
+        st.currentToDevice = toDevice;
     }
     if (!st.colorSet || st.currentColor != it.color) {
         p.setPen(QColor::fromRgba(it.color));
@@ -73,7 +74,7 @@ void drawText(QPainter& p, const Document& doc, const Page& page, const DrawItem
     const FontSpec& spec = doc.fonts[size_t(it.font)];
     const double left = r.left() + 0.2 * pxPerMm, right = r.right() - 0.2 * pxPerMm;
     if (!spec.underline) {
-        const double px = spec.size * it.fontScale * p.device()->logicalDpiY() / 72.0;
+        const double px = spec.size * it.fontScale * pxPerMm * 25.4 / 72.0;
         auto key = std::make_pair(it.font, px);
         auto found = st.raw.find(key);
         if (found == st.raw.end()) {

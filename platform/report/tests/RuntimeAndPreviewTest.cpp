@@ -9,6 +9,7 @@
 #include "platform/report/TemplateReader.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -257,3 +258,62 @@ TEST(ReportPreviewWindow, PageWidthFollowsTheWindowSize)
 }
 
 } // namespace
+
+namespace {
+
+// Width in pixels of what is inked in an image's rows.
+int InkWidth(const QImage& img)
+{
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+// A line of plain and italic text drawn at a zoom on a screen-resolution image, as the preview does.
+QImage DrawnAtZoom(bool italic, double pxPerMm)
+{
+    Document doc;
+    doc.width = 100;
+    doc.height = 10;
+    FontSpec f;
+    f.size = 10;
+    f.italic = italic;
+    doc.fonts = {f};
+    Page page;
+    DrawItem it;
+    it.rect = QRectF(0, 0, 100, 10);
+    it.text = QStringLiteral("COOPERATIVA SOCIALE IL PONTE");
+    page.items.push_back(it);
+    doc.pages.push_back(page);
+    doc.scopePages = {1};
+    QImage img(int(doc.width * pxPerMm), int(doc.height * pxPerMm), QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780); // 96 dpi, a screen's
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    renderPage(p, doc, 0, pxPerMm);
+    p.end();
+    return img;
+}
+
+} // namespace
+
+// A preview zoomed out (or in) draws its texts to the page's scale: at half the zoom a text takes half
+// the pixels, so it keeps to the box the layout measured for it.
+TEST(ReportRender, TextsFollowTheZoomNotTheScreenResolution)
+{
+    for (bool italic : {false, true}) {
+        SCOPED_TRACE(italic ? "italic" : "plain");
+        const int full = InkWidth(DrawnAtZoom(italic, 96 / 25.4));
+        const int half = InkWidth(DrawnAtZoom(italic, 48 / 25.4));
+        const int twice = InkWidth(DrawnAtZoom(italic, 192 / 25.4));
+        ASSERT_GT(full, 50);
+        EXPECT_NEAR(double(half) / full, 0.5, 0.06);
+        EXPECT_NEAR(double(twice) / full, 2.0, 0.12);
+    }
+}
