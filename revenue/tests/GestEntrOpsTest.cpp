@@ -1,7 +1,8 @@
 // The revenue form's operations on the assessment and the collection order shown: the replacement of
 // an order's only detail, the deletion and cancellation of orders, the compaction of the numbering,
-// the object and act, the deletion of details and assessments, and the brackets that every command
-// closes again on confirmation, cancel and failure.
+// the object and act, the deletion of details and assessments, the reductions of an order's detail,
+// the payment order that pays a withholding over, and the brackets that every command closes again
+// on confirmation, cancel and failure.
 
 #include "GestEntrFormFixture.h"
 
