@@ -49,6 +49,16 @@ protected:
                                                   S("0"), kSes, S("?")});
     }
     qint64 dispRev() { return cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 1")); }
+    // A write of a table of cases: done when `refusal` is empty, else refused with exactly it.
+    static void ExpectOutcome(const CallResult& r, const char* refusal)
+    {
+        if (*refusal == 0) {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            return;
+        }
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, S(refusal));
+    }
 
     QString type;
 };
@@ -168,13 +178,7 @@ TEST_F(RevenueDetailsDb, AssessmentDetailsStayWithinTheHeadersOwnAmount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const CallResult r = c.write();
-        if (*c.refusal == 0) {
-            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-            continue;
-        }
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.errDiag, S(c.refusal));
+        ExpectOutcome(c.write(), c.refusal);
     }
     EXPECT_EQ(cents(S("SELECT SUM(IMPINI) FROM CFDETTACCERTAMENTI WHERE IDACC = 401")), 100000);
 }
@@ -229,13 +233,7 @@ TEST_F(RevenueDetailsDb, AReductionOfAnAnnulledOrderOrAlreadyListedDoesNotChange
             SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET DTAANN = ? WHERE IDREV = 501"), {S(c.annulled)});
         else
             SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET DTAANN = NULL WHERE IDREV = 501"));
-        const CallResult r = c.write();
-        if (*c.refusal == 0) {
-            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-            continue;
-        }
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.errDiag, S(c.refusal));
+        ExpectOutcome(c.write(), c.refusal);
     }
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSTORNIREV WHERE IDREV = 501")), 2);
     EXPECT_EQ(cents(S("SELECT SUM(COALESCE(IMPDIMCOMP, 0)) FROM CFSTORNIREV WHERE IDREV = 501")), 2000 + 1500);
