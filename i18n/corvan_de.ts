@@ -12659,6 +12659,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Cancellazione con Compattazione automatica</source>
         <translation>Löschung mit automatischer Verdichtung</translation>
     </message>
+    <message>
+        <source>Generazione effettuata con successo</source>
+        <translation>Erzeugung erfolgreich durchgeführt</translation>
+    </message>
 </context>
 <context>
     <name>corvan::revenue::TFormNewAcc</name>
@@ -13967,6 +13971,22 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>su reversali</source>
         <translation>auf Einnahmeanordnungen</translation>
+    </message>
+    <message>
+        <source>Inserisci Storno</source>
+        <translation>Storno einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica Storno</source>
+        <translation>Storno ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Storno</source>
+        <translation>Storno löschen</translation>
+    </message>
+    <message>
+        <source>Genera Mandato</source>
+        <translation>Anweisung erzeugen</translation>
     </message>
 </context>
 <context>

@@ -613,6 +613,14 @@ void TFormGestEntr::updateDetailButtons()
     PanelRev->BtnInsRevFat->setEnabled(orderDetails);
     for (QPushButton* b : {PanelRev->BtnUpdRevFat, PanelRev->BtnDelRevFat})
         b->setEnabled(form::HasRows(m_data->CFFattRev));
+    // reductions of the detail shown; a cancelled order is no longer reduced
+    const bool reductions = orderDetails && form::HasRows(m_data->CfVarRev);
+    PanelRev->BtnInsRevVar->setEnabled(orderDetails && !cancelled);
+    PanelRev->BtnUpdRevVar->setEnabled(reductions && !cancelled);
+    PanelRev->BtnDelRevVar->setEnabled(reductions && !cancelled);
+    // a withholding is paid over once
+    PanelRev->BtnGeneraMand->setEnabled(orderDetails && !cancelled && !FieldText(m_data->CFDettRev, "IDMAND").isEmpty() &&
+                                        FieldText(m_data->CFDettRev, "IDMANDDAREV").isEmpty());
 }
 
 bool TFormGestEntr::ShowCurrentRevenueMovement()

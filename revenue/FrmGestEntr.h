@@ -263,6 +263,11 @@ public:
     void BtnAnnStampaClick();
     void OrderPrintClick();
 
+    // --- reductions of the order's detail and the payment order of a withholding
+    void RevVariationClick(bool modify);
+    void BtnDelRevVarClick();
+    void BtnGeneraMandClick();
+
     // --- small handlers
     void EdtRespCapChange();
     void CbDesRespChange();

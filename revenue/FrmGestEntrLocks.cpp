@@ -197,6 +197,10 @@ void TFormGestEntr::connectOperations()
     connect(PanelRev, &TPanelReversale::coverageClicked, this, [this] { CoverageClick(); });
     connect(PanelRev, &TPanelReversale::treasuryAccountClicked, this, [this] { TreasuryAccountClick(); });
     connect(PanelRev, &TPanelReversale::collectionTypeClicked, this, [this] { CollectionTypeClick(); });
+    on(PanelRev->BtnInsRevVar, [this] { RevVariationClick(false); });
+    on(PanelRev->BtnUpdRevVar, [this] { RevVariationClick(true); });
+    on(PanelRev->BtnDelRevVar, [this] { BtnDelRevVarClick(); });
+    on(PanelRev->BtnGeneraMand, [this] { BtnGeneraMandClick(); });
     // the assessment's print and its template come with the print of the assessment
     const struct {
         QObject* sender;

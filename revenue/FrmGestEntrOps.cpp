@@ -18,6 +18,7 @@
 #include "revenue/data/DMGestEntrata.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -786,6 +787,62 @@ void TFormGestEntr::OrderPrintClick()
     PanelRev->setEnabled(true);
     reread({m_data->CfReversali});
     ShowCurrentRevenueMovement();
+}
+
+// --- reductions of the order's detail ----------------------------------------------------------------------------------
+
+void TFormGestEntr::RevVariationClick(bool modify)
+{
+    TDataSet* reductions = m_data->CfVarRev;
+    if (!form::HasRows(m_data->CFDettRev) || (modify && !form::HasRows(reductions)) || CurrentOrderCancelled() || !enterModifica())
+        return;
+    const QString numDett = PanelRev->NumDettRev;
+    QStringList io{CurrentCollectionOrderId(), numDett, modify ? PanelRev->NumStornoRev : QString(), modify ? kModifica : kInserimento,
+                   L("1")};
+    if (OpenDialog(Dialog::Variazioni, io) == 1) {
+        reread({m_data->CfReversali, m_data->CFDettRev});
+        if (m_data->CFDettRev->locate(L("NUMDETTREV"), numDett.toLongLong()))
+            reread({reductions});
+        const bool found = reductions->active() && reductions->locate(L("NUMSTORNOREV"), io[2].toLongLong());
+        if (found || !modify) {
+            ShowCurrentRevenueMovement();
+            afterDetailSaved();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+void TFormGestEntr::BtnDelRevVarClick()
+{
+    if (!form::HasRows(m_data->CfVarRev) || CurrentOrderCancelled())
+        return;
+    if (enterModifica() && askDelete()) {
+        QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, PanelRev->NumStornoRev, GetSessionCode(), L("S")};
+        if (call("pkGestEntrateRev", "fnCFStorniRevDel", args)) {
+            reread({m_data->CfReversali, m_data->CFDettRev, m_data->CfVarRev, m_data->CFDettAcc});
+            ShowCurrentRevenueMovement();
+        }
+    }
+    SetRevenueState(kRicerca);
+}
+
+// --- the payment order that pays a withholding over ---------------------------------------------------------------------
+
+// No lock and no state change: the server refuses what another session holds.
+void TFormGestEntr::BtnGeneraMandClick()
+{
+    TDataSet* d = m_data->CFDettRev;
+    if (!form::HasRows(d) || Field(d, "IDMAND").isEmpty() || !Field(d, "IDMANDDAREV").isEmpty() || CurrentOrderCancelled())
+        return;
+    const QDate work = DMMain ? QDate::fromString(DMMain->WorkDate.trimmed(), QStringLiteral("dd/MM/yyyy")) : QDate();
+    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, work.isValid() ? DMMain->WorkDate.trimmed() : QString(),
+                     GetSessionCode()};
+    if (!call("pkRitenute", "fnMandDaRev", args))
+        return;
+    reread({m_data->CfReversali, m_data->CFDettRev, m_data->CfDettRevMand, m_data->CFMandDaRev});
+    PanelRev->ShowDetailPanels();
+    updateDetailButtons();
+    ShowMsgDlg(FormCaption, tr("Generazione effettuata con successo"), IconInfo, BtnOk);
 }
 
 } // namespace corvan::revenue

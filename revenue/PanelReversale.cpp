@@ -261,6 +261,11 @@ void TPanelReversale::build()
         LbNumDistStor = p.label("LbNumDistStor", QT_TR_NOOP("N° Distinta"));
         LbDtaDistStor = p.label("LbDtaDistStor", QT_TR_NOOP("Data Distinta"));
         l->addWidget(GBVarRev);
+        auto* b = new QHBoxLayout;
+        BtnInsRevVar = Button(TSStorniRev, b, "BtnInsRevVar", QT_TR_NOOP("Inserisci Storno"), t);
+        BtnUpdRevVar = Button(TSStorniRev, b, "BtnUpdRevVar", QT_TR_NOOP("Modifica Storno"), t);
+        BtnDelRevVar = Button(TSStorniRev, b, "BtnDelRevVar", QT_TR_NOOP("Cancella Storno"), t);
+        l->addLayout(b);
         l->addStretch();
     }
     TSFatRev = Page(PCDettagliRev, "TSFatRev", QT_TR_NOOP("Fatture"), t);
@@ -291,6 +296,10 @@ void TPanelReversale::build()
         l->addWidget(TrCaption(new QLabel(TSMandCollegato), QT_TR_NOOP("Mandato da Reversale"), t));
         DBGridMandDaRev = Grid(TSMandCollegato, "DBGridMandDaRev");
         l->addWidget(DBGridMandDaRev);
+        auto* b = new QHBoxLayout;
+        BtnGeneraMand = Button(TSMandCollegato, b, "BtnGeneraMand", QT_TR_NOOP("Genera Mandato"), t);
+        b->addStretch();
+        l->addLayout(b);
     }
     TSQuietanze = Page(PCDettagliRev, "TSQuietanze", QT_TR_NOOP("Quietanze"), t);
     {
@@ -447,7 +456,8 @@ void TPanelReversale::showHeader()
     LblNoteAggRev->setVisible(!note.isEmpty());
     movements::page::FitHeight(GrpDatiRev, note.isEmpty() ? 112 : 130);
 
-    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSStorniRev), !text("NUMDISTINTA").isEmpty() && HasRows(m_data->CfVarRev));
+    // a listed order with details shows the page even before its first reduction: its insert button is there
+    PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSStorniRev), !text("NUMDISTINTA").isEmpty() && HasRows(m_data->CFDettRev));
     PCDettagliRev->setTabVisible(PCDettagliRev->indexOf(TSQuietanze), HasRows(m_data->CTQuietanze));
     GrpDatiRev->setTitle(tr(" Dati della reversale "));
 }
@@ -587,12 +597,13 @@ void TPanelReversale::showDetail()
 void TPanelReversale::showReduction()
 {
     TDataSet* v = m_data->CfVarRev;
+    // the reduction commands act on it whether the page shows or not
+    NumStornoRev = Field(v, "NUMSTORNOREV").trimmed();
     if (!PCDettagliRev->isTabVisible(PCDettagliRev->indexOf(TSStorniRev)))
         return;
     const bool rows = HasRows(v);
     GBVarRev->setVisible(rows);
     LEmptyVarRev->setVisible(!rows);
-    NumStornoRev = Field(v, "NUMSTORNOREV").trimmed();
     TCVOraSession* s = m_data->CfReversali->session();
     LAttoVarRev->setText(rows ? movements::ActDescription(s, Field(v, "IDATTO")) : QString());
     const QString numCdr = Field(v, "NUMCDR").trimmed();

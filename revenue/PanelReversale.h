@@ -101,12 +101,14 @@ public:
     QGroupBox* GBVarRev = nullptr;
     QLabel *LEmptyVarRev = nullptr, *LAttoVarRev = nullptr, *LCDRVarRev = nullptr, *LRespVarRev = nullptr, *LbNumDistStor = nullptr,
            *LbDtaDistStor = nullptr, *LVarRev = nullptr;
+    QPushButton *BtnInsRevVar = nullptr, *BtnUpdRevVar = nullptr, *BtnDelRevVar = nullptr;
     // "Fatture"
     QLabel *LFattRev = nullptr, *LEmptyFattRev = nullptr, *LTotFattRev = nullptr;
     controls::TCVwwDBGrid *DBGridFattRev = nullptr, *DBGridNoteRev = nullptr;
     QPushButton *BtnInsRevFat = nullptr, *BtnUpdRevFat = nullptr, *BtnDelRevFat = nullptr;
     // "Mandato Collegato" and "Quietanze"
     controls::TCVwwDBGrid *DBGridDettRevMand = nullptr, *DBGridMandDaRev = nullptr, *DBGridQuietanze = nullptr;
+    QPushButton* BtnGeneraMand = nullptr;
 
 signals:
     // A node of DBTreeDebRev was chosen (0 detail, 1 reduction), after the panels were shown again.

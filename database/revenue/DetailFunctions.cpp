@@ -63,6 +63,21 @@ void RegisterDetails()
                      });
 }
 
+// An annulled order is reduced no more, and a reduction already in a treasury list stays as it was
+// listed (its deletion refuses the same).
+void RefuseFixedReduction(CallContext& c, bool existing)
+{
+    const auto order = c.sql().firstRow(S("SELECT DTAANN FROM CFREVERSALI WHERE IDREV = ?"), {c.value(S("IDREV"))});
+    if (order && !order->at(0).isNull())
+        c.refuse(S("La reversale è annullata: i suoi storni non possono essere cambiati."));
+    if (!existing)
+        return;
+    const auto listed = c.sql().firstRow(S("SELECT NUMDISSTOR, DTADISSTOR FROM CFSTORNIREV WHERE IDREV = ? AND NUMDETTREV = ? AND NUMSTORNOREV = ?"),
+                                         c.values({S("IDREV"), S("NUMDETTREV"), S("NUMSTORNOREV")}));
+    if (listed && (!listed->at(0).isNull() || !listed->at(1).isNull()))
+        c.refuse(S("Lo storno %1 è in una distinta di tesoreria: non può essere cambiato.").arg(c.text(S("NUMSTORNOREV"))));
+}
+
 void RegisterVariations()
 {
     // The four positions: competence and residual increase and decrease.
@@ -114,11 +129,17 @@ void RegisterVariations()
     RegisterFunction(kRev, S("fnCFStorniRevIns"),
                      WithSession({IdParam(S("IDREV")), IdParam(S("NUMDETTREV")), IdParam(S("ESER")), ActParam(), ObjectParam(), CentreParam(),
                            DateParam(), AmountParam(S("IMPDIMCOMP")), AmountParam(S("IMPDIMRES"))}, true),
-                     [reduction](CallContext& c) { return InsertVariation(c, reduction); });
+                     [reduction](CallContext& c) {
+                         RefuseFixedReduction(c, false);
+                         return InsertVariation(c, reduction);
+                     });
     RegisterFunction(kRev, S("fnCFStorniRevUpd"),
                      WithSession({IdParam(S("IDREV")), IdParam(S("NUMDETTREV")), IdParam(S("NUMSTORNOREV")), IdParam(S("ESER")), ActParam(),
                            ObjectParam(), CentreParam(), DateParam(), AmountParam(S("IMPDIMCOMP")), AmountParam(S("IMPDIMRES"))}, false),
-                     [reduction](CallContext& c) { return UpdateVariation(c, reduction); })
+                     [reduction](CallContext& c) {
+                         RefuseFixedReduction(c, true);
+                         return UpdateVariation(c, reduction);
+                     })
         .underHeldLock(kHeldLock);
 }
 

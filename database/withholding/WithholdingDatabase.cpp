@@ -7,6 +7,8 @@
 
 namespace corvan::db {
 
+void RegisterWithholdingPayOver();
+
 void RegisterWithholdingDatabase()
 {
     static std::once_flag once;
@@ -24,6 +26,12 @@ void RegisterWithholdingDatabase()
         m.view(QStringLiteral("VWFRMMANDFATRIT"),
                QStringLiteral("SELECT r.IDMAND, r.NUMDETTMAND, r.IDTIPORIT, COALESCE(r.IMPRIT, 0) AS IMPRITMAND, r.IMPORTO "
                               "FROM CFDETTRIT r"));
+        // Where a type is collected and paid over in a year: its revenue and expenditure chapters with
+        // their cost centres, and the creditor who receives what was withheld.
+        Columns(m.table(QStringLiteral("CFTIPIRITCAPPEG")),
+                QStringLiteral("*IDTIPORIT:i *ESER:i IDCAPENTRATA:i IDCAPSPESA:i IDCREDDEBS:i CODCDCENTRATA:t4 CODCDCSPESA:t4"))
+            .lockStamp(QStringLiteral("CODSES"));
+        RegisterWithholdingPayOver();
     });
 }
 

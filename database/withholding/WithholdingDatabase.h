@@ -1,7 +1,9 @@
 #pragma once
 // The withholdings of the payment-order details as the expenditure form reads them: the withholding
-// types and the manual withholding rows of a detail, and the withholdings of each detail by type.
-// A stand-in with the columns that form reads, for the withholding subsystem to take over and widen.
+// types and the manual withholding rows of a detail, and the withholdings of each detail by type;
+// the yearly chapters and creditor of a type, and the payment order that pays over what a
+// collection-order detail collected (pkRitenute.fnMandDaRev). A stand-in with the columns those
+// forms read, for the withholding subsystem to take over and widen.
 
 namespace corvan::db {
 

@@ -1,7 +1,8 @@
 // The revenue form's operations on the assessment and the collection order shown: the replacement of
 // an order's only detail, the deletion and cancellation of orders, the compaction of the numbering,
-// the object and act, the deletion of details and assessments, and the brackets that every command
-// closes again on confirmation, cancel and failure.
+// the object and act, the deletion of details and assessments, the reductions of an order's detail,
+// the payment order that pays a withholding over, and the brackets that every command closes again
+// on confirmation, cancel and failure.
 
 #include "GestEntrFormFixture.h"
 
@@ -539,6 +540,197 @@ TEST_F(GestEntrOpsTest, GeneraReversaleOpensTheWizardInModeOneAndShowsTheOrder)
         }
         EXPECT_EQ(locksHeld(), 0);
     }
+}
+
+// --- reductions of an order's detail and the payment order of a withholding ---------------------------------------------
+
+class OrderPage : public GestEntrOpsTest {
+protected:
+    static constexpr qint64 kType = 931, kPayChapter = 919301, kCommitment = 919401;
+
+    void listed(qint64 id) { exec(L("UPDATE CFREVERSALI SET NUMDISTINTA = 4, DTADISTINTA = ? WHERE IDREV = ?"), {date("04-05"), id}); }
+    void reduction(qint64 id, int number, bool inList = false)
+    {
+        QVariantHash v{{L("IDREV"), id}, {L("NUMDETTREV"), 1}, {L("NUMSTORNOREV"), number}, {L("ESER"), year}, {L("DTAMOV"), date("04-10")},
+                       {L("IMPDIMCOMP"), qint64(500)}, {L("OGGETTO"), L("Storno di prova")}, {L("CODCDR"), codCdr.toLongLong()},
+                       {L("NUMCDR"), numCdr.toLongLong()}};
+        if (inList)
+            v.insert(L("NUMDISSTOR"), 7);
+        insert(L("CFSTORNIREV"), v);
+    }
+    // The detail of `id` collects the withholding of a payment order; the type pays over on an
+    // expenditure chapter of the year, where a commitment for its creditor has 500,00 left.
+    void fromWithholding(qint64 id)
+    {
+        exec(L("UPDATE CFDETTREVERSALI SET IDMAND = 7001, NUMDETTMAND = 1, IDTIPORIT = ? WHERE IDREV = ?"), {kType, id});
+        if (!value(L("SELECT IDTIPORIT FROM CFTIPIRITENUTE WHERE IDTIPORIT = ?"), {kType}).isEmpty())
+            return;
+        insert(L("CFTIPIRITENUTE"), {{L("IDTIPORIT"), kType}, {L("CODTIPORIT"), L("1040")}, {L("DESTIPORIT"), L("IRPEF")}});
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI, VARAUM, VARDIM, TMSLOCK) "
+               "VALUES (?, ?, 'S', 4000, 1, '1010200', ?, 100000, 0, 0, 'T1')"),
+             {kPayChapter, year, codCdr.toLongLong()});
+        insert(L("CFIMPEGNI"), {{L("IDIMP"), kCommitment}, {L("ESER"), year}, {L("NUMIMP"), 9001}, {L("DTAIMP"), date("01-02")},
+                                {L("IDCAPITOLO"), kPayChapter}, {L("IMPINI"), qint64(50000)}, {L("CODCDR"), codCdr.toLongLong()}});
+        insert(L("CFDETTIMPEGNI"), {{L("IDIMP"), kCommitment}, {L("NUMDETTIMP"), 1}, {L("IDCREDDEB"), subject.toLongLong()},
+                                    {L("IMPINI"), qint64(50000)}, {L("CODCDR"), codCdr.toLongLong()}});
+        insert(L("CFTIPIRITCAPPEG"), {{L("IDTIPORIT"), kType}, {L("ESER"), year}, {L("IDCAPSPESA"), kPayChapter},
+                                      {L("IDCREDDEBS"), subject.toLongLong()}});
+    }
+    bool tabShown(QWidget* page) const { return form->PanelRev->PCDettagliRev->isTabVisible(form->PanelRev->PCDettagliRev->indexOf(page)); }
+    qint64 reductions(qint64 id) { return count(L("SELECT COUNT(*) FROM CFSTORNIREV WHERE IDREV = ?"), {id}); }
+};
+
+struct PageCase {
+    const char* name;
+    qint64 order;
+    bool listed, reduced, withholding, paidOver;
+    // expected: the two pages and the buttons on them
+    bool storniTab, insert, modify, remove, mandTab, generate;
+};
+
+class OrderPageButtons : public OrderPage, public ::testing::WithParamInterface<PageCase> {};
+
+const PageCase kPages[] = {
+    {"not_listed", 910011, false, false, false, false, false, true, false, false, false, false},
+    {"listed_before_its_first_reduction", 910011, true, false, false, false, true, true, false, false, false, false},
+    {"listed_with_a_reduction", 910011, true, true, false, false, true, true, true, true, false, false},
+    {"cancelled_with_a_reduction", 910012, true, true, false, false, true, false, false, false, false, false},
+    {"withholding_to_pay_over", 910011, false, false, true, false, false, true, false, false, true, true},
+    {"withholding_paid_over", 910011, false, false, true, true, false, true, false, false, true, false},
+    {"withholding_of_a_cancelled_order", 910012, false, false, true, false, false, false, false, false, true, false},
+};
+
+TEST_P(OrderPageButtons, FollowTheOrderAndItsDetail)
+{
+    const PageCase& c = GetParam();
+    if (c.listed)
+        listed(c.order);
+    if (c.reduced)
+        reduction(c.order, 1);
+    if (c.withholding)
+        fromWithholding(c.order);
+    if (c.paidOver)
+        exec(L("UPDATE CFDETTREVERSALI SET IDMANDDAREV = 8001, NUMDETTMANDDAREV = 1 WHERE IDREV = ?"), {c.order});
+    TFormGestEntr* f = showOrder(c.order);
+    TPanelReversale* p = f->PanelRev;
+    EXPECT_EQ(tabShown(p->TSStorniRev), c.storniTab);
+    EXPECT_EQ(p->BtnInsRevVar->isEnabled(), c.insert);
+    EXPECT_EQ(p->BtnUpdRevVar->isEnabled(), c.modify);
+    EXPECT_EQ(p->BtnDelRevVar->isEnabled(), c.remove);
+    EXPECT_EQ(tabShown(p->TSMandCollegato), c.mandTab);
+    EXPECT_EQ(p->BtnGeneraMand->isEnabled(), c.generate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrderPageButtons, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+class ReductionDialog : public OrderPage, public ::testing::WithParamInterface<DetailDialogCase> {};
+
+// The reduction dialog opens on the detail in its mode under the order's lock; a saved reduction is
+// the one shown afterwards, and the lock goes back either way.
+TEST_P(ReductionDialog, OpensInItsModeShowsTheReductionAndGivesTheLockBack)
+{
+    const DetailDialogCase& c = GetParam();
+    option("CARICAMENTOPN", L("A"));
+    listed(kOrder);
+    reduction(kOrder, 1);
+    TFormGestEntr* f = showOrder(kOrder);
+    dialogs([&](Dialog which, QStringList& io) {
+        EXPECT_EQ(which, Dialog::Variazioni);
+        EXPECT_EQ(io[0].toLongLong(), kOrder);
+        EXPECT_EQ(io[1], L("1"));
+        EXPECT_EQ(io[2], c.modify ? L("1") : QString()) << "the reduction shown, when changed";
+        EXPECT_EQ(io[3], c.modify ? L("MODIFICA") : L("INSERIMENTO"));
+        EXPECT_EQ(io[4], L("1")) << "a collection-order reduction";
+        EXPECT_FALSE(otherSessionLocks(1, kOrder).isEmpty()) << "the order is locked while the dialog is open";
+        if (c.result == 1 && !c.modify) {
+            reduction(kOrder, 2);
+            io[2] = L("2");
+        }
+        return c.result;
+    });
+    (c.modify ? f->PanelRev->BtnUpdRevVar : f->PanelRev->BtnInsRevVar)->click();
+    EXPECT_EQ(opened.size(), 1);
+    if (c.result == 1)
+        EXPECT_EQ(f->PanelRev->NumStornoRev, c.modify ? L("1") : L("2")) << "the returned reduction is shown";
+    EXPECT_EQ(f->State, L("RICERCA"));
+    EXPECT_EQ(locksHeld(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReductionDialog, ::testing::ValuesIn(kDetailDialogs),
+                         [](const ::testing::TestParamInfo<DetailDialogCase>& info) { return std::string(info.param.name); });
+
+// "Cancella Storno" asks first; a "No" or the server's refusal (a reduction already in a treasury
+// list) keeps it; every path ends in "RICERCA" with the lock given back.
+TEST_F(OrderPage, DeletingAReductionAsksAndGoesOnlyWhenTheServerLetsIt)
+{
+    struct Case {
+        const char* name;
+        bool inList;
+        int answer;
+        bool gone;
+    };
+    for (const Case& c : {Case{"not_confirmed", false, ResultNo, false}, Case{"listed_reduction", true, ResultYes, false},
+                          Case{"deleted", false, ResultYes, true}}) {
+        SCOPED_TRACE(c.name);
+        exec(L("DELETE FROM CFSTORNIREV WHERE IDREV = ?"), {kOrder});
+        listed(kOrder);
+        reduction(kOrder, 1, c.inList);
+        TFormGestEntr* f = showOrder(kOrder);
+        ASSERT_TRUE(f->PanelRev->BtnDelRevVar->isEnabled());
+        errorsExpected = c.inList;
+        boxes.clear();
+        boxes.push(c.answer);
+        f->PanelRev->BtnDelRevVar->click();
+        ASSERT_FALSE(boxes.boxes().isEmpty());
+        EXPECT_EQ(boxes.boxes().first().caption, L("Gestione Entrate"));
+        EXPECT_EQ(boxes.boxes().first().text, L("Confermi la cancellazione ?"));
+        EXPECT_EQ(reductions(kOrder), c.gone ? 0 : 1);
+        if (c.gone)
+            EXPECT_FALSE(f->PanelRev->BtnDelRevVar->isEnabled()) << "the order is shown again without it";
+        EXPECT_EQ(f->State, L("RICERCA"));
+        EXPECT_EQ(locksHeld(), 0);
+    }
+}
+
+// "Genera Mandato" pays the withholding over on the working date, says so, shows the order made and
+// offers it no more; no state changes and no lock is left.
+TEST_F(OrderPage, GeneraMandatoWritesThePaymentOrderAndShowsIt)
+{
+    fromWithholding(kOrder);
+    workingDate(L("15/06/") + QString::number(year));
+    TFormGestEntr* f = showOrder(kOrder);
+    ASSERT_TRUE(f->PanelRev->BtnGeneraMand->isEnabled());
+    boxes.clear();
+    f->PanelRev->BtnGeneraMand->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().caption, L("Gestione Entrate"));
+    EXPECT_EQ(boxes.boxes().first().text, L("Generazione effettuata con successo"));
+    EXPECT_EQ(boxes.boxes().first().icon, int(IconInfo));
+    const QString made = value(L("SELECT IDMANDDAREV FROM CFDETTREVERSALI WHERE IDREV = ? AND NUMDETTREV = 1"), {kOrder});
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(value(L("SELECT DTAMAND || ' ' || IMPINI FROM CFMANDATI WHERE IDMAND = ?"), {made.toLongLong()}), date("06-15") + L(" 5000"));
+    EXPECT_EQ(shown(f->PanelRev->DBGridMandDaRev, "IDMAND"), QStringList{made}) << "the order made is listed";
+    EXPECT_FALSE(f->PanelRev->BtnGeneraMand->isEnabled());
+    EXPECT_EQ(f->State, L("RICERCA"));
+    EXPECT_EQ(locksHeld(), 0);
+}
+
+// A refusal shows the server's reason and no success; nothing is written.
+TEST_F(OrderPage, GeneraMandatoRefusedShowsTheReasonOnly)
+{
+    fromWithholding(kOrder);
+    exec(L("DELETE FROM CFTIPIRITCAPPEG"));
+    workingDate(L("15/06/") + QString::number(year));
+    TFormGestEntr* f = showOrder(kOrder);
+    errorsExpected = true;
+    boxes.clear();
+    f->PanelRev->BtnGeneraMand->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().text.contains(L("non ha il capitolo di spesa"))) << boxes.boxes().first().text.toStdString();
+    EXPECT_TRUE(value(L("SELECT IDMANDDAREV FROM CFDETTREVERSALI WHERE IDREV = ?"), {kOrder}).isEmpty());
+    EXPECT_TRUE(f->PanelRev->BtnGeneraMand->isEnabled()) << "it may be tried again once the chapter is linked";
+    EXPECT_EQ(f->State, L("RICERCA"));
 }
 
 } // namespace

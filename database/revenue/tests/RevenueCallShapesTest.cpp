@@ -51,7 +51,10 @@ TEST(RevenueCallShapes, EachCallFindsItsFunctionWithTheArgumentsItSends)
         {"pkGestEntrateRev", "fnCFRevCFAccUEBRls", 2},
         {"pkGestEntrateRev", "fnCFDettRevUpd", 12},
         {"pkGestEntrateRev", "fnCFDettRevDel", 5},
+        {"pkGestEntrateRev", "fnCFStorniRevIns", 11},
+        {"pkGestEntrateRev", "fnCFStorniRevUpd", 11},
         {"pkGestEntrateRev", "fnCFStorniRevDel", 5},
+        {"pkRitenute", "fnMandDaRev", 4},
         {"pkGestEntrateRev", "fnCFReversaliSostUpd", 3},
     };
     for (const auto& c : calls) {

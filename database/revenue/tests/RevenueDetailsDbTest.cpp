@@ -49,6 +49,16 @@ protected:
                                                   S("0"), kSes, S("?")});
     }
     qint64 dispRev() { return cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 1")); }
+    // A write of a table of cases: done when `refusal` is empty, else refused with exactly it.
+    static void ExpectOutcome(const CallResult& r, const char* refusal)
+    {
+        if (*refusal == 0) {
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+            return;
+        }
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, S(refusal));
+    }
 
     QString type;
 };
@@ -168,13 +178,7 @@ TEST_F(RevenueDetailsDb, AssessmentDetailsStayWithinTheHeadersOwnAmount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const CallResult r = c.write();
-        if (*c.refusal == 0) {
-            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
-            continue;
-        }
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.errDiag, S(c.refusal));
+        ExpectOutcome(c.write(), c.refusal);
     }
     EXPECT_EQ(cents(S("SELECT SUM(IMPINI) FROM CFDETTACCERTAMENTI WHERE IDACC = 401")), 100000);
 }
@@ -194,6 +198,45 @@ TEST_F(RevenueDetailsDb, OnlyTheOrdersOnlyDetailMayBeSetToZero)
     EXPECT_EQ(among.result, 0);
     EXPECT_EQ(among.errDiag, S("L'importo deve essere maggiore di zero."));
     EXPECT_EQ(dispRev(), 29000);
+}
+
+// An annulled order takes no new reduction and changes none; a reduction already in a treasury list
+// stays as it was listed, while one not yet listed still changes.
+TEST_F(RevenueDetailsDb, AReductionOfAnAnnulledOrderOrAlreadyListedDoesNotChange)
+{
+    ASSERT_EQ(assessmentDetail(S("500,00")).result, 1);
+    ASSERT_EQ(collectionDetail(S("200,00")).result, 1);
+    ASSERT_EQ(reduction(S("20,00")).result, 1);
+    ASSERT_EQ(reduction(S("10,00")).result, 1);
+    const auto update = [&](const char* number, const char* amount) {
+        return call(kRev, S("fnCFStorniRevUpd"), {S("501"), S("1"), S(number), S("2026"), QString(), S("Storno"), codCdr, S("04/03/2026"),
+                                                  S(amount), S("0"), kSes});
+    };
+    SqlRunner(body->connection()).exec(S("UPDATE CFSTORNIREV SET NUMDISSTOR = 4, DTADISSTOR = '2026-04-10' WHERE IDREV = 501 AND NUMSTORNOREV = 1"));
+    const struct {
+        const char* what;
+        const char* annulled; // DTAANN of the order, or null
+        std::function<CallResult()> write;
+        const char* refusal;  // empty: written
+    } cases[] = {
+        {"a listed reduction changed", nullptr, [&] { return update("1", "25,00"); },
+         "Lo storno 1 è in una distinta di tesoreria: non può essere cambiato."},
+        {"an unlisted one changed", nullptr, [&] { return update("2", "15,00"); }, ""},
+        {"a new one of an annulled order", "2026-05-01", [&] { return reduction(S("5,00")); },
+         "La reversale è annullata: i suoi storni non possono essere cambiati."},
+        {"an unlisted one of an annulled order", "2026-05-01", [&] { return update("2", "12,00"); },
+         "La reversale è annullata: i suoi storni non possono essere cambiati."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.annulled)
+            SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET DTAANN = ? WHERE IDREV = 501"), {S(c.annulled)});
+        else
+            SqlRunner(body->connection()).exec(S("UPDATE CFREVERSALI SET DTAANN = NULL WHERE IDREV = 501"));
+        ExpectOutcome(c.write(), c.refusal);
+    }
+    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSTORNIREV WHERE IDREV = 501")), 2);
+    EXPECT_EQ(cents(S("SELECT SUM(COALESCE(IMPDIMCOMP, 0)) FROM CFSTORNIREV WHERE IDREV = 501")), 2000 + 1500);
 }
 
 } // namespace
