@@ -1,9 +1,14 @@
 #include "movements/MovementLabels.h"
 
+#include "core/base/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/DialogHelpers.h"
+
+#include <QLabel>
 
 namespace corvan::movements {
 
@@ -110,6 +115,41 @@ Amount SumColumn(TDataSet* list, const QString& field)
     list->gotoBookmark(at);
     list->enableControls();
     return Amount::fromCents(sum);
+}
+
+QString ManagerLine(const QString& codResp)
+{
+    const QString code = codResp.trimmed();
+    if (code.isEmpty())
+        return QString();
+    QString manager;
+    if (TDMGestGenerale* g = TDMGestGenerale::instance(); g && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), code))
+        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
+    return code + L(" - ") + manager;
+}
+
+void ShowActCentreManager(TDataSet* row, bool hasRow, TCVOraSession* session, QLabel* act, QLabel* centre, QLabel* manager)
+{
+    const auto text = [&](const char* field) { return hasRow ? dialogs::Field(row, field).trimmed() : QString(); };
+    act->setText(hasRow ? ActDescription(session, text("IDATTO")) : QString());
+    const QString numCdr = text("NUMCDR");
+    centre->setText(numCdr.isEmpty() ? QString() : numCdr + L(" - ") + CentreDescription(numCdr));
+    manager->setText(ManagerLine(text("CODRESP")));
+}
+
+bool ShowMovementTotals(TCVStoredProc* proc, const QString& package, const QString& function, const QString& id,
+                        const QList<QLabel*>& labels)
+{
+    if (id.trimmed().isEmpty())
+        return false;
+    QStringList args{id.trimmed()};
+    for (int i = 0; i < labels.size(); ++i)
+        args << L("?");
+    if (!CallStoredFunction(proc, package, function, args))
+        return false;
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(FormatCurrency(Amount::parse(args.value(1 + i).trimmed()).value_or(Amount())));
+    return true;
 }
 
 } // namespace corvan::movements

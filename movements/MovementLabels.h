@@ -5,10 +5,14 @@
 
 #include "core/base/Amount.h"
 
+#include <QList>
 #include <QString>
+
+class QLabel;
 
 namespace corvan {
 class TCVOraSession;
+class TCVStoredProc;
 class TDataSet;
 }
 
@@ -32,5 +36,15 @@ QString ChapterDestinationOfUse(TCVOraSession* session, const QString& idCapitol
 
 // The sum of an amount column over every row of an open list; its current row is kept.
 Amount SumColumn(TDataSet* list, const QString& field);
+
+// "code - description" of a manager among the shared managers; "" for an empty code.
+QString ManagerLine(const QString& codResp);
+// The act, centre and manager of a detail or variation row into a page's labels; all empty when the
+// page has no row.
+void ShowActCentreManager(TDataSet* row, bool hasRow, TCVOraSession* session, QLabel* act, QLabel* centre, QLabel* manager);
+// A totals function of one movement: its id, then one output for each label, shown as amounts. False
+// when the id is empty or the call failed (its message is already shown); the labels stay as they were.
+bool ShowMovementTotals(TCVStoredProc* proc, const QString& package, const QString& function, const QString& id,
+                        const QList<QLabel*>& labels);
 
 } // namespace corvan::movements

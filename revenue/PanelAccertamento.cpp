@@ -449,17 +449,8 @@ void TPanelAccertamento::ShowChapterAndTotals()
             movements::ShowWireAmount(EdtAssestCassaA, h->cassa);
         }
     }
-    const QString id = Field(head, "IDACC").trimmed();
-    if (!id.isEmpty()) {
-        QStringList a{id};
-        for (int i = 0; i < 7; ++i)
-            a << L("?");
-        if (CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiTot"), a)) {
-            const QList<QLabel*> out{LTotAccImp, LTotBecImp, LTotAccVarA, LTotAccVarD, LTotAccDis, LTotAccEm, LTotAccDaEm};
-            for (int i = 0; i < out.size(); ++i)
-                out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
-        }
-    }
+    movements::ShowMovementTotals(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiTot"), Field(head, "IDACC"),
+                                  {LTotAccImp, LTotBecImp, LTotAccVarA, LTotAccVarD, LTotAccDis, LTotAccEm, LTotAccDaEm});
     LImpIniAcc->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
 }
 
@@ -480,15 +471,7 @@ void TPanelAccertamento::showDetail()
     LEmptyImpAcc->setVisible(!rows);
     NumDettAcc = Field(d, "NUMDETTACC").trimmed();
     TCVOraSession* s = m_data->CfAccertamenti->session();
-    LAttoImpAcc->setText(rows ? movements::ActDescription(s, Field(d, "IDATTO")) : QString());
-    const QString numCdr = Field(d, "NUMCDR").trimmed();
-    LCDRImpAcc->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
-    const QString codResp = Field(d, "CODRESP").trimmed();
-    QString manager;
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
-        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
-    LRespImpAcc->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    movements::ShowActCentreManager(d, rows, s, LAttoImpAcc, LCDRImpAcc, LRespImpAcc);
     DBTextDebAcc->setText(Field(d, "IDCREDDEB").trimmed());
     LDebImpAcc->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
     const QString cdc = Field(d, "CODCDC").trimmed();
@@ -552,15 +535,7 @@ void TPanelAccertamento::showVariation()
     LEmptyVarAcc->setVisible(!rows);
     NumVarAcc = Field(v, "NUMVARACC").trimmed();
     TCVOraSession* s = m_data->CfAccertamenti->session();
-    LAttoVarAcc->setText(rows ? movements::ActDescription(s, Field(v, "IDATTO")) : QString());
-    const QString numCdr = Field(v, "NUMCDR").trimmed();
-    LCDRVarAcc->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
-    const QString codResp = Field(v, "CODRESP").trimmed();
-    QString manager;
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
-        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
-    LRespVarAcc->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    movements::ShowActCentreManager(v, rows, s, LAttoVarAcc, LCDRVarAcc, LRespVarAcc);
     if (rows) {
         const bool competence = Field(v, "ESER").trimmed() == Field(m_data->CfAccertamenti, "ESER").trimmed();
         QString type = movements::VariationTypeDescription(Field(v, "IDTIPOVAR"));

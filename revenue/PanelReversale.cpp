@@ -40,8 +40,6 @@ using movements::page::Panel;
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
 
-Amount WireAmount(const QString& text) { return Amount::parse(text.trimmed()).value_or(Amount()); }
-
 QString Shown(TDataSet* d, const char* field) { return HasRows(d) ? table::ShownText(d->findField(L(field))) : QString(); }
 
 void SetDate(controls::TCVDBDateTime* edit, TDataSet* d, const char* field)
@@ -543,16 +541,8 @@ void TPanelReversale::ShowChapterAndTotals()
             movements::ShowWireAmount(EdtAssestCassaR, a.value(11));
         }
     }
-    if (!id.isEmpty()) {
-        QStringList a{id};
-        for (int i = 0; i < 5; ++i)
-            a << L("?");
-        if (CallStoredFunction(proc(), L("pkGestEntrateRev"), L("fnCFReversaliTot"), a)) {
-            const QList<QLabel*> out{LTotRevImp, LTotRevVarD, LTotRevDis, LTotAccEmRev, LTotAccDaEmRev};
-            for (int i = 0; i < out.size(); ++i)
-                out[i]->setText(FormatCurrency(WireAmount(a.value(1 + i))));
-        }
-    }
+    movements::ShowMovementTotals(proc(), L("pkGestEntrateRev"), L("fnCFReversaliTot"), id,
+                                  {LTotRevImp, LTotRevVarD, LTotRevDis, LTotAccEmRev, LTotAccDaEmRev});
     LImpIniRev->setText(HasRows(head) ? FormatCurrency(movements::dialogs::AmountOf(head, "IMPINI")) : QString());
 }
 
@@ -573,15 +563,7 @@ void TPanelReversale::showDetail()
     LEmptyImpRev->setVisible(!rows);
     NumDettRev = Field(d, "NUMDETTREV").trimmed();
     TCVOraSession* s = m_data->CfReversali->session();
-    LAttoImpRev->setText(rows ? movements::ActDescription(s, Field(d, "IDATTO")) : QString());
-    const QString numCdr = Field(d, "NUMCDR").trimmed();
-    LCDRImpRev->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
-    const QString codResp = Field(d, "CODRESP").trimmed();
-    QString manager;
-    if (movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
-        g && rows && !codResp.isEmpty() && g->CfResponsabili->active() && g->CfResponsabili->locate(L("CODRESP"), codResp))
-        manager = table::ShownText(g->CfResponsabili->fieldByName(L("DESRESP")));
-    LRespImpRev->setText(rows && !codResp.isEmpty() ? codResp + L(" - ") + manager : QString());
+    movements::ShowActCentreManager(d, rows, s, LAttoImpRev, LCDRImpRev, LRespImpRev);
     DBTextDebRev->setText(Field(d, "IDCREDDEB").trimmed());
     LDebImpRev->setText(rows ? movements::SubjectName(s, Field(d, "IDCREDDEB")) : QString());
     QString type;
@@ -605,9 +587,7 @@ void TPanelReversale::showReduction()
     GBVarRev->setVisible(rows);
     LEmptyVarRev->setVisible(!rows);
     TCVOraSession* s = m_data->CfReversali->session();
-    LAttoVarRev->setText(rows ? movements::ActDescription(s, Field(v, "IDATTO")) : QString());
-    const QString numCdr = Field(v, "NUMCDR").trimmed();
-    LCDRVarRev->setText(rows && !numCdr.isEmpty() ? numCdr + L(" - ") + movements::CentreDescription(numCdr) : QString());
+    movements::ShowActCentreManager(v, rows, s, LAttoVarRev, LCDRVarRev, LRespVarRev);
     // the reduction carries no manager code: the manager of its centre
     LRespVarRev->setText(rows ? movements::ManagerDescription(s, Field(v, "CODCDR")) : QString());
     LbNumDistStor->setText(Field(v, "NUMDISSTOR").trimmed());
