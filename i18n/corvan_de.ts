@@ -8613,26 +8613,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Änderung löschen</translation>
     </message>
     <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
-    </message>
-    <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
-    </message>
-    <message>
         <source>Fattura XML</source>
         <translation>XML-Rechnung</translation>
     </message>
@@ -11740,6 +11720,29 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::page</name>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Nessuna fattura presente</source>
+        <translation>Keine Rechnung vorhanden</translation>
+    </message>
+    <message>
+        <source>Collega Fattura</source>
+        <translation>Rechnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Modifica Collegamento</source>
+        <translation>Verknüpfung ändern</translation>
+    </message>
+    <message>
+        <source>Scollega Fattura</source>
+        <translation>Rechnung lösen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::PrintClass</name>
     <message>
         <source>Controllo Anno</source>
@@ -13183,10 +13186,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Code</translation>
     </message>
     <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
         <source>Data</source>
         <translation>Datum</translation>
     </message>
@@ -13231,10 +13230,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Haushaltsjahr</translation>
     </message>
     <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
         <source>Iimporto destinato:</source>
         <translation>Zweckgebundener Betrag:</translation>
     </message>
@@ -13259,20 +13254,12 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Ändern</translation>
     </message>
     <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
         <source>Modifica Imputazione</source>
         <translation>Zuordnung ändern</translation>
     </message>
     <message>
         <source>Modifica Variazione</source>
         <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
     </message>
     <message>
         <source>Nessuna imputazione presente </source>
@@ -13317,10 +13304,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Risorsa</source>
         <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
     </message>
     <message>
         <source>Stanz. Attuale</source>
@@ -13661,10 +13644,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Code</translation>
     </message>
     <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
-    </message>
-    <message>
         <source>Conto di Tesoreria :</source>
         <translation>Schatzamtskonto :</translation>
     </message>
@@ -13725,10 +13704,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Haushaltsjahr</translation>
     </message>
     <message>
-        <source>Fatture</source>
-        <translation>Rechnungen</translation>
-    </message>
-    <message>
         <source>Gestione Reversale Sostitutiva</source>
         <translation>Ersatz-Einhebungsauftrag verwalten</translation>
     </message>
@@ -13761,10 +13736,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Anweisung aus Einbehalt</translation>
     </message>
     <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
-    </message>
-    <message>
         <source>Modifica Imputazione</source>
         <translation>Zuordnung ändern</translation>
     </message>
@@ -13779,10 +13750,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Motivazione</source>
         <translation>Begründung</translation>
-    </message>
-    <message>
-        <source>Nessuna fattura presente</source>
-        <translation>Keine Rechnung vorhanden</translation>
     </message>
     <message>
         <source>Nessuna imputazione presente </source>
@@ -13847,10 +13814,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Risorsa</source>
         <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
     </message>
     <message>
         <source>Sostitutiva</source>

@@ -13,6 +13,7 @@
 #include "movements/DialogHelpers.h"
 
 #include <QBoxLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBox>
+#include <memory>
 
 namespace corvan::movements::page {
 
@@ -180,6 +182,93 @@ inline controls::TCVwwDBGrid* Grid(QWidget* parent, const char* name)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     return g;
+}
+
+// A tab of a movement's rows: the label shown while there is none, the group of the row's values
+// and, under it, the row of its commands (closed with end()).
+class DetailTab {
+public:
+    DetailTab(QTabWidget* tabs, const char* name, const char* caption, TrFunction tr)
+        : m_tr(tr), m_page(Page(tabs, name, caption, tr)), m_layout(new QVBoxLayout(m_page)), m_buttons(new QHBoxLayout)
+    {
+    }
+    QWidget* page() const { return m_page; }
+    QLabel* empty(const char* name, const char* text)
+    {
+        auto* l = TrCaption(Named(new QLabel(m_page), name), text, m_tr);
+        m_layout->addWidget(l);
+        return l;
+    }
+    // The group of the values, laid out as pairs; its Pairs come from pairs().
+    QGroupBox* group(const char* name, int perRow = 2)
+    {
+        auto* g = Named(new QGroupBox(m_page), name);
+        m_pairs = std::make_unique<Pairs>(g, m_tr, perRow);
+        m_layout->addWidget(g);
+        return g;
+    }
+    Pairs& pairs() { return *m_pairs; }
+    QPushButton* button(const char* name, const char* caption) { return Button(m_page, m_buttons, name, caption, m_tr); }
+    void end()
+    {
+        m_layout->addLayout(m_buttons);
+        m_layout->addStretch();
+    }
+
+private:
+    TrFunction m_tr;
+    QWidget* m_page;
+    QVBoxLayout* m_layout;
+    QHBoxLayout* m_buttons;
+    std::unique_ptr<Pairs> m_pairs;
+};
+
+// The invoices tab of a movement: its title, the label shown without invoices, the invoices with
+// their total, the credit notes and the three commands of the link. Its controls are named after the
+// movement ("Imp", "Liq", "Man", "Acc", "Rev"): TSFat<m>, LFatt<m>, LEmptyFatt<m>, DBGridFatt<m>,
+// LTotFatt<m>, DBGridNote<m>, BtnIns<m>Fat, BtnUpd<m>Fat, BtnDel<m>Fat.
+struct InvoiceTab {
+    QWidget* page = nullptr;
+    QLabel *title = nullptr, *empty = nullptr, *total = nullptr;
+    controls::TCVwwDBGrid *invoices = nullptr, *notes = nullptr;
+    QPushButton *insert = nullptr, *update = nullptr, *remove = nullptr;
+    QHBoxLayout* buttons = nullptr; // where a movement adds a command of its own
+};
+
+inline InvoiceTab MakeInvoiceTab(QTabWidget* tabs, const char* movement)
+{
+    static const char* const kContext = "corvan::movements::page";
+    const auto name = [movement](const char* before, const char* after = "") {
+        return QByteArray(before) + movement + after;
+    };
+    InvoiceTab t;
+    t.page = Named(new QWidget(tabs), name("TSFat").constData());
+    TrCaptionIn(t.page, QT_TRANSLATE_NOOP("corvan::movements::page", "Fatture"), kContext, CaptionRole::TabTitle);
+    tabs->addTab(t.page, QString());
+    auto* l = new QVBoxLayout(t.page);
+    t.title = TrCaptionIn(Named(new QLabel(t.page), name("LFatt").constData()), QT_TRANSLATE_NOOP("corvan::movements::page", "Fatture"), kContext);
+    t.empty = TrCaptionIn(Named(new QLabel(t.page), name("LEmptyFatt").constData()),
+                          QT_TRANSLATE_NOOP("corvan::movements::page", "Nessuna fattura presente"), kContext);
+    t.invoices = Grid(t.page, name("DBGridFatt").constData());
+    t.notes = Grid(t.page, name("DBGridNote").constData());
+    t.total = Named(new QLabel(t.page), name("LTotFatt").constData());
+    l->addWidget(t.title);
+    l->addWidget(t.empty);
+    l->addWidget(t.invoices, 2);
+    l->addWidget(t.total);
+    l->addWidget(t.notes, 1);
+    t.buttons = new QHBoxLayout;
+    const auto button = [&](const char* verb, const char* caption) {
+        auto* b = Named(new QPushButton(t.page), name(verb, "Fat").constData());
+        TrCaptionIn(b, caption, kContext);
+        t.buttons->addWidget(b);
+        return b;
+    };
+    t.insert = button("BtnIns", QT_TRANSLATE_NOOP("corvan::movements::page", "Collega Fattura"));
+    t.update = button("BtnUpd", QT_TRANSLATE_NOOP("corvan::movements::page", "Modifica Collegamento"));
+    t.remove = button("BtnDel", QT_TRANSLATE_NOOP("corvan::movements::page", "Scollega Fattura"));
+    l->addLayout(t.buttons);
+    return t;
 }
 
 } // namespace corvan::movements::page

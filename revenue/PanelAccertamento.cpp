@@ -179,13 +179,12 @@ void TPanelAccertamento::build()
     auto* lower = new QSplitter(Qt::Horizontal, this);
     DbTreeDebAcc = Named(new controls::TCVDBTreeView(lower), "DbTreeDebAcc");
     PCDettagliAcc = Named(new QTabWidget(lower), "PCDettagliAcc");
-    TSImputazioniAcc = Page(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
     {
-        auto* l = new QVBoxLayout(TSImputazioniAcc);
-        LEmptyImpAcc = TrCaption(Named(new QLabel(TSImputazioniAcc), "LEmptyImpAcc"), QT_TR_NOOP("Nessuna imputazione presente "), t);
-        l->addWidget(LEmptyImpAcc);
-        GBImpAcc = Named(new QGroupBox(TSImputazioniAcc), "GBImpAcc");
-        Pairs p(GBImpAcc, t, 2);
+        movements::page::DetailTab d(PCDettagliAcc, "TSImputazioniAcc", QT_TR_NOOP("Imputazioni"), t);
+        TSImputazioniAcc = d.page();
+        LEmptyImpAcc = d.empty("LEmptyImpAcc", QT_TR_NOOP("Nessuna imputazione presente "));
+        GBImpAcc = d.group("GBImpAcc");
+        Pairs& p = d.pairs();
         LAttoImpAcc = p.label("LAttoImpAcc", QT_TR_NOOP("Atto"));
         LCDRImpAcc = p.label("LCDRImpAcc", QT_TR_NOOP("C.d.R."));
         LRespImpAcc = p.label("LRespImpAcc", QT_TR_NOOP("Responsabile"));
@@ -193,52 +192,38 @@ void TPanelAccertamento::build()
         DBTextDebAcc = p.label("DBTextDebAcc", QT_TR_NOOP("Cod. Debitore"));
         LCDCImpAcc = p.label("LCDCImpAcc", QT_TR_NOOP("Centro di Costo"));
         LblFlAut = p.label("LblFlAut", nullptr);
-        l->addWidget(GBImpAcc);
-        auto* b = new QHBoxLayout;
-        btnInsAccImp = Button(TSImputazioniAcc, b, "btnInsAccImp", QT_TR_NOOP("Inserisci Imputazione"), t);
-        BtnUpdAccImp = Button(TSImputazioniAcc, b, "BtnUpdAccImp", QT_TR_NOOP("Modifica Imputazione"), t);
-        BtnDelAccImp = Button(TSImputazioniAcc, b, "BtnDelAccImp", QT_TR_NOOP("Cancella Imputazione"), t);
-        BtnDettCredAcc = Button(TSImputazioniAcc, b, "BtnDettCredAcc", QT_TR_NOOP("Debitore"), t);
-        l->addLayout(b);
-        l->addStretch();
+        btnInsAccImp = d.button("btnInsAccImp", QT_TR_NOOP("Inserisci Imputazione"));
+        BtnUpdAccImp = d.button("BtnUpdAccImp", QT_TR_NOOP("Modifica Imputazione"));
+        BtnDelAccImp = d.button("BtnDelAccImp", QT_TR_NOOP("Cancella Imputazione"));
+        BtnDettCredAcc = d.button("BtnDettCredAcc", QT_TR_NOOP("Debitore"));
+        d.end();
     }
-    TSVariazioniAcc = Page(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
     {
-        auto* l = new QVBoxLayout(TSVariazioniAcc);
-        LEmptyVarAcc = TrCaption(Named(new QLabel(TSVariazioniAcc), "LEmptyVarAcc"), QT_TR_NOOP("Nessuna variazione presente"), t);
-        l->addWidget(LEmptyVarAcc);
-        GBVarAcc = Named(new QGroupBox(TSVariazioniAcc), "GBVarAcc");
-        Pairs p(GBVarAcc, t, 2);
+        movements::page::DetailTab d(PCDettagliAcc, "TSVariazioniAcc", QT_TR_NOOP("Variazioni"), t);
+        TSVariazioniAcc = d.page();
+        LEmptyVarAcc = d.empty("LEmptyVarAcc", QT_TR_NOOP("Nessuna variazione presente"));
+        GBVarAcc = d.group("GBVarAcc");
+        Pairs& p = d.pairs();
         LVarAcc = p.label("LVarAcc", nullptr);
         LAttoVarAcc = p.label("LAttoVarAcc", QT_TR_NOOP("Atto"));
         LCDRVarAcc = p.label("LCDRVarAcc", QT_TR_NOOP("C.d.R."));
         LRespVarAcc = p.label("LRespVarAcc", QT_TR_NOOP("Responsabile"));
-        l->addWidget(GBVarAcc);
-        auto* b = new QHBoxLayout;
-        BtnInsAccVar = Button(TSVariazioniAcc, b, "BtnInsAccVar", QT_TR_NOOP("Inserisci Variazione"), t);
-        BtnUpdAccVar = Button(TSVariazioniAcc, b, "BtnUpdAccVar", QT_TR_NOOP("Modifica Variazione"), t);
-        BtnDelAccVar = Button(TSVariazioniAcc, b, "BtnDelAccVar", QT_TR_NOOP("Cancella Variazione"), t);
-        l->addLayout(b);
-        l->addStretch();
+        BtnInsAccVar = d.button("BtnInsAccVar", QT_TR_NOOP("Inserisci Variazione"));
+        BtnUpdAccVar = d.button("BtnUpdAccVar", QT_TR_NOOP("Modifica Variazione"));
+        BtnDelAccVar = d.button("BtnDelAccVar", QT_TR_NOOP("Cancella Variazione"));
+        d.end();
     }
-    TSFatAcc = Page(PCDettagliAcc, "TSFatAcc", QT_TR_NOOP("Fatture"), t);
     {
-        auto* l = new QVBoxLayout(TSFatAcc);
-        LFattAcc = TrCaption(Named(new QLabel(TSFatAcc), "LFattAcc"), QT_TR_NOOP("Fatture"), t);
-        LEmptyFattAcc = TrCaption(Named(new QLabel(TSFatAcc), "LEmptyFattAcc"), QT_TR_NOOP("Nessuna fattura presente"), t);
-        DBGridFattAcc = Grid(TSFatAcc, "DBGridFattAcc");
-        DBGridNoteAcc = Grid(TSFatAcc, "DBGridNoteAcc");
-        LTotFattAcc = Named(new QLabel(TSFatAcc), "LTotFattAcc");
-        l->addWidget(LFattAcc);
-        l->addWidget(LEmptyFattAcc);
-        l->addWidget(DBGridFattAcc, 2);
-        l->addWidget(LTotFattAcc);
-        l->addWidget(DBGridNoteAcc, 1);
-        auto* b = new QHBoxLayout;
-        BtnInsAccFat = Button(TSFatAcc, b, "BtnInsAccFat", QT_TR_NOOP("Collega Fattura"), t);
-        BtnUpdAccFat = Button(TSFatAcc, b, "BtnUpdAccFat", QT_TR_NOOP("Modifica Collegamento"), t);
-        BtnDelAccFat = Button(TSFatAcc, b, "BtnDelAccFat", QT_TR_NOOP("Scollega Fattura"), t);
-        l->addLayout(b);
+        const movements::page::InvoiceTab f = movements::page::MakeInvoiceTab(PCDettagliAcc, "Acc");
+        TSFatAcc = f.page;
+        LFattAcc = f.title;
+        LEmptyFattAcc = f.empty;
+        DBGridFattAcc = f.invoices;
+        DBGridNoteAcc = f.notes;
+        LTotFattAcc = f.total;
+        BtnInsAccFat = f.insert;
+        BtnUpdAccFat = f.update;
+        BtnDelAccFat = f.remove;
     }
     TSCentri = Page(PCDettagliAcc, "TSCentri", QT_TR_NOOP("Centri"), t);
     {
