@@ -92,8 +92,8 @@ void TFormNewRev::buildUi()
     DBGridAcc->setObjectName(L("DBGridAcc"));
     DBGridAcc->SetDataSource(DSAccertamenti);
     movements::form::SetColumnTitles(DBGridAcc, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
-                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°")},
-                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile")},
+                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Resp.")},
                                                  {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
                                                  {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
     DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
