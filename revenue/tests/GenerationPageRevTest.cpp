@@ -7,6 +7,7 @@
 #include "core/controls/CVDBTreeView.h"
 #include "core/main/FrmDMMain.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "expenditure/tests/GenerationTreeNodes.h"
 #include "movements/tests/MovementHost.h"
 #include "revenue/FrameGeneraRev.h"
 
@@ -105,21 +106,8 @@ protected:
         window.reset();
         page = nullptr;
     }
-    static QTreeWidgetItem* rowNode(controls::TCVDBTreeView* tree, int num)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->NodeOf(tree->topLevelItem(i)).values.value(L("NUMDETTACC")).toInt() == num)
-                return tree->topLevelItem(i);
-        return nullptr;
-    }
-    static QTreeWidgetItem* invoiceNode(controls::TCVDBTreeView* tree, int idFatt)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                if (tree->NodeOf(tree->topLevelItem(i)->child(j)).values.value(L("IDFATT")).toInt() == idFatt)
-                    return tree->topLevelItem(i)->child(j);
-        return nullptr;
-    }
+    static QTreeWidgetItem* rowNode(controls::TCVDBTreeView* tree, int num) { return expenditure::testing::RowNode(tree, "NUMDETTACC", num); }
+    static QTreeWidgetItem* invoiceNode(controls::TCVDBTreeView* tree, int idFatt) { return expenditure::testing::InvoiceNode(tree, idFatt); }
     static void choose(controls::TCVDBTreeView* tree, QTreeWidgetItem* node)
     {
         ASSERT_NE(node, nullptr);
