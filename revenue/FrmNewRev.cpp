@@ -22,6 +22,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -97,6 +98,8 @@ void TFormNewRev::buildUi()
                                                  {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
                                                  {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
     DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
+    // the description takes what the other columns leave: it is what tells the assessments apart
+    DBGridAcc->horizontalHeader()->setStretchLastSection(true);
     DBGridAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridAcc->setSelectionMode(QAbstractItemView::SingleSelection);

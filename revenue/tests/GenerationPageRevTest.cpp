@@ -153,6 +153,62 @@ protected:
     bool locked = false;
 };
 
+// Each move rewrites the debtor row with the amount of its kind: a row taken in (0) what its invoices
+// do not cover plus its invoices taken in, an invoice taken in (1) the row's invoices alone, a row
+// left out (2) what is not covered plus the invoices left out, an invoice left out (3) what is not
+// covered plus the invoices still in, the row staying selected.
+TEST_F(GenerationPageRevTest, EachMoveRewritesTheDebtorRowWithTheAmountOfItsKind)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TFrameGeneraRev*)> moves;
+        int row;
+        const char* written; // FLSELEZIONE IMPREV
+    };
+    const Case cases[] = {
+        {"row without invoices in (0)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, rowNode(p->TreeN, 2));
+             p->BtnSelezionaClick();
+         }, 2, "S 10000"},
+        {"and out again (2)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, rowNode(p->TreeN, 2));
+             p->BtnSelezionaClick();
+             choose(p->TreeS, rowNode(p->TreeS, 2));
+             p->BtnDeselezionaClick();
+         }, 2, "N 10000"},
+        {"row with its invoice in (0)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, rowNode(p->TreeN, 1));
+             p->BtnSelezionaClick();
+         }, 1, "S 20000"},
+        {"its invoice alone in (1)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, invoiceNode(p->TreeN, 811));
+             p->BtnSelezionaClick();
+         }, 1, "S 12000"},
+        {"the invoice out of the row taken in (3)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, rowNode(p->TreeN, 1));
+             p->BtnSelezionaClick();
+             choose(p->TreeS, invoiceNode(p->TreeS, 811));
+             p->BtnDeselezionaClick();
+         }, 1, "S 8000"},
+        {"the row out with its invoice (2)", [](TFrameGeneraRev* p) {
+             choose(p->TreeN, rowNode(p->TreeN, 1));
+             p->BtnSelezionaClick();
+             choose(p->TreeS, rowNode(p->TreeS, 1));
+             p->BtnDeselezionaClick();
+         }, 1, "N 20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        EXPECT_EQ(staged("DISPREVNOFAT", 1), L("8000"));
+        c.moves(page);
+        EXPECT_EQ(staged("FLSELEZIONE", c.row) + L(" ") + staged("IMPREV", c.row), L(c.written));
+        page->Leave();
+        EXPECT_EQ(invoiceHolder(), L("-"));
+        close();
+    }
+}
+
 // The debtor row taken in takes its invoice under the invoice's lock, which another session is then
 // refused; the order generated carries the invoice's link (whole, or the part typed split off); the
 // lock goes on the confirmation, on the wizard's cancel and on "<<", and a generation cancelled on
