@@ -548,9 +548,7 @@ void TFrameGenera::loadHeader()
         LOggetto->setText(shown("OGGETTO"));
         LImpIni->setText(head.isEmpty() ? QString() : FormatCurrency(AmountOf(head, L("IMPINI"))));
         LAtto->setText(shown("DESESTESA"));
-        LCentro->setText(shown("CODCDR"));
-        LResp->setText(shown("CODRESP"));
-        LCapitolo->setText(shown("CAP") + L(" ") + shown("ART"));
+        showCentreAndChapter(head);
         if (m_run.hasManagementCode) {
             m_codGest = m_run.managementCode.trimmed();
             m_desCodGest = m_run.managementDescription.trimmed();
@@ -579,16 +577,7 @@ void TFrameGenera::loadHeader()
     LOggetto->setText(shown("OGGETTO"));
     LImpIni->setText(head.isEmpty() ? QString() : FormatCurrency(AmountOf(head, L("IMPINI"))));
     LAtto->setText(shown("DESESTESA"));
-    const QVariantHash centre = FirstRow(L("SELECT DESCDR, DESRESP FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR AND CODRESP = :CODRESP"),
-                                         {{L("NUMCDR"), head.value(L("NUMCDR"))}, {L("CODRESP"), head.value(L("CODRESP"))}},
-                                         {L("DESCDR")});
-    LCentro->setText(centre.value(L("DESCDR#SHOWN")).toString());
-    LResp->setText(centre.value(L("DESRESP#SHOWN")).toString());
-    const QVariantHash chapter = FirstRow(L("SELECT CAP, ART, DESANAGRCAP FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :ID"),
-                                          {{L("ID"), m_idCapitolo.toLongLong()}}, {L("DESANAGRCAP")});
-    LCapitolo->setText(chapter.isEmpty() ? QString()
-                                         : Text(chapter, L("CAP")) + L(" ") + Text(chapter, L("ART")) + L(" ") +
-                                               chapter.value(L("DESANAGRCAP#SHOWN")).toString());
+    showCentreAndChapter(head);
     // the orders start with the commitment's management code unless the host gives one
     if (m_run.hasManagementCode) {
         m_codGest = m_run.managementCode.trimmed();
@@ -600,6 +589,22 @@ void TFrameGenera::loadHeader()
         m_codGest = Text(imp, L("CODGESTIMP")).trimmed();
         m_desCodGest = imp.value(L("DESGESTIMP#SHOWN")).toString().trimmed();
     }
+}
+
+// The centre's and the manager's descriptions and the chapter with its description, for the source's
+// header (NUMCDR, CODRESP) and chapter.
+void TFrameGenera::showCentreAndChapter(const QVariantHash& head)
+{
+    const QVariantHash centre = FirstRow(L("SELECT DESCDR, DESRESP FROM VWFRMCFCENTRIRESP WHERE NUMCDR = :NUMCDR AND CODRESP = :CODRESP"),
+                                         {{L("NUMCDR"), head.value(L("NUMCDR"))}, {L("CODRESP"), head.value(L("CODRESP"))}},
+                                         {L("DESCDR")});
+    LCentro->setText(centre.value(L("DESCDR#SHOWN")).toString());
+    LResp->setText(centre.value(L("DESRESP#SHOWN")).toString());
+    const QVariantHash chapter = FirstRow(L("SELECT CAP, ART, DESANAGRCAP FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :ID"),
+                                          {{L("ID"), m_idCapitolo.toLongLong()}}, {L("DESANAGRCAP")});
+    LCapitolo->setText(chapter.isEmpty() ? QString()
+                                         : Text(chapter, L("CAP")) + L(" ") + Text(chapter, L("ART")) + L(" ") +
+                                               chapter.value(L("DESANAGRCAP#SHOWN")).toString());
 }
 
 void TFrameGenera::showStamp()
@@ -1111,6 +1116,7 @@ void TFrameGenera::loadDetail()
 
 void TFrameGenera::colourAmount(bool over)
 {
+    m_amountOver = over;
     controls::SetControlColor(EdtImporto, over ? OverAvailabilityColor() : controls::ColorNormal);
 }
 
@@ -1346,6 +1352,9 @@ void TFrameGenera::UpdateControls()
     TreeS->setEnabled(browsing && invoiceBrowsing);
     for (QWidget* w : std::initializer_list<QWidget*>{LblLkAtto, LblResp, MAtto, EdtLkResp, EdtResp, MOggetto, EdtImporto})
         w->setEnabled(editing);
+    // enabling or disabling gives the edit its plain colour back: an amount above the availability stays red
+    if (m_amountOver)
+        colourAmount(true);
     MAtto->setReadOnly(true);
     BtnDuplicaAtto->setVisible(m_run.duplicates);
     BtnDuplicaOgg->setVisible(m_run.duplicates);

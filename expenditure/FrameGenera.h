@@ -228,6 +228,7 @@ private:
     void refreshData();
     void showTotals();
     void loadHeader();
+    void showCentreAndChapter(const QVariantHash& head);
     void showStamp();
     void showManagementCode();
     void deleteStagingRows();
@@ -264,6 +265,7 @@ private:
     QString m_resultId;
     QString m_view;        // the session view over the staging rows
     bool m_staged = false; // the session has staging rows of the page
+    bool m_amountOver = false; // the detail's amount is shown above its availability (light red)
     QString m_stamp, m_codGest, m_desCodGest;
     QString m_idCapitolo, m_ueb, m_idImp, m_eser, m_oggetto, m_idAtto, m_codCdr;
     QString m_invoiceStamp;

@@ -964,6 +964,14 @@
         <source>Acc. Residuo</source>
         <translation>Festst. Rückstand</translation>
     </message>
+    <message>
+        <source>N° Acc.</source>
+        <translation>Festst. Nr.</translation>
+    </message>
+    <message>
+        <source>Cod. Resp.</source>
+        <translation>Kod. Verantw.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>

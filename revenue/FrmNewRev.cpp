@@ -22,6 +22,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -92,11 +93,13 @@ void TFormNewRev::buildUi()
     DBGridAcc->setObjectName(L("DBGridAcc"));
     DBGridAcc->SetDataSource(DSAccertamenti);
     movements::form::SetColumnTitles(DBGridAcc, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
-                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°")},
-                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile")},
+                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Resp.")},
                                                  {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
                                                  {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
     DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
+    // the description takes what the other columns leave: it is what tells the assessments apart
+    DBGridAcc->horizontalHeader()->setStretchLastSection(true);
     DBGridAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridAcc->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -40,6 +40,9 @@ struct Source {
     chain::Kind kind;     // of the source movement
     // removes every provisional movement that the session generated from sources of this kind
     void (*removeProvisional)(CallContext& c, qint64 session) = nullptr;
+    // a row may take more than its detail has available (the page asks first): its generation then
+    // raises the detail by the excess; otherwise such an amount is refused
+    bool raisesAvailability = false;
     bool fromLiquidation() const { return kind == chain::Kind::Liquidation; }
     bool fromAssessment() const { return kind == chain::Kind::Assessment; }
 };
@@ -74,8 +77,8 @@ struct Row {
     QString creditorName;
     Amount amount, available, invoices; // invoices: the total of its invoices in the generation
 };
-// The session's selected rows of `s`; refuses none, an amount not above zero or above what the row
-// has available, and invoices that total more than the row.
+// The session's selected rows of `s`; refuses none, an amount not above zero or (unless the source
+// raises its availability) above what the row has available, and invoices that total more than the row.
 std::vector<Row> CheckSelection(CallContext& c, const Source& s);
 
 // The staging calls shared by every source: (re)build the session's rows of the source given first,

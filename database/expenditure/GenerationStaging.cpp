@@ -137,7 +137,7 @@ int Rewrite(CallContext& c, const Source& s)
         return c.fail(S("Selezione non valida: '%1' (S oppure N).").arg(c.text(S("FLSELEZIONE"))));
     const Amount amount = RequireStagedAmount(c);
     const Amount available = Amount::fromCents(row->at(1).toLongLong());
-    if (amount.cents() > available.cents())
+    if (!s.raisesAvailability && amount.cents() > available.cents())
         return c.fail(S("Attenzione! L'importo specificato è maggiore della disponibilità (%1).").arg(details::Available(available)));
     RequireAct(c, c.value(S("IDATTO")));
     QVariantHash v{{S("ID"), id}, {S("FLSELEZIONE"), selected}, {s.act, c.value(S("IDATTO"))}, {s.subject, c.text(S("OGGETTO")).trimmed()},
@@ -204,7 +204,7 @@ const Source& FromAssessment(void (*removeProvisional)(CallContext& c, qint64 se
 {
     static const Source s{S("A"), S("CFGENERAREV"), S("CFACCERTAMENTI"), S("IDACC"), S("NUMDETTACC"), S("CFDETTACCERTAMENTI"),
                           S("IMPREV"), S("DISPACC"), S("DISPREVNOFAT"), S("IDATTODETTREV"), S("OGGDETTREV"), chain::Kind::Assessment,
-                          removeProvisional};
+                          removeProvisional, true};
     return s;
 }
 
@@ -285,7 +285,7 @@ std::vector<Row> CheckSelection(CallContext& c, const Source& s)
         const QString who = r.creditorName.isEmpty() ? S("del dettaglio %1").arg(r.number.toString()) : S("di %1").arg(r.creditorName);
         if (r.amount.cents() <= 0)
             c.refuse(S("L'importo %1 deve essere maggiore di zero.").arg(who));
-        if (r.amount.cents() > r.available.cents())
+        if (!s.raisesAvailability && r.amount.cents() > r.available.cents())
             c.refuse(S("Attenzione! L'importo specificato %1 è maggiore della disponibilità (%2).").arg(who, details::Available(r.available)));
         if (r.invoices.cents() > r.amount.cents())
             c.refuse(S("Le fatture in generazione %1 (%2) superano il suo importo (%3).")

@@ -4,11 +4,14 @@
 //   per sale-invoice link not yet in an order (CFGENFATFIN, FLDALIQ "A");
 // - provisional generation: real orders marked with the session (CODSESGEN), one for every selected
 //   row or one per row, their numbers and date written back into the staging rows, the invoices'
-//   links carried on to them; what is available is read again inside the generation's transaction;
+//   links carried on to them; what is available is read again inside the generation's transaction,
+//   and a row taken above its detail's availability (the page asked the clerk) raises the detail by
+//   the excess with an increase variation that lives and dies with the provisional order;
 // - confirmation: the marker cleared, the final numbers given without gaps, stamp duty, code and
 //   destination written; cancellation: the orders removed and the invoices' links put back.
 
 #include "core/base/Formats.h"
+#include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
@@ -65,6 +68,8 @@ void RemoveProvisionalOrders(CallContext& c, qint64 session)
         sql.exec(S("UPDATE CFFATFIN SET IDREV = NULL, NUMDETTREV = NULL, TMSLOCK = ? WHERE IDREV IN "
                    "(SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"),
                  {NewLockStamp(), session});
+        // the increases the orders made on their details
+        sql.exec(S("DELETE FROM CFVARACC WHERE IDREVGEN IN (SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"), {session});
         sql.exec(S("DELETE FROM CFDETTREVERSALI WHERE IDREV IN (SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?)"), {session});
         sql.exec(S("DELETE FROM CFREVERSALI WHERE CODSESGEN = ?"), {session});
     }
@@ -134,8 +139,36 @@ struct Made {
     QVariant rev, numDettRev;
 };
 
-// None of the selected details may have gone below zero with this generation written.
-void VerifyAvailable(CallContext& c, const QVariant& idAcc, const std::vector<Row>& rows)
+// The increase variation that raises a detail by `excess` for the order `rev`, through the
+// variations' own insertion (so under the assessment's lock, with its checks). The type is the
+// first increase type of the revenue side; an assessment of an earlier year is raised on residues.
+void RaiseDetail(CallContext& c, const Head& head, const QVariant& idAcc, const Row& r, qint64 excess, const QVariant& rev,
+                 const QDate& date)
+{
+    const QString detail = S("il dettaglio %1 dell'accertamento %2").arg(r.number.toString(), idAcc.toString());
+    const QVariant type = c.sql().scalar(S("SELECT IDTIPOVAR FROM CFTIPIVAR WHERE FLTIPOVAR = 'A' AND (FLAPP = 'E' OR FLAPP IS NULL) "
+                                           "ORDER BY CASE WHEN FLAPP = 'E' THEN 0 ELSE 1 END, IDTIPOVAR LIMIT 1"));
+    if (type.isNull())
+        c.refuse(S("Nessun tipo di variazione in aumento delle entrate: non si può aumentare %1.").arg(detail));
+    const bool residue = head.year < date.year();
+    const QString amount = Amount::fromCents(excess).toWireText(), zero = S("0");
+    const QVariant centre = r.codCdr.isNull() ? head.codCdr : r.codCdr;
+    const QVariant act = r.act.isNull() ? head.act : r.act;
+    const CallResult v = c.call(S("pkGestEntrateAcc"), S("fnCFVarAccIns"),
+                                {idAcc.toString(), r.number.toString(), QString::number(date.year()), act.toString(), r.subject,
+                                 centre.toString(), date.toString(S("dd/MM/yyyy")), type.toString(), residue ? zero : amount, zero,
+                                 residue ? amount : zero, zero, QString::number(c.sessionCode()), residue ? S("S") : S("N"), S("?")});
+    if (v.result < 1)
+        c.refuse(S("Non si può aumentare %1 di %2: %3").arg(detail, FormatCurrency(Amount::fromCents(excess)), v.errDiag));
+    c.sql().exec(S("UPDATE CFVARACC SET IDREVGEN = ? WHERE IDACC = ? AND NUMDETTACC = ? AND NUMVARACC = ?"),
+                 {rev, idAcc, r.number, v.values.last().toLongLong()});
+}
+
+// None of the selected details may stand below zero with this generation written. A row the clerk
+// took above what its detail had when the rows were made raises the detail by what it now lacks;
+// what another session collected since is never made up that way: that is refused.
+void CoverAvailability(CallContext& c, const Head& head, const QVariant& idAcc, const std::vector<Row>& rows,
+                       const QHash<qint64, Made>& made, const QDate& date)
 {
     QSqlQuery q = c.sql().query(S("SELECT d.NUMDETTACC, %1 FROM CFDETTACCERTAMENTI d WHERE d.IDACC = ?").arg(AvailableSql(Assessment(), S("d"))),
                                 {idAcc});
@@ -144,9 +177,13 @@ void VerifyAvailable(CallContext& c, const QVariant& idAcc, const std::vector<Ro
         left.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     for (const Row& r : rows) {
         const qint64 after = left.value(r.number.toLongLong());
-        if (after < 0)
+        if (after >= 0)
+            continue;
+        const qint64 agreed = r.amount.cents() - r.available.cents();
+        if (-after > agreed)
             c.refuse(S("Attenzione! L'importo della reversale di %1 (%2) è maggiore della disponibilità (%3): aggiornare i dati.")
                          .arg(r.creditorName, FormatCurrency(r.amount), details::Available(Amount::fromCents(after) + r.amount)));
+        RaiseDetail(c, head, idAcc, r, -after, made.value(r.number.toLongLong()).rev, date);
     }
 }
 
@@ -278,7 +315,7 @@ int Generate(CallContext& c, bool distinct)
             sql.later(S("UPDATE CFGENERAREV SET IDREVGEN = ?, NUMDETTREVGEN = ?, NUMREV = ?, DTAREV = ? WHERE ID = ?"), {rev, n, number, day, r->id});
         }
     }
-    VerifyAvailable(c, idAcc, rows);
+    CoverAvailability(c, head, idAcc, rows, made, *date);
     CarryInvoices(c, idAcc, made);
     return 1;
 }

@@ -26,9 +26,11 @@ void Declare(Module& m)
             S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")});
+    // IDREVGEN: the collection order whose generation raised the detail by this variation (the order
+    // took more than the detail had); it goes with the order while the order is provisional.
     Columns(m.table(S("CFVARACC")),
             S("*IDACC:i *NUMDETTACC:i *NUMVARACC:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
-              "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f") + org)
+              "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f IDREVGEN:i") + org)
         .lockStamp(S("CODSES"));
     // CODSESGEN: the session whose generation made the order and has not confirmed it yet.
     // IDREVSOST: the annulled order this one replaces; IDDEST, IMPDEST: the destination of use and the

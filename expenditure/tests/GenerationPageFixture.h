@@ -10,6 +10,7 @@
 #include "core/controls/CVDBTreeView.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "expenditure/FrameGenera.h"
+#include "expenditure/tests/GenerationTreeNodes.h"
 #include "movements/tests/MovementHost.h"
 
 #include <QApplication>
@@ -116,21 +117,8 @@ protected:
     }
 
     // --- the trees
-    static QTreeWidgetItem* rowNode(controls::TCVDBTreeView* tree, int numDett)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->NodeOf(tree->topLevelItem(i)).values.value(L("NUMDETTIMP")).toInt() == numDett)
-                return tree->topLevelItem(i);
-        return nullptr;
-    }
-    static QTreeWidgetItem* invoiceNode(controls::TCVDBTreeView* tree, int idFatt)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                if (tree->NodeOf(tree->topLevelItem(i)->child(j)).values.value(L("IDFATT")).toInt() == idFatt)
-                    return tree->topLevelItem(i)->child(j);
-        return nullptr;
-    }
+    static QTreeWidgetItem* rowNode(controls::TCVDBTreeView* tree, int numDett) { return RowNode(tree, "NUMDETTIMP", numDett); }
+    static QTreeWidgetItem* invoiceNode(controls::TCVDBTreeView* tree, int idFatt) { return InvoiceNode(tree, idFatt); }
     // The nodes chosen as the user does it: the last one current, the others added to the selection.
     static void choose(controls::TCVDBTreeView* tree, const QList<QTreeWidgetItem*>& nodes)
     {

@@ -5,6 +5,7 @@
 #include "budget/structure/FramCapArt.h"
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
+#include "core/controls/CVColors.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -13,6 +14,7 @@
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVwwDBGrid.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "creditors/FramCredDeb.h"
@@ -782,10 +784,13 @@ TEST_F(AssessmentWizardTest, GeneraReversaleShowsOnlyTheGenerationAndEndsWithThe
     option("FLSIOPE", L("N"));
     option("MODBOLLOREV", L("E"));
     QString idAcc = L("9601"), idRev = L("stale");
-    QString caption, stamp, moved, noInvoices;
+    QString caption, stamp, moved, noInvoices, centre, manager, chapter;
     bool onPage = false, prior = true, next = true;
     const int result = run(idAcc, idRev, 1, false, [&](TFormNewAcc& w) {
         caption = w.windowTitle();
+        centre = w.FrameGenera->LCentro->text();
+        manager = w.FrameGenera->LResp->text();
+        chapter = w.FrameGenera->LCapitolo->text();
         onPage = w.WizardPages->currentWidget() == w.TS4;
         prior = w.BtnPrior->isVisible();
         next = w.BtnNext->isVisible();
@@ -804,6 +809,11 @@ TEST_F(AssessmentWizardTest, GeneraReversaleShowsOnlyTheGenerationAndEndsWithThe
     EXPECT_FALSE(prior);
     EXPECT_FALSE(next);
     EXPECT_EQ(stamp, L("Bollo a Carico Ente"));
+    // the assessment's centre and manager by their descriptions, its chapter with its own
+    EXPECT_EQ(centre, value(L("SELECT DESCDR FROM VWFRMCFCENTRIRESP WHERE NUMCDR = ? AND CODRESP = ?"), {numCdr.toLongLong(), codResp}).section(QChar(0x2021), 0, 0));
+    EXPECT_FALSE(manager.isEmpty());
+    EXPECT_NE(manager, codResp);
+    EXPECT_EQ(chapter, L("12 1 Canoni di prova 12"));
     EXPECT_EQ(moved, L("35000"));
     EXPECT_EQ(noInvoices, L("35000"));
     ASSERT_FALSE(idRev.isEmpty());
@@ -863,6 +873,73 @@ TEST_F(AssessmentWizardTest, OnTheGenerationPageTheCodeQuestionAndTheAvailabilit
         }
         // "Annulla" in mode 1 leaves the assessment there and gives everything back
         EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFACCERTAMENTI WHERE IDACC = 9601")), L("1"));
+        EXPECT_EQ(locks(), 0);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
+    }
+}
+
+// Ok to the availability question: the row keeps its amount (red) and the order raises the debtor
+// row by exactly the excess, with the order; a generation cancelled on the page takes the increase away.
+TEST_F(AssessmentWizardTest, OkToTheAvailabilityQuestionRaisesTheDebtorByTheExcessWithTheOrderOnly)
+{
+    option("FLSIOPE", L("N"));
+    const struct {
+        const char* name;
+        bool confirm; // else "Annulla" on the page after generating, then the wizard's "Annulla"
+    } cases[] = {{"cancelled", false}, {"confirmed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString idAcc = L("9601"), idRev;
+        QString staged, mode, increase, shown;
+        QColor colour;
+        boxes.clear();
+        const int result = run(idAcc, idRev, 1, false, [&](TFormNewAcc& w) {
+            TFrameGeneraRev* g = w.FrameGenera;
+            g->BtnSelezionaTuttiClick();
+            g->TreeS->setCurrentItem(g->TreeS->topLevelItem(0));
+            g->SelectedNodeChanged();
+            g->BtnModificaDettClick();
+            // 300,00 and the increase of 50,00 are available: 50,00 more
+            g->EdtImporto->SetAmount(Amount::fromCents(40000));
+            boxes.push(ResultOk);
+            g->BtnConfermaDettClick();
+            mode = g->DetailMode();
+            staged = value(L("SELECT IMPREV FROM CFGENERAREV WHERE IDACC = 9601 AND FLSELEZIONE = 'S'"));
+            colour = controls::ControlColor(g->EdtImporto);
+            shown = g->EdtImporto->GetText();
+            g->GenerateClick(false);
+            EXPECT_TRUE(g->Generated());
+            increase = value(L("SELECT v.IMPAUMCOMP FROM CFVARACC v JOIN CFREVERSALI r ON r.IDREV = v.IDREVGEN "
+                               "WHERE v.IDACC = 9601 AND v.NUMDETTACC = 1 AND r.CODSESGEN IS NOT NULL"));
+            if (c.confirm) {
+                g->BtnConfermaGenClick();
+            } else {
+                g->BtnAnnullaGenClick();
+                EXPECT_FALSE(g->Generated());
+                EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARACC WHERE IDACC = 9601")), L("1")) << "only the variation there was";
+                w.BtnAnnulla->click();
+            }
+        });
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_TRUE(boxes.boxes().first().text.startsWith(L("Attenzione! L'importo della reversale è maggiore della disponibilità")));
+        EXPECT_EQ(mode, L("RICERCA"));
+        EXPECT_EQ(staged, L("40000"));
+        EXPECT_EQ(shown, L("400,00"));
+        EXPECT_EQ(colour, QColor(255, 155, 155)) << "the amount stays above what the row had";
+        EXPECT_EQ(increase, L("5000"));
+        if (c.confirm) {
+            EXPECT_EQ(result, 1);
+            ASSERT_FALSE(idRev.isEmpty());
+            EXPECT_EQ(value(L("SELECT SUM(IMPINI) FROM CFDETTREVERSALI WHERE IDREV = ?"), {idRev.toLongLong()}), L("40000"));
+            EXPECT_EQ(value(L("SELECT IMPAUMCOMP FROM CFVARACC WHERE IDREVGEN = ?"), {idRev.toLongLong()}), L("5000"));
+            // the order takes everything the raised row has, no more
+            EXPECT_EQ(value(L("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 9601 AND NUMDETTACC = 1")), L("0"));
+        } else {
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = 9601")), L("0"));
+            EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARACC WHERE IDACC = 9601")), L("1"));
+            EXPECT_EQ(value(L("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 9601 AND NUMDETTACC = 1")), L("35000"));
+        }
         EXPECT_EQ(locks(), 0);
         EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFGENERAREV")), L("0"));
     }
@@ -931,6 +1008,10 @@ TEST_F(AssessmentWizardTest, BothKindsOfTheCollectionOrderWizardEndWithAConfirme
             w.BtnNext->click();
             if (c.kind == TFormNewRev::KindExisting) {
                 caption = w.windowTitle();
+                QStringList titles;
+                for (int i = 0; i < w.DBGridAcc->model()->columnCount(); ++i)
+                    titles << w.DBGridAcc->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_EQ(titles.join(L("|")), L("Eser.|N° Acc.|Cod. Resp.|Data|Descrizione"));
                 EXPECT_TRUE(w.CFAccertamenti->locate(L("IDACC"), 9601));
                 w.BtnNext->click();
                 EXPECT_EQ(w.WizardPages->currentWidget(), w.TS5);

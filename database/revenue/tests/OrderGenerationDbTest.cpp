@@ -1,9 +1,17 @@
 // The generation of collection orders from an assessment's detail rows, as the wizards call it: the
 // session's rows and invoice rows, one order or one per debtor, the cancellation that leaves
-// everything as it was, the confirmation with its numbers without gaps, and what is refused (above
-// the availability, a destined amount above what is left, an invoice another session holds).
+// everything as it was, the confirmation with its numbers without gaps, a row above its detail's
+// availability that raises the detail with the order, and what is refused (what another session
+// collected meanwhile, a destined amount above what is left, an invoice another session holds).
 
+#include "database/engine/Connection.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
+#include "testing/TestDatabase.h"
+
+#include <QThread>
+#include <atomic>
+#include <barrier>
+#include <thread>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -183,24 +191,169 @@ TEST_F(OrderGenerationDb, ConfirmedNumbersHaveNoGapsAcrossSessions)
     EXPECT_EQ(orders(), S("1:250,00 2:100,00 3:200,00"));
 }
 
-TEST_F(OrderGenerationDb, NothingAboveWhatIsAvailable)
+// Two sessions generate and confirm at the same moment, each on a connection of its own and on an
+// assessment of its own: every round gives the next two numbers, never one twice, never a gap.
+TEST_F(OrderGenerationDb, TwoSessionsConfirmingAtOnceTakeTheNextNumbersWithoutGaps)
 {
-    ASSERT_EQ(fill().result, 1);
-    // the row itself
-    const CallResult above = rewrite(402, 2, S("200,01"));
-    EXPECT_EQ(above.result, 0);
-    EXPECT_TRUE(above.errDiag.contains(S("disponibilità"))) << above.errDiag.toStdString();
-    // another session collects on the detail after the rows were made
-    ASSERT_EQ(rewrite(402, 2, S("200,00")).result, 1);
-    insert(S("CFREVERSALI"), {{S("IDREV"), 503}, {S("ESER"), 2026}, {S("NUMREV"), 3}, {S("IDACC"), 402}, {S("DTAREV"), S("2026-03-02")},
-                              {S("IMPINI"), qint64(5000)}});
-    insert(S("CFDETTREVERSALI"), {{S("IDREV"), 503}, {S("NUMDETTREV"), 1}, {S("IDACC"), 402}, {S("NUMDETTACC"), 2}, {S("IMPINI"), qint64(5000)}});
-    const QString before = orders();
-    const CallResult g = generate(false);
-    EXPECT_EQ(g.result, 0);
-    EXPECT_TRUE(g.errDiag.contains(S("disponibilità"))) << g.errDiag.toStdString();
-    EXPECT_EQ(orders(), before);
+    const std::vector<std::pair<qint64, int>> runs{{body->sessionCode(), 402}, {rossi, 401}};
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = body->database().dataFolder();
+    const QString schema = body->database().schemaName(), user = body->bodyUser();
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [session, acc] : runs) {
+            ASSERT_EQ(fill(acc, session).result, 1);
+            ASSERT_EQ(rewrite(acc, 2, S("10,00"), "S", session).result, 1);
+        }
+        std::atomic<int> confirmed{0};
+        std::barrier start(int(runs.size()));
+        std::vector<std::thread> threads;
+        for (const auto& [session, acc] : runs)
+            threads.emplace_back([&, session, acc] {
+                const QString name = S("reversali_%1_%2").arg(session).arg(quintptr(QThread::currentThreadId()));
+                {
+                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
+                    const QString ses = QString::number(session), id = QString::number(acc);
+                    start.arrive_and_wait();
+                    if (ExecuteCall(c, user, kAcc, S("FnCfGeneraRevUnica"), {id, kDate, ses}).result == 1 &&
+                        ExecuteCall(c, user, kAcc, S("fnConfRevUnica"),
+                                    {id, S("2026"), QString(), QString(), QString(), S("E"), S("G01"), QString(), QString(), QString(), ses, S("?")})
+                                .result == 1)
+                        ++confirmed;
+                }
+                CloseConnection(name);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(confirmed.load(), 2) << "round " << round;
+    }
+    QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT NUMREV FROM CFREVERSALI WHERE ESER = 2026 ORDER BY NUMREV"));
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    EXPECT_EQ(numbers.join(S(" ")), S("1 2 3 4 5 6 7 8"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFREVERSALI WHERE CODSESGEN IS NOT NULL")), 0);
+}
+
+TEST_F(OrderGenerationDb, ARowAboveItsAvailabilityRaisesItsDetailWithTheOrderAndOnlyWhileTheOrderStands)
+{
+    const struct {
+        const char* end;       // what ends the generation
+        bool residue;          // the assessment is of the year before
+        const char* variation; // IMPAUMCOMP IMPAUMRES FLRESIDUO of the increase, after the end
+    } cases[] = {
+        {"fnAnnRev", false, nullptr},
+        {"fnCfGeneraRevDel", false, nullptr},
+        {"FnCfGeneraRevIns", false, nullptr}, // the rows made again
+        {"confirmed", false, "5000 0 N"},
+        {"confirmed", true, "0 5000 S"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.end) + (k.residue ? " residue" : ""));
+        SqlRunner sql(body->connection());
+        sql.exec(S("UPDATE CFACCERTAMENTI SET ESER = ?, DTAACC = ? WHERE IDACC = 402"),
+                 {k.residue ? 2025 : 2026, k.residue ? S("2025-06-01") : S("2026-02-01")});
+        const QString before = orders();
+        ASSERT_EQ(fill().result, 1);
+        // the page asked the clerk: the row takes 50,00 more than its detail has
+        const CallResult above = rewrite(402, 2, S("250,00"));
+        ASSERT_EQ(above.result, 1) << above.errDiag.toStdString();
+        // the increase is written under the assessment's lock
+        const CallResult unlocked = generate(false);
+        EXPECT_EQ(unlocked.result, 0);
+        EXPECT_TRUE(unlocked.errDiag.contains(S("bloccato"))) << unlocked.errDiag.toStdString();
+        EXPECT_EQ(orders(), before);
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFVARACC")), 0);
+
+        ASSERT_EQ(lockAcc(402).result, 1);
+        const CallResult g = generate(false);
+        ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
+        const QString rev = value(S("SELECT IDREV FROM CFREVERSALI WHERE CODSESGEN = ?"), {body->sessionCode()});
+        EXPECT_EQ(value(S("SELECT IMPINI FROM CFREVERSALI WHERE IDREV = ?"), {rev}), S("25000"));
+        EXPECT_EQ(value(S("SELECT NUMDETTACC || ' ' || COALESCE(IMPAUMCOMP, 0) || ' ' || COALESCE(IMPAUMRES, 0) || ' ' || FLRESIDUO || ' ' || "
+                          "IDREVGEN || ' ' || DTAMOV FROM CFVARACC WHERE IDACC = 402")),
+                  S("2 %1 %2 2026-03-20").arg(k.residue ? S("0 5000 S") : S("5000 0 N"), rev));
+        // the order takes all the detail has, never more
+        EXPECT_EQ(value(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 402 AND NUMDETTACC = 2")), S("0"));
+
+        QString confirmed;
+        if (S(k.end) == S("confirmed")) {
+            const CallResult c = call(kAcc, S("fnConfRevUnica"), {S("402"), k.residue ? S("2025") : S("2026"), QString(), QString(), QString(),
+                                                                   S("E"), S("G01"), QString(), QString(), QString(), kSes, S("?")});
+            ASSERT_EQ(c.result, 1) << c.errDiag.toStdString();
+            confirmed = c.values.last();
+            EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFREVERSALI WHERE CODSESGEN IS NOT NULL")), S("0"));
+        } else if (S(k.end) == S("FnCfGeneraRevIns")) {
+            ASSERT_EQ(fill().result, 1);
+        } else {
+            ASSERT_EQ(call(kAcc, S(k.end), {kSes}).result, 1);
+        }
+        if (k.variation) {
+            EXPECT_EQ(value(S("SELECT COALESCE(IMPAUMCOMP, 0) || ' ' || COALESCE(IMPAUMRES, 0) || ' ' || FLRESIDUO FROM CFVARACC "
+                              "WHERE IDACC = 402 AND IDREVGEN = ?"),
+                            {confirmed}),
+                      S(k.variation));
+            EXPECT_EQ(value(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 402 AND NUMDETTACC = 2")), S("0"));
+        } else {
+            EXPECT_EQ(orders(), before);
+            EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFVARACC")), 0);
+            EXPECT_EQ(value(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 402 AND NUMDETTACC = 2")), S("20000"));
+        }
+        // back to the chain for the next case
+        ASSERT_EQ(releaseAcc(402).result, 1);
+        sql.exec(S("DELETE FROM CFVARACC"));
+        sql.exec(S("DELETE FROM CFDETTREVERSALI WHERE IDREV IN (SELECT IDREV FROM CFREVERSALI WHERE NUMREV > 2)"));
+        sql.exec(S("DELETE FROM CFREVERSALI WHERE NUMREV > 2"));
+        call(kAcc, S("fnCfGeneraRevDel"), {kSes});
+    }
+}
+
+TEST_F(OrderGenerationDb, WhatAnotherSessionCollectedMeanwhileIsNeverMadeUpByAnIncrease)
+{
+    const struct {
+        const char* amount;    // of row 402/2, whose detail had 200,00 when the rows were made
+        qint64 collected;      // by another order on the detail after that
+        qint64 raised;         // by another variation after that
+        int result;
+        const char* increase;  // written by the generation
+    } cases[] = {
+        {"200,00", 5000, 0, 0, "-"},
+        {"250,00", 5000, 0, 0, "-"},    // the clerk agreed to 50,00 more, not to 100,00
+        {"250,00", 0, 3000, 1, "2000"}, // raised meanwhile: only what is still missing
+        {"230,00", 0, 3000, 1, "-"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.amount + std::to_string(k.collected) + "/" + std::to_string(k.raised));
+        SqlRunner sql(body->connection());
+        ASSERT_EQ(lockAcc(402).result, 1);
+        ASSERT_EQ(fill().result, 1);
+        ASSERT_EQ(rewrite(402, 2, S(k.amount)).result, 1);
+        if (k.collected) {
+            insert(S("CFREVERSALI"), {{S("IDREV"), 503}, {S("ESER"), 2026}, {S("NUMREV"), 3}, {S("IDACC"), 402}, {S("DTAREV"), S("2026-03-02")},
+                                      {S("IMPINI"), k.collected}});
+            insert(S("CFDETTREVERSALI"),
+                   {{S("IDREV"), 503}, {S("NUMDETTREV"), 1}, {S("IDACC"), 402}, {S("NUMDETTACC"), 2}, {S("IMPINI"), k.collected}});
+        }
+        if (k.raised)
+            insert(S("CFVARACC"), {{S("IDACC"), 402}, {S("NUMDETTACC"), 2}, {S("NUMVARACC"), 1}, {S("ESER"), 2026}, {S("IMPAUMCOMP"), k.raised}});
+        const QString before = orders();
+        const CallResult g = generate(false);
+        ASSERT_EQ(g.result, k.result) << g.errDiag.toStdString();
+        if (k.result == 0) {
+            EXPECT_TRUE(g.errDiag.contains(S("disponibilità"))) << g.errDiag.toStdString();
+            EXPECT_EQ(orders(), before);
+        }
+        EXPECT_EQ(value(S("SELECT COALESCE(MAX(CAST(IMPAUMCOMP AS VARCHAR(20))), '-') FROM CFVARACC WHERE IDREVGEN IS NOT NULL")), S(k.increase));
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM VWFRMCFDETTACC WHERE IDACC = 402 AND DISPREV < 0")), 0);
+        cancel();
+        ASSERT_EQ(releaseAcc(402).result, 1);
+        sql.exec(S("DELETE FROM CFVARACC"));
+        sql.exec(S("DELETE FROM CFDETTREVERSALI WHERE IDREV = 503"));
+        sql.exec(S("DELETE FROM CFREVERSALI WHERE IDREV = 503"));
+    }
     // separate orders need two rows, an order needs one
+    ASSERT_EQ(fill().result, 1);
+    ASSERT_EQ(rewrite(402, 2, S("200,00")).result, 1);
     EXPECT_EQ(generate(true).result, 0);
     ASSERT_EQ(rewrite(402, 2, S("0"), "N").result, 1);
     EXPECT_EQ(generate(false).result, 0);
