@@ -73,8 +73,8 @@ QString SubjectName(TCVOraSession* session, const QString& idCredDeb)
     if (idCredDeb.trimmed().isEmpty())
         return QString();
     return OneText(session,
-                   L("SELECT COALESCE(RAGSOC, '') || COALESCE(COGNOME, '') || COALESCE(NOME, '') AS DENOMINAZIONE "
-                     "FROM CFANAGRCREDDEB WHERE IDCREDDEB = :IDCREDDEB"),
+                   // the register's own display name: surname and name apart, or the company name
+                   L("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = :IDCREDDEB"),
                    "IDCREDDEB", idCredDeb.trimmed().toLongLong(), "DENOMINAZIONE", false);
 }
 

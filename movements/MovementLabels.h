@@ -24,7 +24,7 @@ QString ActDescription(TCVOraSession* session, const QString& idAtto);
 QString CentreDescription(const QString& numCdr);
 // The manager of a centre, among the managers of every centre.
 QString ManagerDescription(TCVOraSession* session, const QString& codCdr);
-// Company name, surname and name of a creditor or debtor.
+// The name of a creditor or debtor as the register shows it.
 QString SubjectName(TCVOraSession* session, const QString& idCredDeb);
 // The cost centre's description in the shared centres of TDMGestGenerale.
 QString CostCentreDescription(const QString& codCdc);
