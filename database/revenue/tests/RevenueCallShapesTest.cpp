@@ -53,6 +53,7 @@ TEST(RevenueCallShapes, EachCallFindsItsFunctionWithTheArgumentsItSends)
         {"pkGestEntrateRev", "fnCFDettRevDel", 5},
         {"pkGestEntrateRev", "fnCFStorniRevDel", 5},
         {"pkGestEntrateRev", "fnCFReversaliSostUpd", 3},
+        {"pkGestStampeEntrate", "fnStampaDettAcc", 3},
     };
     for (const auto& c : calls) {
         const StoredFunction* f = FindFunction(QString::fromUtf8(c.package), QString::fromUtf8(c.name));
