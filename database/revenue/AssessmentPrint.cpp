@@ -84,7 +84,7 @@ int PrintAssessment(CallContext& c)
     const QString object = S("CASE WHEN COALESCE(d.OGGETTO, '') = '' THEN %1 ELSE %2 END").arg(MlJoinSql(S("OGGETTO"), S("e")),
                                                                                                 MlJoinSql(S("OGGETTO"), S("d")));
     const QString select =
-        S("SELECT d.NUMDETTACC, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, ") + AssessmentAmount(S("e")) + S(", ") +
+        S("d.NUMDETTACC, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, ") + AssessmentAmount(S("e")) + S(", ") +
         MlJoinSql(S("OGGETTO"), S("e")) +
         S(", c.IDCAPITOLO, c.UEB, c.CAP, c.ART, ") + MlJoinSql(S("DESANAGRCAP"), S("g")) +
         S(", ") + texts.join(S(", ")) + S(", ") + object +
@@ -108,7 +108,7 @@ int PrintAssessment(CallContext& c)
     sql.exec(S("INSERT INTO %1 (CODSES, NUMDETTACC, IDACC, ESER, NUMACC, DATAACC, IMPACC, OGGETTOTEST, IDCAPITOLO, UEB, CAP, ART, "
                "DESANAGRCAP, CODTIT, TIT, CODCAT, CAT, CODRIS, RIS, CODVOCE, VOCE, OGGETTO, IDCREDDEB, DEBITORE, CODFISC, PARTIVA, "
                "INDIRIZZO, CODCAP, DESCITTA, IDATTO, ATTO, NUMATTO, DTAATTO, NUMCDR, DESCDR, CODRESP, IMPDETT, STANZASS, TOTACCPREC, "
-               "TOTREVEM, DISP, ULTDISP) SELECT %2, q.* FROM (%3) q")
+               "TOTREVEM, DISP, ULTDISP) SELECT %2, %3")
                  .arg(kRows)
                  .arg(c.sessionCode())
                  .arg(select),

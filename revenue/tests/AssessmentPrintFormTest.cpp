@@ -6,54 +6,23 @@
 
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
-#include "platform/report/Render.h"
-#include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "revenue/tests/GestEntrFormFixture.h"
+#include "revenue/tests/PrintTestHelpers.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 
-using namespace corvan;
-using namespace corvan::revenue;
+namespace corvan::revenue::testing {
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Looks at each preview and closes it; keeps the document shown last.
-class PreviewWatcher : public report::PreviewPlugin {
-public:
-    void beforePreview(report::ReportPreview& w) override
-    {
-        ++shown;
-        pages = w.document().pageCount();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(L("shown.pdf"));
-        if (report::exportPdf(w.document(), pdf))
-            text = PdfText(pdf).simplified();
-        QTimer::singleShot(0, &w, [&w] { w.reject(); });
-    }
-    int shown = 0, pages = 0;
-    QString text;
-};
-
-class AssessmentPrintFormTest : public testing::GestEntrFormTest {
+class AssessmentPrintFormTest : public GestEntrFormTest {
 protected:
     void SetUp() override
     {
@@ -116,7 +85,7 @@ protected:
     QTemporaryDir program;
     std::unique_ptr<TCVOraQuery> options;
     std::unique_ptr<print::DataSetOptionSource> optionSource;
-    std::shared_ptr<PreviewWatcher> watcher = std::make_shared<PreviewWatcher>();
+    std::shared_ptr<PreviewUser> watcher = std::make_shared<PreviewUser>(false, true);
     QStringList opened;
 };
 
@@ -264,3 +233,5 @@ TEST_F(AssessmentPrintFormTest, APersonalFolderOutsideTheProgramFolderIsRefused)
 }
 
 } // namespace
+
+} // namespace corvan::revenue::testing

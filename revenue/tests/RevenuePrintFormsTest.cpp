@@ -27,6 +27,7 @@
 #include "revenue/FrmStampaDispAccertamenti.h"
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/RevenuePrintForms.h"
+#include "revenue/tests/PrintTestHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,38 +45,12 @@
 
 using namespace corvan;
 using namespace corvan::revenue;
+using corvan::revenue::testing::PdfText;
+using corvan::revenue::testing::PreviewUser;
 
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Plays the user in the preview window: prints from it or only looks and closes it.
-class PreviewUser : public report::PreviewPlugin {
-public:
-    explicit PreviewUser(bool print) : m_print(print) {}
-    void beforePreview(report::ReportPreview& w) override
-    {
-        ++shown;
-        pages = w.document().pageCount();
-        QTimer::singleShot(0, &w, [this, &w] {
-            if (m_print)
-                w.print();
-            w.reject();
-        });
-    }
-    int shown = 0, pages = 0;
-
-private:
-    bool m_print;
-};
 
 class RevenuePrintFormsTest : public movements::testing::MovementHost {
 protected:
