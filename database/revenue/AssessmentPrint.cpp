@@ -101,7 +101,9 @@ int PrintAssessment(CallContext& c)
           "LEFT JOIN CFATTI a ON a.IDATTO = COALESCE(d.IDATTO, e.IDATTO) LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = a.IDTIPOATTO "
           "WHERE d.IDACC = ?");
     QVariantList values = coding;
-    values << appropriation.cents() << before.cents() << collected.cents() << available.cents() << (available - assessment).cents() << *id;
+    for (const Amount a : {appropriation, before, collected, available, available - assessment})
+        values << qint64(a.cents());
+    values << *id;
 
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kRows), {c.sessionCode()});
     c.registerWorkTable(kRows);

@@ -31,8 +31,7 @@ protected:
         SqlRunner sql(body->connection());
         // the coding of 9301, of its own codes so that no demo row answers for it
         sql.exec(S("UPDATE CFCAPITOLIPEG SET CODTIT = '8', CODCAT = '81', CODRIS = '8101', CODVOCE = '811' WHERE IDCAPITOLO = 9301"));
-        insert(S("CFTITOLI"), {{S("APP"), S("E")}, {S("CODTIT"), S("8")}, {S("DESTIT"), S("Entrate extratributarie")},
-                               {S("DESTIT__1"), S("Außersteuerliche Einnahmen")}});
+        insert(S("CFTITOLI"), {{S("APP"), S("E")}, {S("CODTIT"), S("8")}, {S("DESTIT"), S("Entrate extratributarie") + kSep + S("Außersteuerliche Einnahmen")}});
         insert(S("CFCATEGORIE"), {{S("APP"), S("E")}, {S("CODTIT"), S("8")}, {S("CODCAT"), S("81")}, {S("DESCAT"), S("Proventi dei beni")}});
         insert(S("CFRISORSE"), {{S("APP"), S("E")}, {S("CODTIT"), S("8")}, {S("CODCAT"), S("81")}, {S("CODRIS"), S("8101")},
                                 {S("DESRISORSA"), S("Fitti attivi")}});
@@ -42,12 +41,12 @@ protected:
                                            {S("DESANAGRCAP"), S("Fitti di fabbricati")}});
         // the debtor lives in a town of its own
         const qint64 nation = value(S("SELECT MIN(IDRNAZIONE) FROM CPNAZIONE")).toLongLong();
-        insert(S("CPCITTA"), {{S("IDRCITTA"), 990001}, {S("DESCITTA"), S("Bressanone")}, {S("DESCITTA__1"), S("Brixen")},
+        insert(S("CPCITTA"), {{S("IDRCITTA"), 990001}, {S("DESCITTA"), S("Bressanone") + kSep + S("Brixen")},
                               {S("CODCAP"), S("39042")}, {S("INDATTIVO"), S("S")}, {S("INDESTERO"), S("N")}, {S("IDRNAZIONE"), nation}});
         sql.exec(S("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Roma 5', CODCAP = NULL, IDRCITTARES = 990001 WHERE IDCREDDEB = ?"),
                  {subject.toLongLong()});
         // 601's act; its second detail has one of its own
-        insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), 9901}, {S("DESTIPOATTO"), S("Determina")}, {S("DESTIPOATTO__1"), S("Verfügung")}});
+        insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), 9901}, {S("DESTIPOATTO"), S("Determina") + kSep + S("Verfügung")}});
         for (const auto& [id, number, date] : {std::tuple{9901, 12, "2031-01-20"}, std::tuple{9902, 40, "2031-02-03"}})
             insert(S("CFATTI"), {{S("IDATTO"), id}, {S("IDTIPOATTO"), 9901}, {S("NUMATTO"), number}, {S("DTAATTO"), S(date)}});
         sql.exec(S("UPDATE CFACCERTAMENTI SET IDATTO = 9901, NUMCDR = ? WHERE IDACC = 601"), {numA});
