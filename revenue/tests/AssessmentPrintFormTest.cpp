@@ -47,13 +47,7 @@ protected:
         print::setProgramFolder({});
         GestEntrFormTest::TearDown();
     }
-    // The user of the session may change report layouts.
-    void customPrints()
-    {
-        exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) SELECT 99001, IDRUTENTE, 'STPPERS' FROM CFSESSIONI "
-               "WHERE CODSESSIONE = ?"),
-             {body->sessionCode()});
-    }
+    void customPrints() { GrantCustomPrints(body->connection(), body->sessionCode()); }
     // The assessment shown on its page, as a double click on the grid shows it.
     void assessmentShown()
     {
@@ -62,7 +56,13 @@ protected:
         ASSERT_EQ(form->State, L("RICERCA"));
         ASSERT_EQ(form->CurrentPage(), 0);
     }
-    QString personalPath() const { return program.filePath(L("Report Pers/RptDettAcc.rtm")); }
+    // Where the personal layout of the Italian print lies ("Report__0 Pers/" in the demo's bilingual
+    // installation).
+    QString personalPath() const
+    {
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+        return program.filePath(print::GetCartellaReportPers(*optionSource, &menu, false, true) + L("RptDettAcc.rtm"));
+    }
     static QString read(const QString& path)
     {
         QFile f(path);
@@ -216,7 +216,7 @@ TEST_F(AssessmentPrintFormTest, APersonalFolderOutsideTheProgramFolderIsRefused)
     const struct {
         const char* folder;
         bool made;
-    } cases[] = {{"../fuori", false}, {"Ufficio", true}};
+    } cases[] = {{"../fuori", false}, {"../../fuori", false}, {"Ufficio", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
         option("CARTELLAPERS", L(c.folder));
@@ -224,8 +224,10 @@ TEST_F(AssessmentPrintFormTest, APersonalFolderOutsideTheProgramFolderIsRefused)
         open(TFormGestEntr::ModeAssessments);
         boxes.clear();
         form->ModificaReport->trigger();
-        const QString personal = program.filePath(L("Report Pers/") + L(c.folder) + L("/RptDettAcc.rtm"));
-        EXPECT_EQ(QFile::exists(personal), c.made);
+        const QString personal = personalPath();
+        EXPECT_EQ(QFile::exists(personal), c.made) << personal.toStdString();
+        if (c.made)
+            EXPECT_TRUE(personal.contains(L(" Pers/Ufficio/")));
         EXPECT_EQ(form->StampaPers->isChecked(), c.made);
         EXPECT_EQ(boxes.count(), c.made ? 0 : 1);
     }

@@ -1,7 +1,9 @@
 #pragma once
-// What the revenue print tests share: the text of a PDF file, and a user of the preview window who
-// prints from it or only looks at it and closes it, keeping the text of what he was shown.
+// What the revenue print tests share: the text of a PDF file, the right to change report layouts,
+// and a user of the preview window who prints from it or only looks at it and closes it, keeping
+// the text of what he was shown.
 
+#include "database/engine/Sql.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportPreview.h"
 
@@ -18,6 +20,19 @@ inline QString PdfText(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The user of the session may change report layouts (the personalisation "STPPERS"); the table of
+// the personalisations belongs to the administration's schema, which these bodies may lack.
+inline void GrantCustomPrints(const QSqlDatabase& body, qint64 sessionCode)
+{
+    db::SqlRunner sql(body);
+    if (!sql.tableExists(QStringLiteral("CFUTENTIPERS")))
+        sql.execDirect(QStringLiteral("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER, IDRUTENTE INTEGER, TIPOPERS VARCHAR(10), "
+                                      "SQLVISIB VARCHAR(4000))"));
+    sql.exec(QStringLiteral("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) SELECT 99001, IDRUTENTE, 'STPPERS' "
+                            "FROM CFSESSIONI WHERE CODSESSIONE = ?"),
+             {sessionCode});
 }
 
 class PreviewUser : public report::PreviewPlugin {

@@ -573,8 +573,7 @@ TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
     print::setProgramFolder(program.path());
     QStringList opened;
     table::SetDocumentOpener([&](const QString& path) { opened << path; });
-    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) SELECT 99001, IDRUTENTE, 'STPPERS' FROM CFSESSIONI "
-           "WHERE CODSESSIONE = %1").arg(body->sessionCode()));
+    corvan::revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
     prepared();
     boxes.push(ResultYes);
     ASSERT_TRUE(form->StampaNew());
@@ -585,7 +584,8 @@ TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
     form->BtnNextClick();
     EXPECT_FALSE(form->BtnModReport->isHidden());
     EXPECT_FALSE(form->ChkStpPers->isVisibleTo(form.get()));
-    const QString personal = program.filePath(L("Report Pers/RptDistintaRev.rtm"));
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString personal = program.filePath(print::GetCartellaReportPers(print::PrintOptions(), &italian, false, true) + L("RptDistintaRev.rtm"));
     ASSERT_TRUE(form->ModificaReport()) << lastText().toStdString();
     EXPECT_EQ(opened, QStringList{personal}) << "never the standard file";
     EXPECT_TRUE(form->ChkStpPers->isVisibleTo(form.get()));
