@@ -35,23 +35,20 @@ int PrintAssessment(CallContext& c)
 {
     using namespace movementsql;
     SqlRunner& sql = c.sql();
-    const std::optional<qint64> id = c.integer(S("IDACC"));
-    if (!id)
-        return c.fail(S("Accertamento non specificato."));
-    const auto head = sql.firstRow(S("SELECT e.IDCAPITOLO, e.ESER, e.NUMACC, %1 FROM CFACCERTAMENTI e WHERE e.IDACC = ? AND e.DTAANN IS NULL")
-                                       .arg(AssessmentAmount(S("e"))),
-                                   {*id});
-    if (!head)
-        return c.fail(S("L'accertamento %1 non esiste o è annullato.").arg(*id));
+    // the assessment's totals as the form shows them, which refuse a missing or annulled assessment
+    const QString idText = c.text(S("IDACC"));
+    const CallResult totals =
+        c.call(S("pkGestEntrateAcc"), S("fnCFAccertamentiTot"), {idText, S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")});
+    if (totals.result < 1)
+        return c.fail(totals.errDiag);
+    const qint64 id = idText.toLongLong();
+    const auto head = sql.firstRow(S("SELECT e.IDCAPITOLO, e.ESER, e.NUMACC, %1 FROM CFACCERTAMENTI e WHERE e.IDACC = ?").arg(AssessmentAmount(S("e"))),
+                                   {id});
     const qint64 chapter = head->at(0).toLongLong();
     const std::optional<ChapterPosition> position = ReadChapterPosition(sql, chapter, ChapterTotal::Assessments);
     if (!position)
-        return c.fail(S("Il capitolo dell'accertamento %1 non esiste.").arg(*id));
-    // what the collection orders took of it, as the form's totals of the assessment give it
-    const CallResult totals = c.call(S("pkGestEntrateAcc"), S("fnCFAccertamentiTot"),
-                                     {QString::number(*id), S("?"), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")});
-    if (totals.result < 1)
-        return c.fail(totals.errDiag);
+        return c.fail(S("Il capitolo dell'accertamento %1 non esiste.").arg(id));
+    // what the collection orders took of it
     const Amount collected = Amount::parse(totals.values.value(6)).value_or(Amount());
 
     const Amount appropriation = position->appropriation + position->increases - position->decreases;
@@ -60,7 +57,7 @@ int PrintAssessment(CallContext& c)
         sql.scalar(S("SELECT COALESCE(SUM(%1), 0) FROM CFACCERTAMENTI e WHERE e.IDCAPITOLO = ? AND e.DTAANN IS NULL AND e.ESER = ? "
                      "AND e.NUMACC < ? AND e.IDACC <> ?")
                        .arg(AssessmentAmount(S("e"))),
-                   {chapter, head->at(1), head->at(2), *id})
+                   {chapter, head->at(1), head->at(2), id})
             .toLongLong());
     const Amount available = appropriation - before;
 
@@ -103,7 +100,7 @@ int PrintAssessment(CallContext& c)
     QVariantList values = coding;
     for (const Amount a : {appropriation, before, collected, available, available - assessment})
         values << qint64(a.cents());
-    values << *id;
+    values << id;
 
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kRows), {c.sessionCode()});
     c.registerWorkTable(kRows);
