@@ -44,6 +44,25 @@
     </message>
 </context>
 <context>
+    <name>MovementPrint</name>
+    <message>
+        <source>La cartella dei report personalizzati non è valida: %1</source>
+        <translation>Der Ordner der persönlichen Berichte ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>Pkcs11CardReader</name>
     <message>
         <source>Errore del lettore di smart card (codice PKCS#11 0x%1)</source>

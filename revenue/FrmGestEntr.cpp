@@ -21,6 +21,7 @@
 #include "core/table/RightsPanel.h"
 #include "creditors/FramCredDeb.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
 #include "revenue/FrmNewAcc.h"
 #include "revenue/FrmNewRev.h"
@@ -562,10 +563,10 @@ void TFormGestEntr::SetRevenueButtonStates()
     Modifica1->setEnabled(BtnModifica->isEnabled());
     btnStampa->setEnabled(r5 && (page == 1 || s == StateRicerca));
     BtnMovimentoPers->setEnabled(btnStampa->isEnabled() && page == 0);
-    const bool custom = page == 0 && print::EsisteReportPers(form::FormOptions(m_options), L("RptDettAcc.rtm"), nullptr, false);
-    StampaPers->setEnabled(custom);
-    StampaPers->setChecked(custom);
-    StampaStd->setChecked(!custom);
+    if (page == 0)
+        RefreshPersonalPrint();
+    else
+        movements::SetPersonalPrintItems(StampaStd, StampaPers, false);
     BtnAnnulla->setEnabled(s != StateViste && !FromOtherForm);
     Abbandona1->setEnabled(BtnAnnulla->isEnabled());
     BtnPrimaNota->setEnabled(s != StateModifica && s != StateInserimento);
@@ -856,11 +857,6 @@ void TFormGestEntr::LoopInsClick()
         NewAccClick();
     else
         NewRevClick();
-}
-
-void TFormGestEntr::notAvailable(const char* description)
-{
-    ShowMsgDlg(FormCaption, CommandNotAvailableText(tr(description)), IconInfo, BtnOk);
 }
 
 // --- wiring ---------------------------------------------------------------------------------------------

@@ -357,7 +357,6 @@ private:
     void updateDetailButtons();
     void yearChosen();
     // The commands whose work is not built yet say so.
-    void notAvailable(const char* description);
     // The text a list had before conditions were added; the conditions go on a copy of it.
     QString baseText(TCVOraQuery* list);
     void setBaseText(TCVOraQuery* list, const QString& text);
@@ -399,6 +398,22 @@ private:
     QString m_savedAccPeg, m_savedViewAcc, m_savedDataAcc, m_savedTitle;
     QString m_lastYear; // the year last loaded by the combo
     movements::BoundCondition m_treeCondition;
+
+public:
+    // --- the print of the assessment shown (FrmGestEntrPrint.cpp)
+    // "Stampa" on page 0: RptDettAcc.rtm, its personal variant while "Stampa personalizzata" is
+    // checked, in the preview; false when nothing was shown.
+    bool AssessmentPrintClick();
+    // "Stampa standard" / "Stampa personalizzata": check themselves, uncheck the other, print.
+    void StampaStdClick();
+    void StampaPersClick();
+    // "Modifica Report": the personal layout (copied from the standard one the first time) opens in
+    // the desktop's editor; the menu then follows what exists.
+    void ModificaReportClick();
+    // "Stampa personalizzata" enabled and checked exactly when a personal RptDettAcc.rtm exists.
+    void RefreshPersonalPrint();
+    // The language of the print: the form's language menu, Italian without one.
+    QChar PrintLanguage() const;
 };
 
 } // namespace corvan::revenue

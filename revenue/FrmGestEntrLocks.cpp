@@ -201,25 +201,15 @@ void TFormGestEntr::connectOperations()
     on(PanelRev->BtnUpdRevVar, [this] { RevVariationClick(true); });
     on(PanelRev->BtnDelRevVar, [this] { BtnDelRevVarClick(); });
     on(PanelRev->BtnGeneraMand, [this] { BtnGeneraMandClick(); });
-    // the assessment's print and its template come with the print of the assessment
-    const struct {
-        QObject* sender;
-        const char* description;
-    } pending[] = {
-        {StampaStd, QT_TR_NOOP("Stampa standard")},
-        {StampaPers, QT_TR_NOOP("Stampa personalizzata")},
-        {ModificaReport, QT_TR_NOOP("Modifica Report")},
-    };
-    for (const auto& p : pending) {
-        const char* description = p.description;
-        if (auto* a = qobject_cast<QAction*>(p.sender))
-            connect(a, &QAction::triggered, this, [this, description] { notAvailable(description); });
-    }
-    connect(btnStampa, &QAbstractButton::clicked, this, [this] {
+    // the print of the movement of the page, and the assessment's layout
+    item(StampaStd, [this] { StampaStdClick(); });
+    item(StampaPers, [this] { StampaPersClick(); });
+    item(ModificaReport, [this] { ModificaReportClick(); });
+    on(btnStampa, [this] {
         if (CurrentPage() == 1)
             OrderPrintClick();
         else
-            notAvailable(QT_TR_NOOP("Stampa"));
+            AssessmentPrintClick();
     });
 }
 

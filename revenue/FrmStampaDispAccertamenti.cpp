@@ -19,6 +19,7 @@
 #include "platform/report/ReportPreview.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "movements/MovementPrint.h"
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
 
@@ -395,7 +396,7 @@ bool TFormStampaDispAccertamenti::Prepare()
     bool opened = true;
     for (int i = 0; i < 4 && opened; ++i) {
         TypeColumns(tables[i].table);
-        opened = OpenPrintTable(tables[i].table, m_views.value(i), L(tables[i].order), L("NUMCDR"), tables[i].languages);
+        opened = movements::OpenMovementPrintTable(tables[i].table, m_views.value(i), L(tables[i].order), L("NUMCDR"), tables[i].languages);
     }
     forms::HideWaitFrame();
     if (!opened) {

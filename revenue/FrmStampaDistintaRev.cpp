@@ -15,6 +15,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
+#include "movements/MovementPrint.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -662,9 +663,9 @@ bool TFormStampaDistintaRev::Calcola()
     // what the session prepared, and nothing of another's
     detail->setFilter(L("CODSES = ") + QString::number(m_sessionCode.toLongLong()));
     detail->setFiltered(true);
-    const bool opened = OpenPrintTable(detail, m_views.value(0), L("NUMDISTINTA;NUMREV"), L("NUMDISTINTA"),
+    const bool opened = movements::OpenMovementPrintTable(detail, m_views.value(0), L("NUMDISTINTA;NUMREV"), L("NUMDISTINTA"),
                                        {L("MOTIVAZANN"), L("DESANAGRCAP"), L("OGGREVERSALE")}) &&
-                        OpenPrintTable(m_data->CFTestata, m_views.value(1), L("NUMDISTINTA"), L("NUMDISTINTA"), {});
+                        movements::OpenMovementPrintTable(m_data->CFTestata, m_views.value(1), L("NUMDISTINTA"), L("NUMDISTINTA"), {});
     if (opened && !detail->isEmpty()) {
         m_prepared = true;
         Query->close();
@@ -764,8 +765,13 @@ bool TFormStampaDistintaRev::StampaNew()
     if (done) {
         m_printed = true;
         accept();
+        return true;
     }
-    return done;
+    // nothing went out (the dialog cancelled, the print or the file failed): the list may still be
+    // printed again or given up with "Annulla"
+    m_printConfirmed = false;
+    setButtons();
+    return false;
 }
 
 bool TFormStampaDistintaRev::produce(Device device, bool reprint)
@@ -777,7 +783,7 @@ bool TFormStampaDistintaRev::produce(Device device, bool reprint)
         ~Hide() { forms::HideWaitFrame(); }
     } hide;
     const QChar language = PrintLanguage();
-    const bool custom = (reprint ? ChkStpPers : ChkStpPersS)->isVisible() && (reprint ? ChkStpPers : ChkStpPersS)->isChecked();
+    const bool custom = !(reprint ? ChkStpPers : ChkStpPersS)->isHidden() && (reprint ? ChkStpPers : ChkStpPersS)->isChecked();
     std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(this, L(kTemplate), language, custom);
     if (!t)
         return false;
@@ -881,8 +887,8 @@ bool TFormStampaDistintaRev::prepareReprint()
     m_data->CFDettaglio->close();
     m_data->CFDettaglio->setFiltered(false);
     m_data->CFDettaglio->setFilter(QString());
-    return OpenPrintTable(m_data->CFTestata, m_views.value(1), L("NUMDISTINTA"), L("NUMDISTINTA"), {}) &&
-           OpenPrintTable(m_data->CFDettaglio, m_views.value(0), L("NUMDISTINTA;NUMREV"), L("NUMDISTINTA"),
+    return movements::OpenMovementPrintTable(m_data->CFTestata, m_views.value(1), L("NUMDISTINTA"), L("NUMDISTINTA"), {}) &&
+           movements::OpenMovementPrintTable(m_data->CFDettaglio, m_views.value(0), L("NUMDISTINTA;NUMREV"), L("NUMDISTINTA"),
                           {L("MOTIVAZANN"), L("DESANAGRCAP"), L("OGGREVERSALE")});
 }
 
@@ -911,22 +917,14 @@ bool TFormStampaDistintaRev::StampaReprint()
 
 bool TFormStampaDistintaRev::ModificaReport()
 {
-    if (!prepareReprint())
+    // only for users who may change layouts: the button is shown to them alone
+    if (BtnModReport->isHidden() || !prepareReprint())
         return false;
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = print::EsisteReportPers(options, L(kTemplate), &menu, false);
-    const QString path = print::TemplatePath(options, L(kTemplate), &menu, false, custom);
-    if (path.isEmpty()) {
-        ShowMsgDlg(windowTitle(), print::TemplateNotFoundText(options, L(kTemplate), &menu, false, custom), IconError, BtnOk);
-        return false;
-    }
-    // the layout is a text file of its own: the desktop's editor opens it
-    table::OpenDocument(path);
-    const bool nowCustom = print::EsisteReportPers(options, L(kTemplate), &menu, false);
-    ChkStpPers->setVisible(nowCustom);
-    ChkStpPers->setChecked(nowCustom);
-    return true;
+    // the personal copy, made from the standard layout the first time, opens in the desktop's editor
+    const bool custom = movements::EditPersonalLayout(windowTitle(), print::PrintOptions(), L(kTemplate), PrintLanguage());
+    ChkStpPers->setVisible(custom);
+    ChkStpPers->setChecked(custom);
+    return custom;
 }
 
 void TFormStampaDistintaRev::ComputeListRange()

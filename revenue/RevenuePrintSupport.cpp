@@ -54,20 +54,6 @@ std::shared_ptr<report::ReportDefinition> LoadRevenueTemplate(QWidget* form, con
     return t.report;
 }
 
-bool OpenPrintTable(TCVOraTable* table, const QString& view, const QString& orderFields, const QString& keyFields,
-                    const QStringList& languageFields)
-{
-    table->close();
-    if (!IsSqlIdentifier(view.trimmed()))
-        return false;
-    table->setLanguageFields(languageFields);
-    table->setTableName(view.trimmed());
-    table->setOrderFields(orderFields);
-    table->setKeyFields(keyFields);
-    table->open();
-    return true;
-}
-
 void DropPrintViews(const QStringList& views)
 {
     TCVStoredProc* proc = RevenueProc();

@@ -35,10 +35,6 @@ QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
 std::shared_ptr<report::ReportDefinition> LoadRevenueTemplate(QWidget* form, const QString& file, QChar language, bool custom,
                                                               QString* path = nullptr);
 
-// Points a print table at the session view `view` and opens it; false (the table closed) when the
-// name is not a plain identifier, so that an empty or odd name never reaches a query.
-bool OpenPrintTable(TCVOraTable* table, const QString& view, const QString& orderFields, const QString& keyFields,
-                    const QStringList& languageFields);
 
 // Drops the session views a print was given (names that are not views are ignored).
 void DropPrintViews(const QStringList& views);

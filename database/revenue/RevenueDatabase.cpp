@@ -14,6 +14,7 @@ void RegisterCollectionOrderSubstituteFunction();
 void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
 void RegisterAvailabilityPrint();
+void RegisterAssessmentPrint();
 void RegisterTreasuryList();
 void RegisterOrderGenerationFunctions();
 
@@ -35,6 +36,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueTotalsFunctions();
         RegisterCollectionOrderSubstituteFunction();
         RegisterAvailabilityPrint();
+        RegisterAssessmentPrint();
         RegisterTreasuryList();
         RegisterOrderGenerationFunctions();
         RegisterRevenueOperationFunctions();

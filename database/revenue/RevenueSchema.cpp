@@ -78,6 +78,7 @@ void DeclareReceiptTables(Module& m);
 void DeclareReceiptViews(Module& m);
 void DeclareRevenueViews(Module& m);
 void DeclareAvailabilityPrint(Module& m);
+void DeclareAssessmentPrint(Module& m);
 void DeclareTreasuryList(Module& m);
 void RegisterAssessmentHeaderFunctions();
 void RegisterRevenueDeletions();
@@ -93,6 +94,7 @@ void DeclareRevenueSchema()
         DeclareRevenueViews(m);
         DeclareReceiptViews(m);
         DeclareAvailabilityPrint(m);
+        DeclareAssessmentPrint(m);
         DeclareTreasuryList(m);
         DeclareOrderGenerationSchema(m);
         // after the entities: they replace the generic insertion and deletion of an assessment

@@ -14,6 +14,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/DataSetHelpers.h"
 #include "core/table/FrmLookUp.h"
 #include "database/print/FirmeDatabase.h"
 #include "database/revenue/tests/RevenuePrintRows.h"
@@ -26,10 +27,12 @@
 #include "revenue/FrmStampaDispAccertamenti.h"
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/RevenuePrintForms.h"
+#include "revenue/tests/PrintTestHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -38,41 +41,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <functional>
 
 using namespace corvan;
 using namespace corvan::revenue;
+using corvan::revenue::testing::PdfText;
+using corvan::revenue::testing::PreviewUser;
 
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Plays the user in the preview window: prints from it or only looks and closes it.
-class PreviewUser : public report::PreviewPlugin {
-public:
-    explicit PreviewUser(bool print) : m_print(print) {}
-    void beforePreview(report::ReportPreview& w) override
-    {
-        ++shown;
-        pages = w.document().pageCount();
-        QTimer::singleShot(0, &w, [this, &w] {
-            if (m_print)
-                w.print();
-            w.reject();
-        });
-    }
-    int shown = 0, pages = 0;
-
-private:
-    bool m_print;
-};
 
 class RevenuePrintFormsTest : public movements::testing::MovementHost {
 protected:
@@ -543,6 +521,94 @@ TEST_F(DistintaTest, APrintIsConfirmedAndRecordedAndAnnullaRecordsNothing)
     EXPECT_TRUE(PdfText(jobs.first()).contains(L("Distinta Reversale n° 1")));
     form.reset();
     EXPECT_EQ(listed(), (QStringList{L("1 1"), L("2 1"), L("3 1"), L("4 1"), L("5 -")}));
+}
+
+TEST_F(DistintaTest, AConfirmedPrintThatDidNotGoOutLeavesAnnullaToGiveTheListUp)
+{
+    const struct {
+        const char* why;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the file's save dialog cancelled",
+         [this] {
+             form->ChkStpFile->setChecked(true);
+             TFormStampaDistintaRev::SetFileChooser([](QWidget*) { return QString(); });
+         }},
+        {"the file cannot be written",
+         [this] {
+             form->ChkStpFile->setChecked(true);
+             TFormStampaDistintaRev::SetFileChooser([this](QWidget*) { return dir.filePath(L("missing/distinta.pdf")); });
+         }},
+        {"the printer fails", [this] { report::setVirtualPrinter([this] { return dir.filePath(L("missing/job.pdf")); }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        prepared();
+        c.arrange();
+        boxes.push(ResultYes);
+        EXPECT_FALSE(form->StampaNew());
+        EXPECT_FALSE(form->Printed());
+        EXPECT_TRUE(form->BtnAnnulla->isEnabled()) << "the list may still be given up";
+        EXPECT_TRUE(form->BtnStampaS->isEnabled()) << "or printed again";
+        form->BtnAnnullaClick();
+        EXPECT_EQ(form->result(), int(QDialog::Rejected));
+        form.reset();
+        EXPECT_EQ(listed(), (QStringList{L("1 -"), L("2 -"), L("3 -"), L("4 -"), L("5 -")})) << "nothing recorded";
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFSTAMPADISTREV")), L("0"));
+        TFormStampaDistintaRev::SetFileChooser({});
+        report::setVirtualPrinter([this] {
+            jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
+            return jobs.last();
+        });
+    }
+}
+
+TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
+{
+    // a program folder of its own: the personal copy goes there
+    QTemporaryDir program;
+    QDir().mkpath(program.filePath(L("Report")));
+    const QString standard = program.filePath(L("Report/RptDistintaRev.rtm"));
+    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/RptDistintaRev.rtm"), standard));
+    print::setProgramFolder(program.path());
+    QStringList opened;
+    table::SetDocumentOpener([&](const QString& path) { opened << path; });
+    corvan::revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
+    prepared();
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->StampaNew());
+    form.reset();
+
+    open();
+    form->CVRGScelta->SetValue(L("S"));
+    form->BtnNextClick();
+    EXPECT_FALSE(form->BtnModReport->isHidden());
+    EXPECT_FALSE(form->ChkStpPers->isVisibleTo(form.get()));
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString personal = program.filePath(print::GetCartellaReportPers(print::PrintOptions(), &italian, false, true) + L("RptDistintaRev.rtm"));
+    ASSERT_TRUE(form->ModificaReport()) << lastText().toStdString();
+    EXPECT_EQ(opened, QStringList{personal}) << "never the standard file";
+    EXPECT_TRUE(form->ChkStpPers->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->ChkStpPers->isChecked());
+    // the user's change survives a second edit, and the reprint follows the personal layout
+    QFile f(personal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    ASSERT_TRUE(text.contains(L("Il Tesoriere")));
+    text.replace(L("Il Tesoriere"), L("Il Cassiere"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+    f.close();
+    ASSERT_TRUE(form->ModificaReport());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(L("Il Cassiere")));
+    f.close();
+    form->show(); // the print reads the check box as the user sees it
+    ASSERT_TRUE(form->StampaReprint());
+    EXPECT_TRUE(PdfText(jobs.last()).contains(L("Il Cassiere")));
+    form.reset();
+    table::SetDocumentOpener({});
 }
 
 TEST_F(DistintaTest, ThePrintFromThePreviewRecordsTheList)

@@ -56,6 +56,7 @@ TEST(RevenueCallShapes, EachCallFindsItsFunctionWithTheArgumentsItSends)
         {"pkGestEntrateRev", "fnCFStorniRevDel", 5},
         {"pkRitenute", "fnMandDaRev", 4},
         {"pkGestEntrateRev", "fnCFReversaliSostUpd", 3},
+        {"pkGestStampeEntrate", "fnStampaDettAcc", 3},
     };
     for (const auto& c : calls) {
         const StoredFunction* f = FindFunction(QString::fromUtf8(c.package), QString::fromUtf8(c.name));
