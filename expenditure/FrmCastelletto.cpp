@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -128,10 +129,10 @@ TGridFooter::TGridFooter(controls::TCVwwDBGrid* grid, QWidget* parent) : QWidget
     p.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
     setPalette(p);
     grid->horizontalHeader()->installEventFilter(this);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { place(); });
-    connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { place(); });
-    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeLater(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { placeLater(); });
+    connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeLater(); });
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeLater(); });
 }
 
 void TGridFooter::ShowTotals(TDataSet* totals, bool gridHasRows)
@@ -140,13 +141,25 @@ void TGridFooter::ShowTotals(TDataSet* totals, bool gridHasRows)
     for (const QString& f : m_fields) {
         m_values.insert(f.toUpper(), FooterText(read ? totals->findField(f) : nullptr));
     }
-    place();
+    placeLater();
+}
+
+void TGridFooter::placeLater()
+{
+    // the grid's columns are laid out again once its data set has finished re-opening
+    if (m_placing)
+        return;
+    m_placing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_placing = false;
+        place();
+    });
 }
 
 bool TGridFooter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-        place();
+        placeLater();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -880,10 +893,16 @@ void TFormCastelletto::connectCommands()
     // the footers and the chapter panel follow the rows chosen
     for (TDataSource* s : {m_data->DSCapSComp, m_data->DSCapSRes, m_data->DsCapEComp, m_data->DsCapERes, m_data->DsImpComp, m_data->DsImpRes,
                            m_data->DsAccComp, m_data->DsAccRes, m_data->DSLiquidazioni, m_data->DSMandati, m_data->DSReversali})
-        connect(s, &TDataSource::scrolled, this, [this, s] {
-            if (s == m_data->DSCapSComp || s == m_data->DSCapSRes || s == m_data->DsCapEComp || s == m_data->DsCapERes)
+        connect(s, &TDataSource::scrolled, this, [this] {
+            // a row moved inside a chain of re-opening details: the totals are read once it has settled
+            if (m_footersPending)
+                return;
+            m_footersPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_footersPending = false;
                 showChapterPanel(Revenue());
-            RefreshFooters();
+                RefreshFooters();
+            });
         });
 }
 

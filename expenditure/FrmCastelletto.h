@@ -60,7 +60,9 @@ protected:
 
 private:
     void place();
+    void placeLater();
     controls::TCVwwDBGrid* m_grid;
+    bool m_placing = false;
     QStringList m_fields;
     QHash<QString, QString> m_values;
     QHash<QString, QLabel*> m_labels;
@@ -197,6 +199,7 @@ private:
     bool m_shown = false;
     bool m_competence = true;
     bool m_syncing = false;
+    bool m_footersPending = false;
     QHash<controls::TCVwwDBGrid*, TGridFooter*> m_footers;
     QPointer<controls::TCVwwDBGrid> m_lastGrid;
 };

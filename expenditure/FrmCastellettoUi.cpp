@@ -525,91 +525,89 @@ void TFormCastelletto::buildUi()
 void TFormCastelletto::setGridColumns()
 {
     using movements::form::SetColumnTitles;
-#define T(text) QT_TRANSLATE_NOOP("corvan::ColumnTitles", text)
-    SetColumnTitles(DBGridCapSComp, {{"UEB118", T("Ueb118")}, {"UEB", T("UEB")}, {"CODVOCE", T("Cod.Voce")}, {"CODGEST", T("Cod. Gest.")},
-                                     {"CAP", T("Cap.")}, {"ART", T("Art.")}, {"DESANAGRCAP", T("Descr.Anagr.Cap.")},
-                                     {"ASSESTANNPREC", T("Assest. Ann. Prec.")}, {"ASSESTANNPLUR", T("Assest. Ann. Plur.")},
-                                     {"STANZIATO", T("Stanziato")}, {"ASSESTATO", T("Assestato")}, {"TOTIMP", T("Tot. Imp.")},
-                                     {"DISPIMP", T("Disp. Imp.")}, {"TOTFAT", T("Tot. Fat.")}, {"TOTLIQ", T("Tot. Liq.")}, {"DISPLIQ", T("Disp. Liq")},
-                                     {"TOTMAND", T("Tot. Mand.")}, {"DISPMAND", T("Disp. Mand.")}, {"IMPCASSA", T("Cassa")},
-                                     {"ASSESTCASSA", T("Assest. Cassa")}, {"FLFONDOPLUR", T("FPV")}, {"FLCOPFPLUR", T("Cop.FPV")}});
+    SetColumnTitles(DBGridCapSComp, {{"UEB118", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb118")}, {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")}, {"CODVOCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Voce")}, {"CODGEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Gest.")},
+                                     {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.Anagr.Cap.")},
+                                     {"ASSESTANNPREC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Ann. Prec.")}, {"ASSESTANNPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Ann. Plur.")},
+                                     {"STANZIATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Stanziato")}, {"ASSESTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assestato")}, {"TOTIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Imp.")},
+                                     {"DISPIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Imp.")}, {"TOTFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Fat.")}, {"TOTLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Liq.")}, {"DISPLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Liq")},
+                                     {"TOTMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Mand.")}, {"DISPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Mand.")}, {"IMPCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                                     {"ASSESTCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Cassa")}, {"FLFONDOPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "FPV")}, {"FLCOPFPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cop.FPV")}});
     DBGridCapSComp->SetColumns({L("UEB118"), L("UEB"), L("CODVOCE"), L("CODGEST"), L("CAP"), L("ART"), L("DESANAGRCAP"), L("ASSESTANNPREC"),
                                 L("ASSESTANNPLUR"), L("STANZIATO"), L("ASSESTATO"), L("TOTIMP"), L("DISPIMP"), L("TOTFAT"), L("TOTLIQ"),
                                 L("DISPLIQ"), L("TOTMAND"), L("DISPMAND"), L("IMPCASSA"), L("ASSESTCASSA"), L("FLFONDOPLUR"), L("FLCOPFPLUR")});
-    SetColumnTitles(DBGridCapSRes, {{"ESER", T("Eser.")}, {"UEB118", T("Ueb118")}, {"UEB", T("Ueb")}, {"CODVOCE", T("Voce")},
-                                    {"CODGEST", T("Cod. Gest.")}, {"CAP", T("Cap.")}, {"ART", T("Art.")}, {"DESANAGRCAP", T("Des. anagr. cap.")},
-                                    {"RESIMP", T("Residuo")}, {"TOTLIQ", T("Tot. Liq.")}, {"DISPLIQ", T("Disp. Liq.")}, {"TOTMAND", T("Tot. Mand.")},
-                                    {"DISPMAND", T("Disp. Mand.")}, {"IMPCASSA", T("Cassa")}, {"ASSESTCASSA", T("Assest. Cassa")},
-                                    {"FLCOPFPLUR", T("Cop.FPV")}});
+    SetColumnTitles(DBGridCapSRes, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"UEB118", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb118")}, {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb")}, {"CODVOCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Voce")},
+                                    {"CODGEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Gest.")}, {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. anagr. cap.")},
+                                    {"RESIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residuo")}, {"TOTLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Liq.")}, {"DISPLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Liq.")}, {"TOTMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Mand.")},
+                                    {"DISPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Mand.")}, {"IMPCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")}, {"ASSESTCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Cassa")},
+                                    {"FLCOPFPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cop.FPV")}});
     DBGridCapSRes->SetColumns({L("ESER"), L("UEB118"), L("UEB"), L("CODVOCE"), L("CODGEST"), L("CAP"), L("ART"), L("DESANAGRCAP"), L("RESIMP"),
                                L("TOTLIQ"), L("DISPLIQ"), L("TOTMAND"), L("DISPMAND"), L("IMPCASSA"), L("ASSESTCASSA"), L("FLCOPFPLUR")});
-    SetColumnTitles(DBGridCapEComp, {{"UEB118", T("Ueb118")}, {"UEB", T("Ueb")}, {"CODVOCE", T("Voce")}, {"CODGEST", T("Cod. Gest")},
-                                     {"CAP", T("Cap.")}, {"ART", T("Art.")}, {"DESANAGRCAP", T("Descr.Anagr.Cap.")},
-                                     {"ASSESTANNPREC", T("Assest. Ann. Prec.")}, {"ASSESTANNPLUR", T("Assest. Ann. Plur.")},
-                                     {"STANZIATO", T("Stanziato")}, {"ASSESTATO", T("Assestato")}, {"TOTACC", T("Tot. Acc.")},
-                                     {"DISPACC", T("Disp. Acc.")}, {"TOTFAT", T("Tot. Fat.")}, {"DISPREV", T("Disp. Rev.")}, {"TOTREV", T("Tot.Rev.")},
-                                     {"IMPCASSA", T("Cassa")}, {"ASSESTCASSA", T("Assest. Cassa")}});
+    SetColumnTitles(DBGridCapEComp, {{"UEB118", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb118")}, {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb")}, {"CODVOCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Voce")}, {"CODGEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Gest")},
+                                     {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.Anagr.Cap.")},
+                                     {"ASSESTANNPREC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Ann. Prec.")}, {"ASSESTANNPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Ann. Plur.")},
+                                     {"STANZIATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Stanziato")}, {"ASSESTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assestato")}, {"TOTACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Acc.")},
+                                     {"DISPACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Acc.")}, {"TOTFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Fat.")}, {"DISPREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Rev.")}, {"TOTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot.Rev.")},
+                                     {"IMPCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")}, {"ASSESTCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Cassa")}});
     DBGridCapEComp->SetColumns({L("UEB118"), L("UEB"), L("CODVOCE"), L("CODGEST"), L("CAP"), L("ART"), L("DESANAGRCAP"), L("ASSESTANNPREC"),
                                 L("ASSESTANNPLUR"), L("STANZIATO"), L("ASSESTATO"), L("TOTACC"), L("DISPACC"), L("TOTFAT"), L("DISPREV"),
                                 L("TOTREV"), L("IMPCASSA"), L("ASSESTCASSA")});
-    SetColumnTitles(DBGridCapERes, {{"ESER", T("Eser.")}, {"UEB118", T("Ueb118")}, {"UEB", T("Ueb")}, {"CODVOCE", T("Voce")},
-                                    {"CODGEST", T("Cod. Gest.")}, {"CAP", T("Cap.")}, {"ART", T("Art.")}, {"DESANAGRCAP", T("Des. anagr. cap.")},
-                                    {"RESACC", T("Residuo")}, {"DISPREV", T("Disp. Rev.")}, {"TOTREV", T("Tot. Rev")}, {"IMPCASSA", T("Cassa")},
-                                    {"ASSESTCASSA", T("Assest. Cassa")}});
+    SetColumnTitles(DBGridCapERes, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"UEB118", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb118")}, {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Ueb")}, {"CODVOCE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Voce")},
+                                    {"CODGEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Gest.")}, {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. anagr. cap.")},
+                                    {"RESACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residuo")}, {"DISPREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disp. Rev.")}, {"TOTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tot. Rev")}, {"IMPCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cassa")},
+                                    {"ASSESTCASSA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Cassa")}});
     DBGridCapERes->SetColumns({L("ESER"), L("UEB118"), L("UEB"), L("CODVOCE"), L("CODGEST"), L("CAP"), L("ART"), L("DESANAGRCAP"), L("RESACC"),
                                L("DISPREV"), L("TOTREV"), L("IMPCASSA"), L("ASSESTCASSA")});
 
     for (controls::TCVwwDBGrid* g : {DBGridImpComp, DBGridImpRes, DBGridAccComp, DbGridAccRes}) {
         const bool revenue = g == DBGridAccComp || g == DbGridAccRes;
         const bool residual = g == DBGridImpRes || g == DbGridAccRes;
-        SetColumnTitles(g, {{"ESER", T("Eser.")}, {"NUMIMP", T("Num.")}, {"NUMACC", T("Numero")}, {"DTAIMP", T("Data")}, {"DTAACC", T("Data")},
-                            {"DESESTESA", T("Atto")}, {"OGGETTO", T("Oggetto")}, {"IMPINI", T("Importo")}, {"IMPVAR", T("Var.Appli.")},
-                            {"IMPRES", revenue ? T("Rev. da emettere") : T("Mand. da emettere")}, {"RESIDUO", T("Imp. Residuo")}});
+        SetColumnTitles(g, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.")}, {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                            {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}, {"IMPVAR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var.Appli.")},
+                            {"IMPRES", revenue ? QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Rev. da emettere") : QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mand. da emettere")}, {"RESIDUO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Residuo")}});
         QStringList cols {L("ESER"), revenue ? L("NUMACC") : L("NUMIMP"), revenue ? L("DTAACC") : L("DTAIMP"), L("DESESTESA"), L("OGGETTO"),
                           L("IMPINI"), L("IMPVAR"), L("IMPRES")};
         if (residual)
             cols << L("RESIDUO");
         g->SetColumns(cols);
     }
-    SetColumnTitles(DBGridLiq, {{"ESER", T("Eser.")}, {"NUMLIQ", T("Numero")}, {"DTALIQ", T("Data")}, {"DESESTESA", T("Atto")},
-                                {"OGGETTO", T("Oggetto")}, {"IMPINI", T("Importo")}});
+    SetColumnTitles(DBGridLiq, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTALIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")},
+                                {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBGridLiq->SetColumns({L("ESER"), L("NUMLIQ"), L("DTALIQ"), L("DESESTESA"), L("OGGETTO"), L("IMPINI")});
-    SetColumnTitles(DBGridMand, {{"ESER", T("Eser.")}, {"NUMMAND", T("Numero")}, {"DTAMAND", T("Data")}, {"NUMDISTINTA", T("N° Distinta")},
-                                 {"DTADISTINTA", T("Data Distinta")}, {"OGGETTO", T("Oggetto")}, {"DESESTESA", T("Atto")}, {"DTAANN", T("Data Ann.")},
-                                 {"IMPINI", T("Importo")}});
+    SetColumnTitles(DBGridMand, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"NUMDISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Distinta")},
+                                 {"DTADISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Distinta")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"DTAANN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Ann.")},
+                                 {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBGridMand->SetColumns({L("ESER"), L("NUMMAND"), L("DTAMAND"), L("NUMDISTINTA"), L("DTADISTINTA"), L("OGGETTO"), L("DESESTESA"), L("DTAANN"),
                             L("IMPINI")});
-    SetColumnTitles(DBGridRev, {{"ESER", T("Eser.")}, {"NUMREV", T("Numero")}, {"DTAREV", T("Data")}, {"NUMDISTINTA", T("N° Distinta")},
-                                {"DTADISTINTA", T("Dta.Distinta")}, {"OGGETTO", T("Oggetto")}, {"DESESTESA", T("Atto")}, {"DTAANN", T("Data Ann.")},
-                                {"IMPINI", T("Importo")}});
+    SetColumnTitles(DBGridRev, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"NUMDISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Distinta")},
+                                {"DTADISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dta.Distinta")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"DTAANN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Ann.")},
+                                {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBGridRev->SetColumns({L("ESER"), L("NUMREV"), L("DTAREV"), L("NUMDISTINTA"), L("DTADISTINTA"), L("OGGETTO"), L("DESESTESA"), L("DTAANN"),
                            L("IMPINI")});
-    SetColumnTitles(DBGridDettImp, {{"DTAMOV", T("Data")}, {"IDCREDDEB", T("Cod.Cred.")}, {"DENOMINAZ", T("Denominazione Creditore")},
-                                    {"DESESTESA", T("Atto")}, {"OGGETTO", T("Oggetto")}, {"CODCDC", T("C.d.C.")}, {"DISPLIQ", T("Da Liquidare")},
-                                    {"DISPMAND", T("Da Mandare")}, {"IMPEGNATO", T("Importo")}, {"CODCIG", T("CIG")}, {"CODCUP", T("CUP")}});
+    SetColumnTitles(DBGridDettImp, {{"DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Cred.")}, {"DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione Creditore")},
+                                    {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"DISPLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Da Liquidare")},
+                                    {"DISPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Da Mandare")}, {"IMPEGNATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}, {"CODCIG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CIG")}, {"CODCUP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CUP")}});
     DBGridDettImp->SetColumns({L("DTAMOV"), L("IDCREDDEB"), L("DENOMINAZ"), L("DESESTESA"), L("OGGETTO"), L("CODCDC"), L("DISPLIQ"), L("DISPMAND"),
                                L("IMPEGNATO"), L("CODCIG"), L("CODCUP")});
-    SetColumnTitles(DBGridDettLiq, {{"DTAMOV", T("Data")}, {"IDCREDDEB", T("Cod. Cred.")}, {"DENOMINAZ", T("Denominazione Creditore")},
-                                    {"DESESTESA", T("Atto")}, {"OGGETTO", T("Oggetto")}, {"CODCDC", T("C.d.C.")}, {"IMPINI", T("Importo")},
-                                    {"DISPMAND", T("Da Mandare")}});
+    SetColumnTitles(DBGridDettLiq, {{"DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Cred.")}, {"DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione Creditore")},
+                                    {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                                    {"DISPMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Da Mandare")}});
     DBGridDettLiq->SetColumns({L("DTAMOV"), L("IDCREDDEB"), L("DENOMINAZ"), L("DESESTESA"), L("OGGETTO"), L("CODCDC"), L("IMPINI"), L("DISPMAND")});
-    SetColumnTitles(DBGridDettMand, {{"DTAMOV", T("Data")}, {"IDCREDDEB", T("Cod. Cred.")}, {"DENOMINAZ", T("Denominazione Creditore")},
-                                     {"DESESTESA", T("Atto")}, {"OGGETTO", T("Oggetto")}, {"CODCDC", T("C.d.C.")}, {"IMPDETTMAND", T("Importo")},
-                                     {"CODCIG", T("CIG")}, {"CODCUP", T("CUP")}});
+    SetColumnTitles(DBGridDettMand, {{"DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Cred.")}, {"DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione Creditore")},
+                                     {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"IMPDETTMAND", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                                     {"CODCIG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CIG")}, {"CODCUP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "CUP")}});
     DBGridDettMand->SetColumns({L("DTAMOV"), L("IDCREDDEB"), L("DENOMINAZ"), L("DESESTESA"), L("OGGETTO"), L("CODCDC"), L("IMPDETTMAND"), L("CODCIG"),
                                 L("CODCUP")});
-    SetColumnTitles(DBGridDettAcc, {{"DTAMOV", T("Data")}, {"IDCREDDEB", T("Cod. Cred.")}, {"DENOMINAZ", T("Denominazione")}, {"DESESTESA", T("Atto")},
-                                    {"OGGETTO", T("Oggetto")}, {"CODCDC", T("C.d.C")}, {"DISPREV", T("Da Reversare")}, {"ACCERTATO", T("Importo")}});
+    SetColumnTitles(DBGridDettAcc, {{"DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Cred.")}, {"DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")},
+                                    {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C")}, {"DISPREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Da Reversare")}, {"ACCERTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBGridDettAcc->SetColumns({L("DTAMOV"), L("IDCREDDEB"), L("DENOMINAZ"), L("DESESTESA"), L("OGGETTO"), L("CODCDC"), L("DISPREV"), L("ACCERTATO")});
-    SetColumnTitles(DBGridDettRev, {{"DTAMOV", T("Data")}, {"IDCREDDEB", T("Cod.Cred.")}, {"DENOMINAZ", T("Denominazione Debitore")},
-                                    {"DESESTESA", T("Atto")}, {"OGGETTO", T("Oggetto")}, {"CODCDC", T("C.d.C.")}, {"IMPDETTREV", T("Importo")}});
+    SetColumnTitles(DBGridDettRev, {{"DTAMOV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Cred.")}, {"DENOMINAZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione Debitore")},
+                                    {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")}, {"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.C.")}, {"IMPDETTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBGridDettRev->SetColumns({L("DTAMOV"), L("IDCREDDEB"), L("DENOMINAZ"), L("DESESTESA"), L("OGGETTO"), L("CODCDC"), L("IMPDETTREV")});
     for (controls::TCVwwDBGrid* g : {DBGridFatImp, DBGridFatLiq, DBGridFatMand, DBGridFatAcc, DBGridFatRev}) {
-        SetColumnTitles(g, {{"ESER", T("Esercizio")}, {"NUMFAT", T("Num.Fat.")}, {"NUMPROT", T("Num. Prot.")}, {"DTAREG", T("Data Reg.")},
-                            {"DTAFAT", T("Data Fat.")}, {"IMPFATT", T("Imp.Fat.")}, {"IMPRIT", T("Imp.Rit.")}, {"IMPFIN", T("Imp.Fin.")}});
+        SetColumnTitles(g, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")}, {"NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.Fat.")}, {"NUMPROT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Prot.")}, {"DTAREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Reg.")},
+                            {"DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fat.")}, {"IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Fat.")}, {"IMPRIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Rit.")}, {"IMPFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Fin.")}});
         g->SetColumns({L("ESER"), L("NUMFAT"), L("NUMPROT"), L("DTAREG"), L("DTAFAT"), L("IMPFATT"), L("IMPRIT"), L("IMPFIN")});
     }
-#undef T
 }
 
 void TFormCastelletto::retranslateUi()
