@@ -3,10 +3,12 @@
 // and the movements standing on them; on the competence of the year or on the residual items, those
 // still open at the end of the year before.
 //
-// Both lists are work rows of the calling session (CFCASTCAP, CFCASTMOV) read through two session
-// views, so every filter goes in as a bound value and the grids, their footers and the drill-down all
-// read figures computed once. The chapter figures are the sums every budget panel shows
-// (ChapterTotalSql); the movement figures are those of the movement lists (VWFRMCFIMP, VWFRMCFACC).
+// The chapters are work rows of the calling session (CFCASTCAP), so every filter goes in as a bound
+// value and the grid, its footers and the drill-down read figures computed once; the chapter figures
+// are the sums every budget panel shows (ChapterTotalSql). The movements of the competence view are
+// those of the movement lists (VWFRMCFIMP, VWFRMCFACC) on the session's chapters, read a chapter at a
+// time; the residual items, with what they were worth at the end of the year before, are work rows
+// too (CFCASTMOV). Both are read through session views.
 // What is still "available" at a stage is the previous stage less that one: appropriation less
 // commitments, commitments less liquidations, commitments less payment orders (the sum of the
 // commitments' "to be ordered"); on revenue, appropriation less assessments and assessments less
@@ -19,6 +21,7 @@
 #include "database/engine/Schema.h"
 #include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/MovementSql.h"
+#include "database/movements/ActTables.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -61,17 +64,17 @@ void DeclareCastellettoRows()
 struct Side {
     bool revenue;
     QString level3Table, level3Des, itemTable;
-    QString movementList, movementTable, key, number, date;
+    QString movementTable, key, number, date;
     ChapterTotal movements, orders;
     QString orderTable, orderKey;
 };
 
 const Side& SideOf(bool revenue)
 {
-    static const Side expenditure {false, S("CFSERVIZI"), S("DESSER"), S("CFVOCIECSPESE"), S("VWFRMCFIMP"), S("CFIMPEGNI"), S("IDIMP"),
+    static const Side expenditure {false, S("CFSERVIZI"), S("DESSER"), S("CFVOCIECSPESE"), S("CFIMPEGNI"), S("IDIMP"),
                                    S("NUMIMP"), S("DTAIMP"), ChapterTotal::Commitments, ChapterTotal::PaymentOrders, S("CFMANDATI"),
                                    S("IDIMP")};
-    static const Side income {true, S("CFRISORSE"), S("DESRISORSA"), S("CFVOCIECENTRATE"), S("VWFRMCFACC"), S("CFACCERTAMENTI"),
+    static const Side income {true, S("CFRISORSE"), S("DESRISORSA"), S("CFVOCIECENTRATE"), S("CFACCERTAMENTI"),
                               S("IDACC"), S("NUMACC"), S("DTAACC"), ChapterTotal::Assessments, ChapterTotal::CollectionOrders,
                               S("CFREVERSALI"), S("IDACC")};
     return revenue ? income : expenditure;
@@ -125,18 +128,18 @@ const char* kChapterInsert =
 
 QString Sum(const QString& select) { return S("COALESCE((%1), 0)").arg(select); }
 
-// The invoices financed by the details of the movements standing on the chapter (not by their
-// liquidations or collection orders).
-QString Invoices(const Side& s)
+// The invoices financed by the details of the movements standing on each chapter (not by their
+// liquidations or collection orders), in one pass over the financings.
+QString InvoicesByChapter(const Side& s)
 {
-    return s.revenue ? S("SELECT SUM(f.IMPFIN) FROM CFFATFIN f JOIN CFACCERTAMENTI e ON e.IDACC = f.IDACC "
-                         "WHERE e.IDCAPITOLO = c.IDCAPITOLO AND e.DTAANN IS NULL AND f.IDREV IS NULL")
-                     : S("SELECT SUM(f.IMPFIN) FROM CFFATFIN f JOIN CFIMPEGNI i ON i.IDIMP = f.IDIMP "
-                         "WHERE i.IDCAPITOLO = c.IDCAPITOLO AND i.DTAANN IS NULL AND f.IDLIQ IS NULL");
+    return s.revenue ? S("SELECT e.IDCAPITOLO, SUM(f.IMPFIN) AS TOTALE FROM CFFATFIN f JOIN CFACCERTAMENTI e ON e.IDACC = f.IDACC "
+                         "WHERE e.DTAANN IS NULL AND f.IDREV IS NULL GROUP BY e.IDCAPITOLO")
+                     : S("SELECT i.IDCAPITOLO, SUM(f.IMPFIN) AS TOTALE FROM CFFATFIN f JOIN CFIMPEGNI i ON i.IDIMP = f.IDIMP "
+                         "WHERE i.DTAANN IS NULL AND f.IDLIQ IS NULL GROUP BY i.IDCAPITOLO");
 }
 
-// The budget figures every view shows; then what the movements hold, in competence from the
-// movements themselves, in residual filled in once the residual items are known.
+// The budget figures every view shows; then, in competence, what the movements hold (in residual it
+// is filled in once the residual items are known).
 QString ChapterFigures(const Side& s, bool competence)
 {
     QString figures = S(", COALESCE(c.STANZINI, 0), COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), "
@@ -147,9 +150,9 @@ QString ChapterFigures(const Side& s, bool competence)
         return figures + S("0, 0, 0, 0, 0, 0, 0, 0");
     const QString chapter = S("c.IDCAPITOLO");
     if (s.revenue)
-        return figures + S("0, ") + Sum(ChapterTotalSql(ChapterTotal::Assessments, chapter)) + S(", ") + Sum(Invoices(s)) + S(", 0, 0, ") +
+        return figures + S("0, ") + Sum(ChapterTotalSql(ChapterTotal::Assessments, chapter)) + S(", COALESCE(zf.TOTALE, 0), 0, 0, ") +
             Sum(ChapterTotalSql(ChapterTotal::CollectionOrders, chapter)) + S(", 0, 0");
-    return figures + Sum(ChapterTotalSql(ChapterTotal::Commitments, chapter)) + S(", 0, ") + Sum(Invoices(s)) + S(", ") +
+    return figures + Sum(ChapterTotalSql(ChapterTotal::Commitments, chapter)) + S(", 0, COALESCE(zf.TOTALE, 0), ") +
         Sum(ChapterTotalSql(ChapterTotal::Liquidations, chapter)) + S(", ") + Sum(ChapterTotalSql(ChapterTotal::PaymentOrders, chapter)) +
         S(", 0, 0, 0");
 }
@@ -163,6 +166,35 @@ QString ResidualAt(const Side& s, const QString& i)
             .arg(i, movementsql::AssessmentVariations(i, d), movementsql::CollectedOnAssessmentAsAt(i, d));
     return S("(COALESCE(%1.IMPINI, 0) + %2 - %3)")
         .arg(i, movementsql::CommitmentVariations(i, d), movementsql::OrderedOnCommitmentAsAt(i, d));
+}
+
+// The figures of the session's commitment rows as the movement lists have them (MovementSql.h), summed
+// by commitment and detail in one pass each rather than once per row: the variations, the amount
+// with them, and what is still to pay (CommitmentToPay): the
+// details with their variations, less what the payment orders not annulled took of them net of
+// their reductions.
+void FillCommitmentFigures(SqlRunner& sql, qint64 session)
+{
+    // CommitmentVariations and CommitmentAmount, by commitment
+    sql.exec(S("UPDATE CFCASTMOV SET IMPSTORNO = t.VAR, IMPINI = IMPINI + t.VAR FROM (SELECT zs.IDIMP, "
+               "SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END) AS VAR FROM CFSTORNIIMP zs "
+               "JOIN CFCASTMOV zk ON zk.CODSES = ? AND zk.IDMOV = zs.IDIMP LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR "
+               "GROUP BY zs.IDIMP) t WHERE CFCASTMOV.CODSES = ? AND CFCASTMOV.IDMOV = t.IDIMP"),
+             {session, session});
+    const QString byDetail = S(
+        "SELECT zd.IDIMP, SUM(COALESCE(zd.IMPINI, 0) + COALESCE(dv.VAR, 0) - COALESCE(dm.ORD, 0) + COALESCE(dr.RED, 0)) AS NET "
+        "FROM CFDETTIMPEGNI zd JOIN CFCASTMOV m ON m.CODSES = ? AND m.IDMOV = zd.IDIMP "
+        "LEFT JOIN (SELECT zs.IDIMP, zs.NUMDETTIMP, SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END) AS VAR "
+        "FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR GROUP BY zs.IDIMP, zs.NUMDETTIMP) dv "
+        "ON dv.IDIMP = zd.IDIMP AND dv.NUMDETTIMP = zd.NUMDETTIMP "
+        "LEFT JOIN (SELECT zm.IDIMP, zm.NUMDETTIMP, SUM(zm.IMPINI) AS ORD FROM CFDETTMANDATI zm JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
+        "WHERE zo.DTAANN IS NULL GROUP BY zm.IDIMP, zm.NUMDETTIMP) dm ON dm.IDIMP = zd.IDIMP AND dm.NUMDETTIMP = zd.NUMDETTIMP "
+        "LEFT JOIN (SELECT zm.IDIMP, zm.NUMDETTIMP, SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)) AS RED FROM CFSTORNIMAND zr "
+        "JOIN CFDETTMANDATI zm ON zm.IDMAND = zr.IDMAND AND zm.NUMDETTMAND = zr.NUMDETTMAND JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
+        "WHERE zo.DTAANN IS NULL GROUP BY zm.IDIMP, zm.NUMDETTIMP) dr ON dr.IDIMP = zd.IDIMP AND dr.NUMDETTIMP = zd.NUMDETTIMP "
+        "GROUP BY zd.IDIMP");
+    sql.exec(S("UPDATE CFCASTMOV SET IMPRES = t.NET FROM (%1) t WHERE CFCASTMOV.CODSES = ? AND CFCASTMOV.IDMOV = t.IDIMP").arg(byDetail),
+             {session, session});
 }
 
 struct Filter {
@@ -258,20 +290,25 @@ int BuildOverview(CallContext& c)
     }
     QVariantList values {session};
     values << f.values;
-    sql.exec(S(kChapterInsert) + S("SELECT ?, ") + ChapterColumns(s) + ChapterFigures(s, competence) + ChapterJoins(s) + S(" WHERE ") +
+    sql.exec(S(kChapterInsert) + S("SELECT ?, ") + ChapterColumns(s) + ChapterFigures(s, competence) + ChapterJoins(s) +
+                 (competence ? S(" LEFT JOIN (%1) zf ON zf.IDCAPITOLO = c.IDCAPITOLO").arg(InvoicesByChapter(s)) : QString()) + S(" WHERE ") +
                  f.conditions.join(S(" AND ")),
              values);
 
+    // the figures of the movement lists (the heads of VWFRMCFIMP and VWFRMCFACC), read from the movements
+    const QString i = S("i");
+    // a commitment's variations (and so its amount) are filled in below with its "to be ordered"
+    const QString amount = revenue ? movementsql::AssessmentAmount(i) : S("COALESCE(i.IMPINI, 0)");
+    // a commitment's "to be ordered" is filled in below, in one pass over the details
+    const QString toPay = revenue ? movementsql::AssessmentToCollect(i) : S("0");
+    const QString varied = revenue ? movementsql::AssessmentVariations(i) : S("0");
     const QString movementColumns = S("INSERT INTO CFCASTMOV (CODSES, IDMOV, ESER, NUMMOV, DTAMOV, OGGETTO, IDATTO, NUMATTO, DTAATTO, "
-                                      "IDTIPOATTO, DESESTESA, IDCAPITOLO, IMPINI, IMPRES, IMPSTORNO, RESIDUO) "
-                                      "SELECT ?, v.%1, v.ESER, v.%2, v.%3, v.OGGETTO, v.IDATTO, v.NUMATTO, v.DTAATTO, v.IDTIPOATTO, "
-                                      "v.DESESTESA, v.IDCAPITOLO, v.IMPINI, v.IMPRES, v.IMPSTORNO, ")
-                                        .arg(s.key, s.number, s.date);
+                                      "DESESTESA, IDTIPOATTO, IDCAPITOLO, IMPINI, IMPRES, IMPSTORNO, RESIDUO) "
+                                      "SELECT ?, i.%1, i.ESER, i.%2, i.%3, ")
+                                        .arg(s.key, s.number, s.date) +
+        MlJoinSql(S("OGGETTO"), i) + S(", ") + movementsql::ActColumns(S("i.IDATTO")) + S(", i.IDCAPITOLO, %1, %2, %3, ").arg(amount, toPay, varied);
     if (competence) {
-        sql.exec(movementColumns + S("NULL FROM %1 v JOIN CFCASTCAP k ON k.CODSES = ? AND k.IDCAPITOLO = v.IDCAPITOLO "
-                                     "WHERE v.DTAANN IS NULL")
-                                       .arg(s.movementList),
-                 {session, session});
+        // the movements are those of the movement lists, read when a chapter is shown
         sql.exec(S("UPDATE CFCASTCAP SET DISPIMP = ASSESTATO - TOTIMP, DISPLIQ = TOTIMP - TOTLIQ, DISPMAND = TOTIMP - TOTMAND, "
                    "DISPACC = ASSESTATO - TOTACC, DISPREV = TOTACC - TOTREV WHERE CODSES = ?"),
                  {session});
@@ -280,11 +317,14 @@ int BuildOverview(CallContext& c)
         const QString asAt = QDate(int(*year) - 1, 12, 31).toString(Qt::ISODate);
         const QString residual = ResidualAt(s, S("i"));
         sql.exec(movementColumns + residual +
-                     S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN %1 i JOIN %2 v ON v.%3 = i.%3 "
-                       "JOIN CFCASTCAP k ON k.CODSES = ? AND k.IDCAPITOLO = i.IDCAPITOLO "
-                       "WHERE i.ESER < ? AND (i.%4 IS NULL OR i.%4 <= p.D) AND (i.DTAANN IS NULL OR i.DTAANN > p.D) AND %5 > 0")
-                         .arg(s.movementTable, s.movementList, s.key, s.date, residual),
+                     S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN %1 i "
+                       "JOIN CFCASTCAP k ON k.CODSES = ? AND k.IDCAPITOLO = i.IDCAPITOLO").arg(s.movementTable) +
+                     movementsql::ActJoin(S("i.IDATTO")) +
+                     S(" WHERE i.ESER < ? AND (i.%1 IS NULL OR i.%1 <= p.D) AND (i.DTAANN IS NULL OR i.DTAANN > p.D) AND %2 > 0")
+                         .arg(s.date, residual),
                  {session, asAt, session, *year});
+        if (!revenue)
+            FillCommitmentFigures(sql, session);
         sql.exec(S("DELETE FROM CFCASTCAP WHERE CODSES = ? AND IDCAPITOLO NOT IN (SELECT m.IDCAPITOLO FROM CFCASTMOV m WHERE m.CODSES = ?)"),
                  {session, session});
         // what the year's orders (and, on expenditure, liquidations) took of the chapter's residual items
@@ -321,11 +361,15 @@ int BuildOverview(CallContext& c)
     c.setOutput(S("VISTACAP"),
                 c.createSessionView(S("VWFRMCASTCAP"), chapterView + S("CODRESP, DESRESP, NUMCDR, DESCDR, FLFONDOPLUR, FLCOPFPLUR, ") + figures +
                                                            S(" FROM CFCASTCAP WHERE CODSES = :CODSESSIONE")));
-    c.setOutput(S("VISTAMOV"),
-                c.createSessionView(S("VWFRMCASTMOV"), S("SELECT IDMOV AS %1, ESER, NUMMOV AS %2, DTAMOV AS %3, OGGETTO, IDATTO, NUMATTO, "
-                                                         "DTAATTO, IDTIPOATTO, DESESTESA, IDCAPITOLO, IMPINI, IMPRES, IMPSTORNO, "
-                                                         "IMPSTORNO AS IMPVAR, RESIDUO FROM CFCASTMOV WHERE CODSES = :CODSESSIONE")
-                                                           .arg(s.key, s.number, s.date)));
+    const QString movementView = competence
+        ? S("SELECT v.%1, v.ESER, v.%2, v.%3, v.OGGETTO, v.IDATTO, v.NUMATTO, v.DTAATTO, v.IDTIPOATTO, v.DESESTESA, v.IDCAPITOLO, "
+            "v.IMPINI, v.IMPRES, v.IMPSTORNO, v.IMPSTORNO AS IMPVAR, CAST(NULL AS BIGINT) AS RESIDUO FROM %4 v WHERE v.DTAANN IS NULL "
+            "AND v.IDCAPITOLO IN (SELECT k.IDCAPITOLO FROM CFCASTCAP k WHERE k.CODSES = :CODSESSIONE)")
+              .arg(s.key, s.number, s.date, revenue ? S("VWFRMCFACC") : S("VWFRMCFIMP"))
+        : S("SELECT IDMOV AS %1, ESER, NUMMOV AS %2, DTAMOV AS %3, OGGETTO, IDATTO, NUMATTO, DTAATTO, IDTIPOATTO, DESESTESA, IDCAPITOLO, "
+            "IMPINI, IMPRES, IMPSTORNO, IMPSTORNO AS IMPVAR, RESIDUO FROM CFCASTMOV WHERE CODSES = :CODSESSIONE")
+              .arg(s.key, s.number, s.date);
+    c.setOutput(S("VISTAMOV"), c.createSessionView(S("VWFRMCASTMOV"), movementView));
     return 1;
 }
 

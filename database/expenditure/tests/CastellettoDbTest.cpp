@@ -8,7 +8,8 @@
 //     9002 S cap 900/2, title 2, function 05, covered by FPV, centre 2 (manager 0002), unit 0103.1.103
 //     9003 E cap 901/1, title 3, category 01, resource 0100; assessment 300,00, collection order 120,00
 //     9000 S cap 900/1 of 2030 (the demo body's movements are taken away): commitment 8010 of 400,00 with 150,00 paid in 2030, then 100,00
-//          liquidated and 50,00 paid in 2031; commitment 8011 paid in full in 2030
+//          liquidated and 50,00 paid in 2031 (then reduced by 10,00), an order of 2031 annulled and a
+//          decrease of 20,00 in 2031; commitment 8011 paid in full in 2030
 
 #include "core/admin/db/AdminDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
@@ -84,6 +85,14 @@ protected:
         order(8210, 2030, 8010, 9000, 15000, "2030-11-01");
         liquidation(8110, 2031, 8010, 10000);
         order(8211, 2031, 8010, 9000, 5000, "2031-02-01");
+        // after the end of 2030: a reduction of 10,00 of that order, an annulled order and a decrease of 20,00
+        insert(S("CFSTORNIMAND"), {{S("IDMAND"), 8211}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031},
+                                   {S("DTAMOV"), S("2031-03-01")}, {S("IMPDIMCOMP"), qint64(1000)}});
+        order(8213, 2031, 8010, 9000, 3000, "2031-02-02");
+        SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET DTAANN = '2031-02-03' WHERE IDMAND = 8213"));
+        insert(S("CFTIPIVAR"), {{S("IDTIPOVAR"), 8901}, {S("DESTIPOVAR"), S("Riduzione")}, {S("FLTIPOVAR"), S("D")}});
+        insert(S("CFSTORNIIMP"), {{S("IDIMP"), 8010}, {S("NUMDETTIMP"), 1}, {S("NUMSTORNOIMP"), 1}, {S("ESER"), 2031}, {S("DTAMOV"), S("2031-03-01")},
+                                  {S("IDTIPOVAR"), 8901}, {S("IMPVAR"), qint64(2000)}});
         commitment(8011, 2030, 9000, 9000, "2030-05-02");
         order(8212, 2030, 8011, 9000, 9000, "2030-06-01");
 
@@ -255,8 +264,13 @@ TEST_F(CastellettoDb, ResidualItemsAreThoseStillOpenAtTheEndOfTheYearBefore)
     EXPECT_EQ(c.value(S("DISPMAND")).toLongLong(), 20000);
     const QVariantHash m = row(r.values.value(20), S("IDIMP = 8010"));
     EXPECT_EQ(m.value(S("RESIDUO")).toLongLong(), 25000);
-    // what is still to pay now, after the order of 2031
-    EXPECT_EQ(m.value(S("IMPRES")).toLongLong(), 20000);
+    // what is still to pay now, after the decrease and the order of 2031 less its reduction
+    EXPECT_EQ(m.value(S("IMPRES")).toLongLong(), 19000);
+    EXPECT_EQ(m.value(S("IMPSTORNO")).toLongLong(), -2000);
+    // the same figures as the commitment lists
+    const QVariantHash list = row(S("VWFRMCFIMP"), S("IDIMP = 8010"));
+    for (const char* col : {"IMPINI", "IMPRES", "IMPSTORNO"})
+        EXPECT_EQ(m.value(S(col)).toLongLong(), list.value(S(col)).toLongLong()) << col;
 }
 
 TEST_F(CastellettoDb, TwoSessionsKeepTheirOwnLists)
