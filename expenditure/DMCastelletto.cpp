@@ -66,15 +66,20 @@ TDMCastelletto::TDMCastelletto(TCVOraSession* session, QObject* parent) : QObjec
     CfTipiAtto = query("CfTipiAtto", L("SELECT * FROM VWFRMCFTIPIATTO"), &DSTipiAtto, "DSTipiAtto", L("IDTIPOATTO"), {L("DESTIPOATTO")});
 
     // --- chapters and their sums, movements and theirs (SQL set by the form)
-    CfCapSComp = query("CfCapSComp", QString(), &DSCapSComp, "DSCapSComp", L("IDCAPITOLO"));
-    CfCapSRes = query("CfCapSRes", QString(), &DSCapSRes, "DSCapSRes", L("IDCAPITOLO"));
-    CfCapEComp = query("CfCapEComp", QString(), &DsCapEComp, "DsCapEComp", L("IDCAPITOLO"));
-    CfCapERes = query("CfCapERes", QString(), &DsCapERes, "DsCapERes", L("IDCAPITOLO"));
+    // the descriptions of the chapter views are kept in every language
+    const QStringList spending {L("DESANAGRCAP"), L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT"), L("DESVOCE"), L("DESMIS"),
+                                L("DESPROG118"), L("DESTIT118"), L("DESMACRO"), L("DESCDR")};
+    const QStringList income {L("DESANAGRCAP"), L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESVOCE"), L("DESTIT118"), L("DESTIPOL"),
+                              L("DESCAT118"), L("DESCDR")};
+    CfCapSComp = query("CfCapSComp", QString(), &DSCapSComp, "DSCapSComp", L("IDCAPITOLO"), spending);
+    CfCapSRes = query("CfCapSRes", QString(), &DSCapSRes, "DSCapSRes", L("IDCAPITOLO"), spending);
+    CfCapEComp = query("CfCapEComp", QString(), &DsCapEComp, "DsCapEComp", L("IDCAPITOLO"), income);
+    CfCapERes = query("CfCapERes", QString(), &DsCapERes, "DsCapERes", L("IDCAPITOLO"), income);
     CfTotCap = query("CfTotCap", QString(), nullptr, nullptr, QString());
-    CfImpComp = query("CfImpComp", QString(), &DsImpComp, "DsImpComp", L("IDIMP"), {}, DSCapSComp);
-    CfImpRes = query("CfImpRes", QString(), &DsImpRes, "DsImpRes", L("IDIMP"), {}, DSCapSRes);
-    CfAccComp = query("CfAccComp", QString(), &DsAccComp, "DsAccComp", L("IDACC"), {}, DsCapEComp);
-    CfAccRes = query("CfAccRes", QString(), &DsAccRes, "DsAccRes", L("IDACC"), {}, DsCapERes);
+    CfImpComp = query("CfImpComp", QString(), &DsImpComp, "DsImpComp", L("IDIMP"), {L("OGGETTO"), L("DESESTESA")}, DSCapSComp);
+    CfImpRes = query("CfImpRes", QString(), &DsImpRes, "DsImpRes", L("IDIMP"), {L("OGGETTO"), L("DESESTESA")}, DSCapSRes);
+    CfAccComp = query("CfAccComp", QString(), &DsAccComp, "DsAccComp", L("IDACC"), {L("OGGETTO"), L("DESESTESA")}, DsCapEComp);
+    CfAccRes = query("CfAccRes", QString(), &DsAccRes, "DsAccRes", L("IDACC"), {L("OGGETTO"), L("DESESTESA")}, DsCapERes);
     CFTotAccImp = query("CFTotAccImp", QString(), nullptr, nullptr, QString());
 
     // --- drill-down: the first level follows the movements grid the form shows

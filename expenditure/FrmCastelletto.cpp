@@ -719,7 +719,8 @@ void TFormCastelletto::PageChanged()
     const auto heading = [](TDataSet* d, const char* number, const char* date) {
         if (!HasRows(d))
             return QString();
-        return Field(d, "ESER") + L(" / ") + Field(d, number) + L("   ") + IsoDateToDisplay(Field(d, date)) + L("   ") + Field(d, "OGGETTO");
+        return Field(d, "ESER") + L(" / ") + Field(d, number) + L("   ") + IsoDateToDisplay(Field(d, date)) + L("   ") +
+               table::ShownText(d->findField(L("OGGETTO")));
     };
     if (revenue) {
         LblDatiAccertamento->setText(heading(movements, "NUMACC", "DTAACC"));
@@ -789,7 +790,7 @@ void TFormCastelletto::showChapterPanel(bool revenue)
     TDataSet* c = m_data->Chapters(revenue, m_competence);
     const auto pair = [c](const char* code, const char* des) {
         const QString k = Field(c, code);
-        return k.isEmpty() ? QString() : k + L(" ") + Field(c, des);
+        return k.isEmpty() || !HasRows(c) ? QString() : k + L(" ") + table::ShownText(c->findField(L(des)));
     };
     QLabel* panel = revenue ? LblPanelE : LblPanelS;
     panel->setText(tr("Resp.") + L(" ") + pair("CODRESP", "DESRESP") + L("     ") + tr("C.d.R.") + L(" ") + pair("NUMCDR", "DESCDR"));

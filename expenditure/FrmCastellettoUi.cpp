@@ -12,6 +12,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/table/Permissions.h"
 #include "expenditure/DMCastelletto.h"
+#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QAction>
@@ -37,12 +38,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(L(name));
-    return w;
-}
+using movements::dialogs::Combo;
+using movements::dialogs::Named;
 
 // A code edit of the filters: digits only, up to `digits`.
 controls::TCVEdit* CodeEdit(QWidget* parent, const char* name, int digits)
@@ -59,15 +56,6 @@ controls::TCVEdit* DateEdit(QWidget* parent, const char* name)
     e->SetEditMask(L("99/99/9999;1;_"));
     e->setMaximumWidth(110);
     return e;
-}
-
-controls::TCVDBLookupCombo* Combo(QWidget* parent, const char* name, TDataSource* source, const char* key, const QStringList& shown)
-{
-    auto* c = Named(new controls::TCVDBLookupCombo(parent), name);
-    c->SetLookupTable(source);
-    c->SetLookupField(L(key));
-    c->SetSelected(shown);
-    return c;
 }
 
 // A caption and its control on one row of a grid layout.
@@ -260,7 +248,7 @@ void TFormCastelletto::buildUi()
 
     // the side bar
     auto* barHost = Named(new QWidget(this), "SideBar");
-    barHost->setFixedWidth(170);
+    barHost->setFixedWidth(210);
     auto* bar = new QVBoxLayout(barHost);
     BtnVisualizzaCompetenza = SideButton(barHost, bar, "BtnVisualizzaCompetenza", QT_TR_NOOP("Visualizza dati competenza"), t, true);
     BtnVisualizzaResiduo = SideButton(barHost, bar, "BtnVisualizzaResiduo", QT_TR_NOOP("Visualizza dati residuo"), t, true);
@@ -315,7 +303,7 @@ void TFormCastelletto::buildUi()
     LblUeb118S = Named(new QLabel, "LblUeb118S");
     TabClassS->addTab(LblUebS, tr("Ueb"));
     TabClassS->addTab(LblUeb118S, tr("Ueb118"));
-    TabClassS->setMaximumHeight(90);
+    TabClassS->setMaximumHeight(120);
     capS->addWidget(LblPanelS);
     capS->addWidget(TabClassS);
     PCSpesa->addTab(TSCapitoliS, tr("Capitoli"));
@@ -428,7 +416,7 @@ void TFormCastelletto::buildUi()
     LblUeb118E = Named(new QLabel, "LblUeb118E");
     TabClassE->addTab(LblUebE, tr("Ueb"));
     TabClassE->addTab(LblUeb118E, tr("Ueb118"));
-    TabClassE->setMaximumHeight(90);
+    TabClassE->setMaximumHeight(120);
     capE->addWidget(LblPanelE);
     capE->addWidget(TabClassE);
     PCEntrata->addTab(TSCapitoliE, tr("Capitoli"));

@@ -226,6 +226,9 @@ TEST_F(CastellettoForm, CompetenceViewShowsTheChaptersWithFootersEqualToTheSums)
         EXPECT_EQ(footer(form->DBGridCapSComp, column), sum(L(column), form->ChapterView)) << column;
     EXPECT_EQ(footer(form->DBGridCapSComp, "TOTIMP"), L("700,00"));
     EXPECT_EQ(footer(form->DBGridCapSComp, "TOTLIQ"), L("350,00"));
+    // the chapter panel shows the descriptions in the session's language
+    EXPECT_TRUE(form->LblPanelS->text().contains(L("C.d.R.")));
+    EXPECT_FALSE(form->LblPanelS->text().contains(QChar(0x2021)));
 
     // the first chapter's commitment and the details and liquidations that follow it
     ASSERT_TRUE(chapters->locate(L("IDCAPITOLO"), 9101));
