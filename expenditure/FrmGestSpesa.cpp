@@ -17,6 +17,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
+#include "expenditure/FrmCastelletto.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/Permissions.h"
 #include "core/table/RightsPanel.h"
@@ -70,6 +71,7 @@ void RegisterExpenditureForms()
     });
     RegisterLiquidationWizard();
     RegisterMultiYearForms();
+    RegisterCastellettoForm();
 }
 
 // --- open procedure -----------------------------------------------------------------------------------

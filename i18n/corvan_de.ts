@@ -991,6 +991,206 @@
         <source>Cod. Resp.</source>
         <translation>Kod. Verantw.</translation>
     </message>
+    <message>
+        <source>Ueb118</source>
+        <translation>Ueb118</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Cod.Voce</source>
+        <translation>Posten-Kode</translation>
+    </message>
+    <message>
+        <source>Descr.Anagr.Cap.</source>
+        <translation>Bez. Kapitel</translation>
+    </message>
+    <message>
+        <source>Assest. Ann. Prec.</source>
+        <translation>Bereinigt Vorjahr</translation>
+    </message>
+    <message>
+        <source>Assest. Ann. Plur.</source>
+        <translation>Bereinigt mehrj.</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Bereinigt</translation>
+    </message>
+    <message>
+        <source>Tot. Imp.</source>
+        <translation>Ges. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Disp. Imp.</source>
+        <translation>Verf. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Tot. Fat.</source>
+        <translation>Ges. Rechn.</translation>
+    </message>
+    <message>
+        <source>Tot. Liq.</source>
+        <translation>Ges. Liq.</translation>
+    </message>
+    <message>
+        <source>Disp. Liq</source>
+        <translation>Verf. Liq.</translation>
+    </message>
+    <message>
+        <source>Tot. Mand.</source>
+        <translation>Ges. Anw.</translation>
+    </message>
+    <message>
+        <source>Disp. Mand.</source>
+        <translation>Verf. Anw.</translation>
+    </message>
+    <message>
+        <source>Assest. Cassa</source>
+        <translation>Bereinigt Kassa</translation>
+    </message>
+    <message>
+        <source>FPV</source>
+        <translation>M.M.F.</translation>
+    </message>
+    <message>
+        <source>Cop.FPV</source>
+        <translation>Ged. M.M.F.</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>Ueb</translation>
+    </message>
+    <message>
+        <source>Des. anagr. cap.</source>
+        <translation>Bez. Kapitel</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Disp. Liq.</source>
+        <translation>Verf. Liq.</translation>
+    </message>
+    <message>
+        <source>Cod. Gest</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Tot. Acc.</source>
+        <translation>Ges. Festst.</translation>
+    </message>
+    <message>
+        <source>Disp. Acc.</source>
+        <translation>Verf. Festst.</translation>
+    </message>
+    <message>
+        <source>Disp. Rev.</source>
+        <translation>Verf. Einheb.</translation>
+    </message>
+    <message>
+        <source>Tot.Rev.</source>
+        <translation>Ges. Einheb.</translation>
+    </message>
+    <message>
+        <source>Tot. Rev</source>
+        <translation>Ges. Einheb.</translation>
+    </message>
+    <message>
+        <source>Num.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Var.Appli.</source>
+        <translation>Angew. Änd.</translation>
+    </message>
+    <message>
+        <source>Imp. Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Liste</translation>
+    </message>
+    <message>
+        <source>Dta.Distinta</source>
+        <translation>Datum Liste</translation>
+    </message>
+    <message>
+        <source>Cod.Cred.</source>
+        <translation>Gläub.-Nr.</translation>
+    </message>
+    <message>
+        <source>Denominazione Creditore</source>
+        <translation>Bezeichnung Gläubiger</translation>
+    </message>
+    <message>
+        <source>Da Liquidare</source>
+        <translation>Zu liquidieren</translation>
+    </message>
+    <message>
+        <source>Da Mandare</source>
+        <translation>Anzuweisen</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>CUP</source>
+        <translation>CUP</translation>
+    </message>
+    <message>
+        <source>Cod. Cred.</source>
+        <translation>Gläub.-Nr.</translation>
+    </message>
+    <message>
+        <source>C.d.C</source>
+        <translation>K.St.</translation>
+    </message>
+    <message>
+        <source>Da Reversare</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Denominazione Debitore</source>
+        <translation>Bezeichnung Schuldner</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Num.Fat.</source>
+        <translation>Rechn.-Nr.</translation>
+    </message>
+    <message>
+        <source>Num. Prot.</source>
+        <translation>Prot.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Reg.</source>
+        <translation>Datum Reg.</translation>
+    </message>
+    <message>
+        <source>Imp.Fat.</source>
+        <translation>Betrag Rechn.</translation>
+    </message>
+    <message>
+        <source>Imp.Rit.</source>
+        <translation>Betrag Einb.</translation>
+    </message>
+    <message>
+        <source>Imp.Fin.</source>
+        <translation>Betrag Fin.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -7223,6 +7423,301 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Nessuna scrittura di prima nota per %1 %2</source>
         <translation>Keine Grundbuchung für %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormCastelletto</name>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>dati al 31/12/</source>
+        <translation>Daten zum 31.12.</translation>
+    </message>
+    <message>
+        <source>Nome di vista non valido: %1</source>
+        <translation>Ungültiger Name der Sicht: %1</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Zentrum</translation>
+    </message>
+    <message>
+        <source>Tit.</source>
+        <translation>Tit.</translation>
+    </message>
+    <message>
+        <source>Cat.</source>
+        <translation>Kat.</translation>
+    </message>
+    <message>
+        <source>Ris.</source>
+        <translation>Ress.</translation>
+    </message>
+    <message>
+        <source>Voce Ec.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>Tip.</source>
+        <translation>Typ.</translation>
+    </message>
+    <message>
+        <source>Funz.</source>
+        <translation>Funkt.</translation>
+    </message>
+    <message>
+        <source>Ser.</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Int.</source>
+        <translation>Eingr.</translation>
+    </message>
+    <message>
+        <source>Mis.</source>
+        <translation>Miss.</translation>
+    </message>
+    <message>
+        <source>Prog.</source>
+        <translation>Progr.</translation>
+    </message>
+    <message>
+        <source>Macr.</source>
+        <translation>Makro.</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>M.M.F.</translation>
+    </message>
+    <message>
+        <source>Selezionare per i soli capitoli FPV</source>
+        <translation>Auswählen für die nur M.M.F.-Kapitel</translation>
+    </message>
+    <message>
+        <source>Coperto da F.P.V.</source>
+        <translation>Durch M.M.F. gedeckt</translation>
+    </message>
+    <message>
+        <source>Selezionare per i soli capitoli Coperti da FPV</source>
+        <translation>Auswählen für die nur durch M.M.F. gedeckten Kapitel</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Classificazione</source>
+        <translation>Gliederung</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Eingriff</translation>
+    </message>
+    <message>
+        <source>Classificazione D.Lgs. 118/2011</source>
+        <translation>Gliederung GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>Visualizza dati competenza</source>
+        <translation>Kompetenzdaten anzeigen</translation>
+    </message>
+    <message>
+        <source>Visualizza dati residuo</source>
+        <translation>Rückstandsdaten anzeigen</translation>
+    </message>
+    <message>
+        <source>Nuova Ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>Ueb</translation>
+    </message>
+    <message>
+        <source>Ueb118</source>
+        <translation>Ueb118</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot;</source>
+        <translation>Suche - Suchbegriff eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>N. Atto</source>
+        <translation>Nr. Akt</translation>
+    </message>
+    <message>
+        <source>Tipo Atto</source>
+        <translation>Art des Akts</translation>
+    </message>
+    <message>
+        <source>Data Atto</source>
+        <translation>Datum Akt</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source> Dati della impegno</source>
+        <translation> Daten der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Liquidazioni Collegate</source>
+        <translation>Verbundene Liquidierungen</translation>
+    </message>
+    <message>
+        <source> Dati della liquidazione</source>
+        <translation> Daten der Liquidierung</translation>
+    </message>
+    <message>
+        <source>Mandati Collegati</source>
+        <translation>Verbundene Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;accertamento</source>
+        <translation> Daten der Feststellung</translation>
+    </message>
+    <message>
+        <source>Reversali Collegate</source>
+        <translation>Verbundene Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Castelletto</source>
+        <translation>Kapitelübersicht</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>

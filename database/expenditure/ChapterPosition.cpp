@@ -10,30 +10,6 @@ namespace {
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 Amount Cents(const QVariant& v) { return Amount::fromCents(v.isNull() ? 0 : v.toLongLong()); }
 
-// The sum of the movements of a kind standing on a chapter; liquidations stand on the chapter of
-// their commitment.
-QString TotalSql(ChapterTotal total)
-{
-    switch (total) {
-    case ChapterTotal::Commitments:
-        // a commitment counts with its variations
-        return QStringLiteral("SELECT SUM(%1) FROM CFIMPEGNI i WHERE i.IDCAPITOLO = ? AND i.DTAANN IS NULL")
-            .arg(movementsql::CommitmentAmount(QStringLiteral("i")));
-    case ChapterTotal::Liquidations:
-        return QStringLiteral("SELECT SUM(l.IMPINI) FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
-                              "WHERE i.IDCAPITOLO = ? AND l.DTAANN IS NULL");
-    case ChapterTotal::PaymentOrders:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFMANDATI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
-    case ChapterTotal::Assessments:
-        // an assessment counts with the variations of its details
-        return QStringLiteral("SELECT SUM(%1) FROM CFACCERTAMENTI e WHERE e.IDCAPITOLO = ? AND e.DTAANN IS NULL")
-            .arg(movementsql::AssessmentAmount(QStringLiteral("e")));
-    case ChapterTotal::CollectionOrders:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFREVERSALI WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
-    }
-    return QString();
-}
-
 // Refuses a missing chapter or one of the other side.
 void CheckSide(CallContext& c, qint64 id, const QString& app)
 {
@@ -53,6 +29,28 @@ qint64 ChapterId(CallContext& c)
 }
 
 } // namespace
+
+QString ChapterTotalSql(ChapterTotal total, const QString& chapter)
+{
+    switch (total) {
+    case ChapterTotal::Commitments:
+        // a commitment counts with its variations
+        return QStringLiteral("SELECT SUM(%1) FROM CFIMPEGNI i WHERE i.IDCAPITOLO = %2 AND i.DTAANN IS NULL")
+            .arg(movementsql::CommitmentAmount(QStringLiteral("i")), chapter);
+    case ChapterTotal::Liquidations:
+        return QStringLiteral("SELECT SUM(l.IMPINI) FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
+                              "WHERE i.IDCAPITOLO = %1 AND l.DTAANN IS NULL").arg(chapter);
+    case ChapterTotal::PaymentOrders:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFMANDATI WHERE IDCAPITOLO = %1 AND DTAANN IS NULL").arg(chapter);
+    case ChapterTotal::Assessments:
+        // an assessment counts with the variations of its details
+        return QStringLiteral("SELECT SUM(%1) FROM CFACCERTAMENTI e WHERE e.IDCAPITOLO = %2 AND e.DTAANN IS NULL")
+            .arg(movementsql::AssessmentAmount(QStringLiteral("e")), chapter);
+    case ChapterTotal::CollectionOrders:
+        return QStringLiteral("SELECT SUM(IMPINI) FROM CFREVERSALI WHERE IDCAPITOLO = %1 AND DTAANN IS NULL").arg(chapter);
+    }
+    return QString();
+}
 
 std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapitolo, ChapterTotal total)
 {
@@ -80,7 +78,7 @@ std::optional<ChapterPosition> ReadChapterPosition(SqlRunner& sql, qint64 idCapi
     p.appropriation = Cents(r.at(9));
     p.increases = Cents(r.at(10));
     p.decreases = Cents(r.at(11));
-    p.movements = Cents(sql.scalar(TotalSql(total), { idCapitolo }));
+    p.movements = Cents(sql.scalar(ChapterTotalSql(total), { idCapitolo }));
     return p;
 }
 

@@ -21,6 +21,7 @@ void RegisterMovementTotalsFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
 void DeclareExpenditureDemo();
+void RegisterCastellettoFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -52,6 +53,7 @@ void RegisterExpenditureDatabase()
         RegisterMultiYearGenerationFunctions();
         RegisterGenerationStagingFunctions();
         RegisterGenerationOrderFunctions();
+        RegisterCastellettoFunctions();
     });
 }
 
