@@ -7369,6 +7369,37 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgMandSostitutivo</name>
+    <message>
+        <source>Mandato N°</source>
+        <translation>Zahlungsanordnung Nr.</translation>
+    </message>
+    <message>
+        <source>ANNULLATO</source>
+        <translation>ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>CREDITORI</source>
+        <translation>GLÄUBIGER</translation>
+    </message>
+    <message>
+        <source>MANDATI SOSTITUTIVI</source>
+        <translation>ERSETZENDE ZAHLUNGSANORDNUNGEN</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati</source>
+        <translation>Verwaltung der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Nessun mandato selezionato</source>
+        <translation>Keine Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>E&apos; necessario scegliere un madato da associare.</source>
+        <translation>Es muss eine zuzuordnende Zahlungsanordnung gewählt werden.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgTestImpPlur</name>
     <message>
         <source> Dati dell&apos; Impegno Pluriennale</source>
@@ -11504,6 +11535,81 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormDlgSostitutivo</name>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>- Importo</source>
+        <translation>- Betrag</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormDlgVariazioni</name>
     <message>
         <source>Variazione Accertamento</source>
@@ -12120,26 +12226,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Einhebungsauftrag Nr.</translation>
     </message>
     <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Ogg.</source>
-        <translation>Gegenst.</translation>
-    </message>
-    <message>
         <source>ANNULLATA</source>
         <translation>ANNULLIERT</translation>
     </message>
@@ -12152,54 +12238,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>ERSETZENDE EINHEBUNGSAUFTRÄGE</translation>
     </message>
     <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>- Importo</source>
-        <translation>- Betrag</translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
         <source>Gestione Reversali</source>
         <translation>Verwaltung der Einhebungsaufträge</translation>
     </message>
@@ -12210,10 +12248,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>E&apos; necessario scegliere una reversale da associare.</source>
         <translation>Ein zuzuordnender Einhebungsauftrag muss gewählt werden.</translation>
-    </message>
-    <message>
-        <source>Sei sicuro di voler cancellare?</source>
-        <translation>Wirklich löschen?</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@ void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
+void RegisterPaymentOrderSubstituteFunction();
 void DeclareExpenditureDemo();
 
 void RegisterExpenditureDatabase()
@@ -52,6 +53,7 @@ void RegisterExpenditureDatabase()
         RegisterMultiYearGenerationFunctions();
         RegisterGenerationStagingFunctions();
         RegisterGenerationOrderFunctions();
+        RegisterPaymentOrderSubstituteFunction();
     });
 }
 
