@@ -21,6 +21,7 @@ void RegisterMovementTotalsFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
 void RegisterPaymentOrderSubstituteFunction();
+void RegisterPaymentOrderPrintCancelFunctions();
 void DeclareExpenditureDemo();
 
 void RegisterExpenditureDatabase()
@@ -54,6 +55,7 @@ void RegisterExpenditureDatabase()
         RegisterGenerationStagingFunctions();
         RegisterGenerationOrderFunctions();
         RegisterPaymentOrderSubstituteFunction();
+        RegisterPaymentOrderPrintCancelFunctions();
     });
 }
 
