@@ -7273,6 +7273,65 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgAnnullaStampaMandato</name>
+    <message>
+        <source>Gestione Annullamento Stampa Mandato</source>
+        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa</source>
+        <translation>Druckstornierung</translation>
+    </message>
+    <message>
+        <source>Mandato singolo</source>
+        <translation>Einzelne Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Gruppo Mandati</source>
+        <translation>Gruppe von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Il numero iniziale non può superare quello finale.</source>
+        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
+    </message>
+    <message>
+        <source>Il mandato non è stato stampato.</source>
+        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato non eseguita.</source>
+        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato terminata correttamente.</source>
+        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgData</name>
     <message>
         <source>Data di Scadenza</source>
