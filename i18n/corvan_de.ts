@@ -7768,6 +7768,65 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgAnnullaStampaMandato</name>
+    <message>
+        <source>Gestione Annullamento Stampa Mandato</source>
+        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa</source>
+        <translation>Druckstornierung</translation>
+    </message>
+    <message>
+        <source>Mandato singolo</source>
+        <translation>Einzelne Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Gruppo Mandati</source>
+        <translation>Gruppe von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Il numero iniziale non può superare quello finale.</source>
+        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
+    </message>
+    <message>
+        <source>Il mandato non è stato stampato.</source>
+        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato non eseguita.</source>
+        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato terminata correttamente.</source>
+        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgData</name>
     <message>
         <source>Data di Scadenza</source>
@@ -7861,6 +7920,37 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Attenzione. Dati obbligatori non inseriti o errati</source>
         <translation>Achtung. Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgMandSostitutivo</name>
+    <message>
+        <source>Mandato N°</source>
+        <translation>Zahlungsanordnung Nr.</translation>
+    </message>
+    <message>
+        <source>ANNULLATO</source>
+        <translation>ANNULLIERT</translation>
+    </message>
+    <message>
+        <source>CREDITORI</source>
+        <translation>GLÄUBIGER</translation>
+    </message>
+    <message>
+        <source>MANDATI SOSTITUTIVI</source>
+        <translation>ERSETZENDE ZAHLUNGSANORDNUNGEN</translation>
+    </message>
+    <message>
+        <source>Gestione Mandati</source>
+        <translation>Verwaltung der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Nessun mandato selezionato</source>
+        <translation>Keine Zahlungsanordnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>E&apos; necessario scegliere un madato da associare.</source>
+        <translation>Es muss eine zuzuordnende Zahlungsanordnung gewählt werden.</translation>
     </message>
 </context>
 <context>
@@ -11999,6 +12089,81 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormDlgSostitutivo</name>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>- Importo</source>
+        <translation>- Betrag</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::TFormDlgVariazioni</name>
     <message>
         <source>Variazione Accertamento</source>
@@ -12615,26 +12780,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Einhebungsauftrag Nr.</translation>
     </message>
     <message>
-        <source>del</source>
-        <translation>vom</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Kap.</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Ogg.</source>
-        <translation>Gegenst.</translation>
-    </message>
-    <message>
         <source>ANNULLATA</source>
         <translation>ANNULLIERT</translation>
     </message>
@@ -12647,54 +12792,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>ERSETZENDE EINHEBUNGSAUFTRÄGE</translation>
     </message>
     <message>
-        <source>Inserimento</source>
-        <translation>Eingabe</translation>
-    </message>
-    <message>
-        <source>Modifica</source>
-        <translation>Ändern</translation>
-    </message>
-    <message>
-        <source>Cancella</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>- Importo</source>
-        <translation>- Betrag</translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
         <source>Gestione Reversali</source>
         <translation>Verwaltung der Einhebungsaufträge</translation>
     </message>
@@ -12705,10 +12802,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>E&apos; necessario scegliere una reversale da associare.</source>
         <translation>Ein zuzuordnender Einhebungsauftrag muss gewählt werden.</translation>
-    </message>
-    <message>
-        <source>Sei sicuro di voler cancellare?</source>
-        <translation>Wirklich löschen?</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
+void RegisterPaymentOrderSubstituteFunction();
+void RegisterPaymentOrderPrintCancelFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
 
@@ -54,6 +56,8 @@ void RegisterExpenditureDatabase()
         RegisterGenerationStagingFunctions();
         RegisterGenerationOrderFunctions();
         RegisterCastellettoFunctions();
+        RegisterPaymentOrderSubstituteFunction();
+        RegisterPaymentOrderPrintCancelFunctions();
     });
 }
 
