@@ -18,6 +18,7 @@ void RegisterGenerationOrderFunctions();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
+void RegisterMovementPrintFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
 void DeclareExpenditureDemo();
@@ -48,6 +49,7 @@ void RegisterExpenditureDatabase()
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();
         RegisterMovementTotalsFunctions();
+        RegisterMovementPrintFunctions();
         RegisterMultiYearPlanFunctions();
         RegisterMultiYearGenerationFunctions();
         RegisterGenerationStagingFunctions();
