@@ -645,6 +645,7 @@ void TFormGestSpesa::UpdateControls()
     BtnResidui->setVisible(f == FunctionCommitments && PCViste->currentWidget() == TSCapitoli);
     btnStampa->setEnabled(r5 && (k == KindPaymentOrder || m == ModeRicerca));
     BtnMovimentoPers->setEnabled(btnStampa->isEnabled() && k != KindPaymentOrder);
+    RefreshPersonalPrint();
     for (QToolButton* b : {btnFirst, btnPrior, btnNext, btnLast})
         b->setEnabled(m == ModeRicerca);
     BtnGenLiq->setEnabled(m == ModeRicerca && r2);
@@ -1042,6 +1043,11 @@ void TFormGestSpesa::connectCommands()
     connect(btnGenMan, &QToolButton::clicked, this, [this] { GenerateClick(true); });
     connect(GeneraMandato1, &QAction::triggered, this, [this] { GenerateClick(true); });
     connect(btnExit, &QToolButton::clicked, this, [this] { close(); });
+    // the print of the movement of the page and its layouts
+    connect(btnStampa, &QToolButton::clicked, this, [this] { MovementPrintClick(); });
+    connect(StampaStd, &QAction::triggered, this, [this] { StampaStdClick(); });
+    connect(StampaPers, &QAction::triggered, this, [this] { StampaPersClick(); });
+    connect(ModificaReport, &QAction::triggered, this, [this] { ModificaReportClick(); });
     connect(Esc1, &QAction::triggered, this, [this] { close(); });
     connect(MainBar, &QToolBox::currentChanged, this, [this] { update(); });
     // a change of page is refused outside "RICERCA": the page shown comes back

@@ -511,6 +511,21 @@ private:
     // "Prenotati" narrowed this list's text; "Tutti" gives back the text it had before.
     TCVOraQuery* m_reservedList = nullptr;
     QString m_reservedBefore;
+
+public:
+    // The print of the commitment or liquidation shown (RptDettImp.rtm, RptDettLiq.rtm); false when
+    // nothing was previewed. The payment-orders page keeps its own print.
+    bool MovementPrintClick();
+    void StampaStdClick();
+    void StampaPersClick();
+    // "Modifica Report": the personal copy of the page's layout, never the standard file.
+    void ModificaReportClick();
+    // The personal item enabled and checked exactly when the page's personal layout exists.
+    void RefreshPersonalPrint();
+
+private:
+    QString MovementTemplate() const; // empty on the payment-orders page
+    QChar PrintLanguage() const;
 };
 
 } // namespace corvan::expenditure

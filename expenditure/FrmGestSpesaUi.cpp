@@ -93,17 +93,26 @@ void TFormGestSpesa::buildUi()
     btnStampa->setPopupMode(QToolButton::MenuButtonPopup);
     {
         auto* m = new QMenu(btnStampa);
-        StampaPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa personalizzata"), t);
-        StampaStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa standard"), t);
-        ModificaReport = TrCaption(m->addAction(QString()), QT_TR_NOOP("Modifica Report"), t);
         StampaOrdPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: stampa personalizzata"), t);
         StampaOrdStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: stampa standard"), t);
         ModificaReportOrd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: modifica report"), t);
-        for (QAction* a : {StampaPers, StampaStd, StampaOrdPers, StampaOrdStd})
+        for (QAction* a : {StampaOrdPers, StampaOrdStd})
             a->setCheckable(true);
         btnStampa->setMenu(m);
     }
     BtnMovimentoPers = tool("BtnMovimentoPers", QT_TR_NOOP("Movimento"));
+    {
+        // the layout of the movement print
+        auto* m = new QMenu(BtnMovimentoPers);
+        StampaStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa standard"), t);
+        StampaPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Stampa personalizzata"), t);
+        ModificaReport = TrCaption(m->addAction(QString()), QT_TR_NOOP("Modifica Report"), t);
+        StampaStd->setCheckable(true);
+        StampaPers->setCheckable(true);
+        StampaStd->setChecked(true);
+        BtnMovimentoPers->setMenu(m);
+        BtnMovimentoPers->setPopupMode(QToolButton::InstantPopup);
+    }
     btnRefresh = tool("btnRefresh", QT_TR_NOOP("Aggiorna"));
     tools->addSpacing(12);
     btnFirst = tool("btnFirst", QT_TR_NOOP("|<"), QT_TR_NOOP("Primo"));

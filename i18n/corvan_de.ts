@@ -9544,6 +9544,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Liquidato</source>
         <translation>Liquidiert</translation>
     </message>
+    <message>
+        <source>Nessun movimento selezionato</source>
+        <translation>Keine Bewegung ausgewählt</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>

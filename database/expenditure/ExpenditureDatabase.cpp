@@ -18,6 +18,7 @@ void RegisterGenerationOrderFunctions();
 void RegisterMovementLockFunctions();
 void RegisterMovementAttributeFunctions();
 void RegisterMovementTotalsFunctions();
+void RegisterMovementPrintFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
 void RegisterPaymentOrderSubstituteFunction();
@@ -51,6 +52,7 @@ void RegisterExpenditureDatabase()
         RegisterMovementLockFunctions();
         RegisterMovementAttributeFunctions();
         RegisterMovementTotalsFunctions();
+        RegisterMovementPrintFunctions();
         RegisterMultiYearPlanFunctions();
         RegisterMultiYearGenerationFunctions();
         RegisterGenerationStagingFunctions();

@@ -93,6 +93,7 @@ void DeclareExpenditureViews(Module& m);
 void DeclareMultiYearSchema(Module& m);
 void RegisterCommitmentHeaderFunctions();
 void DeclareGenerationSchema(Module& m);
+void DeclareMovementPrints(Module& m);
 void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
@@ -105,6 +106,7 @@ void DeclareExpenditureSchema()
         DeclareClassLinks(m);
         DeclareMultiYearSchema(m);
         DeclareGenerationSchema(m);
+        DeclareMovementPrints(m);
         // after the entities: they replace the generic deletions of the movements and the generic
         // insertion of a commitment
         RegisterMovementDeletions();
