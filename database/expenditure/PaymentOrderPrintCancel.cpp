@@ -67,11 +67,13 @@ int CancelRange(CallContext& c)
 void RegisterPaymentOrderPrintCancelFunctions()
 {
     const QString pk = S("pkGestSpeseMand");
-    RegisterFunction(pk, S("fnCFMandatiDtaStampaUpd"), {In(S("IDMAND"), ParamType::Integer), In(S("DTASTAMPA")), SessionParam()}, CancelOne);
+    RegisterFunction(pk, S("fnCFMandatiDtaStampaUpd"), {In(S("IDMAND"), ParamType::Integer), In(S("DTASTAMPA")), SessionParam()}, CancelOne)
+        .withoutLock(S("la maschera non blocca il mandato: un mandato tenuto da un'altra sessione è rifiutato"));
     RegisterFunction(pk, S("fnCFMandAnnullaDtaStampaUpd"),
                      {In(S("ESER"), ParamType::Integer), In(S("NUMDA"), ParamType::Integer), In(S("NUMA"), ParamType::Integer), In(S("DTASTAMPA")),
                       SessionParam(), Out(S("RESULT"))},
-                     CancelRange);
+                     CancelRange)
+        .withoutLock(S("la maschera non blocca i mandati: se uno è tenuto da un'altra sessione non se ne cambia nessuno"));
 }
 
 } // namespace corvan::db
