@@ -1101,6 +1101,8 @@ void TFormGestSpesa::connectCommands()
     for (QPushButton* b : {BtnDelImpFat, BtnDelLiqFat, BtnDelManFat})
         connect(b, &QPushButton::clicked, this, [this] { BtnDelFatClick(); });
     connect(BtnDelImpOrd, &QPushButton::clicked, this, [this] { BtnDelImpOrdClick(); });
+    connectCommitmentOps();
+    connectOrderOps();
 }
 
 } // namespace corvan::expenditure

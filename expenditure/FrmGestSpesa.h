@@ -265,6 +265,9 @@ public:
     void BtnDelFatClick();
     void BtnDelImpOrdClick();
 
+    // --- operations of the commitment page and those the three pages share (FrmGestSpesaImpOps.cpp)
+    void connectCommitmentOps();
+
     // --- filters, look-ups and small handlers
     void ApplyChapterTreeFilter();
     void EdtRespCapChange();
@@ -526,6 +529,11 @@ public:
 private:
     QString MovementTemplate() const; // empty on the payment-orders page
     QChar PrintLanguage() const;
+
+public:
+    // --- operations of the liquidation and payment-order pages, generation from the form
+    // (FrmGestSpesaManOps.cpp)
+    void connectOrderOps();
 };
 
 } // namespace corvan::expenditure
