@@ -267,6 +267,10 @@ public:
 
     // --- operations of the commitment page and those the three pages share (FrmGestSpesaImpOps.cpp)
     void connectCommitmentOps();
+    // The act view and the CUP/CIG change of the three pages: each page builds its own, this file
+    // connects them.
+    QPushButton *BtnLkAttoImp = nullptr, *BtnLkAttoLiq = nullptr, *BtnLkAttoMan = nullptr, *BtnCupCigImp = nullptr,
+                *BtnCambiaCupCig = nullptr;
 
     // --- filters, look-ups and small handlers
     void ApplyChapterTreeFilter();
