@@ -265,6 +265,43 @@ public:
     void BtnDelFatClick();
     void BtnDelImpOrdClick();
 
+    // --- the dialogs the operations open, all through one seam that tests replace: `io` carries the
+    // dialog's arguments in order and takes back its in-out values; the result is the dialog's
+    // (FrmGestSpesaDialogs.cpp).
+    enum class Dialog {
+        Imputazioni,      // id, NUMDETT (io), mode, kind
+        Variazioni,       // id, NUMDETT, NUMVAR (io), mode, kind
+        StornoImp,        // kind
+        CollegaFat,       // creditor, centre, IDIMP, NUMDETTIMP, IDLIQ, NUMDETTLIQ, IDMAND, NUMDETTMAND, kind, mode
+        Oggetto,          // act (io), object (io), centre, "1" to view
+        DettCdC,          // "1" own centres, id, NUMDETTIMP, kind
+        DestUso,          // heading, side, destination, use (io)
+        CodGest,          // chapter, movement id, side, level, code (io), description (out)
+        CambioCap,        // id, state, year, side
+        Class,            // object id, kind
+        Note,             // notes (io)
+        PianoFin,         // chapter, level, code (io), cofog (io)
+        MandSostitutivo,  // year, id, stamp, replaced id, page, caption, user, rights
+        FlagCopertura,    // id, side, flag (io)
+        ContoTesor,       // account (io), side
+        BolloMand,        // side, stamp (io), charge (io), imputation (io)
+        DateEC,           // id, start (io), end (io), kind
+        Data,             // date (io); 1 on "Conferma"
+        Annullamento,     // kind, id (io), date (io), reason (io)
+        AnnullaStampa,    // id, year, print date
+        DettCredDeb,      // user, rights, creditor, stamp, payment method (out)
+        Cup,              // CUP (io), CIG (io)
+        CodVers,          // payment code (io)
+        AllegPag,         // attachment (io), flag (io)
+        DettManRit,       // id, NUMDETTMAND
+        DettOrd,          // IDIMP, NUMDETTIMP, mode
+        ImpBEc,           // edit flag, mode, IDIMP (out)
+        BECImp,           // (none)
+    };
+    using DialogHook = std::function<int(Dialog which, QStringList& io)>;
+    static void SetDialogHook(DialogHook hook);
+    int OpenDialog(Dialog which, QStringList& io);
+
     // --- operations of the commitment page and those the three pages share (FrmGestSpesaImpOps.cpp)
     void connectCommitmentOps();
     // The act view and the CUP/CIG change of the three pages: each page builds its own, this file
