@@ -10,6 +10,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QCoreApplication>
@@ -23,14 +24,14 @@ using namespace corvan;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 
 constexpr int Commitments = 200000;
 constexpr int Chapters = 5000;
 constexpr int Year = 2031; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9600001;
 
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Body {
     corvan::testing::BodyFixture body;
@@ -129,26 +130,8 @@ struct Body {
                                                  QStringLiteral("fnVwFRMCastelletto"), args);
         return r.result == 1 ? std::pair {r.values.value(19), r.values.value(20)} : std::pair<QString, QString> {};
     }
-    int read(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body.connection());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-        int rows = 0;
-        while (q.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-        return rows;
-    }
-    double timed(const std::function<void()>& f)
-    {
-        const auto t0 = Clock::now();
-        f();
-        return millis(Clock::now() - t0);
-    }
+    int read(const QString& sql, const QVariantList& values = {}) { return bench::ReadRows(body.connection(), sql, values); }
+    double timed(const std::function<void()>& f) { return bench::TimedMs(f); }
 };
 
 Body& body()

@@ -13,6 +13,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmCastellettoCap.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QApplication>
@@ -26,12 +27,12 @@ using namespace corvan::movements;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 
 constexpr int Commitments = 20000;
 constexpr qint64 Chapter = 9500001;
 
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Body {
     corvan::testing::BodyFixture body;

@@ -5,6 +5,7 @@
 
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QDate>
@@ -15,11 +16,7 @@
 
 namespace corvan::bench {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int Chapters = 5000;
-
-inline double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Plan {
     corvan::testing::BodyFixture body;
@@ -93,18 +90,7 @@ inline Plan& plan()
 // Reads the statement's rows to the end on the plan's connection.
 inline double bareMs(const QString& sql, const QVariantList& values)
 {
-    const auto t0 = Clock::now();
-    QSqlQuery q(plan().body.connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.exec();
-    int rows = 0;
-    while (q.next())
-        ++rows;
-    benchmark::DoNotOptimize(rows);
-    return millis(Clock::now() - t0);
+    return TimedMs([&] { ReadRows(plan().body.connection(), sql, values); });
 }
 
 inline void Report(benchmark::State& state, double measured, double bare)

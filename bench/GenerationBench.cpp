@@ -12,6 +12,7 @@
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ using namespace corvan;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 
 constexpr int Details = 1000;
 constexpr int InvoicesPerDetail = 2;
@@ -32,7 +34,6 @@ constexpr int Year = 2032; // a year the demo movements leave alone
 constexpr qint64 Commitment = 9100001, FirstInvoice = 9200001, FirstLink = 9300001, Chapter = 9400001;
 constexpr qint64 DetailAmount = 100000, InvoiceAmount = 40000;
 
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
@@ -76,12 +77,7 @@ struct Body {
     {
         return db::ExecuteCall(body.connection(), body.bodyUser(), S(package), S(function), args);
     }
-    double timed(const std::function<void()>& f)
-    {
-        const auto t0 = Clock::now();
-        f();
-        return millis(Clock::now() - t0);
-    }
+    double timed(const std::function<void()>& f) { return bench::TimedMs(f); }
 
     // The wizard's run; empty when every call succeeded, else the first refusal.
     QString generate()

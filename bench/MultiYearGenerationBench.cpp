@@ -11,6 +11,7 @@
 #include "database/engine/Sql.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ using namespace corvan;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 
 constexpr int Rows = 10000;
 constexpr int Year = 2031;     // a year the demo movements leave alone
@@ -32,7 +34,6 @@ constexpr int BareYear = 2032; // the baseline's commitments
 constexpr qint64 Chapter = 9700001;
 constexpr qint64 FirstRow = 9800000;
 
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 struct Body {

@@ -11,6 +11,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ using namespace corvan;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 
 constexpr int Orders = 100000;
 constexpr int Assessments = 10000;
@@ -33,7 +35,6 @@ constexpr int Year = 2031; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9700001;
 constexpr int Block = 100; // the rows a list fetches at a time
 
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Body {
     corvan::testing::BodyFixture body;
@@ -115,26 +116,8 @@ struct Body {
         return q.next() ? q.value(0) : QVariant();
     }
     // Reads the statement's rows, to the end or up to `limit`; the number read.
-    int read(const QString& sql, const QVariantList& values, int limit = -1)
-    {
-        QSqlQuery q(body.connection());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-        int rows = 0;
-        while ((limit < 0 || rows < limit) && q.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-        return rows;
-    }
-    double timed(const std::function<void()>& f)
-    {
-        const auto t0 = Clock::now();
-        f();
-        return millis(Clock::now() - t0);
-    }
+    int read(const QString& sql, const QVariantList& values, int limit = -1) { return bench::ReadRows(body.connection(), sql, values, limit); }
+    double timed(const std::function<void()>& f) { return bench::TimedMs(f); }
 };
 
 Body& body()

@@ -22,6 +22,7 @@
 #include "print/PrintClass.h"
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -38,13 +39,13 @@ using namespace corvan;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millis;
 constexpr int Orders = 10000;
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9700001, Assessment = 9700001, FirstOrder = 9710001;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, r.DTAANN, r.MOTIVAZANN, d.NUMDETTREV, d.IMPINI, d.IDCREDDEB, "
                         "cr.DENOMINAZIONE, c.CAP, c.ART, c.UEB, c.CODVOCE, g.DESANAGRCAP, e.ESER FROM CFREVERSALI r "

@@ -32,6 +32,8 @@ QSqlDatabase openPostgres(const QString& connName)
         db.setPassword(pw);
     if (!db.open())
         throw std::runtime_error(("cannot open PostgreSQL: " + db.lastError().text()).toStdString());
+    // as the program's own connections run (database/engine/Connection.cpp)
+    QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
     return db;
 }
 } // namespace

@@ -47,6 +47,10 @@ bool preparePostgres(QSqlDatabase& db, const QString& schema, OpenMode mode)
 {
     SqlRunner sql(db);
     sql.execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
+    // Compiling a plan costs more than any statement of the program gains by it: a large
+    // estimated cost (a correlated sum over thousands of chapters) made the server spend seconds
+    // in the compiler before running what takes a fraction of that.
+    sql.execDirect(QStringLiteral("SET jit = off"));
     EnableStatementCache(db);
     bool missing = false;
     if (!schema.isEmpty()) {

@@ -73,8 +73,9 @@ inline QString Ordered(const QString& idLiq, const QString& numDettLiq)
 inline QString CommitmentVariations(const QString& i, const QString& asAt = QString())
 {
     const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zs.DTAMOV IS NULL OR zs.DTAMOV <= %1)").arg(asAt);
-    return QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END), 0) "
-                          "FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR WHERE zs.IDIMP = %1.IDIMP%2)")
+    // the type is read only for the variations there are: a commitment without any costs one probe
+    return QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN (SELECT zv.FLTIPOVAR FROM CFTIPIVAR zv WHERE zv.IDTIPOVAR = zs.IDTIPOVAR) = 'D' "
+                          "THEN -zs.IMPVAR ELSE zs.IMPVAR END), 0) FROM CFSTORNIIMP zs WHERE zs.IDIMP = %1.IDIMP%2)")
         .arg(i, dated);
 }
 
