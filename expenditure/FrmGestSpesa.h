@@ -297,6 +297,7 @@ public:
         DettOrd,          // IDIMP, NUMDETTIMP, mode
         ImpBEc,           // edit flag, mode, IDIMP (out)
         BECImp,           // (none)
+        StampaRevMand,    // caption, user, kind
     };
     using DialogHook = std::function<int(Dialog which, QStringList& io)>;
     static void SetDialogHook(DialogHook hook);
@@ -558,8 +559,10 @@ private:
 
 public:
     // The print of the commitment or liquidation shown (RptDettImp.rtm, RptDettLiq.rtm); false when
-    // nothing was previewed. The payment-orders page keeps its own print.
+    // nothing was previewed. On the payment-orders page, the treasury's print of the orders.
     bool MovementPrintClick();
+    // The payment-orders page: the treasury's print of the orders, then the order as it now stands.
+    void PaymentOrderPrintClick();
     void StampaStdClick();
     void StampaPersClick();
     // "Modifica Report": the personal copy of the page's layout, never the standard file.

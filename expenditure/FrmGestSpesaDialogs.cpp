@@ -32,6 +32,7 @@
 #include "movements/FrmDlgPianoFin.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/FrmStornoImp.h"
+#include "treasury/TreasuryPrints.h"
 
 namespace corvan::expenditure {
 
@@ -91,6 +92,7 @@ int TFormGestSpesa::OpenDialog(Dialog which, QStringList& io)
     case Dialog::DettOrd: return TFormDlgDettOrd::ShowForm(io[0], io[1], io[2]);
     case Dialog::ImpBEc: return TFormDlgImpBEc::ShowForm(io[0], io[1], io[2]);
     case Dialog::BECImp: return TFormDlgBECImp::ShowForm();
+    case Dialog::StampaRevMand: treasury::TFormStampaRevMand::ShowForm(io[0], io[1], io[2], false); return 1;
     }
     return 2;
 }

@@ -52,8 +52,12 @@ QChar TFormGestSpesa::PrintLanguage() const
 bool TFormGestSpesa::MovementPrintClick()
 {
     const int kind = CurrentKind();
-    if (!btnStampa->isEnabled() || kind == KindPaymentOrder)
+    if (!btnStampa->isEnabled())
         return false;
+    if (kind == KindPaymentOrder) {
+        PaymentOrderPrintClick();
+        return true;
+    }
     const bool commitment = kind == KindCommitment;
     const QString id = commitment ? fieldText(m_data->CfImpegni, "IDIMP") : fieldText(m_data->CfLiquidazioni, "IDLIQ");
     if (id.isEmpty()) {
@@ -85,6 +89,20 @@ bool TFormGestSpesa::MovementPrintClick()
     p.language = PrintLanguage();
     p.custom = StampaPers->isChecked();
     return movements::PrintMovement(this, print::PrintOptions(), p) != nullptr;
+}
+
+// The treasury's print of payment orders; it may stamp the print date, which shows at once.
+void TFormGestSpesa::PaymentOrderPrintClick()
+{
+    forms::ShowWaitFrame(fcStatusBar, forms::WaitWorking);
+    // the details stay as they are shown while the print reads the same data module
+    m_data->CfDettMan->disableControls();
+    QStringList io{FormCaption, FormUser, L("M")};
+    OpenDialog(Dialog::StampaRevMand, io);
+    m_data->CfDettMan->enableControls();
+    refreshKeep(m_data->CfMandati);
+    ShowCurrentMovement();
+    forms::HideWaitFrame();
 }
 
 void TFormGestSpesa::StampaStdClick()

@@ -5,6 +5,7 @@
 // the personal layout of the page shown. The program folder is a copy of the templates, so that
 // personal layouts land in the test's folder.
 
+#include "core/controls/CVDBDateTime.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
@@ -148,15 +149,35 @@ TEST_F(MovementPrintFormTest, AFailingCallShowsItsDiagnosticAndPrintsNothing)
     boxes.clear(); // the error was expected
 }
 
-TEST_F(MovementPrintFormTest, OnThePaymentOrdersPageTheMovementPrintIsNotOffered)
+// On the payment-orders page "Stampa" is the treasury's print of the orders: its stand-in here stamps
+// the order's print date, as the real print does, and the page shows it at once.
+TEST_F(MovementPrintFormTest, OnThePaymentOrdersPageTheTreasuryPrintsAndThePrintDateShowsAtOnce)
 {
     open(6);
     showMovement("NUMMAND", 701);
     EXPECT_FALSE(form->BtnMovimentoPers->isEnabled());
     EXPECT_FALSE(form->StampaPers->isEnabled());
     EXPECT_TRUE(form->StampaStd->isChecked());
-    EXPECT_FALSE(form->MovementPrintClick());
+    ASSERT_TRUE(form->btnStampa->isEnabled());
+    ASSERT_TRUE(form->EdtDataStampa->GetText().trimmed().isEmpty() || form->EdtDataStampa->GetText().contains(L("/  /")));
+    QStringList asked;
+    bool waitShown = false;
+    TFormGestSpesa::SetDialogHook([&](TFormGestSpesa::Dialog which, QStringList& io) {
+        if (which != TFormGestSpesa::Dialog::StampaRevMand)
+            return 2;
+        asked = io.mid(0, 3);
+        waitShown = forms::CurrentWaitFrame() != nullptr;
+        exec(L("UPDATE CFMANDATI SET DTASTAMPA = ? WHERE IDMAND = 301"), {date("06-15")});
+        return 1;
+    });
+    form->btnStampa->click();
+    TFormGestSpesa::SetDialogHook({});
+    EXPECT_EQ(asked, (QStringList{L("Gestione Spese"), L("ADMIN"), L("M")}));
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
     EXPECT_EQ(watcher->shown, 0);
+    EXPECT_EQ(form->EdtDataStampa->GetText(), QStringLiteral("15/06/%1").arg(year));
+    EXPECT_EQ(form->FormMode, L("RICERCA"));
 }
 
 TEST_F(MovementPrintFormTest, ModificaReportCopiesThePagesLayoutOnceAndTheMenuFollows)
