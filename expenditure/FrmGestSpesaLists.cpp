@@ -444,6 +444,8 @@ void TFormGestSpesa::setGridColumns()
     DBTreeCredMan->AddLevel(m_data->DSVarMan, {L("ESER"), L("DTAMOV"), L("IMPSTORNO")});
     fcDBTreeView1->SetDataSource(m_data->DSDettRit, {L("'Ritenute :'"), L("IDTIPORIT"), L("DESTIPORIT"), L("IMPRITMAND")});
     fcDBTreeView1->AddLevel(m_data->DSDettRitRev, {L("NUMREV"), L("DTAREV"), L("IMPINI_1")});
+    DBGridDettRitRev->SetDataSource(m_data->DSDettRitRev);
+    DBGridDettRitRev->SetColumns({L("NUMREV"), L("NUMDETTREV"), L("DTAREV"), L("IMPINI")});
     DBLKEser->SetLookupTable(m_views->DSEser);
     DBLKEser->SetLookupField(L("ESER"));
     DBLKEser->SetSelected({L("ESER\t6\tEsercizio")});

@@ -834,9 +834,7 @@ void TFormGestEntr::BtnGeneraMandClick()
     TDataSet* d = m_data->CFDettRev;
     if (!form::HasRows(d) || Field(d, "IDMAND").isEmpty() || !Field(d, "IDMANDDAREV").isEmpty() || CurrentOrderCancelled())
         return;
-    const QDate work = DMMain ? QDate::fromString(DMMain->WorkDate.trimmed(), QStringLiteral("dd/MM/yyyy")) : QDate();
-    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, work.isValid() ? DMMain->WorkDate.trimmed() : QString(),
-                     GetSessionCode()};
+    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, form::WorkingDateText(), GetSessionCode()};
     if (!call("pkRitenute", "fnMandDaRev", args))
         return;
     reread({m_data->CfReversali, m_data->CFDettRev, m_data->CfDettRevMand, m_data->CFMandDaRev});
