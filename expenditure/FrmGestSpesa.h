@@ -618,6 +618,7 @@ private:
     // Releases a movement of `kind` by its id, whatever the page shows now.
     void releaseKind(int kind, const QString& id);
     void rereadWithholdings();
+    void detailNote(TDataSet* details, const char* package, const char* function, const char* key, const char* number);
 };
 
 } // namespace corvan::expenditure

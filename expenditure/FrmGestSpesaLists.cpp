@@ -446,6 +446,10 @@ void TFormGestSpesa::setGridColumns()
     fcDBTreeView1->AddLevel(m_data->DSDettRitRev, {L("NUMREV"), L("DTAREV"), L("IMPINI_1")});
     DBGridDettRitRev->SetDataSource(m_data->DSDettRitRev);
     DBGridDettRitRev->SetColumns({L("NUMREV"), L("NUMDETTREV"), L("DTAREV"), L("IMPINI")});
+    movements::form::SetColumnTitles(DBGridDettRitRev, {{"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Reversale")},
+                                                        {"NUMDETTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dettaglio")},
+                                                        {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                                        {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBLKEser->SetLookupTable(m_views->DSEser);
     DBLKEser->SetLookupField(L("ESER"));
     DBLKEser->SetSelected({L("ESER\t6\tEsercizio")});

@@ -40,15 +40,6 @@ const QString kModifica = QStringLiteral("MODIFICA");
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
 
-// The raw text of a field (a multi-language note keeps all its languages).
-QString Raw(TDataSet* d, const char* name)
-{
-    if (IsEmpty(d))
-        return QString();
-    TField* f = d->findField(L(name));
-    return f ? f->asString() : QString();
-}
-
 bool Ask(const QString& text)
 {
     return ShowMsgDlg(TFormGestSpesa::tr("Gestione Spese"), text, IconWarning, BtnSi | BtnNo) == ResultYes;
@@ -117,18 +108,21 @@ void TFormGestSpesa::LiqDetailClick(bool modify)
     SetFormMode(kRicerca);
 }
 
-void TFormGestSpesa::BtnNoteLiqClick()
+// The notes of the current row of a detail list, written by `function` of `package` with the row's
+// two keys; no lock of the form's: the server refuses a movement another session holds.
+void TFormGestSpesa::detailNote(TDataSet* details, const char* package, const char* function, const char* key, const char* number)
 {
-    TDataSet* d = m_data->CFDettLiq;
-    if (IsEmpty(d))
+    if (IsEmpty(details))
         return;
-    QStringList io{Raw(d, "NOTE")};
+    QStringList io{calls::Raw(details, "NOTE")};
     if (OpenDialog(Dialog::Note, io) != 1)
         return;
-    QStringList args{Field(d, "IDLIQ"), Field(d, "NUMDETTLIQ"), io[0], GetSessionCode()};
-    if (Call(L("PkGestSpeseLiq"), L("fnCFDettLiqNoteUpd"), args))
-        Reread(d);
+    QStringList args{Field(details, key), Field(details, number), io[0], GetSessionCode()};
+    if (Call(L(package), L(function), args))
+        Reread(details);
 }
+
+void TFormGestSpesa::BtnNoteLiqClick() { detailNote(m_data->CFDettLiq, "PkGestSpeseLiq", "fnCFDettLiqNoteUpd", "IDLIQ", "NUMDETTLIQ"); }
 
 void TFormGestSpesa::BtnCambioImpegnoClick()
 {
@@ -214,15 +208,7 @@ void TFormGestSpesa::BtnCambiaPagClick()
 
 void TFormGestSpesa::BtnNoteManImpClick()
 {
-    TDataSet* d = m_data->CfDettMan;
-    if (IsEmpty(d))
-        return;
-    QStringList io{Raw(d, "NOTE")};
-    if (OpenDialog(Dialog::Note, io) != 1)
-        return;
-    QStringList args{Field(d, "IDMAND"), Field(d, "NUMDETTMAND"), io[0], GetSessionCode()};
-    if (Call(L("PkGestSpeseMand"), L("fnCFDettMandNoteUpd"), args))
-        Reread(d);
+    detailNote(m_data->CfDettMan, "PkGestSpeseMand", "fnCFDettMandNoteUpd", "IDMAND", "NUMDETTMAND");
 }
 
 void TFormGestSpesa::BtnImpRitClick()

@@ -1191,6 +1191,14 @@
         <source>Imp.Fin.</source>
         <translation>Betrag Fin.</translation>
     </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Detail</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
