@@ -667,6 +667,7 @@ void TFormGestSpesa::UpdateControls()
     BtnCambioCap->setEnabled(k == KindCommitment && m == ModeRicerca && u && OptCambioCap == QLatin1String("S"));
     BtnCambioImpegno->setEnabled(k == KindLiquidation && m == ModeRicerca);
     setGroupVisible(MFuncSpec, Right(6) && m != ModeViste);
+    UpdateOrderOpsControls();
     UpdateNavigator();
     switch (k) {
     case KindCommitment:
@@ -951,27 +952,6 @@ void TFormGestSpesa::NewManClick()
         }
     } catch (...) {
         LoopIns->setChecked(false);
-    }
-}
-
-// "Genera Liquidazione" from the current commitment, "Genera Mandato" from the current liquidation:
-// the wizard's generation page alone; the list then stands on what it made.
-void TFormGestSpesa::GenerateClick(bool paymentOrders)
-{
-    try {
-        WizardCall call;
-        call.id = CurrentIdImp();
-        call.generation = 1;
-        call.mode = paymentOrders ? 6 : 4;
-        const bool done = openWizard(L("TFormNewImp.ShowForm"), paymentOrders ? QT_TR_NOOP("Genera Mandato") : QT_TR_NOOP("Genera Liquidazione"), call);
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CFDettImp, m_data->CfLiquidazioni, m_data->CFDettLiq,
-                                                            m_data->CfMandati, m_data->CfDettMan})
-            refreshKeep(d);
-        TCVOraQuery* list = paymentOrders ? m_data->CfMandati : m_data->CfLiquidazioni;
-        if (done && hasRows(list) && list->locate(paymentOrders ? L("IDMAND") : L("IDLIQ"), call.resultId.toLongLong()))
-            ShowCurrentMovement();
-        UpdateControls();
-    } catch (...) {
     }
 }
 

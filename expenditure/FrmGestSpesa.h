@@ -578,6 +578,50 @@ public:
     // --- operations of the liquidation and payment-order pages, generation from the form
     // (FrmGestSpesaManOps.cpp)
     void connectOrderOps();
+    // liquidation page
+    QPushButton* BtnNoteLiq = nullptr;
+    // payment-order page: the captions that change what they stand beside, the notes of a detail,
+    // the collection orders that pay its withholdings over
+    QLabel *CVLabel1 = nullptr, *LblCodGest = nullptr, *LblMandCopertura = nullptr, *LblContoTesor = nullptr,
+           *LblCodVersamento = nullptr, *LblAllegatiPag = nullptr, *CVLabel27 = nullptr, *LBPFinMan = nullptr, *LbCofog = nullptr;
+    QPushButton *BtnNoteManImp = nullptr, *BtnCollegaRev = nullptr, *BtnScolllegaRev = nullptr;
+    controls::TCVEdit *EdtIdRev = nullptr, *EdtNumDettRev = nullptr;
+    controls::TCVwwDBGrid* DBGridDettRitRev = nullptr;
+
+    // `modify`: the "Modifica" of a detail or variation, else its "Inserimento".
+    void LiqDetailClick(bool modify);
+    void BtnNoteLiqClick();
+    void BtnCambioImpegnoClick();
+    void ManDetailClick(bool modify);
+    void ManVariationClick(bool modify);
+    void BtnCambiaPagClick();
+    void BtnNoteManImpClick();
+    void BtnImpRitClick();
+    void BtnBolloClick();
+    void CVLabel1Click();
+    void LblCodGestClick();
+    void LblMandCoperturaClick();
+    void LblContoTesorClick();
+    void LblCodVersamentoClick();
+    void LblAllegatiPagClick();
+    void LBPFinManClick();
+    void BtnECClick();
+    void BtnAnnManClick();
+    void BtnAnnStampaClick();
+    void BtnMandatoSostClick();
+    void BtnGenRevClick();
+    void BtnCollegaRevClick();
+    void BtnScolllegaRevClick();
+    // "Scad." asks nothing of the order's lock: off while this form holds one, which the due date's
+    // write (it names no session) would take for another's.
+    void UpdateOrderOpsControls();
+
+private:
+    bool modifyButtonBracket();
+    // Releases a movement of `kind` by its id, whatever the page shows now.
+    void releaseKind(int kind, const QString& id);
+    void rereadWithholdings();
+    void detailNote(TDataSet* details, const char* package, const char* function, const char* key, const char* number);
 };
 
 } // namespace corvan::expenditure

@@ -444,6 +444,12 @@ void TFormGestSpesa::setGridColumns()
     DBTreeCredMan->AddLevel(m_data->DSVarMan, {L("ESER"), L("DTAMOV"), L("IMPSTORNO")});
     fcDBTreeView1->SetDataSource(m_data->DSDettRit, {L("'Ritenute :'"), L("IDTIPORIT"), L("DESTIPORIT"), L("IMPRITMAND")});
     fcDBTreeView1->AddLevel(m_data->DSDettRitRev, {L("NUMREV"), L("DTAREV"), L("IMPINI_1")});
+    DBGridDettRitRev->SetDataSource(m_data->DSDettRitRev);
+    DBGridDettRitRev->SetColumns({L("NUMREV"), L("NUMDETTREV"), L("DTAREV"), L("IMPINI")});
+    movements::form::SetColumnTitles(DBGridDettRitRev, {{"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Reversale")},
+                                                        {"NUMDETTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dettaglio")},
+                                                        {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                                        {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     DBLKEser->SetLookupTable(m_views->DSEser);
     DBLKEser->SetLookupField(L("ESER"));
     DBLKEser->SetSelected({L("ESER\t6\tEsercizio")});

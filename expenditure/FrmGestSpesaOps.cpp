@@ -406,7 +406,8 @@ bool TFormGestSpesa::ChangeCommitment(const QString& idImp)
 
 bool TFormGestSpesa::CancelPaymentOrder(const QString& date, const QString& reason)
 {
-    QStringList args{Field(m_data ? m_data->CfMandati : nullptr, "IDMAND"), date, reason, GetSessionCode(), L("?")};
+    // the order locked for it, also in "VISTE" where the list of the view stands on it
+    QStringList args{CurrentIdMand(), date, reason, GetSessionCode(), L("?")};
     return Call(L("PkGestSpeseMand"), L("fnCfMandatiAnn"), args);
 }
 

@@ -586,6 +586,8 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         LConTotLiq = p.label("LConTotLiq", nullptr);
         BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("Oggetto/Atto"), t);
         p.add(nullptr, BtnModificaOggettoLiq);
+        BtnLkAttoLiq = Button(GroupBox3, nullptr, "BtnLkAttoLiq", QT_TR_NOOP("Atto"), t);
+        p.add(nullptr, BtnLkAttoLiq);
     }
     upper->addWidget(GroupBox3, 1);
     CastellettoLiq = Named(new QToolBox(page), "CastellettoLiq");
@@ -649,6 +651,7 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         BtnInsLiqImp = d.button("BtnInsLiqImp", QT_TR_NOOP("Inserisci Imputazione"));
         BtnUpdLiqImp = d.button("BtnUpdLiqImp", QT_TR_NOOP("Modifica Imputazione"));
         BtnDelLiqImp = d.button("BtnDelLiqImp", QT_TR_NOOP("Cancella Imputazione"));
+        BtnNoteLiq = d.button("BtnNoteLiq", QT_TR_NOOP("Note"));
         BtnDettCredLiq = d.button("BtnDettCredLiq", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredLiq, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
@@ -701,7 +704,10 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         EdtEserMan = p.edit("EdtEserMan", QT_TR_NOOP("Esercizio"));
         EdtNumMan = p.edit("EdtNumMan", QT_TR_NOOP("Numero"));
         EdtDataMan = p.date("EdtDataMan", QT_TR_NOOP("Data"));
-        EdtDtaScad = p.date("EdtDtaScad", QT_TR_NOOP("Scadenza"));
+        EdtDtaScad = Named(new controls::TCVDBDateTime(data), "EdtDtaScad");
+        EdtDtaScad->setReadOnly(true);
+        CVLabel1 = p.command("CVLabel1", QT_TR_NOOP("Scad."), EdtDtaScad);
+        TrCaption(CVLabel1, QT_TR_NOOP("Imposta data scandenza"), t, CaptionRole::ToolTip);
         EdtIdAttoMan = p.edit("EdtIdAttoMan", nullptr);
         EdtIdAttoMan->hide();
         EdtIdCapMan = p.edit("EdtIdCapMan", nullptr);
@@ -723,6 +729,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         p.add(nullptr, BtnModificaOggettoMan);
         p.add(nullptr, BtnMandatoSost);
         p.add(nullptr, BtnBollo);
+        BtnLkAttoMan = Button(data, nullptr, "BtnLkAttoMan", QT_TR_NOOP("Atto"), t);
+        p.add(nullptr, BtnLkAttoMan);
     }
     header->addWidget(data);
     header->addWidget(GrpDatiMand);
@@ -746,12 +754,14 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         lProgrM = p.label("lProgrM", QT_TR_NOOP("Programma"));
         lTit118M = p.label("lTit118M", QT_TR_NOOP("Titolo"));
         lMacraggrM = p.label("lMacraggrM", QT_TR_NOOP("Macroaggr"));
-        lCodPFinM = p.label("lCodPFinM", QT_TR_NOOP("cod. P. Fin."));
+        LBPFinMan = p.command("LBPFinMan", QT_TR_NOOP("cod. P. Fin.:"), &lCodPFinM, "lCodPFinM");
+        TrCaption(LBPFinMan, QT_TR_NOOP("Modifica Piano Finanziario del dettaglio"), t, CaptionRole::ToolTip);
         lDesPFinM = p.label("lDesPFinM", nullptr);
         lCopFPVM = p.label("lCopFPVM", QT_TR_NOOP("Coperto da F.P.V."));
         lFPVM = p.label("lFPVM", QT_TR_NOOP("F.P.V."));
         EdtAssestCassaM = p.amount("EdtAssestCassaM", QT_TR_NOOP("Assestato di Cassa"));
-        lCofog = p.label("lCofog", QT_TR_NOOP("Cofog"));
+        LbCofog = p.command("LbCofog", QT_TR_NOOP("Cofog         :"), &lCofog, "lCofog");
+        TrCaption(LbCofog, QT_TR_NOOP("Modifica Cofog del dettaglio"), t, CaptionRole::ToolTip);
     }
     {
         Pairs p(Panel(CastellettoMan, "CICapMan", QT_TR_NOOP("Totali sul Capitolo di P.E.G."), t), t, 1);
@@ -775,12 +785,12 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LblBollo = p.label("LblBollo", QT_TR_NOOP("Bollo"));
         LblCodSpese = p.label("LblCodSpese", QT_TR_NOOP("Cod. Spesa"));
         LblTipoImputaz = p.label("LblTipoImputaz", QT_TR_NOOP("Imputazione"));
-        LCodGest = p.label("LCodGest", QT_TR_NOOP("Cod. Gestionale"));
-        LblDesContoTesor = p.label("LblDesContoTesor", QT_TR_NOOP("Conto di Tesoreria"));
+        LblCodGest = p.command("LblCodGest", QT_TR_NOOP("Cod. Gest. :"), &LCodGest, "LCodGest");
+        TrCaption(LblCodGest, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
+        LblContoTesor = p.command("LblContoTesor", QT_TR_NOOP("Conto di Tesoreria      :"), &LblDesContoTesor, "LblDesContoTesor");
         ChkMandCop = Named(new QCheckBox(p.grid()->parentWidget()), "ChkMandCop");
-        TrCaption(ChkMandCop, QT_TR_NOOP("Mandato a copertura"), t);
         ChkMandCop->setEnabled(false);
-        p.add(nullptr, ChkMandCop);
+        LblMandCopertura = p.command("LblMandCopertura", QT_TR_NOOP("Mandato a copertura  :"), ChkMandCop);
     }
     upper->addWidget(CastellettoMan);
     v->addLayout(upper);
@@ -801,20 +811,22 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LTipoPagMan = p.label("LTipoPagMan", QT_TR_NOOP("Pagamento"));
         LImportoImpRit = p.label("LImportoImpRit", QT_TR_NOOP("Ritenute"));
         LImportoImpNetto = p.label("LImportoImpNetto", QT_TR_NOOP("Netto"));
-        DesAllegPag = p.label("DesAllegPag", QT_TR_NOOP("Allegato"));
-        CodVersamento = p.label("CodVersamento", QT_TR_NOOP("Cod. Versamento"));
+        LblAllegatiPag = p.command("LblAllegatiPag", QT_TR_NOOP("Allegati ai pagamenti:"), &DesAllegPag, "DesAllegPag");
+        LblCodVersamento = p.command("LblCodVersamento", QT_TR_NOOP("Codice Versamento:"), &CodVersamento, "CodVersamento");
         DesCup = p.label("DesCup", QT_TR_NOOP("CUP"));
         DesCig = p.label("DesCig", QT_TR_NOOP("CIG"));
+        BtnCambiaCupCig = Button(GBImpMan, nullptr, "BtnCambiaCupCig", QT_TR_NOOP("Cambia"), t);
+        TrCaption(BtnCambiaCupCig, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
+        p.add(nullptr, BtnCambiaCupCig);
         ChkFlSommelex = Named(new QCheckBox(GBImpMan), "ChkFlSommelex");
-        TrCaption(ChkFlSommelex, QT_TR_NOOP("Somme non pignorabili"), t);
         ChkFlSommelex->setEnabled(false);
-        p.add(nullptr, ChkFlSommelex);
+        CVLabel27 = p.command("CVLabel27", QT_TR_NOOP("Utilizzo somme impignorabili:"), ChkFlSommelex);
         BtnInsManImp = d.button("BtnInsManImp", QT_TR_NOOP("Inserisci Imputazione"));
         BtnUpdManImp = d.button("BtnUpdManImp", QT_TR_NOOP("Modifica Imputazione"));
         BtnDelManImp = d.button("BtnDelManImp", QT_TR_NOOP("Cancella Imputazione"));
         BtnCambiaPag = d.button("BtnCambiaPag", QT_TR_NOOP("Modalità di pagamento"));
+        BtnNoteManImp = d.button("BtnNoteManImp", QT_TR_NOOP("Note"));
         BtnImpRit = d.button("BtnImpRit", QT_TR_NOOP("Ritenute"));
-        BtnGenRev = d.button("BtnGenRev", QT_TR_NOOP("Genera Reversale"));
         BtnDettCredMand = d.button("BtnDettCredMand", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredMand, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
@@ -856,6 +868,24 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         l->addWidget(LDesRit);
         fcDBTreeView1 = Named(new controls::TCVDBTreeView(TSRitMan), "fcDBTreeView1");
         l->addWidget(fcDBTreeView1, 1);
+        DBGridDettRitRev = Grid(TSRitMan, "DBGridDettRitRev");
+        l->addWidget(DBGridDettRitRev, 1);
+        // the collection order and its detail that the look-up of "Collega Reversale" chooses
+        auto* b = new QHBoxLayout;
+        EdtIdRev = Named(new controls::TCVEdit(TSRitMan), "EdtIdRev");
+        EdtNumDettRev = Named(new controls::TCVEdit(TSRitMan), "EdtNumDettRev");
+        for (controls::TCVEdit* e : {EdtIdRev, EdtNumDettRev}) {
+            e->setReadOnly(true);
+            e->setMaximumWidth(90);
+            b->addWidget(e);
+        }
+        BtnGenRev = Button(TSRitMan, b, "BtnGenRev", QT_TR_NOOP("Genera Reversali"), t);
+        BtnCollegaRev = Button(TSRitMan, b, "BtnCollegaRev", QT_TR_NOOP("Collega Reversale"), t);
+        TrCaption(BtnCollegaRev, QT_TR_NOOP("Collega reversale"), t, CaptionRole::ToolTip);
+        BtnScolllegaRev = Button(TSRitMan, b, "BtnScolllegaRev", QT_TR_NOOP("Scollega Reversale"), t);
+        TrCaption(BtnScolllegaRev, QT_TR_NOOP("Scollega reversale"), t, CaptionRole::ToolTip);
+        b->addStretch();
+        l->addLayout(b);
     }
     lower->addWidget(DBTreeCredMan);
     lower->addWidget(PCDettagliMan);

@@ -23,6 +23,14 @@ QString Field(TDataSet* dataSet, const char* name)
     return f ? f->asString().trimmed() : QString();
 }
 
+QString Raw(TDataSet* dataSet, const char* name)
+{
+    if (!dataSet || !dataSet->active() || dataSet->isEmpty())
+        return {};
+    TField* f = dataSet->findField(QString::fromLatin1(name));
+    return f ? f->asString() : QString();
+}
+
 void Reread(TDataSet* dataSet)
 {
     if (dataSet && dataSet->active())

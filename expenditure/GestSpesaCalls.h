@@ -16,6 +16,8 @@ namespace corvan::expenditure::calls {
 bool Call(const QString& package, const QString& function, QStringList& args);
 // The trimmed text of a field of the current row; "" without a row or field.
 QString Field(TDataSet* dataSet, const char* name);
+// The same untrimmed (a multi-language text keeps all its languages).
+QString Raw(TDataSet* dataSet, const char* name);
 // Re-reads an open list keeping its row.
 void Reread(TDataSet* dataSet);
 bool IsEmpty(TDataSet* dataSet);

@@ -1191,6 +1191,14 @@
         <source>Imp.Fin.</source>
         <translation>Betrag Fin.</translation>
     </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Detail</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -9313,20 +9321,12 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Begründung</translation>
     </message>
     <message>
-        <source>Scadenza</source>
-        <translation>Fälligkeit</translation>
-    </message>
-    <message>
         <source>Sostitutivo</source>
         <translation>Ersatz</translation>
     </message>
     <message>
         <source>Bollo</source>
         <translation>Stempelsteuer</translation>
-    </message>
-    <message>
-        <source>Cofog</source>
-        <translation>Cofog</translation>
     </message>
     <message>
         <source>Tot. già mandato</source>
@@ -9369,14 +9369,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Zuordnung</translation>
     </message>
     <message>
-        <source>Conto di Tesoreria</source>
-        <translation>Schatzamtskonto</translation>
-    </message>
-    <message>
-        <source>Mandato a copertura</source>
-        <translation>Deckungsanweisung</translation>
-    </message>
-    <message>
         <source>Pagamento</source>
         <translation>Zahlung</translation>
     </message>
@@ -9389,24 +9381,8 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Netto</translation>
     </message>
     <message>
-        <source>Allegato</source>
-        <translation>Anlage</translation>
-    </message>
-    <message>
-        <source>Cod. Versamento</source>
-        <translation>Einzahlungscode</translation>
-    </message>
-    <message>
-        <source>Somme non pignorabili</source>
-        <translation>Unpfändbare Beträge</translation>
-    </message>
-    <message>
         <source>Modalità di pagamento</source>
         <translation>Zahlungsart</translation>
-    </message>
-    <message>
-        <source>Genera Reversale</source>
-        <translation>Einnahmeanordnung erzeugen</translation>
     </message>
     <message>
         <source>Storni</source>
@@ -9547,6 +9523,110 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Nessun movimento selezionato</source>
         <translation>Keine Bewegung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Attenzione! La data di scadenza scelta è precedente alla data del mandato.</source>
+        <translation>Achtung! Das gewählte Fälligkeitsdatum liegt vor dem Datum der Zahlungsanweisung.</translation>
+    </message>
+    <message>
+        <source>Siete sicuri di voler continuare?</source>
+        <translation>Wollen Sie wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Gestione Mandato Sotituito</source>
+        <translation>Verwaltung der ersetzten Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Confermi la generazione delle reversali?</source>
+        <translation>Erzeugung der Einnahmeanordnungen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Sicuri di vole continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Scad.</source>
+        <translation>Fällig.</translation>
+    </message>
+    <message>
+        <source>Imposta data scandenza</source>
+        <translation>Fälligkeitsdatum setzen</translation>
+    </message>
+    <message>
+        <source>cod. P. Fin.:</source>
+        <translation>Code Fin.-Plan:</translation>
+    </message>
+    <message>
+        <source>Modifica Piano Finanziario del dettaglio</source>
+        <translation>Finanzplan des Details ändern</translation>
+    </message>
+    <message>
+        <source>Cofog         :</source>
+        <translation>Cofog         :</translation>
+    </message>
+    <message>
+        <source>Modifica Cofog del dettaglio</source>
+        <translation>Cofog des Details ändern</translation>
+    </message>
+    <message>
+        <source>Cod. Gest. :</source>
+        <translation>Verw.-Code :</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Conto di Tesoreria      :</source>
+        <translation>Schatzamtskonto      :</translation>
+    </message>
+    <message>
+        <source>Mandato a copertura  :</source>
+        <translation>Zahlungsauftrag zur Deckung  :</translation>
+    </message>
+    <message>
+        <source>Allegati ai pagamenti:</source>
+        <translation>Anlagen zu den Zahlungen:</translation>
+    </message>
+    <message>
+        <source>Codice Versamento:</source>
+        <translation>Einzahlungscode:</translation>
+    </message>
+    <message>
+        <source>Cambia</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cambia CIG\CUP</source>
+        <translation>CIG\CUP ändern</translation>
+    </message>
+    <message>
+        <source>Utilizzo somme impignorabili:</source>
+        <translation>Verwendung unpfändbarer Beträge:</translation>
+    </message>
+    <message>
+        <source>Genera Reversali</source>
+        <translation>Einnahmeanordnungen erzeugen</translation>
+    </message>
+    <message>
+        <source>Collega Reversale</source>
+        <translation>Einnahmeanordnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Collega reversale</source>
+        <translation>Einnahmeanordnung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Scollega Reversale</source>
+        <translation>Einnahmeanordnung lösen</translation>
+    </message>
+    <message>
+        <source>Scollega reversale</source>
+        <translation>Einnahmeanordnung lösen</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,12 @@ QString WorkingYear()
     return shown.mid(6, 4);
 }
 
+QString WorkingDateText()
+{
+    const QString shown = DMMain ? DMMain->WorkDate.trimmed() : QString();
+    return QDate::fromString(shown, L("dd/MM/yyyy")).isValid() ? shown : QString();
+}
+
 QHash<QString, QString> ReadOptions(TCVOraSession* session)
 {
     QHash<QString, QString> options;

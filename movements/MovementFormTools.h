@@ -36,6 +36,8 @@ bool RightAt(const QString& rights, int position);
 QString GivenNumber(const QVariant& value);
 // The year of the main window's working date, four digits (characters 7 to 10 of "dd/mm/yyyy").
 QString WorkingYear();
+// The main window's working date as "dd/mm/yyyy", or "" when its edit shows no date.
+QString WorkingDateText();
 
 // The rows of CFOPZIONI by upper-case name (an unreadable table gives none).
 QHash<QString, QString> ReadOptions(TCVOraSession* session);

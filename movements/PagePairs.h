@@ -21,7 +21,9 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QMouseEvent>
 #include <QToolBox>
+#include <functional>
 #include <memory>
 
 namespace corvan::movements::page {
@@ -132,6 +134,18 @@ public:
         m_grid->addWidget(*value, row, col + 1);
         return c;
     }
+    // The same with a value control of the caller's (a date, a check box).
+    QLabel* command(const char* name, const char* caption, QWidget* value)
+    {
+        const int row = m_n / m_perRow, col = (m_n % m_perRow) * 2;
+        ++m_n;
+        auto* c = TrCaption(Named(new QLabel(m_parent), name), caption, m_tr);
+        c->setCursor(Qt::PointingHandCursor);
+        m_grid->addWidget(c, row, col);
+        m_grid->addWidget(value, row, col + 1);
+        m_grid->setColumnStretch(col + 1, 1);
+        return c;
+    }
     void skip() { ++m_n; }
 
 private:
@@ -141,6 +155,27 @@ private:
     int m_perRow;
     int m_n = 0;
 };
+
+// A caption that is a command: `action` runs when the label, enabled, is clicked with the left button.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QLabel* label, std::function<void()> action) : QObject(label), m_action(std::move(action)) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->isEnabled()) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+inline void OnClick(QLabel* label, std::function<void()> action) { new ClickFilter(label, std::move(action)); }
 
 inline QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr,
                            CaptionRole role = CaptionRole::Text)

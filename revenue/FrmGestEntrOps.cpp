@@ -29,6 +29,7 @@ namespace corvan::revenue {
 namespace form = corvan::movements::form;
 using expenditure::calls::Field;
 using expenditure::calls::IsEmpty;
+using expenditure::calls::Raw;
 
 namespace {
 
@@ -38,15 +39,6 @@ const QString kModifica = QStringLiteral("MODIFICA");
 const QString kRicerca = QStringLiteral("RICERCA");
 const QString kViste = QStringLiteral("VISTE");
 const QString kInserimento = QStringLiteral("INSERIMENTO");
-
-// The raw text of a field (a multi-language object keeps all its languages).
-QString Raw(TDataSet* d, const char* name)
-{
-    if (IsEmpty(d))
-        return QString();
-    TField* f = d->findField(L(name));
-    return f ? f->asString() : QString();
-}
 
 } // namespace
 
@@ -834,9 +826,7 @@ void TFormGestEntr::BtnGeneraMandClick()
     TDataSet* d = m_data->CFDettRev;
     if (!form::HasRows(d) || Field(d, "IDMAND").isEmpty() || !Field(d, "IDMANDDAREV").isEmpty() || CurrentOrderCancelled())
         return;
-    const QDate work = DMMain ? QDate::fromString(DMMain->WorkDate.trimmed(), QStringLiteral("dd/MM/yyyy")) : QDate();
-    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, work.isValid() ? DMMain->WorkDate.trimmed() : QString(),
-                     GetSessionCode()};
+    QStringList args{CurrentCollectionOrderId(), PanelRev->NumDettRev, form::WorkingDateText(), GetSessionCode()};
     if (!call("pkRitenute", "fnMandDaRev", args))
         return;
     reread({m_data->CfReversali, m_data->CFDettRev, m_data->CfDettRevMand, m_data->CFMandDaRev});

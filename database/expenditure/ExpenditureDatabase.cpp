@@ -23,6 +23,7 @@ void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
 void RegisterPaymentOrderSubstituteFunction();
 void RegisterPaymentOrderPrintCancelFunctions();
+void RegisterOrderNotesAndDueDateFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
 
@@ -60,6 +61,7 @@ void RegisterExpenditureDatabase()
         RegisterCastellettoFunctions();
         RegisterPaymentOrderSubstituteFunction();
         RegisterPaymentOrderPrintCancelFunctions();
+        RegisterOrderNotesAndDueDateFunctions();
     });
 }
 

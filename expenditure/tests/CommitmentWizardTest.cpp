@@ -774,6 +774,8 @@ TEST_F(CommitmentWizardTest, TheFormsGenerationButtonsOpenTheWizardOnTheCurrentM
     EXPECT_EQ(calls.last().mode, 4);
     EXPECT_EQ(table::CurrentFieldText(data->CfLiquidazioni, "IDLIQ"), L("202")) << "the liquidation made is shown";
     ASSERT_TRUE(data->CfLiquidazioni->locate(L("IDLIQ"), 201));
+    // shown as the user would see it: the generation locks the liquidation the form shows
+    f->ShowCurrentMovement();
     ASSERT_TRUE(f->btnGenMan->isEnabled());
     f->btnGenMan->click();
     ASSERT_EQ(calls.size(), 2);
