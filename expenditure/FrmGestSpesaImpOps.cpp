@@ -410,7 +410,7 @@ void TFormGestSpesa::BtnInsImpOrdClick()
 {
     if (!m_data || !BeginCommitmentLock())
         return;
-    QStringList io{Field(m_data->CFDettImp, "IDIMP"), NumDettImp, kInserimento};
+    QStringList io{CurrentIdImp(), NumDettImp, kInserimento};
     OpenDialog(Dialog::DettOrd, io);
     EndCommitmentLock();
     Reread(m_data->CMOrdini);
@@ -422,7 +422,7 @@ void TFormGestSpesa::BtnUpdImpOrdClick()
     if (!m_data)
         return;
     if (form::HasRows(m_data->CMOrdini) && LockPurchaseOrder()) {
-        QStringList io{Field(m_data->CFDettImp, "IDIMP"), NumDettImp, kModifica};
+        QStringList io{CurrentIdImp(), NumDettImp, kModifica};
         OpenDialog(Dialog::DettOrd, io);
     }
     Reread(m_data->CMOrdini);
