@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -401,6 +402,100 @@ TEST_F(CommitmentOpsTest, CupAndCigChangeTheDetailOfThePageShownAndNothingOnALiq
         EXPECT_EQ(f->FormMode, L("RICERCA"));
         EXPECT_FALSE(commitmentHeld());
     }
+}
+
+// --- the dialogs of the other commands ----------------------------------------------------------------
+
+// Each command opens its dialog with the arguments in order, under the lock its bracket takes (or
+// none where nothing is written), and leaves the form in "RICERCA" with the commitment free again.
+TEST_F(CommitmentOpsTest, EachCommandOpensItsDialogWithItsArgumentsAndClosesItsBracket)
+{
+    const auto clickLabel = [](QLabel* label) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TFormGestSpesa&)> click;
+        Dialog dialog;
+        QStringList io; // the arguments expected first
+        bool locked;    // the commitment held while the dialog is open
+        int result;
+        std::function<void(QStringList&)> answer;
+    };
+    const QString chapter = QString::number(kChapter);
+    const std::vector<Case> cases = {
+        {"header variation", [](TFormGestSpesa& f) { f.BtnStornaTest->click(); }, Dialog::StornoImp, {L("1")}, true, 1, {}},
+        {"object and act", [](TFormGestSpesa& f) { f.BtnModificaOggettoImp->click(); }, Dialog::Oggetto,
+         {act, L("Fornitura di prova"), numCdr, L("0")}, true, 1, [](QStringList& io) { io[1] = L("Fornitura rinnovata"); }},
+        {"destination", [&](TFormGestSpesa& f) { clickLabel(f.LblDestLkp); }, Dialog::DestUso,
+         {L(" Cap/Art: 12/1 - UEB:1010203 - "), L("S")}, true, 2, {}},
+        {"management code", [&](TFormGestSpesa& f) { clickLabel(f.LblCodGestImp); }, Dialog::CodGest,
+         {chapter, QString(), L("S"), L("IMP")}, true, 2, {}},
+        {"change of chapter", [](TFormGestSpesa& f) { f.BtnCambioCapClick(); }, Dialog::CambioCap,
+         {L("101"), L("MODIFICA"), QString::number(year), L("S")}, true, 2, {}},
+        {"classifications", [](TFormGestSpesa& f) { f.BtnClassificazioni->click(); }, Dialog::Class, {L("101"), L("0")}, false, 1, {}},
+        {"act of the detail", [](TFormGestSpesa& f) { f.BtnLkAttoImp->click(); }, Dialog::Oggetto,
+         {act, L("Dettaglio di prova"), numCdr, L("1")}, false, 1, {}},
+        {"own cost centres", [](TFormGestSpesa& f) { f.BtnUpdCorvan->click(); }, Dialog::DettCdC, {L("1"), L("101"), L("1"), L("0")},
+         true, 1, {}},
+        {"Zorak cost centres", [](TFormGestSpesa& f) { f.BtnUpdZorak->click(); }, Dialog::DettCdC, {L("0"), L("101"), L("1"), L("0")},
+         true, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormGestSpesa* f = showCommitment();
+        currentDetail(1);
+        opened.clear();
+        QStringList given;
+        bool held = false;
+        dialogs([&](Dialog which, QStringList& io) {
+            EXPECT_EQ(which, c.dialog);
+            // an object is compared in its first language
+            given = io.mid(0, int(c.io.size()));
+            for (QString& g : given)
+                while (g.endsWith(QChar(0x2021)))
+                    g.chop(1);
+            held = commitmentHeld();
+            if (c.answer)
+                c.answer(io);
+            return c.result;
+        });
+        c.click(*f);
+        EXPECT_EQ(opened.size(), 1);
+        EXPECT_EQ(given, c.io);
+        EXPECT_EQ(held, c.locked);
+        EXPECT_EQ(f->FormMode, L("RICERCA"));
+        EXPECT_FALSE(commitmentHeld());
+    }
+    EXPECT_EQ(value(L("SELECT OGGETTO FROM CFIMPEGNI WHERE IDIMP = 101")), L("Fornitura rinnovata"));
+}
+
+// The Zorak centres are copied to the other details only on "Si", inside the change bracket.
+TEST_F(CommitmentOpsTest, DuplicatingTheZorakCentresAsksFirstAndCopiesOnlyOnSi)
+{
+    auto copies = std::make_shared<QStringList>();
+    db::RegisterFunction(L("pkFinPerCdC"), L("fnCopiaDettCdcZorak"),
+                         {db::In(L("IDIMP"), db::ParamType::Integer), db::In(L("NUMDETTIMP"), db::ParamType::Integer), db::SessionParam(L("CODSES")),
+                          db::Out(L("ESITO"))},
+                         [copies, this](db::CallContext& c) {
+                             *copies << c.text(L("IDIMP")) + L("/") + c.text(L("NUMDETTIMP")) + (commitmentHeld() ? L(" locked") : QString());
+                             return 1;
+                         });
+    for (int answer : {int(ResultNo), int(ResultYes)}) {
+        TFormGestSpesa* f = showCommitment();
+        currentDetail(2);
+        boxes.clear();
+        boxes.push(answer);
+        f->BtnDuplica->click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
+        EXPECT_EQ(boxes.last().icon, int(IconWarning));
+        EXPECT_TRUE(boxes.last().text.startsWith(L("I cdc Zorak del dettaglio corrente verranno duplicati")));
+        EXPECT_EQ(f->FormMode, L("RICERCA"));
+    }
+    EXPECT_EQ(*copies, QStringList{L("101/2 locked")});
+    EXPECT_FALSE(commitmentHeld());
 }
 
 // --- residual items -----------------------------------------------------------------------------------
