@@ -438,7 +438,8 @@ void TFormGestSpesa::CupCigClick()
     switch (CurrentKind()) {
     case KindLiquidation: return;
     case KindPaymentOrder: {
-        if (!BeginPaymentOrderEdit())
+        // the codes are a detail's: without one there is nothing to change
+        if (!form::HasRows(m_data->CfDettMan) || !BeginPaymentOrderEdit())
             return;
         TDataSet* d = m_data->CfDettMan;
         QStringList io{Field(d, "CODCUP"), Field(d, "CODCIG")};
@@ -450,7 +451,7 @@ void TFormGestSpesa::CupCigClick()
         return;
     }
     default: {
-        if (!BeginCommitmentLock())
+        if (!form::HasRows(m_data->CFDettImp) || !BeginCommitmentLock())
             return;
         TDataSet* d = m_data->CFDettImp;
         QStringList io{Field(d, "CODCUP"), Field(d, "CODCIG")};
@@ -504,7 +505,8 @@ void TFormGestSpesa::BtnLkAttoClick()
 
 void TFormGestSpesa::CostCentresClick(bool ownCentres)
 {
-    if (!m_data || !BeginTemporaryModify())
+    // a split is a detail's
+    if (!m_data || !form::HasRows(m_data->CFDettImp) || !BeginTemporaryModify())
         return;
     if (ownCentres)
         PageControl1->setCurrentIndex(0);
@@ -518,7 +520,7 @@ void TFormGestSpesa::CostCentresClick(bool ownCentres)
 
 void TFormGestSpesa::BtnDuplicaClick()
 {
-    if (!m_data || !BeginTemporaryModify())
+    if (!m_data || !form::HasRows(m_data->CFDettImp) || !BeginTemporaryModify())
         return;
     if (ShowMsgDlg(tr("Gestione Spese"),
                    tr("I cdc Zorak del dettaglio corrente verranno duplicati su tutti i dettagli dell'impegno con cdc non assegnato. "
