@@ -309,6 +309,55 @@ public:
     // connects them.
     QPushButton *BtnLkAttoImp = nullptr, *BtnLkAttoLiq = nullptr, *BtnLkAttoMan = nullptr, *BtnCupCigImp = nullptr,
                 *BtnCambiaCupCig = nullptr;
+    // The commitment page's own commands of these operations.
+    QLabel* LblDestLkp = nullptr;
+    QPushButton *BtnUpdCorvan = nullptr, *BtnUpdZorak = nullptr, *BtnDuplica = nullptr;
+
+    // The edit brackets: each opening is true when the operation may go on; a refusal was already
+    // shown by the lock or the mode change.
+    bool ModifyBracket();          // requests "MODIFICA"; closed by requesting "RICERCA"
+    bool ModifyButtonBracket();    // the click of BtnModifica unless already in "MODIFICA"
+    bool BeginTemporaryModify();   // "MODIFICA" from "RICERCA", remembered
+    void EndTemporaryModify();     // back to "RICERCA" only when the opening left it
+    bool BeginCommitmentLock();    // the commitment's own lock, unless "MODIFICA" holds it already
+    void EndCommitmentLock();
+
+    // The handlers.
+    void CommitmentDetailClick(bool modify);
+    void CommitmentVariationClick(bool modify);
+    void BtnStornaTestClick();
+    void BtnModificaOggettoClick();
+    void LblDestLkpClick();
+    void LblCodGestImpClick();
+    void InvoiceInsertClick();
+    void InvoiceUpdateClick();
+    // The footer of the linked amounts once an invoice page is shown.
+    void ShowInvoiceFooter();
+    void ViewInvoiceXmlClick();
+    void BtnInsImpOrdClick();
+    void BtnUpdImpOrdClick();
+    // The footer and "Da ordinare" of the orders; left as they were with no order or no committed amount.
+    void RecomputeOrderTotals();
+    void CupCigClick();
+    void BtnCambioCapClick();
+    void BtnClassificazioniClick();
+    void BtnLkAttoClick();
+    void CostCentresClick(bool ownCentres);
+    void BtnDuplicaClick();
+    void BtnResiduiClick();
+    // Column titles of the commitments grid ("Imp. Residuo" over the residual items).
+    void SetCommitmentGridTitles(bool residual);
+
+private:
+    void enterResidualItems();
+    void leaveResidualItems();
+    QStringList invoiceDialogKeys(const QString& mode) const;
+    bool m_temporaryModify = false;
+    bool m_commitmentLocked = false;
+    // what the residual items replace, given back when they go
+    QString m_keptChapterTreeSql, m_keptViewListSql, m_keptHeadSql, m_keptTitle;
+
+public:
 
     // --- filters, look-ups and small handlers
     void ApplyChapterTreeFilter();

@@ -19,6 +19,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
+#include "movements/MovementFormTools.h"
 #include "movements/MovementLabels.h"
 #include "movements/StampDuty.h"
 
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 namespace corvan::expenditure {
+
+namespace form = corvan::movements::form;
 
 namespace {
 
@@ -117,16 +120,7 @@ void TFormGestSpesa::ShowOrderTotals()
     TDataSet* detail = m_data->CFDettImp;
     const bool committed = hasRows(detail) && detail->findField(L("IMPEGNATO")) && !detail->fieldByName(L("IMPEGNATO"))->isNull();
     if (hasRows(orders) && committed) {
-        qint64 sum = 0;
-        const TDataSet::Bookmark at = orders->bookmark();
-        orders->disableControls();
-        for (orders->first(); !orders->eof(); orders->next())
-            sum += orders->fieldByName(L("IMPTOTORD"))->asAmount().cents();
-        orders->gotoBookmark(at);
-        orders->enableControls();
-        LTotOrdini->setText(FormatCurrency(Amount::fromCents(sum)));
-        LImportoOrdDaOrd->setText(
-            FormatCurrency(Amount::fromCents(detail->fieldByName(L("IMPEGNATO"))->asAmount().cents() - sum)));
+        RecomputeOrderTotals();
     } else {
         LTotOrdini->clear();
         LImportoOrdDaOrd->setText(amountText(detail, "IMPINI"));
@@ -547,16 +541,7 @@ void TFormGestSpesa::ShowDetailPage()
         LCDCImpMan->setText(rows ? CostCentreDescription(fieldText(d, "CODCDC")) : QString());
         LTipoPagMan->setText(!fieldText(d, "IDCREDDEBCC").isEmpty() ? tr("Cessione di Credito") : fieldText(d, "DESTIPOPAG"));
         // withholdings and net of the detail
-        qint64 withheld = 0;
-        TDataSet* w = m_data->CFDettRit;
-        if (hasRows(w)) {
-            const TDataSet::Bookmark at = w->bookmark();
-            w->disableControls();
-            for (w->first(); !w->eof(); w->next())
-                withheld += w->fieldByName(L("IMPRITMAND"))->asAmount().cents();
-            w->gotoBookmark(at);
-            w->enableControls();
-        }
+        const qint64 withheld = form::SumAmount(m_data->CFDettRit, "IMPRITMAND");
         const qint64 gross = rows ? d->fieldByName(L("IMPINI"))->asAmount().cents() : 0;
         LImportoImpRit->setText(rows ? FormatCurrency(Amount::fromCents(withheld)) : QString());
         LImportoImpNetto->setText(rows ? FormatCurrency(Amount::fromCents(gross - withheld)) : QString());
@@ -634,15 +619,7 @@ void TFormGestSpesa::ShowInvoicePage()
     caption->setVisible(invoices);
     empty->setVisible(!invoices);
     // the linked total of the detail's invoices
-    qint64 linked = 0;
-    if (invoices) {
-        const TDataSet::Bookmark at = list->bookmark();
-        list->disableControls();
-        for (list->first(); !list->eof(); list->next())
-            linked += list->fieldByName(L("IMPFIN"))->asAmount().cents();
-        list->gotoBookmark(at);
-        list->enableControls();
-    }
+    const qint64 linked = form::SumAmount(list, "IMPFIN");
     total->setText(FormatCurrency(Amount::fromCents(linked)));
     if (k == KindPaymentOrder)
         UpdateWithholdingPage();
@@ -651,16 +628,7 @@ void TFormGestSpesa::ShowInvoicePage()
 
 void TFormGestSpesa::UpdateWithholdingPage()
 {
-    qint64 withheld = 0;
-    TDataSet* w = m_data->CFDettRit;
-    if (hasRows(w)) {
-        const TDataSet::Bookmark at = w->bookmark();
-        w->disableControls();
-        for (w->first(); !w->eof(); w->next())
-            withheld += w->fieldByName(L("IMPRITMAND"))->asAmount().cents();
-        w->gotoBookmark(at);
-        w->enableControls();
-    }
+    const qint64 withheld = form::SumAmount(m_data->CFDettRit, "IMPRITMAND");
     if (withheld > 0) {
         LDesRit->setText(hasRows(m_data->CFFattMan) ? tr("Dettagli ritenute da fatture") : tr("Dettagli ritenute manuali"));
         PCDettagliMan->setTabVisible(PCDettagliMan->indexOf(TSRitMan), true);

@@ -380,9 +380,7 @@ void Titles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const c
 
 void TFormGestSpesa::setGridColumns()
 {
-    Titles(DBGridImp, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTAIMP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
-                       {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"NUMCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "C.d.R.")},
-                       {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegnato")}, {"IMPRES", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mand. da emettere")}});
+    SetCommitmentGridTitles(false);
     Titles(DBGridLiq, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")}, {"NUMLIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")}, {"DTALIQ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")}, {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
                        {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")}, {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")}, {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Atto")}, {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
                        {"IMPRES", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mand. da emettere")}});

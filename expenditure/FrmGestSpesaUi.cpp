@@ -363,9 +363,12 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         EdtImpImp = p.amount("EdtImpImp", QT_TR_NOOP("Importo"));
         EdtImpIns = p.amount("EdtImpIns", QT_TR_NOOP("Variazione"));
         LblCodGestImp = p.label("LblCodGestImp", nullptr);
-        TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gestionale"), t);
+        TrCaption(LblCodGestImp, QT_TR_NOOP("Cod. Gest. :"), t);
+        TrCaption(LblCodGestImp, QT_TR_NOOP("Modifica Codice Gestionale"), t, CaptionRole::ToolTip);
         LblDesCodGestImp = p.label("LblDesCodGestImp", nullptr);
         LContImp = p.label("LContImp", nullptr);
+        LblDestLkp = p.label("LblDestLkp", nullptr);
+        TrCaption(LblDestLkp, QT_TR_NOOP("Dest.:"), t);
         LDestSpecImp = p.label("LDestSpecImp", nullptr);
         BtnModificaOggettoImp = Button(GBTestImp, nullptr, "BtnModificaOggettoImp", QT_TR_NOOP("Oggetto/Atto"), t);
         BtnStornaTest = Button(GBTestImp, nullptr, "BtnStornaTest", QT_TR_NOOP("Storna"), t);
@@ -463,6 +466,12 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         DesCupImp = p.label("DesCupImp", QT_TR_NOOP("CUP"));
         DesCigImp = p.label("DesCigImp", QT_TR_NOOP("CIG"));
         LblFlAut = p.label("LblFlAut", nullptr);
+        BtnLkAttoImp = Button(GBImpImp, nullptr, "BtnLkAttoImp", QT_TR_NOOP("Oggetto"), t);
+        TrCaption(BtnLkAttoImp, QT_TR_NOOP("Visualizza l'oggetto"), t, CaptionRole::ToolTip);
+        p.add(nullptr, BtnLkAttoImp);
+        BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
+        TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
+        p.add(nullptr, BtnCupCigImp);
         btnInsImpImp = d.button("btnInsImpImp", QT_TR_NOOP("Inserisci Imputazione"));
         BtnUpdImpImp = d.button("BtnUpdImpImp", QT_TR_NOOP("Modifica Imputazione"));
         BtnDelImpImp = d.button("BtnDelImpImp", QT_TR_NOOP("Cancella Imputazione"));
@@ -532,6 +541,8 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
             h->addWidget(LbPercCorvan);
             h->addWidget(EdtImportoCdC);
             h->addStretch();
+            BtnUpdCorvan = Button(TSCorvan, h, "BtnUpdCorvan", QT_TR_NOOP("Modifica"), t);
+            TrCaption(BtnUpdCorvan, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
             cl->addLayout(h);
             DBGridCdC = Grid(TSCorvan, "DBGridCdC");
             cl->addWidget(DBGridCdC);
@@ -545,6 +556,10 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
             h->addWidget(LbPercZorak);
             h->addWidget(EdtImportoCdCZORAK);
             h->addStretch();
+            BtnUpdZorak = Button(TSZorak, h, "BtnUpdZorak", QT_TR_NOOP("Modifica"), t);
+            TrCaption(BtnUpdZorak, QT_TR_NOOP("Modifica spacchettamento per Centri"), t, CaptionRole::ToolTip);
+            BtnDuplica = Button(TSZorak, h, "BtnDuplica", QT_TR_NOOP("Duplica"), t);
+            TrCaption(BtnDuplica, QT_TR_NOOP("Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"), t, CaptionRole::ToolTip);
             cl->addLayout(h);
             DBGridCdCZorak = Grid(TSZorak, "DBGridCdCZorak");
             cl->addWidget(DBGridCdCZorak);

@@ -3480,6 +3480,29 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::XslTransform</name>
+    <message>
+        <source>foglio di stile non leggibile</source>
+        <translation>Stylesheet nicht lesbar</translation>
+    </message>
+    <message>
+        <source>foglio di stile non valido</source>
+        <translation>Stylesheet ungültig</translation>
+    </message>
+    <message>
+        <source>file XML non leggibile</source>
+        <translation>XML-Datei nicht lesbar</translation>
+    </message>
+    <message>
+        <source>il file non può essere scritto</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>trasformazione non riuscita</source>
+        <translation>Transformation fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormAnagrCap</name>
     <message>
         <source>Entrate</source>
@@ -8993,10 +9016,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Änderung</translation>
     </message>
     <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungscode</translation>
-    </message>
-    <message>
         <source>Oggetto/Atto</source>
         <translation>Gegenstand/Akt</translation>
     </message>
@@ -9569,8 +9588,44 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Cofog         :</translation>
     </message>
     <message>
-        <source>Modifica Cofog del dettaglio</source>
-        <translation>Cofog des Details ändern</translation>
+        <source> Cap/Art: </source>
+        <translation> Kap./Art.: </translation>
+    </message>
+    <message>
+        <source> - UEB:</source>
+        <translation> - GHE:</translation>
+    </message>
+    <message>
+        <source>Collegamento Fatture</source>
+        <translation>Rechnungsverknüpfung</translation>
+    </message>
+    <message>
+        <source>Non e&apos; stata selezionata alcuna fattura</source>
+        <translation>Es wurde keine Rechnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Visualizzazione XML</source>
+        <translation>XML-Anzeige</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non impostato nelle paramentrizzazioni</source>
+        <translation>Stylesheet in den Einstellungen nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non presente nel Path di rete specificato</source>
+        <translation>Stylesheet im angegebenen Netzwerkpfad nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Il file non è presente nel path di importazione.</source>
+        <translation>Die Datei ist im Importpfad nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>La fattura %1 non può essere mostrata: %2</source>
+        <translation>Die Rechnung %1 kann nicht angezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>I cdc Zorak del dettaglio corrente verranno duplicati su tutti i dettagli dell&apos;impegno con cdc non assegnato. Sicuri di volere continuare?</source>
+        <translation>Die Zorak-Kostenstellen des aktuellen Details werden auf alle Details der Zweckbindung ohne zugewiesene Kostenstelle kopiert. Wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Cod. Gest. :</source>
@@ -9594,7 +9649,15 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Codice Versamento:</source>
-        <translation>Einzahlungscode:</translation>
+        <translation>Verwaltungscode ändern</translation>
+    </message>
+    <message>
+        <source>Dest.:</source>
+        <translation>Zweck:</translation>
+    </message>
+    <message>
+        <source>Visualizza l&apos;oggetto</source>
+        <translation>Gegenstand anzeigen</translation>
     </message>
     <message>
         <source>Cambia</source>
@@ -9623,6 +9686,22 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Scollega Reversale</source>
         <translation>Einnahmeanordnung lösen</translation>
+    </message>
+    <message>
+        <source>Modifica spacchettamento per Centri</source>
+        <translation>Aufteilung auf Kostenstellen ändern</translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato</source>
+        <translation>Zorak-Kostenstellen auf die übrigen Details ohne Kostenstelle kopieren</translation>
+    </message>
+    <message>
+        <source>Modifica Cofog del dettaglio</source>
+        <translation>Cofog des Details ändern</translation>
     </message>
     <message>
         <source>Scollega reversale</source>

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QToolBox>
 #include <QWidget>
 
@@ -30,6 +32,49 @@ constexpr const char* kContext = "corvan::movements::form";
 } // namespace
 
 bool HasRows(TDataSet* d) { return d && d->active() && !d->isEmpty(); }
+
+qint64 SumAmount(TDataSet* d, const char* field)
+{
+    if (!HasRows(d) || !d->findField(L(field)))
+        return 0;
+    qint64 sum = 0;
+    const TDataSet::Bookmark at = d->bookmark();
+    d->disableControls();
+    for (d->first(); !d->eof(); d->next())
+        sum += d->fieldByName(L(field))->asAmount().cents();
+    d->gotoBookmark(at);
+    d->enableControls();
+    return sum;
+}
+
+namespace {
+class LabelClick final : public QObject {
+public:
+    LabelClick(QLabel* label, std::function<void()> handler) : QObject(label), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->isEnabled() && m_handler) {
+            m_handler();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+} // namespace
+
+void OnLabelClick(QLabel* label, std::function<void()> handler)
+{
+    if (!label)
+        return;
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(new LabelClick(label, std::move(handler)));
+}
 
 bool RightAt(const QString& rights, int position)
 {

@@ -11,9 +11,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 class QAction;
+class QLabel;
 class QToolBox;
 class QWidget;
 
@@ -30,6 +32,8 @@ class TCVwwDBGrid;
 namespace corvan::movements::form {
 
 bool HasRows(TDataSet* dataSet);
+// The sum in cents of an amount column over every row of a list, which stays on its row; 0 without rows.
+qint64 SumAmount(TDataSet* dataSet, const char* field);
 // Position `position` (1-based) of the rights holds "1"; a string too short does not grant it.
 bool RightAt(const QString& rights, int position);
 // A caller's number or year: "0" and blanks mean none.
@@ -75,6 +79,9 @@ void ExportMovementGrid(controls::TCVwwDBGrid* grid, ExportFormat format, const 
 // combo into the edit (a code typed that no row has empties the combo, which must not take it back).
 void SelectComboKey(controls::TCVDBLookupCombo* combo, const QString& code);
 void TakeComboKey(controls::TCVDBLookupCombo* combo, controls::TCVEdit* edit);
+
+// A label that is a command: the hand cursor, and `handler` on a click of the left button.
+void OnLabelClick(QLabel* label, std::function<void()> handler);
 
 // Shows (second place) or takes away a group of the side bar, with its title.
 void ShowBarGroup(QToolBox* bar, QWidget* group, bool on, const QString& title);
