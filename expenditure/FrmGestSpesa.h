@@ -666,7 +666,6 @@ public:
     void UpdateOrderOpsControls();
 
 private:
-    bool modifyButtonBracket();
     // Releases a movement of `kind` by its id, whatever the page shows now.
     void releaseKind(int kind, const QString& id);
     void rereadWithholdings();

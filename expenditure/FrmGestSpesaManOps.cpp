@@ -53,13 +53,6 @@ bool NoDate(const QString& text) { return !text.contains(QRegularExpression(QStr
 
 // --- brackets ----------------------------------------------------------------------------------------------
 
-bool TFormGestSpesa::modifyButtonBracket()
-{
-    if (FormMode != kModifica)
-        BtnModificaClick();
-    return FormMode == kModifica;
-}
-
 // The id, not the row now current: after the re-reads the list may stand elsewhere.
 void TFormGestSpesa::releaseKind(int kind, const QString& id)
 {
@@ -126,7 +119,7 @@ void TFormGestSpesa::BtnNoteLiqClick() { detailNote(m_data->CFDettLiq, "PkGestSp
 
 void TFormGestSpesa::BtnCambioImpegnoClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     QStringList io{L("S"), L("L"), QString()};
     if (OpenDialog(Dialog::ImpBEc, io) == 1 && ChangeCommitment(io[2])) {
@@ -229,7 +222,7 @@ void TFormGestSpesa::BtnImpRitClick()
 
 void TFormGestSpesa::BtnBolloClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     TDataSet* o = m_data->CfMandati;
     QStringList io{L("S"), Field(o, "BOLLO"), Field(o, "CODSPESE"), Field(o, "CODTIPOIMP")};
@@ -262,7 +255,7 @@ void TFormGestSpesa::CVLabel1Click()
 
 void TFormGestSpesa::LblCodGestClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     TDataSet* o = m_data->CfMandati;
     QStringList io{Field(o, "IDCAPITOLO"), Field(o, "IDIMP"), L("S"), L("MAN"), Field(m_data->CfCodGestMand, "CODGESTMAND"), QString()};
@@ -276,7 +269,7 @@ void TFormGestSpesa::LblCodGestClick()
 
 void TFormGestSpesa::LblMandCoperturaClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     openSafe(m_data->CFMandProvvCopert);
     const QString id = CurrentIdMand();
@@ -293,7 +286,7 @@ void TFormGestSpesa::LblMandCoperturaClick()
 
 void TFormGestSpesa::LblContoTesorClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     QStringList io{Field(m_data->CfMandati, "CODCONTOTESOR"), L("S")};
     if (OpenDialog(Dialog::ContoTesor, io) == 1 && UpdateTreasuryAccount(io[0])) {
@@ -331,7 +324,7 @@ void TFormGestSpesa::LblAllegatiPagClick()
 
 void TFormGestSpesa::LBPFinManClick()
 {
-    if (!modifyButtonBracket())
+    if (!ModifyButtonBracket())
         return;
     QStringList io{Field(m_data->CfImpegni, "IDCAPITOLO"), L("MAN"), lCodPFinM->text().trimmed(), Field(m_data->CfDettMan, "SIGLACOFOG")};
     if (OpenDialog(Dialog::PianoFin, io) == 1 && UpdateFinancialPlanCofog(io[2], io[3])) {
@@ -543,16 +536,16 @@ void TFormGestSpesa::connectOrderOps()
     on(BtnCollegaRev, [this] { BtnCollegaRevClick(); });
     on(BtnScolllegaRev, [this] { BtnScolllegaRevClick(); });
     connect(BtnEC, &QToolButton::clicked, this, [this] { BtnECClick(); });
-    using movements::page::OnClick;
-    OnClick(CVLabel1, [this] { CVLabel1Click(); });
-    OnClick(LblCodGest, [this] { LblCodGestClick(); });
-    OnClick(LblMandCopertura, [this] { LblMandCoperturaClick(); });
-    OnClick(LblContoTesor, [this] { LblContoTesorClick(); });
-    OnClick(LblCodVersamento, [this] { LblCodVersamentoClick(); });
-    OnClick(LblAllegatiPag, [this] { LblAllegatiPagClick(); });
-    OnClick(CVLabel27, [this] { LblAllegatiPagClick(); });
-    OnClick(LBPFinMan, [this] { LBPFinManClick(); });
-    OnClick(LbCofog, [this] { LBPFinManClick(); });
+    using movements::form::OnLabelClick;
+    OnLabelClick(CVLabel1, [this] { CVLabel1Click(); });
+    OnLabelClick(LblCodGest, [this] { LblCodGestClick(); });
+    OnLabelClick(LblMandCopertura, [this] { LblMandCoperturaClick(); });
+    OnLabelClick(LblContoTesor, [this] { LblContoTesorClick(); });
+    OnLabelClick(LblCodVersamento, [this] { LblCodVersamentoClick(); });
+    OnLabelClick(LblAllegatiPag, [this] { LblAllegatiPagClick(); });
+    OnLabelClick(CVLabel27, [this] { LblAllegatiPagClick(); });
+    OnLabelClick(LBPFinMan, [this] { LBPFinManClick(); });
+    OnLabelClick(LbCofog, [this] { LBPFinManClick(); });
 }
 
 } // namespace corvan::expenditure

@@ -21,9 +21,7 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QMouseEvent>
 #include <QToolBox>
-#include <functional>
 #include <memory>
 
 namespace corvan::movements::page {
@@ -156,26 +154,6 @@ private:
     int m_n = 0;
 };
 
-// A caption that is a command: `action` runs when the label, enabled, is clicked with the left button.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QLabel* label, std::function<void()> action) : QObject(label), m_action(std::move(action)) { label->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            static_cast<QWidget*>(watched)->isEnabled()) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-inline void OnClick(QLabel* label, std::function<void()> action) { new ClickFilter(label, std::move(action)); }
 
 inline QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr,
                            CaptionRole role = CaptionRole::Text)
