@@ -8,6 +8,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "movements/DialogHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,13 +21,7 @@ namespace corvan::expenditure {
 
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
-
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using movements::dialogs::Named;
 } // namespace
 
 TFormDlgDett::TFormDlgDett(QWidget* parent) : TAttributeDialog(L("FormDlgDett"), parent)
@@ -91,8 +86,9 @@ void TFormDlgDett::RecomputeAmount() { EdtImporto->SetAmount(LineAmount(EdtQta->
 void TFormDlgDett::BtnConfermaClick()
 {
     TDMGestSpese* data = TDMGestSpese::instance();
-    const QString order = data ? table::CurrentFieldText(data->CMOrdini, "IDORDINE") : QString();
-    QStringList args{order,
+    if (!data)
+        return;
+    QStringList args{table::CurrentFieldText(data->CMOrdini, "IDORDINE"),
                      EdtDesDett->GetMLText(),
                      QString::number(EdtQta->value()),
                      EdtImpUni->GetText(),

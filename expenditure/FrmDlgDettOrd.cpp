@@ -16,6 +16,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "expenditure/FrmDlgDett.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "movements/DialogHelpers.h"
 #include "movements/MovementFormTools.h"
 
 #include <QGridLayout>
@@ -32,13 +33,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkMagazzino");
 const QString kInsert = QStringLiteral("INSERIMENTO");
 const QString kModify = QStringLiteral("MODIFICA");
-
-template <class T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using movements::dialogs::Named;
 
 // Every language version of a text column of the row, joined as the stored calls take it.
 QString Joined(TDataSet* d, const QString& column)

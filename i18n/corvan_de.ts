@@ -9654,6 +9654,26 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Nessun movimento selezionato</source>
         <translation>Keine Bewegung ausgewählt</translation>
     </message>
+    <message>
+        <source>Ordine non specificato</source>
+        <translation>Bestellung nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>St.Nr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Stampa standard o personalizzata dell&apos;ordine</source>
+        <translation>Standard- oder benutzerdefinierter Druck der Bestellung</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>

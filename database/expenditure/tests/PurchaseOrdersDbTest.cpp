@@ -14,13 +14,6 @@ namespace {
 
 class PurchaseOrdersDb : public MovementChainDb {
 protected:
-    void SetUp() override
-    {
-        MovementChainDb::SetUp();
-        // the numbers are the test's own: the demo body's orders go first
-        SqlRunner(body->connection()).exec(S("DELETE FROM CMDETTORDINI"));
-        SqlRunner(body->connection()).exec(S("DELETE FROM CMORDINI"));
-    }
     CallResult nextVal(const QString& idImp = S("101"), const QString& numDett = S("1"), qint64 session = 0)
     {
         return call(S("pkMagazzino"), S("fnCMOrdiniNextVal"), {idImp, numDett, kSes, S("?")}, session);
