@@ -75,6 +75,7 @@ TFormDlgDettOrd::TFormDlgDettOrd(QWidget* parent) : TAttributeDialog(L("FormDlgD
     LblDesOrd = label("LblDesOrd", 1, 0);
     EdtDesOrd = Named(new controls::TCVMemo(GrpDatiOrdine), "EdtDesOrd");
     EdtDesOrd->SetMultiLanguage(true);
+    EdtDesOrd->setMaximumHeight(90);
     g->addWidget(EdtNumOrd, 0, 1);
     g->addWidget(EdtEserOrd, 0, 3);
     g->addWidget(EdtDataOrd, 0, 5);
@@ -223,7 +224,7 @@ QList<TFormDlgDettOrd::Line> TFormDlgDettOrd::readLines()
         return Amount::fromCents(CMRigheOrdine->fieldByName(L(column))->value().toLongLong()).toWireText();
     };
     for (CMRigheOrdine->first(); !CMRigheOrdine->eof(); CMRigheOrdine->next())
-        lines << Line{text("NUMDETTORD"), Joined(CMRigheOrdine, L("DESDETTORD")), text("QTADETTORD"), amount("IMPUNITA"), amount("IMPDETTORD")};
+        lines << Line{text("NUMDETTORD"), Joined(CMRigheOrdine, L("DESDETTORD")), text("QTADETTORD"), amount("IMPUNITA")};
     CMRigheOrdine->close();
     return lines;
 }
@@ -296,7 +297,8 @@ void TFormDlgDettOrd::restoreLines()
     for (const Line& was : m_linesAtOpening) {
         if (present.contains(was.number))
             continue;
-        QStringList args{m_id, was.description, was.quantity, was.unit, was.amount, GetSessionCode(), L("?")};
+        // the server works the amount out again, so a line comes back whatever its stored amount
+        QStringList args{m_id, was.description, was.quantity, was.unit, QString(), GetSessionCode(), L("?")};
         CallStoredFunction(proc(), kPackage, L("fnCMDettOrdiniIns"), args);
     }
 }

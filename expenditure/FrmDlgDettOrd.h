@@ -64,7 +64,7 @@ private:
     void loadOrder();
     // A line as it is written again when a cancelled change gives it back.
     struct Line {
-        QString number, description, quantity, unit, amount;
+        QString number, description, quantity, unit;
     };
     QList<Line> readLines();
     void restoreLines();
