@@ -618,6 +618,17 @@ public:
     void ModificaReportClick();
     // The personal item enabled and checked exactly when the page's personal layout exists.
     void RefreshPersonalPrint();
+    // The print of the purchase order chosen on the orders page (RptOrdine.rtm, standard or personal
+    // as StampaOrdPers says); false when nothing was previewed.
+    bool OrderPrintClick();
+    void StampaOrdStdClick();
+    void StampaOrdPersClick();
+    // The personal copy of the order layout, never the standard file.
+    void ModificaReportOrdClick();
+    // The orders page's print buttons and the order layout items, wired to the above.
+    void ConnectOrderPrint();
+    QPushButton* BtnStampaOrdine = nullptr;
+    QToolButton* BtnRptOrdinePers = nullptr;
 
 private:
     QString MovementTemplate() const; // empty on the payment-orders page

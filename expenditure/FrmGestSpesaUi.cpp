@@ -526,6 +526,10 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnInsImpOrd = Button(TSOrdini, b, "BtnInsImpOrd", QT_TR_NOOP("Inserisci Ordine"), t);
         BtnUpdImpOrd = Button(TSOrdini, b, "BtnUpdImpOrd", QT_TR_NOOP("Modifica Ordine"), t);
         BtnDelImpOrd = Button(TSOrdini, b, "BtnDelImpOrd", QT_TR_NOOP("Cancella Ordine"), t);
+        // the print of the order chosen, and the choice of its layout beside it
+        BtnStampaOrdine = Button(TSOrdini, b, "BtnStampaOrdine", QT_TR_NOOP("Stampa"), t);
+        BtnRptOrdinePers = ToolRowButton(TSOrdini, b, "BtnRptOrdinePers", QT_TR_NOOP("Layout"), t, QT_TR_NOOP("Stampa standard o personalizzata dell'ordine"));
+        ConnectOrderPrint();
         l->addLayout(b);
     }
     TSCentri = Page(PCDettagliImp, "TSCentri", QT_TR_NOOP("Centri"), t);

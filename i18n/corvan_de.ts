@@ -1196,6 +1196,18 @@
         <translation>Einnahmeanordnung</translation>
     </message>
     <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Qtà</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Imp. Unitario</source>
+        <translation>Stückpreis</translation>
+    </message>
+    <message>
         <source>Dettaglio</source>
         <translation>Detail</translation>
     </message>
@@ -7911,6 +7923,100 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgDett</name>
+    <message>
+        <source> Dettaglio Ordine </source>
+        <translation> Bestellposition </translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Imp. Unitario</source>
+        <translation>Stückpreis</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgDettOrd</name>
+    <message>
+        <source> Dati Ordine </source>
+        <translation> Bestelldaten </translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Descr.</source>
+        <translation>Beschr.</translation>
+    </message>
+    <message>
+        <source>Importo Totale Ordine :</source>
+        <translation>Gesamtbetrag der Bestellung :</translation>
+    </message>
+    <message>
+        <source> Dettagli Ordine </source>
+        <translation> Bestellpositionen </translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancella Imputazione</source>
+        <translation>Zuordnung löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ordine</source>
+        <translation>Bestellung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Bisogna inserire tutti i campi obbligatori e almeno un dettaglio</source>
+        <translation>Alle Pflichtfelder und mindestens eine Position müssen eingegeben werden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgImpPlur</name>
     <message>
         <source> Dati dell&apos; imputazione</source>
@@ -9702,6 +9808,26 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Modifica Cofog del dettaglio</source>
         <translation>Cofog des Details ändern</translation>
+    </message>
+    <message>
+        <source>Ordine non specificato</source>
+        <translation>Bestellung nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>St.Nr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Stampa standard o personalizzata dell&apos;ordine</source>
+        <translation>Standard- oder benutzerdefinierter Druck der Bestellung</translation>
     </message>
     <message>
         <source>Scollega reversale</source>

@@ -123,11 +123,16 @@ void Rows(DemoContext& d)
 } // namespace
 
 void DeclareMultiYearDemo(Module& demo);
+void DeclarePurchaseOrderDemo(Module& demo);
 
 void DeclareExpenditureDemo()
 {
     static std::once_flag once;
-    std::call_once(once, [] { DeclareMultiYearDemo(DeclareModule(S("expenditure_demo"), 1).demo(Rows)); });
+    std::call_once(once, [] {
+        Module& demo = DeclareModule(S("expenditure_demo"), 1).demo(Rows);
+        DeclareMultiYearDemo(demo);
+        DeclarePurchaseOrderDemo(demo);
+    });
 }
 
 } // namespace corvan::db

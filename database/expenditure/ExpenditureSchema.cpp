@@ -94,6 +94,8 @@ void DeclareMultiYearSchema(Module& m);
 void RegisterCommitmentHeaderFunctions();
 void DeclareGenerationSchema(Module& m);
 void DeclareMovementPrints(Module& m);
+void DeclarePurchaseOrders(Module& m);
+void RegisterPurchaseOrderFunctions();
 void RegisterMovementDeletions();
 
 void DeclareExpenditureSchema()
@@ -103,6 +105,7 @@ void DeclareExpenditureSchema()
         Module& m = DeclareModule(S("expenditure"), 2);
         Declare(m);
         DeclareExpenditureViews(m);
+        DeclarePurchaseOrders(m);
         DeclareClassLinks(m);
         DeclareMultiYearSchema(m);
         DeclareGenerationSchema(m);
@@ -111,6 +114,7 @@ void DeclareExpenditureSchema()
         // insertion of a commitment
         RegisterMovementDeletions();
         RegisterCommitmentHeaderFunctions();
+        RegisterPurchaseOrderFunctions();
     });
 }
 

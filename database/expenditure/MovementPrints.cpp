@@ -147,6 +147,35 @@ int PrintMovementDetails(CallContext& c, const PrintKind& k)
     return 1;
 }
 
+// The print of one purchase order: a view of the session with one row per line of the order (one
+// row without line columns for an order with no lines), the order's data, its commitment and the
+// supplier of its commitment detail repeated on each.
+int PrintPurchaseOrder(CallContext& c)
+{
+    const std::optional<qint64> id = c.integer(S("IDORDINE"));
+    if (!id)
+        return c.fail(S("Ordine non specificato."));
+    if (!c.sql().exists(S("SELECT 1 FROM CMORDINI WHERE IDORDINE = ?"), {*id}))
+        return c.fail(S("L'ordine %1 non esiste.").arg(*id));
+    // the key is an integer: the view may name it
+    const QString select =
+        S("SELECT o.IDORDINE, o.ESER, o.NUMORDINE, o.DTAORDINE, ") + MlJoinSql(S("DESORDINE"), S("o")) +
+        S(" AS DESORDINE, o.IMPTOTORD, COALESCE(o.FLEVASO, 'N') AS FLEVASO, o.IDIMP, o.NUMDETTIMP, i.ESER AS ESERIMP, i.NUMIMP, "
+          "CASE WHEN COALESCE(d.OGGETTO, '') = '' THEN ") + MlJoinSql(S("OGGETTO"), S("i")) + S(" ELSE ") + MlJoinSql(S("OGGETTO"), S("d")) +
+        S(" END AS OGGETTO, c.CAP, c.ART, d.IDCREDDEB, cr.DENOMINAZIONE AS CREDITORE, cr.CODFISC, cr.PARTIVA, cr.INDIRIZZO, "
+          "COALESCE(cr.CODCAP, ct.CODCAP) AS CODCAP, ") + MlJoinSql(S("DESCITTA"), S("ct")) +
+        S(" AS DESCITTA, r.NUMDETTORD, ") + MlJoinSql(S("DESDETTORD"), S("r")) +
+        S(" AS DESDETTORD, r.QTADETTORD, r.IMPUNITA, r.IMPDETTORD FROM CMORDINI o "
+          "LEFT JOIN CMDETTORDINI r ON r.IDORDINE = o.IDORDINE "
+          "LEFT JOIN CFIMPEGNI i ON i.IDIMP = o.IDIMP "
+          "LEFT JOIN CFDETTIMPEGNI d ON d.IDIMP = o.IDIMP AND d.NUMDETTIMP = o.NUMDETTIMP "
+          "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = i.IDCAPITOLO "
+          "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB LEFT JOIN CPCITTA ct ON ct.IDRCITTA = cr.IDRCITTARES "
+          "WHERE o.IDORDINE = %1").arg(*id);
+    c.setOutput(S("NOMEVISTA"), c.createSessionView(S("VWPRNCMORDINI"), select));
+    return 1;
+}
+
 // The columns both print tables share after their own ones.
 const char* const kSharedColumns =
     " IDCAPITOLO:i UEB:t20 CAP:i ART:i DESANAGRCAP:t4000 CODTIT:t1 LTIT:t4000 CODFNZ:t2 LFNZ:t4000 CODSER:t2 LSER:t4000 CODINT:t2 "
@@ -173,6 +202,8 @@ void RegisterMovementPrintFunctions()
     RegisterFunction(S("pkGestStampeSpese"), S("fnStampaDettLiq"),
                      {In(S("IDLIQ"), ParamType::Integer), SessionParam(S("CODSES")), Out(S("NOMETABELLA"))},
                      [](CallContext& c) { return PrintMovementDetails(c, kLiquidation); });
+    RegisterFunction(S("pkStampeMagazzino"), S("fnVwPRNCMOrdini"), {In(S("IDORDINE"), ParamType::Integer), SessionParam(), Out(S("NOMEVISTA"))},
+                     PrintPurchaseOrder);
 }
 
 } // namespace corvan::db

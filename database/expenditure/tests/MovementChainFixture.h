@@ -20,7 +20,7 @@ protected:
     {
         MovementsDb::SetUp();
         // the chain's counts and order numbers are its own: the demo body's movements go first
-        for (const char* t : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
+        for (const char* t : {"CMDETTORDINI", "CMORDINI", "CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
             SqlRunner(body->connection()).exec(S("DELETE FROM %1").arg(S(t)));
         SqlRunner(body->connection())
             .exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
