@@ -90,15 +90,13 @@ void TFormGestSpesa::buildUi()
         return ToolRowButton(this, tools, name, caption, t, hint);
     };
     btnStampa = tool("btnStampa", QT_TR_NOOP("Stampa"));
-    btnStampa->setPopupMode(QToolButton::MenuButtonPopup);
     {
-        auto* m = new QMenu(btnStampa);
-        StampaOrdPers = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: stampa personalizzata"), t);
-        StampaOrdStd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: stampa standard"), t);
-        ModificaReportOrd = TrCaption(m->addAction(QString()), QT_TR_NOOP("Ordinativo: modifica report"), t);
+        // the layout of the purchase-order print: the orders page's own menu
+        StampaOrdStd = TrCaption(new QAction(this), QT_TR_NOOP("Stampa standard"), t);
+        StampaOrdPers = TrCaption(new QAction(this), QT_TR_NOOP("Stampa personalizzata"), t);
+        ModificaReportOrd = TrCaption(new QAction(this), QT_TR_NOOP("Modifica Report"), t);
         for (QAction* a : {StampaOrdPers, StampaOrdStd})
             a->setCheckable(true);
-        btnStampa->setMenu(m);
     }
     BtnMovimentoPers = tool("BtnMovimentoPers", QT_TR_NOOP("Movimento"));
     {

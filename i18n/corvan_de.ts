@@ -8866,18 +8866,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Bericht bearbeiten</translation>
     </message>
     <message>
-        <source>Ordinativo: stampa personalizzata</source>
-        <translation>Anweisung: eigener Druck</translation>
-    </message>
-    <message>
-        <source>Ordinativo: stampa standard</source>
-        <translation>Anweisung: Standarddruck</translation>
-    </message>
-    <message>
-        <source>Ordinativo: modifica report</source>
-        <translation>Anweisung: Bericht bearbeiten</translation>
-    </message>
-    <message>
         <source>Movimento</source>
         <translation>Bewegung</translation>
     </message>
