@@ -8,14 +8,24 @@
 namespace corvan::db {
 
 void RegisterWithholdingPayOver();
+void RegisterWithholdingCollection();
+void DeclareWithholdingDemo(Module& m);
 
 void RegisterWithholdingDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        Module& m = DeclareModule(QStringLiteral("withholding"), 1);
+        Module& m = DeclareModule(QStringLiteral("withholding"), 2);
+        // The rates are percentages: PERCASS the share of the amount subject to withholding, PERCRIT the
+        // withholding on that share, then INPS and the regional, provincial and municipal surcharges.
         Columns(m.table(QStringLiteral("CFTIPIRITENUTE")), QStringLiteral("*IDTIPORIT:i CODTIPORIT:t10 DESTIPORIT:m255"))
+            .rate(QStringLiteral("PERCASS"))
+            .rate(QStringLiteral("PERCRIT"))
+            .rate(QStringLiteral("PERCINPS"))
+            .rate(QStringLiteral("PERCREG1"))
+            .rate(QStringLiteral("PERCPROV1"))
+            .rate(QStringLiteral("PERCCOM"))
             .lockStamp(QStringLiteral("CODSES"));
         // IMPORTO is the taxable amount, IMPRIT the withholding; the other amounts its parts
         Columns(m.table(QStringLiteral("CFDETTRIT")),
@@ -31,7 +41,9 @@ void RegisterWithholdingDatabase()
         Columns(m.table(QStringLiteral("CFTIPIRITCAPPEG")),
                 QStringLiteral("*IDTIPORIT:i *ESER:i IDCAPENTRATA:i IDCAPSPESA:i IDCREDDEBS:i CODCDCENTRATA:t4 CODCDCSPESA:t4"))
             .lockStamp(QStringLiteral("CODSES"));
+        DeclareWithholdingDemo(m);
         RegisterWithholdingPayOver();
+        RegisterWithholdingCollection();
     });
 }
 
