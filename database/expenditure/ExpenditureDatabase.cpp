@@ -25,6 +25,7 @@ void RegisterPaymentOrderSubstituteFunction();
 void RegisterPaymentOrderPrintCancelFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
+void RegisterWithholdingRowFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -60,6 +61,7 @@ void RegisterExpenditureDatabase()
         RegisterCastellettoFunctions();
         RegisterPaymentOrderSubstituteFunction();
         RegisterPaymentOrderPrintCancelFunctions();
+        RegisterWithholdingRowFunctions();
     });
 }
 
