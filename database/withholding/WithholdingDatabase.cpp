@@ -27,6 +27,11 @@ void RegisterWithholdingDatabase()
             .rate(QStringLiteral("PERCPROV1"))
             .rate(QStringLiteral("PERCCOM"))
             .lockStamp(QStringLiteral("CODSES"));
+        // The types as the look-ups read them, the description in all its languages.
+        m.view(QStringLiteral("VWFRMCFTIPIRITENUTE"),
+               QStringLiteral("SELECT t.IDTIPORIT AS ID, t.IDTIPORIT, t.CODTIPORIT, ") + MlAs(QStringLiteral("DESTIPORIT"), QStringLiteral("t")) +
+                   QStringLiteral(", t.PERCASS, t.PERCRIT, t.PERCINPS, t.PERCREG1, t.PERCPROV1, t.PERCCOM, t.CODSES, t.TMSLOCK "
+                                  "FROM CFTIPIRITENUTE t"));
         // IMPORTO is the taxable amount, IMPRIT the withholding; the other amounts its parts
         Columns(m.table(QStringLiteral("CFDETTRIT")),
                 QStringLiteral("*IDMAND:i *NUMDETTMAND:i *IDTIPORIT:i IMPORTO:a IMPRIT:a IMPNSOGG:a IMPINPS:a IMPREG1:a IMPPROV1:a "
