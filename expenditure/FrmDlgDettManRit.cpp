@@ -48,7 +48,8 @@ TFormDlgDettManRit::TFormDlgDettManRit(TDMGestSpese* data, QWidget* parent) : TA
     outer->setSizeConstraint(QLayout::SetFixedSize);
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->SetDataSource(m_data->DSDettRitMan);
-    DBGrid->SetColumns({L("IDTIPORIT"), L("IMPRIT"), L("IMPINPS"), L("IMPNSOGG"), L("IMPORTO"), L("IMPPROV1"), L("IMPREG1"), L("IMPCOM")});
+    DBGrid->SetColumns({L("IDTIPORIT"), L("IMPRIT"), L("IMPINPS"), L("IMPNSOGG"), L("IMPORTO"), L("IMPPROV1"), L("IMPREG1"), L("IMPCOM")},
+                       {8, 10, 10, 10, 10, 10, 10, 10});
     movements::form::SetColumnTitles(DBGrid, {{"IDTIPORIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo Rit.")},
                                         {"IMPRIT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Rit.")},
                                         {"IMPINPS", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.INPS")},

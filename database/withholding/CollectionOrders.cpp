@@ -12,6 +12,7 @@
 #include "database/withholding/WithholdingOrders.h"
 
 #include <QDate>
+#include <tuple>
 
 namespace corvan::db {
 
@@ -34,15 +35,20 @@ struct OrderDetail {
     bool annulled = false;
 };
 
+// The order and detail keys the call names: the order read for update and free of other sessions.
+std::pair<QVariant, QVariant> HeldDetail(CallContext& c, Kind kind, const char* number, const QString& missing)
+{
+    const QVariant order = c.value(chain::Info(kind).key), detail = c.value(S(number));
+    if (order.isNull() || detail.isNull())
+        c.refuse(missing);
+    chain::RefuseHeldByOthers(c, chain::Movement(c, kind, order));
+    return {order, detail};
+}
+
 OrderDetail ReadOrderDetail(CallContext& c)
 {
     OrderDetail d;
-    d.order = c.value(S("IDMAND"));
-    d.detail = c.value(S("NUMDETTMAND"));
-    if (d.order.isNull() || d.detail.isNull())
-        c.refuse(S("Dettaglio del mandato non specificato."));
-    const chain::Link order = chain::Movement(c, Kind::PaymentOrder, d.order);
-    chain::RefuseHeldByOthers(c, order);
+    std::tie(d.order, d.detail) = HeldDetail(c, Kind::PaymentOrder, "NUMDETTMAND", S("Dettaglio del mandato non specificato."));
     const auto row = c.sql().firstRow(S("SELECT o.ESER, o.NUMMAND, o.DTAMAND, o.DTAANN, d.IDCREDDEB, %1, %2 FROM CFDETTMANDATI d "
                                         "JOIN CFMANDATI o ON o.IDMAND = d.IDMAND WHERE d.IDMAND = ? AND d.NUMDETTMAND = ?")
                                           .arg(MlJoinSql(S("OGGETTO"), S("d")), MlJoinSql(S("OGGETTO"), S("o"))),
@@ -172,12 +178,7 @@ struct CollectionDetail {
 CollectionDetail ReadCollectionDetail(CallContext& c)
 {
     CollectionDetail r;
-    r.order = c.value(S("IDREV"));
-    r.detail = c.value(S("NUMDETTREV"));
-    if (r.order.isNull() || r.detail.isNull())
-        c.refuse(S("Dettaglio della reversale non specificato."));
-    const chain::Link order = chain::Movement(c, Kind::CollectionOrder, r.order);
-    chain::RefuseHeldByOthers(c, order);
+    std::tie(r.order, r.detail) = HeldDetail(c, Kind::CollectionOrder, "NUMDETTREV", S("Dettaglio della reversale non specificato."));
     const auto row = c.sql().firstRow(S("SELECT v.ESER, v.NUMREV, v.DTAANN, v.IDMAND, v.NUMDETTMAND, v.IDTIPORIT, v.IDMANDDAREV, v.IMPATTUALE "
                                         "FROM VWFRMCFDETTREV v WHERE v.IDREV = ? AND v.NUMDETTREV = ?"),
                                       {r.order, r.detail});
