@@ -1,4 +1,5 @@
-// The demo body's withholding types with the rates of the usual cases of a municipality.
+// The demo body's withholding types with the rates of the usual cases of a municipality; a type's
+// key is its tax code where the code is a number, so that the clerk knows it in the dialogs.
 
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
@@ -24,11 +25,11 @@ void Types(DemoContext& d)
         const char* prov;
         const char* com;
     } types[] = {
-        {1, "1040", "IRPEF lavoro autonomo‡IRPEF selbständige Arbeit", "100", "20", "0", "0", "0", "0"},
-        {2, "1038", "IRPEF provvigioni‡IRPEF Provisionen", "50", "23", "0", "0", "0", "0"},
-        {3, "1001", "IRPEF lavoro dipendente‡IRPEF nichtselbständige Arbeit", "100", "23", "9.19", "1.23", "0", "0.8"},
-        {4, "1045", "Ritenuta 4% sui contributi‡4% Einbehalt auf Beiträge", "100", "4", "0", "0", "0", "0"},
-        {5, "INPS", "Contributo INPS gestione separata‡INPS-Beitrag Sonderverwaltung", "100", "0", "8.9", "0", "0", "0"},
+        {1040, "1040", "IRPEF lavoro autonomo‡IRPEF selbständige Arbeit", "100", "20", "0", "0", "0", "0"},
+        {1038, "1038", "IRPEF provvigioni‡IRPEF Provisionen", "50", "23", "0", "0", "0", "0"},
+        {1001, "1001", "IRPEF lavoro dipendente‡IRPEF nichtselbständige Arbeit", "100", "23", "9.19", "1.23", "0", "0.8"},
+        {1045, "1045", "Ritenuta 4% sui contributi‡4% Einbehalt auf Beiträge", "100", "4", "0", "0", "0", "0"},
+        {9001, "INPS", "Contributo INPS gestione separata‡INPS-Beitrag Sonderverwaltung", "100", "0", "8.9", "0", "0", "0"},
     };
     for (const auto& t : types)
         d.insert(S("CFTIPIRITENUTE"), {{S("IDTIPORIT"), t.id}, {S("CODTIPORIT"), S(t.code)}, {S("DESTIPORIT"), S(t.des)},
