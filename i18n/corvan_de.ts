@@ -1211,6 +1211,30 @@
         <source>Dettaglio</source>
         <translation>Detail</translation>
     </message>
+    <message>
+        <source>Tipo Rit.</source>
+        <translation>Einb.-Art</translation>
+    </message>
+    <message>
+        <source>Imp.INPS</source>
+        <translation>Betr. INPS</translation>
+    </message>
+    <message>
+        <source>Imp.Sogg.</source>
+        <translation>Betr. pflichtig</translation>
+    </message>
+    <message>
+        <source>Imp.Prov.</source>
+        <translation>Betr. Prov.</translation>
+    </message>
+    <message>
+        <source>Imp.Reg.</source>
+        <translation>Betr. Reg.</translation>
+    </message>
+    <message>
+        <source>Imp.Com.</source>
+        <translation>Betr. Gem.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -7951,6 +7975,77 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Annulla</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgDettManRit</name>
+    <message>
+        <source> Dati della ritenuta</source>
+        <translation> Daten des Einbehalts</translation>
+    </message>
+    <message>
+        <source>Cod. Ritenuta</source>
+        <translation>Einbehaltscode</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Assoggettabile a ritenuta</source>
+        <translation>Einbehaltspflichtig</translation>
+    </message>
+    <message>
+        <source>Applicata a ritenuta</source>
+        <translation>Angewandter Einbehalt</translation>
+    </message>
+    <message>
+        <source>Calcolo I.N.P.S.</source>
+        <translation>Berechnung I.N.P.S.</translation>
+    </message>
+    <message>
+        <source>Addizionale Regionale</source>
+        <translation>Regionaler Zuschlag</translation>
+    </message>
+    <message>
+        <source>Addizionale Provinciale</source>
+        <translation>Provinzialer Zuschlag</translation>
+    </message>
+    <message>
+        <source>Addizionale Comunale</source>
+        <translation>Gemeindezuschlag</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
     </message>
 </context>
 <context>

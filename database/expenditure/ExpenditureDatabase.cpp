@@ -26,6 +26,7 @@ void RegisterPaymentOrderPrintCancelFunctions();
 void RegisterOrderNotesAndDueDateFunctions();
 void DeclareExpenditureDemo();
 void RegisterCastellettoFunctions();
+void RegisterWithholdingRowFunctions();
 
 void RegisterExpenditureDatabase()
 {
@@ -62,6 +63,7 @@ void RegisterExpenditureDatabase()
         RegisterPaymentOrderSubstituteFunction();
         RegisterPaymentOrderPrintCancelFunctions();
         RegisterOrderNotesAndDueDateFunctions();
+        RegisterWithholdingRowFunctions();
     });
 }
 

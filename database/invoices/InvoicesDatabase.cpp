@@ -99,6 +99,7 @@ int UnlinkInvoice(CallContext& c)
 } // namespace
 
 void RegisterInvoiceGenerationFunctions();
+void RegisterWithholdingCalc();
 
 void RegisterInvoicesDatabase()
 {
@@ -109,6 +110,7 @@ void RegisterInvoicesDatabase()
                          {In(S("IDFATFIN"), ParamType::Integer), In(S("TIPO"), ParamType::Flag), SessionParam()}, UnlinkInvoice)
             .underHeldLock(S("il blocco del movimento, preso dal suo modulo in modifica"));
         RegisterInvoiceGenerationFunctions();
+        RegisterWithholdingCalc();
     });
 }
 

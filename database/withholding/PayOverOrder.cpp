@@ -7,6 +7,7 @@
 #include "database/engine/Schema.h"
 #include "database/expenditure/Generation.h"
 #include "database/withholding/WithholdingDatabase.h"
+#include "database/withholding/WithholdingOrders.h"
 
 #include <QDate>
 
@@ -151,27 +152,16 @@ int MandDaRev(CallContext& c)
                               {S("OGGETTO"), s.subject},   {S("IMPINI"), cents},          {S("CODCDR"), imp.codCdr},
                               {S("NUMCDR"), imp.numCdr},   {S("CODRESP"), imp.codResp},   {S("CODSES"), c.sessionCode()},
                               {S("CODSESGEN"), c.sessionCode()}};
-    // each header goes in provisional and takes its final number at once: the numbering of the
-    // confirmed movements of the year, one session at a time
-    const auto insertHeader = [&](Kind kind, const QString& dateColumn, QVariantHash v) {
-        const chain::KindInfo& k = chain::Info(kind);
-        const QVariant id = c.nextId(k.table);
-        generation::SerialiseNumbering(sql, k.table, year);
-        const qint64 provisional = sql.scalar(S("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE ESER = ?").arg(k.number, k.table), {year}).toLongLong();
-        v.insert(k.key, id);
-        v.insert(k.number, provisional);
-        v.insert(dateColumn, day);
-        InsertRow(sql, *FindTable(k.table), v);
-        generation::MakeFinal(c, kind, {{id, year, provisional}}, {});
-        return id;
-    };
-    const QVariant liq = insertHeader(Kind::Liquidation, S("DTALIQ"), common);
+    QVariantHash liqHead = common;
+    liqHead.insert(S("DTALIQ"), day);
+    const QVariant liq = withholding::InsertFinalHeader(c, Kind::Liquidation, year, liqHead);
     QVariantHash order = common;
     order.insert(S("IDLIQ"), liq);
     order.insert(S("IDCAPITOLO"), p.chapter);
     order.insert(S("IDDESTUSO"), imp.destination);
     order.insert(S("CODGEST"), imp.codGest);
-    const QVariant mand = insertHeader(Kind::PaymentOrder, S("DTAMAND"), order);
+    order.insert(S("DTAMAND"), day);
+    const QVariant mand = withholding::InsertFinalHeader(c, Kind::PaymentOrder, year, order);
 
     const QVariantHash detail{{S("IDIMP"), imp.id},         {S("NUMDETTIMP"), imp.detail}, {S("DTAMOV"), day},
                               {S("IDATTO"), imp.act},       {S("IDCREDDEB"), p.creditor}, {S("OGGETTO"), s.subject},
@@ -202,6 +192,28 @@ int MandDaRev(CallContext& c)
 }
 
 } // namespace
+
+namespace withholding {
+
+// The header goes in provisional and takes its final number at once: the numbering of the
+// confirmed movements of the year, one session at a time.
+QVariant InsertFinalHeader(CallContext& c, chain::Kind kind, int year, QVariantHash values)
+{
+    SqlRunner& sql = c.sql();
+    const chain::KindInfo& k = chain::Info(kind);
+    const QVariant id = c.nextId(k.table);
+    generation::SerialiseNumbering(sql, k.table, year);
+    const qint64 provisional = sql.scalar(S("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE ESER = ?").arg(k.number, k.table), {year}).toLongLong();
+    values.insert(k.key, id);
+    values.insert(k.number, provisional);
+    values.insert(S("ESER"), year);
+    values.insert(S("CODSESGEN"), c.sessionCode());
+    InsertRow(sql, *FindTable(k.table), values);
+    generation::MakeFinal(c, kind, {{id, year, provisional}}, {});
+    return id;
+}
+
+} // namespace withholding
 
 void RegisterWithholdingPayOver()
 {

@@ -8,15 +8,30 @@
 namespace corvan::db {
 
 void RegisterWithholdingPayOver();
+void RegisterWithholdingCollection();
+void DeclareWithholdingDemo(Module& m);
 
 void RegisterWithholdingDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        Module& m = DeclareModule(QStringLiteral("withholding"), 1);
+        Module& m = DeclareModule(QStringLiteral("withholding"), 2);
+        // The rates are percentages: PERCASS the share of the amount subject to withholding, PERCRIT the
+        // withholding on that share, then INPS and the regional, provincial and municipal surcharges.
         Columns(m.table(QStringLiteral("CFTIPIRITENUTE")), QStringLiteral("*IDTIPORIT:i CODTIPORIT:t10 DESTIPORIT:m255"))
+            .rate(QStringLiteral("PERCASS"))
+            .rate(QStringLiteral("PERCRIT"))
+            .rate(QStringLiteral("PERCINPS"))
+            .rate(QStringLiteral("PERCREG1"))
+            .rate(QStringLiteral("PERCPROV1"))
+            .rate(QStringLiteral("PERCCOM"))
             .lockStamp(QStringLiteral("CODSES"));
+        // The types as the look-ups read them, the description in all its languages.
+        m.view(QStringLiteral("VWFRMCFTIPIRITENUTE"),
+               QStringLiteral("SELECT t.IDTIPORIT AS ID, t.IDTIPORIT, t.CODTIPORIT, ") + MlAs(QStringLiteral("DESTIPORIT"), QStringLiteral("t")) +
+                   QStringLiteral(", t.PERCASS, t.PERCRIT, t.PERCINPS, t.PERCREG1, t.PERCPROV1, t.PERCCOM, t.CODSES, t.TMSLOCK "
+                                  "FROM CFTIPIRITENUTE t"));
         // IMPORTO is the taxable amount, IMPRIT the withholding; the other amounts its parts
         Columns(m.table(QStringLiteral("CFDETTRIT")),
                 QStringLiteral("*IDMAND:i *NUMDETTMAND:i *IDTIPORIT:i IMPORTO:a IMPRIT:a IMPNSOGG:a IMPINPS:a IMPREG1:a IMPPROV1:a "
@@ -31,7 +46,9 @@ void RegisterWithholdingDatabase()
         Columns(m.table(QStringLiteral("CFTIPIRITCAPPEG")),
                 QStringLiteral("*IDTIPORIT:i *ESER:i IDCAPENTRATA:i IDCAPSPESA:i IDCREDDEBS:i CODCDCENTRATA:t4 CODCDCSPESA:t4"))
             .lockStamp(QStringLiteral("CODSES"));
+        DeclareWithholdingDemo(m);
         RegisterWithholdingPayOver();
+        RegisterWithholdingCollection();
     });
 }
 
