@@ -8017,7 +8017,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Inserimento</source>
-        <translation>Eingabe</translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Modifica</source>
@@ -8045,7 +8045,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Confermi la cancellazione ?</source>
-        <translation>Löschen bestätigen ?</translation>
+        <translation>Löschen bestätigen?</translation>
     </message>
 </context>
 <context>
@@ -9838,7 +9838,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>Codice Versamento:</source>
-        <translation>Verwaltungscode ändern</translation>
+        <translation>Einzahlungscode:</translation>
     </message>
     <message>
         <source>Dest.:</source>
