@@ -186,7 +186,7 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
     // --- withholdings by type, the collection orders that carry them, the manual rows
     CFDettRit = query("CFDettRit",
                       L("SELECT r.IDMAND, r.NUMDETTMAND, r.IDTIPORIT, MAX(t.DESTIPORIT) AS DESTIPORIT, SUM(r.IMPRITMAND) AS IMPRITMAND "
-                        "FROM VWFRMMANDFATRIT r JOIN CFTIPIRITENUTE t ON t.IDTIPORIT = r.IDTIPORIT "
+                        "FROM VWFRMMANDFATRIT r JOIN VWFRMCFTIPIRITENUTE t ON t.IDTIPORIT = r.IDTIPORIT "
                         "WHERE r.IDMAND = :IDMAND AND r.NUMDETTMAND = :NUMDETTMAND GROUP BY r.IDMAND, r.NUMDETTMAND, r.IDTIPORIT"),
                       &DSDettRit, {L("DESTIPORIT")}, DSDettMan, L("IDMAND;NUMDETTMAND;IDTIPORIT"));
     CFDettRitRev = query("CFDettRitRev",
