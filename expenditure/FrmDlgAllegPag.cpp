@@ -83,22 +83,15 @@ void TFormDlgAllegPag::DbLkDesAllegChange()
 int TFormDlgAllegPag::ShowForm(QString& idAllegPag, QString& flSommelex)
 {
     TDMGestSpese* dm = TDMGestSpese::instance();
-    TCVOraQuery* rows = dm ? dm->CfAllegPag : nullptr;
-    if (rows && !rows->active())
-        rows->open();
-    int result = 2;
-    {
-        TFormDlgAllegPag dialog;
-        dialog.DbLkDesAlleg->SetLookupValue(idAllegPag.trimmed());
-        dialog.ChkSommeLex->setChecked(flSommelex.trimmed().toUpper() == QLatin1String("S"));
-        result = dialog.run();
-        if (result == 1) {
-            idAllegPag = dialog.DbLkDesAlleg->LookupValue();
-            flSommelex = dialog.ChkSommeLex->isChecked() ? L("S") : L("N");
-        }
+    const OpenLookups open{dm ? dm->CfAllegPag : nullptr};
+    TFormDlgAllegPag dialog;
+    dialog.DbLkDesAlleg->SetLookupValue(idAllegPag.trimmed());
+    dialog.ChkSommeLex->setChecked(flSommelex.trimmed().toUpper() == QLatin1String("S"));
+    const int result = dialog.run();
+    if (result == 1) {
+        idAllegPag = dialog.DbLkDesAlleg->LookupValue();
+        flSommelex = dialog.ChkSommeLex->isChecked() ? L("S") : L("N");
     }
-    if (rows)
-        rows->close();
     return result;
 }
 

@@ -45,6 +45,22 @@ CodeRow AddCodeRow(QWidget* owner, QGridLayout* grid, int row, const char* edit,
     return r;
 }
 
+OpenLookups::OpenLookups(std::initializer_list<TCVOraQuery*> lookups)
+{
+    for (TCVOraQuery* q : lookups)
+        if (q) {
+            m_lookups << q;
+            if (!q->active())
+                q->open();
+        }
+}
+
+OpenLookups::~OpenLookups()
+{
+    for (TCVOraQuery* q : m_lookups)
+        q->close();
+}
+
 TFormDlgCodVers::TFormDlgCodVers(QWidget* parent) : TAttributeDialog(QStringLiteral("FormDlgCodVers"), parent)
 {
     TDMGestSpese* dm = TDMGestSpese::instance();
@@ -74,19 +90,12 @@ void TFormDlgCodVers::retranslateUi()
 int TFormDlgCodVers::ShowForm(QString& codVers)
 {
     TDMGestSpese* dm = TDMGestSpese::instance();
-    TCVOraQuery* codes = dm ? dm->CFCodVersamenti : nullptr;
-    if (codes && !codes->active())
-        codes->open();
-    int result = 2;
-    {
-        TFormDlgCodVers dialog;
-        dialog.EdtCodVers->SetText(codVers.trimmed());
-        result = dialog.run();
-        if (result == 1)
-            codVers = dialog.EdtCodVers->GetText().trimmed();
-    }
-    if (codes)
-        codes->close();
+    const OpenLookups open{dm ? dm->CFCodVersamenti : nullptr};
+    TFormDlgCodVers dialog;
+    dialog.EdtCodVers->SetText(codVers.trimmed());
+    const int result = dialog.run();
+    if (result == 1)
+        codVers = dialog.EdtCodVers->GetText().trimmed();
     return result;
 }
 

@@ -4,7 +4,9 @@
 
 #include "movements/AttributeDialog.h"
 
+#include <QList>
 #include <QString>
+#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
@@ -23,6 +25,18 @@ struct CodeRow {
 // `maxLength` letters or digits in the edit; the combo shows `shown` of `source`, keyed on `key`.
 CodeRow AddCodeRow(QWidget* owner, QGridLayout* grid, int row, const char* edit, const char* combo, const char* clear,
                    int maxLength, TDataSource* source, const char* key, const QStringList& shown);
+
+// The look-up data sets of a chooser, open while it is shown: opened here, closed when it goes.
+class OpenLookups {
+public:
+    explicit OpenLookups(std::initializer_list<TCVOraQuery*> lookups);
+    ~OpenLookups();
+    OpenLookups(const OpenLookups&) = delete;
+    OpenLookups& operator=(const OpenLookups&) = delete;
+
+private:
+    QList<TCVOraQuery*> m_lookups;
+};
 
 class TFormDlgCodVers : public movements::TAttributeDialog {
     Q_OBJECT

@@ -52,23 +52,15 @@ void TFormDlgCup::retranslateUi()
 int TFormDlgCup::ShowForm(QString& codCup, QString& codCig)
 {
     TDMGestSpese* dm = TDMGestSpese::instance();
-    const QList<TCVOraQuery*> tables = dm ? QList<TCVOraQuery*>{dm->CfCup, dm->CfCig} : QList<TCVOraQuery*>{};
-    for (TCVOraQuery* t : tables)
-        if (!t->active())
-            t->open();
-    int result = 2;
-    {
-        TFormDlgCup dialog;
-        dialog.EdtCodCup->SetText(codCup.trimmed());
-        dialog.EdtCodCig->SetText(codCig.trimmed());
-        result = dialog.run();
-        if (result == 1) {
-            codCup = dialog.EdtCodCup->GetText().trimmed();
-            codCig = dialog.EdtCodCig->GetText().trimmed();
-        }
+    const OpenLookups open{dm ? dm->CfCup : nullptr, dm ? dm->CfCig : nullptr};
+    TFormDlgCup dialog;
+    dialog.EdtCodCup->SetText(codCup.trimmed());
+    dialog.EdtCodCig->SetText(codCig.trimmed());
+    const int result = dialog.run();
+    if (result == 1) {
+        codCup = dialog.EdtCodCup->GetText().trimmed();
+        codCig = dialog.EdtCodCig->GetText().trimmed();
     }
-    for (TCVOraQuery* t : tables)
-        t->close();
     return result;
 }
 

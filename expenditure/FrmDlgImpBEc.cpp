@@ -1,6 +1,7 @@
 #include "expenditure/FrmDlgImpBEc.h"
 
 #include "budget/structure/FramCapArt.h"
+#include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -41,16 +42,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kImp = QStringLiteral("pkGestSpeseImp");
-
-// A date output of the numbering: "dd/mm/yyyy" or ISO.
-QDate OutputDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), Qt::ISODate);
-    return d;
-}
 
 controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int digits)
 {
@@ -436,8 +427,11 @@ void TFormDlgImpBEc::BtnInserimentoClick()
     if (!CallStoredFunction(proc(), kImp, L("fnCfImpegniMax"), args))
         return;
     EdtNumImp->SetText(args.at(1));
-    const QDate latest = OutputDate(args.at(2));
-    if (latest.isValid() && latest > work)
+    // the date comes as it is shown or as it is stored
+    std::optional<QDate> latest = ParseDate(args.at(2).trimmed());
+    if (!latest)
+        latest = ParseIsoDate(args.at(2).trimmed().left(10));
+    if (latest && latest->isValid() && *latest > work)
         ShowMsgDlg(AppMessageCaption, tr("Attenzione data di lavoro non congruente con gli impegni già esistenti"), IconWarning, BtnOk);
 }
 

@@ -10,6 +10,7 @@
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
+#include "core/main/FrmDMMain.h"
 #include "expenditure/FrmDlgImpBEc.h"
 #include "movements/FrmDlgAtti.h"
 #include "movements/MovementFormTools.h"
@@ -19,6 +20,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 #include <set>
 
 using namespace corvan;
@@ -93,6 +95,24 @@ protected:
 };
 
 using PettyCashListTest = PickerHost;
+
+// The editor under a working date of the main window.
+class PickerWorkingDateTest : public PickerHost {
+protected:
+    void TearDown() override
+    {
+        DMMain = nullptr;
+        main.reset();
+        PickerHost::TearDown();
+    }
+    void workingDate(const QString& shown)
+    {
+        main = std::make_unique<TDMMain>();
+        main->WorkDate = shown;
+        DMMain = main.get();
+    }
+    std::unique_ptr<TDMMain> main;
+};
 
 INSTANTIATE_TEST_SUITE_P(BothLists, CommitmentPickerTest, ::testing::Values("B", "L"));
 
@@ -448,6 +468,44 @@ TEST_F(PettyCashListTest, ShowsWhatVouchersAndDetailsLeaveAvailable)
         EXPECT_EQ(cents(S("SELECT DISPONIB FROM VWFRMCFIMPDISP WHERE IDIMP = ?"), {c.id}), c.available) << c.id;
     exec(S("UPDATE CFIMPEGNI SET DTAANN = '2024-03-01' WHERE IDIMP = 8101"));
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWFRMCFIMPDISP WHERE IDIMP = 8101")), S("0"));
+}
+
+TEST_F(PickerWorkingDateTest, ANewCommitmentStartsOnTheWorkingDateAndWarnsWhenTheYearHasLaterOnes)
+{
+    // a commitment of 2025 dated after the first working date below
+    commitment(8105, 2025, 7, 1000);
+    exec(S("UPDATE CFIMPEGNI SET DTAIMP = '2025-12-01' WHERE IDIMP = 8105"));
+    const struct {
+        QString workDate, year;
+        bool warned;
+    } cases[] = {{S("15/06/2025"), S("2025"), true}, {S("31/12/2099"), S("2099"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workDate.toStdString());
+        workingDate(c.workDate);
+        boxes.clear();
+        QString year, date, mode, number;
+        drive([&](TFormDlgImpBEc& d) {
+            d.BtnInserimento->click();
+            year = d.EdtEserImp->GetText();
+            date = d.EdtDataImp->Date().toString(S("dd/MM/yyyy"));
+            number = d.EdtNumImp->GetText();
+            mode = d.Mode();
+            d.BtnAbbandona->click();
+            return 2;
+        });
+        QString id;
+        TFormDlgImpBEc::ShowForm(S("N"), S("L"), id);
+        EXPECT_EQ(year, c.year);
+        EXPECT_EQ(date, c.workDate);
+        EXPECT_FALSE(number.isEmpty());
+        // the warning does not stop the insert
+        EXPECT_EQ(mode, TFormDlgImpBEc::ModeInserimento);
+        ASSERT_EQ(boxes.count(), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(boxes.last().text, S("Attenzione data di lavoro non congruente con gli impegni già esistenti"));
+            EXPECT_EQ(boxes.last().icon, int(IconWarning));
+        }
+    }
 }
 
 } // namespace
