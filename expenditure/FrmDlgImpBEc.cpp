@@ -47,11 +47,13 @@ controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int digits)
 {
     auto* e = Named(new controls::TCVEdit(parent), name);
     e->setMaxLength(digits);
+    e->setMaximumWidth(24 + 10 * digits);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), e));
     return e;
 }
 
-// The server-side condition and its values of a data set, which the picker takes away while it is open.
+// What a data set is filtered with: its condition with the values of its parameters, and its client
+// filter. The picker takes it away while it is open and gives it back when it closes.
 struct SavedFilter {
     QString sql;
     QVariantHash values;
@@ -107,7 +109,7 @@ TFormDlgImpBEc::TFormDlgImpBEc(const QString& editFlag, const QString& mode, QWi
     PageControl->addWidget(TSModifica);
     buildSearch();
     buildEditor();
-    outer->addWidget(PageControl, 1);
+    outer->addWidget(PageControl);
     DBGrid = Named(new controls::TCVwwDBGrid(this), "DBGrid");
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -191,6 +193,7 @@ void TFormDlgImpBEc::buildSearch()
     auto* box = Named(new QGroupBox(TSRicerca), "GbRicerca");
     auto* page = new QVBoxLayout(TSRicerca);
     page->addWidget(box);
+    page->addStretch(1);
     auto* g = new QGridLayout(box);
     LblEserRic = NewLabel(box, "LblEserRic");
     EdtEserImpRic = DigitsEdit(box, "EdtEserImpRic", 4);
