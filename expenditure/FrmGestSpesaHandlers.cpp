@@ -158,8 +158,12 @@ void TFormGestSpesa::LCredDebClick()
         FramCredDeb1->LCredDebClick();
 }
 
-// The vouchers dialog of a commitment belongs to the petty-cash pickers, not built yet.
-void TFormGestSpesa::LblBecImpClick() { }
+// The petty-cash vouchers charged on the current commitment.
+void TFormGestSpesa::LblBecImpClick()
+{
+    QStringList io;
+    OpenDialog(Dialog::BECImp, io);
+}
 
 // The menu item checks and unchecks itself before it is triggered.
 void TFormGestSpesa::LoopInsClick()

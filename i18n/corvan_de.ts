@@ -1235,6 +1235,22 @@
         <source>Imp.Com.</source>
         <translation>Betr. Gem.</translation>
     </message>
+    <message>
+        <source>Rendicontato</source>
+        <translation>Abgerechnet</translation>
+    </message>
+    <message>
+        <source>Num. Atto</source>
+        <translation>Nr. Akt</translation>
+    </message>
+    <message>
+        <source>C.d.r.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Imp. Disp.</source>
+        <translation>Verf. Betrag</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -7835,6 +7851,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::expenditure::TFormDlgAllegPag</name>
+    <message>
+        <source>Modifica allegati ai pagamenti</source>
+        <translation>Zahlungsanlagen ändern</translation>
+    </message>
+    <message>
+        <source>Allegati</source>
+        <translation>Anlagen</translation>
+    </message>
+    <message>
+        <source>Cancella destinazione associata</source>
+        <translation>Zugeordnete Zweckbestimmung löschen</translation>
+    </message>
+    <message>
+        <source>Utilizzo somme impignorabili</source>
+        <translation>Verwendung unpfändbarer Beträge</translation>
+    </message>
+</context>
+<context>
     <name>corvan::expenditure::TFormDlgAnnullaStampaMandato</name>
     <message>
         <source>Gestione Annullamento Stampa Mandato</source>
@@ -7891,6 +7926,67 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Annullamento Stampa Mandato terminata correttamente.</source>
         <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgBECImp</name>
+    <message>
+        <source>Buoni economali collegati all&apos;impegno</source>
+        <translation>Mit der Zweckbindung verbundene Ökonomatsbelege</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgCodVers</name>
+    <message>
+        <source>Modifica codice di versamento</source>
+        <translation>Einzahlungscode ändern</translation>
+    </message>
+    <message>
+        <source>Codice Versamento</source>
+        <translation>Einzahlungscode</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgCup</name>
+    <message>
+        <source>Modifica codice unico progetto\codice identificativo gara</source>
+        <translation>Einheitlichen Projektcode\Ausschreibungskennung ändern</translation>
+    </message>
+    <message>
+        <source>CUP</source>
+        <translation>CUP</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
     </message>
 </context>
 <context>
@@ -8109,6 +8205,129 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Bisogna inserire tutti i campi obbligatori e almeno un dettaglio</source>
         <translation>Alle Pflichtfelder und mindestens eine Position müssen eingegeben werden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgImpBEc</name>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Nuova ricerca</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source> Ricerca Impegni</source>
+        <translation> Suche Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>N° Atto</source>
+        <translation>Nr. Akt</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantw.-Z.</translation>
+    </message>
+    <message>
+        <source>Testata Impegno</source>
+        <translation>Kopf der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione data di lavoro non congruente con gli impegni già esistenti</source>
+        <translation>Achtung: Arbeitsdatum passt nicht zu den bestehenden Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
     </message>
 </context>
 <context>

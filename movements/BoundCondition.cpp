@@ -9,7 +9,7 @@ namespace corvan::movements {
 
 void BoundCondition::add(const QString& piece) { text = table::AppendAndCondition(text, piece); }
 
-void ApplyBoundCondition(TCVOraQuery* query, const BoundCondition& condition)
+void ApplyBoundCondition(TCVOraDataSet* query, const BoundCondition& condition)
 {
     if (!query)
         return;

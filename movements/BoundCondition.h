@@ -7,7 +7,7 @@
 #include <QVariantHash>
 
 namespace corvan {
-class TCVOraQuery;
+class TCVOraDataSet;
 }
 
 namespace corvan::movements {
@@ -24,7 +24,7 @@ struct BoundCondition {
 
 // Sets the condition as the query's filter and its values on the parameters of those names; closes
 // and reopens a query that was open, and only when the condition or a value changed.
-void ApplyBoundCondition(TCVOraQuery* query, const BoundCondition& condition);
+void ApplyBoundCondition(TCVOraDataSet* query, const BoundCondition& condition);
 
 // "id IN ( SELECT detail.id FROM detail, head WHERE detail.id = head.id AND test)": a movement whose
 // head or any of whose details passes `test`. The head is dropped when it is no identifier.

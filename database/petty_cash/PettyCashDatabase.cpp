@@ -2,6 +2,8 @@
 
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/ColumnList.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/expenditure/MovementSql.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
@@ -31,6 +33,22 @@ void Declare(Module& m)
     // the payment order line that refunded a voucher line to its box
     Columns(m.table(S("ECDETTBECSPESAMAND")), S("*IDBECSPESA:i *NUMDETTBEC:i IDMAND:i NUMDETTMAND:i"))
         .index({ S("IDMAND") });
+
+    // The commitments a voucher may be charged on: those not annulled, with what their details and
+    // the vouchers already charged on them leave of them.
+    m.view(S("VWFRMCFIMPDISP"),
+        S("SELECT i.ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, i.IDATTO, i.NUMATTO, i.DTAATTO, i.DESESTESA, i.OGGETTO, i.NUMCDR, "
+          "i.CODRESP, i.CODCDR, i.IDCAPITOLO, i.CAP, i.ART, i.CODGESTIMP AS CODGEST, i.IMPINI, i.IMPINI - "
+          "(SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = i.IDIMP) - "
+          "(SELECT COALESCE(SUM(bd.IMPORTO), 0) FROM ECDETTBECSPESA bd JOIN ECBECSPESA bb ON bb.IDBECSPESA = bd.IDBECSPESA "
+          "WHERE bb.IDIMP = i.IDIMP) AS DISPONIB, i.TMSLOCK FROM VWFRMCFIMP i WHERE i.DTAANN IS NULL")
+            .arg(movementsql::CommitmentDetailAmount(S("zd"))));
+    // The expense vouchers charged on a commitment, each with the total of its lines; a voucher is
+    // accounted for once a statement holds it.
+    m.view(S("VWFRMECBECSIMP"),
+        S("SELECT b.IDBECSPESA AS ID, b.IDBECSPESA, b.IDCASSA, b.ESER, b.NUMERO, b.DTABEC, ") + MlAs(S("OGGETTO"), S("b")) +
+            S(", (SELECT COALESCE(SUM(d.IMPORTO), 0) FROM ECDETTBECSPESA d WHERE d.IDBECSPESA = b.IDBECSPESA) AS IMPORTO, b.IDIMP, "
+              "CASE WHEN b.NUMREND IS NULL THEN 'N' ELSE 'S' END AS FLREIND FROM ECBECSPESA b WHERE b.IDIMP IS NOT NULL"));
 }
 
 void RegisterFunctions()
@@ -78,6 +96,8 @@ void RegisterPettyCashDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterCreditorsDatabase();
+        // the commitments that vouchers are charged on
+        RegisterExpenditureDatabase();
         Module& m = DeclareModule(S("petty_cash"), 1);
         Declare(m);
         RegisterFunctions();

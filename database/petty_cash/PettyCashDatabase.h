@@ -4,7 +4,8 @@
 
 namespace corvan::db {
 
-// Declares the module after the creditors one, whose boxes and vouchers it reads. Idempotent.
+// Declares the module after the creditors one, whose boxes and vouchers it reads, and the expenditure
+// one, whose commitments the vouchers are charged on. Idempotent.
 void RegisterPettyCashDatabase();
 
 } // namespace corvan::db

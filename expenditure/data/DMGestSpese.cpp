@@ -238,12 +238,16 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
     DsMandProvvCopert = coverage.source;
     VWFRMECBECSIMP = query("VWFRMECBECSIMP", L("SELECT * FROM VWFRMECBECSIMP WHERE IDIMP = :IDIMP"), &DsVWFRMECBECSIMP,
                            {L("OGGETTO")}, DSImpegni, L("ESER;NUMERO"), "DsVWFRMECBECSIMP");
-    CfAllegPag = query("CfAllegPag", L("SELECT IDALLEGPAG AS ID, CODALLEG, DESALLEG FROM CFALLEGPAG ORDER BY CODALLEG"), &DsAllegPag,
-                       {L("DESALLEG")}, nullptr, L("ID"), "DsAllegPag");
+    // the description in its four languages, as the multi-language controls read it
+    CfAllegPag = query("CfAllegPag",
+                       L("SELECT a.IDALLEGPAG, a.IDALLEGPAG AS ID, a.CODALLEG, a.CODSES, a.TMSLOCK, COALESCE(a.DESALLEG, '') || "
+                         "s.SEPARAT || COALESCE(a.DESALLEG__1, '') || s.SEPARAT || COALESCE(a.DESALLEG__2, '') || s.SEPARAT || "
+                         "COALESCE(a.DESALLEG__3, '') AS DESALLEG FROM CFALLEGPAG a CROSS JOIN VWSELSEPARAT s ORDER BY a.CODALLEG"),
+                       &DsAllegPag, {L("DESALLEG")}, nullptr, L("IDALLEGPAG"), "DsAllegPag");
     CFCodVersamenti = query("CFCodVersamenti", L("SELECT * FROM CFVERSAMENTI"), &DSCodVersamenti, {L("DESVERS")}, nullptr,
-                            L("IDVERS"));
-    CfCup = query("CfCup", L("SELECT * FROM CFCUP ORDER BY DESCUP"), &DsCup, {}, nullptr, L("IDCUP"), "DsCup");
-    CfCig = query("CfCig", L("SELECT * FROM CFCIG ORDER BY DESCIG"), &DSCig, {}, nullptr, L("IDCIG"), "DSCig");
+                            L("CODVERS"), "DSCodVersamenti");
+    CfCup = query("CfCup", L("SELECT * FROM CFCUP ORDER BY DESCUP"), &DsCup, {}, nullptr, L("CODCUP"), "DsCup");
+    CfCig = query("CfCig", L("SELECT * FROM CFCIG ORDER BY DESCIG"), &DSCig, {}, nullptr, L("CODCIG"), "DSCig");
     CfClass = query("CfClass", L("SELECT IDCLASS AS ID, CODCLASS, DESCLASS FROM CFCLASS"), &DSCfClass, {L("DESCLASS")}, nullptr,
                     L("ID"), "DSCfClass");
 

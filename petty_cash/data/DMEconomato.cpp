@@ -19,6 +19,10 @@ TDMEconomato::TDMEconomato(TCVOraSession* session, QObject* parent) : QObject(pa
     VwFrmCfImpCap = expenditure::AddMovementQuery(this, session, QStringLiteral("VwFrmCfImpCap"),
                                                   QStringLiteral("SELECT * FROM VWFRMCFCAPITOLIPEG WHERE IDCAPITOLO = :IDCAPITOLO"),
                                                   &DSVwFrmCfImpCap, {QStringLiteral("DESANAGRCAP")});
+    VWFRMCFIMP = expenditure::AddMovementTable(this, session, QStringLiteral("VWFRMCFIMP"), QStringLiteral("VWFRMCFIMPDISP"), QString(),
+                                               QStringLiteral("ESER;NUMIMP"), &DsVWFRMCFIMP,
+                                               {QStringLiteral("DESESTESA"), QStringLiteral("OGGETTO")}, nullptr);
+    VWFRMCFIMP->setColumnType(QStringLiteral("DISPONIB"), FieldType::Amount);
 }
 
 TDMEconomato::~TDMEconomato()
