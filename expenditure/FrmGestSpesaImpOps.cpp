@@ -660,6 +660,7 @@ void TFormGestSpesa::connectCommitmentOps()
         Connect(b, this, [this] { BtnModificaOggettoClick(); });
     form::OnLabelClick(LblDestLkp, [this] { LblDestLkpClick(); });
     form::OnLabelClick(LblCodGestImp, [this] { LblCodGestImpClick(); });
+    form::OnLabelClick(LblBecImp, [this] { LblBecImpClick(); });
     for (QPushButton* b : {BtnInsImpFat, BtnInsLiqFat, BtnInsManFat})
         Connect(b, this, [this] { InvoiceInsertClick(); });
     for (QPushButton* b : {BtnUpdImpFat, BtnUpdLiqFat, BtnUpdManFat})
