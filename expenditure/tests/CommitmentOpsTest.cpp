@@ -285,6 +285,30 @@ TEST_F(CommitmentOpsTest, InsertingAnInvoiceLinkShowsWhatTheDialogLinkedWithItsT
     EXPECT_FALSE(commitmentHeld());
 }
 
+// An invoice linked to a payment-order detail may bring its withholdings: the page shows the detail's
+// withheld total as the server now has it.
+TEST_F(CommitmentOpsTest, LinkingAnInvoiceToAnOrderDetailUpdatesItsWithholdings)
+{
+    TFormGestSpesa* f = open(TFormGestSpesa::FunctionPaymentOrders);
+    showMovement("NUMMAND", 701);
+    ASSERT_EQ(f->FormMode, L("RICERCA"));
+    f->PCDettagliMan->setCurrentWidget(f->TSFatMan);
+    EXPECT_EQ(f->LImportoImpRit->text(), FormatCurrency(Amount::fromCents(3000)));
+    QStringList keys;
+    dialogs([&](Dialog which, QStringList& io) {
+        EXPECT_EQ(which, Dialog::CollegaFat);
+        keys = io.mid(0, 10);
+        // what the dialog writes when the invoice carries a second withholding type
+        exec(L("INSERT INTO CFTIPIRITENUTE (IDTIPORIT, CODTIPORIT, DESTIPORIT, TMSLOCK) VALUES (2, 'INPS', 'INPS', 'T2')"));
+        exec(L("INSERT INTO CFDETTRIT (IDMAND, NUMDETTMAND, IDTIPORIT, IMPORTO, IMPRIT, TMSLOCK) VALUES (301, 1, 2, 10000, 450, 'R2')"));
+        return 1;
+    });
+    f->InvoiceInsertClick();
+    EXPECT_EQ(keys, (QStringList{subject, numCdr, L("101"), L("1"), L("201"), L("1"), L("301"), L("1"), L("6"), L("INSERIMENTO")}));
+    EXPECT_EQ(f->LImportoImpRit->text(), FormatCurrency(Amount::fromCents(3450)));
+    EXPECT_EQ(f->FormMode, L("RICERCA"));
+}
+
 // --- the invoice's XML --------------------------------------------------------------------------------
 
 struct XmlCase {
