@@ -196,7 +196,11 @@ void TFormDlgDettOrd::showOrder()
     if (!data->CMOrdini->active())
         data->CMOrdini->open();
     data->CMOrdini->locate(L("IDORDINE"), m_id.toLongLong());
-    table::RefreshKeepingPosition(data->CMDettOrd);
+    // the lines follow the order the data sets stand on: open them if the caller had not
+    if (data->CMDettOrd->active())
+        table::RefreshKeepingPosition(data->CMDettOrd);
+    else
+        data->CMDettOrd->open();
 }
 
 void TFormDlgDettOrd::loadOrder()

@@ -678,6 +678,9 @@ void TFormGestSpesa::connectCommitmentOps()
         if (PCDettagliImp->currentWidget() == TSOrdini && m_data) {
             if (!m_data->CMOrdini->active())
                 openSafe(m_data->CMOrdini);
+            // the lines of the order chosen in the grid above
+            if (!m_data->CMDettOrd->active())
+                openSafe(m_data->CMDettOrd);
             RecomputeOrderTotals();
         }
     });

@@ -48,7 +48,8 @@ protected:
         standardMovements();
         commitmentDetail(S("1000,00"), subject);
         openExpenditure();
-        openAll({spese->CMOrdini, spese->CMDettOrd});
+        // as the orders page leaves them: the orders open, their lines not yet
+        openAll({spese->CMOrdini});
         TAttributeDialog::SetDriver([this](TAttributeDialog& d) {
             if (auto* order = qobject_cast<TFormDlgDettOrd*>(&d)) {
                 ++orderShown;
