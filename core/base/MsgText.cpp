@@ -6,7 +6,10 @@ namespace corvan {
 
 QString MsgTextParts::shownMessage() const
 {
-    return TrimBlanksAndControls(message);
+    // a line break written as line feed and carriage return (in either order) is one break
+    QString shown = TrimBlanksAndControls(message);
+    shown.replace(QLatin1String("\n\r"), QLatin1String("\n")).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return shown;
 }
 
 MsgTextParts SplitMessageText(const QString& input, const QString& order)

@@ -30,6 +30,7 @@ namespace {
 
 using revenue::testing::GrantCustomPrints;
 using revenue::testing::PreviewUser;
+using revenue::testing::PrintFolder;
 
 // The preview's first page kept as a picture too.
 class OrderPreview : public PreviewUser {
@@ -57,27 +58,18 @@ protected:
     void SetUp() override
     {
         GestSpesaFormTest::SetUp();
-        for (const char* folder : {"Report", "Report__1"}) {
-            QDir().mkpath(program.filePath(L(folder)));
-            QFile::copy(L(CORVAN_SOURCE_DIR "/reports/") + L(folder) + L("/RptOrdine.rtm"), program.filePath(L(folder) + L("/RptOrdine.rtm")));
-        }
-        print::setProgramFolder(program.path());
         for (const auto& [name, text] : {std::pair{"INDENTE", "Piazza del Municipio 1 - 39100 Bolzano"}, {"CODFISCENTE", "00389240219"},
                                          {"PARTIVAENTE", "00389240219"}}) {
             exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
             exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), L(text)});
         }
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
+        prints.setUp(session, {"RptOrdine.rtm"}, watcher);
         firme = std::make_unique<print::TDMFirme>();
         firme->SetSession(&session);
         const QString kind = value(L("SELECT IDDESCRATTO FROM CFDESCRATTI WHERE DESCRATTO = 'ORDINE'"));
         insert(L("CFFIRME"), {{L("IDFIRMA"), 9811}, {L("TITOLO"), L("L'Economo")}, {L("DATAINIZIO"), date("01-01")}, {L("DATAFINE"), date("12-31")},
                               {L("FIRMA"), L("Rag. Luisa Bianchi")}, {L("RUOLO"), 1}});
         insert(L("CFFIRMEATTI"), {{L("IDFIRMEATTI"), 9811}, {L("IDFIRMA"), 9811}, {L("IDDESCRATTO"), kind.toLongLong()}});
-        report::registerPreviewPlugin(watcher);
-        table::SetDocumentOpener([this](const QString& path) { opened << path; });
 
         // the order numbers are the test's own
         exec(L("DELETE FROM CMDETTORDINI"));
@@ -94,10 +86,7 @@ protected:
     {
         form.reset();
         firme.reset();
-        table::SetDocumentOpener({});
-        report::registerPreviewPlugin(nullptr);
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
+        prints.tearDown();
         GestSpesaFormTest::TearDown();
     }
     // Commitment 701 shown, its orders page read and the order chosen.
@@ -111,23 +100,15 @@ protected:
             data->CMOrdini->open();
         ASSERT_TRUE(data->CMOrdini->locate(L("IDORDINE"), orderId.toLongLong()));
     }
-    QString personalPath() const
-    {
-        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(QLatin1Char('0'));
-        return program.filePath(print::GetCartellaReportPers(*optionSource, &menu, false, true) + L("RptOrdine.rtm"));
-    }
-    static QString read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString personalPath() const { return prints.personalPath("RptOrdine.rtm"); }
+    static QString read(const QString& path) { return PrintFolder::read(path); }
 
-    QTemporaryDir program;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
+    PrintFolder prints;
+    QTemporaryDir& program = prints.program;
+    std::unique_ptr<TCVOraQuery>& options = prints.options;
     std::unique_ptr<print::TDMFirme> firme;
-    std::shared_ptr<OrderPreview> watcher = std::make_shared<OrderPreview>(program.filePath(L("RptOrdine.png")));
-    QStringList opened;
+    std::shared_ptr<OrderPreview> watcher = std::make_shared<OrderPreview>(prints.program.filePath(L("RptOrdine.png")));
+    const QStringList& opened = prints.opened;
     QString orderId;
 };
 

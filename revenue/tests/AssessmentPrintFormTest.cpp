@@ -27,24 +27,12 @@ protected:
     void SetUp() override
     {
         GestEntrFormTest::SetUp();
-        for (const char* folder : {"Report", "Report__1"}) {
-            QDir().mkpath(program.filePath(L(folder)));
-            QFile::copy(L(CORVAN_SOURCE_DIR "/reports/") + L(folder) + L("/RptDettAcc.rtm"), program.filePath(L(folder) + L("/RptDettAcc.rtm")));
-        }
-        print::setProgramFolder(program.path());
-        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
-        report::registerPreviewPlugin(watcher);
-        table::SetDocumentOpener([this](const QString& path) { opened << path; });
+        prints.setUp(session, {"RptDettAcc.rtm"}, watcher);
     }
     void TearDown() override
     {
         form.reset();
-        table::SetDocumentOpener({});
-        report::registerPreviewPlugin(nullptr);
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
+        prints.tearDown();
         GestEntrFormTest::TearDown();
     }
     void customPrints() { GrantCustomPrints(body->connection(), body->sessionCode()); }
@@ -56,37 +44,16 @@ protected:
         ASSERT_EQ(form->State, L("RICERCA"));
         ASSERT_EQ(form->CurrentPage(), 0);
     }
-    // Where the personal layout of the Italian print lies ("Report__0 Pers/" in the demo's bilingual
-    // installation).
-    QString personalPath() const
-    {
-        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(QLatin1Char('0'));
-        return program.filePath(print::GetCartellaReportPers(*optionSource, &menu, false, true) + L("RptDettAcc.rtm"));
-    }
-    static QString read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    static void write(const QString& path, const QString& text)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-    }
-    // The amount on the same line as the caption, as the preview prints it.
-    QString amountAfter(const QString& caption) const
-    {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QRegularExpression::escape(caption) + L(" €?\\s?(-?[0-9.]+,[0-9]{2})")).match(watcher->text);
-        return m.hasMatch() ? m.captured(1) : L("<none>");
-    }
+    QString personalPath() const { return prints.personalPath("RptDettAcc.rtm"); }
+    static QString read(const QString& path) { return PrintFolder::read(path); }
+    static void write(const QString& path, const QString& text) { ASSERT_TRUE(PrintFolder::write(path, text)); }
+    QString amountAfter(const QString& caption) const { return PrintFolder::amountAfter(watcher->text, caption); }
 
-    QTemporaryDir program;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
+    PrintFolder prints;
     std::shared_ptr<PreviewUser> watcher = std::make_shared<PreviewUser>(false, true);
-    QStringList opened;
+    const QStringList& opened = prints.opened;
+    QTemporaryDir& program = prints.program;
+    std::unique_ptr<TCVOraQuery>& options = prints.options;
 };
 
 TEST_F(AssessmentPrintFormTest, StampaOnTheAssessmentPagePreviewsTheAssessmentAndItsChapter)

@@ -1,16 +1,25 @@
 #pragma once
-// What the revenue print tests share: the text of a PDF file, the right to change report layouts,
-// and a user of the preview window who prints from it or only looks at it and closes it, keeping
-// the text of what he was shown.
+// What the print tests of the movement forms share: the text of a PDF file, the right to change
+// report layouts, a user of the preview window who prints from it or only looks at it and closes it,
+// keeping the text of what he was shown, and a program folder of the test's own.
 
+#include "core/data/CVOraQuery.h"
+#include "core/table/DataSetHelpers.h"
 #include "database/engine/Sql.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportPreview.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <memory>
 
 namespace corvan::revenue::testing {
 
@@ -58,6 +67,64 @@ public:
 
 private:
     bool m_print, m_keepText;
+};
+
+// A program folder of the test's own holding copies of the given templates (so that personal layouts
+// land there), the body's options as the prints read them, the preview given to `plugin`, and the
+// documents the program opens recorded instead of shown.
+class PrintFolder {
+public:
+    void setUp(TCVOraSession& session, std::initializer_list<const char*> templates, std::shared_ptr<report::PreviewPlugin> plugin)
+    {
+        for (const char* folder : {"Report", "Report__1"}) {
+            const QString to = program.filePath(QString::fromLatin1(folder));
+            QDir().mkpath(to);
+            for (const char* file : templates)
+                QFile::copy(QStringLiteral(CORVAN_SOURCE_DIR "/reports/%1/%2").arg(QLatin1String(folder), QLatin1String(file)),
+                            to + QLatin1Char('/') + QLatin1String(file));
+        }
+        print::setProgramFolder(program.path());
+        options = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT * FROM CFOPZIONI"));
+        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
+        print::SetPrintOptions(optionSource.get());
+        report::registerPreviewPlugin(std::move(plugin));
+        table::SetDocumentOpener([this](const QString& path) { opened << path; });
+    }
+    void tearDown()
+    {
+        table::SetDocumentOpener({});
+        report::registerPreviewPlugin(nullptr);
+        print::SetPrintOptions(nullptr);
+        print::setProgramFolder({});
+    }
+    // Where the personal layout of the Italian print lies ("Report__0 Pers/" in a bilingual body).
+    QString personalPath(const char* file) const
+    {
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+        return program.filePath(print::GetCartellaReportPers(*optionSource, &menu, false, true) + QLatin1String(file));
+    }
+    static QString read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static bool write(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+    }
+    // The amount on the same line as the caption in a preview's text.
+    static QString amountAfter(const QString& text, const QString& caption)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(caption) + QStringLiteral(" €?\\s?(-?[0-9.]+,[0-9]{2})")).match(text);
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+    }
+
+    QTemporaryDir program;
+    std::unique_ptr<TCVOraQuery> options;
+    std::unique_ptr<print::DataSetOptionSource> optionSource;
+    QStringList opened;
 };
 
 } // namespace corvan::revenue::testing

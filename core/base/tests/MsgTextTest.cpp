@@ -27,6 +27,9 @@ TEST(MsgText, SplitsAtTheFirstParenthesis)
         // No language choice without an order string or a current digit.
         { "Errore (a)‡Fehler (b)", "", "Errore ", "(a)‡Fehler (b)", "Errore" },
         { "Errore (a)‡Fehler (b)", "0S1S----", "Errore ", "(a)‡Fehler (b)", "Errore" },
+        // A break of line feed and carriage return is one line break.
+        { "Attenzione!\n\rSicuri?", "", "Attenzione!\n\rSicuri?", "", "Attenzione!\nSicuri?" },
+        { "Attenzione!\r\nSicuri?", "", "Attenzione!\r\nSicuri?", "", "Attenzione!\nSicuri?" },
         // A plain text in a multi-language session is split as it is.
         { "Errore (a)", "0S1S----1", "Errore ", "(a)", "Errore" },
     };
