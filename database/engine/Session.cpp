@@ -215,8 +215,8 @@ void declareEngine()
         }
         return 1;
     });
-    // Budget operations ask whether they may run; the checks of each operation belong to the budget
-    // modules, which register their own version of this function. The level goes in the last slot.
+    // Budget operations ask whether they may run; the budget preparation module registers the real
+    // checks in place of this default (which lets every step go on). The level goes in the last slot.
     RegisterFunction(pk, QStringLiteral("fnValidOper"),
         { In(QStringLiteral("CODOPER")), In(QStringLiteral("ESER"), ParamType::Integer), In(QStringLiteral("VALORE1")),
             In(QStringLiteral("VALORE2")), In(QStringLiteral("VALORE3")), In(QStringLiteral("VALORE4")),

@@ -2,6 +2,7 @@
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
+#include "database/budget/preparation/ValidOper.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -223,6 +224,11 @@ void Declare(Module& m)
 {
     // applied surplus (types up to 4) and deficit (type 5) of the summary tables of a year
     Columns(m.table(S("CFDATIQUADRI")), S("*ESER:i *CODTIPOAVDISAV:i IMPPREV:a APPLI:a"));
+    // the budget generated from the plan: one row per classification of a year, side and kind
+    // (TIPO "N" annual, "S" multi-year); the year's rows are what the approval looks for
+    Columns(m.table(S("CFBILANCIOPREVISIONE")),
+            S("*ESER:i *TIPO:t1 *APP:t1 *CODCLASSIF:t20 CODTIT:t2 CODLIV2:t3 CODLIV3:t7 CODLIV4:t3 COLONNA1:a COLONNA2:a STANZINI:a "
+              "STANZPLUR1:a STANZPLUR2:a IMPCASSA:a"));
     m.view(S("VWFRMCFDATIQUADRI"), S("SELECT ESER, CODTIPOAVDISAV, IMPPREV, APPLI FROM CFDATIQUADRI"));
     Columns(m.table(S("CFCONTROLLOBILPREV")),
             S("*CODSES:i *IDCONTROLLO:i LIVELLO:i ESITO:t1 DESVERIFICA:m1023 FLVISIB:f TMSLOCK:t25"));
@@ -280,6 +286,7 @@ void RegisterBudgetPreparationDatabase()
     std::call_once(once, [] {
         RegisterEngineDatabase();
         Declare(DeclareModule(QStringLiteral("budget_preparation"), 1));
+        RegisterValidOper();
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The budget cycle's tables as the budget structure reads them: the figures of the budget's summary
-// tables (applied surplus or deficit) and the rows of the budget check, with the functions that sum
-// the forecast by classification, check the multi-year fund from one year to the next and run the
-// budget checks for a session.
+// The budget cycle's tables: the figures of the budget's summary tables (applied surplus or deficit),
+// the budget generated from the plan and the rows of the budget check, with the functions that sum
+// the forecast by classification, check the multi-year fund from one year to the next, run the
+// budget checks for a session and tell whether a step of the cycle may run.
 
 namespace corvan::db {
 
