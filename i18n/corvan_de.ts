@@ -5768,6 +5768,41 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFrQuadroConsuntivo</name>
+    <message>
+        <source>ULTIMO CONSUNTIVO</source>
+        <translation>LETZTE JAHRESRECHNUNG</translation>
+    </message>
+    <message>
+        <source>APPROVATO</source>
+        <translation>GENEHMIGT</translation>
+    </message>
+    <message>
+        <source>GENERATO</source>
+        <translation>ERSTELLT</translation>
+    </message>
+    <message>
+        <source>IN DATA</source>
+        <translation>AM</translation>
+    </message>
+    <message>
+        <source>BILANCIO</source>
+        <translation>HAUSHALT</translation>
+    </message>
+    <message>
+        <source>DATA GENERAZIONE </source>
+        <translation>ERSTELLUNGSDATUM </translation>
+    </message>
+    <message>
+        <source>PLURIENNALE </source>
+        <translation>MEHRJÄHRIG </translation>
+    </message>
+    <message>
+        <source>PREVISIONE </source>
+        <translation>VORANSCHLAG </translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFramCapArt</name>
     <message>
         <source>Centro Resposabilità</source>
