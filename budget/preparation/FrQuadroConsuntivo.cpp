@@ -132,7 +132,9 @@ void TFrQuadroConsuntivo::retranslateUi()
     Label1->setText(tr("GENERATO"));
     Label2->setText(tr("DATA GENERAZIONE "));
     // narrow enough that the multi-year date of "both" wraps onto its own line
-    LblDate->setFixedWidth(LblDate->fontMetrics().horizontalAdvance(tr("PLURIENNALE ") + L("00/00/0000  ")));
+    QFont bold = LblDate->font();
+    bold.setBold(true);
+    LblDate->setFixedWidth(QFontMetrics(bold).horizontalAdvance(tr("PLURIENNALE ") + L("00/00/0000")) + 16);
 }
 
 void TFrQuadroConsuntivo::changeEvent(QEvent* event)
