@@ -69,6 +69,20 @@ QFrame* Panel(QWidget* parent, const char* name)
     return panel;
 }
 
+// The title across the panel, then a caption and its value on each row (alone across, without one).
+void Rows(QFrame* panel, QLabel* title, std::initializer_list<std::pair<QLabel*, QLabel*>> rows)
+{
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(title, 0, 0, 1, 2);
+    int row = 1;
+    for (const auto& [caption, value] : rows) {
+        grid->addWidget(caption, row, 0, 1, value ? 1 : 2);
+        if (value)
+            grid->addWidget(value, row, 1);
+        ++row;
+    }
+}
+
 } // namespace
 
 TFrQuadroConsuntivo::TFrQuadroConsuntivo(QWidget* parent)
@@ -79,7 +93,6 @@ TFrQuadroConsuntivo::TFrQuadroConsuntivo(QWidget* parent)
     root->setContentsMargins(0, 0, 0, 0);
 
     PnlConsuntivo = Panel(this, "PnlConsuntivo");
-    auto* grid = new QGridLayout(PnlConsuntivo);
     LblDes = Text(PnlConsuntivo, "LblDes", true);
     Label7 = Text(PnlConsuntivo, "Label7");
     LblEserApp = Text(PnlConsuntivo, "LblEserApp");
@@ -87,16 +100,9 @@ TFrQuadroConsuntivo::TFrQuadroConsuntivo(QWidget* parent)
     LblEserGen = Text(PnlConsuntivo, "LblEserGen");
     Label5 = Text(PnlConsuntivo, "Label5");
     LblDtaGen = Text(PnlConsuntivo, "LblDtaGen");
-    grid->addWidget(LblDes, 0, 0, 1, 2);
-    grid->addWidget(Label7, 1, 0);
-    grid->addWidget(LblEserApp, 1, 1);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(LblEserGen, 2, 1);
-    grid->addWidget(Label5, 3, 0);
-    grid->addWidget(LblDtaGen, 3, 1);
+    Rows(PnlConsuntivo, LblDes, {{Label7, LblEserApp}, {Label3, LblEserGen}, {Label5, LblDtaGen}});
 
     PnlBilancio = Panel(this, "PnlBilancio");
-    grid = new QGridLayout(PnlBilancio);
     fcLabel1 = Text(PnlBilancio, "fcLabel1", true);
     Label8 = Text(PnlBilancio, "Label8");
     LblBilApp = Text(PnlBilancio, "LblBilApp");
@@ -106,13 +112,7 @@ TFrQuadroConsuntivo::TFrQuadroConsuntivo(QWidget* parent)
     LblDate = Text(PnlBilancio, "LblDate");
     LblDate->setWordWrap(true);
     LblDate->setText(L("PREVISIONE --/--/---- PLURIENNALE --/--/----"));
-    grid->addWidget(fcLabel1, 0, 0, 1, 2);
-    grid->addWidget(Label8, 1, 0);
-    grid->addWidget(LblBilApp, 1, 1);
-    grid->addWidget(Label1, 2, 0);
-    grid->addWidget(LblBilGen, 2, 1);
-    grid->addWidget(Label2, 3, 0, 1, 2);
-    grid->addWidget(LblDate, 4, 0, 1, 2);
+    Rows(PnlBilancio, fcLabel1, {{Label8, LblBilApp}, {Label1, LblBilGen}, {Label2, nullptr}, {LblDate, nullptr}});
 
     // both faces in the same place; the host shows one
     root->addWidget(PnlConsuntivo, 0, 0);
