@@ -95,21 +95,24 @@ TFormDuplicaPeg::TFormDuplicaPeg(QWidget* parent) : TFormYearService(parent)
     peg->addWidget(options);
 
     auto* rates = TrCaption(new QGroupBox(TabPeg), QT_TR_NOOP(" Coefficiente di rivalutazione "), tr);
-    auto* grid = new QGridLayout(rates);
+    auto* ratesLines = new QVBoxLayout(rates);
+    auto* grid = new QGridLayout;
     auto* note = TrCaption(new QLabel(rates),
                            QT_TR_NOOP("Verranno duplicati i capitoli del P.E.G. incrementando o decrementando l'importo ottenuto della "
                                       "percentuale indicata."),
                            tr);
     note->setWordWrap(true);
-    grid->addWidget(note, 0, 0, 1, 3);
-    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("TITOLO"), tr), 1, 0);
-    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("ENTRATA"), tr), 1, 1);
-    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("SPESA"), tr), 1, 2);
+    ratesLines->addWidget(note);
+    ratesLines->addLayout(grid);
+    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("TITOLO"), tr), 0, 0);
+    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("ENTRATA"), tr), 0, 1);
+    grid->addWidget(TrCaption(new QLabel(rates), QT_TR_NOOP("SPESA"), tr), 0, 2);
+    grid->setColumnStretch(3, 1);
     // a percentage of at most 100, with two decimals
     auto* percent = new QRegularExpressionValidator(QRegularExpression(L("^-?(100([,.]0{0,2})?|\\d{1,2}([,.]\\d{0,2})?)?$")), this);
     const char* const numerals[] = {"I", "II", "III", "IV", "V", "VI"};
     for (int i = 0; i < 6; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(numerals[i]), rates), i + 2, 0);
+        grid->addWidget(new QLabel(QString::fromLatin1(numerals[i]), rates), i + 1, 0);
         for (const bool revenue : {true, false}) {
             if (!revenue && i >= 4)
                 continue;
@@ -117,7 +120,8 @@ TFormDuplicaPeg::TFormDuplicaPeg(QWidget* parent) : TFormYearService(parent)
             edit->setObjectName(QStringLiteral("EdtT%1%2").arg(i + 1).arg(revenue ? L("E") : L("S")));
             edit->setValidator(percent);
             edit->setAlignment(Qt::AlignRight);
-            grid->addWidget(edit, i + 2, revenue ? 1 : 2);
+            edit->setMaximumWidth(90);
+            grid->addWidget(edit, i + 1, revenue ? 1 : 2);
             (revenue ? EdtEntrata : EdtSpesa) << edit;
         }
     }
