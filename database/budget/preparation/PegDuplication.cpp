@@ -18,15 +18,13 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Session.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <array>
 
 namespace corvan::db {
 
 namespace {
 
+using budget::AllRows;
 using budget::ChapterMovedSql;
 using budget::DeleteChapters;
 using budget::PlanState;
@@ -49,19 +47,6 @@ const char* const kCopied[] = {"APP", "CAP", "ART", "UEB", "CODVOCE", "CODGEST",
 // The percentages by title: revenue titles I to VI, expenditure titles I to IV.
 const char* const kRevenueRates[] = {"PERCT1E", "PERCT2E", "PERCT3E", "PERCT4E", "PERCT5E", "PERCT6E"};
 const char* const kSpendingRates[] = {"PERCT1S", "PERCT2S", "PERCT3S", "PERCT4S"};
-
-std::vector<QVariantList> ReadAll(SqlRunner& sql, const QString& statement, const QVariantList& values)
-{
-    QSqlQuery q = sql.query(statement, values);
-    std::vector<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 qint64 StartingYear(CallContext& c)
 {
@@ -144,7 +129,7 @@ int DuplicatePeg(CallContext& c)
     QStringList columns;
     for (const char* column : kCopied)
         columns << S("s.") + S(column);
-    const auto rows = ReadAll(sql,
+    const auto rows = AllRows(sql,
                               S("SELECT COALESCE(s.STANZINI, 0) + COALESCE(s.VARAUM, 0) - COALESCE(s.VARDIM, 0), "
                                 "(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") +
                                   SameChapterSql(S("g"), S("s")) + S("), ") + columns.join(S(", ")) +
@@ -186,7 +171,7 @@ int DuplicateDestinations(CallContext& c)
     if (ReadPlanState(sql, next) == PlanState::Preparing)
         return c.fail(S("Il PEG dell'esercizio %1 non è ancora confermato: le destinazioni d'uso non vengono duplicate.").arg(next));
     const QString target = S("(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND %1)");
-    const auto rows = ReadAll(sql,
+    const auto rows = AllRows(sql,
                               S("SELECT ") + target.arg(SameChapterSql(S("g"), S("e"))) + S(", ") + target.arg(SameChapterSql(S("g"), S("s"))) +
                                   S(", d.IDDEST, d.IMPDEST FROM CFDESTUSO d JOIN CFCAPITOLIPEG e ON e.IDCAPITOLO = d.IDCAPITOLOE "
                                     "JOIN CFCAPITOLIPEG s ON s.IDCAPITOLO = d.IDCAPITOLOS WHERE e.ESER = ? AND s.ESER = ? ORDER BY d.IDDESTUSO"),

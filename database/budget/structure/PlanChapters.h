@@ -7,7 +7,12 @@
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
 
+#include <vector>
+
 namespace corvan::db::budget {
+
+// Every row of a statement, read before anything else is sent on the connection.
+std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values);
 
 // The condition that the chapter aliased `other` is the same as the one aliased `chapter`: side,
 // chapter, article, unit and centre.

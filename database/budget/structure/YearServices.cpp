@@ -38,20 +38,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kTable = QStringLiteral("CFCAPITOLIPEG");
 const QString kUtility = QStringLiteral("PKUTILITYCONT");
 
-// Every row of a statement, read before anything else is sent on the connection.
-std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values)
-{
-    QSqlQuery q = sql.query(statement, values);
-    std::vector<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::optional<qint64> Year(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
@@ -121,6 +107,19 @@ QString GreatestCodeSql()
 }
 
 } // namespace
+
+std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery q = sql.query(statement, values);
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 void RefuseHeldChapters(CallContext& c, const QString& where, const QVariantList& values)
 {
