@@ -1,5 +1,7 @@
 #include "budget/preparation/FrmDuplicaPeg.h"
 
+#include "budget/preparation/FrmDlgVociEconomiche.h"
+
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -171,6 +173,8 @@ void TFormDuplicaPeg::done(int result)
     TFormYearService::done(result);
 }
 
+void TFormDuplicaPeg::ShowVociEconomiche() { TFormDlgVociEconomiche::ShowForm(); }
+
 void TFormDuplicaPeg::retranslateUi()
 {
     TFormYearService::retranslateUi();
@@ -203,6 +207,9 @@ bool TFormDuplicaPeg::Esegui()
     args << GetSessionCode();
     const bool ok = CallStoredFunction(BudgetProc(), L("PKContPEG"), L("fnDuplicaPEG"), args);
     forms::HideWaitFrame();
+    // shown whatever the copy's outcome: the items to review are there already
+    if (year == QLatin1String("2002"))
+        ShowVociEconomiche();
     return ok;
 }
 

@@ -45,6 +45,8 @@ public:
     TCVOraQuery* CFAnno = nullptr;
 
 protected:
+    // After the copy of the plan of 2002: the chapters whose economic item 2003 assigns anew.
+    virtual void ShowVociEconomiche();
     void retranslateUi() override;
     void done(int result) override;
 

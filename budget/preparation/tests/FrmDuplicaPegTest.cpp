@@ -1,7 +1,8 @@
 // The plan's copy form: the calls "Esegui" makes on each page (the check first for the plan, none for
 // the destinations), a refused check that copies nothing, the year list from the approved year on,
-// and a copy run through the real server functions.
+// a copy run through the real server functions, and the economic items shown after the copy of 2002.
 
+#include "budget/preparation/FrmDlgVociEconomiche.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
@@ -145,6 +146,70 @@ TEST_F(FrmDuplicaPegTest, ACopyThroughTheServerRevaluesAndRounds)
     EXPECT_FALSE(f.Esegui());
     EXPECT_FALSE(lastText().isEmpty());
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE ESER = ?"), {start + 6}), L("0"));
+}
+
+// The form with the economic-items dialog counted instead of shown.
+class CountingForm : public TFormDuplicaPeg {
+public:
+    int shown = 0;
+
+protected:
+    void ShowVociEconomiche() override { ++shown; }
+};
+
+TEST_F(FrmDuplicaPegTest, OnlyTheCopyOf2002ShowsTheEconomicItems)
+{
+    const struct {
+        const char* year;
+        bool destinations;
+        int checkResult, copyResult;
+        int shown;
+    } cases[] = {
+        {"2002", false, 1, 1, 1}, {"2002", false, 1, 0, 1}, // whatever the copy's outcome
+        {"2002", false, 0, 1, 0},                           // no copy without the check
+        {"2003", false, 1, 1, 0}, {"2002", true, 1, 1, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::string(t.year) + (t.destinations ? " destinations" : " plan") + " check " + std::to_string(t.checkResult) +
+                     " copy " + std::to_string(t.copyResult));
+        CallSpy check({{"PkUtilityCont", "fnValidOper"}}, t.checkResult);
+        CallSpy copy({{"PkContPeg", "fnDuplicaPEG"}, {"PkContPeg", "fnDuplicaDestUso"}}, t.copyResult);
+        CountingForm f;
+        f.Open();
+        f.EdtAnno->SetText(L(t.year));
+        f.RBDuplicaDest->setChecked(t.destinations);
+        f.Esegui();
+        EXPECT_EQ(f.shown, t.shown);
+    }
+}
+
+TEST_F(FrmDuplicaPegTest, TheEconomicItemsListTheReclassifiedChaptersFrom2003)
+{
+    const QString cdr = value(L("SELECT MIN(a.CODCDR) FROM CFCENTRIRESPONSABILITA a JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP"));
+    const struct {
+        int id, year;
+        const char *app, *tit, *cat, *intv;
+    } chapters[] = {
+        {9901, 2003, "E", "1", "01", nullptr}, {9902, 2003, "E", "1", "03", nullptr}, // category 3 is not reclassified
+        {9903, 2002, "E", "1", "02", nullptr},                                       // before 2003
+        {9904, 2004, "S", "2", nullptr, "05"}, {9905, 2004, "S", "2", nullptr, "04"},
+        {9906, 2004, "E", "5", "4", nullptr},
+    };
+    for (const auto& c : chapters)
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, CODTIT, CODCAT, CODINT, CODVOCE, CODCDR, PROPOSTA, STANZINI, TMSLOCK) "
+               "VALUES (?, ?, ?, ?, 1, ?, ?, ?, '10345', ?, 100, 200, 'T')"),
+             {c.id, c.year, L(c.app), c.id, L(c.tit), c.cat ? QVariant(L(c.cat)) : QVariant(), c.intv ? QVariant(L(c.intv)) : QVariant(), cdr});
+    TFormDlgVociEconomiche d;
+    d.Open();
+    QStringList listed;
+    for (d.QVociEc->first(); !d.QVociEc->eof(); d.QVociEc->next()) {
+        QStringList cells;
+        for (const char* f : {"ESERCIZIO", "APP", "CAP", "VOCE_VECCHIA", "VOCE_NUOVA", "PROPOSTO", "STANZIATO"})
+            cells << d.QVociEc->fieldByName(L(f))->asString();
+        if (cells.at(2).toInt() >= 9901)
+            listed << cells.join(L("|"));
+    }
+    EXPECT_EQ(listed, (QStringList{L("2003|E|9901|0|45|100|200"), L("2004|E|9906|0|45|100|200"), L("2004|S|9904|0|45|100|200")}));
 }
 
 } // namespace
