@@ -4534,6 +4534,29 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormDlgVociEconomiche</name>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Premendo il tasto destro del mouse sulla griglia i dati vengono esportati su file.</source>
+        <translation>Mit der rechten Maustaste auf das Raster werden die Daten in eine Datei exportiert.</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Voci Economiche </source>
+        <translation>Wirtschaftliche Posten </translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormDuplicaPeg</name>
     <message>
         <source>&amp;File</source>
