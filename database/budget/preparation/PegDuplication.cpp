@@ -116,14 +116,12 @@ int DuplicatePeg(CallContext& c)
 
     if (dropUnmoved)
         DeleteChapters(sql, S("ESER = ? AND NOT ") + ChapterMovedSql(sql, S("CFCAPITOLIPEG.IDCAPITOLO")), {next});
+    // the variations' own rows belong to the variations module; here their effect on the amounts goes
     if (dropVariations) {
         const QString ofNext = S(" WHERE IDCAPITOLO IN (SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ?)");
         sql.exec(S("UPDATE CFCAPITOLIPEG SET VARAUM = 0, VARDIM = 0, TMSLOCK = ? WHERE ESER = ?"), {stamp, next});
         sql.exec(S("UPDATE CFPEGPERCDC SET IMPVARAUM = 0, IMPVARDIM = 0") + ofNext, {next});
         sql.exec(S("UPDATE CFPEGPERPROGR SET VARAUM = 0, VARDIM = 0") + ofNext, {next});
-        for (const char* table : {"CFVARPEG", "CFVARBIL"})
-            if (sql.tableExists(S(table)))
-                sql.exec(S("DELETE FROM %1 WHERE ESER = ?").arg(S(table)), {next});
     }
 
     QStringList columns;
