@@ -4534,6 +4534,108 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormDlgVociEconomiche</name>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Premendo il tasto destro del mouse sulla griglia i dati vengono esportati su file.</source>
+        <translation>Mit der rechten Maustaste auf das Raster werden die Daten in eine Datei exportiert.</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Voci Economiche </source>
+        <translation>Wirtschaftliche Posten </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDuplicaPeg</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>ANNO P.E.G. DI PARTENZA</source>
+        <translation>AUSGANGSJAHR DES H.V.P.</translation>
+    </message>
+    <message>
+        <source>Duplicazione Peg</source>
+        <translation>Duplizierung H.V.P.</translation>
+    </message>
+    <message>
+        <source>Duplicazione destinazioni d&apos;uso</source>
+        <translation>Duplizierung der Zweckbestimmungen</translation>
+    </message>
+    <message>
+        <source> Opzioni </source>
+        <translation> Optionen </translation>
+    </message>
+    <message>
+        <source>Cancellazione di tutti i capitoli senza movimentazione nell&apos;esercizio di destinazione</source>
+        <translation>Löschung aller Kapitel ohne Bewegungen im Zieljahr</translation>
+    </message>
+    <message>
+        <source>Cancellazione delle variazioni sul pluriennale dell&apos;esercizio di destinazione</source>
+        <translation>Löschung der Änderungen am Mehrjahreshaushalt des Zieljahres</translation>
+    </message>
+    <message>
+        <source>Arrotonda importi all&apos;EURO</source>
+        <translation>Beträge auf den EURO runden</translation>
+    </message>
+    <message>
+        <source> Coefficiente di rivalutazione </source>
+        <translation> Aufwertungskoeffizient </translation>
+    </message>
+    <message>
+        <source>Verranno duplicati i capitoli del P.E.G. incrementando o decrementando l&apos;importo ottenuto della percentuale indicata.</source>
+        <translation>Die Kapitel des H.V.P. werden dupliziert, wobei der erhaltene Betrag um den angegebenen Prozentsatz erhöht oder verringert wird.</translation>
+    </message>
+    <message>
+        <source>TITOLO</source>
+        <translation>TITEL</translation>
+    </message>
+    <message>
+        <source>ENTRATA</source>
+        <translation>EINNAHMEN</translation>
+    </message>
+    <message>
+        <source>SPESA</source>
+        <translation>AUSGABEN</translation>
+    </message>
+    <message>
+        <source>Se già confermato l&apos;anno di arrivo verranno duplicate le destinazioni d&apos;uso  del P.E.G. .</source>
+        <translation>Wenn das Zieljahr bereits bestätigt ist, werden die Zweckbestimmungen des H.V.P. dupliziert.</translation>
+    </message>
+    <message>
+        <source>Esegui la duplicazione </source>
+        <translation>Duplizierung ausführen </translation>
+    </message>
+    <message>
+        <source>Esci dalla duplicazione</source>
+        <translation>Duplizierung verlassen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormInitCodiciGest</name>
     <message>
         <source>Inizializzazione dell&apos;esercizio di riferimento</source>

@@ -2,7 +2,8 @@
 // The budget cycle's tables: the figures of the budget's summary tables (applied surplus or deficit),
 // the budget generated from the plan and the rows of the budget check, with the functions that sum
 // the forecast by classification, check the multi-year fund from one year to the next, run the
-// budget checks for a session and tell whether a step of the cycle may run.
+// budget checks for a session, tell whether a step of the cycle may run and copy a year's plan into
+// the next.
 
 namespace corvan::db {
 

@@ -5,6 +5,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/budget/structure/PlanChapters.h"
 
 namespace corvan::db::budget {
 
@@ -27,9 +28,6 @@ void DeclareYearServices(Module& m);
 QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins);
 // Whether any chapter of the year carries a movement.
 bool YearHasMovements(SqlRunner& sql, qint64 year);
-// Deletes the chapters that `where` selects (a condition on CFCAPITOLIPEG) with their splits,
-// classification links and destinations.
-void DeleteChapters(SqlRunner& sql, const QString& where, const QVariantList& values);
 
 // The unit label DESUEB of a chapter row from the SQL of its UEB, voce and covered-by-fund flag.
 QString DesUebSql(const QString& ueb, const QString& voce, const QString& coveredFlag);

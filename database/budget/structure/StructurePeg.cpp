@@ -26,6 +26,11 @@ QString SideName(const QString& app) { return app == QLatin1String("E") ? S("ent
 // The movement tables that name a chapter; a table not in the schema of the run is skipped.
 const char* const kMovementTables[] = {"CFIMPEGNI", "CFACCERTAMENTI", "CFMANDATI", "CFREVERSALI"};
 
+QString Option(SqlRunner& sql, const QString& name)
+{
+    return sql.scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name.toUpper()}).toString().trimmed();
+}
+
 bool HasMovements(SqlRunner& sql, qint64 id)
 {
     for (const char* name : kMovementTables) {
@@ -34,32 +39,6 @@ bool HasMovements(SqlRunner& sql, qint64 id)
             return true;
     }
     return false;
-}
-
-// The amounts the plan of a year lets the office change: the proposal while it is being prepared,
-// the appropriation once confirmed, nothing once approved (the cash forecast until then).
-enum class PlanState { Preparing, Confirmed, Approved };
-
-QString Option(SqlRunner& sql, const QString& name)
-{
-    return sql.scalar(QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name.toUpper()}).toString().trimmed();
-}
-
-PlanState ReadPlanState(SqlRunner& sql, qint64 year)
-{
-    if (!sql.tableExists(QStringLiteral("CFOPZIONI")))
-        return PlanState::Preparing;
-    const QString approvedText = Option(sql, QStringLiteral("ANNOAPPBIL"));
-    const bool hasApproved = !approvedText.isEmpty();
-    const qint64 a = hasApproved ? approvedText.toLongLong() : 0;
-    const qint64 n = hasApproved ? a + 1 : 0;
-    if (hasApproved && a >= year)
-        return PlanState::Approved;
-    const qint64 lastOpened = Option(sql, QStringLiteral("ULTIMOESERAPERTO")).toLongLong();
-    if (lastOpened != 0 && lastOpened <= a)
-        return PlanState::Approved;
-    const QString confirmation = year == n ? QStringLiteral("DTACONFPEGPREV") : QStringLiteral("DTACONFPEGPLUR%1").arg(year - n);
-    return Option(sql, confirmation).isEmpty() ? PlanState::Preparing : PlanState::Confirmed;
 }
 
 // Refuses a harmonised unit or plan item that does not exist or does not fit; `app` empty takes the
@@ -473,6 +452,44 @@ QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& c
         whens << QStringLiteral("WHEN %3.APP = '%1' THEN COALESCE(%2.IMP, 0)").arg(QString::fromLatin1(m.app), QString::fromLatin1(m.alias), chapter);
     }
     return whens.isEmpty() ? QStringLiteral("0") : QStringLiteral("CASE %1 ELSE 0 END").arg(whens.join(QLatin1Char(' ')));
+}
+
+// The amounts the plan of a year lets the office change: the proposal while it is being prepared,
+// the appropriation once confirmed, nothing once approved (the cash forecast until then).
+PlanState ReadPlanState(SqlRunner& sql, qint64 year)
+{
+    if (!sql.tableExists(QStringLiteral("CFOPZIONI")))
+        return PlanState::Preparing;
+    const QString approvedText = Option(sql, QStringLiteral("ANNOAPPBIL"));
+    const bool hasApproved = !approvedText.isEmpty();
+    const qint64 a = hasApproved ? approvedText.toLongLong() : 0;
+    const qint64 n = hasApproved ? a + 1 : 0;
+    if (hasApproved && a >= year)
+        return PlanState::Approved;
+    const qint64 lastOpened = Option(sql, QStringLiteral("ULTIMOESERAPERTO")).toLongLong();
+    if (lastOpened != 0 && lastOpened <= a)
+        return PlanState::Approved;
+    const QString confirmation = year == n ? QStringLiteral("DTACONFPEGPREV") : QStringLiteral("DTACONFPEGPLUR%1").arg(year - n);
+    return Option(sql, confirmation).isEmpty() ? PlanState::Preparing : PlanState::Confirmed;
+}
+
+
+QString SameChapterSql(const QString& other, const QString& chapter)
+{
+    return QStringLiteral("%1.APP = %2.APP AND %1.CAP = %2.CAP AND %1.ART = %2.ART AND COALESCE(%1.UEB, '') = COALESCE(%2.UEB, '') "
+                          "AND COALESCE(%1.CODCDR, 0) = COALESCE(%2.CODCDR, 0)")
+        .arg(other, chapter);
+}
+
+QString ChapterMovedSql(SqlRunner& sql, const QString& id)
+{
+    QStringList moved;
+    for (const char* name : kMovementTables) {
+        const QString table = QString::fromLatin1(name);
+        if (sql.tableExists(table))
+            moved << QStringLiteral("EXISTS (SELECT 1 FROM %1 m WHERE m.IDCAPITOLO = %2)").arg(table, id);
+    }
+    return moved.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("(%1)").arg(moved.join(QStringLiteral(" OR ")));
 }
 
 bool YearHasMovements(SqlRunner& sql, qint64 year)

@@ -38,40 +38,12 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kTable = QStringLiteral("CFCAPITOLIPEG");
 const QString kUtility = QStringLiteral("PKUTILITYCONT");
 
-// Every row of a statement, read before anything else is sent on the connection.
-std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values)
-{
-    QSqlQuery q = sql.query(statement, values);
-    std::vector<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::optional<qint64> Year(CallContext& c)
 {
     const std::optional<qint64> year = c.integer(S("ESER"));
     if (!year || *year < 1900 || *year > 2999)
         c.refuse(S("L'esercizio è obbligatorio (quattro cifre)."));
     return year;
-}
-
-// No other session may be editing a chapter of the year (or the whole table).
-void RefuseHeldChapters(CallContext& c, const QString& where, const QVariantList& values)
-{
-    SqlRunner& sql = c.sql();
-    CheckNotHeldByOthers(sql, kTable, S("*"), c.sessionCode());
-    const auto held = AllRows(sql, S("SELECT l.CHIAVE FROM CFLOCKS l WHERE l.TABELLA = 'CFCAPITOLIPEG' AND l.CODSESSIONE <> %1 AND l.CHIAVE IN "
-                                     "(SELECT CAST(IDCAPITOLO AS VARCHAR(20)) FROM CFCAPITOLIPEG WHERE %2)")
-                                       .arg(c.sessionCode())
-                                       .arg(where),
-                              values);
-    for (const QVariantList& row : held)
-        CheckNotHeldByOthers(sql, kTable, row.at(0).toString(), c.sessionCode());
 }
 
 bool HasChapters(SqlRunner& sql, qint64 year) { return sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {year}); }
@@ -136,6 +108,32 @@ QString GreatestCodeSql()
 
 } // namespace
 
+std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery q = sql.query(statement, values);
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void RefuseHeldChapters(CallContext& c, const QString& where, const QVariantList& values)
+{
+    SqlRunner& sql = c.sql();
+    CheckNotHeldByOthers(sql, kTable, S("*"), c.sessionCode());
+    const auto held = AllRows(sql, S("SELECT l.CHIAVE FROM CFLOCKS l WHERE l.TABELLA = 'CFCAPITOLIPEG' AND l.CODSESSIONE <> %1 AND l.CHIAVE IN "
+                                     "(SELECT CAST(IDCAPITOLO AS VARCHAR(20)) FROM CFCAPITOLIPEG WHERE %2)")
+                                       .arg(c.sessionCode())
+                                       .arg(where),
+                              values);
+    for (const QVariantList& row : held)
+        CheckNotHeldByOthers(sql, kTable, row.at(0).toString(), c.sessionCode());
+}
+
 void DeclareYearServices(Module&)
 {
     RegisterFunction(kUtility, S("fnAssestPrecUpd"), {SessionParam(S("CODSES"))}, [](CallContext& c) {
@@ -199,8 +197,7 @@ void DeclareYearServices(Module&)
                              values << one;
                          }
                          bool already = one.isNull() && HasChapters(sql, year);
-                         const QString same = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND g.APP = s.APP AND g.CAP = s.CAP "
-                                                "AND g.ART = s.ART AND COALESCE(g.UEB, '') = COALESCE(s.UEB, '') AND COALESCE(g.CODCDR, 0) = COALESCE(s.CODCDR, 0))");
+                         const QString same = S("EXISTS (SELECT 1 FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") + SameChapterSql(S("g"), S("s")) + S(")");
                          if (!one.isNull() && sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG s WHERE ") + where + S(" AND ") + same, values + QVariantList{year}))
                              already = true;
                          const Table& table = *FindTable(kTable);

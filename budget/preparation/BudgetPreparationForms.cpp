@@ -1,0 +1,16 @@
+#include "budget/preparation/BudgetPreparationForms.h"
+
+#include "budget/preparation/FrmDuplicaPeg.h"
+#include "core/menu/CommandDispatcher.h"
+
+namespace corvan {
+
+void RegisterBudgetPreparationForms()
+{
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("DUPLPEG"), [](const ShowFormArgs& a) {
+        budget::TFormDuplicaPeg::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+}
+
+} // namespace corvan
