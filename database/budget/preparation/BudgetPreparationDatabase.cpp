@@ -1,4 +1,5 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/preparation/PreparationInternal.h"
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
@@ -270,6 +271,7 @@ void Declare(Module& m)
                          return 1;
                      })
         .withoutLock(S("the session's own check rows, which no other session reads"));
+    DeclarePegConfirmation(m);
 }
 
 } // namespace
