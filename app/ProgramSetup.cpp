@@ -22,6 +22,9 @@
 #include "movements/FrmAtti.h"
 #include "movements/FrmTabellePagamenti.h"
 #endif
+#ifdef CORVAN_HAS_BUDGET_PREPARATION
+#include "budget/preparation/BudgetPreparationForms.h"
+#endif
 #ifdef CORVAN_HAS_EXPENDITURE
 #include "expenditure/FrmGestSpesa.h"
 #endif
@@ -96,6 +99,9 @@ void RegisterProgramForms()
     corvan::RegisterBudgetStructureForms();
     corvan::movements::RegisterPaymentTableForms();
     corvan::movements::RegisterActForms();
+#endif
+#ifdef CORVAN_HAS_BUDGET_PREPARATION
+    corvan::RegisterBudgetPreparationForms();
 #endif
 #ifdef CORVAN_HAS_EXPENDITURE
     // IMPEGNI, LIQUIDAZIONI, MANDATI and the forms that show one movement
