@@ -56,7 +56,7 @@ TFrmConfPeg::TFrmConfPeg(QWidget* parent) : TFormYearService(parent)
 
     TCVOraSession* s = BudgetSession();
     CFAnno = new TCVOraQuery(s,
-                             L("SELECT * FROM VWFRMESERPEG WHERE ESER > COALESCE((SELECT CAST(OPZIONE AS INTEGER) FROM CFOPZIONI "
+                             L("SELECT * FROM VWFRMESERPEG WHERE ESER > COALESCE((SELECT CAST(NULLIF(TRIM(OPZIONE), '') AS INTEGER) FROM CFOPZIONI "
                                "WHERE DESOPZIONE = 'ANNOAPPBIL'), 0) ORDER BY ESER"),
                              this);
     CFAnno->setObjectName(L("CFAnno"));

@@ -111,6 +111,17 @@ TEST_F(FrmConfPegTest, OpeningOffersTheYearsAfterTheApprovedOneAndShowsNoEarlier
     EXPECT_TRUE(f.StatusBar->Panel(1)->text().endsWith(L("ADMIN")));
 }
 
+TEST_F(FrmConfPegTest, ABlankApprovedYearOffersEveryYearOfThePlan)
+{
+    exec(L("UPDATE CFOPZIONI SET OPZIONE = ' ' WHERE DESOPZIONE = 'ANNOAPPBIL'"));
+    TFrmConfPeg f;
+    f.Setup(L("Conferma PEG"), L("ADMIN"), L("11111"), false);
+    f.show();
+    const QStringList offered = years(f);
+    EXPECT_TRUE(offered.contains(QString::number(plan - 1))) << offered.join(L(" ")).toStdString();
+    EXPECT_TRUE(offered.contains(QString::number(plan + 1))) << offered.join(L(" ")).toStdString();
+}
+
 TEST_F(FrmConfPegTest, ARunConfirmsTheChosenYearAndShowsItsChecksWithTheirPictures)
 {
     TFrmConfPeg f;
