@@ -5968,6 +5968,69 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFrmConfPeg</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>  Anno</source>
+        <translation>  Jahr</translation>
+    </message>
+    <message>
+        <source>Risultanze sul controllo della conferma del P.E.G.</source>
+        <translation>Ergebnisse der Prüfung der Bestätigung des H.V.P.</translation>
+    </message>
+    <message>
+        <source>Attendere .. Conferma PEG in esecuzione</source>
+        <translation>Bitte warten .. Bestätigung des HVP läuft</translation>
+    </message>
+    <message>
+        <source>Azioni terminate correttamente</source>
+        <translation>Vorgänge korrekt abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Errore non Bloccante</source>
+        <translation>Nicht blockierender Fehler</translation>
+    </message>
+    <message>
+        <source>si consiglia di controllare il P.E.G. confermato</source>
+        <translation>es wird empfohlen, den bestätigten H.V.P. zu prüfen</translation>
+    </message>
+    <message>
+        <source>Conferma PEG</source>
+        <translation>Bestätigung HVP</translation>
+    </message>
+    <message>
+        <source>Saranno elaborati tutti i Capitoli/Articoli del P.E.G. - l&apos;importo proposto dal Responsabile del servizio verrà inserito nello stanziamento iniziale del P.E.G. L&apos;operazione può essere ripetuta più volte fino alla conferma del P.E.G.</source>
+        <translation>Alle Kapitel/Artikel des H.V.P. werden bearbeitet - der vom Verantwortlichen des Dienstes vorgeschlagene Betrag wird in den Anfangsansatz des H.V.P. eingefügt. Der Vorgang kann bis zur Bestätigung des H.V.P. mehrmals wiederholt werden.</translation>
+    </message>
+    <message>
+        <source>Selezionare l&apos;anno del P.E.G. da confermare.</source>
+        <translation>Das Jahr des zu bestätigenden H.V.P. auswählen.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TPegClassif118Page</name>
     <message>
         <source>Classificaz. D.Lgs. 118/2011</source>

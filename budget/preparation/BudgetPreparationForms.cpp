@@ -1,5 +1,6 @@
 #include "budget/preparation/BudgetPreparationForms.h"
 
+#include "budget/preparation/FrmConfPeg.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "core/menu/CommandDispatcher.h"
 
@@ -9,6 +10,10 @@ void RegisterBudgetPreparationForms()
 {
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("DUPLPEG"), [](const ShowFormArgs& a) {
         budget::TFormDuplicaPeg::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONFPEG"), [](const ShowFormArgs& a) {
+        budget::TFrmConfPeg::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
 }

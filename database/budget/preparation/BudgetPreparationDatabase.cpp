@@ -278,6 +278,7 @@ void Declare(Module& m)
                      })
         .withoutLock(S("the session's own check rows, which no other session reads"));
     DeclarePegDuplication();
+    DeclarePegConfirmation(m);
 }
 
 } // namespace

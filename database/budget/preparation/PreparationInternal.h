@@ -2,10 +2,13 @@
 // Pieces of the budget preparation module, declared by RegisterBudgetPreparationDatabase.
 
 #include "database/engine/Function.h"
+#include "database/engine/Schema.h"
 
 namespace corvan::db {
 
 // "PkContPeg.fnDuplicaPEG" and "fnDuplicaDestUso": the plan of a year copied into the next.
 void DeclarePegDuplication();
+// The check rows of the plan confirmation and "PkContPeg"."fnConfPEG".
+void DeclarePegConfirmation(Module& m);
 
 } // namespace corvan::db
