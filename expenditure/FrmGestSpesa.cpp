@@ -3,6 +3,8 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/table/FormTable.h"
+
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -46,6 +48,9 @@
 
 namespace corvan::expenditure {
 
+using table::ModeModifica;
+using table::ModeRicerca;
+
 namespace form = corvan::movements::form;
 
 namespace {
@@ -53,8 +58,6 @@ namespace {
 TFormGestSpesa* g_form = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString ModeViste = QStringLiteral("VISTE");
-const QString ModeRicerca = QStringLiteral("RICERCA");
-const QString ModeModifica = QStringLiteral("MODIFICA");
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/table/FormTable.h"
+
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -34,6 +36,10 @@
 
 namespace corvan::expenditure {
 
+using table::ModeInserimento;
+using table::ModeModifica;
+using table::ModeRicerca;
+
 namespace form = corvan::movements::form;
 using calls::Field;
 using calls::IsEmpty;
@@ -43,9 +49,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-const QString kModifica = QStringLiteral("MODIFICA");
-const QString kRicerca = QStringLiteral("RICERCA");
-const QString kInserimento = QStringLiteral("INSERIMENTO");
 
 // The whole text of a field (a multi-language object keeps every language).
 QString Raw(TDataSet* d, const char* name)
@@ -104,31 +107,31 @@ bool PlainFileName(const QString& name)
 
 bool TFormGestSpesa::ModifyBracket()
 {
-    SetFormMode(kModifica);
-    return FormMode == kModifica;
+    SetFormMode(ModeModifica);
+    return FormMode == ModeModifica;
 }
 
 bool TFormGestSpesa::ModifyButtonBracket()
 {
-    if (FormMode != kModifica)
+    if (FormMode != ModeModifica)
         BtnModificaClick();
-    return FormMode == kModifica;
+    return FormMode == ModeModifica;
 }
 
 bool TFormGestSpesa::BeginTemporaryModify()
 {
     m_temporaryModify = false;
-    if (FormMode == kRicerca) {
-        SetFormMode(kModifica);
-        m_temporaryModify = FormMode == kModifica;
+    if (FormMode == ModeRicerca) {
+        SetFormMode(ModeModifica);
+        m_temporaryModify = FormMode == ModeModifica;
     }
-    return FormMode == kModifica;
+    return FormMode == ModeModifica;
 }
 
 void TFormGestSpesa::EndTemporaryModify()
 {
     if (m_temporaryModify)
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
     m_temporaryModify = false;
 }
 
@@ -137,7 +140,7 @@ void TFormGestSpesa::EndTemporaryModify()
 bool TFormGestSpesa::BeginCommitmentLock()
 {
     m_commitmentLocked = false;
-    if (FormMode == kModifica && CurrentKind() == KindCommitment)
+    if (FormMode == ModeModifica && CurrentKind() == KindCommitment)
         return true;
     m_commitmentLocked = LockCommitment();
     return m_commitmentLocked;
@@ -156,7 +159,7 @@ void TFormGestSpesa::CommitmentDetailClick(bool modify)
 {
     if (!m_data || !ModifyBracket())
         return;
-    QStringList io{CurrentIdImp(), NumDettImp, modify ? kModifica : kInserimento, L("2")};
+    QStringList io{CurrentIdImp(), NumDettImp, modify ? ModeModifica : ModeInserimento, L("2")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         NumDettImp = io[1].trimmed();
         for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CFDettImp, m_data->CfInsDettLiq, m_data->CfInsDettMan})
@@ -168,7 +171,7 @@ void TFormGestSpesa::CommitmentDetailClick(bool modify)
             BtnPrimaNotaClick(true);
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::CommitmentVariationClick(bool modify)
@@ -176,7 +179,7 @@ void TFormGestSpesa::CommitmentVariationClick(bool modify)
     if (!m_data || !ModifyBracket())
         return;
     const QString detail = NumDettImp;
-    QStringList io{CurrentIdImp(), detail, NumStornoImp, modify ? kModifica : kInserimento, L("2")};
+    QStringList io{CurrentIdImp(), detail, NumStornoImp, modify ? ModeModifica : ModeInserimento, L("2")};
     if (OpenDialog(Dialog::Variazioni, io) == 1) {
         Reread(m_data->CFDettImp);
         if (LocateNumber(m_data->CFDettImp, "NUMDETTIMP", detail))
@@ -187,7 +190,7 @@ void TFormGestSpesa::CommitmentVariationClick(bool modify)
         ShowMovementTotals();
         BtnPrimaNotaClick(true);
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // --- header of the commitment -------------------------------------------------------------------------
@@ -200,7 +203,7 @@ void TFormGestSpesa::BtnStornaTestClick()
     OpenDialog(Dialog::StornoImp, io);
     BtnRefreshClick();
     ShowCurrentMovement();
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnModificaOggettoClick()
@@ -216,7 +219,7 @@ void TFormGestSpesa::BtnModificaOggettoClick()
         BtnRefreshClick();
         ShowCurrentMovement();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::LblDestLkpClick()
@@ -292,7 +295,7 @@ void TFormGestSpesa::InvoiceInsertClick()
         controls::TCVwwDBGrid* grid = k == KindLiquidation ? DBGridFattLiq : k == KindPaymentOrder ? DBGridFattMan : DBGridFattImp;
         empty->hide();
         grid->show();
-        QStringList io = invoiceDialogKeys(kInserimento);
+        QStringList io = invoiceDialogKeys(ModeInserimento);
         OpenDialog(Dialog::CollegaFat, io);
         // whatever the dialog answered: it may have linked some before cancelling
         switch (k) {
@@ -311,7 +314,7 @@ void TFormGestSpesa::InvoiceInsertClick()
     }
     ShowInvoicePage();
     if (bracket)
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::InvoiceUpdateClick()
@@ -325,7 +328,7 @@ void TFormGestSpesa::InvoiceUpdateClick()
         if (IsEmpty(invoices)) {
             ShowMsgDlg(tr("Collegamento Fatture"), tr("Non e' stata selezionata alcuna fattura"), IconInfo, BtnOk);
         } else {
-            QStringList io = invoiceDialogKeys(kModifica);
+            QStringList io = invoiceDialogKeys(ModeModifica);
             OpenDialog(Dialog::CollegaFat, io);
             Reread(invoices);
             if (k == KindPaymentOrder)
@@ -334,7 +337,7 @@ void TFormGestSpesa::InvoiceUpdateClick()
     }
     ShowInvoicePage();
     if (bracket)
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::ShowInvoiceFooter()
@@ -410,7 +413,7 @@ void TFormGestSpesa::BtnInsImpOrdClick()
 {
     if (!m_data || !BeginCommitmentLock())
         return;
-    QStringList io{CurrentIdImp(), NumDettImp, kInserimento};
+    QStringList io{CurrentIdImp(), NumDettImp, ModeInserimento};
     OpenDialog(Dialog::DettOrd, io);
     EndCommitmentLock();
     Reread(m_data->CMOrdini);
@@ -422,7 +425,7 @@ void TFormGestSpesa::BtnUpdImpOrdClick()
     if (!m_data)
         return;
     if (form::HasRows(m_data->CMOrdini) && LockPurchaseOrder()) {
-        QStringList io{CurrentIdImp(), NumDettImp, kModifica};
+        QStringList io{CurrentIdImp(), NumDettImp, ModeModifica};
         OpenDialog(Dialog::DettOrd, io);
     }
     Reread(m_data->CMOrdini);
@@ -476,7 +479,7 @@ void TFormGestSpesa::BtnCambioCapClick()
         LocateNumber(m_data->CfImpegni, "IDIMP", id);
         ShowCurrentMovement();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnClassificazioniClick()

@@ -4,6 +4,8 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/table/FormTable.h"
+
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -27,6 +29,10 @@
 
 namespace corvan::expenditure {
 
+using table::ModeInserimento;
+using table::ModeModifica;
+using table::ModeRicerca;
+
 using calls::Call;
 using calls::Field;
 using calls::IsEmpty;
@@ -36,9 +42,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-const QString kModifica = QStringLiteral("MODIFICA");
-const QString kRicerca = QStringLiteral("RICERCA");
-const QString kInserimento = QStringLiteral("INSERIMENTO");
 
 bool Ask(const QString& text)
 {
@@ -73,7 +76,7 @@ void TFormGestSpesa::UpdateOrderOpsControls()
 {
     if (!m_data)
         return;
-    CVLabel1->setEnabled(FormMode != kModifica);
+    CVLabel1->setEnabled(FormMode != ModeModifica);
     BtnNoteLiq->setEnabled(hasRows(m_data->CFDettLiq));
     BtnNoteManImp->setEnabled(hasRows(m_data->CfDettMan));
     BtnScolllegaRev->setEnabled(hasRows(m_data->CFDettRitRev));
@@ -84,10 +87,10 @@ void TFormGestSpesa::UpdateOrderOpsControls()
 
 void TFormGestSpesa::LiqDetailClick(bool modify)
 {
-    SetFormMode(kModifica);
-    if (FormMode != kModifica)
+    SetFormMode(ModeModifica);
+    if (FormMode != ModeModifica)
         return;
-    QStringList io{CurrentIdLiq(), NumDettLiq, modify ? kModifica : kInserimento, L("3")};
+    QStringList io{CurrentIdLiq(), NumDettLiq, modify ? ModeModifica : ModeInserimento, L("3")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         NumDettLiq = io[1];
         // the new or changed row is the server's: read it before standing on it
@@ -98,7 +101,7 @@ void TFormGestSpesa::LiqDetailClick(bool modify)
             ShowMovementTotals();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // The notes of the current row of a detail list, written by `function` of `package` with the row's
@@ -125,14 +128,14 @@ void TFormGestSpesa::BtnCambioImpegnoClick()
     if (OpenDialog(Dialog::ImpBEc, io) == 1 && ChangeCommitment(io[2])) {
         // the liquidation's lock goes before the page changes: leaving "MODIFICA" gives back the
         // kind of the page shown
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
         if (FormFunction == FunctionCommitments)
             PCImpLiqMan->setCurrentIndex(0);
         BtnRefreshClick();
         ShowCurrentMovement();
         return;
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // --- payment-order page: details and variations ---------------------------------------------------------------
@@ -142,7 +145,7 @@ void TFormGestSpesa::ManDetailClick(bool modify)
     if (!BeginPaymentOrderEdit())
         return;
     bool saved = false;
-    QStringList io{CurrentIdMand(), NumDettMand, modify ? kModifica : kInserimento, L("4")};
+    QStringList io{CurrentIdMand(), NumDettMand, modify ? ModeModifica : ModeInserimento, L("4")};
     if (OpenDialog(Dialog::Imputazioni, io) == 1) {
         NumDettMand = io[1];
         Reread(m_data->CfMandati);
@@ -169,7 +172,7 @@ void TFormGestSpesa::ManVariationClick(bool modify)
     if (!BeginPaymentOrderEdit())
         return;
     bool saved = false;
-    QStringList io{CurrentIdMand(), NumDettMand, NumStornoMand, modify ? kModifica : kInserimento, L("4")};
+    QStringList io{CurrentIdMand(), NumDettMand, NumStornoMand, modify ? ModeModifica : ModeInserimento, L("4")};
     if (OpenDialog(Dialog::Variazioni, io) == 1) {
         saved = true;
         NumStornoMand = io[2];
@@ -187,8 +190,8 @@ void TFormGestSpesa::ManVariationClick(bool modify)
 
 void TFormGestSpesa::BtnCambiaPagClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode == kModifica) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica) {
         TDataSet* d = m_data->CfDettMan;
         QStringList io{FormUser, FormRights, Field(d, "IDCREDDEB"), Field(d, "TMSLOCK"), QString()};
         if (OpenDialog(Dialog::DettCredDeb, io) == 1 && UpdatePaymentData(io[4])) {
@@ -196,7 +199,7 @@ void TFormGestSpesa::BtnCambiaPagClick()
             ShowMovementTotals();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnNoteManImpClick()
@@ -206,8 +209,8 @@ void TFormGestSpesa::BtnNoteManImpClick()
 
 void TFormGestSpesa::BtnImpRitClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode == kModifica) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica) {
         QStringList io{CurrentIdMand(), NumDettMand};
         if (OpenDialog(Dialog::DettManRit, io) == 1) {
             Reread(m_data->CfDettMan);
@@ -215,7 +218,7 @@ void TFormGestSpesa::BtnImpRitClick()
             ShowCurrentMovement();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // --- payment-order page: attributes of the order and of its detail ------------------------------------------
@@ -230,7 +233,7 @@ void TFormGestSpesa::BtnBolloClick()
         Reread(o);
         ShowCurrentMovement();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::CVLabel1Click()
@@ -280,7 +283,7 @@ void TFormGestSpesa::LblMandCoperturaClick()
             m_data->CfMandati->locate(L("IDMAND"), id.toLongLong());
         ShowCurrentMovement();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
     m_data->CFMandProvvCopert->close();
 }
 
@@ -293,7 +296,7 @@ void TFormGestSpesa::LblContoTesorClick()
         BtnRefreshClick();
         ShowCurrentMovement();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::LblCodVersamentoClick()
@@ -337,7 +340,7 @@ void TFormGestSpesa::LBPFinManClick()
 void TFormGestSpesa::BtnECClick()
 {
     BtnModificaClick();
-    if (FormMode == kModifica) {
+    if (FormMode == ModeModifica) {
         TDataSet* d = CurrentDataSet();
         QStringList io{Field(d, "IDMAND"), Field(d, "DTAINIZIO"), Field(d, "DTAFINE"), L("1")};
         if (OpenDialog(Dialog::DateEC, io) == 1) {
@@ -345,7 +348,7 @@ void TFormGestSpesa::BtnECClick()
             ShowCurrentMovement();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // --- payment-order special functions ----------------------------------------------------------------------------
@@ -367,15 +370,15 @@ void TFormGestSpesa::BtnAnnManClick()
 
 void TFormGestSpesa::BtnAnnStampaClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode == kModifica) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica) {
         QStringList io{CurrentIdMand(), ChosenYear(), Field(m_data->CfMandati, "DTASTAMPA")};
         if (OpenDialog(Dialog::AnnullaStampa, io) == 1) {
             Reread(m_data->CfMandati);
             ShowCurrentMovement();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 // No lock and no mode change: the dialog locks what it changes.

@@ -3,6 +3,8 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/table/FormTable.h"
+
 #include "core/base/MsgDlg.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -14,6 +16,9 @@
 
 namespace corvan::expenditure {
 
+using table::ModeModifica;
+using table::ModeRicerca;
+
 using calls::Call;
 using calls::Field;
 using calls::IsEmpty;
@@ -23,8 +28,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-const QString kModifica = QStringLiteral("MODIFICA");
-const QString kRicerca = QStringLiteral("RICERCA");
 const QString kViste = QStringLiteral("VISTE");
 
 bool AskDelete()
@@ -168,14 +171,14 @@ bool TFormGestSpesa::ReleaseCurrentMovement()
 bool TFormGestSpesa::BeginPaymentOrderEdit()
 {
     const bool inViews = FormMode == kViste;
-    const bool wasModifying = FormMode == kModifica;
+    const bool wasModifying = FormMode == ModeModifica;
     if (inViews) {
         if (!LockPaymentOrder())
             return false;
         m_viewLockedOrder = CurrentIdMand();
     } else {
-        SetFormMode(kModifica);
-        if (FormMode != kModifica)
+        SetFormMode(ModeModifica);
+        if (FormMode != ModeModifica)
             return false;
     }
     if (LockPaymentOrderUEB())
@@ -185,7 +188,7 @@ bool TFormGestSpesa::BeginPaymentOrderEdit()
         ReleasePaymentOrder();
         m_viewLockedOrder.clear();
     } else if (!wasModifying) {
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
     }
     return false;
 }
@@ -195,7 +198,7 @@ bool TFormGestSpesa::EndPaymentOrderEdit()
     if (!ReleasePaymentOrderUEB())
         return false;
     if (FormMode != kViste) {
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
         return true;
     }
     // In "VISTE" the order's lock was taken directly: it goes back here, for the order that was
@@ -447,13 +450,13 @@ void TFormGestSpesa::BtnCancellaClick()
         }
     }
     if (FormMode != kViste)
-        SetFormMode(kRicerca);
+        SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnDelImpImpClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode != kModifica || !AskDelete() || !DeleteDetail() || !m_data)
+    SetFormMode(ModeModifica);
+    if (FormMode != ModeModifica || !AskDelete() || !DeleteDetail() || !m_data)
         return;
     // the commitment stays locked: the user leaves "MODIFICA" with Abbandona
     Reread(m_data->CFDettImp);
@@ -467,15 +470,15 @@ void TFormGestSpesa::BtnDelImpVarClick()
 {
     if (!AskDelete())
         return;
-    SetFormMode(kModifica);
-    if (FormMode == kModifica && DeleteVariation() && m_data) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica && DeleteVariation() && m_data) {
         Reread(m_data->CFDettImp);
         Reread(m_data->CFVarImp);
         ShowVariationPage();
         ShowMovementTotals();
         UpdateDetailButtons();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnDelLiqImpClick()
@@ -489,8 +492,8 @@ void TFormGestSpesa::BtnDelLiqImpClick()
                          : AskDelete();
     if (!go)
         return;
-    SetFormMode(kModifica);
-    if (FormMode == kModifica && DeleteDetail()) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica && DeleteDetail()) {
         for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CFDettLiq, m_data->CFDettImp, m_data->CfInsDettLiq,
                                                              m_data->CfInsDettMan, m_data->CfLiquidazioni})
             Reread(d);
@@ -503,7 +506,7 @@ void TFormGestSpesa::BtnDelLiqImpClick()
             ShowMovementTotals();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnDelManImpClick()
@@ -557,8 +560,8 @@ void TFormGestSpesa::BtnCancellaCompClick()
 
 void TFormGestSpesa::BtnDelFatClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode == kModifica && m_data) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica && m_data) {
         if (UnlinkInvoice()) {
             switch (CurrentKind()) {
             case KindLiquidation: Reread(m_data->CFFattLiq); break;
@@ -571,13 +574,13 @@ void TFormGestSpesa::BtnDelFatClick()
         }
         ShowInvoicePage();
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 void TFormGestSpesa::BtnDelImpOrdClick()
 {
-    SetFormMode(kModifica);
-    if (FormMode == kModifica && m_data && LockPurchaseOrder()) {
+    SetFormMode(ModeModifica);
+    if (FormMode == ModeModifica && m_data && LockPurchaseOrder()) {
         // a refused deletion leaves the order as it was, and its lock is given back
         if (DeletePurchaseOrder()) {
             Reread(m_data->CMOrdini);
@@ -586,7 +589,7 @@ void TFormGestSpesa::BtnDelImpOrdClick()
             ReleasePurchaseOrder();
         }
     }
-    SetFormMode(kRicerca);
+    SetFormMode(ModeRicerca);
 }
 
 } // namespace corvan::expenditure
