@@ -56,7 +56,7 @@ protected:
         if (text)
             exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), L(text)});
     }
-    void generated(int year) { exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, TIPO, APP, CODCLASSIF) VALUES (?, 'N', 'E', '1')"), {year}); }
+    void generated(int year) { exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB) VALUES (?, 'E', '1')"), {year}); }
     bool shown(QFrame* panel) const { return !panel->isHidden(); }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;

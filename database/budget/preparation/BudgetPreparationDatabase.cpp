@@ -225,11 +225,7 @@ void Declare(Module& m)
 {
     // applied surplus (types up to 4) and deficit (type 5) of the summary tables of a year
     Columns(m.table(S("CFDATIQUADRI")), S("*ESER:i *CODTIPOAVDISAV:i IMPPREV:a APPLI:a"));
-    // the budget generated from the plan: one row per classification of a year, side and kind
-    // (TIPO "N" annual, "S" multi-year); the year's rows are what the approval looks for
-    Columns(m.table(S("CFBILANCIOPREVISIONE")),
-            S("*ESER:i *TIPO:t1 *APP:t1 *CODCLASSIF:t20 CODTIT:t2 CODLIV2:t3 CODLIV3:t7 CODLIV4:t3 COLONNA1:a COLONNA2:a STANZINI:a "
-              "STANZPLUR1:a STANZPLUR2:a IMPCASSA:a"));
+    DeclareForecastTables(m);
     m.view(S("VWFRMCFDATIQUADRI"), S("SELECT ESER, CODTIPOAVDISAV, IMPPREV, APPLI FROM CFDATIQUADRI"));
     Columns(m.table(S("CFCONTROLLOBILPREV")),
             S("*CODSES:i *IDCONTROLLO:i LIVELLO:i ESITO:t1 DESVERIFICA:m1023 FLVISIB:f TMSLOCK:t25"));

@@ -8,6 +8,8 @@ namespace corvan::db {
 
 // "PkContPeg.fnDuplicaPEG" and "fnDuplicaDestUso": the plan of a year copied into the next.
 void DeclarePegDuplication();
+// The forecast tables and views of the preparation form, with the entities that correct its rows.
+void DeclareForecastTables(Module& m);
 // The check rows of the plan confirmation and "PkContPeg"."fnConfPEG".
 void DeclarePegConfirmation(Module& m);
 

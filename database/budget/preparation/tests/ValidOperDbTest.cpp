@@ -59,7 +59,7 @@ protected:
         if (state & Plan)
             chapter(8802, plan);
         if (state & Generated)
-            exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, TIPO, APP, CODCLASSIF, STANZINI) VALUES (?, 'N', 'S', '1', 1000)"), {plan});
+            exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB, PREV1) VALUES (?, 'S', '1', 1000)"), {plan});
     }
     CallResult check(const QStringList& args)
     {
