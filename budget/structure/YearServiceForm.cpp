@@ -36,7 +36,9 @@ TFormYearService::TFormYearService(QWidget* parent) : QDialog(parent)
     StatusBar = new controls::TCVStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->AddPanel(QStringLiteral("Diritti"), 160);
-    StatusBar->AddPanel(QStringLiteral("Utente"));
+    StatusBar->AddPanel(QStringLiteral("Utente"), 240);
+    // the wait frame writes its text into the last panel and gives it back empty: never the user's
+    StatusBar->AddPanel(QStringLiteral("Hint"));
     root->addWidget(StatusBar);
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
 }

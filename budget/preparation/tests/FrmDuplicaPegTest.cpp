@@ -6,6 +6,7 @@
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Function.h"
@@ -140,6 +141,7 @@ TEST_F(FrmDuplicaPegTest, ACopyThroughTheServerRevaluesAndRounds)
     f.CBArrotonda->setChecked(true);
     ASSERT_TRUE(f.Esegui()) << lastText().toStdString();
     EXPECT_EQ(value(L("SELECT STANZINI FROM CFCAPITOLIPEG WHERE ESER = ? AND CAP = 7"), {start + 1}), L("135800"));
+    EXPECT_EQ(f.StatusBar->Panel(1)->text(), L("UTENTE : ADMIN")) << "the wait frame gives the user's panel back";
 
     // a starting year without a plan: the server's diagnostic, nothing written
     f.EdtAnno->SetText(QString::number(start + 5));
