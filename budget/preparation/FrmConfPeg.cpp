@@ -282,6 +282,9 @@ bool TFrmConfPeg::btnEseguiClick()
     }
     setRunning(false);
     TreeControllo->setVisible(done);
+    // the window was laid out without the tree: it grows to make room instead of letting it cover the legend
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     return done;
 }
 

@@ -11,6 +11,7 @@
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Function.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,8 @@ TEST_F(FrmConfPegTest, OpeningOffersTheYearsAfterTheApprovedOneAndShowsNoEarlier
         first.Setup(L("Conferma PEG"), L("ADMIN"), L("11111"), false);
         first.show();
         ASSERT_TRUE(first.btnEseguiClick());
+        QApplication::processEvents();
+        EXPECT_LE(first.TreeControllo->geometry().bottom(), first.PLegend->geometry().top()) << "the tree does not cover the legend";
     }
     TFrmConfPeg f;
     f.Setup(L("Conferma PEG"), L("ADMIN"), L("11111"), false);

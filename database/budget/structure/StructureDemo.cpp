@@ -172,7 +172,7 @@ void Chapters(DemoContext& d)
                                                    {c.centre, U(c.manager)});
         QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), year}, {U("APP"), U(c.app)}, {U("CAP"), c.cap},
                          {U("ART"), c.art}, {U("UEB"), U(c.ueb)}, {U("CODVOCE"), U(c.voce)}, {U("CODTIT"), U(c.tit)},
-                         {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("STANZINI"), c.appropriation},
+                         {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("PROPOSTA"), c.appropriation}, {U("STANZINI"), c.appropriation},
                          {U("IMPCASSA"), c.appropriation}, {U("UEB118"), U(c.ueb118)}, {U("FLCOPFPLUR"), U("N")}};
         if (c.ser) {
             row.insert(U("CODSER"), U(c.ser));
