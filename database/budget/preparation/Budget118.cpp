@@ -677,7 +677,7 @@ int ApproveBudget(CallContext& c)
         const QString name = k == 0 ? S("DTACONFPEGPREV") : S("DTACONFPEGPLUR%1").arg(k);
         const QString next = ReadOption(sql, S("DTACONFPEGPLUR%1").arg(k + 1));
         if (!next.isEmpty() || sql.exists(S("SELECT 1 FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name}))
-            WriteOption(sql, name, next, S("Data di conferma del P.E.G."));
+            WriteOption(sql, name, next.isEmpty() ? QString() : next, S("Data di conferma del P.E.G."));
     }
     return 1;
 }
