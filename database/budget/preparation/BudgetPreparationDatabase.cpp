@@ -275,6 +275,7 @@ void Declare(Module& m)
         .withoutLock(S("the session's own check rows, which no other session reads"));
     DeclarePegDuplication();
     DeclarePegConfirmation(m);
+    DeclareBudget118(m);
 }
 
 } // namespace

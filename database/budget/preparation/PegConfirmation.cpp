@@ -19,18 +19,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-QString Option(SqlRunner& sql, const QString& name)
-{
-    return sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name}).toString().trimmed();
-}
-
-void SetOption(SqlRunner& sql, const QString& name, const QString& value, const QString& description)
-{
-    if (sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = ?"), {value, name}) == 0)
-        sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL) VALUES (?, ?, ?, 0, 1)"),
-                 {name, value, description});
-}
-
 class ConfirmationChecks {
 public:
     explicit ConfirmationChecks(CallContext& c) : m_c(c) { }
@@ -92,7 +80,7 @@ int ConfirmPeg(CallContext& c)
     if (!year)
         return c.fail(S("L'esercizio è obbligatorio."));
     SqlRunner& sql = c.sql();
-    const QString approvedText = Option(sql, S("ANNOAPPBIL"));
+    const QString approvedText = ReadOption(sql, S("ANNOAPPBIL"));
     const qint64 approved = approvedText.toLongLong();
     // an approved budget's appropriations are the approved figures: a new run would overwrite them
     if (!approvedText.isEmpty() && approved >= *year)
@@ -114,7 +102,7 @@ int ConfirmPeg(CallContext& c)
     sql.exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = COALESCE(PROPOSTA, 0), TMSLOCK = ? WHERE ESER = ?"), {NewLockStamp(), *year});
     const qint64 first = approvedText.isEmpty() ? *year : approved + 1;
     const QString option = *year == first ? S("DTACONFPEGPREV") : S("DTACONFPEGPLUR%1").arg(*year - first);
-    SetOption(sql, option, QDate::currentDate().toString(Qt::ISODate), S("Data di conferma del P.E.G. %1").arg(*year));
+    WriteOption(sql, option, QDate::currentDate().toString(Qt::ISODate), S("Data di conferma del P.E.G. %1").arg(*year));
 
     c.registerWorkTable(S("CFCONTROLLOCONFPEG"));
     sql.exec(S("DELETE FROM CFCONTROLLOCONFPEG WHERE CODSES = ?"), {c.sessionCode()});
@@ -127,6 +115,18 @@ int ConfirmPeg(CallContext& c)
 }
 
 } // namespace
+
+QString ReadOption(SqlRunner& sql, const QString& name)
+{
+    return sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name}).toString().trimmed();
+}
+
+void WriteOption(SqlRunner& sql, const QString& name, const QString& value, const QString& description)
+{
+    if (sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = ?"), {value, name}) == 0)
+        sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, DESESTESA, FLOMOGEN, FLVISIBIL) VALUES (?, ?, ?, 0, 1)"),
+                 {name, value, description});
+}
 
 void DeclarePegConfirmation(Module& m)
 {

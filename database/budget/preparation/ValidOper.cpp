@@ -4,6 +4,7 @@
 // refusal names the step that is missing; severity "3" stops the caller, "2" lets the user go on.
 
 #include "database/budget/preparation/ValidOper.h"
+#include "database/budget/preparation/PreparationInternal.h"
 
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
@@ -20,16 +21,11 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 constexpr const char* kBlocking = "3";
 constexpr const char* kWarning = "2";
 
-QString Option(SqlRunner& sql, const QString& name)
-{
-    return sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {name}).toString().trimmed();
-}
-
 // The year after the last approved one, the only year the budget can be generated and approved for.
 std::optional<qint64> NextBudgetYear(SqlRunner& sql)
 {
     bool ok = false;
-    const qint64 approved = Option(sql, S("ANNOAPPBIL")).toLongLong(&ok);
+    const qint64 approved = ReadOption(sql, S("ANNOAPPBIL")).toLongLong(&ok);
     return ok ? std::optional<qint64>(approved + 1) : std::nullopt;
 }
 
@@ -112,7 +108,7 @@ int CheckGeneration(CallContext& c, Check& check, SqlRunner& sql)
         return check.refuse(kBlocking, QStringLiteral("Il bilancio si genera per l'esercizio %1, il successivo all'ultimo approvato.").arg(*next));
     if (!HasPlan(sql, *year))
         return check.refuse(kBlocking, NotDuplicated(*year));
-    if (Option(sql, S("DTACONFPEGPREV")).isEmpty())
+    if (ReadOption(sql, S("DTACONFPEGPREV")).isEmpty())
         return check.refuse(kBlocking, QStringLiteral("Il P.E.G. dell'esercizio %1 non è stato confermato: eseguire prima la conferma del P.E.G.")
                                            .arg(*year));
     return check.pass();
@@ -132,7 +128,7 @@ int CheckApproval(CallContext& c, Check& check, SqlRunner& sql)
         return check.refuse(kBlocking, S("Manca l'anno dell'ultimo bilancio approvato (opzione ANNOAPPBIL)."));
     if (!HasPlan(sql, *year))
         return check.refuse(kBlocking, NotDuplicated(*year));
-    if (Option(sql, S("DTACONFPEGPREV")).isEmpty())
+    if (ReadOption(sql, S("DTACONFPEGPREV")).isEmpty())
         return check.refuse(kBlocking, QStringLiteral("Il P.E.G. dell'esercizio %1 non è stato confermato: eseguire prima la conferma del P.E.G.")
                                            .arg(*year));
     if (!HasBudget(sql, *year))
