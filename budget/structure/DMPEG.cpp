@@ -208,6 +208,26 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
     CFBilPrev118RisAmmPres = Query(this, "CFBilPrev118RisAmmPres",
                                    L("SELECT * FROM VWFRMCFBILPRE118RISAMMPRES WHERE ESER = :ESER ORDER BY NUMRIGA"),
                                    &DSBilPrev118RisAmmPres, {L("DESCRIZIONE")});
+    // the views' amounts are cents (SQLite gives them untyped)
+    const QStringList years{L("PREV1"), L("PREV2"), L("PREV3"), L("PREV4"), L("PREV5")};
+    const QStringList summary{L("IMPCHIUSO"), L("IMPCORSO"), L("IMP1"), L("IMP2"), L("IMP3"), L("IMP4"), L("IMP5"), L("IMPTOT")};
+    const QStringList rows118 = QStringList{L("RESPRESUNTI"), L("ASSESTATO")} + years;
+    const std::pair<TCVOraQuery*, QStringList> amounts[] = {
+        {CfBilPrev, QStringList{L("ESERCHIUSO"), L("ESERCORSO"), L("VARAUM"), L("VARDIM"), L("IMPCASSA")} + years},
+        {CFPrnSpeseServRiep, summary},
+        {CFPrnSpeseProgRiep, summary},
+        {CFBilPrev118, rows118 + QStringList{L("NONRIC1"), L("NONRIC2"), L("NONRIC3")}},
+        {CFBilPrev118FDel, rows118},
+        {CFBilPrev118FondiUE, rows118},
+        {CFBilPrev118FPV, {L("A"), L("B"), L("C"), L("D"), L("E"), L("F"), L("G"), L("H")}},
+        {CFBilPrev118FSC, {L("STANZINI"), L("FONDOOBB"), L("FONDOEFFET"), L("PERCACCANT")}},
+        {CFBilPrev118EqBil, {L("PREV1"), L("PREV2"), L("PREV3")}},
+        {CFBilPrev118LimDeb, {L("PREV")}},
+        {CFBilPrev118RisAmmPres, {L("PREV")}},
+    };
+    for (const auto& [query, columns] : amounts)
+        for (const QString& c : columns)
+            query->setColumnType(c, FieldType::Amount);
 }
 
 TDMPEG::~TDMPEG() = default;
