@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -690,10 +691,16 @@ QWidget* TFormPredBilPrev::buildSideBar()
         return b;
     };
     TBNavigazione = Named(new QToolBar(side), "TBNavigazione");
-    BtnFirst = tool(TBNavigazione, "BtnFirst", QT_TR_NOOP("|<"));
-    BtnPrior = tool(TBNavigazione, "BtnPrior", QT_TR_NOOP("<"));
-    BtnNext = tool(TBNavigazione, "BtnNext", QT_TR_NOOP(">"));
-    BtnLast = tool(TBNavigazione, "BtnLast", QT_TR_NOOP(">|"));
+    auto step = [this](const char* name, QStyle::StandardPixmap picture, const char* hint) {
+        auto* b = Named(TrCaption(new QToolButton(TBNavigazione), hint, tr, CaptionRole::ToolTip), name);
+        b->setIcon(style()->standardIcon(picture));
+        TBNavigazione->addWidget(b);
+        return b;
+    };
+    BtnFirst = step("BtnFirst", QStyle::SP_MediaSkipBackward, QT_TR_NOOP("Primo"));
+    BtnPrior = step("BtnPrior", QStyle::SP_MediaSeekBackward, QT_TR_NOOP("Precedente"));
+    BtnNext = step("BtnNext", QStyle::SP_MediaSeekForward, QT_TR_NOOP("Successivo"));
+    BtnLast = step("BtnLast", QStyle::SP_MediaSkipForward, QT_TR_NOOP("Ultimo"));
     v->addWidget(TBNavigazione);
     TBStampa = Named(new QToolBar(side), "TBStampa");
     BtnStampa = tool(TBStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
