@@ -57,17 +57,6 @@ const StandIn kServices[] = {
     {"pkContPeg", "fnGenerazBil118FSC", 2, false}, {"pkContPeg", "fnCFPEGPerProgrPred", 1, false},
 };
 
-// A registered function replaced for one test by one that refuses; the real one comes back after.
-struct Refusing {
-    Refusing(const char* package, const char* name, const char* diag)
-    {
-        saved = *db::FindFunction(L(package), L(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [diag](db::CallContext& c) { return c.fail(L(diag)); });
-    }
-    ~Refusing() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
-    db::StoredFunction saved;
-};
-
 class FrmPredBilPrevTest : public corvan::budget::testing::BudgetBodyTest {
 protected:
     static void SetUpTestSuite()
@@ -114,14 +103,6 @@ protected:
         for (const db::StoredFunction& f : saved)
             db::RegisterFunction(f.package, f.name, f.params, f.impl);
         BudgetBodyTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body->connection());
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString() << " " << q.lastError().text().toStdString();
     }
     void option(const char* name, const QString& value)
     {
@@ -529,7 +510,7 @@ TEST_F(FrmPredBilPrevTest, ARefusedUpdateKeepsTheModeTheLockAndTheTypedAmounts)
     f.EdtChiuso->SetText(L("99,99"));
     f.CBIva->setChecked(false);
     {
-        Refusing refusal("pkContPeg", "fnCFBilPrevUpd", "Importo non ammesso");
+        corvan::budget::testing::RefusingFunction refusal("pkContPeg", "fnCFBilPrevUpd", "Importo non ammesso");
         f.ConfermaAct->trigger();
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_TRUE(lastText().contains(L("Importo non ammesso")));
