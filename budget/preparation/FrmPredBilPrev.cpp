@@ -162,6 +162,7 @@ void TFormPredBilPrev::buildUi()
         a->setEnabled(false);
     root->setMenuBar(menu);
 
+    root->addWidget(buildToolRow());
     root->addWidget(buildTop());
     auto* middle = new QHBoxLayout;
     auto* work = new QVBoxLayout;
@@ -641,7 +642,10 @@ void TFormPredBilPrev::buildPages()
                            {L("UEB118"), L("DENOMINAZIONE"), L("STANZINI"), L("FONDOOBB"), L("FONDOEFFET"), L("PERCACCANT")});
     fscRow->addWidget(DBGrid118FSC, 1);
     auto* explanation = new QVBoxLayout;
-    explanation->addWidget(caption(s, QT_TR_NOOP("Calcolo effettuato con la media semplice tra"), "LblCalcoloFSC"));
+    QLabel* average = caption(s, QT_TR_NOOP("Calcolo effettuato con la media semplice tra"), "LblCalcoloFSC");
+    average->setWordWrap(true);
+    average->setMaximumWidth(260);
+    explanation->addWidget(average);
     QLabel* ratio = caption(s, QT_TR_NOOP("Reversato (Competenza + Residuo) / Accertato dell'ultimo quinquennio precedente all'anno del Bilancio"),
                             "LblMediaFSC");
     ratio->setWordWrap(true);
@@ -671,6 +675,41 @@ void TFormPredBilPrev::buildPages()
     }
 }
 
+QWidget* TFormPredBilPrev::buildToolRow()
+{
+    auto* row = Panel(this, "PnlStrumenti");
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto tool = [this](QToolBar* bar, const char* name, const char* text) {
+        auto* b = Named(TrCaption(new QToolButton(bar), text, tr), name);
+        bar->addWidget(b);
+        return b;
+    };
+    TBNavigazione = Named(new QToolBar(row), "TBNavigazione");
+    auto step = [this](const char* name, QStyle::StandardPixmap picture, const char* hint) {
+        auto* b = Named(TrCaption(new QToolButton(TBNavigazione), hint, tr, CaptionRole::ToolTip), name);
+        b->setIcon(style()->standardIcon(picture));
+        TBNavigazione->addWidget(b);
+        return b;
+    };
+    BtnFirst = step("BtnFirst", QStyle::SP_MediaSkipBackward, QT_TR_NOOP("Primo"));
+    BtnPrior = step("BtnPrior", QStyle::SP_MediaSeekBackward, QT_TR_NOOP("Precedente"));
+    BtnNext = step("BtnNext", QStyle::SP_MediaSeekForward, QT_TR_NOOP("Successivo"));
+    BtnLast = step("BtnLast", QStyle::SP_MediaSkipForward, QT_TR_NOOP("Ultimo"));
+    line->addWidget(TBNavigazione);
+    TBStampa = Named(new QToolBar(row), "TBStampa");
+    BtnStampa = tool(TBStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
+    btnRefresh = tool(TBStampa, "btnRefresh", QT_TR_NOOP("Aggiorna"));
+    BtnHelp = tool(TBStampa, "BtnHelp", QT_TR_NOOP("Aiuto"));
+    BtnHelp->setEnabled(false); // no help file comes with the program
+    line->addWidget(TBStampa);
+    TBLingua = Named(new QToolBar(row), "TBLingua");
+    TBLingua->addWidget(Named(new forms::TFrmFramLang(TBLingua), "FrmFramLang1"));
+    line->addWidget(TBLingua);
+    line->addStretch(1);
+    return row;
+}
+
 QWidget* TFormPredBilPrev::buildSideBar()
 {
     auto* side = Panel(this, "PnlComandi");
@@ -685,32 +724,6 @@ QWidget* TFormPredBilPrev::buildSideBar()
         v->addWidget(b);
     }
     v->addStretch(1);
-    auto tool = [this](QToolBar* bar, const char* name, const char* text) {
-        auto* b = Named(TrCaption(new QToolButton(bar), text, tr), name);
-        bar->addWidget(b);
-        return b;
-    };
-    TBNavigazione = Named(new QToolBar(side), "TBNavigazione");
-    auto step = [this](const char* name, QStyle::StandardPixmap picture, const char* hint) {
-        auto* b = Named(TrCaption(new QToolButton(TBNavigazione), hint, tr, CaptionRole::ToolTip), name);
-        b->setIcon(style()->standardIcon(picture));
-        TBNavigazione->addWidget(b);
-        return b;
-    };
-    BtnFirst = step("BtnFirst", QStyle::SP_MediaSkipBackward, QT_TR_NOOP("Primo"));
-    BtnPrior = step("BtnPrior", QStyle::SP_MediaSeekBackward, QT_TR_NOOP("Precedente"));
-    BtnNext = step("BtnNext", QStyle::SP_MediaSeekForward, QT_TR_NOOP("Successivo"));
-    BtnLast = step("BtnLast", QStyle::SP_MediaSkipForward, QT_TR_NOOP("Ultimo"));
-    v->addWidget(TBNavigazione);
-    TBStampa = Named(new QToolBar(side), "TBStampa");
-    BtnStampa = tool(TBStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
-    btnRefresh = tool(TBStampa, "btnRefresh", QT_TR_NOOP("Aggiorna"));
-    BtnHelp = tool(TBStampa, "BtnHelp", QT_TR_NOOP("Aiuto"));
-    BtnHelp->setEnabled(false); // no help file comes with the program
-    v->addWidget(TBStampa);
-    TBLingua = Named(new QToolBar(side), "TBLingua");
-    TBLingua->addWidget(Named(new forms::TFrmFramLang(TBLingua), "FrmFramLang1"));
-    v->addWidget(TBLingua);
     auto* exit = new QToolButton(side);
     exit->setObjectName(L("BtnEsci"));
     exit->setDefaultAction(EsciAct);

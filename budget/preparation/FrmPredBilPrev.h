@@ -201,6 +201,7 @@ private:
     QWidget* buildTop();
     QWidget* buildAmountPanels();
     void buildPages();
+    QWidget* buildToolRow();
     QWidget* buildSideBar();
     controls::TCVwwDBGrid* newGrid(QWidget* parent, const char* name, TDataSource* source, const QStringList& columns);
     void setGridColumns();
