@@ -589,6 +589,9 @@ void TFormPredBilPrev::btnRefreshClick()
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
     for (TDataSet* d : std::initializer_list<TDataSet*>{m_peg->CfBilPrev, m_peg->CFPrnSpeseProgRiep, m_peg->CFPrnSpeseServRiep})
         refresh(d);
+    // the harmonised page shown is read again too, not only the traditional ones
+    if (CurrentPage() >= PgBil118)
+        refresh(PageQuery(CurrentPage()));
     forms::HideWaitFrame();
     MostraRiga();
 }

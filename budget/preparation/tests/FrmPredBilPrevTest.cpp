@@ -288,6 +288,30 @@ TEST_F(FrmPredBilPrevTest, TheLegislationSwitchShowsItsPagesAndSwitchingBackMake
     EXPECT_EQ(Rows(peg->CFBilPrev118EqBil), 1);
 }
 
+TEST_F(FrmPredBilPrevTest, ChangingTheYearReadsEveryPageOfThatYear)
+{
+    const QVariant next = year + 1;
+    exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB, ESERCHIUSO, TMSLOCK) VALUES (?, 'E', '1010010', 4200, 'T1')"), {next});
+    exec(L("INSERT INTO CFBILPRE118 (ESER, APP, UEB118, NUMRIGA, TMSLOCK) VALUES (?, 'E', 'E9', 1, 'T1')"), {next});
+    TFormPredBilPrev& f = open();
+    ASSERT_EQ(Rows(peg->CfBilPrev), 1);
+    EXPECT_EQ(f.EdtChiuso->GetAmount(), Amount::fromCents(100000));
+    f.EdtAnno->SetLookupValue(QString::number(year + 1));
+    EXPECT_EQ(f.ESER, QString::number(year + 1));
+    ASSERT_EQ(Rows(peg->CfBilPrev), 1);
+    EXPECT_EQ(f.EdtChiuso->GetAmount(), Amount::fromCents(4200));
+    EXPECT_EQ(Rows(peg->CFPrnSpeseServRiep), 0);
+    EXPECT_EQ(Rows(peg->CFBilPrev118EqBil), 0);
+    EXPECT_EQ(f.EserPlurFPV->LookupValue(), QString::number(year + 1));
+    showPage(f, TFormPredBilPrev::PgBil118);
+    ASSERT_EQ(Rows(peg->CFBilPrev118), 1);
+    EXPECT_EQ(peg->CFBilPrev118->fieldValue(L("UEB118")).toString(), L("E9"));
+    // a row of the page shown that another user wrote shows on Aggiorna
+    exec(L("INSERT INTO CFBILPRE118 (ESER, APP, UEB118, NUMRIGA, TMSLOCK) VALUES (?, 'E', 'E9', 2, 'T1')"), {next});
+    f.btnRefresh->click();
+    EXPECT_EQ(Rows(peg->CFBilPrev118), 2);
+}
+
 // --- searches -----------------------------------------------------------------------------------------------
 
 TEST_F(FrmPredBilPrevTest, SearchesFilterTheirPageWithTheirCompanionControls)
