@@ -426,6 +426,8 @@ TEST_F(FrmPredBilPrevTest, OnlyTheRowsAndAmountsTheServerTakesAreOffered)
             EXPECT_EQ(f.StatusBar->Panel(2)->text(), L("MODIFICA"));
             f.AbbandonaAct->trigger();
         } else {
+            f.ModificaActExecute();
+            EXPECT_EQ(f.FormMode, L("RICERCA")) << "nor by the button";
             EXPECT_EQ(boxes.count(), 0) << "no lock was asked";
         }
         EXPECT_EQ(f.FormMode, L("RICERCA"));
