@@ -1251,6 +1251,170 @@
         <source>Imp. Disp.</source>
         <translation>Verf. Betrag</translation>
     </message>
+    <message>
+        <source>Eser. Chiuso</source>
+        <translation>Abg. Jahr</translation>
+    </message>
+    <message>
+        <source>Eser. Corso</source>
+        <translation>Lfd. Jahr</translation>
+    </message>
+    <message>
+        <source>Prev. 1° Anno</source>
+        <translation>Voransch. 1. Jahr</translation>
+    </message>
+    <message>
+        <source>Prev. 2° Anno</source>
+        <translation>Voransch. 2. Jahr</translation>
+    </message>
+    <message>
+        <source>Prev. 3° Anno</source>
+        <translation>Voransch. 3. Jahr</translation>
+    </message>
+    <message>
+        <source>Prev. 4° Anno</source>
+        <translation>Voransch. 4. Jahr</translation>
+    </message>
+    <message>
+        <source>Prev. 5° Anno</source>
+        <translation>Voransch. 5. Jahr</translation>
+    </message>
+    <message>
+        <source>Imp. 1° Anno</source>
+        <translation>Betr. 1. Jahr</translation>
+    </message>
+    <message>
+        <source>Imp. 2° Anno</source>
+        <translation>Betr. 2. Jahr</translation>
+    </message>
+    <message>
+        <source>Imp. 3° Anno</source>
+        <translation>Betr. 3. Jahr</translation>
+    </message>
+    <message>
+        <source>Imp. 4° Anno</source>
+        <translation>Betr. 4. Jahr</translation>
+    </message>
+    <message>
+        <source>Imp. 5° Anno</source>
+        <translation>Betr. 5. Jahr</translation>
+    </message>
+    <message>
+        <source>Cod.Servizio</source>
+        <translation>Dienstcode</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Nr.Prog.</source>
+        <translation>Progr.-Nr.</translation>
+    </message>
+    <message>
+        <source>UEB118</source>
+        <translation>UEB118</translation>
+    </message>
+    <message>
+        <source>Res. Presunti</source>
+        <translation>Voraussichtl. Rückstände</translation>
+    </message>
+    <message>
+        <source>Prev. Definitive</source>
+        <translation>Endg. Voranschläge</translation>
+    </message>
+    <message>
+        <source>Entr. non ricorr. 1</source>
+        <translation>Einmal. Einn. 1</translation>
+    </message>
+    <message>
+        <source>Entr. non ricorr. 2</source>
+        <translation>Einmal. Einn. 2</translation>
+    </message>
+    <message>
+        <source>Entr. non ricorr. 3</source>
+        <translation>Einmal. Einn. 3</translation>
+    </message>
+    <message>
+        <source>Descrizione Missione</source>
+        <translation>Beschreibung Aufgabenbereich</translation>
+    </message>
+    <message>
+        <source>Descrizione Programma</source>
+        <translation>Beschreibung Programm</translation>
+    </message>
+    <message>
+        <source>Importo (a)</source>
+        <translation>Betrag (a)</translation>
+    </message>
+    <message>
+        <source>Importo (b)</source>
+        <translation>Betrag (b)</translation>
+    </message>
+    <message>
+        <source>Importo (c)</source>
+        <translation>Betrag (c)</translation>
+    </message>
+    <message>
+        <source>Importo (d)</source>
+        <translation>Betrag (d)</translation>
+    </message>
+    <message>
+        <source>Importo (e)</source>
+        <translation>Betrag (e)</translation>
+    </message>
+    <message>
+        <source>Importo (f)</source>
+        <translation>Betrag (f)</translation>
+    </message>
+    <message>
+        <source>Importo (g)</source>
+        <translation>Betrag (g)</translation>
+    </message>
+    <message>
+        <source>Importo (h)</source>
+        <translation>Betrag (h)</translation>
+    </message>
+    <message>
+        <source>Stanziamenti</source>
+        <translation>Ansätze</translation>
+    </message>
+    <message>
+        <source>Accantonamento Obbl. al Fondo</source>
+        <translation>Pflichtrückstellung im Fonds</translation>
+    </message>
+    <message>
+        <source>Accantonamento Effet. al Fondo</source>
+        <translation>Tatsächliche Rückstellung im Fonds</translation>
+    </message>
+    <message>
+        <source>% di stanziamento accantonato al fondo</source>
+        <translation>% des im Fonds zurückgestellten Ansatzes</translation>
+    </message>
+    <message>
+        <source>Equilibrio Economico-Finanziazrio</source>
+        <translation>Wirtschaftlich-finanzielles Gleichgewicht</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 1° Anno</source>
+        <translation>Kompetenz Haush. 1. Jahr</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 2° Anno</source>
+        <translation>Kompetenz Haush. 2. Jahr</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 3° Anno</source>
+        <translation>Kompetenz Haush. 3. Jahr</translation>
+    </message>
+    <message>
+        <source>Vincoli di indebitamento</source>
+        <translation>Verschuldungsgrenzen</translation>
+    </message>
+    <message>
+        <source>Importo di indebitamento</source>
+        <translation>Verschuldungsbetrag</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -4534,6 +4698,41 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormDlgPredBilPrev</name>
+    <message>
+        <source> Bilancio Pluriennale </source>
+        <translation> Mehrjahreshaushalt </translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Programmi Endofunzionali</source>
+        <translation>Endofunktionale Programme</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>Tutti i programmi e i progetti inseriti manualmente verranno sostituiti con i 12 programmi endofunzionali.</source>
+        <translation>Alle manuell eingegebenen Programme und Projekte werden durch die 12 endofunktionalen Programme ersetzt.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormDlgVociEconomiche</name>
     <message>
         <source>Html</source>
@@ -4703,6 +4902,375 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Inizializzazione terminata con successo</source>
         <translation>Initialisierung erfolgreich beendet</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormPredBilPrev</name>
+    <message>
+        <source>Predisposizione Bilancio</source>
+        <translation>Vorbereitung Haushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Htlm</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Aggiorna UEB</source>
+        <translation>UEB aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aggiorna Ueb</source>
+        <translation>Ueb aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aggiorna Stampa</source>
+        <translation>Druck aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aggiona dati per la stampa</source>
+        <translation>Druckdaten aktualisieren</translation>
+    </message>
+    <message>
+        <source>   Aggiorna   Spese per Servizi</source>
+        <translation>   Ausgaben nach   Diensten aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aggiona spese per servizi</source>
+        <translation>Ausgaben nach Diensten aktualisieren</translation>
+    </message>
+    <message>
+        <source>Crea Programmi Endofunzionali</source>
+        <translation>Endofunktionale Programme erstellen</translation>
+    </message>
+    <message>
+        <source>Acc.\Imp.</source>
+        <translation>Fests.\Zweckb.</translation>
+    </message>
+    <message>
+        <source>Esercizio Chiuso</source>
+        <translation>Abgeschlossenes Jahr</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Esercizio in Corso</source>
+        <translation>Laufendes Jahr</translation>
+    </message>
+    <message>
+        <source>Codice di bilancio 
+rilevante ai fini Iva</source>
+        <translation>Haushaltscode 
+MwSt-relevant</translation>
+    </message>
+    <message>
+        <source>Residui Presunti</source>
+        <translation>Voraussichtliche Rückstände</translation>
+    </message>
+    <message>
+        <source>Previsione Definitiva</source>
+        <translation>Endgültiger Voranschlag</translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Aufgabenbereich</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Importo (d)</source>
+        <translation>Betrag (d)</translation>
+    </message>
+    <message>
+        <source>Importo (e)</source>
+        <translation>Betrag (e)</translation>
+    </message>
+    <message>
+        <source>Importo (f)</source>
+        <translation>Betrag (f)</translation>
+    </message>
+    <message>
+        <source>Stanziamenti</source>
+        <translation>Ansätze</translation>
+    </message>
+    <message>
+        <source>Accantonamento Obbl. al Fondo</source>
+        <translation>Pflichtrückstellung im Fonds</translation>
+    </message>
+    <message>
+        <source>Accantonamento Effet. al Fondo</source>
+        <translation>Tatsächliche Rückstellung im Fonds</translation>
+    </message>
+    <message>
+        <source>% di stanziamento accantonato al fondo</source>
+        <translation>% des im Fonds zurückgestellten Ansatzes</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 1° Anno</source>
+        <translation>Kompetenz Haush. 1. Jahr</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 2° Anno</source>
+        <translation>Kompetenz Haush. 2. Jahr</translation>
+    </message>
+    <message>
+        <source>Competenza Bil. 3° Anno</source>
+        <translation>Kompetenz Haush. 3. Jahr</translation>
+    </message>
+    <message>
+        <source>Importo di indebitamento</source>
+        <translation>Verschuldungsbetrag</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>U.E.B.</source>
+        <translation>U.E.B.</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria/Funzione</source>
+        <translation>Kategorie/Funktion</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>RILEVANTE IVA</source>
+        <translation>MWST-RELEVANT</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>UEB118</source>
+        <translation>UEB118</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Ricalcola Stampa</source>
+        <translation>Druck neu berechnen</translation>
+    </message>
+    <message>
+        <source>Ricalcola per tutti gli anni gli importi e le percentuali</source>
+        <translation>Beträge und Prozentsätze für alle Jahre neu berechnen</translation>
+    </message>
+    <message>
+        <source>Calcolo effettuato con la media semplice tra</source>
+        <translation>Berechnet als einfacher Durchschnitt aus</translation>
+    </message>
+    <message>
+        <source>Reversato (Competenza + Residuo) / Accertato dell&apos;ultimo quinquennio precedente all&apos;anno del Bilancio</source>
+        <translation>Eingezogen (Kompetenz + Rückstand) / Festgestellt der letzten fünf Jahre vor dem Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>D.L. 194/1996</source>
+        <translation>D.L. 194/1996</translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Bilancio di Previsione/Pluriennale</source>
+        <translation>Haushaltsvoranschlag/Mehrjahreshaushalt</translation>
+    </message>
+    <message>
+        <source>Spese per Servizi</source>
+        <translation>Ausgaben nach Diensten</translation>
+    </message>
+    <message>
+        <source>Spese per Programmi/Riepilogo</source>
+        <translation>Ausgaben nach Programmen/Übersicht</translation>
+    </message>
+    <message>
+        <source>Bilancio Dlgs 118/2011</source>
+        <translation>Haushalt GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Fondo Pluriennale vincolato</source>
+        <translation>Zweckgebundener Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Funzioni Delegate</source>
+        <translation>Übertragene Funktionen</translation>
+    </message>
+    <message>
+        <source>Utilizzo fondi Com./Intern.</source>
+        <translation>Verwendung EU-/intern. Mittel</translation>
+    </message>
+    <message>
+        <source>Fondo di dubbia esigibilità</source>
+        <translation>Fonds zweifelhafter Forderungen</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Limiti di indebitamento</source>
+        <translation>Verschuldungsgrenzen</translation>
+    </message>
+    <message>
+        <source>Risultato presunto di amministrazione</source>
+        <translation>Voraussichtliches Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>La riga non è stata letta completamente: aggiornare i dati e riprovare.</source>
+        <translation>Die Zeile wurde nicht vollständig gelesen: Daten aktualisieren und erneut versuchen.</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa Bilancio Pluriennale</source>
+        <translation>Druck Mehrjahreshaushalt</translation>
+    </message>
+    <message>
+        <source>Aggiornamento UEB effettuato</source>
+        <translation>UEB-Aktualisierung durchgeführt</translation>
+    </message>
+    <message>
+        <source>Aggiornamento Stampa effettuato</source>
+        <translation>Druckaktualisierung durchgeführt</translation>
+    </message>
+    <message>
+        <source> Gli importi delle prime due colonne della stampa delle &apos;Spese per Servizi&apos; verranno inizializzati con gli importi presenti nella stampa del &apos;Bilancio di Previsione&apos; considerando i titoli 1 e 3 come  Consolidato e il titolo 2 come Sviluppo. </source>
+        <translation> Die Beträge der ersten beiden Spalten des Drucks 'Ausgaben nach Diensten' werden mit den Beträgen des Drucks 'Haushaltsvoranschlag' belegt, wobei die Titel 1 und 3 als  Konsolidiert und der Titel 2 als Entwicklung gelten. </translation>
+    </message>
+    <message>
+        <source>Sicuri di voler proseguire?</source>
+        <translation>Wirklich fortfahren?</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "budget/preparation/FrmConfPeg.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
+#include "budget/preparation/FrmPredBilPrev.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -14,6 +15,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONFPEG"), [](const ShowFormArgs& a) {
         budget::TFrmConfPeg::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("PREDBILPREV"), [](const ShowFormArgs& a) {
+        budget::TFormPredBilPrev::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
 }

@@ -165,6 +165,69 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
     CfInterventi->setMasterSource(DSTitoli);
     CfMastro = Query(this, "CfMastro", L("SELECT DISTINCT MASTRO FROM CFCONTICONTABEC ORDER BY MASTRO"), &DSMastro, {}, L("MASTRO"));
     CfConto = Query(this, "CfConto", L("SELECT DISTINCT CONTO FROM CFCONTICONTABEC ORDER BY CONTO"), &DSConto, {}, L("CONTO"));
+
+    // the forecast: every row view is keyed by its ID (the row's keys joined)
+    CfBilPrev = Query(this, "CfBilPrev", L("SELECT * FROM VWFRMCFBILPREV ORDER BY ESER, APP, UEB"), &DsBilPrev,
+                      {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESSER"), L("DESINT"), L("DESRISINT")});
+    CFPrnSpeseServRiep = Query(this, "CFPrnSpeseServRiep",
+                               L("SELECT * FROM VWFRMCFSTAMPABILRIEPPERSER WHERE ESER = :ESER ORDER BY CODSER, CODFNZ, CODTIT, CODINT, PRG"),
+                               &DSPrnSpeseServRiep, {L("DESSER"), L("DESTIT"), L("DESINT")});
+    CFServizi = Query(this, "CFServizi",
+                      L("SELECT DISTINCT CODSER, DESSER FROM VWFRMCFSTAMPABILRIEPPERSER WHERE ESER = :ESER ORDER BY CODSER"), &DSServizi,
+                      {L("DESSER")}, L("CODSER"));
+    CFPrnSpeseProgRiep = Query(this, "CFPrnSpeseProgRiep",
+                               L("SELECT * FROM VWFRMCFSTAMPABILSPESEPERPRG WHERE ESER = :ESER ORDER BY NUMPGM, NOMPGMITA, CODTIT, CODINT, PRG"),
+                               &DSPrnSpeseProgRiep, {L("NOMPGM"), L("DESTIT"), L("DESINT")});
+    CFProgrammiIta = Query(this, "CFProgrammiIta",
+                           L("SELECT DISTINCT NOMPGMITA FROM VWFRMCFSTAMPABILSPESEPERPRG WHERE ESER = :ESER ORDER BY NOMPGMITA"),
+                           &DSProgrammiIta, {}, L("NOMPGMITA"));
+    const QStringList levels{L("DES1"), L("DES2"), L("DES3"), L("DES4"), L("DESNUMRIGA")};
+    CFBilPrev118 = Query(this, "CFBilPrev118", L("SELECT * FROM VWFRMCFBILPRE118 WHERE ESER = :ESER ORDER BY ESER, APP, UEB118, NUMRIGA"),
+                         &DSBilPrev118, levels);
+    EserFPV = Query(this, "EserFPV", L("SELECT DISTINCT ESER, ESERPLUR FROM VWPRNFPV WHERE ESER = :ESER ORDER BY ESERPLUR"), &DSEserFPV, {},
+                    L("ESERPLUR"));
+    CFBilPrev118FPV = Query(this, "CFBilPrev118FPV",
+                            L("SELECT * FROM VWPRNFPV WHERE ESER = :ESER AND ESERPLUR = :ESERPLUR ORDER BY CODMIS, CODPROGR"),
+                            &DSBilPrev118FPV, {L("DESMIS"), L("DESPROGR")});
+    CFBilPrev118FPV->setMasterSource(DSEserFPV);
+    CFBilPrev118FDel = Query(this, "CFBilPrev118FDel", L("SELECT * FROM VWFRMCFBILPRE118FDEL WHERE ESER = :ESER ORDER BY UEB118, NUMRIGA"),
+                             &DSBilPrev118FDel, levels);
+    CFBilPrev118FondiUE = Query(this, "CFBilPrev118FondiUE",
+                                L("SELECT * FROM VWFRMCFBILPREV118FONDIUE WHERE ESER = :ESER ORDER BY UEB118, NUMRIGA"),
+                                &DSBilPrev118FondiUE, levels);
+    EserFSC = Query(this, "EserFSC", L("SELECT DISTINCT ESER, ESERPLUR FROM VWFRMCFBILPREFSC118 WHERE ESER = :ESER ORDER BY ESERPLUR"),
+                    &DSEserFSC, {}, L("ESERPLUR"));
+    CFBilPrev118FSC = Query(this, "CFBilPrev118FSC",
+                            L("SELECT * FROM VWFRMCFBILPREFSC118 WHERE ESER = :ESER AND ESERPLUR = :ESERPLUR ORDER BY UEB118, NUMRIGA"),
+                            &DSBilPrev118FSC, {L("DENOMINAZIONE")});
+    CFBilPrev118FSC->setMasterSource(DSEserFSC);
+    CFBilPrev118EqBil = Query(this, "CFBilPrev118EqBil", L("SELECT * FROM VWFRMCFBILPRE118EQBIL WHERE ESER = :ESER ORDER BY NUMRIGA"),
+                              &DSBilPrev118EqBil, {L("DESCRIZIONE")});
+    CFBilPrev118LimDeb = Query(this, "CFBilPrev118LimDeb", L("SELECT * FROM VWFRMCFBILPRE118LIMDEB WHERE ESER = :ESER ORDER BY NUMRIGA"),
+                               &DSBilPrev118LimDeb, {L("DESCRIZIONE")});
+    CFBilPrev118RisAmmPres = Query(this, "CFBilPrev118RisAmmPres",
+                                   L("SELECT * FROM VWFRMCFBILPRE118RISAMMPRES WHERE ESER = :ESER ORDER BY NUMRIGA"),
+                                   &DSBilPrev118RisAmmPres, {L("DESCRIZIONE")});
+    // the views' amounts are cents (SQLite gives them untyped)
+    const QStringList years{L("PREV1"), L("PREV2"), L("PREV3"), L("PREV4"), L("PREV5")};
+    const QStringList summary{L("IMPCHIUSO"), L("IMPCORSO"), L("IMP1"), L("IMP2"), L("IMP3"), L("IMP4"), L("IMP5"), L("IMPTOT")};
+    const QStringList rows118 = QStringList{L("RESPRESUNTI"), L("ASSESTATO")} + years;
+    const std::pair<TCVOraQuery*, QStringList> amounts[] = {
+        {CfBilPrev, QStringList{L("ESERCHIUSO"), L("ESERCORSO"), L("VARAUM"), L("VARDIM"), L("IMPCASSA")} + years},
+        {CFPrnSpeseServRiep, summary},
+        {CFPrnSpeseProgRiep, summary},
+        {CFBilPrev118, rows118 + QStringList{L("NONRIC1"), L("NONRIC2"), L("NONRIC3")}},
+        {CFBilPrev118FDel, rows118},
+        {CFBilPrev118FondiUE, rows118},
+        {CFBilPrev118FPV, {L("A"), L("B"), L("C"), L("D"), L("E"), L("F"), L("G"), L("H")}},
+        {CFBilPrev118FSC, {L("STANZINI"), L("FONDOOBB"), L("FONDOEFFET"), L("PERCACCANT")}},
+        {CFBilPrev118EqBil, {L("PREV1"), L("PREV2"), L("PREV3")}},
+        {CFBilPrev118LimDeb, {L("PREV")}},
+        {CFBilPrev118RisAmmPres, {L("PREV")}},
+    };
+    for (const auto& [query, columns] : amounts)
+        for (const QString& c : columns)
+            query->setColumnType(c, FieldType::Amount);
 }
 
 TDMPEG::~TDMPEG() = default;

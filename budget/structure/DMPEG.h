@@ -49,6 +49,15 @@ public:
     TCVOraTable* CfEserPeg;
     TCVOraQuery *CfTitoli, *CfInterventi, *CfMastro, *CfConto;
     TDataSource *DSEserPeg, *DSTitoli, *DSInterventi, *DSMastro, *DSConto;
+
+    // the forecast of the coming year, as its preparation form shows it: the year-bound queries take
+    // the year in :ESER; the multi-year pages are details of their years (EserFPV, EserFSC)
+    TCVOraQuery *CfBilPrev, *CFPrnSpeseServRiep, *CFServizi, *CFPrnSpeseProgRiep, *CFProgrammiIta, *CFBilPrev118, *EserFPV,
+        *CFBilPrev118FPV, *CFBilPrev118FDel, *CFBilPrev118FondiUE, *EserFSC, *CFBilPrev118FSC, *CFBilPrev118EqBil,
+        *CFBilPrev118LimDeb, *CFBilPrev118RisAmmPres;
+    TDataSource *DsBilPrev, *DSPrnSpeseServRiep, *DSServizi, *DSPrnSpeseProgRiep, *DSProgrammiIta, *DSBilPrev118, *DSEserFPV,
+        *DSBilPrev118FPV, *DSBilPrev118FDel, *DSBilPrev118FondiUE, *DSEserFSC, *DSBilPrev118FSC, *DSBilPrev118EqBil,
+        *DSBilPrev118LimDeb, *DSBilPrev118RisAmmPres;
 };
 
 } // namespace corvan::budget

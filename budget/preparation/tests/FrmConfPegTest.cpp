@@ -25,21 +25,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-// A registered function replaced for one test by one that refuses; the real one comes back after.
-struct Refusing {
-    Refusing(const char* package, const char* name, const char* diag, const char* level = nullptr)
-    {
-        saved = *db::FindFunction(L(package), L(name));
-        db::RegisterFunction(saved.package, saved.name, saved.params, [diag, level](db::CallContext& c) {
-            if (level)
-                c.setOutput(L("LIVELLO"), L(level));
-            return c.fail(L(diag));
-        });
-    }
-    ~Refusing() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
-    db::StoredFunction saved;
-};
-
 class FrmConfPegTest : public corvan::budget::testing::BudgetBodyTest {
 protected:
     static void SetUpTestSuite()
@@ -57,14 +42,6 @@ protected:
         chapter(9802, plan, "E", 5000);
         chapter(9803, plan, "S", 3000);
         chapter(9804, plan + 1, "E", 100);
-    }
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q(body->connection());
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
     void chapter(int id, int eser, const char* app, qint64 proposal)
     {
@@ -160,7 +137,7 @@ TEST_F(FrmConfPegTest, ARefusalShowsItsDiagnosticAndLeavesTheFormReadyAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();
-        Refusing refusal(c.package, c.function, "Rifiutato dal server", c.level);
+        corvan::budget::testing::RefusingFunction refusal(c.package, c.function, "Rifiutato dal server", c.level);
         TFrmConfPeg f;
         f.Setup(L("Conferma PEG"), L("ADMIN"), L("11111"), false);
         f.show();

@@ -8,18 +8,36 @@
 #include "core/data/StoredCall.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/economic/EconomicDatabase.h"
+#include "database/engine/Function.h"
 #include "platform/report/Render.h"
 #include "print/PrintClass.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace corvan::budget::testing {
+
+// A registered function replaced for one test by one that refuses (with the refusal's level in
+// LIVELLO when given); the real one comes back after.
+struct RefusingFunction {
+    RefusingFunction(const char* package, const char* name, const char* diag, const char* level = nullptr)
+    {
+        saved = *db::FindFunction(QString::fromUtf8(package), QString::fromUtf8(name));
+        db::RegisterFunction(saved.package, saved.name, saved.params, [diag, level](db::CallContext& c) {
+            if (level)
+                c.setOutput(QStringLiteral("LIVELLO"), QString::fromUtf8(level));
+            return c.fail(QString::fromUtf8(diag));
+        });
+    }
+    ~RefusingFunction() { db::RegisterFunction(saved.package, saved.name, saved.params, saved.impl); }
+    db::StoredFunction saved;
+};
 
 class BudgetBodyTest : public ::testing::Test {
 protected:
@@ -53,6 +71,15 @@ protected:
             q.addBindValue(v);
         EXPECT_TRUE(q.exec()) << sql.toStdString();
         return q.next() ? (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString()) : QStringLiteral("<none>");
+    }
+    // A statement of the test's own fixture rows, its values bound.
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery q(body->connection());
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << sql.toStdString() << " " << q.lastError().text().toStdString();
     }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     // The text of a document as pdftotext reads it (a copy stays in CORVAN_KEEP_PRINTS when set).
