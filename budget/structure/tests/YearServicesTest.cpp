@@ -237,8 +237,12 @@ TEST_F(YearServicesTest, TheOpeningProposesTheCurrentYearPlusOneForTheChangeElse
 TEST_F(YearServicesTest, TheInstallationsInitialisationIsDoneOnce)
 {
     // a new installation: no movements yet, not even the demo body's
-    for (const char* table : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
-        exec(L("DELETE FROM %1").arg(L(table)));
+    // (the revenue tables are there only when an earlier test of this process registered them)
+    const QStringList present = body->connection().tables();
+    for (const char* table : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI",
+                              "CFDETTREVERSALI", "CFREVERSALI", "CFDETTACCERTAMENTI", "CFACCERTAMENTI"})
+        if (present.contains(L(table), Qt::CaseInsensitive))
+            exec(L("DELETE FROM %1").arg(L(table)));
     exec(L("UPDATE CFCAPITOLIPEG SET ASSESTANNPREC = NULL"));
     TFormInitPEG f;
     f.Setup(L("Inizializzazione PEG"), L("ADMIN"), L("11111"), false);
