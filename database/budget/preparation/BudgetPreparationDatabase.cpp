@@ -130,29 +130,6 @@ QString FundViewSql(qint64 year, bool adjusted)
 
 // --- the budget checks ----------------------------------------------------------------------------
 
-class CheckWriter {
-public:
-    CheckWriter(CallContext& c) : m_c(c) { }
-    // Adds a check (under `parent` when not 0) and answers its number.
-    qint64 add(qint64 parent, const QString& esito, const QString& italian, const QString& german)
-    {
-        const qint64 id = ++m_next;
-        m_c.sql().exec(S("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, LIVELLO, ESITO, DESVERIFICA, DESVERIFICA__1, FLVISIB) "
-                         "VALUES (?, ?, ?, ?, ?, ?, 'S')"),
-                       {m_c.sessionCode(), id, parent ? QVariant(parent) : QVariant(), esito.isEmpty() ? QVariant() : QVariant(esito),
-                        italian, german});
-        return id;
-    }
-    void setEsito(qint64 id, const QString& esito)
-    {
-        m_c.sql().exec(S("UPDATE CFCONTROLLOBILPREV SET ESITO = ? WHERE CODSES = ? AND IDCONTROLLO = ?"), {esito, m_c.sessionCode(), id});
-    }
-
-private:
-    CallContext& m_c;
-    qint64 m_next = 0;
-};
-
 qint64 Sum(SqlRunner& sql, const QString& expr, const QString& where, const QVariantList& values)
 {
     return sql.scalar(S("SELECT COALESCE(SUM(") + expr + S("), 0) FROM CFCAPITOLIPEG WHERE ") + where, values).toLongLong();
@@ -173,11 +150,7 @@ void CheckBalance(CheckWriter& w, SqlRunner& sql, qint64 year)
 {
     const qint64 revenue = Sum(sql, S("STANZINI"), S("ESER = ? AND APP = 'E'"), {year});
     const qint64 spending = Sum(sql, S("STANZINI"), S("ESER = ? AND APP = 'S'"), {year});
-    const qint64 surplus = sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) "
-                                        "ELSE COALESCE(IMPPREV, 0) + COALESCE(APPLI, 0) END), 0) FROM CFDATIQUADRI "
-                                        "WHERE ESER = ? AND CODTIPOAVDISAV <= 5"),
-                                      {year})
-                              .toLongLong();
+    const qint64 surplus = AppliedSurplus(sql, year);
     const qint64 covered = Sum(sql, Adjusted(), S("ESER = ? AND ") + IsCovered(), {year});
     const qint64 balance = revenue - spending + surplus + covered;
     const qint64 top = w.add(0, balance == 0 ? S("P") : S("N"), S("Quadratura del bilancio"), S("Ausgleich des Haushalts"));
@@ -276,9 +249,34 @@ void Declare(Module& m)
     DeclarePegDuplication();
     DeclarePegConfirmation(m);
     DeclareBudget118(m);
+    DeclareBudgetGeneration(m);
 }
 
 } // namespace
+
+qint64 CheckWriter::add(qint64 parent, const QString& esito, const QString& italian, const QString& german)
+{
+    const qint64 id = ++m_next;
+    m_c.sql().later(S("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, LIVELLO, ESITO, DESVERIFICA, DESVERIFICA__1, FLVISIB) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 'S')"),
+                    {m_c.sessionCode(), id, parent ? QVariant(parent) : QVariant(), esito.isEmpty() ? QVariant() : QVariant(esito),
+                     italian, german});
+    return id;
+}
+
+void CheckWriter::setEsito(qint64 id, const QString& esito)
+{
+    m_c.sql().later(S("UPDATE CFCONTROLLOBILPREV SET ESITO = ? WHERE CODSES = ? AND IDCONTROLLO = ?"), {esito, m_c.sessionCode(), id});
+}
+
+qint64 AppliedSurplus(SqlRunner& sql, qint64 year)
+{
+    return sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) "
+                        "ELSE COALESCE(IMPPREV, 0) + COALESCE(APPLI, 0) END), 0) FROM CFDATIQUADRI "
+                        "WHERE ESER = ? AND CODTIPOAVDISAV <= 5"),
+                      {year})
+        .toLongLong();
+}
 
 void RegisterBudgetPreparationDatabase()
 {
