@@ -266,7 +266,9 @@ TEST_F(BudgetGenerationDb, ChecksTellBalancedFromBlockingErrors)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
+        // each case from a plan never generated: an annual generation keeps the stored years after
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE IDCAPITOLO >= 95030"));
+        exec(L("DELETE FROM CFBILANCIOPREVISIONE"));
         for (const Chapter& c : k.extra)
             chapter(c);
         if (k.unitless)
