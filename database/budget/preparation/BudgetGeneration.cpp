@@ -187,15 +187,6 @@ int WriteBudget(CallContext& c, qint64 year, bool annual, const Recalculation& r
 
 QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 
-// The worse of two outcomes: B (blocking) before N (to look at) before P (correct).
-QString Worse(const QString& a, const QString& b)
-{
-    for (const QString& o : {S("B"), S("N")})
-        if (a == o || b == o)
-            return o;
-    return S("P");
-}
-
 qint64 BudgetTotal(SqlRunner& sql, qint64 year, const char* app, int column)
 {
     return Cents(sql.scalar(S("SELECT COALESCE(SUM(PREV%1), 0) FROM CFBILANCIOPREVISIONE WHERE ESER = ? AND APP = ?").arg(column), {year, S(app)}));
@@ -223,7 +214,7 @@ void CheckMultiYear(CheckWriter& w, SqlRunner& sql, qint64 year, int years)
     for (int k = 2; k <= years; ++k) {
         const qint64 revenue = BudgetTotal(sql, year, "E", k), spending = BudgetTotal(sql, year, "S", k);
         const QString esito = revenue == spending ? S("P") : S("N");
-        outcome = Worse(outcome, esito);
+        outcome = WorseOutcome(outcome, esito, {S("B"), S("N")}); // blocking, then to look at
         w.add(top, esito,
               S("Esercizio %1: entrate %2 - spese %3").arg(year + k - 1).arg(Euro(revenue), Euro(spending)),
               S("Jahr %1: Einnahmen %2 - Ausgaben %3").arg(year + k - 1).arg(Euro(revenue), Euro(spending)));

@@ -137,15 +137,6 @@ qint64 Sum(SqlRunner& sql, const QString& expr, const QString& where, const QVar
 
 QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 
-// The worse of two outcomes: N before A before P.
-QString Worse(const QString& a, const QString& b)
-{
-    for (const QString& o : {S("N"), S("A")})
-        if (a == o || b == o)
-            return o;
-    return S("P");
-}
-
 void CheckBalance(CheckWriter& w, SqlRunner& sql, qint64 year)
 {
     const qint64 revenue = Sum(sql, S("STANZINI"), S("ESER = ? AND APP = 'E'"), {year});
@@ -172,7 +163,7 @@ void CheckFund(CheckWriter& w, SqlRunner& sql, qint64 year)
         const qint64 used = Sum(sql, S("COALESCE(STANZINI, 0)"), S("ESER = ? AND APP = 'E' AND ") + IsFund(), {from + 1});
         const bool planned = sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {from + 1});
         const QString esito = set == used ? S("P") : (planned ? S("N") : S("A"));
-        outcome = Worse(outcome, esito);
+        outcome = WorseOutcome(outcome, esito, {S("N"), S("A")});
         w.add(top, esito,
               QStringLiteral("F.P.V. di spesa %1: %2 - entrata da F.P.V. %3: %4").arg(from).arg(Euro(set)).arg(from + 1).arg(Euro(used)),
               QStringLiteral("M.Z.F. Ausgaben %1: %2 - Einnahmen aus M.Z.F. %3: %4").arg(from).arg(Euro(set)).arg(from + 1).arg(Euro(used)));
@@ -267,6 +258,14 @@ qint64 CheckWriter::add(qint64 parent, const QString& esito, const QString& ital
 void CheckWriter::setEsito(qint64 id, const QString& esito)
 {
     m_c.sql().later(S("UPDATE CFCONTROLLOBILPREV SET ESITO = ? WHERE CODSES = ? AND IDCONTROLLO = ?"), {esito, m_c.sessionCode(), id});
+}
+
+QString WorseOutcome(const QString& a, const QString& b, const QStringList& worstFirst)
+{
+    for (const QString& o : worstFirst)
+        if (a == o || b == o)
+            return o;
+    return S("P");
 }
 
 qint64 AppliedSurplus(SqlRunner& sql, qint64 year)

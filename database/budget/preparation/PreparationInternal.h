@@ -58,6 +58,9 @@ void WriteGenerationDate(SqlRunner& sql, bool annual);
 // The applied surplus less the deficit of a year's summary tables (CFDATIQUADRI).
 qint64 AppliedSurplus(SqlRunner& sql, qint64 year);
 
+// The worse of two check outcomes: the first of `worstFirst` that either is, else "P" (correct).
+QString WorseOutcome(const QString& a, const QString& b, const QStringList& worstFirst);
+
 // The rows of a session's budget check (CFCONTROLLOBILPREV), numbered from 1.
 class CheckWriter {
 public:

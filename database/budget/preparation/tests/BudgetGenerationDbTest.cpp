@@ -3,15 +3,9 @@
 // (two before the budget year) to two years after it, a closed-year assessment and commitment, and a
 // programme of the budget year.
 
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
-#include "database/budget/structure/BudgetStructureDatabase.h"
-#include "database/economic/EconomicDatabase.h"
+#include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/ExpenditureDatabase.h"
-#include "database/movements/MovementsDatabase.h"
-#include "database/revenue/RevenueDatabase.h"
-#include "testing/BodyFixture.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -51,20 +45,12 @@ struct Chapter {
     const char* flag = nullptr; // a flag column set to "S"
 };
 
-class BudgetGenerationDb : public ::testing::Test {
+class BudgetGenerationDb : public corvan::db::testing::PreparationDb
+{
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterEconomicDatabase();
-        RegisterBudgetStructureDatabase();
-        RegisterMovementsDatabase();
-        RegisterExpenditureDatabase();
-        RegisterRevenueDatabase();
-        RegisterBudgetPreparationDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        PreparationDb::SetUp();
         option("ANNOAPPBIL", QString::number(year - 1));
         option("INDSTATSPECIALE", L("0"));
         for (const Unit& u : kUnits)
@@ -105,19 +91,6 @@ protected:
         exec(L("UPDATE CFCAPITOLIPEG SET IDPROGRAMMA = 93003 WHERE IDCAPITOLO = 95014"));
     }
 
-    void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
-    QString value(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = SqlRunner(body->connection()).scalar(sql, values);
-        return v.isNull() ? L("<null>") : v.toString();
-    }
-    qint64 count(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toLongLong(); }
-    void option(const char* name, const QString& text)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), text});
-    }
-    QString optionOf(const char* name) { return value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {L(name)}); }
 
     void chapter(const Chapter& c)
     {
@@ -176,7 +149,6 @@ protected:
         return summaryRow("CFSTAMPABILRIEPPERSER", L("CODSER = ? AND CODFNZ = '01' AND PRG = ?"), {L(ser), prg});
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
     const int year = QDate::currentDate().year() + 7;
 };
 
