@@ -567,9 +567,9 @@ int CreateEndofunctionalProgrammes(CallContext& c)
                   {c.nextId(S("CFPROGETTI")), id, S(f.italian), S(f.german), stamp});
     }
     sql.later(S("UPDATE CFCAPITOLIPEG SET IDPROGRAMMA = (SELECT MIN(p.IDPROGRAMMA) FROM CFPROGRAMMI p WHERE p.ESER = CFCAPITOLIPEG.ESER AND "
-                "CASE WHEN p.NUMPGM < 10 THEN '0' ELSE '' END || CAST(p.NUMPGM AS VARCHAR(3)) = COALESCE(CFCAPITOLIPEG.CODFNZ, CFCAPITOLIPEG.CODCAT)) "
-                "WHERE ESER = ? AND APP = 'S'"),
-              {year});
+                "CASE WHEN p.NUMPGM < 10 THEN '0' ELSE '' END || CAST(p.NUMPGM AS VARCHAR(3)) = COALESCE(CFCAPITOLIPEG.CODFNZ, CFCAPITOLIPEG.CODCAT)), "
+                "TMSLOCK = ? WHERE ESER = ? AND APP = 'S'"),
+              {stamp, year});
     // every year of the summary by the function of its chapters, named by this year's programmes
     WriteSummary(c, Programmes(), year, Recalculation{false, false}, ProgrammeGrouping(EndofunctionalJoin(), {year}));
     return 1;
