@@ -57,72 +57,7 @@ qint64 Cents(const QVariant& v)
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-// a × b / d rounded half away from zero, without overflow for any pair of amounts.
-qint64 MulDivRound(qint64 a, qint64 b, qint64 d)
-{
-    const __int128 n = __int128(a) * b;
-    const __int128 half = d / 2;
-    return qint64(n >= 0 ? (n + half) / d : (n - half) / d);
-}
-
-// A body under special statute keeps a five-year multi-year forecast.
-int YearCount(SqlRunner& sql)
-{
-    return ReadOption(sql, S("INDSTATSPECIALE")) == S("1") ? 5 : 3;
-}
-
-// The year to generate: given, not yet approved and with chapters of its plan.
-std::optional<qint64> GenerationYear(CallContext& c)
-{
-    const std::optional<qint64> year = c.integer(S("ESER"));
-    if (!year)
-        c.refuse(S("L'esercizio è obbligatorio."));
-    SqlRunner& sql = c.sql();
-    bool ok = false;
-    const qint64 approved = ReadOption(sql, S("ANNOAPPBIL")).toLongLong(&ok);
-    if (ok && *year <= approved)
-        c.refuse(
-            S("Il bilancio dell'esercizio %1 è già approvato: non può essere generato di nuovo.").arg(*year));
-    if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), { *year }))
-        c.refuse(S("Il P.E.G. dell'esercizio %1 non ha capitoli.").arg(*year));
-    return year;
-}
-
-// Rows are rewritten whole: nobody may be correcting one of them meanwhile.
-void RefuseHeldRows(CallContext& c, const QString& table)
-{
-    SqlRunner& sql = c.sql();
-    CheckNotHeldByOthers(sql, table, S("*"), c.sessionCode());
-    QStringList keys;
-    QSqlQuery q = sql.query(
-        S("SELECT CHIAVE FROM CFLOCKS WHERE TABELLA = ? AND CODSESSIONE <> ?"), { table, c.sessionCode() });
-    while (q.next())
-        keys << q.value(0).toString();
-    for (const QString& key : keys)
-        CheckNotHeldByOthers(sql, table, key, c.sessionCode());
-}
-
 // --- three rows per unit --------------------------------------------------------------------------
-
-// Which columns a generation recalculates; the others keep what is stored.
-struct Recalculation {
-    bool residuals = true; // RESPRESUNTI
-    bool adjusted = true; // ASSESTATO
-};
-
-std::optional<Recalculation> ParseRecalculation(const QString& text)
-{
-    const QString t = text.trimmed().toUpper();
-    if (t == S("E"))
-        return Recalculation { true, true };
-    if (t == S("P"))
-        return Recalculation { true, false };
-    if (t == S("S"))
-        return Recalculation { false, true };
-    if (t == S("N"))
-        return Recalculation { false, false };
-    return std::nullopt;
-}
 
 // The budget, the delegated functions or the funds: the table and the chapters it takes.
 struct UnitTarget {
@@ -274,10 +209,10 @@ int GenerateUnitRows(CallContext& c, const UnitTarget& t)
                             : QVariant());
             }
             if (text.row == 1) {
-                residual = pick(recalc->residuals, u.residual, 0);
-                adjusted = pick(recalc->adjusted, u.adjusted, 1);
+                residual = pick(recalc->first, u.residual, 0);
+                adjusted = pick(recalc->second, u.adjusted, 1);
             } else if (text.row == 3) {
-                adjusted = pick(recalc->adjusted, u.adjustedCash, 1);
+                adjusted = pick(recalc->second, u.adjustedCash, 1);
             }
             QVariantList values
                 = { *year, key.second, text.row, S(text.italian), S(text.german), residual, adjusted };
@@ -576,11 +511,7 @@ int GenerateBudget118(CallContext& c)
         BalanceLines(sql, year));
     WriteLines(c, S("CFBILPRE118LIMDEB"), year, { S("PREV") }, false, DebtLines(sql, year));
     WriteLines(c, S("CFBILPRE118RISAMMPRES"), year, { S("PREV") }, false, ResultLines(sql, year));
-    const bool annual = c.text(S("TIPO")).trimmed().toUpper() == S("N");
-    WriteOption(sql, annual ? S("DTAGENBILPREV") : S("DTAGENBILPLUR"),
-        QDateTime::currentDateTime().toString(S("dd/MM/yyyy hh.mm.ss")),
-        annual ? S("Data di generazione del bilancio di previsione")
-               : S("Data di generazione del bilancio pluriennale"));
+    WriteGenerationDate(sql, c.text(S("TIPO")).trimmed().toUpper() == S("N"));
     return 1;
 }
 
@@ -768,6 +699,64 @@ int ApproveBudget(CallContext& c)
 }
 
 } // namespace
+
+// --- what the generations share ---------------------------------------------------------------------
+
+int YearCount(SqlRunner& sql)
+{
+    return ReadOption(sql, S("INDSTATSPECIALE")) == S("1") ? 5 : 3;
+}
+
+std::optional<qint64> GenerationYear(CallContext& c)
+{
+    const std::optional<qint64> year = c.integer(S("ESER"));
+    if (!year)
+        c.refuse(S("L'esercizio è obbligatorio."));
+    SqlRunner& sql = c.sql();
+    bool ok = false;
+    const qint64 approved = ReadOption(sql, S("ANNOAPPBIL")).toLongLong(&ok);
+    if (ok && *year <= approved)
+        c.refuse(
+            S("Il bilancio dell'esercizio %1 è già approvato: non può essere generato di nuovo.").arg(*year));
+    if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), { *year }))
+        c.refuse(S("Il P.E.G. dell'esercizio %1 non ha capitoli.").arg(*year));
+    return year;
+}
+
+void RefuseHeldRows(CallContext& c, const QString& table)
+{
+    SqlRunner& sql = c.sql();
+    CheckNotHeldByOthers(sql, table, S("*"), c.sessionCode());
+    QStringList keys;
+    QSqlQuery q = sql.query(
+        S("SELECT CHIAVE FROM CFLOCKS WHERE TABELLA = ? AND CODSESSIONE <> ?"), { table, c.sessionCode() });
+    while (q.next())
+        keys << q.value(0).toString();
+    for (const QString& key : keys)
+        CheckNotHeldByOthers(sql, table, key, c.sessionCode());
+}
+
+std::optional<Recalculation> ParseRecalculation(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t == S("E"))
+        return Recalculation { true, true };
+    if (t == S("P"))
+        return Recalculation { true, false };
+    if (t == S("S"))
+        return Recalculation { false, true };
+    if (t == S("N"))
+        return Recalculation { false, false };
+    return std::nullopt;
+}
+
+void WriteGenerationDate(SqlRunner& sql, bool annual)
+{
+    WriteOption(sql, annual ? S("DTAGENBILPREV") : S("DTAGENBILPLUR"),
+        QDateTime::currentDateTime().toString(S("dd/MM/yyyy hh.mm.ss")),
+        annual ? S("Data di generazione del bilancio di previsione")
+               : S("Data di generazione del bilancio pluriennale"));
+}
 
 void DeclareBudget118(Module& m)
 {

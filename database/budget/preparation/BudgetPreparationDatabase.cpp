@@ -130,29 +130,6 @@ QString FundViewSql(qint64 year, bool adjusted)
 
 // --- the budget checks ----------------------------------------------------------------------------
 
-class CheckWriter {
-public:
-    CheckWriter(CallContext& c) : m_c(c) { }
-    // Adds a check (under `parent` when not 0) and answers its number.
-    qint64 add(qint64 parent, const QString& esito, const QString& italian, const QString& german)
-    {
-        const qint64 id = ++m_next;
-        m_c.sql().exec(S("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, LIVELLO, ESITO, DESVERIFICA, DESVERIFICA__1, FLVISIB) "
-                         "VALUES (?, ?, ?, ?, ?, ?, 'S')"),
-                       {m_c.sessionCode(), id, parent ? QVariant(parent) : QVariant(), esito.isEmpty() ? QVariant() : QVariant(esito),
-                        italian, german});
-        return id;
-    }
-    void setEsito(qint64 id, const QString& esito)
-    {
-        m_c.sql().exec(S("UPDATE CFCONTROLLOBILPREV SET ESITO = ? WHERE CODSES = ? AND IDCONTROLLO = ?"), {esito, m_c.sessionCode(), id});
-    }
-
-private:
-    CallContext& m_c;
-    qint64 m_next = 0;
-};
-
 qint64 Sum(SqlRunner& sql, const QString& expr, const QString& where, const QVariantList& values)
 {
     return sql.scalar(S("SELECT COALESCE(SUM(") + expr + S("), 0) FROM CFCAPITOLIPEG WHERE ") + where, values).toLongLong();
@@ -160,24 +137,11 @@ qint64 Sum(SqlRunner& sql, const QString& expr, const QString& where, const QVar
 
 QString Euro(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 
-// The worse of two outcomes: N before A before P.
-QString Worse(const QString& a, const QString& b)
-{
-    for (const QString& o : {S("N"), S("A")})
-        if (a == o || b == o)
-            return o;
-    return S("P");
-}
-
 void CheckBalance(CheckWriter& w, SqlRunner& sql, qint64 year)
 {
     const qint64 revenue = Sum(sql, S("STANZINI"), S("ESER = ? AND APP = 'E'"), {year});
     const qint64 spending = Sum(sql, S("STANZINI"), S("ESER = ? AND APP = 'S'"), {year});
-    const qint64 surplus = sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) "
-                                        "ELSE COALESCE(IMPPREV, 0) + COALESCE(APPLI, 0) END), 0) FROM CFDATIQUADRI "
-                                        "WHERE ESER = ? AND CODTIPOAVDISAV <= 5"),
-                                      {year})
-                              .toLongLong();
+    const qint64 surplus = AppliedSurplus(sql, year);
     const qint64 covered = Sum(sql, Adjusted(), S("ESER = ? AND ") + IsCovered(), {year});
     const qint64 balance = revenue - spending + surplus + covered;
     const qint64 top = w.add(0, balance == 0 ? S("P") : S("N"), S("Quadratura del bilancio"), S("Ausgleich des Haushalts"));
@@ -199,7 +163,7 @@ void CheckFund(CheckWriter& w, SqlRunner& sql, qint64 year)
         const qint64 used = Sum(sql, S("COALESCE(STANZINI, 0)"), S("ESER = ? AND APP = 'E' AND ") + IsFund(), {from + 1});
         const bool planned = sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {from + 1});
         const QString esito = set == used ? S("P") : (planned ? S("N") : S("A"));
-        outcome = Worse(outcome, esito);
+        outcome = WorseOutcome(outcome, esito, {S("N"), S("A")});
         w.add(top, esito,
               QStringLiteral("F.P.V. di spesa %1: %2 - entrata da F.P.V. %3: %4").arg(from).arg(Euro(set)).arg(from + 1).arg(Euro(used)),
               QStringLiteral("M.Z.F. Ausgaben %1: %2 - Einnahmen aus M.Z.F. %3: %4").arg(from).arg(Euro(set)).arg(from + 1).arg(Euro(used)));
@@ -276,9 +240,42 @@ void Declare(Module& m)
     DeclarePegDuplication();
     DeclarePegConfirmation(m);
     DeclareBudget118(m);
+    DeclareBudgetGeneration(m);
 }
 
 } // namespace
+
+qint64 CheckWriter::add(qint64 parent, const QString& esito, const QString& italian, const QString& german)
+{
+    const qint64 id = ++m_next;
+    m_c.sql().later(S("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, LIVELLO, ESITO, DESVERIFICA, DESVERIFICA__1, FLVISIB) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 'S')"),
+                    {m_c.sessionCode(), id, parent ? QVariant(parent) : QVariant(), esito.isEmpty() ? QVariant() : QVariant(esito),
+                     italian, german});
+    return id;
+}
+
+void CheckWriter::setEsito(qint64 id, const QString& esito)
+{
+    m_c.sql().later(S("UPDATE CFCONTROLLOBILPREV SET ESITO = ? WHERE CODSES = ? AND IDCONTROLLO = ?"), {esito, m_c.sessionCode(), id});
+}
+
+QString WorseOutcome(const QString& a, const QString& b, const QStringList& worstFirst)
+{
+    for (const QString& o : worstFirst)
+        if (a == o || b == o)
+            return o;
+    return S("P");
+}
+
+qint64 AppliedSurplus(SqlRunner& sql, qint64 year)
+{
+    return sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) "
+                        "ELSE COALESCE(IMPPREV, 0) + COALESCE(APPLI, 0) END), 0) FROM CFDATIQUADRI "
+                        "WHERE ESER = ? AND CODTIPOAVDISAV <= 5"),
+                      {year})
+        .toLongLong();
+}
 
 void RegisterBudgetPreparationDatabase()
 {

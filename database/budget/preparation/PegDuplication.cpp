@@ -15,10 +15,12 @@
 #include "database/budget/preparation/PreparationInternal.h"
 
 #include "database/budget/structure/PlanChapters.h"
-#include "database/engine/Entity.h"
 #include "database/engine/Session.h"
 
+#include <QSqlRecord>
 #include <array>
+#include <limits>
+#include <optional>
 
 namespace corvan::db {
 
@@ -79,18 +81,20 @@ qint64 Rate(CallContext& c, const char* name)
     return negative ? -rate : rate;
 }
 
-// Integer division rounded half away from zero.
-qint64 RoundedDivision(__int128 value, qint64 by)
+// The amount raised by `rate`, to the cent or to the euro; nothing when it does not fit an amount.
+std::optional<qint64> Revalued(__int128 cents, qint64 rate, bool toEuro)
 {
-    const __int128 half = by / 2;
-    return qint64(value >= 0 ? (value + half) / by : -((-value + half) / by));
+    const __int128 half = kWhole / 2;
+    const __int128 n = cents * (kWhole + rate);
+    __int128 amount = n >= 0 ? (n + half) / kWhole : -((-n + half) / kWhole);
+    if (toEuro)
+        amount = (amount >= 0 ? (amount + 50) / 100 : -((-amount + 50) / 100)) * 100;
+    if (amount > std::numeric_limits<qint64>::max() || amount < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return qint64(amount);
 }
 
-qint64 Revalued(qint64 cents, qint64 rate, bool toEuro)
-{
-    const qint64 amount = RoundedDivision(__int128(cents) * (kWhole + rate), kWhole);
-    return toEuro ? RoundedDivision(amount, 100) * 100 : amount;
-}
+
 
 int DuplicatePeg(CallContext& c)
 {
@@ -127,36 +131,59 @@ int DuplicatePeg(CallContext& c)
     QStringList columns;
     for (const char* column : kCopied)
         columns << S("s.") + S(column);
-    const auto rows = AllRows(sql,
-                              S("SELECT COALESCE(s.STANZINI, 0) + COALESCE(s.VARAUM, 0) - COALESCE(s.VARDIM, 0), "
-                                "(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") +
-                                  SameChapterSql(S("g"), S("s")) + S("), ") + columns.join(S(", ")) +
-                                  S(" FROM CFCAPITOLIPEG s WHERE s.ESER = ? ORDER BY s.IDCAPITOLO"),
-                              {next, year});
-    const Table& table = *FindTable(kChapters);
+    // read with the column count taken once: the rows are many and wide
+    QSqlQuery read = sql.query(S("SELECT COALESCE(s.STANZINI, 0), COALESCE(s.VARAUM, 0), COALESCE(s.VARDIM, 0), "
+                                 "(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") +
+                                   SameChapterSql(S("g"), S("s")) + S("), ") + columns.join(S(", ")) +
+                                   S(" FROM CFCAPITOLIPEG s WHERE s.ESER = ? ORDER BY s.IDCAPITOLO"),
+                               {next, year});
+    const int width = read.record().count();
+    std::vector<QVariantList> rows;
+    while (read.next()) {
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << read.value(i);
+        rows.push_back(std::move(row));
+    }
+    constexpr int kFirstCopied = 4;
+    // the copies' keys in one block, above every key in use
     RaiseSequence(sql, kChapters, sql.scalar(S("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG")).toLongLong());
+    qint64 copies = 0;
+    for (const QVariantList& source : rows)
+        copies += source.at(3).isNull() ? 1 : 0;
+    qint64 id = copies ? NextId(sql, kChapters) : 0;
+    if (copies > 1)
+        RaiseSequence(sql, kChapters, id + copies - 1);
+
+    QStringList insertColumns{S("IDCAPITOLO"), S("ESER"), S("CODSES"), S("PROPOSTA"), S("STANZINI"), S("ASSESTANNPREC"), S("RESCONS"),
+                              S("RESVARMAG"), S("RESVARDIM"), S("VARAUM"), S("VARDIM"), S("IMPCASSA"), S("TMSLOCK")};
+    for (const char* column : kCopied)
+        insertColumns << S(column);
+    const QString insert = S("INSERT INTO CFCAPITOLIPEG (") + insertColumns.join(S(", ")) + S(") VALUES (") +
+        QStringList(insertColumns.size(), S("?")).join(S(", ")) + S(")");
     for (const QVariantList& source : rows) {
-        const qint64 adjusted = source.at(0).toLongLong();
-        const QString side = source.at(2).toString();
-        const int title = source.at(9).toString().toInt();
+        const __int128 adjusted = __int128(source.at(0).toLongLong()) + source.at(1).toLongLong() - source.at(2).toLongLong();
+        const QString side = source.at(kFirstCopied).toString();
+        const int title = source.at(kFirstCopied + 7).toString().toInt();
         qint64 rate = 0;
         if (side == QLatin1String("E") && title >= 1 && title <= int(revenue.size()))
             rate = revenue[size_t(title - 1)];
         else if (side == QLatin1String("S") && title >= 1 && title <= int(spending.size()))
             rate = spending[size_t(title - 1)];
-        const qint64 amount = Revalued(adjusted, rate, toEuro);
-        if (!source.at(1).isNull()) {
-            sql.exec(S("UPDATE CFCAPITOLIPEG SET PROPOSTA = ?, STANZINI = ?, ASSESTANNPREC = ?, CODSES = ?, TMSLOCK = ? WHERE IDCAPITOLO = ?"),
-                     {amount, amount, adjusted, c.sessionCode(), stamp, source.at(1)});
+        const std::optional<qint64> amount = Revalued(adjusted, rate, toEuro);
+        if (!amount || adjusted > std::numeric_limits<qint64>::max() || adjusted < std::numeric_limits<qint64>::min())
+            c.refuse(S("L'importo del capitolo %1 %2/%3 non può essere rivalutato: supera l'importo massimo.")
+                         .arg(side, source.at(kFirstCopied + 1).toString(), source.at(kFirstCopied + 2).toString()));
+        const qint64 previous = qint64(adjusted);
+        if (!source.at(3).isNull()) {
+            sql.later(S("UPDATE CFCAPITOLIPEG SET PROPOSTA = ?, STANZINI = ?, ASSESTANNPREC = ?, CODSES = ?, TMSLOCK = ? WHERE IDCAPITOLO = ?"),
+                      {*amount, *amount, previous, c.sessionCode(), stamp, source.at(3)});
             continue;
         }
-        QVariantHash row{{S("IDCAPITOLO"), NextId(sql, kChapters)}, {S("ESER"), next}, {S("CODSES"), c.sessionCode()},
-                         {S("PROPOSTA"), amount}, {S("STANZINI"), amount}, {S("ASSESTANNPREC"), adjusted}};
-        for (size_t i = 0; i < std::size(kCopied); ++i)
-            row.insert(S(kCopied[i]), source.at(int(i) + 2));
-        for (const char* zero : {"RESCONS", "RESVARMAG", "RESVARDIM", "VARAUM", "VARDIM", "IMPCASSA"})
-            row.insert(S(zero), 0);
-        InsertRow(sql, table, row);
+        QVariantList values{id++, next, c.sessionCode(), *amount, *amount, previous, 0, 0, 0, 0, 0, 0, stamp};
+        values << source.mid(kFirstCopied);
+        sql.later(insert, values);
     }
     return 1;
 }

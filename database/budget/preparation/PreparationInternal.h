@@ -5,6 +5,8 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
 
+#include <optional>
+
 namespace corvan::db {
 
 // "PkContPeg.fnDuplicaPEG" and "fnDuplicaDestUso": the plan of a year copied into the next.
@@ -16,9 +18,60 @@ void DeclarePegConfirmation(Module& m);
 // The harmonised budget's generations, the doubtful-debt fund and the approval of the budget.
 void DeclareBudget118(Module& m);
 
+// The traditional budget generated from the plan, its print data and summaries, and the
+// endofunctional programmes.
+void DeclareBudgetGeneration(Module& m);
+
 // The text of an option of the body, trimmed; empty when the body has none.
 QString ReadOption(SqlRunner& sql, const QString& name);
 // Sets an option, adding its row with `description` when the body has none.
 void WriteOption(SqlRunner& sql, const QString& name, const QString& value, const QString& description);
+
+// --- what the generations share ----------------------------------------------------------------------
+
+// a × b / d rounded half away from zero, without overflow for any pair of amounts.
+inline qint64 MulDivRound(qint64 a, qint64 b, qint64 d)
+{
+    const __int128 n = __int128(a) * b;
+    const __int128 half = d / 2;
+    return qint64(n >= 0 ? (n + half) / d : (n - half) / d);
+}
+
+// A body under special statute keeps a five-year multi-year forecast (3 years otherwise).
+int YearCount(SqlRunner& sql);
+// The year to generate (ESER): given, not yet approved and with chapters of its plan; refuses otherwise.
+std::optional<qint64> GenerationYear(CallContext& c);
+// Rows are rewritten whole: refuses when another session holds the table or one of its rows.
+void RefuseHeldRows(CallContext& c, const QString& table);
+
+// Which of the first two columns a generation recalculates ("E" both, "P" the first, "S" the
+// second, "N" none); the others keep what is stored.
+struct Recalculation {
+    bool first = true;
+    bool second = true;
+};
+std::optional<Recalculation> ParseRecalculation(const QString& text);
+
+// DTAGENBILPREV (annual) or DTAGENBILPLUR set to now, "dd/MM/yyyy hh.mm.ss".
+void WriteGenerationDate(SqlRunner& sql, bool annual);
+
+// The applied surplus less the deficit of a year's summary tables (CFDATIQUADRI).
+qint64 AppliedSurplus(SqlRunner& sql, qint64 year);
+
+// The worse of two check outcomes: the first of `worstFirst` that either is, else "P" (correct).
+QString WorseOutcome(const QString& a, const QString& b, const QStringList& worstFirst);
+
+// The rows of a session's budget check (CFCONTROLLOBILPREV), numbered from 1.
+class CheckWriter {
+public:
+    explicit CheckWriter(CallContext& c) : m_c(c) { }
+    // Adds a check (under `parent` when not 0) and answers its number.
+    qint64 add(qint64 parent, const QString& esito, const QString& italian, const QString& german);
+    void setEsito(qint64 id, const QString& esito);
+
+private:
+    CallContext& m_c;
+    qint64 m_next = 0;
+};
 
 } // namespace corvan::db

@@ -2,15 +2,9 @@
 // body: two revenue units of one title (two typologies) and two expenditure units of one mission and
 // programme (titles 1 and 2), with chapters from five years before the budget year to two after.
 
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
-#include "database/budget/structure/BudgetStructureDatabase.h"
-#include "database/economic/EconomicDatabase.h"
+#include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
-#include "database/expenditure/ExpenditureDatabase.h"
-#include "database/movements/MovementsDatabase.h"
-#include "database/revenue/RevenueDatabase.h"
-#include "testing/BodyFixture.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -41,21 +35,12 @@ struct Chapter {
     const char* flag = nullptr; // a flag column set to "S"
 };
 
-class Budget118Db : public ::testing::Test
+class Budget118Db : public corvan::db::testing::PreparationDb
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterEconomicDatabase();
-        RegisterBudgetStructureDatabase();
-        RegisterMovementsDatabase();
-        RegisterExpenditureDatabase();
-        RegisterRevenueDatabase();
-        RegisterBudgetPreparationDatabase();
-    }
     void SetUp() override
     {
-        body = std::make_unique<corvan::testing::BodyFixture>();
+        PreparationDb::SetUp();
         option("ANNOAPPBIL", QString::number(year - 1));
         option("DTACONFPEGPREV", L("15/01/") + QString::number(year));
         option("INDSTATSPECIALE", L("0"));
@@ -78,29 +63,6 @@ protected:
             chapter(c);
     }
 
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        SqlRunner(body->connection()).exec(sql, values);
-    }
-    QString value(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = SqlRunner(body->connection()).scalar(sql, values);
-        return v.isNull() ? L("<null>") : v.toString();
-    }
-    qint64 count(const QString& sql, const QVariantList& values = {})
-    {
-        return value(sql, values).toLongLong();
-    }
-    void option(const char* name, const QString& text)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), { L(name) });
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"),
-            { L(name), text });
-    }
-    QString optionOf(const char* name)
-    {
-        return value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), { L(name) });
-    }
 
     void classification()
     {
@@ -191,7 +153,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<corvan::testing::BodyFixture> body;
     const int year = QDate::currentDate().year() + 7;
 };
 

@@ -8,6 +8,8 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 
+#include <limits>
+
 using namespace corvan;
 using namespace corvan::db;
 
@@ -171,6 +173,38 @@ TEST_F(PegDuplicationDb, ARefusedCopyWritesNothing)
         EXPECT_FALSE(r.errDiag.isEmpty());
         EXPECT_EQ(planOf(from + 1), QStringList{U("E|2|500|500|<null>")});
         EXPECT_EQ(rows(U("SELECT VARAUM FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9402")), QStringList{U("10")});
+    }
+}
+
+TEST_F(PegDuplicationDb, AmountsThatWouldOverflowAreRefused)
+{
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* what;
+        qint64 stanzini, varaum;
+        const char* rate;
+        const char* round;
+        bool copied;
+    } cases[] = {
+        {"the largest amount unchanged", max, 0, "", "N", true},
+        {"the largest amount raised", max, 0, "0,01", "N", false},
+        {"the largest amount raised to the euro", max, 0, "0,01", "S", false},
+        {"appropriation and increase beyond the largest", max, 1, "", "N", false},
+        {"a large amount halved", max, 0, "-50", "N", true},
+    };
+    int year = from;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        chapter(9600 + year - from, year, "S", 10, "1", t.stanzini, t.varaum);
+        Rates rates;
+        rates.spending[0] = U(t.rate);
+        const CallResult r = duplicate(year, t.round, rates);
+        EXPECT_EQ(r.result, t.copied ? 1 : 0) << r.errDiag.toStdString();
+        EXPECT_EQ(planOf(year + 1).size(), t.copied ? 1 : 0);
+        if (!t.copied) {
+            EXPECT_TRUE(r.errDiag.contains(U("S 10/1"))) << r.errDiag.toStdString();
+        }
+        year += 2;
     }
 }
 
