@@ -684,6 +684,10 @@ int ApproveBudget(CallContext& c)
         return c.fail(S(
             "Il bilancio dell'esercizio %1 non è stato generato: eseguire prima la generazione del bilancio.")
                           .arg(year));
+    if (const QStringList faults = BudgetBlockingFaults(sql, year); !faults.isEmpty())
+        return c.fail(S("Il bilancio dell'esercizio %1 non può essere approvato: %2. Correggere il P.E.G. e generare di nuovo il bilancio.")
+                          .arg(year)
+                          .arg(faults.join(S("; "))));
     sql.exec(S("INSERT INTO CFAPPROVBILPREV (ESER, NUMDELIBERA, DTADELIBERA, DTAREGISTRAZIONE, UTENTE) "
                "VALUES (?, ?, ?, ?, ?)"),
         { year, number, day.toString(Qt::ISODate), UtcTimestamp(), c.session().userName });

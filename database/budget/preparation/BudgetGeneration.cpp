@@ -193,11 +193,20 @@ qint64 BudgetTotal(SqlRunner& sql, qint64 year, const char* app, int column)
 }
 
 // Revenue and applied surplus against expenditure in the budget year: blocking when they differ.
-void CheckBalance(CheckWriter& w, SqlRunner& sql, qint64 year)
+struct Balance {
+    qint64 revenue, spending, surplus, difference;
+};
+
+Balance BudgetBalance(SqlRunner& sql, qint64 year)
 {
     const qint64 revenue = BudgetTotal(sql, year, "E", 1), spending = BudgetTotal(sql, year, "S", 1);
     const qint64 surplus = AppliedSurplus(sql, year);
-    const qint64 difference = revenue + surplus - spending;
+    return {revenue, spending, surplus, revenue + surplus - spending};
+}
+
+void CheckBalance(CheckWriter& w, SqlRunner& sql, qint64 year)
+{
+    const auto [revenue, spending, surplus, difference] = BudgetBalance(sql, year);
     const QString esito = difference == 0 ? S("P") : S("B");
     const qint64 top = w.add(0, esito, S("Pareggio del bilancio di previsione %1").arg(year), S("Ausgleich des Haushaltsvoranschlags %1").arg(year));
     w.add(top, S("P"), S("Entrate: ") + Euro(revenue), S("Einnahmen: ") + Euro(revenue));
@@ -223,13 +232,18 @@ void CheckMultiYear(CheckWriter& w, SqlRunner& sql, qint64 year, int years)
 }
 
 // Chapters of the budget's years that no unit of the register holds: they are not in the budget.
+std::vector<QVariantList> ChaptersWithoutUnit(SqlRunner& sql, qint64 year, int years)
+{
+    return AllRows(sql,
+                   S("SELECT c.ESER, c.APP, c.CAP, c.ART, c.UEB FROM CFCAPITOLIPEG c WHERE c.ESER BETWEEN ? AND ? AND "
+                     "(c.UEB IS NULL OR NOT EXISTS (SELECT 1 FROM CFANAGRAFICAUEB u WHERE u.UEB = c.UEB)) "
+                     "ORDER BY c.ESER, c.APP, c.CAP, c.ART"),
+                   {year, year + years - 1});
+}
+
 void CheckUnits(CheckWriter& w, SqlRunner& sql, qint64 year, int years)
 {
-    const auto rows = AllRows(sql,
-                              S("SELECT c.ESER, c.APP, c.CAP, c.ART, c.UEB FROM CFCAPITOLIPEG c WHERE c.ESER BETWEEN ? AND ? AND "
-                                "(c.UEB IS NULL OR NOT EXISTS (SELECT 1 FROM CFANAGRAFICAUEB u WHERE u.UEB = c.UEB)) "
-                                "ORDER BY c.ESER, c.APP, c.CAP, c.ART"),
-                              {year, year + years - 1});
+    const auto rows = ChaptersWithoutUnit(sql, year, years);
     const qint64 top = w.add(0, rows.empty() ? S("P") : S("B"), S("Capitoli senza U.E.B."), S("Kapitel ohne E.G.B."));
     for (const QVariantList& r : rows) {
         const QString chapter = QStringLiteral("%1 %2 %3/%4").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString());
@@ -249,6 +263,22 @@ void WriteChecks(CallContext& c, qint64 year)
     CheckMultiYear(w, sql, year, years);
     CheckUnits(w, sql, year, years);
 }
+
+} // namespace
+
+QStringList BudgetBlockingFaults(SqlRunner& sql, qint64 year)
+{
+    QStringList faults;
+    const Balance b = BudgetBalance(sql, year);
+    if (b.difference != 0)
+        faults << S("il bilancio di previsione %1 non è in pareggio (differenza %2)").arg(year).arg(Euro(b.difference));
+    const auto unitless = ChaptersWithoutUnit(sql, year, YearCount(sql));
+    if (!unitless.empty())
+        faults << S("%1 capitoli non hanno una U.E.B. del registro").arg(unitless.size());
+    return faults;
+}
+
+namespace {
 
 struct GenerationArgs {
     qint64 year;

@@ -131,21 +131,11 @@ int DuplicatePeg(CallContext& c)
     QStringList columns;
     for (const char* column : kCopied)
         columns << S("s.") + S(column);
-    // read with the column count taken once: the rows are many and wide
-    QSqlQuery read = sql.query(S("SELECT COALESCE(s.STANZINI, 0), COALESCE(s.VARAUM, 0), COALESCE(s.VARDIM, 0), "
-                                 "(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") +
-                                   SameChapterSql(S("g"), S("s")) + S("), ") + columns.join(S(", ")) +
-                                   S(" FROM CFCAPITOLIPEG s WHERE s.ESER = ? ORDER BY s.IDCAPITOLO"),
-                               {next, year});
-    const int width = read.record().count();
-    std::vector<QVariantList> rows;
-    while (read.next()) {
-        QVariantList row;
-        row.reserve(width);
-        for (int i = 0; i < width; ++i)
-            row << read.value(i);
-        rows.push_back(std::move(row));
-    }
+    const std::vector<QVariantList> rows = AllRows(sql, S("SELECT COALESCE(s.STANZINI, 0), COALESCE(s.VARAUM, 0), COALESCE(s.VARDIM, 0), "
+                                                          "(SELECT MIN(g.IDCAPITOLO) FROM CFCAPITOLIPEG g WHERE g.ESER = ? AND ") +
+                                                            SameChapterSql(S("g"), S("s")) + S("), ") + columns.join(S(", ")) +
+                                                            S(" FROM CFCAPITOLIPEG s WHERE s.ESER = ? ORDER BY s.IDCAPITOLO"),
+                                                        {next, year});
     constexpr int kFirstCopied = 4;
     // the copies' keys in one block, above every key in use
     RaiseSequence(sql, kChapters, sql.scalar(S("SELECT MAX(IDCAPITOLO) FROM CFCAPITOLIPEG")).toLongLong());

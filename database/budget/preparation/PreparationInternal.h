@@ -58,6 +58,10 @@ void WriteGenerationDate(SqlRunner& sql, bool annual);
 // The applied surplus less the deficit of a year's summary tables (CFDATIQUADRI).
 qint64 AppliedSurplus(SqlRunner& sql, qint64 year);
 
+// What the checks of the generated budget of a year find blocking (the approval refuses then);
+// empty when it may be approved.
+QStringList BudgetBlockingFaults(SqlRunner& sql, qint64 year);
+
 // The worse of two check outcomes: the first of `worstFirst` that either is, else "P" (correct).
 QString WorseOutcome(const QString& a, const QString& b, const QStringList& worstFirst);
 

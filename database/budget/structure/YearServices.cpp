@@ -112,11 +112,14 @@ std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, cons
 {
     QSqlQuery q = sql.query(statement, values);
     std::vector<QVariantList> rows;
+    // the column count before the first row: record() on a row copies all its values
+    const int width = q.record().count();
     while (q.next()) {
         QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i)
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
             row << q.value(i);
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -425,8 +425,12 @@ protected:
     void SetUp() override
     {
         Budget118Db::SetUp();
+        // a balanced budget whose chapters all stand under a unit of the register
         exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB, PREV1) VALUES (?, 'S', '1', 1000)"),
             { year });
+        exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB, PREV1) VALUES (?, 'E', '2', 1000)"),
+            { year });
+        exec(L("INSERT INTO CFANAGRAFICAUEB (UEB, APP) VALUES ('U', 'S')"));
         option("DTACONFPEGPLUR1", L("20/01/") + QString::number(year + 1));
     }
     CallResult approve(
@@ -463,6 +467,33 @@ TEST_F(Budget118Approval, ApprovalRecordsTheDeliberationAndMovesTheYearByOne)
     EXPECT_TRUE(again.errDiag.contains(QString::number(year + 1))) << again.errDiag.toStdString();
     EXPECT_EQ(optionOf("ANNOAPPBIL"), QString::number(year));
     EXPECT_EQ(deliberations(), 1);
+}
+
+TEST_F(Budget118Approval, ABudgetWithBlockingErrorsIsNotApproved)
+{
+    const QString date = L("20/12/") + QString::number(year - 1);
+    const struct {
+        const char* name;
+        const char* fixture;
+        const char* undo;
+        const char* reported;
+    } cases[] = {
+        { "unbalanced", "UPDATE CFBILANCIOPREVISIONE SET PREV1 = 900 WHERE APP = 'E'",
+            "UPDATE CFBILANCIOPREVISIONE SET PREV1 = 1000 WHERE APP = 'E'", "non è in pareggio (differenza" },
+        { "a chapter outside the register", "UPDATE CFCAPITOLIPEG SET UEB = 'X' WHERE IDCAPITOLO = 95011",
+            "UPDATE CFCAPITOLIPEG SET UEB = 'U' WHERE IDCAPITOLO = 95011", "1 capitoli non hanno una U.E.B." },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(L(k.fixture));
+        const CallResult r = approve(date, L("45"), date, L("45"));
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.contains(L(k.reported))) << r.errDiag.toStdString();
+        EXPECT_EQ(optionOf("ANNOAPPBIL"), QString::number(year - 1));
+        EXPECT_EQ(deliberations(), 0);
+        exec(L(k.undo));
+    }
+    EXPECT_EQ(approve(date, L("45"), date, L("45")).result, 1) << "the same budget corrected";
 }
 
 TEST_F(Budget118Approval, RefusedApprovalsChangeNothing)
