@@ -31,13 +31,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-// The pictures of the outcomes, in the order of OutcomeImage.
-QList<QIcon> OutcomeIcons(const QStyle* style)
-{
-    return {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_MessageBoxWarning),
-            style->standardIcon(QStyle::SP_MessageBoxInformation)};
-}
-
 QLabel* IconLabel(const QIcon& icon, QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -179,6 +172,12 @@ void TFrmConfPeg::ShowForm(const QString& caption, const QString& user, const QS
     TFrmConfPeg form;
     form.Setup(caption, user, rights, false);
     form.exec();
+}
+
+QList<QIcon> TFrmConfPeg::OutcomeIcons(const QStyle* style)
+{
+    return {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_MessageBoxWarning),
+            style->standardIcon(QStyle::SP_MessageBoxInformation)};
 }
 
 int TFrmConfPeg::OutcomeImage(const QString& esito)

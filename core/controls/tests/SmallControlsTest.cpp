@@ -104,6 +104,39 @@ TEST_F(DateTimeTest, TextThatIsNoDateIsRefusedAndTheFieldKeepsItsValue)
     EXPECT_EQ(ds.fieldByName(QStringLiteral("DATAATTO"))->asDate(), QDate(2024, 3, 15)) << "letters never reach the field";
 }
 
+TEST_F(DateTimeTest, TwoDigitYearsFallInTheHundredYearsFromTheEpoch)
+{
+    const struct {
+        int epoch;
+        const char* text;
+        const char* date; // empty: refused
+    } cases[] = {
+        {1950, "12/03/26", "12/03/2026"}, {1950, "1/1/50", "01/01/1950"}, {1950, "31/12/49", "31/12/2049"},
+        {1950, "31/12/99", "31/12/1999"}, {1950, "05/06/2027", "05/06/2027"}, {1990, "05/06/89", "05/06/2089"},
+        {1950, "30/02/26", ""},           {0, "12/03/26", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.epoch) + " " + c.text);
+        boxes.clear();
+        picker->SetDate(QDate());
+        picker->SetEpoch(c.epoch);
+        EXPECT_EQ(picker->SetText(QString::fromUtf8(c.text)), *c.date != 0);
+        EXPECT_EQ(picker->GetText(), QString::fromUtf8(c.date));
+        EXPECT_EQ(boxes.count(), *c.date ? 0 : 1);
+    }
+    // typed, then left
+    picker->SetEpoch(1950);
+    for (const char* typed : {"12/03/26", "12/03/2026"}) {
+        SCOPED_TRACE(typed);
+        picker->SetDate(QDate());
+        TestWindow::enter(picker);
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker, typed);
+        win.leave();
+        EXPECT_EQ(picker->GetText(), QStringLiteral("12/03/2026"));
+    }
+}
+
 // --- radio group ---------------------------------------------------------------------------------------
 
 TEST(RadioGroup, ValuesStandForTheItems)
