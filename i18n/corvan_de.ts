@@ -3719,6 +3719,33 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::CycleForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormAnagrCap</name>
     <message>
         <source>Entrate</source>
@@ -3865,30 +3892,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Chiudi</source>
         <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
     </message>
     <message>
         <source> Approvazione Bilancio Previsione Consiglio </source>
@@ -4816,22 +4819,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 </context>
 <context>
     <name>corvan::budget::TFormDuplicaPeg</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
     <message>
         <source>ANNO P.E.G. DI PARTENZA</source>
         <translation>AUSGANGSJAHR DES H.V.P.</translation>
@@ -6755,30 +6742,6 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::budget::TFrmConfPeg</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
     <message>
         <source>  Anno</source>
         <translation>  Jahr</translation>

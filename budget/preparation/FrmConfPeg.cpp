@@ -1,5 +1,6 @@
 #include "budget/preparation/FrmConfPeg.h"
 
+#include "budget/preparation/CycleFormParts.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/Errors.h"
 #include "core/base/MsgDlg.h"
@@ -19,10 +20,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace corvan::budget {
@@ -69,32 +68,8 @@ TFrmConfPeg::TFrmConfPeg(QWidget* parent) : TFormYearService(parent)
         q->setKeyFields(L("IDCONTROLLO"));
     }
 
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
-    esci->setObjectName(L("Esci1"));
-    connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
-    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr);
-    guida->setObjectName(L("GuidaProdotto"));
-    guida->setEnabled(false); // no help file comes with the program
-    layout()->setMenuBar(menu);
-
-    auto* tools = new QHBoxLayout;
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(L("ToolBar1"));
-    QAction* btnExit = TrCaption(toolBar->addAction(QString()), QT_TR_NOOP("Esci"), tr);
-    btnExit->setObjectName(L("btnExit"));
-    connect(btnExit, &QAction::triggered, this, &QDialog::reject);
-    QAction* btnHelp = TrCaption(toolBar->addAction(QString()), QT_TR_NOOP("Aiuto"), tr);
-    btnHelp->setObjectName(L("btnHelp"));
-    btnHelp->setEnabled(false);
-    tools->addWidget(toolBar);
-    tools->addStretch(1);
-    auto* lang = new forms::TFrmFramLang(this);
-    lang->setObjectName(L("FrmFramLang1"));
-    tools->addWidget(lang);
-    Body()->addLayout(tools);
+    AddCycleMenu(this);
+    Body()->addLayout(NewCycleToolRow(this));
 
     m_intro = new QLabel(this);
     m_intro->setObjectName(L("LblDescrizione"));

@@ -4,14 +4,11 @@
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmApprBilancio.h"
-#include "budget/preparation/tests/StoredCallSpy.h"
-#include "budget/structure/tests/BudgetFormsFixture.h"
+#include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/main/FrmDMMain.h"
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
 
 #include <QDate>
 #include <QLabel>
@@ -28,38 +25,17 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-class FrmApprBilancioTest : public corvan::budget::testing::BudgetBodyTest {
+class FrmApprBilancioTest : public corvan::budget::testing::BudgetCycleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetBodyTest::SetUpTestSuite();
-        db::RegisterBudgetPreparationDatabase();
-    }
     void SetUp() override
     {
-        BudgetBodyTest::SetUp();
-        main = std::make_unique<TDMMain>();
-        main->Connection->setConnectionName(body->connectionName());
-        main->Connection->setUserName(body->bodyUser());
-        main->Connection->setConnected(true);
-        DMMain = main.get();
+        BudgetCycleTest::SetUp();
         option("ANNOAPPBIL", QString::number(approved));
         option("DTACONFPEGPREV", L("15/01/") + QString::number(approved));
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER > ?"), {approved});
         exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, TMSLOCK) VALUES (9901, ?, 'E', 1, 1, 'T')"), {approved + 1});
         exec(L("DELETE FROM CFBILANCIOPREVISIONE WHERE ESER > ?"), {approved});
         exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB) VALUES (?, 'E', '1')"), {approved + 1});
-    }
-    void TearDown() override
-    {
-        DMMain = nullptr;
-        main.reset();
-        BudgetBodyTest::TearDown();
-    }
-    void option(const char* name, const QString& text)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), text});
     }
     std::unique_ptr<TFormApprBilancio> form()
     {
@@ -71,7 +47,6 @@ protected:
     QString approvedYear() { return value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ANNOAPPBIL'")); }
 
     const int approved = QDate::currentDate().year() + 11;
-    std::unique_ptr<TDMMain> main;
 };
 
 TEST_F(FrmApprBilancioTest, AnApprovalMovesTheFrameToTheNextYear)

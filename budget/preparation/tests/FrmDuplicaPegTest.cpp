@@ -4,7 +4,7 @@
 
 #include "budget/preparation/FrmDlgVociEconomiche.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
-#include "budget/preparation/tests/StoredCallSpy.h"
+#include "budget/preparation/tests/CycleFormsFixture.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"

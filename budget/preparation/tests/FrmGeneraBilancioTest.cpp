@@ -6,15 +6,12 @@
 
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmGeneraBilancio.h"
-#include "budget/preparation/tests/StoredCallSpy.h"
-#include "budget/structure/tests/BudgetFormsFixture.h"
+#include "budget/preparation/tests/CycleFormsFixture.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/main/FrmDMMain.h"
-#include "database/budget/preparation/BudgetPreparationDatabase.h"
 
 #include <QDate>
 #include <QLabel>
@@ -35,21 +32,11 @@ const std::vector<db::Param> kBudgetParams{db::In(L("ESER"), db::ParamType::Inte
                                            db::SessionParam(L("CODSES"))};
 const std::vector<db::Param> kPrintParams{db::In(L("ESER"), db::ParamType::Integer), db::In(L("RICALCOLO")), db::SessionParam(L("CODSES"))};
 
-class FrmGeneraBilancioTest : public corvan::budget::testing::BudgetBodyTest {
+class FrmGeneraBilancioTest : public corvan::budget::testing::BudgetCycleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        BudgetBodyTest::SetUpTestSuite();
-        db::RegisterBudgetPreparationDatabase();
-    }
     void SetUp() override
     {
-        BudgetBodyTest::SetUp();
-        main = std::make_unique<TDMMain>();
-        main->Connection->setConnectionName(body->connectionName());
-        main->Connection->setUserName(body->bodyUser());
-        main->Connection->setConnected(true);
-        DMMain = main.get();
+        BudgetCycleTest::SetUp();
         option("ANNOAPPBIL", QString::number(plan - 1));
         option("DTACONFPEGPREV", L("15/01/") + QString::number(plan - 1)); // the plan is confirmed
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER >= ?"), {plan - 1});
@@ -57,17 +44,6 @@ protected:
             exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, TMSLOCK) VALUES (?, ?, 'E', 1, 1, 'T')"), {9800 + year - plan, year});
         // another user's results, never shown here
         exec(L("INSERT INTO CFCONTROLLOBILPREV (CODSES, IDCONTROLLO, ESITO, DESVERIFICA) VALUES (-7, 1, 'P', 'Verifica di un altro utente')"));
-    }
-    void TearDown() override
-    {
-        DMMain = nullptr;
-        main.reset();
-        BudgetBodyTest::TearDown();
-    }
-    void option(const char* name, const QString& text)
-    {
-        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {L(name)});
-        exec(L("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {L(name), text});
     }
     // The wizard shown, on the page of the legislation and kind given.
     std::unique_ptr<TFormGeneraBilancio> wizard(int legislation = 0, int kind = 0)
@@ -94,7 +70,6 @@ protected:
     }
 
     const int plan = QDate::currentDate().year() + 9;
-    std::unique_ptr<TDMMain> main;
     // the generations the schema does not have here: they write a few results of this session
     int runs = 0;
     StandIn budget{"PkContPeg", "fnGenerazioneBilancioDaPEG", kBudgetParams, [this](db::CallContext& c) {

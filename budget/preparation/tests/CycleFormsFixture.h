@@ -1,8 +1,12 @@
 #pragma once
-// Stored functions swapped for one test: a spy that records the input arguments of each call and
-// answers as told, and a stand-in for a function the schema does not have yet. Whatever was
-// registered before comes back after the test.
+// What the tests of the yearly cycle's forms share: stored functions swapped for one test (a spy
+// that records the input arguments of each call and answers as told, a stand-in for a function the
+// schema does not have yet; whatever was registered before comes back after the test), and a budget
+// body with the main data module the state frame reads.
 
+#include "budget/structure/tests/BudgetFormsFixture.h"
+#include "core/main/FrmDMMain.h"
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Function.h"
 
 #include <QStringList>
@@ -59,6 +63,38 @@ struct CallSpy {
     std::vector<db::StoredFunction> saved;
     QStringList calls;
     std::function<QString()> mark;
+};
+
+// The budget body with DMMain on its connection and the options of the cycle written at will.
+class BudgetCycleTest : public BudgetBodyTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BudgetBodyTest::SetUpTestSuite();
+        db::RegisterBudgetPreparationDatabase();
+    }
+    void SetUp() override
+    {
+        BudgetBodyTest::SetUp();
+        main = std::make_unique<TDMMain>();
+        main->Connection->setConnectionName(body->connectionName());
+        main->Connection->setUserName(body->bodyUser());
+        main->Connection->setConnected(true);
+        DMMain = main.get();
+    }
+    void TearDown() override
+    {
+        DMMain = nullptr;
+        main.reset();
+        BudgetBodyTest::TearDown();
+    }
+    void option(const char* name, const QString& text)
+    {
+        exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {QString::fromUtf8(name)});
+        exec(QStringLiteral("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {QString::fromUtf8(name), text});
+    }
+
+    std::unique_ptr<TDMMain> main;
 };
 
 } // namespace corvan::budget::testing
