@@ -10,6 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/forms/FrameGestAttesa.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,18 +149,20 @@ TEST_F(FrmApprBilancioTest, WhatStopsTheApprovalKeepsWhatWasTyped)
     }
 }
 
-TEST_F(FrmApprBilancioTest, ADateTypedWithTwoDigitsOfYearIsReadFrom1950)
+TEST_F(FrmApprBilancioTest, ATwoDigitYearOfTheDateIsReadFrom1950)
 {
     const struct {
-        const char* typed;
+        const char* year;
         const char* read;
-    } cases[] = {{"12/03/26", "12/03/2026"}, {"01/01/50", "01/01/1950"}, {"31/12/49", "31/12/2049"}, {"05/06/2027", "05/06/2027"}};
+    } cases[] = {{"26", "12/03/2026"}, {"50", "12/03/1950"}, {"49", "12/03/2049"}, {"2027", "12/03/2027"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.year);
         auto f = form();
+        QApplication::setActiveWindow(f.get());
+        f->EdtDataAppBil->SetText(L("12/03/2000"));
         f->EdtDataAppBil->setFocus();
-        f->EdtDataAppBil->lineEdit()->selectAll();
-        QTest::keyClicks(f->EdtDataAppBil, L(c.typed));
+        f->EdtDataAppBil->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(f->EdtDataAppBil, L(c.year));
         f->EdtNumDel->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(f->EdtDataAppBil->GetText(), L(c.read));

@@ -124,16 +124,21 @@ TEST_F(DateTimeTest, TwoDigitYearsFallInTheHundredYearsFromTheEpoch)
         EXPECT_EQ(picker->GetText(), QString::fromUtf8(c.date));
         EXPECT_EQ(boxes.count(), *c.date ? 0 : 1);
     }
-    // typed, then left
-    picker->SetEpoch(1950);
-    for (const char* typed : {"12/03/26", "12/03/2026"}) {
-        SCOPED_TRACE(typed);
-        picker->SetDate(QDate());
+    // the year typed over, then left; without an epoch two digits are no year and the old one stays
+    const struct {
+        int epoch;
+        const char* year;
+        const char* date;
+    } typed[] = {{1950, "26", "12/03/2026"}, {1950, "50", "12/03/1950"}, {1950, "2049", "12/03/2049"}, {0, "26", "12/03/2000"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(std::to_string(t.epoch) + " " + t.year);
+        picker->SetEpoch(t.epoch);
+        picker->SetDate(QDate(2000, 3, 12));
         TestWindow::enter(picker);
-        picker->lineEdit()->selectAll();
-        QTest::keyClicks(picker, typed);
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(picker, t.year);
         win.leave();
-        EXPECT_EQ(picker->GetText(), QStringLiteral("12/03/2026"));
+        EXPECT_EQ(picker->GetText(), QString::fromUtf8(t.date));
     }
 }
 
