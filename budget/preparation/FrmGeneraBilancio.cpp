@@ -192,9 +192,12 @@ TFormGeneraBilancio::TFormGeneraBilancio(QWidget* parent) : QDialog(parent)
     Image->setObjectName(L("Image"));
     Image->setFrameShape(QFrame::StyledPanel);
     Image->setAlignment(Qt::AlignTop);
-    const QString picture = print::FindProgramFile(L("Immagini/AutoComposLittle.jpg"));
-    if (!picture.isEmpty())
-        Image->setPixmap(QPixmap(picture));
+    const QString file = print::FindProgramFile(L("Immagini/AutoComposLittle.jpg"));
+    const QPixmap picture(file);
+    if (!file.isEmpty() && !picture.isNull())
+        Image->setPixmap(picture);
+    else
+        Image->hide(); // no empty frame beside the pages
     body->addWidget(Image, 0, Qt::AlignTop);
     // the pages without their tabs: the buttons move between them
     PageControl = new QStackedWidget(this);

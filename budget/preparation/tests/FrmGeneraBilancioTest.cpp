@@ -157,6 +157,13 @@ TEST_F(FrmGeneraBilancioTest, TheLegislationAndKindChooseTheCaptionAndThePage)
         EXPECT_TRUE(f.BtnNext->isEnabled());
         EXPECT_FALSE(f.BtnPrior->isEnabled());
         EXPECT_FALSE(f.BtnFine->isEnabled());
+
+        // "&Fine" ends with the ok result, "Annulla" with the cancel one; both close the years
+        f.BtnNextClick();
+        QPushButton* end = c.kind ? f.BtnFine : f.BtnAnnulla;
+        end->click();
+        EXPECT_EQ(f.result(), c.kind ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_FALSE(f.CFAnno->active());
     }
 }
 
