@@ -1,6 +1,9 @@
 #include "budget/preparation/CycleFormParts.h"
 
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
+#include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 
 #include <QAction>
@@ -9,6 +12,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QToolBar>
+
+#include <exception>
 
 namespace corvan::budget {
 
@@ -55,6 +60,16 @@ QHBoxLayout* NewCycleToolRow(QDialog* form)
     lang->setObjectName(QStringLiteral("FrmFramLang1"));
     tools->addWidget(lang);
     return tools;
+}
+
+bool CycleStepAllowed(QStringList& check, const QString& caption)
+{
+    try {
+        return BudgetProc() && CallValidOper(*BudgetProc(), check) == 1;
+    } catch (const std::exception& e) {
+        ShowMsgDlg(caption, QString::fromUtf8(e.what()), IconError, BtnOk);
+        return false;
+    }
 }
 
 } // namespace corvan::budget

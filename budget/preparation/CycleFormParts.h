@@ -3,6 +3,8 @@
 // and "&?" with "&Guida al prodotto" above the form; the tool bar with "Esci" and "Aiuto" and the
 // language frame at its right. The help entries stay disabled: no help file comes with the program.
 
+#include <QStringList>
+
 class QDialog;
 class QHBoxLayout;
 
@@ -12,5 +14,8 @@ namespace corvan::budget {
 void AddCycleMenu(QDialog* form);
 // The tool row, for the caller to add to its layout; "Esci" rejects the form.
 QHBoxLayout* NewCycleToolRow(QDialog* form);
+// The server's check of a step of the cycle (its nine slots); true when the step may go on. A call
+// that fails is shown with the form's caption instead of reaching the form's event handler.
+bool CycleStepAllowed(QStringList& check, const QString& caption);
 
 } // namespace corvan::budget

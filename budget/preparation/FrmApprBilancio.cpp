@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace corvan::budget {
 
@@ -111,17 +110,12 @@ bool TFormApprBilancio::btnEseguiClick()
     const QString session = GetSessionCode();
     forms::ShowWaitFrame(fcStatusBar, forms::WaitWorking);
     bool approved = false;
-    try {
-        // the same number and date go twice, as the server checks them against each other
-        QStringList check{L("4"), QString(), QString(), date, number, date, number, session, L("?")};
-        if (BudgetProc() && CallValidOper(*BudgetProc(), check) == 1) {
-            repaint();
-            QStringList args{date, number, date, number, session};
-            approved = CallStoredFunction(BudgetProc(), L("PKContPEG"), L("fnApprovBil"), args);
-        }
-    } catch (const std::exception& e) {
-        // the check lets a failed call through
-        ShowMsgDlg(windowTitle(), QString::fromUtf8(e.what()), IconError, BtnOk);
+    // the same number and date go twice, as the server checks them against each other
+    QStringList check{L("4"), QString(), QString(), date, number, date, number, session, L("?")};
+    if (CycleStepAllowed(check, windowTitle())) {
+        repaint();
+        QStringList args{date, number, date, number, session};
+        approved = CallStoredFunction(BudgetProc(), L("PKContPEG"), L("fnApprovBil"), args);
     }
     if (approved)
         FrQuadroConsuntivo->MostraStatoBilancio(1);

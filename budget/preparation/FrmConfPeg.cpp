@@ -2,7 +2,6 @@
 
 #include "budget/preparation/CycleFormParts.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Errors.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -236,14 +235,9 @@ bool TFrmConfPeg::btnEseguiClick()
         return false;
     }
     const QString session = GetSessionCode();
-    try {
-        QStringList check{L("2"), year, QString(), QString(), QString(), QString(), QString(), session, L("?")};
-        if (CallValidOper(*BudgetProc(), check) != 1)
-            return false;
-    } catch (const MessageError& e) {
-        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
+    QStringList check{L("2"), year, QString(), QString(), QString(), QString(), QString(), session, L("?")};
+    if (!CycleStepAllowed(check, windowTitle()))
         return false;
-    }
     setRunning(true);
     QStringList args{year, session};
     const bool done = CallStoredFunction(BudgetProc(), L("PKContPEG"), L("fnConfPEG"), args);

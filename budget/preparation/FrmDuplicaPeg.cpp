@@ -185,7 +185,7 @@ bool TFormDuplicaPeg::Esegui()
     }
     // an empty year goes to the check, which decides
     QStringList check{L("1"), year, QString(), QString(), QString(), QString(), QString(), GetSessionCode(), L("?")};
-    if (!BudgetProc() || CallValidOper(*BudgetProc(), check) != 1) {
+    if (!CycleStepAllowed(check, windowTitle())) {
         forms::HideWaitFrame();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "budget/preparation/FrmGeneraBilancio.h"
 
+#include "budget/preparation/CycleFormParts.h"
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmConfPeg.h"
 #include "budget/structure/DMTabBase.h"
@@ -29,7 +30,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace corvan::budget {
 
@@ -555,15 +555,7 @@ bool TFormGeneraBilancio::generate(const Generation& g)
     const QString session = GetSessionCode();
     const QString kind = g.sendKind ? g.kind->GetValue() : QString();
     QStringList check{L("3"), year, kind, QString(), QString(), QString(), QString(), session, L("?")};
-    const auto allowed = [&] {
-        try {
-            return BudgetProc() && CallValidOper(*BudgetProc(), check) == 1;
-        } catch (const std::exception& e) {
-            // the check lets a failed call through: shown as the stored calls show theirs
-            ShowMsgDlg(windowTitle(), QString::fromUtf8(e.what()), IconError, BtnOk);
-            return false;
-        }
-    };
+    const auto allowed = [&] { return CycleStepAllowed(check, windowTitle()); };
     // the budget's own check runs before the wait frame shows, the others under it
     if (g.budget194 && !allowed())
         return false;

@@ -12,6 +12,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "database/engine/Sql.h"
 
 #include <QDate>
 #include <QLabel>
@@ -288,13 +289,23 @@ TEST_F(FrmGeneraBilancioTest, ARefusalStopsTheButtonAndLeavesTheTreeAsItWas)
         EXPECT_EQ(f->DBTContBilPrev->topLevelItemCount(), 0) << "the tree is not refreshed";
         EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
     }
-    // a check refused under the wait frame takes it away too
-    boxes.clear();
-    corvan::budget::testing::RefusingFunction refusal("PkUtilityCont", "fnValidOper", "Rifiutato dal server", "3");
-    auto f = wizard(1, 0);
-    EXPECT_FALSE(f->btnBil118Click());
-    EXPECT_EQ(boxes.count(), 1);
-    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    // a check refused under the wait frame takes it away too, and so does a check that fails
+    const std::vector<db::Param> checkParams = db::FindFunction(L("PkUtilityCont"), L("fnValidOper"))->params;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the check fails" : "the check refuses");
+        boxes.clear();
+        StandIn check("PkUtilityCont", "fnValidOper", checkParams, [fails](db::CallContext& c) -> int {
+            if (fails)
+                throw db::DbError(L("connessione interrotta"));
+            c.setOutput(L("LIVELLO"), L("3"));
+            return c.fail(L("Rifiutato dal server"));
+        });
+        auto f = wizard(1, 0);
+        EXPECT_FALSE(f->btnBil118Click());
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(lastText().contains(fails ? L("connessione interrotta") : L("Rifiutato dal server"))) << lastText().toStdString();
+        EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    }
 }
 
 TEST_F(FrmGeneraBilancioTest, MissingDataWarnAndCallNothing)
