@@ -3719,6 +3719,33 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::CycleForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormAnagrCap</name>
     <message>
         <source>Entrate</source>
@@ -3858,6 +3885,41 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Impostazione degli importi STANZIATO e PROPOSTO uguale al massimo valore tra &apos;ASSESTATO dell&apos;ANNO PRECEDENTE e l&apos;Impegato/Accertato per i capitoli dell&apos;anno selezionato. Per i programmi e i centri di costo l&apos;assegnazione verrà effettuata solo per il primo prg/cdc utile, gli atri verranno impostati a 0.</source>
         <translation>ANSATZ und VORSCHLAG werden auf den höheren Wert zwischen dem BERICHTIGTEN ANSATZ des VORJAHRES und dem Verpflichteten/Festgestellten der Kapitel des gewählten Jahres gesetzt. Bei den Programmen und Kostenstellen erhält nur das erste Programm bzw. die erste Kostenstelle den Betrag, die übrigen werden auf 0 gesetzt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormApprBilancio</name>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source> Approvazione Bilancio Previsione Consiglio </source>
+        <translation> Genehmigung des Haushaltsvoranschlags durch den Rat </translation>
+    </message>
+    <message>
+        <source>Numero Delibera Consiglio</source>
+        <translation>Nummer des Ratsbeschlusses</translation>
+    </message>
+    <message>
+        <source>Data Delibera Consiglio</source>
+        <translation>Datum des Ratsbeschlusses</translation>
+    </message>
+    <message>
+        <source>Approvazione Bilancio</source>
+        <translation>Genehmigung des Haushalts</translation>
+    </message>
+    <message>
+        <source>L'anno di Approvazione indicato sarà incrementato. </source>
+        <translation>Das angegebene Genehmigungsjahr wird erhöht. </translation>
+    </message>
+    <message>
+        <source>Sicuri di voler proseguire?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione.Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung.Pflichtdaten fehlen oder sind fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -4758,22 +4820,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TFormDuplicaPeg</name>
     <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
         <source>ANNO P.E.G. DI PARTENZA</source>
         <translation>AUSGANGSJAHR DES H.V.P.</translation>
     </message>
@@ -4832,6 +4878,165 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Esci dalla duplicazione</source>
         <translation>Duplizierung verlassen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormGeneraBilancio</name>
+    <message>
+        <source>Previsione</source>
+        <translation>Voranschlag</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Solo 1° Colonna</source>
+        <translation>Nur 1. Spalte</translation>
+    </message>
+    <message>
+        <source>Solo 2° Colonna</source>
+        <translation>Nur 2. Spalte</translation>
+    </message>
+    <message>
+        <source>Non Ricalcolare</source>
+        <translation>Nicht neu berechnen</translation>
+    </message>
+    <message>
+        <source>Ricalcola Colonne</source>
+        <translation>Spalten neu berechnen</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>D.P.R. 194/1996</source>
+        <translation>D.P.R. 194/1996</translation>
+    </message>
+    <message>
+        <source>D.lgs. 118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source> D.P.R. 194/1996 </source>
+        <translation> D.P.R. 194/1996 </translation>
+    </message>
+    <message>
+        <source> D.lgs. 118/2011 </source>
+        <translation> GvD 118/2011 </translation>
+    </message>
+    <message>
+        <source>Bilancio di Previsione o Pluriennale</source>
+        <translation>Haushaltsvoranschlag oder Mehrjahreshaushalt</translation>
+    </message>
+    <message>
+        <source>Stampe Spese per Programmi e Riepilogo</source>
+        <translation>Drucke der Ausgaben nach Programmen und Übersicht</translation>
+    </message>
+    <message>
+        <source>Funz. del. dalle Reg. e Contrib/Trasf. da org. Comun. e Internaz.</source>
+        <translation>Von den Regionen übertr. Aufg. und Beitr./Zuw. von EU- und internat. Einr.</translation>
+    </message>
+    <message>
+        <source>GENERAZIONE</source>
+        <translation>ERZEUGUNG</translation>
+    </message>
+    <message>
+        <source>Genera il Bilancio dal PEG Predisposto</source>
+        <translation>Erzeugt den Haushalt aus dem vorbereiteten HVP</translation>
+    </message>
+    <message>
+        <source>RISULTANZE SUL CONTROLLO DI BILANCIO</source>
+        <translation>ERGEBNISSE DER HAUSHALTSPRÜFUNG</translation>
+    </message>
+    <message>
+        <source>Bilancio generato</source>
+        <translation>Haushalt erzeugt</translation>
+    </message>
+    <message>
+        <source>Correttamente</source>
+        <translation>Fehlerfrei</translation>
+    </message>
+    <message>
+        <source>Errore non Bloccante</source>
+        <translation>Nicht blockierender Fehler</translation>
+    </message>
+    <message>
+        <source>si consiglia di controllare il bilancio generato</source>
+        <translation>es wird empfohlen, den erzeugten Haushalt zu prüfen</translation>
+    </message>
+    <message>
+        <source>Errore Bloccante</source>
+        <translation>Blockierender Fehler</translation>
+    </message>
+    <message>
+        <source>non sarà possibile approvare il bilancio</source>
+        <translation>der Haushalt kann nicht genehmigt werden</translation>
+    </message>
+    <message>
+        <source>Generazione del Bilancio di Previsione e Pluriennale relativo al D.lgs. 118/2011</source>
+        <translation>Erzeugung des Haushaltsvoranschlags und des Mehrjahreshaushalts nach GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Generazione</source>
+        <translation>Erzeugung</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalle Regioni</source>
+        <translation>Von den Regionen übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Utilizzo di contributi e trasferimenti da parte di organismi Comunitari e Internazionali</source>
+        <translation>Verwendung von Beiträgen und Zuweisungen von EU- und internationalen Einrichtungen</translation>
+    </message>
+    <message>
+        <source>Generazione del Bilancio di Previsione o Pluriennale DL 194/96</source>
+        <translation>Erzeugung des Haushaltsvoranschlags oder Mehrjahreshaushalts D.P.R. 194/96</translation>
+    </message>
+    <message>
+        <source>Generazione delle Stampe Spese per Programmi e Riepilogo</source>
+        <translation>Erzeugung der Drucke der Ausgaben nach Programmen und Übersicht</translation>
+    </message>
+    <message>
+        <source>Generazione del Bilancio di Previsione o Pluriennale DLgs 118/2011</source>
+        <translation>Erzeugung des Haushaltsvoranschlags oder Mehrjahreshaushalts GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Generazione Stampe Funz. del. dalle Reg. e Contrib/Trasf. da org. Comun. e Internaz.</source>
+        <translation>Erzeugung der Drucke übertr. Aufg. der Regionen und Beitr./Zuw. von EU- und internat. Einr.</translation>
+    </message>
+    <message>
+        <source>Le prime due colonne delle stampe delle spese per programmi e del riepilogo dei programmi possono essere ricalcolate oppure no; i loro importi si possono modificare a mano nella predisposizione del bilancio di previsione.</source>
+        <translation>Die ersten beiden Spalten der Drucke der Ausgaben nach Programmen und der Programmübersicht können neu berechnet werden oder nicht; ihre Beträge lassen sich in der Vorbereitung des Haushaltsvoranschlags von Hand ändern.</translation>
+    </message>
+    <message>
+        <source>Le prime due colonne del bilancio armonizzato possono essere ricalcolate oppure no; i loro importi si possono modificare a mano nella predisposizione del bilancio di previsione.</source>
+        <translation>Die ersten beiden Spalten des harmonisierten Haushalts können neu berechnet werden oder nicht; ihre Beträge lassen sich in der Vorbereitung des Haushaltsvoranschlags von Hand ändern.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -6537,30 +6742,6 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::budget::TFrmConfPeg</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
     <message>
         <source>  Anno</source>
         <translation>  Jahr</translation>

@@ -1,7 +1,9 @@
 #include "budget/preparation/BudgetPreparationForms.h"
 
+#include "budget/preparation/FrmApprBilancio.h"
 #include "budget/preparation/FrmConfPeg.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
+#include "budget/preparation/FrmGeneraBilancio.h"
 #include "budget/preparation/FrmPredBilPrev.h"
 #include "core/menu/CommandDispatcher.h"
 
@@ -15,6 +17,14 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONFPEG"), [](const ShowFormArgs& a) {
         budget::TFrmConfPeg::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("GENBILPEG"), [](const ShowFormArgs& a) {
+        budget::TFormGeneraBilancio::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("APPRBILPREV"), [](const ShowFormArgs& a) {
+        budget::TFormApprBilancio::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("PREDBILPREV"), [](const ShowFormArgs& a) {

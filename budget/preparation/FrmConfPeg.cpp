@@ -1,7 +1,7 @@
 #include "budget/preparation/FrmConfPeg.h"
 
+#include "budget/preparation/CycleFormParts.h"
 #include "budget/structure/DMTabBase.h"
-#include "core/base/Errors.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -19,10 +19,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace corvan::budget {
@@ -30,13 +28,6 @@ namespace corvan::budget {
 namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
-
-// The pictures of the outcomes, in the order of OutcomeImage.
-QList<QIcon> OutcomeIcons(const QStyle* style)
-{
-    return {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_MessageBoxWarning),
-            style->standardIcon(QStyle::SP_MessageBoxInformation)};
-}
 
 QLabel* IconLabel(const QIcon& icon, QWidget* parent)
 {
@@ -76,32 +67,8 @@ TFrmConfPeg::TFrmConfPeg(QWidget* parent) : TFormYearService(parent)
         q->setKeyFields(L("IDCONTROLLO"));
     }
 
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
-    esci->setObjectName(L("Esci1"));
-    connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
-    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr);
-    guida->setObjectName(L("GuidaProdotto"));
-    guida->setEnabled(false); // no help file comes with the program
-    layout()->setMenuBar(menu);
-
-    auto* tools = new QHBoxLayout;
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(L("ToolBar1"));
-    QAction* btnExit = TrCaption(toolBar->addAction(QString()), QT_TR_NOOP("Esci"), tr);
-    btnExit->setObjectName(L("btnExit"));
-    connect(btnExit, &QAction::triggered, this, &QDialog::reject);
-    QAction* btnHelp = TrCaption(toolBar->addAction(QString()), QT_TR_NOOP("Aiuto"), tr);
-    btnHelp->setObjectName(L("btnHelp"));
-    btnHelp->setEnabled(false);
-    tools->addWidget(toolBar);
-    tools->addStretch(1);
-    auto* lang = new forms::TFrmFramLang(this);
-    lang->setObjectName(L("FrmFramLang1"));
-    tools->addWidget(lang);
-    Body()->addLayout(tools);
+    AddCycleMenu(this);
+    Body()->addLayout(NewCycleToolRow(this));
 
     m_intro = new QLabel(this);
     m_intro->setObjectName(L("LblDescrizione"));
@@ -179,6 +146,12 @@ void TFrmConfPeg::ShowForm(const QString& caption, const QString& user, const QS
     TFrmConfPeg form;
     form.Setup(caption, user, rights, false);
     form.exec();
+}
+
+QList<QIcon> TFrmConfPeg::OutcomeIcons(const QStyle* style)
+{
+    return {style->standardIcon(QStyle::SP_DialogApplyButton), style->standardIcon(QStyle::SP_MessageBoxWarning),
+            style->standardIcon(QStyle::SP_MessageBoxInformation)};
 }
 
 int TFrmConfPeg::OutcomeImage(const QString& esito)
@@ -262,14 +235,9 @@ bool TFrmConfPeg::btnEseguiClick()
         return false;
     }
     const QString session = GetSessionCode();
-    try {
-        QStringList check{L("2"), year, QString(), QString(), QString(), QString(), QString(), session, L("?")};
-        if (CallValidOper(*BudgetProc(), check) != 1)
-            return false;
-    } catch (const MessageError& e) {
-        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
+    QStringList check{L("2"), year, QString(), QString(), QString(), QString(), QString(), session, L("?")};
+    if (!CycleStepAllowed(check, windowTitle()))
         return false;
-    }
     setRunning(true);
     QStringList args{year, session};
     const bool done = CallStoredFunction(BudgetProc(), L("PKContPEG"), L("fnConfPEG"), args);

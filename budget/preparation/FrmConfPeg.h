@@ -4,7 +4,9 @@
 
 #include "budget/structure/YearServiceForm.h"
 
+class QIcon;
 class QLabel;
+class QStyle;
 class QWidget;
 
 namespace corvan {
@@ -29,6 +31,8 @@ public:
 
     // The node image of a check outcome: 0 for "P", 1 for "N", 2 for anything else.
     static int OutcomeImage(const QString& esito);
+    // The pictures of the outcomes, in the order of OutcomeImage.
+    static QList<QIcon> OutcomeIcons(const QStyle* style);
     // The operation check, the confirmation and the refreshed tree; false when refused.
     bool btnEseguiClick();
 

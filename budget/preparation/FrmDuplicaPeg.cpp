@@ -2,6 +2,7 @@
 
 #include "budget/preparation/FrmDlgVociEconomiche.h"
 
+#include "budget/preparation/CycleFormParts.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -42,16 +42,7 @@ TFormDuplicaPeg::TFormDuplicaPeg(QWidget* parent) : TFormYearService(parent)
     CFAnno->setObjectName(L("CFAnno"));
     m_anni = new TDataSource(CFAnno, this);
 
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
-    esci->setObjectName(L("Esci1"));
-    connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
-    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr);
-    guida->setObjectName(L("GuidaProdotto"));
-    guida->setEnabled(false); // no help file comes with the program
-    layout()->setMenuBar(menu);
+    AddCycleMenu(this);
 
     auto* yearLine = new QHBoxLayout;
     yearLine->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("ANNO P.E.G. DI PARTENZA"), tr));
@@ -194,7 +185,7 @@ bool TFormDuplicaPeg::Esegui()
     }
     // an empty year goes to the check, which decides
     QStringList check{L("1"), year, QString(), QString(), QString(), QString(), QString(), GetSessionCode(), L("?")};
-    if (!BudgetProc() || CallValidOper(*BudgetProc(), check) != 1) {
+    if (!CycleStepAllowed(check, windowTitle())) {
         forms::HideWaitFrame();
         return false;
     }

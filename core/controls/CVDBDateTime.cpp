@@ -8,12 +8,27 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace corvan::controls {
 
 namespace {
 // The picker's "no date": its minimum, shown as blank.
 const QDate NoDate(1900, 1, 1);
+
+// "d/m/yy" with the year in the hundred years from the epoch; nothing without an epoch.
+std::optional<QDate> TwoDigitYearDate(const QString& text, int epoch)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2})\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (epoch <= 0 || !m.hasMatch())
+        return std::nullopt;
+    int year = epoch - epoch % 100 + m.captured(3).toInt();
+    if (year < epoch)
+        year += 100;
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
 } // namespace
 
 TCVDBDateTime::TCVDBDateTime(QWidget* parent)
@@ -58,7 +73,9 @@ bool TCVDBDateTime::SetText(const QString& text)
         SetDate(QDate());
         return true;
     }
-    std::optional<QDate> d = ParseDate(t.left(10));
+    std::optional<QDate> d = TwoDigitYearDate(t, m_epoch);
+    if (!d)
+        d = ParseDate(t.left(10));
     if (!d)
         d = ParseIsoDate(t.left(10));
     if (!d || *d < NoDate.addDays(1)) {
@@ -96,8 +113,25 @@ void TCVDBDateTime::focusInEvent(QFocusEvent* event)
         SetDate(QDate::currentDate());
 }
 
+void TCVDBDateTime::fixup(QString& input) const
+{
+    if (const std::optional<QDate> d = TwoDigitYearDate(input, m_epoch))
+        input = FormatDate(*d);
+    QDateEdit::fixup(input);
+}
+
+bool TCVDBDateTime::takeTwoDigitYear()
+{
+    const std::optional<QDate> d = TwoDigitYearDate(lineEdit()->text(), m_epoch);
+    if (d)
+        SetDate(*d);
+    return bool(d);
+}
+
 void TCVDBDateTime::focusOutEvent(QFocusEvent* event)
 {
+    // before the edit reads its text back: a year of two digits is not one it would take
+    takeTwoDigitYear();
     QDateEdit::focusOutEvent(event);
     applyMandatory();
 }
@@ -111,6 +145,8 @@ void TCVDBDateTime::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        takeTwoDigitYear();
     QDateEdit::keyPressEvent(event);
 }
 

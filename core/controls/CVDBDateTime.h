@@ -27,6 +27,11 @@ public:
     bool Mandatory() const { return m_mandatory; }
     void SetMandatory(bool on);
 
+    // The first of the hundred years that a two-digit year falls in (1950: 50 to 99 are the 1900s,
+    // 00 to 49 the 2000s), typed or set as text; 0, the default, takes no two-digit year.
+    int Epoch() const { return m_epoch; }
+    void SetEpoch(int year) { m_epoch = year; }
+
     TDataSource* DataSource() const { return m_source; }
     void SetDataSource(TDataSource* source);
     QString DataField() const { return m_field; }
@@ -37,14 +42,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void fixup(QString& input) const override;
 
 private:
+    // The typed date with a two-digit year, read through the epoch; false when the text is none.
+    bool takeTwoDigitYear();
     void applyMandatory();
     void bind();
     void showField();
     void writeField();
 
     bool m_mandatory = false;
+    int m_epoch = 0;
     bool m_loading = false;
     QPointer<TDataSource> m_source;
     QString m_field;

@@ -1,7 +1,9 @@
 // Draws the side picture of the wizards, AutoComposizione.jpg: a ledger page with a pen and the
-// euro sign on a blue ground. Build and run once when the picture changes:
+// euro sign on a blue ground; with a width and a height after the name, scaled to them (the smaller
+// AutoComposLittle.jpg). Build and run once when the picture changes:
 //   g++ -std=c++20 -fPIC make-autocomposizione.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make-picture
 //   QT_QPA_PLATFORM=offscreen /tmp/make-picture AutoComposizione.jpg
+//   QT_QPA_PLATFORM=offscreen /tmp/make-picture AutoComposLittle.jpg 120 220
 
 #include <QGuiApplication>
 #include <QImage>
@@ -80,5 +82,8 @@ int main(int argc, char** argv)
     p.setPen(QColor(235, 240, 250));
     p.drawText(QRectF(0, 290, 180, 30), Qt::AlignCenter, QStringLiteral("Autocomposizione"));
     p.end();
+    if (argc > 3)
+        image = image.scaled(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     return image.save(out, "JPG", 90) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "budget/preparation/FrmDlgVociEconomiche.h"
 #include "budget/preparation/FrmDuplicaPeg.h"
+#include "budget/preparation/tests/CycleFormsFixture.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
@@ -26,31 +27,7 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-// Stored functions replaced by ones that record their input arguments (an output slot reads empty) and
-// answer `result`; the real ones come back after the test.
-struct CallSpy {
-    CallSpy(std::initializer_list<std::pair<const char*, const char*>> names, int result = 1)
-    {
-        for (const auto& [package, name] : names) {
-            const db::StoredFunction* real = db::FindFunction(L(package), L(name));
-            saved.push_back(*real);
-            db::RegisterFunction(real->package, real->name, real->params, [this, n = L(name), result](db::CallContext& c) {
-                QStringList args;
-                for (size_t i = 0; i < c.function().params.size(); ++i)
-                    args << c.value(int(i)).toString();
-                calls << n + L(": ") + args.join(L(";"));
-                return result ? 1 : c.fail(L("Operazione non consentita."));
-            });
-        }
-    }
-    ~CallSpy()
-    {
-        for (const db::StoredFunction& f : saved)
-            db::RegisterFunction(f.package, f.name, f.params, f.impl);
-    }
-    std::vector<db::StoredFunction> saved;
-    QStringList calls;
-};
+using corvan::budget::testing::CallSpy;
 
 class FrmDuplicaPegTest : public corvan::budget::testing::BudgetBodyTest {
 protected:

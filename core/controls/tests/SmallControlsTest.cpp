@@ -104,6 +104,44 @@ TEST_F(DateTimeTest, TextThatIsNoDateIsRefusedAndTheFieldKeepsItsValue)
     EXPECT_EQ(ds.fieldByName(QStringLiteral("DATAATTO"))->asDate(), QDate(2024, 3, 15)) << "letters never reach the field";
 }
 
+TEST_F(DateTimeTest, TwoDigitYearsFallInTheHundredYearsFromTheEpoch)
+{
+    const struct {
+        int epoch;
+        const char* text;
+        const char* date; // empty: refused
+    } cases[] = {
+        {1950, "12/03/26", "12/03/2026"}, {1950, "1/1/50", "01/01/1950"}, {1950, "31/12/49", "31/12/2049"},
+        {1950, "31/12/99", "31/12/1999"}, {1950, "05/06/2027", "05/06/2027"}, {1990, "05/06/89", "05/06/2089"},
+        {1950, "30/02/26", ""},           {0, "12/03/26", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.epoch) + " " + c.text);
+        boxes.clear();
+        picker->SetDate(QDate());
+        picker->SetEpoch(c.epoch);
+        EXPECT_EQ(picker->SetText(QString::fromUtf8(c.text)), *c.date != 0);
+        EXPECT_EQ(picker->GetText(), QString::fromUtf8(c.date));
+        EXPECT_EQ(boxes.count(), *c.date ? 0 : 1);
+    }
+    // the year typed over, then left; without an epoch two digits are no year and the old one stays
+    const struct {
+        int epoch;
+        const char* year;
+        const char* date;
+    } typed[] = {{1950, "26", "12/03/2026"}, {1950, "50", "12/03/1950"}, {1950, "2049", "12/03/2049"}, {0, "26", "12/03/2000"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(std::to_string(t.epoch) + " " + t.year);
+        picker->SetEpoch(t.epoch);
+        picker->SetDate(QDate(2000, 3, 12));
+        TestWindow::enter(picker);
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(picker, t.year);
+        win.leave();
+        EXPECT_EQ(picker->GetText(), QString::fromUtf8(t.date));
+    }
+}
+
 // --- radio group ---------------------------------------------------------------------------------------
 
 TEST(RadioGroup, ValuesStandForTheItems)
