@@ -34,7 +34,9 @@ protected:
         option("ANNOAPPBIL", QString::number(approved));
         option("DTACONFPEGPREV", L("15/01/") + QString::number(approved));
         exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER > ?"), {approved});
-        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, TMSLOCK) VALUES (9901, ?, 'E', 1, 1, 'T')"), {approved + 1});
+        // a chapter under a unit of the register, so that the generated budget has no blocking error
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, TMSLOCK) VALUES (9901, ?, 'E', 1, 1, '1010010', 'T')"),
+             {approved + 1});
         exec(L("DELETE FROM CFBILANCIOPREVISIONE WHERE ESER > ?"), {approved});
         exec(L("INSERT INTO CFBILANCIOPREVISIONE (ESER, APP, UEB) VALUES (?, 'E', '1')"), {approved + 1});
     }
