@@ -4,6 +4,7 @@
 #include "budget/preparation/FrQuadroConsuntivo.h"
 #include "budget/preparation/FrmConfPeg.h"
 #include "budget/structure/DMTabBase.h"
+#include "budget/structure/FrmControllo.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
@@ -166,18 +167,11 @@ TFormGeneraBilancio::TFormGeneraBilancio(QWidget* parent) : QDialog(parent)
     CFAnno->setKeyFields(L("ESER"));
     m_dsAnno = new TDataSource(CFAnno, this);
     // the results of this session's own generation
-    CfContrBilPrev = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO IS NULL ORDER BY IDCONTROLLO"), this);
-    CfContrBilPrev->setObjectName(L("CfContrBilPrev"));
-    m_dsTop = new TDataSource(CfContrBilPrev, this);
-    CfContrBilPrev1 = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO = :IDCONTROLLO ORDER BY IDCONTROLLO"),
-                                      this);
-    CfContrBilPrev1->setObjectName(L("CfContrBilPrev1"));
-    CfContrBilPrev1->setMasterSource(m_dsTop);
-    m_dsSub = new TDataSource(CfContrBilPrev1, this);
-    for (TCVOraQuery* q : {CfContrBilPrev, CfContrBilPrev1}) {
-        q->setMultiLanguageFields({L("DESVERIFICA")});
-        q->setKeyFields(L("IDCONTROLLO"));
-    }
+    const BudgetCheckQueries checks = CreateBudgetCheckQueries(this);
+    CfContrBilPrev = checks.top;
+    CfContrBilPrev1 = checks.details;
+    m_dsTop = checks.topSource;
+    m_dsSub = checks.detailSource;
 
     auto* root = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;

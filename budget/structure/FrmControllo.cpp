@@ -45,22 +45,34 @@ QString Outcome(const char* alias)
 
 } // namespace
 
+BudgetCheckQueries CreateBudgetCheckQueries(QObject* owner)
+{
+    TCVOraSession* s = BudgetSession();
+    BudgetCheckQueries q;
+    q.top = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO IS NULL ORDER BY IDCONTROLLO"), owner);
+    q.top->setObjectName(L("CfContrBilPrev"));
+    q.topSource = new TDataSource(q.top, owner);
+    q.details = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO = :IDCONTROLLO ORDER BY IDCONTROLLO"),
+                                owner);
+    q.details->setObjectName(L("CfContrBilPrev1"));
+    q.details->setMasterSource(q.topSource);
+    q.detailSource = new TDataSource(q.details, owner);
+    for (TCVOraQuery* query : {q.top, q.details}) {
+        query->setMultiLanguageFields({L("DESVERIFICA")});
+        query->setKeyFields(L("IDCONTROLLO"));
+    }
+    return q;
+}
+
 TFormControllo::TFormControllo(const QString& year, QWidget* parent) : QDialog(parent), m_year(year.trimmed())
 {
     setObjectName(L("FormControllo"));
     TCVOraSession* s = BudgetSession();
-    CfContrBilPrev = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO IS NULL ORDER BY IDCONTROLLO"), this);
-    CfContrBilPrev->setObjectName(L("CfContrBilPrev"));
-    m_dsTop = new TDataSource(CfContrBilPrev, this);
-    CfContrBilPrev1 = new TCVOraQuery(s, L("SELECT * FROM CFCONTROLLOBILPREV WHERE CODSES = :CODSES AND LIVELLO = :IDCONTROLLO ORDER BY IDCONTROLLO"),
-                                      this);
-    CfContrBilPrev1->setObjectName(L("CfContrBilPrev1"));
-    CfContrBilPrev1->setMasterSource(m_dsTop);
-    m_dsSub = new TDataSource(CfContrBilPrev1, this);
-    for (TCVOraQuery* q : {CfContrBilPrev, CfContrBilPrev1}) {
-        q->setMultiLanguageFields({L("DESVERIFICA")});
-        q->setKeyFields(L("IDCONTROLLO"));
-    }
+    const BudgetCheckQueries checks = CreateBudgetCheckQueries(this);
+    CfContrBilPrev = checks.top;
+    CfContrBilPrev1 = checks.details;
+    m_dsTop = checks.topSource;
+    m_dsSub = checks.detailSource;
     QFPV = new TCVOraQuery(s, QString(), this);
     QFPV->setObjectName(L("QFPV"));
     for (const char* c : kColumns)

@@ -30,6 +30,16 @@ class Document;
 
 namespace corvan::budget {
 
+// The session's own budget check results (CFCONTROLLOBILPREV) as the two queries of a check tree:
+// `top` the top-level rows, `details` those under the current one, each with its data source.
+struct BudgetCheckQueries {
+    TCVOraQuery* top = nullptr;
+    TCVOraQuery* details = nullptr;
+    TDataSource* topSource = nullptr;
+    TDataSource* detailSource = nullptr;
+};
+BudgetCheckQueries CreateBudgetCheckQueries(QObject* owner);
+
 class TFormControllo : public QDialog {
     Q_OBJECT
 public:
