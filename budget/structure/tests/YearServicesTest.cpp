@@ -237,12 +237,14 @@ TEST_F(YearServicesTest, TheOpeningProposesTheCurrentYearPlusOneForTheChangeElse
 TEST_F(YearServicesTest, TheInstallationsInitialisationIsDoneOnce)
 {
     // a new installation: no movements yet, not even the demo body's
-    // (the revenue tables are there only when an earlier test of this process registered them)
-    const QStringList present = body->connection().tables();
-    for (const char* table : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI",
-                              "CFDETTREVERSALI", "CFREVERSALI", "CFDETTACCERTAMENTI", "CFACCERTAMENTI"})
-        if (present.contains(L(table), Qt::CaseInsensitive))
+    for (const char* table : {"CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
+        exec(L("DELETE FROM %1").arg(L(table)));
+    // the revenue tables are there only when this process registered the revenue module
+    for (const char* table : {"CFDETTREVERSALI", "CFREVERSALI", "CFDETTACCERTAMENTI", "CFACCERTAMENTI"}) {
+        QSqlQuery q(body->connection());
+        if (q.exec(L("SELECT COUNT(*) FROM %1").arg(L(table))))
             exec(L("DELETE FROM %1").arg(L(table)));
+    }
     exec(L("UPDATE CFCAPITOLIPEG SET ASSESTANNPREC = NULL"));
     TFormInitPEG f;
     f.Setup(L("Inizializzazione PEG"), L("ADMIN"), L("11111"), false);

@@ -271,7 +271,7 @@ QStringList BudgetBlockingFaults(SqlRunner& sql, qint64 year)
     QStringList faults;
     const Balance b = BudgetBalance(sql, year);
     if (b.difference != 0)
-        faults << S("il bilancio di previsione %1 non è in pareggio (differenza %2)").arg(year).arg(Euro(b.difference));
+        faults << S("il bilancio di previsione %1 non è in pareggio, differenza %2").arg(year).arg(Euro(b.difference));
     const auto unitless = ChaptersWithoutUnit(sql, year, YearCount(sql));
     if (!unitless.empty())
         faults << S("%1 capitoli non hanno una U.E.B. del registro").arg(unitless.size());

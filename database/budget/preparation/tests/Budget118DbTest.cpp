@@ -479,7 +479,7 @@ TEST_F(Budget118Approval, ABudgetWithBlockingErrorsIsNotApproved)
         const char* reported;
     } cases[] = {
         { "unbalanced", "UPDATE CFBILANCIOPREVISIONE SET PREV1 = 900 WHERE APP = 'E'",
-            "UPDATE CFBILANCIOPREVISIONE SET PREV1 = 1000 WHERE APP = 'E'", "non è in pareggio (differenza" },
+            "UPDATE CFBILANCIOPREVISIONE SET PREV1 = 1000 WHERE APP = 'E'", "non è in pareggio, differenza" },
         { "a chapter outside the register", "UPDATE CFCAPITOLIPEG SET UEB = 'X' WHERE IDCAPITOLO = 95011",
             "UPDATE CFCAPITOLIPEG SET UEB = 'U' WHERE IDCAPITOLO = 95011", "1 capitoli non hanno una U.E.B." },
     };
