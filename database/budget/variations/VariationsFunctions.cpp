@@ -244,6 +244,35 @@ int InsertDetailRow(CallContext& c, const VariationKind& k, const Detail& d)
     return 1;
 }
 
+// "…CdCUpd", "…PrgUpd" (`update`) and "…CdCDel", "…PrgDel": a detail row, under this session's lock
+// of its chapter row, which stays.
+int WriteDetailRow(CallContext& c, const VariationKind& k, const Detail& d, bool update)
+{
+    SqlRunner& sql = c.sql();
+    const std::optional<qint64> id = c.integer(k.id);
+    const std::optional<qint64> number = c.integer(d.number);
+    if (!id || !number)
+        return c.fail(S("Il dettaglio della variazione non è indicato."));
+    HeldRow(c, k, *id);
+    const QString where = QStringLiteral(" WHERE %1 = ? AND %2 = ?").arg(k.id, d.number);
+    if (!sql.exists(S("SELECT 1 FROM ") + d.table + where, {*id, *number}))
+        return c.fail(S("Il dettaglio %1 della variazione non esiste più: aggiornare i dati.").arg(*number));
+    if (!update) {
+        sql.exec(S("DELETE FROM ") + d.table + where, {*id, *number});
+        return 1;
+    }
+    const QVariant ref = c.value(d.column);
+    if (ref.isNull() || !sql.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(d.refTable, d.column), {ref}))
+        return c.fail(S("Il %1 indicato non esiste.").arg(d.noun));
+    if (sql.exists(S("SELECT 1 FROM ") + d.table + QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 <> ?").arg(k.id, d.column, d.number),
+                   {*id, ref, *number}))
+        return c.fail(S("Il %1 è già presente nella riga della variazione.").arg(d.noun));
+    UpdateRow(sql, *FindTable(d.table), {k.id, d.number},
+              {{k.id, *id}, {d.number, *number}, {d.column, ref}, {S("VARAUM"), Cents(c, S("VARAUM"))}, {S("VARDIM"), Cents(c, S("VARDIM"))},
+               {S("CODSES"), c.sessionCode()}});
+    return 1;
+}
+
 // "…Quadr": a PEG variation balances when its increases equal its decreases, a budget variation when
 // the revenue change and the applied surplus equal the expenditure change and the applied deficit;
 // the cost-centre and programme rows of a chapter row, where it has any, add up to it.
@@ -341,6 +370,19 @@ void DeclareKind(Module& m, const VariationKind& k)
                          {id, ref, In(S("IDCAPITOLO"), ParamType::Integer), In(S("VARAUM"), ParamType::Amount), In(S("VARDIM"), ParamType::Amount),
                           session, In(S("FLCOMMIT")), Out(detail.number + S("NEW"))},
                          [&k, d = detail](CallContext& c) { return InsertDetailRow(c, k, d); });
+    }
+    const QString guard = S("the lock of the chapter row (") + k.table + S(")");
+    for (const auto& [name, detail] : {std::pair{S("CdC"), CdcDetail(k)}, std::pair{S("Prg"), PrgDetail(k)}}) {
+        const Param number = In(detail.number, ParamType::Integer);
+        const Param ref = detail.column == S("CODCDC") ? In(detail.column) : In(detail.column, ParamType::Integer);
+        RegisterFunction(k.package, fn + name + S("Upd"),
+                         {id, number, ref, In(S("IDCAPITOLO"), ParamType::Integer), In(S("VARAUM"), ParamType::Amount),
+                          In(S("VARDIM"), ParamType::Amount), session, In(S("FLCOMMIT"))},
+                         [&k, d = detail](CallContext& c) { return WriteDetailRow(c, k, d, true); })
+            .underHeldLock(guard);
+        RegisterFunction(k.package, fn + name + S("Del"), {id, number, session},
+                         [&k, d = detail](CallContext& c) { return WriteDetailRow(c, k, d, false); })
+            .underHeldLock(guard);
     }
 
     RegisterFunction(k.package, fn + S("Quadr"), {year, number, In(S("FLAG"), ParamType::Flag), session, Out(S("ESITO"))},

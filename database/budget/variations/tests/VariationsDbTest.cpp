@@ -152,6 +152,54 @@ TEST_P(VariationRows, ALockedRowIsRefusedNamingItsHolder)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(L(k.view), L(k.id)), {r.id}), L("0"));
 }
 
+// Cost-centre and programme rows change under this session's lock of their chapter row, which stays.
+TEST_P(VariationRows, DetailRowsChangeUnderTheChapterRowsLock)
+{
+    const Kind& k = *GetParam();
+    chapter(9101, "S", 901, 100000);
+    exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM, TMSLOCK) VALUES (9901, ?, 1, 'Scuole', 'T')"), {year});
+    exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT, TMSLOCK) VALUES (9911, 9901, 1, 'Tetto', 'T')"));
+    exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT, TMSLOCK) VALUES (9912, 9901, 2, 'Palestra', 'T')"));
+    const Inserted r = insert(k, QString(), true, 9101, "10,00", "");
+    ASSERT_EQ(r.call.result, 1) << r.call.errDiag.toStdString();
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO-PC")));
+    struct Case {
+        const char* detail;
+        const char* first;
+        const char* second;
+        const char* table;
+    };
+    for (const Case& c : {Case{"CdC", "0001", "0002", "CDC"}, Case{"Prg", "9911", "9912", "PRG"}}) {
+        SCOPED_TRACE(c.detail);
+        const QString table = L(k.budget ? "CFVARBIL" : "CFVARPEG") + L(c.table);
+        const CallResult added = call(k, (std::string(c.detail) + "Ins").c_str(), {r.id, L(c.first), L("9101"), L("10,00"), QString(), session, L("S"), L("?")});
+        ASSERT_EQ(added.result, 1) << added.errDiag.toStdString();
+        const QString n = added.values.value(7);
+        auto update = [&](const QString& ses, const char* ref) {
+            return call(k, (std::string(c.detail) + "Upd").c_str(), {r.id, n, L(ref), L("9101"), L("4,00"), QString(), ses, L("S")});
+        };
+        EXPECT_EQ(update(session, c.second).result, 0) << "the chapter row is not locked";
+        const QString stamp = value(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(L(k.view), L(k.id)), {r.id});
+        ASSERT_EQ(call(k, "RLkDph", {r.id, other, stamp, L("?")}).result, 1);
+        const CallResult refused = update(session, c.second);
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_TRUE(refused.errDiag.contains(L("ADMIN"))) << refused.errDiag.toStdString();
+        ASSERT_EQ(call(k, "Rls", {r.id, other}).result, 1);
+        ASSERT_EQ(call(k, "RLkDph", {r.id, session, stamp, L("?")}).result, 1);
+        const CallResult done = update(session, c.second);
+        ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+        const QString col = L(c.table) == L("CDC") ? L("CODCDC") : L("IDPROGETTO");
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(col, table, L(k.id)), {r.id}), L(c.second));
+        EXPECT_EQ(cents(QStringLiteral("SELECT VARAUM FROM %1 WHERE %2 = ?").arg(table, L(k.id)), {r.id}), 400);
+        const CallResult gone = call(k, (std::string(c.detail) + "Del").c_str(), {r.id, n, session});
+        ASSERT_EQ(gone.result, 1) << gone.errDiag.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, L(k.id)), {r.id}), L("0"));
+        // the chapter row's lock stays with this session until it lets it go
+        EXPECT_EQ(call(k, "RLkDph", {r.id, other, stamp, L("?")}).result, 0);
+        ASSERT_EQ(call(k, "Rls", {r.id, session}).result, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, VariationRows, ::testing::Values(&Peg, &Bil),
                          [](const auto& info) { return std::string(info.param->budget ? "Bilancio" : "Peg"); });
 
