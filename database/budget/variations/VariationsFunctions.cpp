@@ -105,6 +105,9 @@ int InsertChapterRow(CallContext& c, const VariationKind& k)
     const std::optional<qint64> year = c.integer(S("ESER"));
     if (!year)
         return c.fail(S("L'esercizio è obbligatorio."));
+    // also serialises the numbering of concurrent inserts (PostgreSQL), and refuses while another
+    // session holds the whole table
+    CheckNotHeldByOthers(sql, k.table, QStringLiteral("*"), c.sessionCode());
     const Chapter chapter = ChapterOfYear(c, *year);
     const bool fresh = c.text(S("FLNUOVA")).toUpper() == S("S");
     std::optional<qint64> number = c.integer(k.number);
