@@ -48,8 +48,9 @@ QString RowsView(const VariationKind& k)
                                         "v.NUMDELIBCOR, v.DTADELIBCOR, v.IDATTOCAP, v.IDATTOUEB, v.DTASTORNO, v.FLPROVV, ")
                                     : S("v.IDVARPEG, v.ESER, v.NUMVARPEG, v.DTAVARPEG, v.NUMDELIBERA, v.DTADELIBERA, v.DTASTORNO, v.IDATTO, ");
     QString cols = header +
-        S("v.UEB, v.APP, c.UEB118, c.CAP, c.ART, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, 'N') AS FLFONDOPLUR, "
-          "COALESCE(c.STANZINI, 0) + ") +
+        S("v.UEB, v.APP, c.CAP, c.ART, ") +
+        (k.budget ? S("c.UEB118, COALESCE(c.FLCOPFPLUR, 'N') AS FLCOPFPLUR, COALESCE(c.FLFONDOPLUR, 'N') AS FLFONDOPLUR, ") : QString()) +
+        S("COALESCE(c.STANZINI, 0) + ") +
         EarlierPosted(k, S("VARAUM"), S("VARDIM")) + S(" AS STANZIATO, COALESCE(v.VARAUM, 0) AS VARAUM, COALESCE(v.VARDIM, 0) AS VARDIM, ");
     if (k.budget)
         cols += S("COALESCE(c.IMPCASSA, 0) + ") + EarlierPosted(k, S("VARAUMCAS"), S("VARDIMCAS")) +

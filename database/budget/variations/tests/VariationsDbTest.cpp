@@ -274,3 +274,42 @@ TEST_F(VariationsDb, BalanceViewsTotalChaptersAndDetails)
 }
 
 } // namespace
+
+namespace {
+
+// The forms read these views by column name: each has the columns they name and no other.
+TEST_F(VariationsDb, ViewsHaveTheColumnsTheFormsRead)
+{
+    const QString rows = L("ESER NUMDELIBERA DTADELIBERA DTASTORNO UEB APP CAP ART STANZIATO VARAUM VARDIM ASSESTATO IDCAPITOLO CODRESP NUMCDR "
+                           "DESANAGRCAP CODVOCE DESVOCE IMPDEST CODSES TMSLOCK ");
+    const QString cdc = L("IDCAPITOLO UEB APP CAP ART CODCDC DESCDC STANZIATOCDC ESER VARAUM VARDIM ASSESTATO CODCDR NUMCDR DESCDR CODRESP DESRESP ");
+    const QString prg = L("IDCAPITOLO CAP ART IDPROGETTO APP DESPROGETTO IDPROGRAMMA DESPROGRAMMA ESER STANZIATOPROG VARAUM VARDIM ASSESTATOPROG "
+                          "NOMPGT NOMPGM ");
+    const QString quadr = L("ESER IDCAPITOLO VAR VARCDC VARPRG CAP ART APP UEB DESANAGRCAP ");
+    const std::pair<const char*, QString> views[] = {
+        {"VWFRMCFVARPEG", rows + L("IDVARPEG NUMVARPEG DTAVARPEG IDATTO")},
+        {"VWFRMCFVARBIL", rows + L("IDVARBIL NUMVARBIL DTAVARBIL ORGDELIBERA NUMDELIBCOR DTADELIBCOR IDATTOCAP IDATTOUEB FLPROVV UEB118 "
+                                   "FLCOPFPLUR FLFONDOPLUR ASSESTATOCASSA VARAUMCAS VARDIMCAS TOTAPPLI ASSESTATOCASSANEW")},
+        {"VWFRMCFVARPEGCDC", cdc + L("NUMVARPEG IDVARPEG NUMVARPEGCDC")},
+        {"VWFRMCFVARBILCDC", cdc + L("NUMVARBIL IDVARBIL NUMVARBILCDC")},
+        {"VWFRMCFVARPEGPRG", prg + L("IDVARPEG NUMVARPEGPRG NUMVARPEG")},
+        {"VWFRMCFVARBILPRG", prg + L("IDVARBIL NUMVARBILPRG NUMVARBIL FLCOPFPLUR")},
+        {"VWFRMCENTRIRESPVARPEG", L("NUMCDR DESCDR ESER")},
+        {"VWFRMRESPVARBIL", L("CODRESP DESRESP ESER")},
+        {"VWFRMCAPPEGVARPEG", L("APP IDCAPITOLO UEB CAP ART DESANAGRCAP ESER UEB118")},
+        {"VWFRMDELIBVARPEG", L("ESER NUMDELIBERA DTADELIBERA")},
+        {"VWFRMDELIBVARBIL", L("ESER NUMDELIBERA DTADELIBERA NUMDELIBCOR DTADELIBCOR")},
+        {"VWFRMCFVARPEGQUADRCAP", quadr + L("NUMVARPEG")},
+        {"VWFRMCFVARBILQUADRTOT", L("ESER NUMVARBIL VAR VARCDC VARPRG")},
+    };
+    SqlRunner sql(body->connection());
+    for (const auto& [view, expected] : views) {
+        QStringList want = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList have = sql.columnsOf(L(view));
+        want.sort();
+        have.sort();
+        EXPECT_EQ(have, want) << view;
+    }
+}
+
+} // namespace
