@@ -8,6 +8,7 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
@@ -32,6 +33,7 @@ void RegisterAllDatabases()
     RegisterEconomicDatabase();
     RegisterBudgetStructureDatabase();
     RegisterBudgetPreparationDatabase();
+    RegisterBudgetVariationsDatabase();
     RegisterLoansDatabase();
     RegisterMovementsDatabase();
     RegisterExpenditureDatabase();
