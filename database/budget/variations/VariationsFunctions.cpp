@@ -7,6 +7,9 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/ChapterPosition.h"
+
+#include <algorithm>
 
 namespace corvan::db {
 
@@ -193,21 +196,26 @@ int UpdateChapterRow(CallContext& c, const VariationKind& k)
     return 1;
 }
 
-// "…DelCasc": the row with its cost-centre, programme and surplus rows.
-int DeleteChapterRow(CallContext& c, const VariationKind& k)
+// A chapter row with its cost-centre, programme and surplus rows, and its lock.
+void DeleteRowCascade(CallContext& c, const VariationKind& k, qint64 id)
 {
-    SqlRunner& sql = c.sql();
-    const std::optional<qint64> id = c.integer(k.id);
-    if (!id)
-        return c.fail(S("La riga della variazione non è indicata."));
-    HeldRow(c, k, *id);
     QStringList tables{k.cdcTable(), k.prgTable()};
     if (k.budget)
         tables << S("CFVARBILAV");
     tables << k.table;
     for (const QString& t : tables)
-        sql.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t, k.id), {*id});
-    ReleaseLock(sql, k.table, LockKey({*id}), c.sessionCode());
+        c.sql().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t, k.id), {id});
+    ReleaseLock(c.sql(), k.table, LockKey({id}), c.sessionCode());
+}
+
+// "…DelCasc": the row with its cost-centre, programme and surplus rows.
+int DeleteChapterRow(CallContext& c, const VariationKind& k)
+{
+    const std::optional<qint64> id = c.integer(k.id);
+    if (!id)
+        return c.fail(S("La riga della variazione non è indicata."));
+    HeldRow(c, k, *id);
+    DeleteRowCascade(c, k, *id);
     return 1;
 }
 
@@ -329,6 +337,263 @@ int Balance(CallContext& c, const VariationKind& k)
     return 1;
 }
 
+// The rows of one variation with their lock stamps; refused when it has none.
+struct VariationRow {
+    qint64 id;
+    QString stamp;
+};
+
+std::pair<qint64, qint64> YearAndNumber(CallContext& c, const VariationKind& k)
+{
+    const std::optional<qint64> year = c.integer(S("ESER"));
+    const std::optional<qint64> number = c.integer(k.number);
+    if (!year || !number)
+        c.refuse(S("Esercizio e numero della variazione sono obbligatori."));
+    return {*year, *number};
+}
+
+std::vector<VariationRow> RowsOf(CallContext& c, const VariationKind& k, qint64 year, qint64 number)
+{
+    QSqlQuery q = c.sql().query(QStringLiteral("SELECT %1, TMSLOCK FROM %2 WHERE ESER = ? AND %3 = ? ORDER BY %1").arg(k.id, k.table, k.number),
+                                {year, number});
+    std::vector<VariationRow> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    if (rows.empty())
+        c.refuse(S("La variazione %1/%2 non esiste.").arg(number).arg(year));
+    return rows;
+}
+
+// "…CicloRlkDph": every row of the variation for this session, none when another session holds one.
+int LockVariation(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const std::vector<VariationRow> rows = RowsOf(c, k, year, number);
+    for (const VariationRow& r : rows)
+        CheckNotHeldByOthers(c.sql(), k.table, LockKey({r.id}), c.sessionCode());
+    for (const VariationRow& r : rows)
+        RecordLock(c.sql(), k.table, LockKey({r.id}), c.sessionCode(), r.stamp);
+    return 1;
+}
+
+int ReleaseVariation(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    for (const VariationRow& r : RowsOf(c, k, year, number))
+        ReleaseLock(c.sql(), k.table, LockKey({r.id}), c.sessionCode());
+    return 1;
+}
+
+// The state of a variation as its first row carries it.
+struct VariationState {
+    std::vector<VariationRow> rows;
+    QString actNumber, actDate, reversed;
+    bool executive() const { return !actDate.isEmpty(); }
+};
+
+// The variation under this session's lock of every one of its rows.
+VariationState HeldVariation(CallContext& c, const VariationKind& k, qint64 year, qint64 number)
+{
+    VariationState v{RowsOf(c, k, year, number), {}, {}, {}};
+    for (const VariationRow& r : v.rows)
+        RequireHeldLock(c.sql(), k.table, {r.id}, c.sessionCode());
+    const auto head = c.sql().firstRow(QStringLiteral("SELECT NUMDELIBERA, DTADELIBERA, DTASTORNO FROM %1 WHERE %2 = ?").arg(k.table, k.id),
+                                       {v.rows.front().id});
+    v.actNumber = head->at(0).toString();
+    v.actDate = head->at(1).toString();
+    v.reversed = head->at(2).toString();
+    return v;
+}
+
+// "…CicloDelCasc": the whole variation with its detail rows, refused once it is executive.
+int DeleteVariation(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const VariationState v = HeldVariation(c, k, year, number);
+    if (v.executive())
+        return c.fail(S("La variazione %1/%2 è esecutiva: non si può cancellare.").arg(number).arg(year));
+    for (const VariationRow& r : v.rows)
+        DeleteRowCascade(c, k, r.id);
+    return 1;
+}
+
+// What a chapter can still give up: its appropriation with the posted variations, less what its
+// commitments (expenditure) or assessments (revenue) already take.
+struct ChapterFunds {
+    QString cap, art;
+    qint64 adjusted, used;
+};
+
+ChapterFunds FundsOf(SqlRunner& sql, qint64 chapter)
+{
+    const auto row = sql.firstRow(S("SELECT CAP, ART, APP, COALESCE(STANZINI, 0) + COALESCE(VARAUM, 0) - COALESCE(VARDIM, 0) FROM CFCAPITOLIPEG "
+                                    "WHERE IDCAPITOLO = ?"),
+                                  {chapter});
+    const ChapterTotal total = row->at(2).toString() == S("E") ? ChapterTotal::Assessments : ChapterTotal::Commitments;
+    const qint64 used = sql.scalar(S("SELECT CAST(COALESCE((") + ChapterTotalSql(total) + S("), 0) AS BIGINT)"), {chapter}).toLongLong();
+    return {row->at(0).toString(), row->at(1).toString(), row->at(3).toLongLong(), used};
+}
+
+// Adds (`sign` 1) or takes back (-1) the amounts of a variation on its chapters and on their
+// cost-centre and programme shares; refused, listing the chapters, when a chapter would keep less
+// than its commitments or assessments use.
+void MoveAmounts(CallContext& c, const VariationKind& k, qint64 year, qint64 number, int sign)
+{
+    SqlRunner& sql = c.sql();
+    const QString cash = k.budget ? S(", COALESCE(v.VARAUMCAS, 0), COALESCE(v.VARDIMCAS, 0)") : QString();
+    QSqlQuery q = sql.query(QStringLiteral("SELECT v.IDCAPITOLO, COALESCE(v.VARAUM, 0), COALESCE(v.VARDIM, 0)%1 FROM %2 v "
+                                           "WHERE v.ESER = ? AND v.%3 = ? ORDER BY v.%4")
+                                .arg(cash, k.table, k.number, k.id),
+                            {year, number});
+    struct Move {
+        qint64 chapter, aum, dim, aumCas, dimCas;
+    };
+    std::vector<Move> moves;
+    while (q.next())
+        moves.push_back({q.value(0).toLongLong(), sign * q.value(1).toLongLong(), sign * q.value(2).toLongLong(),
+                         k.budget ? sign * q.value(3).toLongLong() : 0, k.budget ? sign * q.value(4).toLongLong() : 0});
+    QStringList faults;
+    for (const Move& m : moves) {
+        if (m.aum - m.dim >= 0)
+            continue;
+        const ChapterFunds f = FundsOf(sql, m.chapter);
+        if (f.adjusted + m.aum - m.dim < f.used)
+            faults << S("Capitolo %1/%2: la diminuzione di %3 supera la disponibilità di %4.")
+                          .arg(f.cap, f.art, Euro(m.dim - m.aum), Euro(std::max<qint64>(f.adjusted - f.used, 0)));
+    }
+    if (!faults.isEmpty())
+        c.refuse(S("La variazione %1/%2 non può essere contabilizzata.\n").arg(number).arg(year) + faults.join(QLatin1Char('\n')));
+    for (const Move& m : moves) {
+        CheckNotHeldByOthers(sql, S("CFCAPITOLIPEG"), LockKey({m.chapter}), c.sessionCode());
+        sql.exec(S("UPDATE CFCAPITOLIPEG SET VARAUM = COALESCE(VARAUM, 0) + ?, VARDIM = COALESCE(VARDIM, 0) + ?, "
+                   "VARAUMCAS = COALESCE(VARAUMCAS, 0) + ?, VARDIMCAS = COALESCE(VARDIMCAS, 0) + ?, TMSLOCK = ? WHERE IDCAPITOLO = ?"),
+                 {m.aum, m.dim, m.aumCas, m.dimCas, NewLockStamp(), m.chapter});
+    }
+    // the shares: a centre or project the chapter had no share for gets one from the variation
+    struct Share {
+        QString table, column, aum, dim, insert;
+    };
+    const Share shares[] = {
+        {S("CFPEGPERCDC"), S("CODCDC"), S("IMPVARAUM"), S("IMPVARDIM"),
+         S("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, IMPVARAUM, IMPVARDIM, TMSLOCK) VALUES (?, ?, 0, ?, ?, ?)")},
+        {S("CFPEGPERPROGR"), S("IDPROGETTO"), S("VARAUM"), S("VARDIM"),
+         S("INSERT INTO CFPEGPERPROGR (IDCAPITOLO, IDPROGETTO, IDPROGRAMMA, STANZINI, VARAUM, VARDIM, TMSLOCK) "
+           "SELECT ?, IDPROGETTO, IDPROGRAMMA, 0, ?, ?, ? FROM CFPROGETTI WHERE IDPROGETTO = ?")},
+    };
+    for (const Share& s : shares) {
+        const Detail d = s.table == S("CFPEGPERCDC") ? CdcDetail(k) : PrgDetail(k);
+        QSqlQuery dq = sql.query(QStringLiteral("SELECT v.IDCAPITOLO, x.%1, COALESCE(x.VARAUM, 0), COALESCE(x.VARDIM, 0) FROM %2 x "
+                                                "JOIN %3 v ON v.%4 = x.%4 WHERE v.ESER = ? AND v.%5 = ? ORDER BY x.%4, x.%6")
+                                     .arg(s.column, d.table, k.table, k.id, k.number, d.number),
+                                 {year, number});
+        QList<QVariantList> rows;
+        while (dq.next())
+            rows << QVariantList{dq.value(0), dq.value(1), sign * dq.value(2).toLongLong(), sign * dq.value(3).toLongLong()};
+        for (const QVariantList& r : rows) {
+            const int changed = sql.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?, TMSLOCK = ? "
+                                                        "WHERE IDCAPITOLO = ? AND %4 = ?")
+                                             .arg(s.table, s.aum, s.dim, s.column),
+                                         {r[2], r[3], NewLockStamp(), r[0], r[1]});
+            if (changed == 0 && s.table == S("CFPEGPERCDC"))
+                sql.exec(s.insert, {r[0], r[1], r[2], r[3], NewLockStamp()});
+            else if (changed == 0)
+                sql.exec(s.insert, {r[0], r[2], r[3], NewLockStamp(), r[1]});
+        }
+    }
+}
+
+// Writes `values` on every row of the variation (with a new stamp), keeping (`keep`) or releasing
+// this session's lock of the rows.
+void WriteHeader(CallContext& c, const VariationKind& k, const VariationState& v, const QVariantHash& values, bool keep)
+{
+    for (const VariationRow& r : v.rows) {
+        QVariantHash h = values;
+        h.insert(k.id, r.id);
+        UpdateRow(c.sql(), *FindTable(k.table), {k.id}, h);
+        if (keep) {
+            const QString stamp = c.sql().scalar(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(k.table, k.id), {r.id}).toString();
+            RecordLock(c.sql(), k.table, LockKey({r.id}), c.sessionCode(), stamp);
+        }
+        else
+            ReleaseLock(c.sql(), k.table, LockKey({r.id}), c.sessionCode());
+    }
+}
+
+QStringList ActTexts(const VariationKind& k)
+{
+    return k.budget ? QStringList{S("NUMDELIBERA"), S("DTADELIBERA"), S("ORGDELIBERA"), S("NUMDELIBCOR"), S("DTADELIBCOR")}
+                    : QStringList{S("NUMDELIBERA"), S("DTADELIBERA")};
+}
+
+// "…Contab": records the act and, on an open variation that balances, applies its amounts; an
+// executive one only takes the new act data. The variation lock stays with the session.
+int PostVariation(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const VariationState v = HeldVariation(c, k, year, number);
+    if (!v.reversed.isEmpty())
+        return c.fail(S("La variazione %1/%2 è stornata: non si può contabilizzare.").arg(number).arg(year));
+    QVariantHash act;
+    for (const QString& col : ActTexts(k)) {
+        const QString t = c.text(col).trimmed();
+        act.insert(col, t.isEmpty() ? QVariant() : QVariant(t));
+    }
+    if (act.value(S("NUMDELIBERA")).isNull() || act.value(S("DTADELIBERA")).isNull() || (k.budget && act.value(S("ORGDELIBERA")).isNull()))
+        return c.fail(k.budget ? S("Per contabilizzare la variazione servono l'atto, la data e l'organo deliberante.")
+                               : S("Per contabilizzare la variazione servono l'atto e la data."));
+    if (!v.executive()) {
+        if (Balance(c, k) != 1)
+            return 0;
+        MoveAmounts(c, k, year, number, 1);
+    }
+    WriteHeader(c, k, v, act, true);
+    c.setOutput(S("ESITO"), S("S"));
+    return 1;
+}
+
+// The executive, unreversed variation under this session's lock, its amounts taken back.
+VariationState TakeBack(CallContext& c, const VariationKind& k, qint64 year, qint64 number)
+{
+    VariationState v = HeldVariation(c, k, year, number);
+    if (!v.executive())
+        c.refuse(S("La variazione %1/%2 non è esecutiva.").arg(number).arg(year));
+    if (!v.reversed.isEmpty())
+        c.refuse(S("La variazione %1/%2 è già stornata.").arg(number).arg(year));
+    MoveAmounts(c, k, year, number, -1);
+    return v;
+}
+
+// "…ContabAnn": the amounts back and the act cleared; the variation lock is released.
+int UndoPosting(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const VariationState v = TakeBack(c, k, year, number);
+    QVariantHash cleared;
+    for (const QString& col : ActTexts(k))
+        cleared.insert(col, QVariant());
+    WriteHeader(c, k, v, cleared, false);
+    c.setOutput(S("ESITO"), S("S"));
+    return 1;
+}
+
+// "…Storno": the amounts back at a date not before the act; the act stays, the variation lock is
+// released. The act the form shows must still be the variation's.
+int ReverseVariation(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const QString date = c.text(S("DTASTORNO"));
+    if (date.isEmpty())
+        return c.fail(S("La data di storno non è avvalorata"));
+    const VariationState held = HeldVariation(c, k, year, number);
+    if (held.executive() && (c.text(S("NUMDELIBERA")).trimmed() != held.actNumber || c.text(S("DTADELIBERA")) != held.actDate))
+        return c.fail(S("L'atto della variazione %1/%2 è cambiato: aggiornare i dati.").arg(number).arg(year));
+    if (held.executive() && date < held.actDate)
+        return c.fail(S("La data di storno non può precedere la data dell'atto."));
+    const VariationState v = TakeBack(c, k, year, number);
+    WriteHeader(c, k, v, {{S("DTASTORNO"), date}}, false);
+    return 1;
+}
+
 void DeclareKind(Module& m, const VariationKind& k)
 {
     m.entity(k.package, k.entity, k.table).generatedKey();
@@ -390,6 +655,26 @@ void DeclareKind(Module& m, const VariationKind& k)
 
     RegisterFunction(k.package, fn + S("Quadr"), {year, number, In(S("FLAG"), ParamType::Flag), session, Out(S("ESITO"))},
                      [&k](CallContext& c) { return Balance(c, k); });
+
+    RegisterFunction(k.package, fn + S("CicloRlkDph"), {year, number, session}, [&k](CallContext& c) { return LockVariation(c, k); });
+    RegisterFunction(k.package, fn + S("CicloRls"), {year, number, session}, [&k](CallContext& c) { return ReleaseVariation(c, k); });
+    RegisterFunction(k.package, fn + S("CicloDelCasc"), {year, number, session}, [&k](CallContext& c) { return DeleteVariation(c, k); })
+        .underHeldLock(S("the variation lock"));
+
+    std::vector<Param> act;
+    for (const QString& col : ActTexts(k))
+        act.push_back(col.startsWith(S("DTA")) ? In(col, ParamType::Date) : In(col));
+    std::vector<Param> contab{year, number};
+    contab.insert(contab.end(), act.begin(), act.end());
+    contab.insert(contab.end(), {session, Out(S("ESITO"))});
+    RegisterFunction(k.package, fn + S("Contab"), contab, [&k](CallContext& c) { return PostVariation(c, k); }).underHeldLock(S("the variation lock"));
+    RegisterFunction(k.package, fn + S("ContabAnn"), {year, number, session, Out(S("ESITO"))}, [&k](CallContext& c) { return UndoPosting(c, k); })
+        .underHeldLock(S("the variation lock"));
+    std::vector<Param> storno{year, number};
+    storno.insert(storno.end(), act.begin(), act.end());
+    storno.insert(storno.end(), {In(S("DTASTORNO"), ParamType::Date), session});
+    RegisterFunction(k.package, fn + S("Storno"), storno, [&k](CallContext& c) { return ReverseVariation(c, k); })
+        .underHeldLock(S("the variation lock"));
 }
 
 } // namespace

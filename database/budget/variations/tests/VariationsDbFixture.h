@@ -8,6 +8,9 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
 
 #include <QDate>
@@ -43,6 +46,10 @@ protected:
         RegisterBudgetStructureDatabase();
         RegisterBudgetPreparationDatabase();
         RegisterBudgetVariationsDatabase();
+        // posting weighs decreases against the commitments and assessments of the chapters
+        RegisterMovementsDatabase();
+        RegisterExpenditureDatabase();
+        RegisterRevenueDatabase();
     }
     void SetUp() override
     {

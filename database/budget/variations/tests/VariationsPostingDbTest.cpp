@@ -1,0 +1,252 @@
+// The variation lock, the deletion of a whole variation and its posting, undo and reversal.
+
+#include "database/budget/variations/tests/VariationsDbFixture.h"
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+class VariationPosting : public VariationsDb, public ::testing::WithParamInterface<const Kind*> {
+protected:
+    const Kind& k() const { return *GetParam(); }
+    QString table() const { return L(k().budget ? "CFVARBIL" : "CFVARPEG"); }
+    QString y() const { return QString::number(year); }
+
+    CallResult cycle(const char* what, const QString& number, const QString& ses) { return call(k(), what, {y(), number, ses}); }
+    // "…Contab" with act number, date and (budget) body.
+    CallResult contab(const QString& number, const char* act, const char* date, const char* organ = "Giunta")
+    {
+        QStringList args{y(), number, L(act), L(date)};
+        if (k().budget)
+            args << L(organ) << L(act) << L(date);
+        args << session << L("?");
+        return call(k(), "Contab", args);
+    }
+    CallResult storno(const QString& number, const QString& date)
+    {
+        QStringList args{y(), number, value(QStringLiteral("SELECT NUMDELIBERA FROM %1 WHERE ESER = ? AND %2 = ?").arg(table(), L(k().number)), {year, number})};
+        const QString act = value(QStringLiteral("SELECT DTADELIBERA FROM %1 WHERE ESER = ? AND %2 = ?").arg(table(), L(k().number)), {year, number});
+        args << (act == L("<null>") ? QString() : QDate::fromString(act, Qt::ISODate).toString(L("dd/MM/yyyy")));
+        if (k().budget)
+            args << L("Giunta") << QString() << QString();
+        args << date << session;
+        return call(k(), "Storno", args);
+    }
+
+    // Two expenditure chapters and a variation moving 200,00 (cash 20,00) from the second to the
+    // first, 200,00 of it on cost centre 0001.
+    QString balancedVariation()
+    {
+        chapter(9101, "S", 901, 100000, 50000);
+        chapter(9102, "S", 902, 100000, 50000);
+        const Inserted a = insert(k(), QString(), true, 9101, "200,00", "", "20,00", "");
+        EXPECT_EQ(a.call.result, 1) << a.call.errDiag.toStdString();
+        const Inserted b = insert(k(), a.number, false, 9102, "", "200,00", "", "20,00");
+        EXPECT_EQ(b.call.result, 1) << b.call.errDiag.toStdString();
+        EXPECT_EQ(call(k(), "CdCIns", {a.id, L("0001"), L("9101"), L("200,00"), QString(), session, L("S"), L("?")}).result, 1);
+        return a.number;
+    }
+
+    // The chapters' and the centre's figures the posting moves, and the act on the rows.
+    struct Figures {
+        qint64 aum1, dim2, aumCas1, dimCas2, centreAum;
+        QString act;
+        bool operator==(const Figures&) const = default;
+    };
+    Figures figures(const QString& number)
+    {
+        auto col = [&](const char* c, int id) { return cents(QStringLiteral("SELECT COALESCE(%1, 0) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?").arg(L(c)), {id}); };
+        return {col("VARAUM", 9101), col("VARDIM", 9102), col("VARAUMCAS", 9101), col("VARDIMCAS", 9102),
+                cents(L("SELECT COALESCE(SUM(IMPVARAUM), 0) FROM CFPEGPERCDC WHERE IDCAPITOLO = 9101 AND CODCDC = '0001'")),
+                value(QStringLiteral("SELECT MIN(COALESCE(NUMDELIBERA, '')) || '/' || MIN(COALESCE(DTADELIBERA, '')) || '/' || "
+                                     "MAX(COALESCE(NUMDELIBERA, '')) || '/' || MAX(COALESCE(DTASTORNO, '')) FROM %1 WHERE ESER = ? AND %2 = ?")
+                          .arg(table(), L(k().number)),
+                      {year, number})};
+    }
+    Figures posted(const char* act = "12") const
+    {
+        const QString d = QString::number(year) + L("-04-01");
+        return {20000, 20000, k().budget ? 2000 : 0, k().budget ? 2000 : 0, 20000, L(act) + L("/") + d + L("/") + L(act) + L("/")};
+    }
+    QString date(const char* dm) const { return L(dm) + L("/") + y(); }
+};
+
+// The whole variation is locked for one session; another is refused naming the holder until it is
+// released, and then may delete the variation with its detail rows.
+TEST_P(VariationPosting, VariationLockCoversEveryRow)
+{
+    const QString number = balancedVariation();
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO-PC")));
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    const QString id2 = value(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE ESER = ? AND %3 = ?").arg(L(k().id), table(), L(k().number)), {year, number});
+    for (const CallResult& refused : {cycle("CicloRlkDph", number, other), cycle("CicloDelCasc", number, other),
+                                      call(k(), "RLkDph", {id2, other, value(QStringLiteral("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(table(), L(k().id)), {id2}), L("?")})}) {
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_TRUE(refused.errDiag.contains(L("ADMIN"))) << refused.errDiag.toStdString();
+    }
+    EXPECT_EQ(cycle("CicloRlkDph", L("99"), session).result, 0) << "a missing variation";
+    ASSERT_EQ(cycle("CicloRls", number, session).result, 1);
+    EXPECT_EQ(cycle("CicloDelCasc", number, other).result, 0) << "not locked by the caller";
+    ASSERT_EQ(cycle("CicloRlkDph", number, other).result, 1);
+    const CallResult gone = cycle("CicloDelCasc", number, other);
+    ASSERT_EQ(gone.result, 1) << gone.errDiag.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(table()), {year}), L("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1CDC").arg(table())), L("0"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = ?"), {table()}), L("0"));
+}
+
+TEST_P(VariationPosting, AnExecutiveVariationIsNotDeleted)
+{
+    const QString number = balancedVariation();
+    post(k(), number);
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    const CallResult refused = cycle("CicloDelCasc", number, session);
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(L("esecutiva"))) << refused.errDiag.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ESER = ?").arg(table()), {year}), L("2"));
+}
+
+// Posting moves the amounts onto the chapters and the centre's share and records the act; posting
+// again only changes the act; undo puts everything back and lets the lock go.
+TEST_P(VariationPosting, PostThenUndoRestoresTheChapters)
+{
+    const QString number = balancedVariation();
+    const Figures before = figures(number);
+    EXPECT_EQ(contab(number, "12", "01/04").result, 0) << "without the variation lock";
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    const CallResult done = contab(number, "12", date("01/04").toUtf8().constData());
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    EXPECT_EQ(figures(number), posted());
+    // the rows cannot be changed any more
+    EXPECT_EQ(insert(k(), number, false, 9101, "1,00", "").call.result, 0);
+
+    const CallResult again = contab(number, "13", date("01/04").toUtf8().constData());
+    ASSERT_EQ(again.result, 1) << again.errDiag.toStdString();
+    EXPECT_EQ(figures(number), posted("13")) << "posted again: only the act changes";
+
+    const CallResult undone = call(k(), "ContabAnn", {y(), number, session, L("?")});
+    ASSERT_EQ(undone.result, 1) << undone.errDiag.toStdString();
+    EXPECT_EQ(figures(number), before);
+    EXPECT_EQ(call(k(), "ContabAnn", {y(), number, session, L("?")}).result, 0) << "the lock went with the undo";
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    EXPECT_EQ(call(k(), "ContabAnn", {y(), number, session, L("?")}).result, 0) << "not executive";
+}
+
+// A reversal needs a date not before the act; it puts the amounts back and keeps the act, and a
+// reversed variation is neither posted nor undone again.
+TEST_P(VariationPosting, ReversalPutsTheAmountsBackAtItsDate)
+{
+    const QString number = balancedVariation();
+    const Figures before = figures(number);
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    ASSERT_EQ(contab(number, "12", date("01/04").toUtf8().constData()).result, 1);
+    for (const QString& bad : {QString(), date("31/03")}) {
+        const CallResult refused = storno(number, bad);
+        EXPECT_EQ(refused.result, 0) << bad.toStdString();
+        EXPECT_EQ(figures(number), posted());
+    }
+    EXPECT_TRUE(storno(number, QString()).errDiag.contains(L("La data di storno non è avvalorata")));
+    const CallResult done = storno(number, date("10/05"));
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    Figures reversed = before;
+    reversed.act = L("12/") + y() + L("-04-01/12/") + y() + L("-05-10");
+    EXPECT_EQ(figures(number), reversed);
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    EXPECT_EQ(contab(number, "12", date("01/04").toUtf8().constData()).result, 0);
+    EXPECT_EQ(call(k(), "ContabAnn", {y(), number, session, L("?")}).result, 0);
+    EXPECT_EQ(storno(number, date("11/05")).result, 0);
+    EXPECT_EQ(figures(number), reversed);
+}
+
+// Refused postings change nothing: an unbalanced variation, incomplete act data.
+TEST_P(VariationPosting, RefusedPostingChangesNothing)
+{
+    const QString number = balancedVariation();
+    const QString id = value(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE ESER = ? AND %3 = ?").arg(L(k().id), table(), L(k().number)), {year, number});
+    exec(QStringLiteral("UPDATE %1 SET VARAUM = 25000 WHERE %2 = ?").arg(table(), L(k().id)), {id});
+    const Figures before = figures(number);
+    ASSERT_EQ(cycle("CicloRlkDph", number, session).result, 1);
+    const CallResult unbalanced = contab(number, "12", date("01/04").toUtf8().constData());
+    EXPECT_EQ(unbalanced.result, 0);
+    EXPECT_TRUE(unbalanced.errDiag.contains(L("non quadra"))) << unbalanced.errDiag.toStdString();
+    EXPECT_EQ(figures(number), before);
+    exec(QStringLiteral("UPDATE %1 SET VARAUM = 20000 WHERE %2 = ?").arg(table(), L(k().id)), {id});
+    EXPECT_EQ(contab(number, "", date("01/04").toUtf8().constData()).result, 0) << "no act number";
+    EXPECT_EQ(contab(number, "12", "").result, 0) << "no act date";
+    if (k().budget) {
+        EXPECT_EQ(contab(number, "12", date("01/04").toUtf8().constData(), "").result, 0) << "no deliberating body";
+    }
+    EXPECT_EQ(figures(number), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VariationPosting, ::testing::Values(&Peg, &Bil),
+                         [](const auto& info) { return std::string(info.param->budget ? "Bilancio" : "Peg"); });
+
+// A decrease may take from a chapter only what its commitments (expenditure) or assessments
+// (revenue) leave of its appropriation with the posted variations; the undo of an increase too.
+struct AvailabilityCase {
+    const char* name;
+    const char* app;
+    qint64 stanzini, varaum, vardim, used;
+    const char* decrease;
+    bool posts;
+};
+
+TEST_F(VariationsDb, DecreaseWithinAvailability)
+{
+    const AvailabilityCase cases[] = {
+        {"nothing used, all of it", "S", 100000, 0, 0, 0, "1000,00", true},
+        {"commitments leave exactly the decrease", "S", 100000, 0, 0, 80000, "200,00", true},
+        {"commitments leave a cent less", "S", 100000, 0, 0, 80001, "200,00", false},
+        {"an earlier decrease counts", "S", 100000, 0, 10000, 80000, "200,00", false},
+        {"an earlier increase counts", "S", 100000, 10000, 0, 90000, "200,00", true},
+        {"assessments on revenue", "E", 100000, 0, 0, 90000, "200,00", false},
+        {"assessments leave enough", "E", 100000, 0, 0, 80000, "200,00", true},
+    };
+    int n = 0;
+    for (const AvailabilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int from = 9500 + 2 * n, to = from + 1;
+        ++n;
+        chapter(from, c.app, from, c.stanzini);
+        chapter(to, c.app, to, 100000);
+        exec(L("UPDATE CFCAPITOLIPEG SET VARAUM = ?, VARDIM = ? WHERE IDCAPITOLO = ?"), {c.varaum, c.vardim, from});
+        if (L(c.app) == L("S"))
+            exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI) VALUES (?, ?, ?, ?, ?)"), {from, year, from, from, c.used});
+        else
+            exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, IDCAPITOLO, IMPINI) VALUES (?, ?, ?, ?)"), {from, year, from, c.used});
+        const Inserted a = insert(Peg, QString(), true, from, "", c.decrease);
+        ASSERT_EQ(a.call.result, 1) << a.call.errDiag.toStdString();
+        ASSERT_EQ(insert(Peg, a.number, false, to, c.decrease, "").call.result, 1);
+        ASSERT_EQ(call(Peg, "CicloRlkDph", {QString::number(year), a.number, session}).result, 1);
+        const CallResult r =
+            call(Peg, "Contab", {QString::number(year), a.number, L("7"), L("01/04/") + QString::number(year), session, L("?")});
+        EXPECT_EQ(r.result == 1, c.posts) << r.errDiag.toStdString();
+        EXPECT_EQ(cents(L("SELECT VARDIM FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {from}),
+                  c.vardim + (c.posts ? QString(L(c.decrease)).remove(L(",")).toLongLong() : 0));
+        if (!c.posts) {
+            EXPECT_TRUE(r.errDiag.contains(L("supera la disponibilità"))) << r.errDiag.toStdString();
+        }
+    }
+}
+
+// Undoing a posted increase is a decrease of the chapter: refused once commitments use it.
+TEST_F(VariationsDb, UndoOfAnIncreaseNeedsItToBeFree)
+{
+    chapter(9101, "S", 901, 100000);
+    chapter(9102, "S", 902, 100000);
+    const Inserted a = insert(Peg, QString(), true, 9101, "500,00", "");
+    ASSERT_EQ(insert(Peg, a.number, false, 9102, "", "500,00").call.result, 1);
+    const QString y = QString::number(year);
+    ASSERT_EQ(call(Peg, "CicloRlkDph", {y, a.number, session}).result, 1);
+    ASSERT_EQ(call(Peg, "Contab", {y, a.number, L("7"), L("01/04/") + y, session, L("?")}).result, 1);
+    exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI) VALUES (9101, ?, 1, 9101, 120000)"), {year});
+    const CallResult r = call(Peg, "ContabAnn", {y, a.number, session, L("?")});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(L("supera la disponibilità"))) << r.errDiag.toStdString();
+    EXPECT_EQ(cents(L("SELECT VARAUM FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9101")), 50000);
+}
+
+} // namespace
