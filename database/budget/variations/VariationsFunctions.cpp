@@ -594,6 +594,41 @@ int ReverseVariation(CallContext& c, const VariationKind& k)
     return 1;
 }
 
+// "fnCFVarBilAvInsOrUpd": the surplus (types 1 to 4) or deficit (5) applied on a budget row, under
+// the row's lock, which stays for the other types. It may take only what the year's figure of the
+// type leaves after what the budget and the other unreversed variation rows already apply.
+int ApplySurplus(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const std::optional<qint64> id = c.integer(S("IDVARBIL"));
+    const std::optional<qint64> type = c.integer(S("CODTIPOAVDISAV"));
+    if (!id)
+        return c.fail(S("La riga della variazione non è indicata."));
+    if (!type || *type < 1 || *type > 5)
+        return c.fail(S("Il tipo di avanzo o disavanzo deve essere tra 1 e 5."));
+    const qint64 amount = Cents(c, S("APPLI"));
+    const auto [year, number] = HeldRow(c, BilKind(), *id);
+    Q_UNUSED(number);
+    if (amount > 0) {
+        const qint64 figure =
+            sql.scalar(S("SELECT CAST(COALESCE(SUM(COALESCE(IMPPREV, 0) - COALESCE(APPLI, 0)), 0) AS BIGINT) FROM CFDATIQUADRI "
+                         "WHERE ESER = ? AND CODTIPOAVDISAV = ?"),
+                       {year, *type})
+                .toLongLong();
+        const qint64 taken = sql.scalar(S("SELECT CAST(COALESCE(SUM(a.APPLI), 0) AS BIGINT) FROM CFVARBILAV a JOIN CFVARBIL v ON v.IDVARBIL = a.IDVARBIL "
+                                          "WHERE v.ESER = ? AND a.CODTIPOAVDISAV = ? AND a.IDVARBIL <> ? AND v.DTASTORNO IS NULL"),
+                                        {year, *type, *id})
+                                 .toLongLong();
+        if (amount > figure - taken)
+            return c.fail(S("L'importo di %1 supera il disponibile di %2 per il tipo %3.")
+                              .arg(Euro(amount), Euro(std::max<qint64>(figure - taken, 0)))
+                              .arg(*type));
+    }
+    if (sql.exec(S("UPDATE CFVARBILAV SET APPLI = ? WHERE IDVARBIL = ? AND CODTIPOAVDISAV = ?"), {amount, *id, *type}) == 0)
+        sql.exec(S("INSERT INTO CFVARBILAV (IDVARBIL, CODTIPOAVDISAV, APPLI) VALUES (?, ?, ?)"), {*id, *type, amount});
+    return 1;
+}
+
 void DeclareKind(Module& m, const VariationKind& k)
 {
     m.entity(k.package, k.entity, k.table).generatedKey();
@@ -683,6 +718,11 @@ void DeclareVariationFunctions(Module& m)
 {
     DeclareKind(m, PegKind());
     DeclareKind(m, BilKind());
+    RegisterFunction(S("pkGestVarBil"), S("fnCFVarBilAvInsOrUpd"),
+                     {In(S("IDVARBIL"), ParamType::Integer), In(S("CODTIPOAVDISAV"), ParamType::Integer), In(S("APPLI"), ParamType::Amount),
+                      SessionParam(S("CODSES")), In(S("FLCOMMIT"))},
+                     ApplySurplus)
+        .underHeldLock(S("the lock of the budget row (CFVARBIL), kept for the other types"));
 }
 
 } // namespace corvan::db

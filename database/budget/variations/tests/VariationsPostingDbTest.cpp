@@ -250,3 +250,54 @@ TEST_F(VariationsDb, UndoOfAnIncreaseNeedsItToBeFree)
 }
 
 } // namespace
+
+namespace {
+
+// The surplus applied on a budget row: under the row's lock, within what the year's figure of the
+// type leaves after the budget's own use and the other unreversed variations.
+TEST_F(VariationsDb, AppliedSurplusStaysWithinTheAvailable)
+{
+    chapter(9101, "S", 901, 100000);
+    chapter(9102, "S", 902, 100000);
+    chapter(9103, "S", 903, 100000);
+    exec(L("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (?, 1, 100000, 20000)"), {year});
+    const Inserted row = insert(Bil, QString(), true, 9101, "500,00", "");
+    const Inserted other = insert(Bil, QString(), true, 9102, "300,00", "");
+    const Inserted reversed = insert(Bil, QString(), true, 9103, "100,00", "");
+    ASSERT_EQ(reversed.call.result, 1) << reversed.call.errDiag.toStdString();
+    exec(L("INSERT INTO CFVARBILAV (IDVARBIL, CODTIPOAVDISAV, APPLI) VALUES (?, 1, 30000)"), {other.id});
+    exec(L("INSERT INTO CFVARBILAV (IDVARBIL, CODTIPOAVDISAV, APPLI) VALUES (?, 1, 10000)"), {reversed.id});
+    exec(L("UPDATE CFVARBIL SET NUMDELIBERA = '1', DTADELIBERA = ?, DTASTORNO = ? WHERE IDVARBIL = ?"),
+         {QString::number(year) + L("-02-01"), QString::number(year) + L("-03-01"), reversed.id});
+    auto apply = [&](const char* type, const char* amount) {
+        return call(Bil, "AvInsOrUpd", {row.id, L(type), L(amount), session, L("S")}).result;
+    };
+    EXPECT_EQ(apply("1", "10,00"), 0) << "the row is not locked";
+    ASSERT_EQ(call(Bil, "RLkDph", {row.id, session, row.stamp, L("?")}).result, 1);
+    struct Case {
+        const char* type;
+        const char* amount;
+        int result;
+        qint64 stored; // on the row for the type afterwards, -1 for none
+    };
+    const Case cases[] = {
+        {"1", "500,01", 0, -1}, // 1000 - 200 - 300 leave 500,00
+        {"1", "500,00", 1, 50000},
+        {"1", "400,00", 1, 40000}, // changed, not added
+        {"2", "0,01", 0, -1},      // no figure for the type
+        {"2", "", 1, 0},
+        {"6", "1,00", 0, -1},
+        {"1", "-1,00", 0, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.amount);
+        EXPECT_EQ(apply(c.type, c.amount), c.result);
+        EXPECT_EQ(value(L("SELECT COALESCE(MAX(APPLI), -1) FROM CFVARBILAV WHERE IDVARBIL = ? AND CODTIPOAVDISAV = ?"), {row.id, L(c.type)}).toLongLong(),
+                  c.stored);
+    }
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARBILAV WHERE IDVARBIL = ?"), {row.id}), L("2"));
+    post(Bil, row.number);
+    EXPECT_EQ(apply("1", "1,00"), 0) << "executive";
+}
+
+} // namespace
