@@ -36,7 +36,7 @@ protected:
     }
 
     // Two expenditure chapters and a variation moving 200,00 (cash 20,00) from the second to the
-    // first, 200,00 of it on cost centre 0001.
+    // first, on cost centre 0001 of the first and on project 9911 of both (the second has a share).
     QString balancedVariation()
     {
         chapter(9101, "S", 901, 100000, 50000);
@@ -46,12 +46,17 @@ protected:
         const Inserted b = insert(k(), a.number, false, 9102, "", "200,00", "", "20,00");
         EXPECT_EQ(b.call.result, 1) << b.call.errDiag.toStdString();
         EXPECT_EQ(call(k(), "CdCIns", {a.id, L("0001"), L("9101"), L("200,00"), QString(), session, L("S"), L("?")}).result, 1);
+        exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM, TMSLOCK) VALUES (9901, ?, 1, 'Scuole', 'T')"), {year});
+        exec(L("INSERT INTO CFPROGETTI (IDPROGETTO, IDPROGRAMMA, NUMPGT, NOMPGT, TMSLOCK) VALUES (9911, 9901, 1, 'Tetto', 'T')"));
+        exec(L("INSERT INTO CFPEGPERPROGR (IDCAPITOLO, IDPROGETTO, IDPROGRAMMA, STANZINI, VARAUM, VARDIM, TMSLOCK) VALUES (9102, 9911, 9901, 100000, 0, 500, 'T')"));
+        EXPECT_EQ(call(k(), "PrgIns", {a.id, L("9911"), L("9101"), L("200,00"), QString(), session, L("S"), L("?")}).result, 1);
+        EXPECT_EQ(call(k(), "PrgIns", {b.id, L("9911"), L("9102"), QString(), L("200,00"), session, L("S"), L("?")}).result, 1);
         return a.number;
     }
 
     // The chapters' and the centre's figures the posting moves, and the act on the rows.
     struct Figures {
-        qint64 aum1, dim2, aumCas1, dimCas2, centreAum;
+        qint64 aum1, dim2, aumCas1, dimCas2, centreAum, projectAum1, projectDim2;
         QString act;
         bool operator==(const Figures&) const = default;
     };
@@ -60,6 +65,8 @@ protected:
         auto col = [&](const char* c, int id) { return cents(QStringLiteral("SELECT COALESCE(%1, 0) FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?").arg(L(c)), {id}); };
         return {col("VARAUM", 9101), col("VARDIM", 9102), col("VARAUMCAS", 9101), col("VARDIMCAS", 9102),
                 cents(L("SELECT COALESCE(SUM(IMPVARAUM), 0) FROM CFPEGPERCDC WHERE IDCAPITOLO = 9101 AND CODCDC = '0001'")),
+                cents(L("SELECT COALESCE(SUM(VARAUM), 0) FROM CFPEGPERPROGR WHERE IDCAPITOLO = 9101 AND IDPROGETTO = 9911")),
+                cents(L("SELECT COALESCE(SUM(VARDIM), 0) FROM CFPEGPERPROGR WHERE IDCAPITOLO = 9102 AND IDPROGETTO = 9911")),
                 value(QStringLiteral("SELECT MIN(COALESCE(NUMDELIBERA, '')) || '/' || MIN(COALESCE(DTADELIBERA, '')) || '/' || "
                                      "MAX(COALESCE(NUMDELIBERA, '')) || '/' || MAX(COALESCE(DTASTORNO, '')) FROM %1 WHERE ESER = ? AND %2 = ?")
                           .arg(table(), L(k().number)),
@@ -68,7 +75,7 @@ protected:
     Figures posted(const char* act = "12") const
     {
         const QString d = QString::number(year) + L("-04-01");
-        return {20000, 20000, k().budget ? 2000 : 0, k().budget ? 2000 : 0, 20000, L(act) + L("/") + d + L("/") + L(act) + L("/")};
+        return {20000, 20000, k().budget ? 2000 : 0, k().budget ? 2000 : 0, 20000, 20000, 20500, L(act) + L("/") + d + L("/") + L(act) + L("/")};
     }
     QString date(const char* dm) const { return L(dm) + L("/") + y(); }
 };
