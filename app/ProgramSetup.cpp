@@ -25,6 +25,9 @@
 #ifdef CORVAN_HAS_BUDGET_PREPARATION
 #include "budget/preparation/BudgetPreparationForms.h"
 #endif
+#ifdef CORVAN_HAS_BUDGET_VARIATIONS
+#include "budget/variations/BudgetVariationsForms.h"
+#endif
 #ifdef CORVAN_HAS_EXPENDITURE
 #include "expenditure/FrmGestSpesa.h"
 #endif
@@ -102,6 +105,9 @@ void RegisterProgramForms()
 #endif
 #ifdef CORVAN_HAS_BUDGET_PREPARATION
     corvan::RegisterBudgetPreparationForms();
+#endif
+#ifdef CORVAN_HAS_BUDGET_VARIATIONS
+    corvan::RegisterBudgetVariationsForms();
 #endif
 #ifdef CORVAN_HAS_EXPENDITURE
     // IMPEGNI, LIQUIDAZIONI, MANDATI and the forms that show one movement

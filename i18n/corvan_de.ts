@@ -1415,6 +1415,62 @@
         <source>Importo di indebitamento</source>
         <translation>Verschuldungsbetrag</translation>
     </message>
+    <message>
+        <source>Num. delibera</source>
+        <translation>Beschluss Nr.</translation>
+    </message>
+    <message>
+        <source>Data delibera</source>
+        <translation>Beschlussdatum</translation>
+    </message>
+    <message>
+        <source>Org. delibera</source>
+        <translation>Beschl. Organ</translation>
+    </message>
+    <message>
+        <source>Provvisoria</source>
+        <translation>Provisorisch</translation>
+    </message>
+    <message>
+        <source>Data Storno</source>
+        <translation>Datum Storno</translation>
+    </message>
+    <message>
+        <source>Data storno</source>
+        <translation>Datum Storno</translation>
+    </message>
+    <message>
+        <source>Av.\Disav Appli.</source>
+        <translation>Angew. Übersch.\Fehlb.</translation>
+    </message>
+    <message>
+        <source>F.P.V.</source>
+        <translation>M.Z.F.</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Var. (+)</source>
+        <translation>Änd. (+)</translation>
+    </message>
+    <message>
+        <source>Var. (-)</source>
+        <translation>Änd. (-)</translation>
+    </message>
+    <message>
+        <source>Var(+)</source>
+        <translation>Änd(+)</translation>
+    </message>
+    <message>
+        <source>Var(-)</source>
+        <translation>Änd(-)</translation>
+    </message>
+    <message>
+        <source>Nuovo assestato</source>
+        <translation>Neu bereinigt</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -6356,6 +6412,473 @@ MwSt-relevant</translation>
     <message>
         <source>Missione</source>
         <translation>Mission</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormVariazioni</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Sì          N°</source>
+        <translation>Ja          Nr.</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Sì   in data</source>
+        <translation>Ja   am</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>La variazioni al PEG non è attiva per il DLgs 118/2011</source>
+        <translation>Die Änderungen am A.V.P. sind nach GvD 118/2011 nicht aktiv</translation>
+    </message>
+    <message>
+        <source>Attenzione! Inserire solo variazioni su Fondo di Riserva.</source>
+        <translation>Achtung! Nur Änderungen am Reservefonds eingeben.</translation>
+    </message>
+    <message>
+        <source>Attenzione! Nessun dato selezionato</source>
+        <translation>Achtung! Keine Daten ausgewählt</translation>
+    </message>
+    <message>
+        <source>Attenzione! Modificare solo variazioni su Fondo di Riserva.</source>
+        <translation>Achtung! Nur Änderungen am Reservefonds ändern.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione di Tutta la Variazione?</source>
+        <translation>Löschen der gesamten Änderung bestätigen?</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Attenzione! La variazione non può essere contabilizzata.</source>
+        <translation>Achtung! Die Änderung kann nicht verbucht werden.</translation>
+    </message>
+    <message>
+        <source>Attenzione! La variazione può essere contabilizzata solo se si inseriscono l&apos;Atto, la Data e l&apos;organo deliberante.</source>
+        <translation>Achtung! Die Änderung kann nur verbucht werden, wenn Akt, Datum und beschließendes Organ eingegeben sind.</translation>
+    </message>
+    <message>
+        <source>La variazione verrà contabilizzata. Confermi?</source>
+        <translation>Die Änderung wird verbucht. Bestätigen?</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler annullare l&apos;Esecutività della variazione?</source>
+        <translation>Soll die Vollstreckbarkeit der Änderung wirklich aufgehoben werden?</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler cancellare tutte le Variazioni di Bilancio e di PEG sul Pluriennale?</source>
+        <translation>Sollen wirklich alle Haushalts- und A.V.P.-Änderungen im Mehrjahreshaushalt gelöscht werden?</translation>
+    </message>
+    <message>
+        <source> La quadratura dei dettagli inseriti risulta essere positiva </source>
+        <translation> Die eingegebenen Details sind ausgeglichen </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>Variazione al &amp;P.E.G.</source>
+        <translation>Änderung am &amp;A.V.P.</translation>
+    </message>
+    <message>
+        <source>Variazione al &amp;Bilancio</source>
+        <translation>Änderung am &amp;Haushalt</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation>&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Guida</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Imposta Variaz. da Riaccert.</source>
+        <translation>Änd. aus Neufeststellung</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Storno Variaz.</source>
+        <translation>Storno Änd.</translation>
+    </message>
+    <message>
+        <source>Annulla Esecut.</source>
+        <translation>Vollstreckb. aufheben</translation>
+    </message>
+    <message>
+        <source>Cancella Variaz. PEG/Bil. sul Plur.</source>
+        <translation>Änd. A.V.P./Haush. im Mehrj. löschen</translation>
+    </message>
+    <message>
+        <source>Tabelle collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Capitoli P.E.G.</source>
+        <translation>Kapitel A.V.P.</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizza</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Inserisci</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Gestione variazioni anno : </source>
+        <translation>Verwaltung der Änderungen Jahr : </translation>
+    </message>
+    <message>
+        <source>Centri di Responsabilita&apos;</source>
+        <translation>Verantwortungszentren</translation>
+    </message>
+    <message>
+        <source>Responsabili</source>
+        <translation>Verantwortliche</translation>
+    </message>
+    <message>
+        <source>Atti</source>
+        <translation>Akte</translation>
+    </message>
+    <message>
+        <source> Ricerca - Inserire il dato da ricercare e premere il tasto &quot;Applica Ricerca&quot; </source>
+        <translation> Suche - Den Suchwert eingeben und die Taste &quot;Suche anwenden&quot; drücken </translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source> Con delibera </source>
+        <translation> Mit Beschluss </translation>
+    </message>
+    <message>
+        <source> Stornate </source>
+        <translation> Storniert </translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>N° :</source>
+        <translation>Nr. :</translation>
+    </message>
+    <message>
+        <source>Data  :</source>
+        <translation>Datum  :</translation>
+    </message>
+    <message>
+        <source>Variazione Provvisoria</source>
+        <translation>Provisorische Änderung</translation>
+    </message>
+    <message>
+        <source>Appartenenza :</source>
+        <translation>Zugehörigkeit :</translation>
+    </message>
+    <message>
+        <source>UEB :</source>
+        <translation>UEB :</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Differenza per Capitolo :</source>
+        <translation>Differenz je Kapitel :</translation>
+    </message>
+    <message>
+        <source>Differenza per C.di Costo R. :</source>
+        <translation>Differenz je Kosten-/Erlösst. :</translation>
+    </message>
+    <message>
+        <source>Differenza per Programmi :</source>
+        <translation>Differenz je Programm :</translation>
+    </message>
+    <message>
+        <source>Minore E. -Minore S. :</source>
+        <translation>Mindereinn. - Minderausg. :</translation>
+    </message>
+    <message>
+        <source>Maggiore E. -Maggiore S. :</source>
+        <translation>Mehreinn. - Mehrausg. :</translation>
+    </message>
+    <message>
+        <source>Variazione del F.P.V. :</source>
+        <translation>Änderung des M.Z.F. :</translation>
+    </message>
+    <message>
+        <source>Tot. Av.\Disav. applicato :</source>
+        <translation>Ges. angew. Übersch.\Fehlbetr. :</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source> Esecutività</source>
+        <translation> Vollstreckbarkeit</translation>
+    </message>
+    <message>
+        <source>Atto n°</source>
+        <translation>Akt Nr.</translation>
+    </message>
+    <message>
+        <source>del </source>
+        <translation>vom </translation>
+    </message>
+    <message>
+        <source>Controllo Quadratura</source>
+        <translation>Ausgleichskontrolle</translation>
+    </message>
+    <message>
+        <source> Atto PEG </source>
+        <translation> Akt A.V.P. </translation>
+    </message>
+    <message>
+        <source> Atto Bilancio </source>
+        <translation> Akt Haushalt </translation>
+    </message>
+    <message>
+        <source>organo</source>
+        <translation>Organ</translation>
+    </message>
+    <message>
+        <source>Nuovo dettaglio di variazione</source>
+        <translation>Neues Änderungsdetail</translation>
+    </message>
+    <message>
+        <source>Assegnazione a Centro di Costo</source>
+        <translation>Zuweisung an Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Assegnazione a Programma</source>
+        <translation>Zuweisung an Programm</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Voce Ec.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Bereinigt</translation>
+    </message>
+    <message>
+        <source>Var.(+)</source>
+        <translation>Änd.(+)</translation>
+    </message>
+    <message>
+        <source>Nuovo Assestato</source>
+        <translation>Neu bereinigt</translation>
+    </message>
+    <message>
+        <source>Var.(-)</source>
+        <translation>Änd.(-)</translation>
+    </message>
+    <message>
+        <source>Imp./Acc.</source>
+        <translation>Zweckb./Festst.</translation>
+    </message>
+    <message>
+        <source>Imp. Dest.</source>
+        <translation>Zweckgeb. Betr.</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>UEB 118</source>
+        <translation>HGE 118</translation>
+    </message>
+    <message>
+        <source>Avanzo\Disavanzo applicato</source>
+        <translation>Angewandter Überschuss\Fehlbetrag</translation>
+    </message>
+    <message>
+        <source> Cassa </source>
+        <translation> Kassa </translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Erhöhung</translation>
+    </message>
+    <message>
+        <source>Diminuzione</source>
+        <translation>Verminderung</translation>
+    </message>
+    <message>
+        <source> Dettaglio variazione sul Capitolo di PEG </source>
+        <translation> Änderungsdetail zum Kapitel des A.V.P. </translation>
+    </message>
+    <message>
+        <source> Dettaglio variazione sul Centro di Costo R. </source>
+        <translation> Änderungsdetail zur Kosten-/Erlösstelle </translation>
+    </message>
+    <message>
+        <source> Dettaglio variazione sul Programma </source>
+        <translation> Änderungsdetail zum Programm </translation>
+    </message>
+    <message>
+        <source>Programma/Progetto</source>
+        <translation>Programm/Projekt</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
     </message>
 </context>
 <context>

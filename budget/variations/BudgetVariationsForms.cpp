@@ -1,0 +1,17 @@
+#include "budget/variations/BudgetVariationsForms.h"
+
+#include "budget/variations/FrmVariazioni.h"
+#include "core/menu/CommandDispatcher.h"
+
+namespace corvan {
+
+void RegisterBudgetVariationsForms()
+{
+    // the kind (11 plan, 12 budget) is the command's constant
+    for (const char* code : {"VARPEG", "VARBIL"})
+        CommandDispatcher::instance().RegisterCommand(QString::fromLatin1(code), [](const ShowFormArgs& a) {
+            return QVariant(budget::TFormVariazioni::ShowForm(a.caption, a.user, a.constants.value(0).toInt(), a.rights));
+        });
+}
+
+} // namespace corvan
