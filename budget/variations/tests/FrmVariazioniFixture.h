@@ -123,6 +123,7 @@ protected:
         const QString v = value(L("SELECT CODSESSIONE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), {L(table), id});
         return v == L("<none>") ? QString() : v;
     }
+    QString sessionCode() const { return body->sessionText(); }
     int locksOf(const QString& ses) { return value(L("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), {ses.toLongLong()}).toInt(); }
 
     QStringList texts() const

@@ -37,7 +37,6 @@ protected:
                          .arg(L(column), budget ? L("CFVARBIL") : L("CFVARPEG"), budget ? L("NUMVARBIL") : L("NUMVARPEG")),
                      {year, number.toLongLong()});
     }
-    QString session() const { return body->sessionText(); }
 };
 
 TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChaptersWithItsLockGivenBack)
@@ -46,7 +45,7 @@ TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChapter
     const qint64 up = adjusted(9801), down = adjusted(9802);
     auto f = open(11);
     changeWithAct(*f, v.number, "15", "20/04/");
-    EXPECT_EQ(holder("CFVARPEG", v.ids[0]), session());
+    EXPECT_EQ(holder("CFVARPEG", v.ids[0]), sessionCode());
 
     boxes.push(ResultOk);
     EXPECT_TRUE(f->BtnConfermaClick());
@@ -63,7 +62,7 @@ TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChapter
     EXPECT_EQ(f->Mode(), L("RICERCA"));
     EXPECT_TRUE(f->Esecutiva());
     EXPECT_TRUE(f->CBEsecPEG->isChecked());
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
     // a later variation on the chapter starts from the appropriation as posted
     const MadeVariation later = variation(false, {{9801, "1,00", ""}});
     EXPECT_EQ(value(L("SELECT STANZIATO FROM VWFRMCFVARPEG WHERE IDVARPEG = ?"), {later.ids[0].toLongLong()}).toLongLong(), up + 10000);
@@ -76,7 +75,7 @@ TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChapter
     EXPECT_FALSE(f->CBEsecPEG->isEnabled());
     EXPECT_TRUE(f->EdtNumDelPEG->isEnabled());
     f->BtnAnnullaClick();
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 
     // undo
     ASSERT_TRUE(f->BtnAnnEsec->isEnabled());
@@ -87,7 +86,7 @@ TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChapter
     EXPECT_EQ(adjusted(9802), down);
     EXPECT_FALSE(f->Esecutiva());
     EXPECT_EQ(f->Mode(), L("RICERCA"));
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
     EXPECT_FALSE(f->BtnStornoVar->isEnabled());
 
     // posted again, then reversed: the date dialog keeps asking until it has a date
@@ -117,7 +116,7 @@ TEST_F(FrmVariazioniPosting, APlanVariationIsPostedUndoneAndReversedOnTheChapter
     EXPECT_EQ(adjusted(9801), up);
     EXPECT_EQ(adjusted(9802), down);
     EXPECT_EQ(f->Mode(), L("VISTE"));
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, DecliningThePostingStoresTheActLinksAndLeavesTheVariationOpen)
@@ -139,7 +138,7 @@ TEST_F(FrmVariazioniPosting, DecliningThePostingStoresTheActLinksAndLeavesTheVar
     EXPECT_EQ(f->Mode(), L("RICERCA"));
     EXPECT_FALSE(f->Esecutiva());
     EXPECT_EQ(f->IdAttoPEG(), act);
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, AnUnbalancedVariationIsNotPostedAndTheChangeEnds)
@@ -153,7 +152,7 @@ TEST_F(FrmVariazioniPosting, AnUnbalancedVariationIsNotPostedAndTheChangeEnds)
     EXPECT_EQ(boxes.boxes().first().icon, IconError);
     EXPECT_EQ(header("DTADELIBERA", v.number), L("<null>"));
     EXPECT_EQ(f->Mode(), L("RICERCA"));
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, AFailedPostingKeepsTheChangeItsLockAndWhatWasTyped)
@@ -170,7 +169,7 @@ TEST_F(FrmVariazioniPosting, AFailedPostingKeepsTheChangeItsLockAndWhatWasTyped)
     EXPECT_TRUE(shown(L("Attenzione! La variazione non può essere contabilizzata.")));
     EXPECT_EQ(f->Mode(), L("MODIFICA"));
     EXPECT_EQ(f->EdtNumDelPEG->GetText(), L("15"));
-    EXPECT_EQ(holder("CFVARPEG", v.ids[0]), session());
+    EXPECT_EQ(holder("CFVARPEG", v.ids[0]), sessionCode());
     // "Esci" confirms first and stays while the confirmation does not end the change
     {
         CallSpy refuse({{"pkGestVarPeg", "fnCFVarPEGAttoUpd"}}, 0);
@@ -181,7 +180,7 @@ TEST_F(FrmVariazioniPosting, AFailedPostingKeepsTheChangeItsLockAndWhatWasTyped)
     // closed otherwise, the form gives its lock back
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, ABudgetVariationWithoutTheBodyIsSavedUnposted)
@@ -212,7 +211,7 @@ TEST_F(FrmVariazioniPosting, ABudgetVariationWithoutTheBodyIsSavedUnposted)
     EXPECT_EQ(header("DTADELIBERA", v.number, true), L("<null>"));
     EXPECT_EQ(f->Mode(), L("RICERCA"));
     EXPECT_FALSE(f->Esecutiva());
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, ABudgetVariationWithItsBodyIsPostedAndItsTotalsFollowTheRows)
@@ -232,7 +231,7 @@ TEST_F(FrmVariazioniPosting, ABudgetVariationWithItsBodyIsPostedAndItsTotalsFoll
     EXPECT_EQ(header("ORGDELIBERA", v.number, true), L("Consiglio"));
     EXPECT_EQ(adjusted(9803), revenue + 10000);
     EXPECT_TRUE(f->Esecutiva());
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
     // executive: the box and the act are no more to be changed
     f->BtnModificaClick();
     EXPECT_TRUE(f->CBEsecBil->isChecked());
@@ -275,7 +274,7 @@ TEST_P(OperationLocks, AreGivenBackWhenTheUserDeclines)
     TFormStorno::SetDriver(std::move(previous));
     EXPECT_EQ(dialogs, c.reversal ? 1 : 0);
     EXPECT_TRUE(spy.calls.isEmpty());
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
     EXPECT_EQ(f->Mode(), L("RICERCA"));
     EXPECT_TRUE(f->Esecutiva());
 }
@@ -300,9 +299,9 @@ TEST_F(FrmVariazioniPosting, AReversalHandsTheDialogsDateToThePackage)
     f->BtnStornoVarClick();
     TFormStorno::SetDriver(std::move(previous));
     ASSERT_EQ(spy.calls.size(), 1);
-    EXPECT_EQ(spy.calls[0], QStringLiteral("fnCFVarPEGStorno: %1;%2;9;%1-04-01;%1-05-02;%3").arg(yearText(), v.number, session()));
+    EXPECT_EQ(spy.calls[0], QStringLiteral("fnCFVarPEGStorno: %1;%2;9;%1-04-01;%1-05-02;%3").arg(yearText(), v.number, sessionCode()));
     EXPECT_EQ(f->Mode(), L("VISTE"));
-    EXPECT_EQ(locksOf(session()), 0);
+    EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
 TEST_F(FrmVariazioniPosting, AnotherSessionsVariationLockLeavesTheFormShowingIt)
