@@ -183,6 +183,44 @@ TEST_F(FrmVariazioniPosting, AFailedPostingKeepsTheChangeItsLockAndWhatWasTyped)
     EXPECT_EQ(locksOf(sessionCode()), 0);
 }
 
+// However the form goes while a variation is being changed, the variation's lock goes with it.
+struct LeaveCase {
+    const char* name;
+    int how; // 0 Esc, 1 the window manager's close, 2 the form destroyed
+};
+
+class LeavingTheChange : public FrmVariazioniPosting, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTheChange, GivesTheVariationLockBack)
+{
+    const MadeVariation v = pegVariation();
+    auto f = open(11);
+    show(*f, v.number);
+    f->BtnModificaClick();
+    ASSERT_EQ(f->Mode(), L("MODIFICA"));
+    ASSERT_TRUE(f->BloccaRiga());
+    ASSERT_EQ(holder("CFVARPEG", v.ids[0]), sessionCode());
+    switch (GetParam().how) {
+    case 0:
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        break;
+    case 1:
+        EXPECT_TRUE(f->close());
+        break;
+    default:
+        f.reset();
+    }
+    if (f) {
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_EQ(locksOf(sessionCode()), 0);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(L(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingTheChange,
+                         ::testing::Values(LeaveCase{"Escape", 0}, LeaveCase{"WindowClose", 1}, LeaveCase{"Destroyed", 2}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return corvan::testing::CaseName(info.index, info.param.name); });
+
 TEST_F(FrmVariazioniPosting, ABudgetVariationWithoutTheBodyIsSavedUnposted)
 {
     exec(L("UPDATE CFCAPITOLIPEG SET FLFONDOPLUR = 'S' WHERE IDCAPITOLO = 9802"));
