@@ -1416,6 +1416,14 @@
         <translation>Verschuldungsbetrag</translation>
     </message>
     <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Disponibile</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
         <source>Num. delibera</source>
         <translation>Beschluss Nr.</translation>
     </message>
@@ -3979,6 +3987,33 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormAvanzoVar</name>
+    <message>
+        <source>Da applicare</source>
+        <translation>Anzuwenden</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Utilizzo Avanzo/Disavanzo di Amministrazione</source>
+        <translation>Verwendung Verwaltungsüberschuss/Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Avanzo</source>
+        <translation>Überschuss</translation>
+    </message>
+    <message>
+        <source>Disavanzo</source>
+        <translation>Fehlbetrag</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormCCostoRicavo</name>
     <message>
         <source> Gestione Centri di Costo e Ricavo </source>
@@ -4594,6 +4629,69 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormControlloQuad</name>
+    <message>
+        <source>Quadratura </source>
+        <translation>Ausgleich </translation>
+    </message>
+    <message>
+        <source>Dettagli per Centro di Costo Ricavo</source>
+        <translation>Details je Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Dettagli per Programmi</source>
+        <translation>Details je Programm</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Variazione N° </source>
+        <translation>Änderung Nr. </translation>
+    </message>
+    <message>
+        <source> : Totale su capitoli </source>
+        <translation> : Summe auf den Kapiteln </translation>
+    </message>
+    <message>
+        <source> * Totale sui C.di C. R. </source>
+        <translation> * Summe auf den Kost.-/Erl.-St. </translation>
+    </message>
+    <message>
+        <source> * Totale sui programmi </source>
+        <translation> * Summe auf den Programmen </translation>
+    </message>
+    <message>
+        <source>  : Totale sul capitolo </source>
+        <translation>  : Summe auf dem Kapitel </translation>
+    </message>
+    <message>
+        <source> * Totale sui C.di C. R. del cap. </source>
+        <translation> * Summe auf den Kost.-/Erl.-St. des Kap. </translation>
+    </message>
+    <message>
+        <source> * Totale sui programmi del cap.</source>
+        <translation> * Summe auf den Programmen des Kap.</translation>
+    </message>
+    <message>
+        <source>: Var.(+) </source>
+        <translation>: Änd.(+) </translation>
+    </message>
+    <message>
+        <source> - Var.(-) </source>
+        <translation> - Änd.(-) </translation>
+    </message>
+    <message>
+        <source> : Var.(+) </source>
+        <translation> : Änd.(+) </translation>
+    </message>
+    <message>
+        <source>Controllo Quadratura</source>
+        <translation>Ausgleichskontrolle</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormDlgAssestato</name>
     <message>
         <source>Assestato Anno Prec. </source>
@@ -4618,6 +4716,45 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Assestato anno precedente</source>
         <translation>Berichtigter Ansatz des Vorjahres</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgAvAppli</name>
+    <message>
+        <source>Vincolato</source>
+        <translation>Gebunden</translation>
+    </message>
+    <message>
+        <source>Finanziamento investimenti</source>
+        <translation>Investitionsfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fondo ammortamento</source>
+        <translation>Abschreibungsfonds</translation>
+    </message>
+    <message>
+        <source>Non vincolato</source>
+        <translation>Ungebunden</translation>
+    </message>
+    <message>
+        <source>Disavanzo</source>
+        <translation>Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Dettaglio avanzo/disavanzo applicato</source>
+        <translation>Detail des angewandten Überschusses/Fehlbetrags</translation>
+    </message>
+    <message>
+        <source>Totale av./disav. applicato</source>
+        <translation>Summe angew. Übersch./Fehlbetr.</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Utilizzo Avanzo\Disavanzo di Amministrazione</source>
+        <translation>Verwendung Verwaltungsüberschuss\Fehlbetrag</translation>
     </message>
 </context>
 <context>
@@ -4735,6 +4872,137 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormDlgDettVar</name>
+    <message>
+        <source>Cap.\Art. </source>
+        <translation>Kap.\Art. </translation>
+    </message>
+    <message>
+        <source>Voce Ec.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>Aum.</source>
+        <translation>Erh.</translation>
+    </message>
+    <message>
+        <source>Dim.</source>
+        <translation>Verm.</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>V. Ec.</source>
+        <translation>Wirt. P.</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>UEB 118</source>
+        <translation>HGE 118</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>Centro Costo Ric.</source>
+        <translation>Kost.-/Erl.-St.</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Erhöhung</translation>
+    </message>
+    <message>
+        <source>Diminuzione</source>
+        <translation>Verminderung</translation>
+    </message>
+    <message>
+        <source>Imp./Acc.</source>
+        <translation>Zweckb./Festst.</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckbestimmter Betrag</translation>
+    </message>
+    <message>
+        <source> Cassa </source>
+        <translation> Kassa </translation>
+    </message>
+    <message>
+        <source>Avanzo/Disavanzo da applicare</source>
+        <translation>Anzuwendender Überschuss/Fehlbetrag</translation>
+    </message>
+    <message>
+        <source>Applica avanzo</source>
+        <translation>Überschuss anwenden</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Dettaglio variazione sul Centro di Costo R.</source>
+        <translation>Änderungsdetail zur Kosten-/Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Dettaglio variazione sul Programma</source>
+        <translation>Änderungsdetail zum Programm</translation>
+    </message>
+    <message>
+        <source>Dettaglio variazione sul Capitolo di PEG</source>
+        <translation>Änderungsdetail zum Kapitel des A.V.P.</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Centro di Costo Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormDlgPEGCDC</name>
     <message>
         <source>Gestione P.E.G. per Centri di Costo</source>
@@ -4848,6 +5116,41 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Sicuri di voler continuare?</source>
         <translation>Wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormDlgVarDaRiac</name>
+    <message>
+        <source>da data:</source>
+        <translation>vom Datum:</translation>
+    </message>
+    <message>
+        <source>a data:</source>
+        <translation>bis Datum:</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Bisogna specificare entrambe le date</source>
+        <translation>Beide Daten müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>E&apos; stata predisposta la Variazione n. </source>
+        <translation>Vorbereitet wurde die Änderung Nr. </translation>
+    </message>
+    <message>
+        <source>Imposta Variazione da Riaccertamento</source>
+        <translation>Änderung aus Neufeststellung</translation>
+    </message>
+    <message>
+        <source>Esercizio  </source>
+        <translation>Haushaltsjahr  </translation>
     </message>
 </context>
 <context>
@@ -6353,6 +6656,29 @@ MwSt-relevant</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStorno</name>
+    <message>
+        <source>La variazione scelta verrà stornata in riferimento alla seguete data  : </source>
+        <translation>Die gewählte Änderung wird zu folgendem Datum storniert  : </translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>La data di storno non è avvalorata</source>
+        <translation>Das Storno-Datum ist nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Storno </source>
+        <translation>Storno </translation>
     </message>
 </context>
 <context>

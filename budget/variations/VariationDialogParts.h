@@ -1,0 +1,39 @@
+#pragma once
+// What the small dialogs of the variations share: the data module they work on, their amount
+// boxes and the five surplus amounts that travel between them as texts.
+
+#include "core/base/Amount.h"
+
+#include "core/controls/Captions.h"
+
+#include <QStringList>
+
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+}
+
+namespace corvan::budget {
+
+class TDMVariazioni;
+
+// The surplus and deficit types 1 to 5, in this order.
+inline constexpr int SurplusTypes = 5;
+
+// The data module of the variations form open now, else the one the open procedures made.
+TDMVariazioni* VariationsDM();
+
+// An amount box with its object name; a read-only one reads as a label.
+controls::TCVCurrencyEdit* AmountEdit(QWidget* parent, const char* name, bool readOnly = false);
+
+// The right-aligned close button (BtnChiudi) added under `root`; it closes the dialog with 1.
+QPushButton* CloseRow(QDialog* dialog, QBoxLayout* root, const char* caption, TrFunction tr);
+
+// The sum of amounts given as the texts of their boxes (an empty or unreadable one counts 0).
+Amount SumOfTexts(const QStringList& amounts);
+
+} // namespace corvan::budget
