@@ -264,6 +264,9 @@ TEST_F(FrmVariazioniEdit, ExportsSayThatAnEmptyGridHasNoDataAndWriteAFullOneName
     QStringList opened;
     auto previous = table::SetDocumentOpener([&](const QString& path) { opened << path; });
     auto f = open(11);
+    // "Visualizza" on an empty list stays there
+    f->BtnRicercheClick();
+    EXPECT_EQ(f->Mode(), L("VISTE"));
     for (int kind = 0; kind < 3; ++kind)
         f->Esporta(kind);
     EXPECT_EQ(texts(), (QStringList{L("Dati non trovati"), L("Dati non trovati"), L("Dati non trovati")}));
