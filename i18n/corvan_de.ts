@@ -1426,6 +1426,54 @@
     <message>
         <source>Num. delibera</source>
         <translation>Beschluss Nr.</translation>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Voce Ec.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>Var.(+)</source>
+        <translation>Änd.(+)</translation>
+    </message>
+    <message>
+        <source>Var.(-)</source>
+        <translation>Änd.(-)</translation>
+    </message>
+    <message>
+        <source>Nuovo Assestato</source>
+        <translation>Neu bereinigt</translation>
+    </message>
+    <message>
+        <source>Av.\Disav. Appli.</source>
+        <translation>Angew. Übersch.\Fehlb.</translation>
+    </message>
+    <message>
+        <source>Cop. da FPV</source>
+        <translation>Gedeckt durch M.M.F.</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Cod. C. di C.</source>
+        <translation>Kode K.St.</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
     </message>
     <message>
         <source>Data delibera</source>
@@ -5479,6 +5527,305 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>BENUTZER :  </translation>
     </message>
     <message>
+<context>
+    <name>corvan::budget::TFormNewVar</name>
+    <message>
+        <source>Attenzione! Tornando indietro la variazione inserita verrà cancellata. Continuare?</source>
+        <translation>Achtung! Beim Zurückgehen wird die eingegebene Änderung gelöscht. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Attenzione! Variazione da terminare. Uscire?</source>
+        <translation>Achtung! Die Änderung ist nicht abgeschlossen. Beenden?</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>La data della variazione deve essere precedente al 31/12/%1</source>
+        <translation>Das Datum der Änderung muss vor dem 31/12/%1 liegen</translation>
+    </message>
+    <message>
+        <source>Attenzione data variazione successiva al 15/12/%1. Verificare!</source>
+        <translation>Achtung, Datum der Änderung nach dem 15/12/%1. Bitte prüfen!</translation>
+    </message>
+    <message>
+        <source> La quadratura dei dettagli inseriti risulta essere positiva </source>
+        <translation> Die eingegebenen Details sind ausgeglichen </translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Atto con data esecutivita&apos; avvalorata</source>
+        <translation>Akt mit eingetragenem Vollstreckbarkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Variazioni al Bilancio</source>
+        <translation>Haushaltsänderungen</translation>
+    </message>
+    <message>
+        <source> Variazioni al P.E.G. </source>
+        <translation> Änderungen am A.V.P. </translation>
+    </message>
+    <message>
+        <source>N°  :</source>
+        <translation>Nr.  :</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source> Proposta di variazione </source>
+        <translation> Änderungsvorschlag </translation>
+    </message>
+    <message>
+        <source> Esercizio della variazione </source>
+        <translation> Haushaltsjahr der Änderung </translation>
+    </message>
+    <message>
+        <source> Atto PEG </source>
+        <translation> Akt A.V.P. </translation>
+    </message>
+    <message>
+        <source> Atto Bilancio </source>
+        <translation> Akt Haushalt </translation>
+    </message>
+    <message>
+        <source>N° :</source>
+        <translation>Nr. :</translation>
+    </message>
+    <message>
+        <source>Data  :</source>
+        <translation>Datum  :</translation>
+    </message>
+    <message>
+        <source>Appartenenza :</source>
+        <translation>Zugehörigkeit :</translation>
+    </message>
+    <message>
+        <source>UEB :</source>
+        <translation>UEB :</translation>
+    </message>
+    <message>
+        <source>Controllo Quadratura</source>
+        <translation>Ausgleichskontrolle</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Nuovo dettaglio di variazione</source>
+        <translation>Neues Änderungsdetail</translation>
+    </message>
+    <message>
+        <source>Applica Avanzo\Disavanzo</source>
+        <translation>Überschuss\Fehlbetrag anwenden</translation>
+    </message>
+    <message>
+        <source>Applica l&apos;avanzo di amministrazione</source>
+        <translation>Den Verwaltungsüberschuss anwenden</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Bereinigt</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Erhöhung</translation>
+    </message>
+    <message>
+        <source>Diminuzione</source>
+        <translation>Verminderung</translation>
+    </message>
+    <message>
+        <source>Nuovo Assestato</source>
+        <translation>Neu bereinigt</translation>
+    </message>
+    <message>
+        <source>Imp./Acc.</source>
+        <translation>Zweckb./Festst.</translation>
+    </message>
+    <message>
+        <source>Imp. Dest.</source>
+        <translation>Zweckgeb. Betr.</translation>
+    </message>
+    <message>
+        <source> Cassa </source>
+        <translation> Kassa </translation>
+    </message>
+    <message>
+        <source>Av.\Disav. applicato</source>
+        <translation>Angew. Übersch.\Fehlbetr.</translation>
+    </message>
+    <message>
+        <source>Maggiore E. -Maggiore S. :</source>
+        <translation>Mehreinn. - Mehrausg. :</translation>
+    </message>
+    <message>
+        <source>Minore E. -Minore S. :</source>
+        <translation>Mindereinn. - Minderausg. :</translation>
+    </message>
+    <message>
+        <source>Tot. Av.\Disav. applicato :</source>
+        <translation>Ges. angew. Übersch.\Fehlbetr. :</translation>
+    </message>
+    <message>
+        <source>Differenza per Capitolo :</source>
+        <translation>Differenz je Kapitel :</translation>
+    </message>
+    <message>
+        <source>Assegnazione a Centro di Costo</source>
+        <translation>Zuweisung an Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Assegnazione a Programma</source>
+        <translation>Zuweisung an Programm</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Appartenenza</source>
+        <translation>Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Voce Ec.</source>
+        <translation>Wirt. Posten</translation>
+    </message>
+    <message>
+        <source>Var.(+)</source>
+        <translation>Änd.(+)</translation>
+    </message>
+    <message>
+        <source>Var.(-)</source>
+        <translation>Änd.(-)</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Progetto</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Differenza per C.di Costo R. :</source>
+        <translation>Differenz je Kosten-/Erlösst. :</translation>
+    </message>
+    <message>
+        <source>Differenza per Programmi :</source>
+        <translation>Differenz je Programm :</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Variazioni al P.E.G.</source>
+        <translation>Assistent Änderungen am A.V.P.</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Variazioni al Bilancio</source>
+        <translation>Assistent Haushaltsänderungen</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Variazioni </source>
+        <translation>Assistent Änderungen </translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per la variazione al P.E.G. : </source>
+        <translation>Geführte Eingabe der Änderung am A.V.P. : </translation>
+    </message>
+    <message>
+        <source>Specificare i dati e la tipologia e andare avanti</source>
+        <translation>Daten und Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source>Inserimento guidato per la variazione al bilancio : </source>
+        <translation>Geführte Eingabe der Haushaltsänderung : </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Programmi</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Centro di Costo Ricavo</source>
+        <translation>Kosten- und Erlösstelle</translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+</context>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
