@@ -1416,17 +1416,6 @@
         <translation>Verschuldungsbetrag</translation>
     </message>
     <message>
-        <source>Applicato</source>
-        <translation>Angewandt</translation>
-    </message>
-    <message>
-        <source>Disponibile</source>
-        <translation>Verfügbar</translation>
-    </message>
-    <message>
-        <source>Num. delibera</source>
-        <translation>Beschluss Nr.</translation>
-    <message>
         <source>Appartenenza</source>
         <translation>Zugehörigkeit</translation>
     </message>
@@ -1474,6 +1463,17 @@
         <source>Progetto</source>
         <translation>Projekt</translation>
     </message>
+    <message>
+        <source>Applicato</source>
+        <translation>Angewandt</translation>
+    </message>
+    <message>
+        <source>Disponibile</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <source>Num. delibera</source>
+        <translation>Beschluss Nr.</translation>
     </message>
     <message>
         <source>Data delibera</source>
@@ -5517,17 +5517,6 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormPredBilPrev</name>
-    <message>
-        <source>Predisposizione Bilancio</source>
-        <translation>Vorbereitung Haushaltsvoranschlag</translation>
-    </message>
-    <message>
-        <source>UTENTE :  </source>
-        <translation>BENUTZER :  </translation>
-    </message>
-    <message>
-<context>
     <name>corvan::budget::TFormNewVar</name>
     <message>
         <source>Attenzione! Tornando indietro la variazione inserita verrà cancellata. Continuare?</source>
@@ -5826,6 +5815,17 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Nummer</translation>
     </message>
 </context>
+<context>
+    <name>corvan::budget::TFormPredBilPrev</name>
+    <message>
+        <source>Predisposizione Bilancio</source>
+        <translation>Vorbereitung Haushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
