@@ -31,4 +31,10 @@ void RefuseHeldChapters(CallContext& c, const QString& where, const QVariantList
 // classification links and destinations.
 void DeleteChapters(SqlRunner& sql, const QString& where, const QVariantList& values);
 
+// The chapter rows as the chapter frame reads them (the columns of VWFRMCFCAPITOLIPEG): register
+// description, centre and manager of the assignment, amounts, the harmonised unit's four levels, the
+// unit label DESUEB with the voce CODV; ASSESTATO and ASSESTATOCASSA are the SQL `adjusted` and
+// `adjustedCash` over the chapter `c`.
+QString ChapterRowsSql(const QString& adjusted, const QString& adjustedCash);
+
 } // namespace corvan::db::budget

@@ -47,9 +47,19 @@ void DeclareChapters(Module& m)
         .index({S("ESER"), S("APP"), S("CAP"), S("ART")})
         .index({S("CODCDR")});
 
-    // The chapter as the frame and the movement forms read it: register description, centre and
-    // manager of the assignment, adjusted amounts, the harmonised unit's four levels, and the unit
-    // label DESUEB with the voce CODV.
+    // The chapter as the frame and the movement forms read it, with the amounts kept on the chapter.
+    m.view(S("VWFRMCFCAPITOLIPEG"), ChapterRowsSql(S("COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0)"),
+                                                   S("COALESCE(c.IMPCASSA, 0) + COALESCE(c.VARAUMCAS, 0) - COALESCE(c.VARDIMCAS, 0)")));
+
+    // Centres that hold chapters, one row per assignment, year and side that has any.
+    m.view(S("VWFRMCFCDRCONCAP"),
+           S("SELECT DISTINCT a.NUMCDR AS ID, a.NUMCDR, ") + MlAs(S("DESCDR"), S("d")) +
+               S(", a.CODCDR, a.CODRESP, c.ESER, c.APP FROM CFCAPITOLIPEG c "
+                 "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR"));
+}
+
+QString ChapterRowsSql(const QString& adjusted, const QString& adjustedCash)
+{
     QString chapter = S("SELECT c.IDCAPITOLO AS ID, c.IDCAPITOLO, c.ESER, c.APP, c.CAP, c.ART, ") + MlAs(S("DESANAGRCAP"), S("g")) +
         S(", c.UEB, c.CODVOCE, ") + Voce(S("c")) + S(" AS CODV, ") +
         DesUebSql(S("c.UEB"), Voce(S("c")), S("c.FLCOPFPLUR")) +
@@ -58,12 +68,10 @@ void DeclareChapters(Module& m)
         S(", a.CODRESP, r.DESRESP, c.CODCDR, c.CODGEST, c.CODTIT, c.CODCAT, c.CODFNZ, c.CODRIS, c.CODSER, c.CODINT, "
           "c.CODCDC, c.IDPROGRAMMA, COALESCE(t.SERVCONTOTERZI, 'N') AS SERVCONTOTERZI, "
           "c.PROPOSTA, c.STANZINI, COALESCE(c.VARAUM, 0) AS VARAUM, COALESCE(c.VARDIM, 0) AS VARDIM, "
-          "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) AS ATTUALE, "
-          "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) AS ASSESTATO, "
-          "c.ASSESTANNPREC, c.ASSESTANNPLUR, COALESCE(c.IMPCASSA, 0) AS IMPCASSA, "
-          "COALESCE(c.VARAUMCAS, 0) AS VARAUMCAS, COALESCE(c.VARDIMCAS, 0) AS VARDIMCAS, "
-          "COALESCE(c.IMPCASSA, 0) + COALESCE(c.VARAUMCAS, 0) - COALESCE(c.VARDIMCAS, 0) AS ASSESTATOCASSA, "
-          "COALESCE(c.ASSESTCASSAPLUR, 0) AS ASSESTCASSAPLUR, "
+          "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) AS ATTUALE, ") +
+        adjusted + S(" AS ASSESTATO, c.ASSESTANNPREC, c.ASSESTANNPLUR, COALESCE(c.IMPCASSA, 0) AS IMPCASSA, "
+          "COALESCE(c.VARAUMCAS, 0) AS VARAUMCAS, COALESCE(c.VARDIMCAS, 0) AS VARDIMCAS, ") +
+        adjustedCash + S(" AS ASSESTATOCASSA, COALESCE(c.ASSESTCASSAPLUR, 0) AS ASSESTCASSAPLUR, "
           "COALESCE(c.FLFONDOPLUR, 'N') AS FLFONDOPLUR, COALESCE(c.FLENTRNORICOR, 'N') AS FLENTRNORICOR, "
           "COALESCE(c.FLDELREG, 'N') AS FLDELREG, COALESCE(c.FLFONDICOM, 'N') AS FLFONDICOM, "
           "COALESCE(c.FLRILIVA, 'N') AS FLRILIVA, COALESCE(c.FLUNATANTUM, 'N') AS FLUNATANTUM, c.MEMO, c.NOTE");
@@ -83,13 +91,7 @@ void DeclareChapters(Module& m)
                  "LEFT JOIN CFTITOLI t ON t.APP = c.APP AND t.CODTIT = c.CODTIT "
                  "LEFT JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118") +
         joins;
-    m.view(S("VWFRMCFCAPITOLIPEG"), chapter);
-
-    // Centres that hold chapters, one row per assignment, year and side that has any.
-    m.view(S("VWFRMCFCDRCONCAP"),
-           S("SELECT DISTINCT a.NUMCDR AS ID, a.NUMCDR, ") + MlAs(S("DESCDR"), S("d")) +
-               S(", a.CODCDR, a.CODRESP, c.ESER, c.APP FROM CFCAPITOLIPEG c "
-                 "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR"));
+    return chapter;
 }
 
 void DeclareChapterFunctions()
