@@ -9,6 +9,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 
+#include <QDate>
 #include <mutex>
 
 namespace corvan::db {
@@ -190,7 +191,17 @@ void Declare(Module& m)
     // applied surplus (types up to 4) and deficit (type 5) of the summary tables of a year
     Columns(m.table(S("CFDATIQUADRI")), S("*ESER:i *CODTIPOAVDISAV:i IMPPREV:a APPLI:a"));
     DeclareForecastTables(m);
-    m.view(S("VWFRMCFDATIQUADRI"), S("SELECT ESER, CODTIPOAVDISAV, IMPPREV, APPLI FROM CFDATIQUADRI"));
+    // APPLI: what the budget and the budget variations not reversed apply of the type; DISP: what the
+    // year's figure leaves for further variations
+    m.view(S("VWFRMCFDATIQUADRI"), [](EngineKind) {
+        const QString applied = S("COALESCE(q.APPLI, 0) + ") +
+            (FindTable(S("CFVARBILAV")) ? S("(SELECT CAST(COALESCE(SUM(a.APPLI), 0) AS BIGINT) FROM CFVARBILAV a JOIN CFVARBIL v ON "
+                                            "v.IDVARBIL = a.IDVARBIL WHERE v.ESER = q.ESER AND a.CODTIPOAVDISAV = q.CODTIPOAVDISAV "
+                                            "AND v.DTASTORNO IS NULL)")
+                                        : S("0"));
+        return S("SELECT q.ESER, q.CODTIPOAVDISAV, q.IMPPREV, ") + applied + S(" AS APPLI, COALESCE(q.IMPPREV, 0) - (") + applied +
+            S(") AS DISP FROM CFDATIQUADRI q");
+    });
     Columns(m.table(S("CFCONTROLLOBILPREV")),
             S("*CODSES:i *IDCONTROLLO:i LIVELLO:i ESITO:t1 DESVERIFICA:m1023 FLVISIB:f TMSLOCK:t25"));
 
@@ -237,6 +248,15 @@ void Declare(Module& m)
                          return 1;
                      })
         .withoutLock(S("the session's own check rows, which no other session reads"));
+    // the demo year's surplus by type, for its budget variations to apply
+    m.demo([](DemoContext& d) {
+        const int year = QDate::currentDate().year();
+        if (d.sql().exists(S("SELECT 1 FROM CFDATIQUADRI WHERE ESER = ?"), {year}))
+            return;
+        const std::pair<int, qint64> surplus[] = {{1, 3000000}, {2, 5000000}, {4, 12000000}};
+        for (const auto& [type, amount] : surplus)
+            d.insert(S("CFDATIQUADRI"), {{S("ESER"), year}, {S("CODTIPOAVDISAV"), type}, {S("IMPPREV"), amount}, {S("APPLI"), qint64(0)}});
+    });
     DeclarePegDuplication();
     DeclarePegConfirmation(m);
     DeclareBudget118(m);

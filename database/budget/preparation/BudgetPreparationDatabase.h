@@ -7,7 +7,13 @@
 
 namespace corvan::db {
 
+class SqlRunner;
+
 // Declares the module "budget_preparation" (after "budget_structure"). Idempotent.
 void RegisterBudgetPreparationDatabase();
+
+// The years of the multi-year budget from its first: five for a body under special statute, three
+// otherwise.
+int YearCount(SqlRunner& sql);
 
 } // namespace corvan::db

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the budget preparation module, declared by RegisterBudgetPreparationDatabase.
 
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
@@ -37,8 +38,6 @@ inline qint64 MulDivRound(qint64 a, qint64 b, qint64 d)
     return qint64(n >= 0 ? (n + half) / d : (n - half) / d);
 }
 
-// A body under special statute keeps a five-year multi-year forecast (3 years otherwise).
-int YearCount(SqlRunner& sql);
 // The year to generate (ESER): given, not yet approved and with chapters of its plan; refuses otherwise.
 std::optional<qint64> GenerationYear(CallContext& c);
 // Rows are rewritten whole: refuses when another session holds the table or one of its rows.
