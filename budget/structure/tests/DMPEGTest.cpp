@@ -18,7 +18,7 @@ TEST_F(DMPEGTest, TheDataSetsOfThePlanOpenOnTheDemoYear)
 {
     TDMPEG peg;
     peg.CfEserPeg->open();
-    ASSERT_EQ(peg.CfEserPeg->recordCount(), 1);
+    ASSERT_EQ(peg.CfEserPeg->recordCount(), 2); // the approved year and the one being prepared
     struct Case {
         TDataSet* data;
         int rows;

@@ -10,6 +10,7 @@
 #include "print/PrintClass.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -31,6 +32,8 @@ protected:
         optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
         options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
         print::SetPrintOptions(options.get());
+        // the demo plan printed as the one being prepared, after the approved year
+        BudgetBodyTest::exec(L("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'ANNOAPPBIL'"), {QString::number(QDate::currentDate().year() - 1)});
         approved = value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ANNOAPPBIL'"));
     }
     void TearDown() override

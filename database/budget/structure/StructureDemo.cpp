@@ -143,7 +143,7 @@ void Traditional(DemoContext& d)
 }
 
 // The plan of the current year: chapter 1040/1 under two UEBs and, in one of them, under both managers
-// of centre 2; the other centres hold one chapter each.
+// of centre 2; the other centres hold one chapter each. The same chapters again in the next year.
 void Chapters(DemoContext& d)
 {
     const struct { const char* app; int cap, art; const char* des; } register_[] = {
@@ -167,21 +167,27 @@ void Chapters(DemoContext& d)
         {"S", 1040, 1, "1010302", "201", "1", "01", "03", "02", 2, "0002", 800000, "0103.1.103"},
         {"S", 1300, 2, "1010203", "301", "1", "01", "02", "03", 3, "0003", 450000, "0101.1.101"},
     };
-    for (const auto& c : chapters) {
-        const QVariant assignment = d.sql().scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
-                                                   {c.centre, U(c.manager)});
-        QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), year}, {U("APP"), U(c.app)}, {U("CAP"), c.cap},
-                         {U("ART"), c.art}, {U("UEB"), U(c.ueb)}, {U("CODVOCE"), U(c.voce)}, {U("CODTIT"), U(c.tit)},
-                         {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("PROPOSTA"), c.appropriation}, {U("STANZINI"), c.appropriation},
-                         {U("IMPCASSA"), c.appropriation}, {U("UEB118"), U(c.ueb118)}, {U("FLCOPFPLUR"), U("N")}};
-        if (c.ser) {
-            row.insert(U("CODSER"), U(c.ser));
-            row.insert(U("CODINT"), U(c.in));
-        } else {
-            row.insert(U("CODRIS"), U("0010"));
+    // the next year's plan in preparation as the duplication leaves it: no cash yet
+    for (const int eser : {year, year + 1})
+        for (const auto& c : chapters) {
+            const QVariant assignment = d.sql().scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
+                                                       {c.centre, U(c.manager)});
+            const bool approved = eser == year;
+            QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), eser}, {U("APP"), U(c.app)}, {U("CAP"), c.cap},
+                             {U("ART"), c.art}, {U("UEB"), U(c.ueb)}, {U("CODVOCE"), U(c.voce)}, {U("CODTIT"), U(c.tit)},
+                             {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("PROPOSTA"), c.appropriation},
+                             {U("STANZINI"), c.appropriation}, {U("IMPCASSA"), approved ? c.appropriation : 0},
+                             {U("UEB118"), U(c.ueb118)}, {U("FLCOPFPLUR"), U("N")}};
+            if (!approved)
+                row.insert(U("ASSESTANNPREC"), c.appropriation);
+            if (c.ser) {
+                row.insert(U("CODSER"), U(c.ser));
+                row.insert(U("CODINT"), U(c.in));
+            } else {
+                row.insert(U("CODRIS"), U("0010"));
+            }
+            d.insert(U("CFCAPITOLIPEG"), row);
         }
-        d.insert(U("CFCAPITOLIPEG"), row);
-    }
 }
 
 void Harmonised(DemoContext& d)
@@ -301,6 +307,25 @@ void Organisation(DemoContext& d)
         d.insert(U("CFCLASS"), {{U("IDCLASS"), U(c.a).toInt()}, {U("CODCLASS"), U(c.b)}, {U("DESCLASS"), U(c.c)}});
 }
 
+// The shares of the offices' chapter of the year over two cost centres and over the two projects of
+// the first programme of PlanDemo.
+void Splits(DemoContext& d)
+{
+    const int year = QDate::currentDate().year();
+    const QVariant offices = d.sql().scalar(U("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
+                                              "WHERE c.ESER = ? AND c.APP = 'S' AND c.CAP = 1040 AND c.ART = 1 AND a.NUMCDR = 1"),
+                                            {year});
+    for (const auto& [centre, amount] : {std::pair{"0001", 1500000}, std::pair{"0002", 1000000}})
+        d.insert(U("CFPEGPERCDC"), {{U("IDCAPITOLO"), offices}, {U("CODCDC"), U(centre)}, {U("IMPSTA"), qint64(amount)}});
+    for (const auto& [project, amount] : {std::pair{1, 1000000}, std::pair{2, 1500000}}) {
+        const auto ids = d.sql().firstRow(U("SELECT t.IDPROGETTO, t.IDPROGRAMMA FROM CFPROGETTI t JOIN CFPROGRAMMI g ON g.IDPROGRAMMA = t.IDPROGRAMMA "
+                                            "WHERE g.ESER = ? AND g.NUMPGM = 1 AND t.NUMPGT = ?"),
+                                          {year, project});
+        d.insert(U("CFPEGPERPROGR"), {{U("IDCAPITOLO"), offices}, {U("IDPROGETTO"), ids->at(0)}, {U("IDPROGRAMMA"), ids->at(1)},
+                                      {U("STANZINI"), qint64(amount)}, {U("FLCONSSVIL"), U("C")}});
+    }
+}
+
 } // namespace
 
 void DeclareDemo(Module& m)
@@ -313,6 +338,7 @@ void DeclareDemo(Module& m)
         Harmonised(d);
         Chapters(d);
         PlanDemo(d);
+        Splits(d);
     });
 }
 

@@ -109,16 +109,16 @@ void DeclarePlan(Module& m)
 
 namespace corvan::db::budget {
 
-// The demo year's plan: still being prepared (the budget of the year before is approved), two
-// programmes with their projects, and the financial-plan items of the demo's harmonised units, each
-// chapter classified on one of them.
+// The demo year's plan: its budget approved, so that the year can be varied at once and the budget
+// cycle prepares the next one; two programmes with their projects, and the financial-plan items of
+// the demo's harmonised units, each chapter classified on one of them.
 void PlanDemo(DemoContext& d)
 {
     const int year = QDate::currentDate().year();
     if (d.sql().tableExists(QStringLiteral("CFOPZIONI"))
         && !d.sql().exists(QStringLiteral("SELECT 1 FROM CFOPZIONI WHERE DESOPZIONE = 'ANNOAPPBIL'")))
         d.insert(QStringLiteral("CFOPZIONI"), {{QStringLiteral("DESOPZIONE"), QStringLiteral("ANNOAPPBIL")},
-                                               {QStringLiteral("OPZIONE"), QString::number(year - 1)},
+                                               {QStringLiteral("OPZIONE"), QString::number(year)},
                                                {QStringLiteral("DESESTESA"), QStringLiteral("Anno dell'ultimo bilancio approvato")},
                                                {QStringLiteral("FLOMOGEN"), 0}, {QStringLiteral("FLVISIBIL"), 1}});
     const struct {
@@ -200,8 +200,8 @@ void PlanDemo(DemoContext& d)
                       {"1.101.06", "E1010106001", "E.1.01.01.06.001", 1, 6, 1}};
     for (const auto& k : classified)
         d.sql().exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET IDDESPFIN = ?, CODESTESO = ?, CODPFLIV3 = ?, CODPFLIV4 = ?, CODPFLIV5 = ? "
-                                    "WHERE UEB118 = ? AND ESER = ?"),
-                     {QString::fromLatin1(k.item), QString::fromLatin1(k.full), k.l3, k.l4, k.l5, QString::fromLatin1(k.unit), year});
+                                    "WHERE UEB118 = ? AND ESER IN (?, ?)"),
+                     {QString::fromLatin1(k.item), QString::fromLatin1(k.full), k.l3, k.l4, k.l5, QString::fromLatin1(k.unit), year, year + 1});
 }
 
 } // namespace corvan::db::budget

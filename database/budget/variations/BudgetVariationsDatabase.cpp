@@ -42,6 +42,15 @@ void RegisterBudgetVariationsDatabase()
         DeclareVariationTables(m);
         DeclareVariationViews(m);
         DeclareVariationFunctions(m);
+        // the traditional budget: variations of the plan are allowed
+        m.demo([](DemoContext& d) {
+            if (d.sql().tableExists(QStringLiteral("CFOPZIONI")) &&
+                !d.sql().exists(QStringLiteral("SELECT 1 FROM CFOPZIONI WHERE DESOPZIONE = 'ATTIVADLGS118'")))
+                d.insert(QStringLiteral("CFOPZIONI"), {{QStringLiteral("DESOPZIONE"), QStringLiteral("ATTIVADLGS118")},
+                                                       {QStringLiteral("OPZIONE"), QStringLiteral("N")},
+                                                       {QStringLiteral("DESESTESA"), QStringLiteral("Contabilità armonizzata D.Lgs. 118/2011 attiva (S/N)")},
+                                                       {QStringLiteral("FLOMOGEN"), 0}, {QStringLiteral("FLVISIBIL"), 1}});
+        });
     });
 }
 

@@ -130,7 +130,7 @@ TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheS
               3);
 
     // another year has no chapters; another session its own views
-    ASSERT_EQ(call("pkViewForm", "fnVwFrmCfCapitoliPeg", {QString::number(year + 1), QString::number(year + 1), session, U("?")}).result, 1);
+    ASSERT_EQ(call("pkViewForm", "fnVwFrmCfCapitoliPeg", {QString::number(year + 2), QString::number(year + 2), session, U("?")}).result, 1);
     EXPECT_TRUE(rows(U("SELECT * FROM ") + view).isEmpty());
     const QString other = QString::number(body->openSession());
     const CallResult v2 = call("pkViewForm", "fnVwFrmCfCapitoliPeg", {QString::number(year), QString::number(year), other, U("?")});
@@ -420,7 +420,8 @@ TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
     EXPECT_EQ(rows(U("SELECT CODESTESO FROM VWFRMUEB118PIANOFINE WHERE UEB118 = '1.101.06' AND NUMLIVELLO = 5 AND IDPADRE = 'E1010106' "
                      "ORDER BY CODESTESO")),
               (QStringList{U("E.1.01.01.06.001"), U("E.1.01.01.06.002")}));
-    EXPECT_EQ(rows(U("SELECT ESER FROM VWFRMESERPEG")), QStringList{QString::number(year)});
+    // the approved year and the one being prepared
+    EXPECT_EQ(rows(U("SELECT ESER FROM VWFRMESERPEG ORDER BY ESER")), (QStringList{QString::number(year), QString::number(year + 1)}));
     // the unit view names the levels it is made of
     EXPECT_EQ(rows(U("SELECT SUBSTR(DESTIT, 1, 14), SERVCONTOTERZI FROM VWFRMCFANAGRAFICAUEB WHERE UEB = '1010203'")),
               QStringList{U("Spese correnti|N")});

@@ -96,12 +96,12 @@ TEST_F(PegSplitsDb, TwoSessionsCopiesStayApartUntilTheSaveTakesThemOver)
 
     EXPECT_EQ(centres(mine), (QStringList{L("0001|100000"), L("0002|25000")}));
     EXPECT_EQ(centres(other), (QStringList{L("0001|90000")}));
-    EXPECT_EQ(rows(L("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC ORDER BY CODCDC")), (QStringList{L("0001|100000")})) << "nothing stored before the save";
+    EXPECT_EQ(rows(L("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC WHERE IDCAPITOLO = ? ORDER BY CODCDC"), {expenditure}), (QStringList{L("0001|100000")})) << "nothing stored before the save";
     EXPECT_EQ(rows(L("SELECT STANZINI, FLCONSSVIL, TIPO FROM VWFRMCFPEGPERPROGRTMP WHERE CODSES = ?"), {other}), (QStringList{L("5000|C|Cons.")}));
 
     ok(call("TestSplits", "fnTakeOver", {expenditure, mine}));
-    EXPECT_EQ(rows(L("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC ORDER BY CODCDC")), (QStringList{L("0001|100000"), L("0002|25000")}));
-    EXPECT_EQ(rows(L("SELECT IDPROGETTO, STANZINI, FLCONSSVIL FROM CFPEGPERPROGR")), (QStringList{L("7|8000|S")}));
+    EXPECT_EQ(rows(L("SELECT CODCDC, IMPSTA FROM CFPEGPERCDC WHERE IDCAPITOLO = ? ORDER BY CODCDC"), {expenditure}), (QStringList{L("0001|100000"), L("0002|25000")}));
+    EXPECT_EQ(rows(L("SELECT IDPROGETTO, STANZINI, FLCONSSVIL FROM CFPEGPERPROGR WHERE IDCAPITOLO = ?"), {expenditure}), (QStringList{L("7|8000|S")}));
     EXPECT_EQ(centres(other), (QStringList{L("0001|90000")})) << "the other session's copy is its own until it saves";
 
     // discarding is by session: the other copy goes, mine stays; a session that never copied takes nothing over
@@ -109,7 +109,7 @@ TEST_F(PegSplitsDb, TwoSessionsCopiesStayApartUntilTheSaveTakesThemOver)
     EXPECT_TRUE(centres(other).isEmpty());
     EXPECT_EQ(centres(mine).size(), 2);
     ok(call("TestSplits", "fnTakeOver", {expenditure, other}));
-    EXPECT_EQ(rows(L("SELECT CODCDC FROM CFPEGPERCDC ORDER BY CODCDC")), (QStringList{L("0001"), L("0002")}));
+    EXPECT_EQ(rows(L("SELECT CODCDC FROM CFPEGPERCDC WHERE IDCAPITOLO = ? ORDER BY CODCDC"), {expenditure}), (QStringList{L("0001"), L("0002")}));
 }
 
 TEST_F(PegSplitsDb, AligningGivesAnEmptyCopyTheChaptersAmountsOnTheUnassignedRow)

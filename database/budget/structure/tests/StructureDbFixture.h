@@ -25,7 +25,12 @@ protected:
         RegisterEconomicDatabase();
         RegisterBudgetStructureDatabase();
     }
-    void SetUp() override { body = std::make_unique<corvan::testing::BodyFixture>(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        // the demo year's budget is approved; these tests change its plan as while it is prepared
+        SqlRunner(body->connection()).exec(QStringLiteral("UPDATE CFOPZIONI SET OPZIONE = ? WHERE DESOPZIONE = 'ANNOAPPBIL'"), {QString::number(year - 1)});
+    }
 
     QStringList rows(const QString& sql, const QVariantList& values = {})
     {
