@@ -25,6 +25,10 @@ struct VariationKind {
 const VariationKind& PegKind();
 const VariationKind& BilKind();
 
+// What the destinations of use put on the chapter aliased `chapter` (a revenue chapter destines, an
+// expenditure chapter is destined to), in cents.
+QString DestinedSql(const QString& chapter);
+
 void DeclareVariationTables(Module& m);
 void DeclareVariationViews(Module& m);
 void DeclareVariationFunctions(Module& m);

@@ -2,6 +2,7 @@
 
 #include "database/budget/variations/VariationsInternal.h"
 
+#include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 
 namespace corvan::db {
@@ -16,20 +17,26 @@ QString SumCents(const QString& expr) { return QStringLiteral("CAST(COALESCE(SUM
 
 QString Posted(const QString& a) { return a + S(".DTADELIBERA IS NOT NULL AND ") + a + S(".DTASTORNO IS NULL"); }
 
+// What the posted variations `p` of the kind changed (aum - dim) on the chapter `chapter`, those of
+// them that `narrower` (" AND ..." on p, or empty) keeps.
+QString PostedChange(const VariationKind& k, const QString& aum, const QString& dim, const QString& chapter, const QString& narrower = QString())
+{
+    return S("(SELECT ") + SumCents(QStringLiteral("COALESCE(p.%1, 0) - COALESCE(p.%2, 0)").arg(aum, dim)) + S(" FROM ") + k.table +
+        S(" p WHERE p.IDCAPITOLO = ") + chapter + S(" AND ") + Posted(S("p")) + narrower + S(")");
+}
+
 // What the posted variations numbered before row `v` changed (aum - dim) on the same chapter, or on
 // the same detail (`match` of `x`) of that chapter when `detail` is a detail table.
 QString EarlierPosted(const VariationKind& k, const QString& aum, const QString& dim, const QString& detail = QString(),
                       const QString& match = QString())
 {
-    const QString where = S(" p.IDCAPITOLO = v.IDCAPITOLO AND p.ESER = v.ESER AND p.") + k.number + S(" < v.") + k.number +
-        S(" AND ") + Posted(S("p"));
+    const QString earlier = S(" AND p.ESER = v.ESER AND p.") + k.number + S(" < v.") + k.number;
     if (detail.isEmpty())
-        return S("(SELECT ") + SumCents(QStringLiteral("COALESCE(p.%1, 0) - COALESCE(p.%2, 0)").arg(aum, dim)) + S(" FROM ") + k.table + S(" p WHERE") +
-            where + S(")");
+        return PostedChange(k, aum, dim, S("v.IDCAPITOLO"), earlier);
     return S("(SELECT ") + SumCents(S("COALESCE(px.VARAUM, 0) - COALESCE(px.VARDIM, 0)")) +
-        QStringLiteral(" FROM %1 px JOIN %2 p ON p.%3 = px.%3 WHERE px.%4 = x.%4 AND")
+        QStringLiteral(" FROM %1 px JOIN %2 p ON p.%3 = px.%3 WHERE px.%4 = x.%4 AND p.IDCAPITOLO = v.IDCAPITOLO AND ")
                .arg(detail, k.table, k.id, match) +
-        where + S(")");
+        Posted(S("p")) + earlier + S(")");
 }
 
 // The chapter of a row with its register description, centre and manager.
@@ -58,8 +65,7 @@ QString RowsView(const VariationKind& k)
               "(SELECT ") + SumCents(S("av.APPLI")) + S(" FROM CFVARBILAV av WHERE av.IDVARBIL = v.IDVARBIL) AS TOTAPPLI, ");
     cols += S("v.IDCAPITOLO, a.CODRESP, a.NUMCDR, ") + MlAs(S("DESANAGRCAP"), S("g")) + S(", c.CODVOCE, CASE WHEN c.APP = 'E' THEN ") +
         MlJoinSql(S("DESVOCE"), S("ve")) + S(" ELSE ") + MlJoinSql(S("DESVOCE"), S("vs")) +
-        S(" END AS DESVOCE, (SELECT ") + SumCents(S("u.IMPDEST")) + S(" FROM CFDESTUSO u WHERE (c.APP = 'E' AND u.IDCAPITOLOE = c.IDCAPITOLO) "
-          "OR (c.APP = 'S' AND u.IDCAPITOLOS = c.IDCAPITOLO)) AS IMPDEST, v.CODSES, v.TMSLOCK");
+        S(" END AS DESVOCE, ") + DestinedSql(S("c")) + S(" AS IMPDEST, v.CODSES, v.TMSLOCK");
     const QString inner = S("SELECT ") + cols + S(" FROM ") + k.table + S(" v") + ChapterJoins() +
         S(" LEFT JOIN CFVOCIECENTRATE ve ON ve.CODVOCEESTESO = c.CODVOCE LEFT JOIN CFVOCIECSPESE vs ON vs.CODVOCEESTESO = c.CODVOCE");
     const QString cash = k.budget ? S(", b.ASSESTATOCASSA + b.VARAUMCAS - b.VARDIMCAS AS ASSESTATOCASSANEW") : QString();
@@ -132,7 +138,46 @@ void DeclareViews(Module& m, const VariationKind& k)
                                                     S(") q GROUP BY ESER, ") + k.number);
 }
 
+// The description of a project of the plan in each language, its name where it has none.
+QString ProjectDescriptionSql()
+{
+    QStringList versions;
+    for (const QString& suffix : {QString(), S("__1"), S("__2"), S("__3")})
+        versions << QStringLiteral("COALESCE(NULLIF(t.DESCRI%1, ''), t.NOMPGT%1, '')").arg(suffix);
+    return S("(") + versions.join(S(" || '") + LangSeparator + S("' || ")) + S(")");
+}
+
+// The kinds of surplus (1 to 4) and the deficit (5) that a budget variation applies: fixed, as the
+// balance and the surplus functions count on their codes.
+QString SurplusTypesSql()
+{
+    const struct {
+        int code;
+        const char* italian;
+        const char* german;
+    } types[] = {{1, "Vincolato", "Zweckgebunden"},
+                 {2, "Finanziamento investimenti", "Investitionsfinanzierung"},
+                 {3, "Fondo ammortamento", "Abschreibungsfonds"},
+                 {4, "Non vincolato", "Nicht zweckgebunden"},
+                 {5, "Disavanzo", "Fehlbetrag"}};
+    QStringList rows;
+    for (const auto& t : types)
+        rows << QStringLiteral("SELECT %1 AS CODTIPOAVDISAV, CAST('%2' AS VARCHAR(255)) AS DESTIPOAVDISAV, CAST('%3' AS VARCHAR(255)) "
+                               "AS DESTIPOAVDISAV__1, CAST(NULL AS VARCHAR(255)) AS DESTIPOAVDISAV__2, "
+                               "CAST(NULL AS VARCHAR(255)) AS DESTIPOAVDISAV__3")
+                    .arg(t.code)
+                    .arg(S(t.italian), S(t.german));
+    return rows.join(S(" UNION ALL "));
+}
+
 } // namespace
+
+QString DestinedSql(const QString& chapter)
+{
+    return QStringLiteral("(SELECT %2 FROM CFDESTUSO u WHERE (%1.APP = 'E' AND u.IDCAPITOLOE = %1.IDCAPITOLO) "
+                          "OR (%1.APP = 'S' AND u.IDCAPITOLOS = %1.IDCAPITOLO))")
+        .arg(chapter, SumCents(S("u.IMPDEST")));
+}
 
 void DeclareVariationTables(Module& m)
 {
@@ -161,6 +206,21 @@ void DeclareVariationViews(Module& m)
 {
     DeclareViews(m, PegKind());
     DeclareViews(m, BilKind());
+
+    // The chapters the variation wizard offers, as the chapter frame reads them, adjusted by the
+    // posted variations of the plan and of the budget (the budget's alone move the cash).
+    const QString chapter = S("c.IDCAPITOLO");
+    m.view(S("VWFRMCFCAPITOLIPEGVAR"),
+           budget::ChapterRowsSql(S("COALESCE(c.STANZINI, 0) + ") + PostedChange(PegKind(), S("VARAUM"), S("VARDIM"), chapter) + S(" + ") +
+                                      PostedChange(BilKind(), S("VARAUM"), S("VARDIM"), chapter),
+                                  S("COALESCE(c.IMPCASSA, 0) + ") + PostedChange(BilKind(), S("VARAUMCAS"), S("VARDIMCAS"), chapter)));
+    // The programmes and projects a chapter's programme split names.
+    m.view(S("VWFRMCFPROGETTICAP"),
+           S("SELECT t.IDPROGRAMMA, s.IDCAPITOLO, c.ESER, g.NUMPGM, ") + MlAs(S("NOMPGM"), S("g")) + S(", s.IDPROGETTO, t.NUMPGT, ") +
+               ProjectDescriptionSql() +
+               S(" AS DESCRI FROM CFPEGPERPROGR s JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = s.IDCAPITOLO "
+                 "JOIN CFPROGETTI t ON t.IDPROGETTO = s.IDPROGETTO LEFT JOIN CFPROGRAMMI g ON g.IDPROGRAMMA = t.IDPROGRAMMA"));
+    m.view(S("CFTIPIAVDISAV"), SurplusTypesSql());
 }
 
 } // namespace corvan::db
