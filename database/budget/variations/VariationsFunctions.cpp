@@ -4,12 +4,14 @@
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/ChapterPosition.h"
 
 #include <algorithm>
+#include <map>
 
 namespace corvan::db {
 
@@ -98,6 +100,20 @@ void PutChapterValues(CallContext& c, const VariationKind& k, const Chapter& cha
     PutAmounts(c, k, row);
 }
 
+// A new chapter row of variation `number` of `year` with the columns of `row`: its id and lock stamp.
+std::pair<qint64, QString> InsertVariationRow(CallContext& c, const VariationKind& k, qint64 year, qint64 number, QVariantHash row)
+{
+    const qint64 id = c.nextId(k.table);
+    const QString stamp = NewLockStamp();
+    row.insert(k.id, id);
+    row.insert(S("ESER"), year);
+    row.insert(k.number, number);
+    row.insert(S("CODSES"), c.sessionCode());
+    row.insert(S("TMSLOCK"), stamp);
+    InsertRow(c.sql(), *FindTable(k.table), row);
+    return {id, stamp};
+}
+
 QStringList ActColumns(const VariationKind& k) { return k.budget ? QStringList{S("IDATTOCAP"), S("IDATTOUEB")} : QStringList{S("IDATTO")}; }
 
 // "…Ins": a chapter row of a new variation ("S": a proposed number already taken is replaced by the
@@ -130,14 +146,8 @@ int InsertChapterRow(CallContext& c, const VariationKind& k)
         row = ExistingHeader(c, k, *year, *number, chapter);
         RefuseChapterTwice(c, k, *year, *number, c.integer(S("IDCAPITOLO")).value(), QVariant());
     }
-    const qint64 id = c.nextId(k.table);
-    row.insert(k.id, id);
-    row.insert(S("ESER"), *year);
-    row.insert(k.number, *number);
     PutChapterValues(c, k, chapter, row);
-    const QString stamp = NewLockStamp();
-    row.insert(S("TMSLOCK"), stamp);
-    InsertRow(sql, *FindTable(k.table), row);
+    const auto [id, stamp] = InsertVariationRow(c, k, *year, *number, row);
     c.setOutput(k.number + S("NEW"), QString::number(*number));
     c.setOutput(k.id + S("NEW"), QString::number(id));
     c.setOutput(S("TMSLOCKNEW"), stamp);
@@ -596,7 +606,8 @@ int ReverseVariation(CallContext& c, const VariationKind& k)
 
 // "fnCFVarBilAvInsOrUpd": the surplus (types 1 to 4) or deficit (5) applied on a budget row, under
 // the row's lock, which stays for the other types. It may take only what the year's figure of the
-// type leaves after what the budget and the other unreversed variation rows already apply.
+// type leaves after what the budget and the other unreversed variation rows already apply: the
+// availability DISP of the summary view, with what this row applies now given back.
 int ApplySurplus(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -610,22 +621,202 @@ int ApplySurplus(CallContext& c)
     const auto [year, number] = HeldRow(c, BilKind(), *id);
     Q_UNUSED(number);
     if (amount > 0) {
-        const qint64 figure =
-            sql.scalar(S("SELECT CAST(COALESCE(SUM(COALESCE(IMPPREV, 0) - COALESCE(APPLI, 0)), 0) AS BIGINT) FROM CFDATIQUADRI "
-                         "WHERE ESER = ? AND CODTIPOAVDISAV = ?"),
-                       {year, *type})
+        const qint64 left =
+            sql.scalar(S("SELECT CAST(COALESCE(SUM(DISP), 0) AS BIGINT) FROM VWFRMCFDATIQUADRI WHERE ESER = ? AND CODTIPOAVDISAV = ?"), {year, *type})
+                .toLongLong() +
+            sql.scalar(S("SELECT CAST(COALESCE(SUM(APPLI), 0) AS BIGINT) FROM CFVARBILAV WHERE IDVARBIL = ? AND CODTIPOAVDISAV = ?"), {*id, *type})
                 .toLongLong();
-        const qint64 taken = sql.scalar(S("SELECT CAST(COALESCE(SUM(a.APPLI), 0) AS BIGINT) FROM CFVARBILAV a JOIN CFVARBIL v ON v.IDVARBIL = a.IDVARBIL "
-                                          "WHERE v.ESER = ? AND a.CODTIPOAVDISAV = ? AND a.IDVARBIL <> ? AND v.DTASTORNO IS NULL"),
-                                        {year, *type, *id})
-                                 .toLongLong();
-        if (amount > figure - taken)
+        if (amount > left)
             return c.fail(S("L'importo di %1 supera il disponibile di %2 per il tipo %3.")
-                              .arg(Euro(amount), Euro(std::max<qint64>(figure - taken, 0)))
+                              .arg(Euro(amount), Euro(std::max<qint64>(left, 0)))
                               .arg(*type));
     }
     if (sql.exec(S("UPDATE CFVARBILAV SET APPLI = ? WHERE IDVARBIL = ? AND CODTIPOAVDISAV = ?"), {amount, *id, *type}) == 0)
         sql.exec(S("INSERT INTO CFVARBILAV (IDVARBIL, CODTIPOAVDISAV, APPLI) VALUES (?, ?, ?)"), {*id, *type, amount});
+    return 1;
+}
+
+// "…AttoUpd": the act ids on every row of the variation under this session's lock, which stays; an
+// empty id clears the act.
+int UpdateActs(CallContext& c, const VariationKind& k)
+{
+    const auto [year, number] = YearAndNumber(c, k);
+    const VariationState v = HeldVariation(c, k, year, number);
+    QVariantHash acts;
+    for (const QString& col : ActColumns(k)) {
+        const QVariant act = c.value(col);
+        if (!act.isNull() && !c.sql().exists(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {act}))
+            return c.fail(S("L'atto %1 indicato per la variazione %2/%3 non esiste.").arg(act.toString()).arg(number).arg(year));
+        acts.insert(col, act);
+    }
+    WriteHeader(c, k, v, acts, true);
+    return 1;
+}
+
+// "fnCFVarBilPegPlurDel": the multi-year variations of ESER are the variations of the plan and of
+// the budget on the later years of its multi-year budget (ESER + 1 to its last year). Those not
+// posted go with their detail and surplus rows; posted ones stay, their amounts being on the
+// chapters. Refused, naming the holder, when another session holds a row of one of them.
+int DeleteMultiYearVariations(CallContext& c)
+{
+    const std::optional<qint64> year = c.integer(S("ESER"));
+    if (!year)
+        return c.fail(S("L'esercizio è obbligatorio."));
+    SqlRunner& sql = c.sql();
+    const qint64 last = *year + YearCount(sql) - 1;
+    struct Open {
+        const VariationKind* kind;
+        qint64 id, year, number;
+    };
+    std::vector<Open> open;
+    for (const VariationKind* k : {&PegKind(), &BilKind()}) {
+        QSqlQuery q = sql.query(QStringLiteral("SELECT %1, ESER, %2 FROM %3 WHERE ESER > ? AND ESER <= ? AND DTADELIBERA IS NULL ORDER BY %1")
+                                    .arg(k->id, k->number, k->table),
+                                {*year, last});
+        while (q.next())
+            open.push_back({k, q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+    }
+    for (const Open& o : open) {
+        try {
+            CheckNotHeldByOthers(sql, o.kind->table, LockKey({o.id}), c.sessionCode());
+        } catch (const Refusal& r) {
+            c.refuse(S("La variazione %1 %2/%3 non si può cancellare. %4")
+                         .arg(o.kind->budget ? S("di bilancio") : S("al P.E.G."))
+                         .arg(o.number)
+                         .arg(o.year)
+                         .arg(r.message()));
+        }
+    }
+    for (const Open& o : open)
+        DeleteRowCascade(c, *o.kind, o.id);
+    return 1;
+}
+
+// "fnCFVarBilDaRiacc": a new budget variation of ESER, dated DTAFIN, from the re-assessment of the
+// residual items: the variations dated DTAINI to DTAFIN of the commitments and assessments of years
+// before ESER not annulled, of their details and of their headers.
+// - A decrease of a header carried into ESER (a re-imputation, which made the movement anew on a
+//   chapter of ESER) increases that chapter's appropriation: the item is to be paid or collected on
+//   the competence of ESER.
+// - Every other change (a residue eliminated or raised, or carried to a later year) changes the cash
+//   of the chapter of ESER with the same side, chapter and article (the same unit first), since the
+//   cash of ESER pays and collects the residues too.
+// - When the expenditure re-imputed exceeds the revenue re-imputed, the difference goes on the first
+//   revenue chapter of ESER of the multi-year fund (FLFONDOPLUR), so that the variation balances;
+//   without one it is left for the office to balance.
+// Items whose chapter is not in ESER are left out; NUMVAR is "0" when nothing is to be varied.
+int VariationFromReassessment(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    const std::optional<qint64> year = c.integer(S("ESER"));
+    if (!year)
+        return c.fail(S("L'esercizio è obbligatorio."));
+    const QVariant from = c.value(S("DTAINI")), to = c.value(S("DTAFIN"));
+    if (from.isNull() || to.isNull())
+        return c.fail(S("Bisogna specificare entrambe le date del riaccertamento."));
+    if (from.toString() > to.toString())
+        return c.fail(S("La data iniziale del riaccertamento non può seguire quella finale."));
+
+    // the variations `x` of each kind with their signed change; a header's with its destination year
+    // and the movement it made there (`newKey`)
+    const auto byType = [](const char* amount) {
+        return QStringLiteral("CASE WHEN (SELECT tv.FLTIPOVAR FROM CFTIPIVAR tv WHERE tv.IDTIPOVAR = x.IDTIPOVAR) = 'D' THEN -x.%1 ELSE x.%1 END")
+            .arg(S(amount));
+    };
+    const struct {
+        QString movements, key, table, date, change, newKey;
+    } sources[] = {
+        {S("CFIMPEGNI"), S("IDIMP"), S("CFSTORNIIMP"), S("DTAMOV"), byType("IMPVAR"), QString()},
+        {S("CFIMPEGNI"), S("IDIMP"), S("CFSTORNIIMPTESTATA"), S("DTASTORNO"), byType("IMPSTORNO"), S("IDIMPNEW")},
+        {S("CFACCERTAMENTI"), S("IDACC"), S("CFVARACC"), S("DTAMOV"),
+         S("COALESCE(x.IMPAUMCOMP, 0) + COALESCE(x.IMPAUMRES, 0) - COALESCE(x.IMPDIMCOMP, 0) - COALESCE(x.IMPDIMRES, 0)"), QString()},
+        {S("CFACCERTAMENTI"), S("IDACC"), S("CFVARACCTESTATA"), S("DTAVAR"), byType("IMPVAR"), S("IDACCNEW")},
+    };
+    QStringList parts;
+    QVariantList values;
+    for (const auto& src : sources) {
+        const bool head = !src.newKey.isEmpty();
+        parts << QStringLiteral("SELECT COALESCE((SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9 AND d.UEB = o.UEB), "
+                                "(SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9)), %1, %2, %3 "
+                                "FROM %4 x JOIN %5 i ON i.%6 = x.%6 JOIN CFCAPITOLIPEG o ON o.IDCAPITOLO = i.IDCAPITOLO%7 "
+                                "WHERE i.ESER < ? AND i.DTAANN IS NULL AND x.%8 >= ? AND x.%8 <= ?")
+                     .arg(head ? S("n.IDCAPITOLO") : S("CAST(NULL AS INTEGER)"), head ? S("x.ESERDEST") : S("CAST(NULL AS INTEGER)"), src.change,
+                          src.table, src.movements, src.key,
+                          head ? QStringLiteral(" LEFT JOIN %1 n ON n.%2 = x.%3").arg(src.movements, src.key, src.newKey) : QString(), src.date,
+                          S("d.ESER = ? AND d.APP = o.APP AND d.CAP = o.CAP AND d.ART = o.ART"));
+        values << *year << *year << *year << from << to;
+    }
+    struct Change {
+        qint64 competence = 0, cash = 0;
+    };
+    std::map<qint64, Change> byChapter;
+    QSqlQuery q = sql.query(parts.join(S(" UNION ALL ")), values);
+    while (q.next()) {
+        const qint64 change = q.value(3).toLongLong();
+        if (!q.value(1).isNull() && q.value(2).toLongLong() == *year && change < 0)
+            byChapter[q.value(1).toLongLong()].competence -= change;
+        else if (!q.value(0).isNull())
+            byChapter[q.value(0).toLongLong()].cash += change;
+    }
+    struct Row {
+        qint64 chapter;
+        QString app, ueb;
+        Change change;
+    };
+    std::vector<Row> rows;
+    qint64 spending = 0, revenue = 0;
+    for (const auto& [chapter, change] : byChapter) {
+        if (change.competence == 0 && change.cash == 0)
+            continue;
+        const auto ch = sql.firstRow(S("SELECT APP, UEB FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {chapter});
+        rows.push_back({chapter, ch->at(0).toString(), ch->at(1).toString(), change});
+        (rows.back().app == S("E") ? revenue : spending) += change.competence;
+    }
+    if (spending > revenue) {
+        const auto fund = sql.firstRow(S("SELECT IDCAPITOLO, UEB FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND COALESCE(FLFONDOPLUR, 'N') = 'S' "
+                                         "ORDER BY CAP, ART, IDCAPITOLO LIMIT 1"),
+                                       {*year});
+        if (fund) {
+            const qint64 id = fund->at(0).toLongLong();
+            auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.chapter == id; });
+            if (it == rows.end())
+                it = rows.insert(rows.end(), {id, S("E"), fund->at(1).toString(), {}});
+            it->change.competence += spending - revenue;
+        }
+    }
+    if (rows.empty()) {
+        c.setOutput(S("NUMVAR"), S("0"));
+        c.setOutput(S("ESITO"), S("S"));
+        return 1;
+    }
+    const VariationKind& k = BilKind();
+    CheckNotHeldByOthers(sql, k.table, QStringLiteral("*"), c.sessionCode());
+    const qint64 number = NextNumber(sql, k, *year);
+    for (const Row& r : rows) {
+        const qint64 cash = r.change.cash;
+        InsertVariationRow(c, k, *year, number,
+                           {{k.date, to}, {S("APP"), r.app}, {S("UEB"), r.ueb.isEmpty() ? QVariant() : QVariant(r.ueb)}, {S("IDCAPITOLO"), r.chapter},
+                            {S("VARAUM"), r.change.competence}, {S("VARDIM"), qint64(0)}, {S("VARAUMCAS"), std::max<qint64>(cash, 0)},
+                            {S("VARDIMCAS"), std::max<qint64>(-cash, 0)}, {S("FLPROVV"), S("N")}});
+    }
+    c.setOutput(S("NUMVAR"), QString::number(number));
+    c.setOutput(S("ESITO"), S("S"));
+    return 1;
+}
+
+// "pkViewForm.fnCalcImportiCap": what the destinations of use put on the chapter, and what its
+// commitments (expenditure) or assessments (revenue) hold with their variations, as the posting weighs
+// a decrease against.
+int ChapterAmounts(CallContext& c)
+{
+    const std::optional<qint64> id = c.integer(S("IDCAPITOLO"));
+    if (!id)
+        return c.fail(S("Il capitolo è obbligatorio."));
+    const QVariant destined = c.sql().scalar(S("SELECT ") + DestinedSql(S("c")) + S(" FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = ?"), {*id});
+    if (destined.isNull())
+        return c.fail(S("Il capitolo %1 non esiste.").arg(*id));
+    c.setOutput(S("IMPDEST"), Amount::fromCents(destined.toLongLong()).toWireText());
+    c.setOutput(S("IMPACC"), Amount::fromCents(FundsOf(c.sql(), *id).used).toWireText());
     return 1;
 }
 
@@ -710,6 +901,11 @@ void DeclareKind(Module& m, const VariationKind& k)
     storno.insert(storno.end(), {In(S("DTASTORNO"), ParamType::Date), session});
     RegisterFunction(k.package, fn + S("Storno"), storno, [&k](CallContext& c) { return ReverseVariation(c, k); })
         .underHeldLock(S("the variation lock"));
+    std::vector<Param> acts{year, number};
+    for (const QString& act : ActColumns(k))
+        acts.push_back(In(act, ParamType::Integer));
+    acts.push_back(session);
+    RegisterFunction(k.package, fn + S("AttoUpd"), acts, [&k](CallContext& c) { return UpdateActs(c, k); }).underHeldLock(S("the variation lock"));
 }
 
 } // namespace
@@ -723,6 +919,16 @@ void DeclareVariationFunctions(Module& m)
                       SessionParam(S("CODSES")), In(S("FLCOMMIT"))},
                      ApplySurplus)
         .underHeldLock(S("the lock of the budget row (CFVARBIL), kept for the other types"));
+    RegisterFunction(S("pkGestVarBil"), S("fnCFVarBilPegPlurDel"), {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES"))},
+                     DeleteMultiYearVariations)
+        .withoutLock(S("a year's open multi-year variations at once; a row another session holds is refused"));
+    RegisterFunction(S("pkGestVarBil"), S("fnCFVarBilDaRiacc"),
+                     {In(S("ESER"), ParamType::Integer), In(S("DTAINI"), ParamType::Date), In(S("DTAFIN"), ParamType::Date),
+                      SessionParam(S("CODSES")), Out(S("NUMVAR")), Out(S("ESITO"))},
+                     VariationFromReassessment);
+    RegisterFunction(S("pkViewForm"), S("fnCalcImportiCap"),
+                     {In(S("IDCAPITOLO"), ParamType::Integer), Out(S("IMPDEST"), ParamType::Amount), Out(S("IMPACC"), ParamType::Amount)},
+                     ChapterAmounts);
 }
 
 } // namespace corvan::db

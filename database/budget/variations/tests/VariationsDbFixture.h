@@ -65,11 +65,11 @@ protected:
     }
     qint64 cents(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toLongLong(); }
 
-    // A chapter of the test year with its appropriation and cash in cents.
-    void chapter(int id, const char* app, int cap, qint64 stanzini, qint64 cassa = 0, const char* ueb = "10")
+    // A chapter of the test year (or of `eser`) with its appropriation and cash in cents.
+    void chapter(int id, const char* app, int cap, qint64 stanzini, qint64 cassa = 0, const char* ueb = "10", int eser = 0)
     {
         exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, STANZINI, IMPCASSA, TMSLOCK) VALUES (?, ?, ?, ?, 1, ?, ?, ?, 'T')"),
-             {id, year, L(app), cap, L(ueb), stanzini, cassa});
+             {id, eser ? eser : year, L(app), cap, L(ueb), stanzini, cassa});
     }
 
     CallResult call(const Kind& k, const char* suffix, QStringList args)
@@ -77,11 +77,13 @@ protected:
         return ExecuteCall(body->connection(), body->bodyUser(), L(k.package), L(k.fn) + L(suffix), args);
     }
 
-    // "…Ins": a chapter row; `number` empty asks for a new variation with no proposal.
+    // "…Ins": a chapter row of the test year (or of `eser`); `number` empty asks for a new variation
+    // with no proposal.
     Inserted insert(const Kind& k, const QString& number, bool fresh, int chapterId, const char* aum, const char* dim,
-                    const char* aumCas = "", const char* dimCas = "")
+                    const char* aumCas = "", const char* dimCas = "", int eser = 0)
     {
-        QStringList args{QString::number(year), number, L("15/03/") + QString::number(year), QString::number(chapterId), L(aum), L(dim)};
+        const QString y = QString::number(eser ? eser : year);
+        QStringList args{y, number, L("15/03/") + y, QString::number(chapterId), L(aum), L(dim)};
         if (k.budget)
             args << L(aumCas) << L(dimCas);
         args << (fresh ? L("S") : L("N"));
