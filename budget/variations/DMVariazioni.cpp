@@ -5,6 +5,7 @@
 #include "core/data/CVOraSession.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 namespace corvan::budget {
 
@@ -12,7 +13,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-TDMVariazioni* g_instance = nullptr;
+// the modules alive, newest last: a print opened from the form makes its own
+QList<TDMVariazioni*> g_instances;
 
 template <class T>
 T* Named(T* ds, QObject* owner, const char* name, TDataSource** source, const QStringList& languages, const QString& key)
@@ -98,7 +100,7 @@ QString TDMVariazioni::Appartenenza(const QString& app)
     return QString();
 }
 
-TDMVariazioni* TDMVariazioni::instance() { return g_instance; }
+TDMVariazioni* TDMVariazioni::instance() { return g_instances.isEmpty() ? nullptr : g_instances.last(); }
 
 TDMVariazioni::TDMVariazioni(QObject* parent) : QObject(parent)
 {
@@ -113,14 +115,12 @@ TDMVariazioni::TDMVariazioni(QObject* parent) : QObject(parent)
     VistaStampaVariazioni = Query(this, "VistaStampaVariazioni", QString(), &DSVistaStampaVariazioni);
     VwPrnVarTotGen = Table(this, "VwPrnVarTotGen", QString(), QString(), &DSVwPrnVarTotGen);
     CfEserStampa = Query(this, "CfEserStampa", L("SELECT * FROM VWFRMESERPEG ORDER BY ESER DESC"), &DSEserStampa, {}, L("ESER"));
-    if (!g_instance)
-        g_instance = this;
+    g_instances.append(this);
 }
 
 TDMVariazioni::~TDMVariazioni()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    g_instances.removeOne(this);
 }
 
 void TDMVariazioni::buildTrees()

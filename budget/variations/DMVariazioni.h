@@ -27,7 +27,7 @@ public:
     explicit TDMVariazioni(QObject* parent = nullptr);
     ~TDMVariazioni() override;
 
-    // The instance the open procedures made (the variations form's or the prints'); null otherwise.
+    // The newest instance alive (the variations form's or the prints'); null when none.
     static TDMVariazioni* instance();
 
     // "Entrata" for 'E', "Spesa" for 'S', empty otherwise: the APPARTENENZA of the headers and rows.

@@ -409,9 +409,12 @@ void TFormVariazioni::FormShow()
     DBLKEser->clear();
     DBLKEser->addItem(QString());
     if (m_dm->CFEser->active()) {
-        m_dm->CFEser->fetchAll();
-        for (m_dm->CFEser->first(); !m_dm->CFEser->eof(); m_dm->CFEser->next())
-            DBLKEser->addItem(m_dm->CFEser->fieldByName(L("ESER"))->asString());
+        // read without moving: every move would open the year-bound data sets on that year
+        TDataSet* years = m_dm->CFEser;
+        years->fetchAll();
+        const int field = years->fieldByName(L("ESER"))->index();
+        for (int rec = 0; rec < years->fetchedRecordCount(); ++rec)
+            DBLKEser->addItem(years->valueAt(rec, field).toString());
     }
     bool currentOk = false;
     const int c = current.toInt(&currentOk);
