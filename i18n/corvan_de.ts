@@ -392,6 +392,17 @@
     </message>
 </context>
 <context>
+    <name>TDMVariazioni</name>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+</context>
+<context>
     <name>TFormCollegaFat</name>
     <message>
         <source>Collegamento Fatture</source>
@@ -4022,7 +4033,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <translation>Genehmigung des Haushalts</translation>
     </message>
     <message>
-        <source>L'anno di Approvazione indicato sarà incrementato. </source>
+        <source>L&apos;anno di Approvazione indicato sarà incrementato. </source>
         <translation>Das angegebene Genehmigungsjahr wird erhöht. </translation>
     </message>
     <message>
@@ -6177,7 +6188,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source> Gli importi delle prime due colonne della stampa delle &apos;Spese per Servizi&apos; verranno inizializzati con gli importi presenti nella stampa del &apos;Bilancio di Previsione&apos; considerando i titoli 1 e 3 come  Consolidato e il titolo 2 come Sviluppo. </source>
-        <translation> Die Beträge der ersten beiden Spalten des Drucks 'Ausgaben nach Diensten' werden mit den Beträgen des Drucks 'Haushaltsvoranschlag' belegt, wobei die Titel 1 und 3 als  Konsolidiert und der Titel 2 als Entwicklung gelten. </translation>
+        <translation> Die Beträge der ersten beiden Spalten des Drucks &apos;Ausgaben nach Diensten&apos; werden mit den Beträgen des Drucks &apos;Haushaltsvoranschlag&apos; belegt, wobei die Titel 1 und 3 als  Konsolidiert und der Titel 2 als Entwicklung gelten. </translation>
     </message>
     <message>
         <source>Sicuri di voler proseguire?</source>
