@@ -410,6 +410,8 @@ QWidget* TFormVariazioni::buildVariationPage(bool budget)
         bl->addWidget(*m, 0, 1);
         bl->addWidget(*del, 0, 2);
         bl->addWidget(*edit, 1, 0);
+        // the act's description takes what the box has
+        bl->setColumnStretch(1, 1);
         lower->addWidget(b, 1);
         connect(*lbl, &QPushButton::clicked, this, [this, e = *edit] { LblAttoClick(e); });
         connect(*del, &QPushButton::clicked, this, [e = *edit] { e->SetText(QString()); });

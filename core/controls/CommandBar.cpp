@@ -4,6 +4,8 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvan {
 
 QToolBox* CommandBar(QWidget* parent)
@@ -28,6 +30,12 @@ QPushButton* CommandButton(QWidget* parent, QVBoxLayout* page, const char* name,
     auto* b = TrCaption(new QPushButton(parent), caption, tr);
     b->setObjectName(QString::fromLatin1(name));
     page->addWidget(b);
+    // the bar is as wide as its longest caption, so that no page needs a scroll bar
+    for (QWidget* w = page->parentWidget(); w; w = w->parentWidget())
+        if (auto* bar = qobject_cast<QToolBox*>(w)) {
+            bar->setMinimumWidth(std::max(bar->minimumWidth(), b->sizeHint().width() + 40));
+            break;
+        }
     return b;
 }
 

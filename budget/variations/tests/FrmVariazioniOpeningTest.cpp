@@ -25,9 +25,9 @@ struct YearCase {
 
 class ReadOnlyYears : public FrmVariazioniTest, public ::testing::WithParamInterface<YearCase> {
 protected:
-    QString yearText(const char* spec) const
+    QString yearText(const char* relative) const
     {
-        const QString s = L(spec);
+        const QString s = L(relative);
         if (s == L("Y"))
             return QString::number(year);
         if (s == L("Y-1"))
