@@ -280,16 +280,7 @@ void TFormDlgDettVar::fillSummary()
 
 void TFormDlgDettVar::fillSurplus()
 {
-    m_avanzi.clear();
-    if (m_mode == kModifica && m_dm) {
-        TCVOraQuery* q = m_dm->CfAvanzoCap;
-        q->close();
-        if (movements::form::OpenSafe(q, windowTitle()))
-            for (q->first(); !q->eof() && m_avanzi.size() < SurplusTypes; q->next())
-                m_avanzi << AmountOf(q, "APPLI").toWireText();
-    }
-    while (m_avanzi.size() < SurplusTypes)
-        m_avanzi << Amount().toWireText();
+    m_avanzi = AvanzoDellaRiga(m_dm, m_mode == kModifica, windowTitle());
 }
 
 void TFormDlgDettVar::fillFromRows()
@@ -474,19 +465,7 @@ bool TFormDlgDettVar::updateRow()
 // One call per type, each tried whatever the others did; true when all were stored.
 bool TFormDlgDettVar::storeSurplus()
 {
-    TCVOraQuery* types = m_dm ? m_dm->CfAvanzoCap : nullptr;
-    if (!types)
-        return false;
-    types->close();
-    if (!movements::form::OpenSafe(types, windowTitle()))
-        return false;
-    bool all = true;
-    int n = 0;
-    for (types->first(); !types->eof(); types->next(), ++n) {
-        QStringList args{m_idVar, Field(types, "CODTIPOAVDISAV"), m_avanzi.value(n, Amount().toWireText()), GetSessionCode(), L("S")};
-        all = CallStoredFunction(BudgetProc(), L("PKGestVarBil"), L("fnCFVarBilAvInsOrUpd"), args) && all;
-    }
-    return all;
+    return SalvaAvanzoRiga(m_dm, m_idVar, m_avanzi, windowTitle());
 }
 
 bool TFormDlgDettVar::BtnConfermaClick()

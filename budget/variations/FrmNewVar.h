@@ -49,10 +49,6 @@ namespace corvan::budget {
 class TDMVariazioni;
 class TFormVariazioni;
 
-// The five surplus amounts (types 1 to 5) applied on the current budget chapter row: while it is
-// being modified those stored (CfAvanzoCap), otherwise five "0". The detail dialog reloads the same way.
-QStringList AvanzoDellaRiga(TDMVariazioni* dm, bool modifying);
-
 class TFormNewVar : public QDialog {
     Q_OBJECT
 public:

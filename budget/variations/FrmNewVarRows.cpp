@@ -110,25 +110,6 @@ void NarrowList(TFramCapArt* frame, bool centres, const QString& value)
 
 } // namespace
 
-QStringList AvanzoDellaRiga(TDMVariazioni* dm, bool modifying)
-{
-    QStringList amounts(SurplusTypes, QStringLiteral("0"));
-    if (!modifying || !dm)
-        return amounts;
-    TCVOraQuery* q = dm->CfAvanzoCap;
-    try {
-        q->close();
-        q->open();
-        int i = 0;
-        for (q->first(); !q->eof() && i < amounts.size(); q->next())
-            amounts[i++] = q->fieldByName(L("APPLI"))->asAmount().toWireText();
-        q->close();
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(AppMessageCaption, e.message(), IconError, BtnOk);
-    }
-    return amounts;
-}
-
 // --- wiring ----------------------------------------------------------------------------------------
 
 void TFormNewVar::connectRows(RowsPage& r)
@@ -503,22 +484,8 @@ bool TFormNewVar::SalvaAvanzo()
     TDMVariazioni* d = dm();
     if (!d)
         return false;
-    TCVOraQuery* types = d->CfAvanzoAppl;
-    bool ok = true;
-    try {
-        movements::dialogs::OpenIfClosed(types);
-        int i = 0;
-        // one call per type; a refused one does not stop the others
-        for (types->first(); !types->eof(); types->next(), ++i) {
-            QStringList args{GetIdVariazione(), Field(types, "CODTIPOAVDISAV"), Amount::parse(m_surplus.value(i)).value_or(Amount()).toWireText(),
-                             GetSessionCode(), L("S")};
-            ok = CallStoredFunction(proc(), L("pkGestVarBil"), L("fnCFVarBilAvInsOrUpd"), args) && ok;
-        }
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
-        ok = false;
-    }
-    for (TDataSet* ds : {static_cast<TDataSet*>(d->TotAppli), static_cast<TDataSet*>(d->TotAppliVar), static_cast<TDataSet*>(types)})
+    const bool ok = SalvaAvanzoRiga(d, GetIdVariazione(), m_surplus, windowTitle());
+    for (TDataSet* ds : {static_cast<TDataSet*>(d->TotAppli), static_cast<TDataSet*>(d->TotAppliVar), static_cast<TDataSet*>(d->CfAvanzoAppl)})
         movements::form::RefreshKeep(ds, windowTitle());
     return ok;
 }
@@ -548,7 +515,7 @@ void TFormNewVar::PulisciDettaglio() { clearSubPage(SubPageIndex()); }
 void TFormNewVar::reloadSurplus()
 {
     if (Budget())
-        m_surplus = AvanzoDellaRiga(dm(), m_state == ModeModifica);
+        m_surplus = AvanzoDellaRiga(dm(), m_state == ModeModifica, windowTitle());
 }
 
 void TFormNewVar::showChapterPart(int sub)

@@ -36,4 +36,12 @@ QPushButton* CloseRow(QDialog* dialog, QBoxLayout* root, const char* caption, Tr
 // The sum of amounts given as the texts of their boxes (an empty or unreadable one counts 0).
 Amount SumOfTexts(const QStringList& amounts);
 
+// The five surplus amounts (types 1 to 5) applied on the current budget chapter row: while it is
+// being modified those stored (CfAvanzoCap), otherwise five "0". A read that fails is shown under
+// `caption` and gives zeros.
+QStringList AvanzoDellaRiga(TDMVariazioni* dm, bool modifying, const QString& caption);
+// Stores the amounts on the budget row `idVar`, one call per type in type order; a refused type
+// does not stop the others. True when every type was stored.
+bool SalvaAvanzoRiga(TDMVariazioni* dm, const QString& idVar, const QStringList& amounts, const QString& caption);
+
 } // namespace corvan::budget

@@ -255,8 +255,9 @@ TEST_F(NewVarWizardTest, PlanHeaderDateLimits)
         QFocusEvent leave(QEvent::FocusOut);
         QApplication::sendEvent(w->EdtDtaProp, &leave);
         EXPECT_EQ(w->BtnNext->isEnabled(), c.next);
-        if (!c.next)
+        if (!c.next) {
             EXPECT_EQ(w->Messaggio(), L("La data della variazione deve essere precedente al 31/12/") + yearText());
+        }
         ASSERT_EQ(boxes.count(), c.warns ? 1 : 0);
         if (c.warns) {
             EXPECT_EQ(boxes.last().text, L("Attenzione data variazione successiva al 15/12/") + yearText() + L(". Verificare!"));
@@ -336,8 +337,9 @@ TEST_F(NewVarWizardTest, RowsWithoutDataAreRefused)
         EXPECT_EQ(boxes.last().text, L("Campi obbligatori non inseriti o errati"));
         EXPECT_EQ(boxes.last().icon, IconWarning);
         EXPECT_EQ(w->Stato(), L("INSERIMENTO")) << "the editors stay as typed";
-        if (c.aum)
+        if (c.aum) {
             EXPECT_EQ(w->Rows().Sub[c.sub].VarAum->GetAmount(), Amount::fromCents(c.aum));
+        }
         w->BtnAnnullaCapClick();
     }
     EXPECT_EQ(count("CFVARPEG", number), L("1"));
