@@ -261,6 +261,7 @@ void Declare(Module& m)
     DeclarePegConfirmation(m);
     DeclareBudget118(m);
     DeclareBudgetGeneration(m);
+    DeclarePegPrintViews(m);
 }
 
 } // namespace

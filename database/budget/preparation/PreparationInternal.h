@@ -19,6 +19,9 @@ void DeclarePegConfirmation(Module& m);
 // The harmonised budget's generations, the doubtful-debt fund and the approval of the budget.
 void DeclareBudget118(Module& m);
 
+// "PkContStampa"."fnVwPRNPEG": the plan of a year by side and centres, in views of the session.
+void DeclarePegPrintViews(Module& m);
+
 // The traditional budget generated from the plan, its print data and summaries, and the
 // endofunctional programmes.
 void DeclareBudgetGeneration(Module& m);

@@ -21,6 +21,10 @@ QString SameChapterSql(const QString& other, const QString& chapter);
 // movement table is in the schema of the run.
 QString ChapterMovedSql(SqlRunner& sql, const QString& id);
 
+// What is committed (expenditure) or assessed (revenue) on the chapter aliased `chapter` in the year,
+// movements annulled left out: the expression, with the joins it needs appended to `joins`.
+QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins);
+
 // The plan of a year is prepared (proposal), confirmed (appropriation) or approved (no amount left).
 enum class PlanState { Preparing, Confirmed, Approved };
 PlanState ReadPlanState(SqlRunner& sql, qint64 year);

@@ -23,9 +23,6 @@ void PlanDemo(DemoContext& d);
 void DeclareClassifications(Module& m);
 void DeclarePlanPrint(Module& m);
 void DeclareYearServices(Module& m);
-// What is committed (expenditure) or assessed (revenue) on the chapter aliased `chapter` in the year,
-// movements annulled left out: the expression, with the joins it needs appended to `joins`.
-QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins);
 // Whether any chapter of the year carries a movement.
 bool YearHasMovements(SqlRunner& sql, qint64 year);
 
