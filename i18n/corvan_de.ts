@@ -15392,6 +15392,69 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::report::TReportTemplateEditor</name>
+    <message>
+        <source>Impossibile leggere il report %1</source>
+        <translation>Der Bericht %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Rilegge il testo e aggiorna l&apos;anteprima</source>
+        <translation>Liest den Text neu und aktualisiert die Vorschau</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Salva la copia personalizzata del report</source>
+        <translation>Die persönliche Kopie des Berichts speichern</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna anteprima</source>
+        <translation>Keine Vorschau</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Il report standard non si modifica: manca la cartella dei report personalizzati</source>
+        <translation>Der Standardbericht wird nicht geändert: der Ordner der persönlichen Berichte fehlt</translation>
+    </message>
+    <message>
+        <source>Il report non è stato salvato: %1</source>
+        <translation>Der Bericht wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Impossibile creare la cartella %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Report salvato in %1</source>
+        <translation>Bericht gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Il report è stato modificato. Salvare le modifiche?</source>
+        <translation>Der Bericht wurde geändert. Änderungen speichern?</translation>
+    </message>
+</context>
+<context>
     <name>corvan::report::RuntimeLayout</name>
     <message>
         <source>-  Righe in Elenco : </source>
