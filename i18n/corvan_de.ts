@@ -15453,6 +15453,10 @@ MwSt-relevant</translation>
         <source>Il report è stato modificato. Salvare le modifiche?</source>
         <translation>Der Bericht wurde geändert. Änderungen speichern?</translation>
     </message>
+    <message>
+        <source>Il report è corretto; l&apos;anteprima non ha dati</source>
+        <translation>Der Bericht ist korrekt; für die Vorschau gibt es keine Daten</translation>
+    </message>
 </context>
 <context>
     <name>corvan::report::RuntimeLayout</name>

@@ -31,6 +31,12 @@ bool readText(const QString& path, QString* text)
     return true;
 }
 
+TemplateEditorHook& editorHook()
+{
+    static TemplateEditorHook hook;
+    return hook;
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -171,6 +177,11 @@ bool TReportTemplateEditor::refresh()
         showMessage(t.error, true);
         return false;
     }
+    if (m_data.pipelines.empty()) {
+        // a form that hands over no data gets its text checked, not previewed
+        showMessage(tr("Il report è corretto; l'anteprima non ha dati"), false);
+        return true;
+    }
     if (m_data.prepare)
         m_data.prepare(*t.report);
     ReportRunner runner(t.report);
@@ -246,9 +257,18 @@ bool EditTemplate(QWidget* parent, const QString& standardPath, const QString& c
         ShowMsgDlg(TReportTemplateEditor::tr("Modifica Report"), editor.message(), IconError, BtnOk);
         return false;
     }
+    if (editorHook()) {
+        editorHook()(editor);
+        return editor.saved();
+    }
     editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
     editor.exec();
     return editor.saved();
+}
+
+void setTemplateEditorHook(TemplateEditorHook hook)
+{
+    editorHook() = std::move(hook);
 }
 
 } // namespace corvan::report

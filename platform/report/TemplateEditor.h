@@ -45,6 +45,7 @@ public:
                           QWidget* parent = nullptr);
     ~TReportTemplateEditor() override;
 
+    const QString& customPath() const { return m_customPath; }
     bool loaded() const { return m_loaded; }   // false when neither file could be read
     bool modified() const { return m_modified; }
     bool saved() const { return m_saved; }     // a custom copy was written
@@ -82,5 +83,9 @@ private:
 // Opens the editor modally; true when a custom copy was saved, so that the form can show
 // "Stampa Personalizzata" ticked at once. False, after a message, when the template cannot be read.
 bool EditTemplate(QWidget* parent, const QString& standardPath, const QString& customPath, const TemplatePreviewData& data);
+
+// Runs in place of the modal editor (the user's part): tests and unattended runs install their own.
+using TemplateEditorHook = std::function<void(TReportTemplateEditor& editor)>;
+void setTemplateEditorHook(TemplateEditorHook hook); // empty restores the modal editor
 
 } // namespace corvan::report

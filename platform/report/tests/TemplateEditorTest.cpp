@@ -253,4 +253,35 @@ TEST_F(TemplateEditorTest, ATemplateThatCannotBeReadIsNotOpened)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Report/Pers"))));
 }
 
+TEST_F(TemplateEditorTest, EditTemplateSaysWhetherACustomCopyWasSaved)
+{
+    QStringList seen;
+    setTemplateEditorHook([&](TReportTemplateEditor& e) {
+        seen << e.customPath();
+        if (seen.size() == 1)
+            return; // closed without saving
+        e.findChild<QPlainTextEdit*>(QStringLiteral("MemoTemplate"))->setPlainText(withLine(1, "report title=\"Mio\" pipeline=main"));
+        e.save();
+    });
+    EXPECT_FALSE(EditTemplate(nullptr, standard, custom, data));
+    EXPECT_FALSE(QFileInfo::exists(custom));
+    EXPECT_TRUE(EditTemplate(nullptr, standard, custom, data));
+    setTemplateEditorHook({});
+    EXPECT_EQ(seen, QStringList({custom, custom}));
+    EXPECT_TRUE(readAll(custom).startsWith("report title=\"Mio\""));
+    expectStandardUntouched();
+}
+
+TEST_F(TemplateEditorTest, WithoutTheFormsDataTheTextIsStillChecked)
+{
+    TReportTemplateEditor e(standard, custom, TemplatePreviewData{});
+    EXPECT_EQ(e.document(), nullptr);
+    EXPECT_FALSE(e.message().isEmpty());
+    textOf(e)->setPlainText(withLine(6, "  field x=0 y=0 w=30 h=5 field=CAPITOLO bogus=1"));
+    EXPECT_FALSE(e.refresh());
+    EXPECT_TRUE(e.message().contains(L("line 6"))) << e.message().toStdString();
+    EXPECT_FALSE(e.save());
+    EXPECT_FALSE(QFileInfo::exists(custom));
+}
+
 } // namespace
