@@ -18,10 +18,10 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+} // namespace
+
 // --- the forecast summed by classification --------------------------------------------------------
 
-// One row per chapter of the year and side with the codes and descriptions of its classification
-// (traditional, or the harmonised one of its unit) and its three amounts.
 QString ChapterClassSql(qint64 year, bool revenue, bool harmonised)
 {
     const QString amounts = S("COALESCE(c.PROPOSTA, 0) AS PROPOSTA, COALESCE(c.STANZINI, 0) AS STANZINI, COALESCE(c.IMPCASSA, 0) AS IMPCASSA");
@@ -37,11 +37,11 @@ QString ChapterClassSql(qint64 year, bool revenue, bool harmonised)
             cols += QStringLiteral("%1.CODICE AS %2, %3 AS %4, ").arg(k, codes[i], MlJoinSql(S("DES"), k), des[i]);
             joins += QStringLiteral(" LEFT JOIN CFCLASSIF118 %1 ON %1.ID = u.IDCLASS%2").arg(k).arg(i + 1);
         }
-        return S("SELECT ") + cols + S("'N' AS SERVCONTOTERZI, ") + amounts +
+        return S("SELECT c.IDCAPITOLO, ") + cols + S("'N' AS SERVCONTOTERZI, ") + amounts +
             S(" FROM CFCAPITOLIPEG c LEFT JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118") + joins + where;
     }
     if (revenue)
-        return S("SELECT c.CODTIT, c.CODCAT, c.CODRIS, ") + MlJoinSql(S("DESTIT"), S("t")) + S(" AS DESTIT, ") +
+        return S("SELECT c.IDCAPITOLO, c.CODTIT, c.CODCAT, c.CODRIS, ") + MlJoinSql(S("DESTIT"), S("t")) + S(" AS DESTIT, ") +
             MlJoinSql(S("DESCAT"), S("k")) + S(" AS DESCAT, ") + MlJoinSql(S("DESRISORSA"), S("r")) +
             S(" AS DESRIS, t.SERVCONTOTERZI, ") + amounts +
             S(" FROM CFCAPITOLIPEG c LEFT JOIN CFTITOLI t ON t.APP = c.APP AND t.CODTIT = c.CODTIT "
@@ -49,7 +49,7 @@ QString ChapterClassSql(qint64 year, bool revenue, bool harmonised)
               "LEFT JOIN CFRISORSE r ON r.APP = c.APP AND r.CODTIT = c.CODTIT AND r.CODCAT = c.CODCAT AND r.CODRIS = c.CODRIS") +
             where;
     // a chapter of the old layout names its function in CODFNZ, or in CODCAT where it was loaded so
-    return S("SELECT c.CODTIT, COALESCE(c.CODFNZ, c.CODCAT) AS CODFNZ, c.CODSER, c.CODINT, ") + MlJoinSql(S("DESTIT"), S("t")) +
+    return S("SELECT c.IDCAPITOLO, c.CODTIT, COALESCE(c.CODFNZ, c.CODCAT) AS CODFNZ, c.CODSER, c.CODINT, ") + MlJoinSql(S("DESTIT"), S("t")) +
         S(" AS DESTIT, ") + MlJoinSql(S("DESCAT"), S("k")) + S(" AS DESFNZ, ") + MlJoinSql(S("DESSER"), S("s")) + S(" AS DESSER, ") +
         MlJoinSql(S("DESINT"), S("i")) + S(" AS DESINT, t.SERVCONTOTERZI, ") + amounts +
         S(" FROM CFCAPITOLIPEG c LEFT JOIN CFTITOLI t ON t.APP = c.APP AND t.CODTIT = c.CODTIT "
@@ -59,6 +59,8 @@ QString ChapterClassSql(qint64 year, bool revenue, bool harmonised)
           "LEFT JOIN CFINTERVENTI i ON i.APP = c.APP AND i.CODTIT = c.CODTIT AND i.CODINT = c.CODINT") +
         where;
 }
+
+namespace {
 
 // The views of one side, one per level: the level's codes, its description and the sums.
 int BudgetViews(CallContext& c, bool revenue, const QStringList& outputs)
@@ -261,6 +263,7 @@ void Declare(Module& m)
     DeclarePegConfirmation(m);
     DeclareBudget118(m);
     DeclareBudgetGeneration(m);
+    DeclareCodeBalances(m);
     DeclarePegPrintViews(m);
 }
 

@@ -26,6 +26,14 @@ void DeclarePegPrintViews(Module& m);
 // endofunctional programmes.
 void DeclareBudgetGeneration(Module& m);
 
+// "PKCONTSTAMPA"."fnVwPRNSaldiCodMec" and its harmonised twin: a year's balances by budget code, as
+// work rows of the session in CFSALDICODMEC.
+void DeclareCodeBalances(Module& m);
+
+// One row per chapter of the year and side (IDCAPITOLO) with the codes and descriptions of its
+// classification (traditional, or the harmonised one of its unit) and its forecast amounts.
+QString ChapterClassSql(qint64 year, bool revenue, bool harmonised);
+
 // The text of an option of the body, trimmed; empty when the body has none.
 QString ReadOption(SqlRunner& sql, const QString& name);
 // Sets an option, adding its row with `description` when the body has none.
