@@ -3869,6 +3869,45 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TBudgetPrintForm</name>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Druckverwaltung</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormAnagrCap</name>
     <message>
         <source>Entrate</source>

@@ -1,0 +1,298 @@
+#include "budget/preparation/BudgetPrintForm.h"
+
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/Render.h"
+#include "platform/report/TemplateReader.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace corvan::budget {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// While a print of the family is open the Ladin item of every language menu is off.
+void EnableLadin(bool on)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (forms::TFrmFramLang* f : w->findChildren<forms::TFrmFramLang*>())
+            f->Ladino->setEnabled(on);
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TBudgetPrintForm::TBudgetPrintForm(const QString& objectName, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(objectName);
+    // the main data module's print table when there is one; its after-close clears what a print set
+    if (DMMain && DMMain->Stampe) {
+        m_stampe = DMMain->Stampe;
+    } else {
+        m_stampe = new TCVOraTable(BudgetSession(), QString(), this);
+        m_stampe->setObjectName(L("Stampe"));
+    }
+
+    auto* root = new QVBoxLayout(this);
+    auto* bars = new QHBoxLayout;
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(L("ToolBar1"));
+    ChkStpPers = TrCaption(new QCheckBox(ToolBar1), QT_TR_NOOP("Stampa Personalizzata"), tr);
+    ChkStpPers->setObjectName(L("ChkStpPers"));
+    ToolBar1->addWidget(ChkStpPers);
+    ToolBar1->setVisible(false);
+    TBModReport = new QToolBar(this);
+    TBModReport->setObjectName(L("TBModReport"));
+    BtnModReport = TrCaption(new QPushButton(TBModReport), QT_TR_NOOP("Modifica Report"), tr);
+    BtnModReport->setObjectName(L("BtnModReport"));
+    BtnModReport->setAutoDefault(false);
+    TBModReport->addWidget(BtnModReport);
+    TBModReport->setVisible(false);
+    bars->addWidget(ToolBar1);
+    bars->addWidget(TBModReport);
+    bars->addStretch();
+    root->addLayout(bars);
+
+    auto* middle = new QHBoxLayout;
+    Parametri = new QVBoxLayout;
+    middle->addLayout(Parametri, 1);
+    auto* side = new QVBoxLayout;
+    auto button = [&](QPushButton*& b, const char* name, const char* caption) {
+        b = TrCaption(new QPushButton(this), caption, tr);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        side->addWidget(b);
+    };
+    button(BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima"));
+    button(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
+    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Abbandona"));
+    side->addStretch();
+    button(btnExit, "btnExit", QT_TR_NOOP("Esci"));
+    FrmFramLang1 = new forms::TFrmFramLang(this);
+    FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    side->addWidget(FrmFramLang1);
+    middle->addLayout(side);
+    root->addLayout(middle);
+
+    StatusInfo = new controls::TCVStatusBar(this);
+    StatusInfo->setObjectName(L("StatusInfo"));
+    StatusInfo->AddPanel(L("Utente"), 200);
+    StatusInfo->AddPanel(L("Stato"));
+    root->addWidget(StatusInfo);
+    // the wait frame's own bar, so that hiding it leaves the panels of StatusInfo alone
+    fcStatusBarDown = new controls::TCVStatusBar(this);
+    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
+    root->addWidget(fcStatusBarDown);
+
+    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { Abbandona(); });
+    connect(BtnModReport, &QPushButton::clicked, this, [this] { ModificaReport(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    for (QAction* a : {FrmFramLang1->Italiano, FrmFramLang1->Tedesco})
+        connect(a, &QAction::triggered, this, [this] { RefreshCustom(); });
+    forms::ApplySessionLanguage(this);
+    EnableLadin(false);
+}
+
+TBudgetPrintForm::~TBudgetPrintForm() { EnableLadin(true); }
+
+void TBudgetPrintForm::Setup(const QString& caption, const QString& user)
+{
+    m_caption = caption;
+    m_user = user;
+    retranslateUi();
+}
+
+bool TBudgetPrintForm::InstallazioneBilingue() const { return print::IsInstallazioneBilingue(print::PrintOptions()); }
+
+QChar TBudgetPrintForm::PrintLanguage() const
+{
+    if (!m_language.isNull())
+        return m_language;
+    if (!InstallazioneBilingue())
+        return QLatin1Char('0');
+    print::LanguageMenu menu{{{0, FrmFramLang1->Italiano->isChecked()}, {1, FrmFramLang1->Tedesco->isChecked()}}};
+    return print::GetLinguaMenu(&menu);
+}
+
+void TBudgetPrintForm::RefreshCustom()
+{
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const bool custom = print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    ToolBar1->setVisible(custom);
+    ChkStpPers->setChecked(custom);
+    TBModReport->setVisible(print::IsUtenteStampePers(BudgetSession(), GetSessionCode()));
+}
+
+bool TBudgetPrintForm::UsaCopiaPersonale() const
+{
+    if (m_designing) {
+        const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+        return print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    }
+    return !ToolBar1->isHidden() && ChkStpPers->isChecked();
+}
+
+bool TBudgetPrintForm::Anteprima()
+{
+    m_toPrinter = false;
+    WaitCursor wait;
+    return InviaStampa();
+}
+
+bool TBudgetPrintForm::Stampa()
+{
+    m_toPrinter = true;
+    WaitCursor wait;
+    return InviaStampa();
+}
+
+void TBudgetPrintForm::ModificaReport()
+{
+    m_toPrinter = false;
+    m_designing = true;
+    {
+        WaitCursor wait;
+        InviaStampa();
+    }
+    m_designing = false;
+    // a custom copy saved in the designer shows at once
+    RefreshCustom();
+}
+
+std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintData& data, QString* title)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    // one language per print: the folder of the print's language, never the bilingual one
+    const bool custom = UsaCopiaPersonale();
+    m_templatePath = print::TemplatePath(options, data.templateFile, &menu, false, custom);
+    report::TemplateResult t = m_templatePath.isEmpty()
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, false, custom)}
+        : report::loadTemplate(m_templatePath);
+    if (!t) {
+        forms::HideWaitFrame();
+        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
+        return {};
+    }
+    if (title)
+        *title = t.report->title;
+    // an empty view name never reaches a query
+    if (data.view.trimmed().isEmpty() || !IsSqlIdentifier(data.view.trimmed())) {
+        forms::HideWaitFrame();
+        ShowMsgDlg(t.report->title, tr("Dati non trovati"), IconWarning, BtnOk);
+        return {};
+    }
+    m_stampe->close();
+    m_stampe->setOrderFields(data.orderFields);
+    m_stampe->setTableName(data.view.trimmed());
+    m_stampe->setKeyFields(data.keyFields);
+    m_stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
+    for (const QString& a : data.amountColumns)
+        m_stampe->setColumnType(a, FieldType::Amount);
+    m_stampe->setFilterSql(data.filterSql);
+    m_stampe->open();
+
+    if (auto* c = t.report->component(L("LabelComune")))
+        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    if (auto* c = t.report->component(L("StemmaComune")))
+        print::CaricaStemma(options, *c);
+    print::ApplicaFormatoValuta(*t.report);
+    forms::HideWaitFrame();
+    if (m_stampe->isEmpty()) {
+        ShowMsgDlg(t.report->title, tr("Dati non trovati"), IconWarning, BtnOk);
+        m_stampe->close();
+        return {};
+    }
+    report::DataSetPipeline rows(t.report->pipeline, m_stampe);
+    report::ReportRunner runner(t.report);
+    runner.setPipeline(&rows);
+    report::RunResult r = runner.run();
+    m_stampe->close();
+    if (!r) {
+        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
+        return {};
+    }
+    return r.document;
+}
+
+bool TBudgetPrintForm::EseguiReport(const PrintData& data, bool designer)
+{
+    designer = designer || m_designing;
+    std::shared_ptr<report::Document> doc = PreparaReport(data);
+    if (!doc)
+        return false;
+    if (designer) {
+        ApriDesigner(m_templatePath);
+        return true;
+    }
+    if (!m_toPrinter) {
+        report::showPreview(doc, this);
+        return true;
+    }
+    QString error;
+    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
+    if (o == report::PrintOutcome::Failed && !error.isEmpty())
+        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
+    return o == report::PrintOutcome::Printed;
+}
+
+void TBudgetPrintForm::done(int result)
+{
+    m_stampe->close();
+    // every view and work row of the session's prints goes, printed or not
+    QStringList args{GetSessionCode()};
+    if (!args.value(0).isEmpty())
+        CallStoredFunction(BudgetProc(), L("pkUtilityCont"), L("fnDropVw"), args);
+    QDialog::done(result);
+}
+
+void TBudgetPrintForm::showEvent(QShowEvent* event)
+{
+    forms::HideWaitFrame();
+    QDialog::showEvent(event);
+}
+
+void TBudgetPrintForm::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(m_caption);
+    if (StatusInfo->PanelCount() > 1) {
+        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+        StatusInfo->Panel(1)->setText(tr("Gestione Stampa"));
+    }
+}
+
+void TBudgetPrintForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+} // namespace corvan::budget

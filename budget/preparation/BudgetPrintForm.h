@@ -1,0 +1,103 @@
+#pragma once
+// TBudgetPrintForm: what the budget and plan prints share. The server fills views of the session,
+// the print data set of the main data module is pointed at one of them, a template of the language
+// folders (or its custom copy) is dressed with the heading, coat of arms and currency format and
+// goes to the preview or the printer; closing drops the session's views. A print form lays out its
+// parameters in Parametri and says in InviaStampa what it asks the server and which template prints.
+
+#include "platform/report/Document.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+
+namespace corvan {
+class TCVOraTable;
+namespace controls {
+class TCVStatusBar;
+}
+namespace forms {
+class TFrmFramLang;
+}
+}
+
+namespace corvan::budget {
+
+class TBudgetPrintForm : public QDialog {
+    Q_OBJECT
+public:
+    ~TBudgetPrintForm() override;
+
+    // What one report prints: the view the server returned and how the data set reads it.
+    struct PrintData {
+        QString view;
+        QString keyFields = QStringLiteral("ID");
+        QString orderFields;         // ";"-separated
+        QString filterSql;           // server-side condition written by the form, empty for none
+        QStringList languageColumns; // declared only in a bilingual installation
+        QStringList amountColumns;   // shown with the currency format
+        QString templateFile;
+    };
+
+    void Setup(const QString& caption, const QString& user);
+    // "0" Italian, "1" German: the language menu's, or the one set here.
+    QChar PrintLanguage() const;
+    void SetPrintLanguage(QChar digit) { m_language = digit; }
+    // The template the current parameters print (without folder).
+    virtual QString TemplateName() const = 0;
+    // ToolBar1 with "Stampa Personalizzata" ticked only when the template has a custom copy;
+    // "Modifica Report" only for a user who may change report layouts.
+    void RefreshCustom();
+    QString TemplatePathUsed() const { return m_templatePath; }
+    TCVOraTable* Stampe() const { return m_stampe; }
+
+    // The device of the next print: preview ("Screen") or printer.
+    bool Anteprima();
+    bool Stampa();
+    virtual void Abbandona() { }
+    // Opens the template in the report designer: the custom copy when there is one.
+    void ModificaReport();
+
+    QToolBar *ToolBar1 = nullptr, *TBModReport = nullptr;
+    QCheckBox* ChkStpPers = nullptr;
+    QPushButton *BtnModReport = nullptr, *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAnnulla = nullptr, *btnExit = nullptr;
+    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+
+protected:
+    TBudgetPrintForm(const QString& objectName, QWidget* parent);
+    // The parameters of the print go here (above the side bar of the buttons).
+    QVBoxLayout* Parametri = nullptr;
+
+    // Calls the server and prints its rows through EseguiReport; false when nothing was printed.
+    virtual bool InviaStampa() = 0;
+    // Points the data set at the view, loads and dresses the template and prints it to the device;
+    // "Dati non trovati" when the view is empty. `designer` opens the designer instead of printing.
+    bool EseguiReport(const PrintData& data, bool designer = false);
+    // The document EseguiReport would print; null after its message.
+    std::shared_ptr<report::Document> PreparaReport(const PrintData& data, QString* title = nullptr);
+    // The report designer for a template file; nothing until the program has one.
+    virtual void ApriDesigner(const QString& path) { Q_UNUSED(path); }
+    // Whether the print reads the custom copy (the designer: whenever one exists).
+    bool UsaCopiaPersonale() const;
+    bool InstallazioneBilingue() const;
+
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    TCVOraTable* m_stampe = nullptr;
+    QString m_caption, m_user, m_templatePath;
+    QChar m_language;
+    bool m_toPrinter = false;
+    bool m_designing = false;
+};
+
+} // namespace corvan::budget
