@@ -6821,6 +6821,33 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaPEG</name>
+    <message>
+        <source>Capitoli di P.E.G. una tantum</source>
+        <translation>Einmalige Arbeitsplankapitel</translation>
+    </message>
+    <message>
+        <source>Solo movimentati</source>
+        <translation>Nur bewegte</translation>
+    </message>
+    <message>
+        <source>Esercizio del P.R.O.</source>
+        <translation>Haushaltsjahr des Arbeitsplans</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaPEGResp</name>
     <message>
         <source>Stampa Personalizzata</source>

@@ -5,6 +5,7 @@
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "budget/preparation/FrmGeneraBilancio.h"
 #include "budget/preparation/FrmPredBilPrev.h"
+#include "budget/preparation/FrmStampaPEG.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -29,6 +30,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("PREDBILPREV"), [](const ShowFormArgs& a) {
         budget::TFormPredBilPrev::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("STAMPAPEG"), [](const ShowFormArgs& a) {
+        budget::TFormStampaPEG::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }
