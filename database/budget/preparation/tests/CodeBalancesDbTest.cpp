@@ -78,6 +78,15 @@ protected:
         }
         exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', 500, 1, "
                "'S500-1', 'Manutenzione strade')"));
+        exec(L("INSERT INTO CFDESCENTRIRESP (NUMCDR, DESCDR, DESCDR__1) VALUES (9101, 'Ragioneria', "
+               "'Buchhaltung')"));
+        exec(L("INSERT INTO CFCENTRIRESPONSABILITA (CODCDR, NUMCDR) VALUES (9101, 9101)"));
+        exec(L("UPDATE CFCAPITOLIPEG SET CODCDR = 9101 WHERE IDCAPITOLO = 91010"));
+        // title 2 of expenditure is of services on behalf of others
+        exec(L("DELETE FROM CFTITOLI WHERE APP = 'S' AND CODTIT IN ('1', '2')"));
+        exec(L("INSERT INTO CFTITOLI (APP, CODTIT, DESTIT, SERVCONTOTERZI) VALUES ('S', '1', 'Spese "
+               "correnti', 'N'), "
+               "('S', '2', 'Servizi per conto di terzi', 'S')"));
         // commitments of the year (one annulled), paid in part: one order annulled, one of a generation
         // not yet confirmed
         exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI, DTAANN) VALUES "
@@ -102,9 +111,10 @@ protected:
         exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, IDCAPITOLO, IMPINI) VALUES (94001, ?, 1, "
                "91001, 60000)"),
             { kYear });
+        // an order without an assessment counts on its own chapter
         exec(L("INSERT INTO CFREVERSALI (IDREV, ESER, NUMREV, IDACC, IDCAPITOLO, IMPINI) VALUES (95001, ?, "
-               "1, 94001, 91001, 25000)"),
-            { kYear });
+               "1, 94001, 91001, 25000), (95002, ?, 2, NULL, 91002, 4000)"),
+            { kYear, kYear });
         // budget variations: pending (counts when asked), posted (already in VARAUM) and reversed
         exec(L("INSERT INTO CFVARBIL (IDVARBIL, ESER, NUMVARBIL, APP, UEB, IDCAPITOLO, VARAUM, VARDIM, "
                "DTADELIBERA, DTASTORNO) VALUES "
@@ -199,6 +209,16 @@ TEST_F(CodeBalancesDb, DetailedExpenditureWithResiduesOfEarlierYears)
                       "ART = 1"),
                   { body->sessionCode(), kYear }),
         L("Manutenzione strade") + LangSeparator + LangSeparator + LangSeparator);
+    // the centre's description and whether the title is of services on behalf of others
+    EXPECT_EQ(
+        value(L("SELECT COALESCE(CDR, '-') || '/' || SERVCONTOTERZI FROM CFSALDICODMEC WHERE CODSES = ? "
+                "AND ESER = ? AND CAP = 500 AND ART = 1"),
+            { body->sessionCode(), kYear }),
+        L("Ragioneria") + LangSeparator + L("Buchhaltung") + LangSeparator + LangSeparator + L("/N"));
+    EXPECT_EQ(value(L("SELECT COALESCE(CDR, '-') || '/' || SERVCONTOTERZI FROM CFSALDICODMEC WHERE CODSES = "
+                      "? AND CAP = 900"),
+                  { body->sessionCode() }),
+        L("-/S"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFSALDICODMEC WHERE CODSES = ? AND (ACCERTATO IS NOT NULL OR "
                       "FLDLGS118 <> 'N')"),
                   { body->sessionCode() }),
@@ -234,7 +254,7 @@ TEST_F(CodeBalancesDb, RevenueHasItsOwnColumns)
     EXPECT_EQ(rows(L("E")),
         (QStringList {
             L("2041 C.E1 100/1 1.01.0010|100000 15000 115000 60000 55000 25000 35000"),
-            L("2041 C.E1 101/1 1.01.0010|50000 0 50000 0 50000 0 0"),
+            L("2041 C.E1 101/1 1.01.0010|50000 0 50000 0 50000 4000 -4000"),
             L("2041 C.E3 300/1 3.02.0200|70000 0 70000 0 70000 0 0"),
         }));
     EXPECT_EQ(count(L("SELECT COUNT(*) FROM CFSALDICODMEC WHERE CODSES = ? AND (IMPEGNATO IS NOT NULL OR "
