@@ -1,6 +1,7 @@
 // The plan print by side: a small year printed to PDF (its text read back, a page rendered), the
 // chapter and article as printed, the filters of the two boxes and none left over after a filtered
-// print, an empty year, the custom copy of one side's template, and the views gone at closing.
+// print, the captions of the old and the harmonised classification in both languages, an empty
+// year, the custom copy of one side's template, and the views gone at closing.
 
 #include "budget/preparation/FrmStampaPEG.h"
 #include "budget/preparation/tests/CycleFormsFixture.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -79,6 +81,9 @@ protected:
     {
         if (jobs.isEmpty())
             return {};
+        const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            QFile::copy(jobs.last(), keep + L("/StampaPEG-") + QFileInfo(jobs.last()).fileName());
         QProcess p;
         p.start(L("pdftotext"), {L("-layout"), jobs.last(), L("-")});
         p.waitForFinished(30000);
@@ -149,6 +154,36 @@ TEST_F(StampaPEGTest, BothSidesPrintTheirChaptersInOneOrTwoLanguages)
         EXPECT_TRUE(text.contains(QChar(0x20AC))) << "amounts as currency";
         EXPECT_FALSE(text.contains(L("777")));
         EXPECT_TRUE(f->TemplatePathUsed().endsWith(L("Report/RptPEGS.rtm"))) << f->TemplatePathUsed().toStdString();
+    }
+}
+
+TEST_F(StampaPEGTest, CaptionsFollowTheClassificationAndTheLanguageOfThePrint)
+{
+    exec(L("INSERT INTO CFVOCIECSPESE (CODTIT, CODINT, CODVOCE, CODVOCEESTESO, DESVOCE, FLATTIVO) VALUES ('1', '01', '003', '9901003', 'Voce di prova', 'S')"));
+    const struct {
+        bool oldItems;
+        QChar language;
+        QStringList expected, absent;
+    } cases[] = {
+        {false, QLatin1Char('0'), {L("MISSIONE"), L("PROGRAMMA"), L("MACROAGG."), L("UEB118")}, {L("INTERVENTO"), L("Voce di prova")}},
+        {true, QLatin1Char('0'), {L("TITOLO"), L("FUNZIONE"), L("SERVIZIO"), L("INTERVENTO"), L("UEB/Cod.V.E."), L("0101/003"), L("Voce di prova")},
+         {L("MISSIONE"), L("UEB118")}},
+        {false, QLatin1Char('1'), {L("HVP AUSGABEN"), L("SUMME AUSGABEN:"), L("MISSION"), L("Seite 1 von 1")}, {L("TOTALE"), L("Pagina")}},
+        {true, QLatin1Char('1'), {L("MASSNAHME"), L("UEB/Kod.W.E.")}, {L("MISSION")}},
+    };
+    bilingual();
+    for (const auto& k : cases) {
+        exec(L("UPDATE CFCAPITOLIPEG SET CODVOCE = ? WHERE ESER = ? AND APP = 'S'"), {k.oldItems ? QVariant(L("003")) : QVariant(), kYear});
+        auto f = form();
+        f->SetPrintLanguage(k.language);
+        f->RGApp->SetItemIndex(1);
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        EXPECT_TRUE(f->TemplatePathUsed().contains(k.language == QLatin1Char('1') ? L("Report__1/") : L("Report/"))) << f->TemplatePathUsed().toStdString();
+        const QString text = printed();
+        for (const QString& e : k.expected)
+            EXPECT_TRUE(text.contains(e)) << k.oldItems << k.language.toLatin1() << " lacks " << e.toStdString() << "\n" << text.toStdString();
+        for (const QString& a : k.absent)
+            EXPECT_FALSE(text.contains(a)) << k.oldItems << k.language.toLatin1() << " has " << a.toStdString();
     }
 }
 
