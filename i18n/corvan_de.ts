@@ -50,16 +50,8 @@
         <translation>Der Ordner der persönlichen Berichte ist ungültig: %1</translation>
     </message>
     <message>
-        <source>Impossibile creare la cartella %1</source>
-        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>

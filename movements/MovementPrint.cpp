@@ -9,14 +9,13 @@
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace corvan::movements {
 
@@ -43,7 +42,7 @@ struct PrintTableHeld {
 };
 
 // Where a personal layout of the language goes: the program folder's personal report folder, kept
-// inside the program folder whatever the option naming its sub-folder says.
+// inside the program folder whatever the option naming its sub-folder says (it may not exist yet).
 QString PersonalFolder(const print::OptionSource& options, const print::LanguageMenu& menu, QString* error)
 {
     const QString relative = print::GetCartellaReportPers(options, &menu, false, true);
@@ -58,10 +57,7 @@ QString PersonalFolder(const print::OptionSource& options, const print::Language
         *error = QCoreApplication::translate("MovementPrint", "La cartella dei report personalizzati non è valida: %1").arg(relative);
         return {};
     }
-    if (!QDir().mkpath(wanted)) {
-        *error = QCoreApplication::translate("MovementPrint", "Impossibile creare la cartella %1").arg(wanted);
-        return {};
-    }
+    // the editor makes it when the copy is first saved
     return wanted;
 }
 
@@ -141,16 +137,17 @@ std::shared_ptr<report::Document> PrintMovement(QWidget* parent, const print::Op
     return r.document;
 }
 
-bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language)
+bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language,
+                        QWidget* parent, const report::TemplatePreviewData& preview)
 {
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
+    const QString standard = print::TemplatePath(options, file, &menu, false, false);
     QString personal = print::EsisteReportPers(options, file, &menu, false) ? print::TemplatePath(options, file, &menu, false, true) : QString();
+    if (standard.isEmpty() && personal.isEmpty()) {
+        ShowMsgDlg(caption, print::TemplateNotFoundText(options, file, &menu, false, false), IconError, BtnOk);
+        return false;
+    }
     if (personal.isEmpty()) {
-        const QString standard = print::TemplatePath(options, file, &menu, false, false);
-        if (standard.isEmpty()) {
-            ShowMsgDlg(caption, print::TemplateNotFoundText(options, file, &menu, false, false), IconError, BtnOk);
-            return false;
-        }
         QString error;
         const QString folder = PersonalFolder(options, menu, &error);
         if (folder.isEmpty()) {
@@ -158,16 +155,9 @@ bool EditPersonalLayout(const QString& caption, const print::OptionSource& optio
             return false;
         }
         personal = QDir(folder).filePath(file);
-        QFile source(standard);
-        // QFile::copy never replaces a file that is already there
-        if (!source.copy(personal)) {
-            ShowMsgDlg(caption, QCoreApplication::translate("MovementPrint", "Impossibile scrivere il file %1: %2").arg(personal, source.errorString()), IconError, BtnOk);
-            return print::EsisteReportPers(options, file, &menu, false);
-        }
-        // the copy is the user's to change, whatever the standard file allowed
-        QFile::setPermissions(personal, QFile::permissions(personal) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
-    table::OpenDocument(personal);
+    // the editor writes only the personal copy, and only a text that loads
+    report::EditTemplate(parent, standard, personal, preview);
     return print::EsisteReportPers(options, file, &menu, false);
 }
 

@@ -3,10 +3,11 @@
 // stored function writes the print rows for the session and names their table or view; the form's
 // table data set is pointed at that name and handed to the template's pipeline, with the body's
 // heading, its coat of arms and the currency formats, and the report opens in the preview. And the
-// personal copy of a movement layout that "Modifica Report" opens in the desktop's editor.
+// personal copy of a movement layout that "Modifica Report" edits in the template editor.
 
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
+#include "platform/report/TemplateEditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,11 +66,12 @@ std::shared_ptr<report::Document> PrintMovement(QWidget* parent, const print::Op
 bool OpenMovementPrintTable(TCVOraTable* table, const QString& name, const QString& orderFields, const QString& keyFields,
                             const QStringList& languageFields);
 
-// "Modifica Report": the layout is a text file, so the personal copy of `file` for the language is
-// made from the standard one the first time (never over an existing one) in the personal report
-// folder, and opened in the desktop's editor; the standard file is never opened for editing. True
-// when a personal layout exists afterwards; a failure is said in a message under `caption`.
-bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language);
+// "Modifica Report": the template editor opens on the personal copy of `file` for the language, or on
+// the standard layout while there is none; saving writes only the personal copy, in the personal
+// report folder. `preview` is the data the form prepared for the editor's preview. True when a
+// personal layout exists afterwards; a failure is said in a message under `caption`.
+bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language,
+                        QWidget* parent = nullptr, const report::TemplatePreviewData& preview = {});
 
 // The check marks of a "Stampa standard" / "Stampa personalizzata" pair: the personal item enabled
 // and checked exactly when a personal layout exists.

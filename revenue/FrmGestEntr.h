@@ -407,8 +407,8 @@ public:
     // "Stampa standard" / "Stampa personalizzata": check themselves, uncheck the other, print.
     void StampaStdClick();
     void StampaPersClick();
-    // "Modifica Report": the personal layout (copied from the standard one the first time) opens in
-    // the desktop's editor; the menu then follows what exists.
+    // "Modifica Report": the template editor opens on the personal layout (the standard one while
+    // there is none); the menu then follows what exists.
     void ModificaReportClick();
     // "Stampa personalizzata" enabled and checked exactly when a personal RptDettAcc.rtm exists.
     void RefreshPersonalPrint();

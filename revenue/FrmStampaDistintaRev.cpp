@@ -920,7 +920,7 @@ bool TFormStampaDistintaRev::ModificaReport()
     // only for users who may change layouts: the button is shown to them alone
     if (BtnModReport->isHidden() || !prepareReprint())
         return false;
-    // the personal copy, made from the standard layout the first time, opens in the desktop's editor
+    // the template editor opens on the personal copy, or on the standard layout while there is none
     const bool custom = movements::EditPersonalLayout(windowTitle(), print::PrintOptions(), L(kTemplate), PrintLanguage());
     ChkStpPers->setVisible(custom);
     ChkStpPers->setChecked(custom);

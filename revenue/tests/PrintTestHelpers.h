@@ -8,6 +8,7 @@
 #include "database/engine/Sql.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/TemplateEditor.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -71,7 +72,7 @@ private:
 
 // A program folder of the test's own holding copies of the given templates (so that personal layouts
 // land there), the body's options as the prints read them, the preview given to `plugin`, and the
-// documents the program opens recorded instead of shown.
+// documents the program opens, and the layouts the template editor saves, recorded instead of shown.
 class PrintFolder {
 public:
     void setUp(TCVOraSession& session, std::initializer_list<const char*> templates, std::shared_ptr<report::PreviewPlugin> plugin)
@@ -89,9 +90,15 @@ public:
         print::SetPrintOptions(optionSource.get());
         report::registerPreviewPlugin(std::move(plugin));
         table::SetDocumentOpener([this](const QString& path) { opened << path; });
+        // the user of "Modifica Report" saves the text as the editor opened it
+        report::setTemplateEditorHook([this](report::TReportTemplateEditor& editor) {
+            opened << editor.customPath();
+            editor.save();
+        });
     }
     void tearDown()
     {
+        report::setTemplateEditorHook({});
         table::SetDocumentOpener({});
         report::registerPreviewPlugin(nullptr);
         print::SetPrintOptions(nullptr);

@@ -572,7 +572,10 @@ TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
     ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/RptDistintaRev.rtm"), standard));
     print::setProgramFolder(program.path());
     QStringList opened;
-    table::SetDocumentOpener([&](const QString& path) { opened << path; });
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& editor) {
+        opened << editor.customPath();
+        editor.save();
+    });
     corvan::revenue::testing::GrantCustomPrints(body->connection(), body->sessionCode());
     prepared();
     boxes.push(ResultYes);
@@ -608,7 +611,7 @@ TEST_F(DistintaTest, ModificaReportEditsAPersonalCopyOfTheListLayout)
     ASSERT_TRUE(form->StampaReprint());
     EXPECT_TRUE(PdfText(jobs.last()).contains(L("Il Cassiere")));
     form.reset();
-    table::SetDocumentOpener({});
+    report::setTemplateEditorHook({});
 }
 
 TEST_F(DistintaTest, ThePrintFromThePreviewRecordsTheList)
