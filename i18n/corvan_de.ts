@@ -6813,6 +6813,61 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaControlloPEG</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa Controllo PEG</source>
+        <translation>Druck Kontrolle HVP</translation>
+    </message>
+    <message>
+        <source>- Dati non trovati</source>
+        <translation>- Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Campo rispetto al quale ordinare</source>
+        <translation>Feld, nach dem sortiert wird</translation>
+    </message>
+    <message>
+        <source>Codice del C. di R.</source>
+        <translation>Kennung der Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di R.</source>
+        <translation>Beschreibung der Verantwortungsstelle</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaPEG</name>
     <message>
         <source>Capitoli di P.E.G. una tantum</source>

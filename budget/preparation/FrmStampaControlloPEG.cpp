@@ -1,0 +1,343 @@
+#include "budget/preparation/FrmStampaControlloPEG.h"
+
+#include "budget/structure/ColumnTitles.h"
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "platform/report/DataSetPipeline.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/Render.h"
+#include "platform/report/TemplateReader.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvan::budget {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kTemplate = "RptControlloPEG.rtm";
+const char* const kCover = "CopControlloPEG.rtm";
+
+} // namespace
+
+TFormStampaControlloPEG::TFormStampaControlloPEG(QWidget* parent) : TBudgetPrintForm(L("FormStampaControlloPEG"), parent)
+{
+    m_dm = TDMTabBase::Acquire();
+    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
+    EdtEsercizio = new controls::TCVEdit(yearBox);
+    EdtEsercizio->setObjectName(L("EdtEsercizio"));
+    EdtEsercizio->SetEditMask(L("0000"));
+    EdtEsercizio->setMaxLength(4);
+    EdtEsercizio->SetMandatory(true);
+    (new QVBoxLayout(yearBox))->addWidget(EdtEsercizio);
+    Parametri->addWidget(yearBox);
+
+    auto* box = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Centro di Responsabilità "), tr);
+    box->setObjectName(L("GBCdR"));
+    auto* g = new QGridLayout(box);
+    auto edit = [&](controls::TCVEdit*& e, const char* name, QLabel*& des, const char* desName, int row, const char* caption) {
+        e = new controls::TCVEdit(box);
+        e->setObjectName(QString::fromLatin1(name));
+        e->SetEditMask(L("0000"));
+        e->SetMandatory(true);
+        e->SetLookupSource(m_dm->DSCentriResp);
+        e->SetLookupField(L("NUMCDR"));
+        des = new QLabel(box);
+        des->setObjectName(QString::fromLatin1(desName));
+        auto* l = TrCaption(new QLabel(box), caption, tr);
+        l->setBuddy(e);
+        g->addWidget(l, row, 0);
+        g->addWidget(e, row, 1);
+        g->addWidget(des, row, 2);
+        auto* find = new QPushButton(L("..."), box);
+        find->setObjectName(QString::fromLatin1(name) + L("Find"));
+        find->setMaximumWidth(28);
+        find->setAutoDefault(false);
+        g->addWidget(find, row, 3);
+        return find;
+    };
+    QPushButton* from = edit(EdtCodCdRInizio, "EdtCodCdRInizio", LblDesCdRInizio, "LblDesCdRInizio", 0, QT_TR_NOOP("Da"));
+    QPushButton* to = edit(EdtCodCdRFine, "EdtCodCdRFine", LblDesCdRFine, "LblDesCdRFine", 1, QT_TR_NOOP("A"));
+    connect(from, &QPushButton::clicked, this, [this] { lookUp(EdtCodCdRInizio, LblDesCdRInizio, EdtCodCdRFine); });
+    connect(to, &QPushButton::clicked, this, [this] { lookUp(EdtCodCdRFine, LblDesCdRFine, EdtEsercizio); });
+    Parametri->addWidget(box);
+
+    auto* orderLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);
+    CBOrdinamento = new QComboBox(this);
+    CBOrdinamento->setObjectName(L("CBOrdinamento"));
+    CBOrdinamento->addItems({QString(), QString()});
+    orderLabel->setBuddy(CBOrdinamento);
+    Parametri->addWidget(orderLabel);
+    Parametri->addWidget(CBOrdinamento);
+    Parametri->addStretch();
+    connect(CBOrdinamento, &QComboBox::currentIndexChanged, this, [this] { CBOrdinamentoChange(); });
+
+    BtnStampaAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
+    BtnStampaAnteprima->setObjectName(L("BtnStampaAnteprima"));
+    BtnStampaAnteprima->setAutoDefault(false);
+    Parametri->addWidget(BtnStampaAnteprima);
+    connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
+
+    // the device is this form's to know: the cover goes where the last print went
+    disconnect(BtnAnteprima, &QPushButton::clicked, this, nullptr);
+    disconnect(BtnStampa, &QPushButton::clicked, this, nullptr);
+    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
+    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    m_orderFields = L("CODCDR");
+    retranslateUi();
+}
+
+TFormStampaControlloPEG::~TFormStampaControlloPEG()
+{
+    m_dm->CfCentriResp->close();
+    TDMTabBase::Release();
+}
+
+void TFormStampaControlloPEG::ShowForm(const QString& caption, const QString& user)
+{
+    TFormStampaControlloPEG form;
+    form.Setup(caption, user);
+    if (form.Apri())
+        form.exec();
+}
+
+bool TFormStampaControlloPEG::Apri()
+{
+    // the module may be another form's: read the centres as they are now
+    m_dm->CfCentriResp->close();
+    m_dm->CfCentriResp->open();
+    SetColumnTitles(m_dm->CfCentriResp);
+    if (m_dm->CfCentriResp->isEmpty()) {
+        forms::HideWaitFrame();
+        // the menu gives no owner window: the box carries the form's caption
+        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+        return false;
+    }
+    Inizializza();
+    return true;
+}
+
+void TFormStampaControlloPEG::Inizializza()
+{
+    print::ImpostaAnnoDaApprovazione(print::PrintOptions(), *EdtEsercizio);
+    EdtCodCdRInizio->SelectFirstValue();
+    EdtCodCdRFine->SelectLastValue();
+}
+
+void TFormStampaControlloPEG::Abbandona()
+{
+    CBOrdinamento->setCurrentIndex(0);
+    CBOrdinamentoChange();
+    Inizializza();
+}
+
+void TFormStampaControlloPEG::CBOrdinamentoChange()
+{
+    const bool german = PrintLanguage() == QLatin1Char('1');
+    if (CBOrdinamento->currentIndex() == 1) {
+        m_orderFields = L("DESCDR,CODCDR");
+        m_orderCaption = german ? L("Nach Beschr. der Verantwortungsstelle geordnet") : L("Ordinato per descr. centro di resp.");
+    } else {
+        m_orderFields = L("CODCDR");
+        m_orderCaption = german ? L("Nach Kenn. der Verantwortungsstelle geordnet") : L("Ordinato per cod. centro di resp.");
+    }
+}
+
+QString TFormStampaControlloPEG::SideCaption(const QString& side) const
+{
+    // the print's words follow the language of the print, not the user's
+    const bool german = PrintLanguage() == QLatin1Char('1');
+    if (side == QLatin1String("E"))
+        return german ? L("Einnahmen ") : L("Entrate ");
+    return german ? L("Ausgabe ") : L("Spesa ");
+}
+
+QString TFormStampaControlloPEG::TemplateName() const { return L(kTemplate); }
+
+bool TFormStampaControlloPEG::Anteprima()
+{
+    m_toPrinter = false;
+    return TBudgetPrintForm::Anteprima();
+}
+
+bool TFormStampaControlloPEG::Stampa()
+{
+    m_toPrinter = true;
+    return TBudgetPrintForm::Stampa();
+}
+
+void TFormStampaControlloPEG::lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next)
+{
+    table::TPar par;
+    par.AddParam(edit->objectName(), L("NumCdR"), edit->GetText().trimmed(), L("IN"));
+    par.AddParam(des->objectName(), L("DesCdR"), QString(), L("OUT"));
+    if (table::ShowLookUp(this, par, m_dm->DSCentriResp, windowTitle(), QString()) && next)
+        next->setFocus();
+}
+
+bool TFormStampaControlloPEG::InviaStampa()
+{
+    CBOrdinamento->setFocus();
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    CBOrdinamentoChange();
+    QStringList args{EdtEsercizio->GetText().trimmed(), QString(), EdtCodCdRInizio->GetText().trimmed(),
+                     EdtCodCdRFine->GetText().trimmed(), GetSessionCode(), L("?"), L("?")};
+    forms::ShowWaitFrame(fcStatusBarDown, 2);
+    if (!CallStoredFunction(BudgetProc(), L("PKCONTSTAMPA"), L("fnVwPRNPEG"), args)) {
+        forms::HideWaitFrame();
+        return false;
+    }
+    PrintData data;
+    data.keyFields = L("APP");
+    data.orderFields = QString(L("ESER,") + m_orderFields + L(",CAP,ART")).replace(QLatin1Char(','), QLatin1Char(';'));
+    data.templateFile = L(kTemplate);
+    data.view = args.value(6);
+    data.languageColumns = {L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESCDR"), L("DESANAGRCAP")};
+    data.amountColumns = {L("STANZINIRIS")};
+    bool printed = StampaAppartenenza(L("E"), data);
+    forms::ShowWaitFrame(fcStatusBarDown, 2);
+    data.view = args.value(5);
+    data.languageColumns = {L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT"), L("DESCDR"), L("DESANAGRCAP"), L("DESVOCE")};
+    data.amountColumns = {L("STANZINIINT")};
+    printed = StampaAppartenenza(L("S"), data) || printed;
+    return printed;
+}
+
+bool TFormStampaControlloPEG::StampaAppartenenza(const QString& side, const PrintData& data)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const QString path = print::TemplatePath(options, data.templateFile, &menu, false, false);
+    report::TemplateResult t = path.isEmpty()
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, false, false)}
+        : report::loadTemplate(path);
+    if (!t) {
+        forms::HideWaitFrame();
+        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
+        return false;
+    }
+    // one layout for both sides: the article's amount and the centre's total read the side's field
+    const QString amount = data.amountColumns.value(0);
+    for (const char* name : {"ppImporto", "ppTotale"})
+        if (auto* c = t.report->component(L(name))) {
+            c->field = amount;
+            c->expr.clear();
+        }
+    if (auto* c = t.report->component(L("LabelComune")))
+        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    if (auto* c = t.report->component(L("StemmaComune")))
+        print::CaricaStemma(options, *c);
+    print::ApplicaFormatoValuta(*t.report);
+    TCVOraTable* stampe = Stampe();
+    stampe->close();
+    const QString view = data.view.trimmed();
+    if (!view.isEmpty() && IsSqlIdentifier(view)) {
+        stampe->setOrderFields(data.orderFields);
+        stampe->setTableName(view);
+        stampe->setKeyFields(data.keyFields);
+        stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
+        for (const QString& a : data.amountColumns)
+            stampe->setColumnType(a, FieldType::Amount);
+        stampe->open();
+    }
+    forms::HideWaitFrame();
+    m_sideCaption = SideCaption(side);
+    if (!stampe->active() || stampe->isEmpty()) {
+        ShowMsgDlg(tr("Stampa Controllo PEG"), m_sideCaption + tr("- Dati non trovati"), IconWarning, BtnOk);
+        stampe->close();
+        return false;
+    }
+    report::DataSetPipeline rows(t.report->pipeline, stampe);
+    report::ReportRunner runner(t.report);
+    runner.setPipeline(&rows);
+    report::RunResult r = runner.run();
+    stampe->close();
+    if (!r) {
+        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
+        return false;
+    }
+    return invia(r.document);
+}
+
+bool TFormStampaControlloPEG::invia(const std::shared_ptr<report::Document>& doc)
+{
+    if (!m_toPrinter) {
+        report::showPreview(doc, this);
+        return true;
+    }
+    QString error;
+    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
+    if (o == report::PrintOutcome::Failed && !error.isEmpty())
+        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
+    return o == report::PrintOutcome::Printed;
+}
+
+bool TFormStampaControlloPEG::StampaCopertina()
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const QString path = print::TemplatePath(options, L(kCover), &menu, false, false);
+    report::TemplateResult t = path.isEmpty()
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, L(kCover), &menu, false, false)}
+        : report::loadTemplate(path);
+    if (!t) {
+        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
+        return false;
+    }
+    CBOrdinamentoChange();
+    auto set = [&](const char* name, const QString& text) {
+        if (auto* c = t.report->component(L(name)))
+            c->text = text;
+    };
+    set("ppLblDtaLavoro", QDate::currentDate().toString(L("dd/MM/yyyy")));
+    set("LabelOrdinamento", m_orderCaption);
+    set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
+    set("ppEser", EdtEsercizio->GetText().trimmed());
+    set("ppCodInizio", EdtCodCdRInizio->GetText().trimmed());
+    set("ppCodFine", EdtCodCdRFine->GetText().trimmed());
+    set("ppApp", m_sideCaption);
+    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
+        print::CaricaStemma(options, *c);
+    report::MemoryPipeline none(t.report->pipeline, {});
+    report::ReportRunner runner(t.report);
+    runner.setPipeline(&none);
+    report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
+        return false;
+    }
+    return invia(r.document);
+}
+
+void TFormStampaControlloPEG::retranslateUi()
+{
+    TBudgetPrintForm::retranslateUi();
+    EdtEsercizio->setToolTip(tr("Esercizio"));
+    CBOrdinamento->setToolTip(tr("Campo rispetto al quale ordinare"));
+    CBOrdinamento->setItemText(0, tr("Codice del C. di R."));
+    CBOrdinamento->setItemText(1, tr("Descrizione del C. di R."));
+    BtnStampaAnteprima->setToolTip(tr("Stampa copertina"));
+}
+
+} // namespace corvan::budget

@@ -1,0 +1,217 @@
+// The plan control print: revenue then expenditure of a small year printed to PDF (text read back, a
+// page rendered), an empty side's message in both languages with the other side still printed, the
+// order of the centres and its reset, no form without centres, and the views gone at closing.
+
+#include "budget/preparation/FrmStampaControlloPEG.h"
+#include "budget/preparation/tests/CycleFormsFixture.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using namespace corvan::budget;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+constexpr int kYear = 2031;
+
+class StampaControlloPEGTest : public corvan::budget::testing::BudgetCycleTest {
+protected:
+    void SetUp() override
+    {
+        BudgetCycleTest::SetUp();
+        optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
+        options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
+        print::SetPrintOptions(options.get());
+        option("ANNOAPPBIL", QString::number(kYear - 1));
+        const QVariant centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+        const struct {
+            int id;
+            const char* app;
+            int cap, art;
+            const char *tit, *cat;
+            qint64 stanzini;
+        } chapters[] = {
+            {9101, "S", 1234, 0, "1", "01", 100000},
+            {9102, "S", 5678, 2, "1", "01", 250000},
+            {9103, "E", 777, 0, "2", "01", 300000},
+        };
+        for (const auto& c : chapters)
+            exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, CODTIT, CODCAT, CODFNZ, CODSER, CODINT, CODRIS, "
+                   "STANZINI, VARAUM, VARDIM, FLUNATANTUM) VALUES (?, ?, ?, ?, ?, '0101', ?, ?, ?, ?, '01', '01', '0010', ?, 0, 0, 'N')"),
+                 {c.id, kYear, L(c.app), c.cap, c.art, centre, L(c.tit), L(c.cat), L(c.cat), c.stanzini});
+        optionsQuery->close();
+        report::setVirtualPrinter([this] {
+            jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
+            return jobs.last();
+        });
+        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+    }
+    void TearDown() override
+    {
+        report::setVirtualPrinter({});
+        report::setPrintDialogHook({});
+        print::SetPrintOptions(nullptr);
+        BudgetCycleTest::TearDown();
+    }
+    QString text(int job)
+    {
+        QProcess p;
+        p.start(L("pdftotext"), {L("-layout"), jobs.value(job), L("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    bool firstPageInked(int job)
+    {
+        QProcess p;
+        p.start(L("pdftoppm"), {L("-png"), L("-r"), L("40"), L("-f"), L("1"), L("-l"), L("1"), jobs.value(job), dir.filePath(L("page"))});
+        p.waitForFinished(30000);
+        const QStringList pngs = QDir(dir.path()).entryList({L("page*.png")});
+        if (pngs.isEmpty())
+            return false;
+        const QImage image(dir.filePath(pngs.first()));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    }
+    std::unique_ptr<TFormStampaControlloPEG> form()
+    {
+        auto f = std::make_unique<TFormStampaControlloPEG>();
+        f->Setup(L("Controllo P.E.G."), L("ADMIN"));
+        return f;
+    }
+    std::unique_ptr<TCVOraQuery> optionsQuery;
+    std::unique_ptr<print::DataSetOptionSource> options;
+    QTemporaryDir dir;
+    QStringList jobs;
+};
+
+TEST_F(StampaControlloPEGTest, RevenueThenExpenditureEachInItsOwnReport)
+{
+    auto f = form();
+    ASSERT_TRUE(f->Apri()) << lastText().toStdString();
+    EXPECT_EQ(f->EdtEsercizio->GetText(), QString::number(kYear));
+    EXPECT_FALSE(f->EdtCodCdRInizio->GetText().trimmed().isEmpty());
+    EXPECT_EQ(f->StatusInfo->Panel(0)->text(), L("UTENTE : ADMIN"));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    ASSERT_EQ(jobs.size(), 2);
+    const QString entrate = text(0), spese = text(1);
+    EXPECT_TRUE(entrate.contains(L("CONTROLLO P.E.G."))) << entrate.toStdString();
+    EXPECT_TRUE(entrate.contains(L("777")));
+    EXPECT_TRUE(entrate.contains(L("3.000"))) << "the revenue appropriation";
+    EXPECT_FALSE(entrate.contains(L("1234")));
+    EXPECT_TRUE(spese.contains(L("1234")));
+    EXPECT_TRUE(spese.contains(L("5678")));
+    EXPECT_FALSE(spese.contains(L("777")));
+    // the centre's total sums the expenditure appropriation of its articles
+    EXPECT_TRUE(spese.contains(L("TOTALI TIPO :")));
+    EXPECT_TRUE(spese.contains(L("3.500"))) << spese.toStdString();
+    EXPECT_TRUE(firstPageInked(1));
+    EXPECT_TRUE(f->Stampe()->tableName().isEmpty()) << "the print data set is left clean";
+}
+
+TEST_F(StampaControlloPEGTest, AnEmptySideIsToldAndTheOtherStillPrints)
+{
+    const struct {
+        const char* emptySide;
+        QChar language;
+        const char* message;
+        const char* printedChapter;
+    } cases[] = {
+        {"E", QLatin1Char('0'), "Entrate - Dati non trovati", "1234"},
+        {"E", QLatin1Char('1'), "Einnahmen - Dati non trovati", "5678"},
+        {"S", QLatin1Char('0'), "Spesa - Dati non trovati", "777"},
+    };
+    option("ORDCOLLANG", L("01------"));
+    optionsQuery->close();
+    for (const auto& k : cases) {
+        exec(L("UPDATE CFCAPITOLIPEG SET ESER = ? WHERE IDCAPITOLO BETWEEN 9101 AND 9103"), {kYear});
+        exec(L("UPDATE CFCAPITOLIPEG SET ESER = ? WHERE APP = ? AND ESER = ?"), {kYear + 9, L(k.emptySide), kYear});
+        jobs.clear();
+        auto f = form();
+        f->SetPrintLanguage(k.language);
+        ASSERT_TRUE(f->Apri());
+        boxes.clear();
+        EXPECT_TRUE(f->Stampa()) << lastText().toStdString();
+        ASSERT_EQ(boxes.count(), 1) << k.message;
+        EXPECT_EQ(boxes.last().caption, L("Stampa Controllo PEG"));
+        EXPECT_EQ(boxes.last().text, L(k.message));
+        ASSERT_EQ(jobs.size(), 1);
+        EXPECT_TRUE(text(0).contains(L(k.printedChapter))) << k.message;
+    }
+}
+
+TEST_F(StampaControlloPEGTest, TheOrderOfTheCentresAndItsReset)
+{
+    const struct {
+        int index;
+        QChar language;
+        const char *fields, *caption;
+    } cases[] = {
+        {0, QLatin1Char('0'), "CODCDR", "Ordinato per cod. centro di resp."},
+        {1, QLatin1Char('0'), "DESCDR,CODCDR", "Ordinato per descr. centro di resp."},
+        {0, QLatin1Char('1'), "CODCDR", "Nach Kenn. der Verantwortungsstelle geordnet"},
+        {1, QLatin1Char('1'), "DESCDR,CODCDR", "Nach Beschr. der Verantwortungsstelle geordnet"},
+    };
+    for (const auto& k : cases) {
+        auto f = form();
+        f->SetPrintLanguage(k.language);
+        ASSERT_TRUE(f->Apri());
+        f->CBOrdinamento->setCurrentIndex(k.index);
+        f->CBOrdinamentoChange();
+        EXPECT_EQ(f->OrderFields(), L(k.fields));
+        EXPECT_EQ(f->OrderCaption(), L(k.caption));
+        // the description order prints too, and "Abbandona" goes back to the code
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        f->EdtEsercizio->SetText(QString::number(kYear + 3));
+        f->Abbandona();
+        EXPECT_EQ(f->OrderFields(), L("CODCDR"));
+        EXPECT_EQ(f->CBOrdinamento->currentIndex(), 0);
+        EXPECT_EQ(f->EdtEsercizio->GetText(), QString::number(kYear));
+    }
+}
+
+TEST_F(StampaControlloPEGTest, NoCentresNoForm)
+{
+    exec(L("DELETE FROM CFCAPITOLIPEG"));
+    exec(L("DELETE FROM CFCENTRIRESPONSABILITA"));
+    exec(L("DELETE FROM CFDESCENTRIRESP"));
+    auto f = form();
+    boxes.clear();
+    EXPECT_FALSE(f->Apri());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, L("Dati non trovati"));
+    EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(StampaControlloPEGTest, ClosingDropsTheSessionsViews)
+{
+    auto f = form();
+    ASSERT_TRUE(f->Apri());
+    ASSERT_TRUE(f->Stampa());
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO")));
+    QStringList theirs{QString::number(kYear), QString(), QString(), QString(), other, L("?"), L("?")};
+    ASSERT_TRUE(CallStoredFunction(&proc, L("PKCONTSTAMPA"), L("fnVwPRNPEG"), theirs));
+    auto views = [this](const QString& ses) {
+        return value(L("SELECT COUNT(*) FROM CFOGGETTISESSIONE WHERE CODSESSIONE = ? AND TIPOOGGETTO = 'V'"), {ses.toLongLong()}).toInt();
+    };
+    ASSERT_GE(views(body->sessionText()), 2);
+    f->reject();
+    EXPECT_EQ(views(body->sessionText()), 0);
+    EXPECT_EQ(views(other), 2);
+}
+
+} // namespace
