@@ -19,6 +19,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -271,6 +274,50 @@ TEST_F(StampaPEGTest, TheCustomCopyShowsOnlyForTheSideThatHasOne)
     f->Abbandona();
     EXPECT_EQ(f->RGApp->ItemIndex(), 0);
     EXPECT_TRUE(f->ChkStpPers->isChecked());
+}
+
+// The designer stands behind a hook until the program has one: the test records what it opens.
+class DesignedPEG : public TFormStampaPEG {
+public:
+    QStringList opened;
+
+protected:
+    void ApriDesigner(const QString& path) override { opened << path; }
+};
+
+TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsOpensTheCustomCopyInTheDesigner)
+{
+    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    // the administration's table of personalisations, which this body's modules do not declare
+    QSqlQuery ddl(body->connection());
+    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+        << ddl.lastError().text().toStdString();
+    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    QTemporaryDir folder;
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
+    for (const QString& sub : {L("/Report"), pers})
+        ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
+    for (const char* file : {"RptPEGE.rtm", "RptPEGS.rtm"})
+        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/RptPEGE.rtm"), folder.path() + pers + L("RptPEGE.rtm")));
+    print::setProgramFolder(folder.path());
+
+    DesignedPEG f;
+    f.Setup(L("P.E.G."), L("ADMIN"));
+    print::ImpostaAnnoDaApprovazione(print::PrintOptions(), *f.EdtEsercizio);
+    f.RGAppClick();
+    EXPECT_TRUE(f.TBModReport->isVisibleTo(&f));
+    // the custom copy even when the print would not take it
+    f.ChkStpPers->setChecked(false);
+    f.BtnModReport->click();
+    f.RGApp->SetItemIndex(1);
+    EXPECT_TRUE(f.TBModReport->isVisibleTo(&f)) << "whatever the side";
+    f.BtnModReport->click();
+    ASSERT_EQ(f.opened.size(), 2);
+    EXPECT_TRUE(f.opened.at(0).startsWith(folder.path() + pers)) << f.opened.at(0).toStdString();
+    EXPECT_EQ(f.opened.at(1), folder.path() + L("/Report/RptPEGS.rtm"));
+    EXPECT_TRUE(jobs.isEmpty()) << "the designer prints nothing";
 }
 
 TEST_F(StampaPEGTest, ClosingDropsTheSessionsViewsEvenWithoutAPrint)
