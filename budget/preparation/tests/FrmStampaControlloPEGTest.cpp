@@ -184,6 +184,36 @@ TEST_F(StampaControlloPEGTest, TheOrderOfTheCentresAndItsReset)
     }
 }
 
+TEST_F(StampaControlloPEGTest, TheCoverCarriesTheChoicesOfTheLastPrint)
+{
+    auto f = form();
+    ASSERT_TRUE(f->Apri());
+    f->CBOrdinamento->setCurrentIndex(1);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    ASSERT_TRUE(f->StampaCopertina()) << lastText().toStdString();
+    ASSERT_EQ(jobs.size(), 3) << "the cover goes to the printer like the last print";
+    const QString cover = text(2);
+    EXPECT_TRUE(cover.contains(L("Controllo P.E.G."))) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(L("Ordinato per descr. centro di resp.")));
+    EXPECT_TRUE(cover.contains(QString::number(kYear)));
+    EXPECT_TRUE(cover.contains(f->EdtCodCdRInizio->GetText().trimmed()));
+    EXPECT_TRUE(cover.contains(L("Spesa"))) << "the side printed last";
+}
+
+TEST_F(StampaControlloPEGTest, AMissingYearOrCentreIsRefusedBeforeTheServerIsAsked)
+{
+    for (const char* edit : {"EdtEsercizio", "EdtCodCdRInizio", "EdtCodCdRFine"}) {
+        auto f = form();
+        ASSERT_TRUE(f->Apri());
+        f->findChild<controls::TCVEdit*>(L(edit))->SetText(QString());
+        boxes.clear();
+        EXPECT_FALSE(f->Stampa()) << edit;
+        ASSERT_GE(boxes.count(), 1) << edit;
+        EXPECT_TRUE(boxes.last().text.contains(L("Campi obbligatori non inseriti o errati"))) << edit << " " << lastText().toStdString();
+        EXPECT_TRUE(jobs.isEmpty());
+    }
+}
+
 TEST_F(StampaControlloPEGTest, NoCentresNoForm)
 {
     exec(L("DELETE FROM CFCAPITOLIPEG"));
