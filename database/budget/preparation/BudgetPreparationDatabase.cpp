@@ -265,6 +265,7 @@ void Declare(Module& m)
     DeclareBudgetGeneration(m);
     DeclareCodeBalances(m);
     DeclarePegPrintViews(m);
+    DeclareLedgerViews(m);
 }
 
 } // namespace

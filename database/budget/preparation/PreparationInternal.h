@@ -21,6 +21,8 @@ void DeclareBudget118(Module& m);
 
 // "PkContStampa"."fnVwPRNPEG": the plan of a year by side and centres, in views of the session.
 void DeclarePegPrintViews(Module& m);
+// "pkControlli"."fnVWMastro": the chapter ledger of a year and side at a reference date, in views of the session.
+void DeclareLedgerViews(Module& m);
 
 // The traditional budget generated from the plan, its print data and summaries, and the
 // endofunctional programmes.

@@ -51,18 +51,6 @@ protected:
     {
         return ExecuteCall(body->connection(), body->bodyUser(), U("PKCONTSTAMPA"), U("fnVwPRNPEG"), {year, U(side), U(from), U(to), ses, U("?"), U("?")});
     }
-    QStringList rows(const QString& sql)
-    {
-        QSqlQuery q = SqlRunner(body->connection()).query(sql, {});
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? U("<null>") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     QStringList columns(const QString& view)
     {
         QSqlQuery q = SqlRunner(body->connection()).query(U("SELECT * FROM ") + view + U(" WHERE 1 = 0"), {});

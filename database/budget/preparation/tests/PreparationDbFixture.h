@@ -12,6 +12,8 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,6 +40,19 @@ protected:
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
     qint64 count(const QString& sql, const QVariantList& values = {}) { return value(sql, values).toLongLong(); }
+    // Every row as its values joined by "|", "<null>" for null.
+    QStringList rows(const QString& sql)
+    {
+        QSqlQuery q = SqlRunner(body->connection()).query(sql, {});
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     void option(const char* name, const QString& text)
     {
         exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {QString::fromUtf8(name)});
