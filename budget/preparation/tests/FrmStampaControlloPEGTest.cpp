@@ -3,7 +3,7 @@
 // order of the centres and its reset, no form without centres, and the views gone at closing.
 
 #include "budget/preparation/FrmStampaControlloPEG.h"
-#include "budget/preparation/tests/CycleFormsFixture.h"
+#include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
@@ -26,14 +26,11 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr int kYear = 2031;
 
-class StampaControlloPEGTest : public corvan::budget::testing::BudgetCycleTest {
+class StampaControlloPEGTest : public corvan::budget::testing::BudgetPrintTest {
 protected:
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
-        print::SetPrintOptions(options.get());
+        BudgetPrintTest::SetUp();
         option("ANNOAPPBIL", QString::number(kYear - 1));
         const QVariant centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
         const struct {
@@ -52,40 +49,6 @@ protected:
                    "STANZINI, VARAUM, VARDIM, FLUNATANTUM) VALUES (?, ?, ?, ?, ?, '0101', ?, ?, ?, ?, '01', '01', '0010', ?, 0, 0, 'N')"),
                  {c.id, kYear, L(c.app), c.cap, c.art, centre, L(c.tit), L(c.cat), L(c.cat), c.stanzini});
         optionsQuery->close();
-        report::setVirtualPrinter([this] {
-            jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
-            return jobs.last();
-        });
-        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
-    }
-    void TearDown() override
-    {
-        report::setVirtualPrinter({});
-        report::setPrintDialogHook({});
-        print::SetPrintOptions(nullptr);
-        BudgetCycleTest::TearDown();
-    }
-    QString text(int job)
-    {
-        QProcess p;
-        p.start(L("pdftotext"), {L("-layout"), jobs.value(job), L("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    bool firstPageInked(int job)
-    {
-        QProcess p;
-        p.start(L("pdftoppm"), {L("-png"), L("-r"), L("40"), L("-f"), L("1"), L("-l"), L("1"), jobs.value(job), dir.filePath(L("page"))});
-        p.waitForFinished(30000);
-        const QStringList pngs = QDir(dir.path()).entryList({L("page*.png")});
-        if (pngs.isEmpty())
-            return false;
-        const QImage image(dir.filePath(pngs.first()));
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    return true;
-        return false;
     }
     std::unique_ptr<TFormStampaControlloPEG> form()
     {
@@ -93,10 +56,6 @@ protected:
         f->Setup(L("Controllo P.E.G."), L("ADMIN"));
         return f;
     }
-    std::unique_ptr<TCVOraQuery> optionsQuery;
-    std::unique_ptr<print::DataSetOptionSource> options;
-    QTemporaryDir dir;
-    QStringList jobs;
 };
 
 TEST_F(StampaControlloPEGTest, RevenueThenExpenditureEachInItsOwnReport)

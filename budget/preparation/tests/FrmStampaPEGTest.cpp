@@ -4,7 +4,7 @@
 // year, the custom copy of one side's template, and the views gone at closing.
 
 #include "budget/preparation/FrmStampaPEG.h"
-#include "budget/preparation/tests/CycleFormsFixture.h"
+#include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -33,14 +33,11 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr int kYear = 2031;
 
-class StampaPEGTest : public corvan::budget::testing::BudgetCycleTest {
+class StampaPEGTest : public corvan::budget::testing::BudgetPrintTest {
 protected:
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        optionsQuery = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
-        options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
-        print::SetPrintOptions(options.get());
+        BudgetPrintTest::SetUp();
         option("ANNOAPPBIL", QString::number(kYear - 1));
         const QVariant centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
         const struct {
@@ -61,18 +58,6 @@ protected:
                    "STANZINI, VARAUM, VARDIM, FLUNATANTUM) VALUES (?, ?, ?, ?, ?, '0101', ?, ?, ?, ?, '01', '01', '0010', ?, ?, 0, ?)"),
                  {c.id, kYear, L(c.app), c.cap, c.art, centre, L(c.tit), L(c.cat), L(c.cat), c.stanzini, c.varaum, L(c.unatantum)});
         optionsQuery->close();
-        report::setVirtualPrinter([this] {
-            jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
-            return jobs.last();
-        });
-        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
-    }
-    void TearDown() override
-    {
-        report::setVirtualPrinter({});
-        report::setPrintDialogHook({});
-        print::SetPrintOptions(nullptr);
-        BudgetCycleTest::TearDown();
     }
     void bilingual()
     {
@@ -87,27 +72,9 @@ protected:
         const QString keep = qEnvironmentVariable("CORVAN_KEEP_PRINTS");
         if (!keep.isEmpty())
             QFile::copy(jobs.last(), keep + L("/StampaPEG-") + QFileInfo(jobs.last()).fileName());
-        QProcess p;
-        p.start(L("pdftotext"), {L("-layout"), jobs.last(), L("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return text(jobs.size() - 1);
     }
-    // Whether the first page of the last job, rendered, holds anything but white.
-    bool firstPageInked()
-    {
-        QProcess p;
-        p.start(L("pdftoppm"), {L("-png"), L("-r"), L("40"), L("-f"), L("1"), L("-l"), L("1"), jobs.last(), dir.filePath(L("page"))});
-        p.waitForFinished(30000);
-        const QStringList pngs = QDir(dir.path()).entryList({L("page*.png")});
-        if (pngs.isEmpty())
-            return false;
-        const QImage image(dir.filePath(pngs.first()));
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    return true;
-        return false;
-    }
+    bool firstPageInked() { return BudgetPrintTest::firstPageInked(jobs.size() - 1); }
     std::unique_ptr<TFormStampaPEG> form()
     {
         auto f = std::make_unique<TFormStampaPEG>();
@@ -116,10 +83,6 @@ protected:
         f->RGAppClick();
         return f;
     }
-    std::unique_ptr<TCVOraQuery> optionsQuery;
-    std::unique_ptr<print::DataSetOptionSource> options;
-    QTemporaryDir dir;
-    QStringList jobs;
 };
 
 TEST_F(StampaPEGTest, BothSidesPrintTheirChaptersInOneOrTwoLanguages)
