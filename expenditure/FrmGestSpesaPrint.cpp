@@ -16,6 +16,7 @@
 #include "movements/MovementPrint.h"
 #include "print/DMFirme.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
@@ -132,7 +133,7 @@ void TFormGestSpesa::ModificaReportClick()
     const QString file = MovementTemplate();
     if (!ModificaReport->isVisible() || file.isEmpty())
         return;
-    movements::EditPersonalLayout(FormCaption, print::PrintOptions(), file, PrintLanguage());
+    print::EditPersonalLayout(FormCaption, print::PrintOptions(), file, PrintLanguage());
     RefreshPersonalPrint();
 }
 
@@ -206,7 +207,7 @@ void TFormGestSpesa::ModificaReportOrdClick()
 {
     if (!ModificaReportOrd->isVisible())
         return;
-    const bool personal = movements::EditPersonalLayout(FormCaption, print::PrintOptions(), kOrderTemplate, PrintLanguage());
+    const bool personal = print::EditPersonalLayout(FormCaption, print::PrintOptions(), kOrderTemplate, PrintLanguage());
     movements::SetPersonalPrintItems(StampaOrdStd, StampaOrdPers, personal);
 }
 

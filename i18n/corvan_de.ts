@@ -44,11 +44,14 @@
     </message>
 </context>
 <context>
-    <name>MovementPrint</name>
+    <name>PersonalLayout</name>
     <message>
         <source>La cartella dei report personalizzati non è valida: %1</source>
         <translation>Der Ordner der persönlichen Berichte ist ungültig: %1</translation>
     </message>
+</context>
+<context>
+    <name>MovementPrint</name>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>

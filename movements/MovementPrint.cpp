@@ -41,26 +41,6 @@ struct PrintTableHeld {
     }
 };
 
-// Where a personal layout of the language goes: the program folder's personal report folder, kept
-// inside the program folder whatever the option naming its sub-folder says (it may not exist yet).
-QString PersonalFolder(const print::OptionSource& options, const print::LanguageMenu& menu, QString* error)
-{
-    const QString relative = print::GetCartellaReportPers(options, &menu, false, true);
-    // an existing folder matched ignoring case, as the readers find it
-    const QString found = print::FindProgramFile(relative);
-    if (!found.isEmpty())
-        return found;
-    const QDir program(print::programFolder());
-    const QString wanted = QDir::cleanPath(program.absoluteFilePath(relative));
-    const QString root = QDir::cleanPath(program.absolutePath());
-    if (QDir::isAbsolutePath(relative) || relative.contains(QStringLiteral("..")) || !wanted.startsWith(root + QLatin1Char('/'))) {
-        *error = QCoreApplication::translate("MovementPrint", "La cartella dei report personalizzati non è valida: %1").arg(relative);
-        return {};
-    }
-    // the editor makes it when the copy is first saved
-    return wanted;
-}
-
 } // namespace
 
 bool OpenMovementPrintTable(TCVOraTable* table, const QString& name, const QString& orderFields, const QString& keyFields,
@@ -135,30 +115,6 @@ std::shared_ptr<report::Document> PrintMovement(QWidget* parent, const print::Op
     forms::HideWaitFrame();
     report::showPreview(r.document, parent);
     return r.document;
-}
-
-bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language,
-                        QWidget* parent, const report::TemplatePreviewData& preview)
-{
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString standard = print::TemplatePath(options, file, &menu, false, false);
-    QString personal = print::EsisteReportPers(options, file, &menu, false) ? print::TemplatePath(options, file, &menu, false, true) : QString();
-    if (standard.isEmpty() && personal.isEmpty()) {
-        ShowMsgDlg(caption, print::TemplateNotFoundText(options, file, &menu, false, false), IconError, BtnOk);
-        return false;
-    }
-    if (personal.isEmpty()) {
-        QString error;
-        const QString folder = PersonalFolder(options, menu, &error);
-        if (folder.isEmpty()) {
-            ShowMsgDlg(caption, error, IconError, BtnOk);
-            return false;
-        }
-        personal = QDir(folder).filePath(file);
-    }
-    // the editor writes only the personal copy, and only a text that loads
-    report::EditTemplate(parent, standard, personal, preview);
-    return print::EsisteReportPers(options, file, &menu, false);
 }
 
 void SetPersonalPrintItems(QAction* standard, QAction* personal, bool personalExists)

@@ -2,8 +2,7 @@
 // The print of the movement in front of the user, as the expenditure and revenue forms make it: a
 // stored function writes the print rows for the session and names their table or view; the form's
 // table data set is pointed at that name and handed to the template's pipeline, with the body's
-// heading, its coat of arms and the currency formats, and the report opens in the preview. And the
-// personal copy of a movement layout that "Modifica Report" edits in the template editor.
+// heading, its coat of arms and the currency formats, and the report opens in the preview.
 
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
@@ -65,13 +64,6 @@ std::shared_ptr<report::Document> PrintMovement(QWidget* parent, const print::Op
 // not a plain identifier, so that an empty or odd name never reaches a query.
 bool OpenMovementPrintTable(TCVOraTable* table, const QString& name, const QString& orderFields, const QString& keyFields,
                             const QStringList& languageFields);
-
-// "Modifica Report": the template editor opens on the personal copy of `file` for the language, or on
-// the standard layout while there is none; saving writes only the personal copy, in the personal
-// report folder. `preview` is the data the form prepared for the editor's preview. True when a
-// personal layout exists afterwards; a failure is said in a message under `caption`.
-bool EditPersonalLayout(const QString& caption, const print::OptionSource& options, const QString& file, QChar language,
-                        QWidget* parent = nullptr, const report::TemplatePreviewData& preview = {});
 
 // The check marks of a "Stampa standard" / "Stampa personalizzata" pair: the personal item enabled
 // and checked exactly when a personal layout exists.

@@ -10,6 +10,7 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "movements/MovementPrint.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
@@ -78,7 +79,7 @@ void TFormGestEntr::ModificaReportClick()
     // only for users with custom prints: the item is shown to them alone
     if (!ModificaReport->isVisible())
         return;
-    movements::EditPersonalLayout(FormCaption, print::PrintOptions(), L(kTemplate), PrintLanguage());
+    print::EditPersonalLayout(FormCaption, print::PrintOptions(), L(kTemplate), PrintLanguage());
     RefreshPersonalPrint();
 }
 

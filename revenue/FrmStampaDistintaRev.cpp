@@ -22,6 +22,7 @@
 #include "platform/report/Render.h"
 #include "print/DMFirme.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 #include "revenue/RevenuePrintSupport.h"
 #include "revenue/data/DMGestEntrata.h"
@@ -921,7 +922,7 @@ bool TFormStampaDistintaRev::ModificaReport()
     if (BtnModReport->isHidden() || !prepareReprint())
         return false;
     // the template editor opens on the personal copy, or on the standard layout while there is none
-    const bool custom = movements::EditPersonalLayout(windowTitle(), print::PrintOptions(), L(kTemplate), PrintLanguage());
+    const bool custom = print::EditPersonalLayout(windowTitle(), print::PrintOptions(), L(kTemplate), PrintLanguage());
     ChkStpPers->setVisible(custom);
     ChkStpPers->setChecked(custom);
     return custom;

@@ -9,11 +9,14 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "platform/report/DataSetPipeline.h"
+#include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
+#include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
@@ -143,14 +146,22 @@ QChar TBudgetPrintForm::PrintLanguage() const
 void TBudgetPrintForm::RefreshCustom()
 {
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    const bool custom = m_customAllowed && print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
     ToolBar1->setVisible(custom);
     ChkStpPers->setChecked(custom);
-    TBModReport->setVisible(print::IsUtenteStampePers(BudgetSession(), GetSessionCode()));
+    TBModReport->setVisible(m_customAllowed && print::IsUtenteStampePers(BudgetSession(), GetSessionCode()));
+}
+
+void TBudgetPrintForm::SetCopiaPersonaleAmmessa(bool allowed)
+{
+    m_customAllowed = allowed;
+    RefreshCustom();
 }
 
 bool TBudgetPrintForm::UsaCopiaPersonale() const
 {
+    if (!m_customAllowed)
+        return false;
     if (m_designing) {
         const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
         return print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
@@ -185,6 +196,43 @@ void TBudgetPrintForm::ModificaReport()
     RefreshCustom();
 }
 
+bool TBudgetPrintForm::ApriStampe(const PrintData& data)
+{
+    m_stampe->close();
+    // an empty view name never reaches a query
+    const QString view = data.view.trimmed();
+    if (view.isEmpty() || !IsSqlIdentifier(view))
+        return false;
+    m_stampe->setOrderFields(data.orderFields);
+    m_stampe->setTableName(view);
+    m_stampe->setKeyFields(data.keyFields);
+    m_stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
+    for (const QString& a : data.amountColumns)
+        m_stampe->setColumnType(a, FieldType::Amount);
+    m_stampe->setFilterSql(data.filterSql);
+    m_stampe->open();
+    return m_stampe->active();
+}
+
+void TBudgetPrintForm::VestiTemplate(report::ReportDefinition& report, const PrintData& data)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    PreparaTemplate(report, data);
+    if (auto* c = report.component(L("LabelComune")))
+        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
+    if (auto* c = report.component(L("StemmaComune")))
+        print::CaricaStemma(options, *c);
+    print::ApplicaFormatoValuta(report);
+}
+
+void TBudgetPrintForm::AvvisoDatiNonTrovati(const PrintData& data, const QString& reportTitle)
+{
+    forms::HideWaitFrame();
+    ShowMsgDlg(data.emptyTitle.isEmpty() ? reportTitle : data.emptyTitle,
+               data.emptyMessage.isEmpty() ? tr("Dati non trovati") : data.emptyMessage, IconWarning, BtnOk);
+}
+
 std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintData& data, QString* title)
 {
     const print::OptionSource& options = print::PrintOptions();
@@ -202,33 +250,13 @@ std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintDat
     }
     if (title)
         *title = t.report->title;
-    // an empty view name never reaches a query
-    if (data.view.trimmed().isEmpty() || !IsSqlIdentifier(data.view.trimmed())) {
-        forms::HideWaitFrame();
-        ShowMsgDlg(t.report->title, tr("Dati non trovati"), IconWarning, BtnOk);
-        return {};
-    }
-    m_stampe->close();
-    m_stampe->setOrderFields(data.orderFields);
-    m_stampe->setTableName(data.view.trimmed());
-    m_stampe->setKeyFields(data.keyFields);
-    m_stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
-    for (const QString& a : data.amountColumns)
-        m_stampe->setColumnType(a, FieldType::Amount);
-    m_stampe->setFilterSql(data.filterSql);
-    m_stampe->open();
-
-    if (auto* c = t.report->component(L("LabelComune")))
-        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    if (auto* c = t.report->component(L("StemmaComune")))
-        print::CaricaStemma(options, *c);
-    print::ApplicaFormatoValuta(*t.report);
-    forms::HideWaitFrame();
-    if (m_stampe->isEmpty()) {
-        ShowMsgDlg(t.report->title, tr("Dati non trovati"), IconWarning, BtnOk);
+    if (!ApriStampe(data) || m_stampe->isEmpty()) {
         m_stampe->close();
+        AvvisoDatiNonTrovati(data, t.report->title);
         return {};
     }
+    VestiTemplate(*t.report, data);
+    forms::HideWaitFrame();
     report::DataSetPipeline rows(t.report->pipeline, m_stampe);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
@@ -241,16 +269,40 @@ std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintDat
     return r.document;
 }
 
+bool TBudgetPrintForm::ApriDesigner(const PrintData& data)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const QString standard = print::TemplatePath(options, data.templateFile, &menu, false, false);
+    report::TemplateResult t = standard.isEmpty() ? report::TemplateResult{} : report::loadTemplate(standard);
+    // the preview reads the rows the server prepared, as the print would
+    ApriStampe(data);
+    forms::HideWaitFrame();
+    std::unique_ptr<report::DataSetPipeline> rows;
+    report::TemplatePreviewData preview;
+    if (m_stampe->active()) {
+        rows = std::make_unique<report::DataSetPipeline>(t ? t.report->pipeline : QString(), m_stampe);
+        preview.pipelines.push_back(rows.get());
+    }
+    preview.prepare = [this, &data](report::ReportDefinition& r) { VestiTemplate(r, data); };
+    const bool saved = print::EditPersonalLayout(windowTitle(), options, data.templateFile, PrintLanguage(), this, preview);
+    rows.reset();
+    m_stampe->close();
+    return saved;
+}
+
 bool TBudgetPrintForm::EseguiReport(const PrintData& data, bool designer)
 {
-    designer = designer || m_designing;
+    if (designer || m_designing)
+        return ApriDesigner(data);
     std::shared_ptr<report::Document> doc = PreparaReport(data);
+    return doc && InviaDocumento(doc);
+}
+
+bool TBudgetPrintForm::InviaDocumento(const std::shared_ptr<report::Document>& doc)
+{
     if (!doc)
         return false;
-    if (designer) {
-        ApriDesigner(m_templatePath);
-        return true;
-    }
     if (!m_toPrinter) {
         report::showPreview(doc, this);
         return true;
@@ -260,6 +312,37 @@ bool TBudgetPrintForm::EseguiReport(const PrintData& data, bool designer)
     if (o == report::PrintOutcome::Failed && !error.isEmpty())
         ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
     return o == report::PrintOutcome::Printed;
+}
+
+bool TBudgetPrintForm::InviaCopertina(const QString& templateFile, const QHash<QString, QString>& texts)
+{
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    const QString path = print::TemplatePath(options, templateFile, &menu, false, false);
+    report::TemplateResult t = path.isEmpty()
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, templateFile, &menu, false, false)}
+        : report::loadTemplate(path);
+    if (!t) {
+        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
+        return false;
+    }
+    QHash<QString, QString> all = texts;
+    if (!all.contains(L("LabelFirstPageComune")))
+        all.insert(L("LabelFirstPageComune"), print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (auto* c = t.report->component(it.key()))
+            c->text = it.value();
+    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
+        print::CaricaStemma(options, *c);
+    report::MemoryPipeline none(t.report->pipeline, {});
+    report::ReportRunner runner(t.report);
+    runner.setPipeline(&none);
+    report::RunResult r = runner.run();
+    if (!r) {
+        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
+        return false;
+    }
+    return InviaDocumento(r.document);
 }
 
 void TBudgetPrintForm::done(int result)

@@ -6,8 +6,10 @@
 // parameters in Parametri and says in InviaStampa what it asks the server and which template prints.
 
 #include "platform/report/Document.h"
+#include "platform/report/ReportModel.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -42,6 +44,8 @@ public:
         QStringList languageColumns; // declared only in a bilingual installation
         QStringList amountColumns;   // shown with the currency format
         QString templateFile;
+        // the warning when the view has no row; empty: the report's title and "Dati non trovati"
+        QString emptyTitle, emptyMessage;
     };
 
     void Setup(const QString& caption, const QString& user);
@@ -81,10 +85,23 @@ protected:
     bool EseguiReport(const PrintData& data, bool designer = false);
     // The document EseguiReport would print; null after its message.
     std::shared_ptr<report::Document> PreparaReport(const PrintData& data, QString* title = nullptr);
-    // The report designer for a template file; nothing until the program has one.
-    virtual void ApriDesigner(const QString& path) { Q_UNUSED(path); }
+    // Sends a finished document to the device of the last "Anteprima" or "Stampa".
+    bool InviaDocumento(const std::shared_ptr<report::Document>& doc);
+    // A cover page: the standard template of the print's language with the given texts by component
+    // name, the body's heading in LabelFirstPageComune and the coat of arms in StemmaFirstPageComune,
+    // sent to the device of the last print.
+    bool InviaCopertina(const QString& templateFile, const QHash<QString, QString>& texts);
+    // The form's own settings of a loaded template, before the heading, coat of arms and currency
+    // format are put in and the report runs (also in the template editor's preview).
+    virtual void PreparaTemplate(report::ReportDefinition& report, const PrintData& data)
+    {
+        Q_UNUSED(report);
+        Q_UNUSED(data);
+    }
     // Whether the print reads the custom copy (the designer: whenever one exists).
     bool UsaCopiaPersonale() const;
+    // A print that always reads the standard templates offers neither the custom copy nor the editor.
+    void SetCopiaPersonaleAmmessa(bool allowed);
     bool InstallazioneBilingue() const;
 
     virtual void retranslateUi();
@@ -93,11 +110,19 @@ protected:
     void done(int result) override;
 
 private:
+    // Opens the print data set on the view; false for an empty or odd name.
+    bool ApriStampe(const PrintData& data);
+    void VestiTemplate(report::ReportDefinition& report, const PrintData& data);
+    // The template editor on the custom copy, previewing the prepared rows.
+    bool ApriDesigner(const PrintData& data);
+    void AvvisoDatiNonTrovati(const PrintData& data, const QString& reportTitle);
+
     TCVOraTable* m_stampe = nullptr;
     QString m_caption, m_user, m_templatePath;
     QChar m_language;
     bool m_toPrinter = false;
     bool m_designing = false;
+    bool m_customAllowed = true;
 };
 
 } // namespace corvan::budget

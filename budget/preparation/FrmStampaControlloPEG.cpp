@@ -12,12 +12,6 @@
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
-#include "platform/report/Pipeline.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/Render.h"
-#include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -98,11 +92,8 @@ TFormStampaControlloPEG::TFormStampaControlloPEG(QWidget* parent) : TBudgetPrint
     Parametri->addWidget(BtnStampaAnteprima);
     connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
 
-    // the device is this form's to know: the cover goes where the last print went
-    disconnect(BtnAnteprima, &QPushButton::clicked, this, nullptr);
-    disconnect(BtnStampa, &QPushButton::clicked, this, nullptr);
-    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    // the standard layouts only: no custom copy, no editor
+    SetCopiaPersonaleAmmessa(false);
     m_orderFields = L("CODCDR");
     retranslateUi();
 }
@@ -174,18 +165,6 @@ QString TFormStampaControlloPEG::SideCaption(const QString& side) const
 
 QString TFormStampaControlloPEG::TemplateName() const { return L(kTemplate); }
 
-bool TFormStampaControlloPEG::Anteprima()
-{
-    m_toPrinter = false;
-    return TBudgetPrintForm::Anteprima();
-}
-
-bool TFormStampaControlloPEG::Stampa()
-{
-    m_toPrinter = true;
-    return TBudgetPrintForm::Stampa();
-}
-
 void TFormStampaControlloPEG::lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next)
 {
     table::TPar par;
@@ -226,108 +205,34 @@ bool TFormStampaControlloPEG::InviaStampa()
 
 bool TFormStampaControlloPEG::StampaAppartenenza(const QString& side, const PrintData& data)
 {
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const QString path = print::TemplatePath(options, data.templateFile, &menu, false, false);
-    report::TemplateResult t = path.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, false, false)}
-        : report::loadTemplate(path);
-    if (!t) {
-        forms::HideWaitFrame();
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
-        return false;
-    }
+    m_sideCaption = SideCaption(side);
+    PrintData d = data;
+    d.emptyTitle = tr("Stampa Controllo PEG");
+    // the side caption keeps its trailing blank
+    d.emptyMessage = m_sideCaption + tr("- Dati non trovati");
+    return EseguiReport(d);
+}
+
+void TFormStampaControlloPEG::PreparaTemplate(report::ReportDefinition& report, const PrintData& data)
+{
     // one layout for both sides: the article's amount and the centre's total read the side's field
     const QString amount = data.amountColumns.value(0);
     for (const char* name : {"ppImporto", "ppTotale"})
-        if (auto* c = t.report->component(L(name))) {
+        if (auto* c = report.component(L(name))) {
             c->field = amount;
             c->expr.clear();
         }
-    if (auto* c = t.report->component(L("LabelComune")))
-        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    if (auto* c = t.report->component(L("StemmaComune")))
-        print::CaricaStemma(options, *c);
-    print::ApplicaFormatoValuta(*t.report);
-    TCVOraTable* stampe = Stampe();
-    stampe->close();
-    const QString view = data.view.trimmed();
-    if (!view.isEmpty() && IsSqlIdentifier(view)) {
-        stampe->setOrderFields(data.orderFields);
-        stampe->setTableName(view);
-        stampe->setKeyFields(data.keyFields);
-        stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
-        for (const QString& a : data.amountColumns)
-            stampe->setColumnType(a, FieldType::Amount);
-        stampe->open();
-    }
-    forms::HideWaitFrame();
-    m_sideCaption = SideCaption(side);
-    if (!stampe->active() || stampe->isEmpty()) {
-        ShowMsgDlg(tr("Stampa Controllo PEG"), m_sideCaption + tr("- Dati non trovati"), IconWarning, BtnOk);
-        stampe->close();
-        return false;
-    }
-    report::DataSetPipeline rows(t.report->pipeline, stampe);
-    report::ReportRunner runner(t.report);
-    runner.setPipeline(&rows);
-    report::RunResult r = runner.run();
-    stampe->close();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    return invia(r.document);
-}
-
-bool TFormStampaControlloPEG::invia(const std::shared_ptr<report::Document>& doc)
-{
-    if (!m_toPrinter) {
-        report::showPreview(doc, this);
-        return true;
-    }
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
 }
 
 bool TFormStampaControlloPEG::StampaCopertina()
 {
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const QString path = print::TemplatePath(options, L(kCover), &menu, false, false);
-    report::TemplateResult t = path.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, L(kCover), &menu, false, false)}
-        : report::loadTemplate(path);
-    if (!t) {
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
-        return false;
-    }
     CBOrdinamentoChange();
-    auto set = [&](const char* name, const QString& text) {
-        if (auto* c = t.report->component(L(name)))
-            c->text = text;
-    };
-    set("ppLblDtaLavoro", QDate::currentDate().toString(L("dd/MM/yyyy")));
-    set("LabelOrdinamento", m_orderCaption);
-    set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    set("ppEser", EdtEsercizio->GetText().trimmed());
-    set("ppCodInizio", EdtCodCdRInizio->GetText().trimmed());
-    set("ppCodFine", EdtCodCdRFine->GetText().trimmed());
-    set("ppApp", m_sideCaption);
-    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
-        print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t.report->pipeline, {});
-    report::ReportRunner runner(t.report);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    return invia(r.document);
+    return InviaCopertina(L(kCover), {{L("ppLblDtaLavoro"), QDate::currentDate().toString(L("dd/MM/yyyy"))},
+                                       {L("LabelOrdinamento"), m_orderCaption},
+                                       {L("ppEser"), EdtEsercizio->GetText().trimmed()},
+                                       {L("ppCodInizio"), EdtCodCdRInizio->GetText().trimmed()},
+                                       {L("ppCodFine"), EdtCodCdRFine->GetText().trimmed()},
+                                       {L("ppApp"), m_sideCaption}});
 }
 
 void TFormStampaControlloPEG::retranslateUi()

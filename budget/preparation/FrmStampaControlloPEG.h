@@ -27,10 +27,8 @@ public:
     void Inizializza();
     void Abbandona() override;
     void CBOrdinamentoChange();
+    // Prints where the last print went.
     bool StampaCopertina();
-    // The device is kept for the cover, which prints where the last print went.
-    bool Anteprima();
-    bool Stampa();
 
     QString TemplateName() const override;
     QString OrderFields() const { return m_orderFields; }
@@ -47,14 +45,13 @@ protected:
     bool InviaStampa() override;
     // One side's report on the prepared data set; false when it printed nothing.
     bool StampaAppartenenza(const QString& side, const PrintData& data);
+    void PreparaTemplate(report::ReportDefinition& report, const PrintData& data) override;
     void retranslateUi() override;
 
 private:
     void lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next);
-    bool invia(const std::shared_ptr<report::Document>& doc);
     TDMTabBase* m_dm = nullptr;
     QString m_orderFields, m_orderCaption, m_sideCaption;
-    bool m_toPrinter = false;
 };
 
 } // namespace corvan::budget

@@ -10,6 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "platform/report/Render.h"
+#include "platform/report/TemplateEditor.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
@@ -239,16 +241,7 @@ TEST_F(StampaPEGTest, TheCustomCopyShowsOnlyForTheSideThatHasOne)
     EXPECT_TRUE(f->ChkStpPers->isChecked());
 }
 
-// The designer stands behind a hook until the program has one: the test records what it opens.
-class DesignedPEG : public TFormStampaPEG {
-public:
-    QStringList opened;
-
-protected:
-    void ApriDesigner(const QString& path) override { opened << path; }
-};
-
-TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsOpensTheCustomCopyInTheDesigner)
+TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsEditsTheCustomCopyAndItIsOfferedAtOnce)
 {
     const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
     // the administration's table of personalisations, which this body's modules do not declare
@@ -259,28 +252,75 @@ TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsOpensTheCustomCopyInTheDesigner)
     QTemporaryDir folder;
     const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
-    for (const QString& sub : {L("/Report"), pers})
-        ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
+    ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptPEGE.rtm", "RptPEGS.rtm"})
         ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
-    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/RptPEGE.rtm"), folder.path() + pers + L("RptPEGE.rtm")));
     print::setProgramFolder(folder.path());
+    const QString standardS = folder.path() + L("/Report/RptPEGS.rtm");
+    QFile in(standardS);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString standardText = QString::fromUtf8(in.readAll());
+    in.close();
+    ASSERT_TRUE(standardText.contains(L("P.E.G. SPESA")));
 
-    DesignedPEG f;
-    f.Setup(L("P.E.G."), L("ADMIN"));
-    print::ImpostaAnnoDaApprovazione(print::PrintOptions(), *f.EdtEsercizio);
-    f.RGAppClick();
-    EXPECT_TRUE(f.TBModReport->isVisibleTo(&f));
-    // the custom copy even when the print would not take it
-    f.ChkStpPers->setChecked(false);
-    f.BtnModReport->click();
-    f.RGApp->SetItemIndex(1);
-    EXPECT_TRUE(f.TBModReport->isVisibleTo(&f)) << "whatever the side";
-    f.BtnModReport->click();
-    ASSERT_EQ(f.opened.size(), 2);
-    EXPECT_TRUE(f.opened.at(0).startsWith(folder.path() + pers)) << f.opened.at(0).toStdString();
-    EXPECT_EQ(f.opened.at(1), folder.path() + L("/Report/RptPEGS.rtm"));
-    EXPECT_TRUE(jobs.isEmpty()) << "the designer prints nothing";
+    struct Seen {
+        QString customPath, message;
+        bool previewed = false, saved = false;
+    };
+    QList<Seen> seen;
+    QString edit; // the text the user writes, empty to leave it
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& e) {
+        Seen s;
+        s.customPath = e.customPath();
+        s.previewed = e.document() != nullptr;
+        if (!edit.isEmpty()) {
+            e.findChild<QPlainTextEdit*>(L("MemoTemplate"))->setPlainText(edit);
+            s.saved = e.save();
+        }
+        s.message = e.message();
+        seen << s;
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    auto f = form();
+    f->RGApp->SetItemIndex(1);
+    f->RGAppClick();
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get())) << "no custom copy yet";
+
+    // a text that does not load is refused with its line, nothing is written, the standard still prints
+    edit = QString(standardText).replace(L("report "), L("reportx "));
+    f->BtnModReport->click();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].previewed) << "the preview runs on the rows the server prepared";
+    EXPECT_TRUE(seen[0].customPath.startsWith(folder.path() + pers)) << seen[0].customPath.toStdString();
+    EXPECT_FALSE(seen[0].saved);
+    const int line = standardText.left(standardText.indexOf(L("report "))).count(QLatin1Char('\n')) + 1;
+    EXPECT_TRUE(seen[0].message.contains(L("(line %1)").arg(line))) << seen[0].message.toStdString();
+    EXPECT_FALSE(QFile::exists(seen[0].customPath));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_TRUE(jobs.isEmpty()) << "the editor prints nothing";
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_TRUE(printed().contains(L("P.E.G. SPESA")));
+
+    // a saved copy is offered, ticked, at once and is what prints; the standard is left as it was
+    edit = QString(standardText).replace(L("P.E.G. SPESA"), L("PIANO DELLA SPESA"));
+    f->BtnModReport->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].saved) << seen[1].message.toStdString();
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->ChkStpPers->isChecked());
+    ASSERT_TRUE(f->Stampa());
+    EXPECT_TRUE(printed().contains(L("PIANO DELLA SPESA")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(in.readAll()), standardText);
+    in.close();
+
+    // the copy is the side's own: revenue still has none
+    f->RGApp->SetItemIndex(0);
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
 }
 
 TEST_F(StampaPEGTest, ClosingDropsTheSessionsViewsEvenWithoutAPrint)

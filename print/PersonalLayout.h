@@ -1,0 +1,22 @@
+#pragma once
+// "Modifica Report": the template editor on the personal copy of a layout, written only into the
+// personal report folder of the print's language.
+
+#include "platform/report/TemplateEditor.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace corvan::print {
+
+class OptionSource;
+
+// The editor opens on the personal copy of `file` for the language, or on the standard layout while
+// there is none; saving writes only the personal copy, in the personal report folder (made when first
+// saved). `preview` is the data the form prepared for the editor's preview. True when a personal
+// layout exists afterwards; a failure is said in a message under `caption`.
+bool EditPersonalLayout(const QString& caption, const OptionSource& options, const QString& file, QChar language,
+                        QWidget* parent = nullptr, const report::TemplatePreviewData& preview = {});
+
+} // namespace corvan::print
