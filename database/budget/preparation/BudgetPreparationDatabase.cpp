@@ -266,6 +266,7 @@ void Declare(Module& m)
     DeclareCodeBalances(m);
     DeclarePegPrintViews(m);
     DeclareLedgerViews(m);
+    DeclarePegWorksheetViews(m);
 }
 
 } // namespace

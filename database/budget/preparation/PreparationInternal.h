@@ -23,6 +23,8 @@ void DeclareBudget118(Module& m);
 void DeclarePegPrintViews(Module& m);
 // "pkControlli"."fnVWMastro": the chapter ledger of a year and side at a reference date, in views of the session.
 void DeclareLedgerViews(Module& m);
+// "PKCONTSTAMPA"."fnVWPRNPredPEG": the plan preparation worksheets of a year by centre and manager, in a view of the session.
+void DeclarePegWorksheetViews(Module& m);
 
 // The traditional budget generated from the plan, its print data and summaries, and the
 // endofunctional programmes.

@@ -42,6 +42,7 @@ void RegisterBudgetVariationsDatabase()
         DeclareVariationTables(m);
         DeclareVariationViews(m);
         DeclareVariationFunctions(m);
+        DeclareVariationPrintViews(m);
         // the traditional budget: variations of the plan are allowed
         m.demo([](DemoContext& d) {
             if (d.sql().tableExists(QStringLiteral("CFOPZIONI")) &&

@@ -32,5 +32,7 @@ QString DestinedSql(const QString& chapter);
 void DeclareVariationTables(Module& m);
 void DeclareVariationViews(Module& m);
 void DeclareVariationFunctions(Module& m);
+// pkStampeVariazioni: the views of the variation prints.
+void DeclareVariationPrintViews(Module& m);
 
 } // namespace corvan::db

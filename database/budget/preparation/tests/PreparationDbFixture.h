@@ -53,6 +53,15 @@ protected:
         }
         return out;
     }
+    // The column names of a view or table, upper case, in order.
+    QStringList columnsOf(const QString& view)
+    {
+        QSqlQuery q = SqlRunner(body->connection()).query(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE 1 = 0"), {});
+        QStringList out;
+        for (int i = 0; i < q.record().count(); ++i)
+            out << q.record().fieldName(i).toUpper();
+        return out;
+    }
     void option(const char* name, const QString& text)
     {
         exec(QStringLiteral("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {QString::fromUtf8(name)});
