@@ -265,6 +265,7 @@ void Declare(Module& m)
     DeclareBudgetGeneration(m);
     DeclareCodeBalances(m);
     DeclarePegPrintViews(m);
+    DeclarePegCostCentreViews(m);
     DeclareLedgerViews(m);
     DeclarePegWorksheetViews(m);
 }

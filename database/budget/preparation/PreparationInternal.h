@@ -21,6 +21,9 @@ void DeclareBudget118(Module& m);
 
 // "PkContStampa"."fnVwPRNPEG": the plan of a year by side and centres, in views of the session.
 void DeclarePegPrintViews(Module& m);
+// "PKCONTSTAMPA"."fnVwPRNPEGPerCDC" and "fnCFStpPEGCDCPrec": the plan of a year by cost centre, alone
+// or with the year before, as rows of the session.
+void DeclarePegCostCentreViews(Module& m);
 // "pkControlli"."fnVWMastro": the chapter ledger of a year and side at a reference date, in views of the session.
 void DeclareLedgerViews(Module& m);
 // "PKCONTSTAMPA"."fnVWPRNPredPEG": the plan preparation worksheets of a year by centre and manager, in a view of the session.
