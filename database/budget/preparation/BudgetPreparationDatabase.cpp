@@ -267,6 +267,7 @@ void Declare(Module& m)
     DeclarePegPrintViews(m);
     DeclarePegCostCentreViews(m);
     DeclareLedgerViews(m);
+    DeclareProPrintViews(m);
     DeclarePegWorksheetViews(m);
 }
 

@@ -24,6 +24,13 @@ void DeclarePegPrintViews(Module& m);
 // "PKCONTSTAMPA"."fnVwPRNPEGPerCDC" and "fnCFStpPEGCDCPrec": the plan of a year by cost centre, alone
 // or with the year before, as rows of the session.
 void DeclarePegCostCentreViews(Module& m);
+// "PKCONTSTAMPA"."fnVWPRNCfCapitoliPEGUEB" and "fnCFSTAMPAPROPREC": the plan of resources and objectives of
+// a year by centre and budget code, alone (a view of the session) or beside the year before (work rows
+// of the session read through VWPRNCFSTAMPAPROPREC).
+void DeclareProPrintViews(Module& m);
+// The deviation of `final` from `previous` in per cent as the plan prints it: ".00" when either is
+// nothing, otherwise at most two decimals ("12.35", "-12.35", "100") and three significant digits below 1.
+QString DeviationText(qint64 previous, qint64 final);
 // "pkControlli"."fnVWMastro": the chapter ledger of a year and side at a reference date, in views of the session.
 void DeclareLedgerViews(Module& m);
 // "PKCONTSTAMPA"."fnVWPRNPredPEG": the plan preparation worksheets of a year by centre and manager, in a view of the session.
