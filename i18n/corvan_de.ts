@@ -6793,6 +6793,109 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaCodMeccan</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Considera anche le variazioni al bilancio NON ancora approvate?</source>
+        <translation> Auch die NOCH NICHT genehmigten Haushaltsänderungen berücksichtigen?</translation>
+    </message>
+    <message>
+        <source> Considera ANCHE RESIDUI</source>
+        <translation> AUCH RÜCKSTÄNDE berücksichtigen</translation>
+    </message>
+    <message>
+        <source>Cod. di Bilancio </source>
+        <translation>Haushaltskode </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Stampa Codice Meccanografico</source>
+        <translation>Druck nach Haushaltskode</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio del PEG</source>
+        <translation>Haushaltsjahr des HVP</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source> Tipologia di stampa </source>
+        <translation> Art des Drucks </translation>
+    </message>
+    <message>
+        <source>Sintetica</source>
+        <translation>Zusammenfassend</translation>
+    </message>
+    <message>
+        <source>Dettagliata (con capitoli) </source>
+        <translation>Ausführlich (mit Kapiteln) </translation>
+    </message>
+    <message>
+        <source>Missione</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Programma</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Macroaggregato</source>
+        <translation>Makroaggregat</translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaInt</name>
     <message>
         <source> Titoli </source>

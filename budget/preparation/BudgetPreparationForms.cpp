@@ -5,6 +5,7 @@
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "budget/preparation/FrmGeneraBilancio.h"
 #include "budget/preparation/FrmPredBilPrev.h"
+#include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/FrmStampaControlloPEG.h"
 #include "budget/preparation/FrmStampaPEG.h"
 #include "core/menu/CommandDispatcher.h"
@@ -39,6 +40,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONTRPEG"), [](const ShowFormArgs& a) {
         budget::TFormStampaControlloPEG::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("SALDICODMECC"), [](const ShowFormArgs& a) {
+        budget::TFormStampaCodMeccan::ShowForm(nullptr, a.caption, a.user);
         return QVariant();
     });
 }
