@@ -7,6 +7,7 @@
 #include "budget/preparation/FrmPredBilPrev.h"
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/FrmStampaControlloPEG.h"
+#include "budget/preparation/FrmStampaMastri.h"
 #include "budget/preparation/FrmStampaPEG.h"
 #include "core/menu/CommandDispatcher.h"
 
@@ -40,6 +41,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONTRPEG"), [](const ShowFormArgs& a) {
         budget::TFormStampaControlloPEG::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("MASTRIES"), [](const ShowFormArgs& a) {
+        budget::TFormStampaMastri::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("SALDICODMECC"), [](const ShowFormArgs& a) {
