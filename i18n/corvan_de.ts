@@ -6974,6 +6974,97 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaPEGManuale</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Ordinato per descr. C. di R./Resp</source>
+        <translation>Nach Beschr. der Verantwortungsstelle/des Verantwortlichen geordnet</translation>
+    </message>
+    <message>
+        <source>Ordinato per cod. C. di R./Resp.</source>
+        <translation>Nach Kenn. der Verantwortungsstelle/des Verantwortlichen geordnet</translation>
+    </message>
+    <message>
+        <source>Esercizio del PEG</source>
+        <translation>Haushaltsjahr des HVP</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Codice iniziale del C. di R.</source>
+        <translation>Anfangskennung der Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Codice finale del C. di R.</source>
+        <translation>Endkennung der Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Codice iniziale del Resp.</source>
+        <translation>Anfangskennung des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Codice finale del Resp.</source>
+        <translation>Endkennung des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source> Stampa </source>
+        <translation> Druck </translation>
+    </message>
+    <message>
+        <source>Senza Dettagli</source>
+        <translation>Ohne Details</translation>
+    </message>
+    <message>
+        <source>Stato attuazione Programmi</source>
+        <translation>Stand der Programmumsetzung</translation>
+    </message>
+    <message>
+        <source>Stampa per Centro di Costo</source>
+        <translation>Druck nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Codice del C. di R./Resp.</source>
+        <translation>Kennung der Verantwortungsstelle/des Verantwortlichen</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di R./Resp.</source>
+        <translation>Beschreibung der Verantwortungsstelle/des Verantwortlichen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaMastri</name>
     <message>
         <source>Esercizio</source>

@@ -9,6 +9,7 @@
 #include "budget/preparation/FrmStampaControlloPEG.h"
 #include "budget/preparation/FrmStampaMastri.h"
 #include "budget/preparation/FrmStampaPEG.h"
+#include "budget/preparation/FrmStampaPEGManuale.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -41,6 +42,11 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONTRPEG"), [](const ShowFormArgs& a) {
         budget::TFormStampaControlloPEG::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("STAMPAPREDPEG"), [](const ShowFormArgs& a) {
+        // the menu gives no owner window
+        budget::TFormStampaPEGManuale::ShowForm(nullptr, a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("MASTRIES"), [](const ShowFormArgs& a) {
