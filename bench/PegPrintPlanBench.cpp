@@ -1,0 +1,190 @@
+// The plan print by side (STAMPAPEG) of a year of 20,000 expenditure chapters: from the stored call
+// that prepares the session's rows to the last page of the PDF, beside the bare statement that reads
+// the same chapters with their register descriptions to the end on the same connection. The time is
+// the print's; the counters: bare_ms, ratio (print / bare) and pages. On SQLite by default, on
+// PostgreSQL with CORVAN_TEST_ENGINE.
+
+#include "bench/BenchTiming.h"
+#include "budget/preparation/FrmStampaPEG.h"
+#include "budget/structure/DMTabBase.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/structure/BudgetStructureDatabase.h"
+#include "database/economic/EconomicDatabase.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
+#include "platform/report/Render.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "testing/BodyFixture.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace corvan;
+using namespace corvan::budget;
+using namespace corvan::bench;
+
+namespace {
+
+constexpr int kChapters = 20000;
+
+const QString kBare = QStringLiteral(
+    "SELECT c.*, g.DESANAGRCAP FROM CFCAPITOLIPEG c "
+    "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
+    "WHERE c.ESER = ? AND c.APP = 'S' ORDER BY c.ESER, c.UEB, c.CAP, c.ART, c.CODCDR");
+
+// A fresh body with the year's expenditure chapters spread over titles, functions, services and
+// interventions, each with its register row, under the body's centres.
+struct Plan {
+    corvan::testing::BodyFixture body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    int year = QDate::currentDate().year() + 1;
+
+    Plan()
+    {
+        session.setConnectionName(body.connectionName());
+        session.setUserName(body.bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
+        SetSessionCode(body.sessionText());
+        QSqlDatabase db = body.connection();
+        QSqlQuery codes(db);
+        codes.exec(QStringLiteral("SELECT CODCDR FROM CFCENTRIRESPONSABILITA ORDER BY CODCDR"));
+        QList<qint64> centres;
+        while (codes.next())
+            centres << codes.value(0).toLongLong();
+        db.transaction();
+        QSqlQuery reg(db), cap(db);
+        reg.prepare(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', ?, ?, ?, ?)"));
+        cap.prepare(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, CODTIT, CODFNZ, CODSER, CODINT, "
+                                   "STANZINI, VARAUM, VARDIM, FLUNATANTUM, FLCOPFPLUR) VALUES (?, ?, 'S', ?, ?, '0101', ?, ?, ?, ?, ?, ?, ?, 0, 'N', 'N')"));
+        for (int n = 0; n < kChapters; ++n) {
+            const int number = 50000 + n / 2; // beyond the demo's register
+            const int art = n % 2;
+            reg.addBindValue(number);
+            reg.addBindValue(art);
+            reg.addBindValue(QStringLiteral("S%1%2").arg(number, 8, 10, QLatin1Char('0')).arg(art, 3, 10, QLatin1Char('0')));
+            reg.addBindValue(QStringLiteral("Capitolo di spesa %1/%2").arg(number).arg(art));
+            reg.exec();
+            cap.addBindValue(300000 + n);
+            cap.addBindValue(year);
+            cap.addBindValue(number);
+            cap.addBindValue(art);
+            cap.addBindValue(centres.isEmpty() ? QVariant() : QVariant(centres.at(n % centres.size())));
+            // the levels change every few hundred chapters, as a real plan's do
+            cap.addBindValue(QString::number(1 + n / 10000));
+            cap.addBindValue(QStringLiteral("%1").arg(1 + (n / 2000) % 5, 2, 10, QLatin1Char('0')));
+            cap.addBindValue(QStringLiteral("%1").arg(1 + (n / 500) % 4, 2, 10, QLatin1Char('0')));
+            cap.addBindValue(QStringLiteral("%1").arg(1 + (n / 125) % 4, 2, 10, QLatin1Char('0')));
+            cap.addBindValue(qint64(100000 + n));
+            cap.addBindValue(qint64(n % 7 == 0 ? 5000 : 0));
+            cap.exec();
+        }
+        db.commit();
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    }
+};
+
+Plan& plan()
+{
+    static Plan* p = new Plan;
+    return *p;
+}
+
+bool Connect(print::DataSetOptionSource& source)
+{
+    SetBudgetConnection(&plan().session, &plan().proc);
+    print::SetPrintOptions(&source);
+    print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
+    return true;
+}
+
+struct Print {
+    TCVOraQuery options{&plan().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
+    print::DataSetOptionSource source{&options};
+    bool connected = Connect(source);
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("peg.pdf"));
+    TFormStampaPEG form;
+    Print()
+    {
+        form.Setup(QStringLiteral("P.E.G."), QStringLiteral("ADMIN"));
+        form.EdtEsercizio->SetText(QString::number(plan().year));
+        form.RGApp->SetItemIndex(1);
+        report::setVirtualPrinter([this] { return pdf; });
+        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+    }
+};
+
+// Made once and kept to the end: its widgets must not outlive the application.
+Print& print()
+{
+    static Print* p = new Print;
+    return *p;
+}
+
+int PdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The whole print of the year's expenditure side to a PDF file.
+void BM_PegPrintToPdf(benchmark::State& state)
+{
+    Print& p = print();
+    double measured = 0, bare = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QFile::remove(p.pdf);
+        const auto t0 = Clock::now();
+        const bool printed = p.form.Stampa();
+        const auto t1 = Clock::now();
+        if (!printed || !QFile::exists(p.pdf))
+            state.SkipWithError("no PDF");
+        measured += millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        bare += TimedMs([&] { rows = ReadRows(plan().body.connection(), kBare, {plan().year}); });
+    }
+    if (rows < kChapters)
+        state.SkipWithError("the year lacks chapters");
+    state.counters["chapters"] = double(rows);
+    state.counters["pages"] = double(PdfPages(p.pdf));
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+}
+BENCHMARK(BM_PegPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::RegisterMovementsDatabase();
+    db::RegisterExpenditureDatabase();
+    db::RegisterRevenueDatabase();
+    db::RegisterEconomicDatabase();
+    db::RegisterBudgetStructureDatabase();
+    db::RegisterBudgetPreparationDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
