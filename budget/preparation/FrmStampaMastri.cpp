@@ -240,13 +240,8 @@ void TFormStampaMastri::Inizializza()
     RGParamChange();
 }
 
-void TFormStampaMastri::Abbandona()
-{
-    RGApp->SetItemIndex(0);
-    RGParam->SetItemIndex(0);
-    RGTipo->SetItemIndex(2);
-    Inizializza();
-}
+// the choices stay; the year and the ranges start again
+void TFormStampaMastri::Abbandona() { Inizializza(); }
 
 void TFormStampaMastri::EdtEserciziExit()
 {

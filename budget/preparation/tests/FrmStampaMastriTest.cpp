@@ -13,11 +13,20 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "platform/report/TemplateEditor.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 
 #include <QFile>
+#include <QDir>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QToolBar>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 using namespace corvan;
 using namespace corvan::budget;
@@ -27,7 +36,9 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 constexpr int kYear = 2031;
 
-class StampaMastriTest : public corvan::budget::testing::BudgetPrintTest {
+using corvan::budget::testing::BudgetPrintTest;
+
+class StampaMastriTest : public BudgetPrintTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -250,6 +261,82 @@ TEST_F(StampaMastriTest, MissingParametersAreRefusedBeforeTheServerIsAsked)
         ++i;
     }
     EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(StampaMastriTest, ARangeTheServerRefusesPrintsNothingAndAbbandonaStartsAgain)
+{
+    auto f = form();
+    f->CVECapitoloInizio->SetText(L("200"));
+    f->CVECapitoloFine->SetText(L("100"));
+    f->RGTipo->SetItemIndex(0);
+    boxes.clear();
+    EXPECT_FALSE(f->Stampa());
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_TRUE(lastText().contains(L("Il capitolo di inizio segue quello di fine"))) << lastText().toStdString();
+    EXPECT_TRUE(jobs.isEmpty());
+    f->Abbandona();
+    EXPECT_EQ(f->CVECapitoloInizio->GetText().trimmed(), L("100"));
+    EXPECT_EQ(f->CVECapitoloFine->GetText().trimmed(), L("200"));
+    EXPECT_EQ(f->RGTipo->ItemIndex(), 0) << "the choices stay";
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_EQ(jobs.size(), 1);
+}
+
+TEST_F(StampaMastriTest, AUserWhoMayChangeLayoutsEditsTheCustomCopyOfTheRangeAndSideChosen)
+{
+    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    // the administration's table of personalisations, which this body's modules do not declare
+    QSqlQuery ddl(body->connection());
+    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+        << ddl.lastError().text().toStdString();
+    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    QTemporaryDir folder;
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
+    ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
+    for (const char* file : {"RptMastroCAPS.rtm", "RptMastroUEBS.rtm", "RptMastroCAPE.rtm", "RptMastroUEBE.rtm"})
+        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    print::setProgramFolder(folder.path());
+    QFile in(folder.path() + L("/Report/RptMastroCAPS.rtm"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString standardText = QString::fromUtf8(in.readAll());
+    in.close();
+    QStringList customPaths;
+    bool previewed = false;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& e) {
+        customPaths << e.customPath();
+        previewed = e.document() != nullptr;
+        e.findChild<QPlainTextEdit*>(L("MemoTemplate"))->setPlainText(QString(standardText).replace(L("text=\"CAPITOLO\""), L("text=\"VOCE DEL MASTRO\"")));
+        e.save();
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    auto f = form();
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get())) << "no custom copy yet";
+    f->BtnModReport->click();
+    ASSERT_EQ(customPaths.size(), 1);
+    EXPECT_TRUE(previewed) << "the preview runs on the rows the server prepared";
+    EXPECT_EQ(customPaths[0], folder.path() + pers + L("RptMastroCAPS.rtm"));
+    EXPECT_TRUE(jobs.isEmpty()) << "the editor prints nothing";
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->ChkStpPers->isChecked());
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_TRUE(text(0).contains(L("VOCE DEL MASTRO")));
+    // the copy is that of the chapter range on expenditure only
+    f->RGParam->SetItemIndex(1);
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    f->RGParam->SetItemIndex(0);
+    f->RGApp->SetValue(L("E"));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    f->RGApp->SetValue(L("S"));
+    ASSERT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    f->ChkStpPers->setChecked(false);
+    ASSERT_TRUE(f->Stampa());
+    EXPECT_FALSE(text(1).contains(L("VOCE DEL MASTRO")));
+    EXPECT_TRUE(text(1).contains(L("CAPITOLO")));
 }
 
 TEST_F(StampaMastriTest, AnEmptyRangeIsToldAndNothingPrints)
