@@ -1,5 +1,6 @@
 // The plan print by side (STAMPAPEG) of a year of 20,000 expenditure chapters: from the stored call
-// that prepares the session's rows to the last page of the PDF, beside the bare statement that reads
+// that prepares the session's rows to the last page of the PDF, and the preparation alone (the
+// stored call and the reading of its view in the print's order), each beside the bare statement that reads
 // the same chapters with their register descriptions to the end on the same connection. The time is
 // the print's; the counters: bare_ms, ratio (print / bare) and pages. On SQLite by default, on
 // PostgreSQL with CORVAN_TEST_ENGINE.
@@ -144,6 +145,36 @@ int PdfPages(const QString& pdf)
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
+
+// What the print waits for before the layout: the server's rows and their reading in the print's order.
+void BM_PegPrintPrepares(benchmark::State& state)
+{
+    print();
+    double measured = 0, bare = 0;
+    int read = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        QStringList args{QString::number(plan().year), QStringLiteral("S"), QString(), QString(), GetSessionCode(), QStringLiteral("?"),
+                         QStringLiteral("?")};
+        if (!CallStoredFunction(BudgetProc(), QStringLiteral("PKCONTSTAMPA"), QStringLiteral("fnVwPRNPEG"), args))
+            state.SkipWithError("the rows were not prepared");
+        TCVOraTable rows(&plan().session, args.value(5));
+        rows.setOrderFields(QStringLiteral("ESER;UEB;CAP;ART;CODCDR"));
+        rows.open();
+        rows.fetchAll();
+        read = rows.recordCount();
+        const auto t1 = Clock::now();
+        measured += millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        bare += TimedMs([&] { ReadRows(plan().body.connection(), kBare, {plan().year}); });
+    }
+    if (read < kChapters)
+        state.SkipWithError("not every chapter was prepared");
+    state.counters["rows"] = double(read);
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+}
+BENCHMARK(BM_PegPrintPrepares)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole print of the year's expenditure side to a PDF file.
 void BM_PegPrintToPdf(benchmark::State& state)
