@@ -60,11 +60,6 @@ QStringList LanguageColumns(bool revenue, bool detailed)
     return c;
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TFormStampaCodMeccan::TFormStampaCodMeccan(QWidget* parent) : TBudgetPrintForm(L("FormStampaCodMeccan"), parent)
@@ -190,13 +185,9 @@ TFormStampaCodMeccan::TFormStampaCodMeccan(QWidget* parent) : TBudgetPrintForm(L
                 RGTipologiaChange();
         });
     }
-    connect(CBRes, &QCheckBox::toggled, this, [this] { RefreshCustom(); });
-    // the device is this form's to know
-    disconnect(BtnAnteprima, &QPushButton::clicked, this, nullptr);
-    disconnect(BtnStampa, &QPushButton::clicked, this, nullptr);
-    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     retranslateUi();
+    // the balances always print the standard layouts of the print's language
+    SetCopiaPersonaleAmmessa(false);
 }
 
 TFormStampaCodMeccan::~TFormStampaCodMeccan()
@@ -363,18 +354,6 @@ bool TFormStampaCodMeccan::LookUp(int level, controls::TCVEdit* edit)
     return table::ShowLookUp(this, par, edit->LookupSource(), windowTitle(), m_user);
 }
 
-bool TFormStampaCodMeccan::Anteprima()
-{
-    m_toPrinter = false;
-    return TBudgetPrintForm::Anteprima();
-}
-
-bool TFormStampaCodMeccan::Stampa()
-{
-    m_toPrinter = true;
-    return TBudgetPrintForm::Stampa();
-}
-
 bool TFormStampaCodMeccan::InviaStampa()
 {
     if (!table::CheckMandatoryEdits(this))
@@ -442,9 +421,8 @@ bool TFormStampaCodMeccan::EseguiReport(const QString& templateFile)
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = UsaCopiaPersonale();
-    const QString path = print::TemplatePath(options, templateFile, &menu, false, custom);
-    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, templateFile, &menu, false, custom)}
+    const QString path = print::TemplatePath(options, templateFile, &menu, false, false);
+    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, templateFile, &menu, false, false)}
                                               : report::loadTemplate(path);
     if (!t) {
         forms::HideWaitFrame();
@@ -483,20 +461,7 @@ bool TFormStampaCodMeccan::EseguiReport(const QString& templateFile)
         ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
         return false;
     }
-    return invia(r.document);
-}
-
-bool TFormStampaCodMeccan::invia(const std::shared_ptr<report::Document>& doc)
-{
-    if (!m_toPrinter) {
-        report::showPreview(doc, this);
-        return true;
-    }
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
+    return InviaDocumento(r.document);
 }
 
 void TFormStampaCodMeccan::retranslateUi()

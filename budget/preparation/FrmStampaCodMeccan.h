@@ -41,9 +41,6 @@ public:
     bool Apri();
 
     QString TemplateName() const override;
-    // The device is this form's to know (as the plan control print).
-    bool Anteprima();
-    bool Stampa();
     // Whether the harmonised classification prints (option CODSTPDLGS118 other than "N").
     bool Classificazione118() const { return m_opzione118 != QLatin1String("N"); }
     bool Dettagliata() const;
@@ -88,7 +85,6 @@ private:
     };
     TCVOraQuery* totale(const char* name, bool revenue, int level, bool residues);
     void chiudiTotali();
-    bool invia(const std::shared_ptr<report::Document>& doc);
 
     TDMTabBase* m_dm = nullptr;
     std::unique_ptr<TDMPEG> m_peg;
@@ -96,7 +92,6 @@ private:
     std::vector<Totale> m_totali;
     QString m_opzione118;
     QString m_user;
-    bool m_toPrinter = false;
 };
 
 } // namespace corvan::budget

@@ -2,7 +2,8 @@
 // title of services on behalf of others, a chapter with a residue of the year before) printed to PDF
 // summary and detailed, with and without residues, in the old and the harmonised classification and
 // in both languages; the controls of side and kind, a second print that does not add to the first,
-// two sessions printing at once, the work rows gone at closing and the empty cases.
+// two sessions printing at once, the work rows gone at closing, the standard layouts only, and the
+// empty cases.
 
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
@@ -15,6 +16,11 @@
 #include "database/revenue/RevenueDatabase.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,7 +38,7 @@ class StampaCodMeccanTest : public corvan::budget::testing::BudgetPrintTest {
 protected:
     static void SetUpTestSuite()
     {
-        BudgetPrintTest::SetUpTestSuite();
+        corvan::budget::testing::BudgetPrintTest::SetUpTestSuite();
         // the movements whose amounts the balances read
         db::RegisterMovementsDatabase();
         db::RegisterExpenditureDatabase();
@@ -40,7 +46,7 @@ protected:
     }
     void SetUp() override
     {
-        BudgetPrintTest::SetUp();
+        corvan::budget::testing::BudgetPrintTest::SetUp();
         option("ANNOAPPBIL", QString::number(kYear - 1));
         option("CODSTPDLGS118", L("N"));
         const struct {
@@ -316,6 +322,35 @@ TEST_F(StampaCodMeccanTest, ASecondPrintAndAnotherSessionAddNothingAndClosingLea
     }
     EXPECT_EQ(rows(mine), 0);
     EXPECT_EQ(rows(other), others);
+}
+
+TEST_F(StampaCodMeccanTest, TheStandardLayoutPrintsEvenForAUserWhoMayChangeLayouts)
+{
+    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    QSqlQuery ddl(body->connection());
+    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+        << ddl.lastError().text().toStdString();
+    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    QTemporaryDir folder;
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
+    for (const QString& sub : {L("/Report"), pers})
+        ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
+    const QString standard = L(CORVAN_SOURCE_DIR "/reports/Report/RptCodMeccE.rtm");
+    ASSERT_TRUE(QFile::copy(standard, folder.path() + L("/Report/RptCodMeccE.rtm")));
+    QFile original(standard), custom(folder.path() + pers + L("RptCodMeccE.rtm"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
+    custom.write(QString::fromUtf8(original.readAll()).replace(L("text=\"SALDI DI COMPETENZA"), L("text=\"SALDI PERSONALI")).toUtf8());
+    custom.close();
+    print::setProgramFolder(folder.path());
+
+    auto f = form();
+    EXPECT_FALSE(f->TBModReport->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString text = printed();
+    EXPECT_TRUE(text.contains(L("SALDI DI COMPETENZA PER CODICE DI BILANCIO")));
+    EXPECT_FALSE(text.contains(L("SALDI PERSONALI")));
 }
 
 TEST_F(StampaCodMeccanTest, AnEmptyUnitRegisterOpensNoForm)
