@@ -12,6 +12,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/StoredCall.h"
+#include "core/table/FrmLookUp.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "platform/report/TemplateEditor.h"
 #include "database/movements/MovementsDatabase.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 #include <QPlainTextEdit>
@@ -239,6 +241,32 @@ TEST_F(StampaMastriTest, TheRangeByBudgetCodeLeavesTheChapterEditsOut)
     ASSERT_GE(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
     EXPECT_EQ(jobs.size(), 1);
+}
+
+TEST_F(StampaMastriTest, TheLookUpsFillAnEndOfTheRangeWithItsDescription)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    const auto choose = [](const char* field, const QVariant& value) {
+        table::SetLookUpDriver([field = L(field), value](table::TFrmLookUp& lookUp) {
+            return lookUp.DataSet()->locate(field, value) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    };
+    auto f = form();
+    choose("CAP", 150);
+    f->LblCapFine->click();
+    EXPECT_EQ(f->CVECapitoloFine->GetText().trimmed(), L("150"));
+    EXPECT_EQ(f->CVEArticoloFine->GetText().trimmed(), L("2"));
+    EXPECT_EQ(f->LblDesCapFine->text(), L("Arredi"));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString t = text(0);
+    EXPECT_TRUE(t.contains(L("150/2")));
+    EXPECT_FALSE(t.contains(L("200/0"))) << "past the end chosen";
+    f->RGParam->SetItemIndex(1);
+    choose("UEB", L("0102"));
+    f->LblUebInizio->click();
+    EXPECT_EQ(f->CVEUEBInizio->GetText().trimmed(), L("0102"));
 }
 
 TEST_F(StampaMastriTest, MissingParametersAreRefusedBeforeTheServerIsAsked)
