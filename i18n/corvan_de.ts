@@ -7258,6 +7258,85 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaPRO</name>
+    <message>
+        <source>Centro di Responsabilità </source>
+        <translation>Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio del P.R.O.</source>
+        <translation>Haushaltsjahr des Zuerkennungsplans</translation>
+    </message>
+    <message>
+        <source>Intervallo degli esercizi</source>
+        <translation>Zeitraum der Haushaltsjahre</translation>
+    </message>
+    <message>
+        <source>Solo esercizio inserito</source>
+        <translation>Nur das eingegebene Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Con esercizio precedente</source>
+        <translation>Mit dem Vorjahr</translation>
+    </message>
+    <message>
+        <source> Stampa </source>
+        <translation> Druck </translation>
+    </message>
+    <message>
+        <source>Appartenenza da stampare</source>
+        <translation>Zu druckende Zugehörigkeit</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Codice iniziale del C. di R.</source>
+        <translation>Anfangskennziffer der V.St.</translation>
+    </message>
+    <message>
+        <source>Codice finale del C. di R.</source>
+        <translation>Endkennziffer der V.St.</translation>
+    </message>
+    <message>
+        <source>Codice del C. di R.</source>
+        <translation>Kennziffer der V.St.</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di R.</source>
+        <translation>Beschreibung der V.St.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaPrgt</name>
     <message>
         <source> Esercizio </source>

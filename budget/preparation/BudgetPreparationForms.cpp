@@ -10,6 +10,7 @@
 #include "budget/preparation/FrmStampaMastri.h"
 #include "budget/preparation/FrmStampaPEG.h"
 #include "budget/preparation/FrmStampaPEGManuale.h"
+#include "budget/preparation/FrmStampaPRO.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -51,6 +52,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("MASTRIES"), [](const ShowFormArgs& a) {
         budget::TFormStampaMastri::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("PEGPRO"), [](const ShowFormArgs& a) {
+        budget::TFormStampaPRO::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("SALDICODMECC"), [](const ShowFormArgs& a) {
