@@ -10,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/table/FrmLookUp.h"
 #include "database/engine/Call.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace corvan;
@@ -239,6 +241,51 @@ TEST_F(StampaCodMeccanTest, SideAndKindSetTheLevelsTheOrderAndTheResidues)
     EXPECT_FALSE(h->CBVariazioni->isChecked());
     EXPECT_EQ(h->RGApp->GetValue(), L("E"));
     EXPECT_EQ(h->LCategoria->text(), L("Tipologia"));
+}
+
+TEST_F(StampaCodMeccanTest, EachLookUpReadsItsLevelAndWritesTheChosenCodeIntoItsEdit)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    const struct {
+        const char *option, *app, *link, *edit, *field;
+        bool sideOnly; // only the side's rows are offered
+    } cases[] = {
+        {"N", "S", "LkpTitInizioE", "EdtTitoloI", "CODTIT", true},  {"N", "E", "LkpCatFineE", "EdtCategoriaF", "CODCAT", true},
+        {"N", "E", "LkpRisInizioE", "EdtRisorsaI", "CODRIS", false}, {"N", "S", "LA", "EdtInterventoF", "CODINT", false},
+        {"S", "E", "LkpTitFineE", "EdtTitoloF", "CODICE", true},     {"S", "S", "LkpRisFineE", "EdtRisorsaF", "CODICE", true},
+        {"S", "S", "LDa", "EdtInterventoI", "CODICE", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.option) + k.app + k.link);
+        option("CODSTPDLGS118", L(k.option));
+        optionsQuery->close();
+        auto f = form();
+        f->RGApp->SetValue(L(k.app));
+        QString chosen;
+        QStringList apps;
+        table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            if (rows->findField(L("APP")))
+                for (rows->first(); !rows->eof(); rows->next())
+                    apps << rows->fieldByName(L("APP"))->asString().trimmed();
+            apps.removeDuplicates();
+            if (rows->isEmpty())
+                return int(QDialog::Rejected);
+            rows->first();
+            rows->next();
+            chosen = rows->fieldByName(L(k.field))->asString().trimmed();
+            return int(QDialog::Accepted);
+        });
+        auto* link = f->findChild<QPushButton*>(L(k.link));
+        ASSERT_TRUE(link);
+        link->click();
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_EQ(f->findChild<controls::TCVEdit*>(L(k.edit))->GetText().trimmed(), chosen);
+        if (k.sideOnly)
+            EXPECT_EQ(apps, QStringList{L(k.app)});
+    }
 }
 
 TEST_F(StampaCodMeccanTest, TheSlotsReachTheServerAndARangeNarrowsThePrint)
