@@ -93,6 +93,11 @@ protected:
              {kYear});
         exec(L("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDLIQ, NUMDETTLIQ, IDIMP, NUMDETTIMP, DTAMOV, IMPINI) "
                "VALUES (20, 1, 10, 1, 1, 1, '2031-05-01', 30000)"));
+        // an order straight on the road commitment, without a liquidation
+        exec(L("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, DTAMOV, IMPINI) VALUES (3, 1, '2031-02-01', 5000)"));
+        exec(L("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND, IDIMP, IMPINI, OGGETTO) VALUES (21, ?, 89, '2031-05-02', 3, 2000, 'Acconto')"),
+             {kYear});
+        exec(L("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDIMP, NUMDETTIMP, DTAMOV, IMPINI) VALUES (21, 1, 3, 1, '2031-05-02', 2000)"));
         exec(L("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, DTAACC, IDCAPITOLO, IMPINI, OGGETTO) VALUES (30, ?, 5, '2031-01-15', 9103, 50000, 'Ruolo')"),
              {kYear});
         exec(L("INSERT INTO CFDETTACCERTAMENTI (IDACC, NUMDETTACC, DTAMOV, IMPINI) VALUES (30, 1, '2031-01-15', 50000)"));
@@ -161,9 +166,11 @@ TEST_F(StampaMastriTest, TheExpenditureLedgerPrintsEachChapterDownToThePaymentOr
     // appropriation 2.000 + 100 - 40; 1.070 committed on chapter 100, 400 liquidated, 300 paid
     for (const char* amount : {"2.060,00", "1.070,00", "400,00", "300,00"})
         EXPECT_TRUE(t.contains(L(amount))) << amount;
-    // only the commitment that has one prints a liquidation and an order
+    // only the commitment that has one prints a liquidation; the road's order stands under its commitment
     EXPECT_EQ(t.count(L("LIQUIDAZIONE N°")), 1);
-    EXPECT_EQ(t.count(L("MANDATO N°")), 1);
+    EXPECT_EQ(t.count(L("MANDATO N°")), 2);
+    EXPECT_TRUE(t.contains(L("89/2031")));
+    EXPECT_TRUE(t.contains(L("Acconto")));
     EXPECT_EQ(t.count(L("IMPEGNO IN")), 3);
     EXPECT_FALSE(t.contains(QChar(0x2021))) << "no language separator";
     EXPECT_FALSE(t.contains(L("Imposta comunale"))) << "revenue stays out";

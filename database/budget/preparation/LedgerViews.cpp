@@ -142,6 +142,23 @@ QString MovementRows(const Side& s)
         Standing(S("m"), s.headDate) + levels + S(" WHERE w.CODSES = :SES");
 }
 
+// The payment orders made straight on a commitment detail, without a liquidation: each order row
+// under its commitment and detail, numbered after the rows of MovementRows.
+QString DirectOrderRows()
+{
+    const Side s = SideOf(false);
+    return QStringLiteral("INSERT INTO %1 (CODSES, NUMRIGA, IDCAPITOLO, IDMOV, NUMDETTMOV, IDLIQ, NUMDETTLIQ, IDORD, NUMDETTORD, VARTEST, VARDETT) "
+                          "SELECT w.CODSES, (SELECT COALESCE(MAX(x.NUMRIGA), 0) FROM %1 x WHERE x.CODSES = :SES) + "
+                          "ROW_NUMBER() OVER (ORDER BY m.IDCAPITOLO, m.IDIMP, o.IDMAND, o.NUMDETTMAND), m.IDCAPITOLO, m.IDIMP, d.NUMDETTIMP, "
+                          "NULL, NULL, o.IDMAND, o.NUMDETTMAND, %2, %3 FROM %4 w JOIN CFIMPEGNI m ON m.IDCAPITOLO = w.IDCAPITOLO AND ")
+               .arg(kMovements, Variations(s, S("m"), QString(), kUpToDate), Variations(s, S("m"), S("d"), kUpToDate), kChapters) +
+        Standing(S("m"), s.headDate) +
+        S(" JOIN CFDETTIMPEGNI d ON d.IDIMP = m.IDIMP AND COALESCE(d.DTAMOV, '') <= :D "
+          "JOIN CFDETTMANDATI o ON o.IDIMP = d.IDIMP AND o.NUMDETTIMP = d.NUMDETTIMP AND o.IDLIQ IS NULL AND COALESCE(o.DTAMOV, '') <= :D "
+          "AND EXISTS (SELECT 1 FROM CFMANDATI h WHERE h.IDMAND = o.IDMAND AND h.CODSESGEN IS NULL AND ") +
+        Standing(S("h"), S("DTAMAND")) + S(") WHERE w.CODSES = :SES");
+}
+
 // The chapters view: the chapter with its classification and amounts.
 QString ChaptersView(qint64 year, bool revenue)
 {
@@ -302,6 +319,10 @@ int Ledger(CallContext& c)
     sql.exec(fill.sql, fill.values);
     const Bound rows = Bind(MovementRows(s), named);
     sql.exec(rows.sql, rows.values);
+    if (!revenue) {
+        const Bound direct = Bind(DirectOrderRows(), named);
+        sql.exec(direct.sql, direct.values);
+    }
 
     c.setOutput(S("NOMEVISTAH"), c.createSessionView(S("VWMASTROCAP") + app, ChaptersView(*year, revenue)));
     c.setOutput(S("NOMEVISTAD"), c.createSessionView(S("VWMASTROMOV") + app, MovementsView(*year, revenue)));

@@ -123,6 +123,21 @@ TEST_F(LedgerViewsDb, ExpenditureLedgerStandsAtTheReferenceDate)
                            U("100|4|2031|4|C|2000|0|2000|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|Fornitura‡‡‡|‡‡‡")}));
 }
 
+TEST_F(LedgerViewsDb, AnOrderStraightOnACommitmentIsListedUnderItsDetail)
+{
+    order(24, 0, 1, "2031-05-15", 15000);
+    order(25, 0, 1, "2031-07-15", 1000); // after the date
+    const CallResult r = ledger({});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(rows(U("SELECT IMPMANDCAP FROM ") + r.values.at(11) + U(" WHERE IDCAPITOLO = 9101")), QStringList{U("45000")});
+    // the liquidated order as before, the direct one beside it, the detail's variations on both
+    EXPECT_EQ(Lines(rows(U("SELECT IDIMP, NUMDETTIMP, COALESCE(IDLIQ, 0), IDMAND, NUMMAND, NumDettMand, DETTMAND, TOTDETTIMP FROM ") + r.values.at(12) +
+                         U(" WHERE IDIMP = 1 ORDER BY IDMAND"))),
+              Lines({U("1|1|10|20|20|1|30000|105000"), U("1|1|0|24|24|1|15000|105000")}));
+    EXPECT_EQ(count(U("SELECT COUNT(DISTINCT NUMRIGA) FROM CFMASTROMOV WHERE CODSES = ?"), {body->sessionText().toLongLong()}),
+              count(U("SELECT COUNT(*) FROM CFMASTROMOV WHERE CODSES = ?"), {body->sessionText().toLongLong()}));
+}
+
 TEST_F(LedgerViewsDb, RevenueLedgerHasAssessmentsAndCollections)
 {
     Args a;
