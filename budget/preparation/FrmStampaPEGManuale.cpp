@@ -68,7 +68,7 @@ TFormStampaPEGManuale::TFormStampaPEGManuale(QWidget* parent) : TBudgetPrintForm
     ranges->setObjectName(L("GBIntervalli"));
     auto* g = new QGridLayout(ranges);
     auto edit = [&](controls::TCVEdit*& e, const char* name, QPushButton*& link, const char* linkName, QLabel*& des, const char* desName,
-                    int row, const char* caption, TDataSource* source, const char* field) {
+                    int row, const char* caption, TDataSource* source, const char* field, const char* shown) {
         link = TrCaption(new QPushButton(ranges), caption, tr);
         link->setObjectName(QString::fromLatin1(linkName));
         link->setFlat(true);
@@ -81,20 +81,23 @@ TFormStampaPEGManuale::TFormStampaPEGManuale(QWidget* parent) : TBudgetPrintForm
         e->SetLookupSource(source);
         e->SetLookupField(QString::fromLatin1(field));
         e->SetValidateOnChange(true);
+        e->EnabledValidation = true;
         des = new QLabel(ranges);
         des->setObjectName(QString::fromLatin1(desName));
+        e->SetShowLabel(des);
+        e->ShowField = QString::fromLatin1(shown);
         g->addWidget(link, row, 0);
         g->addWidget(e, row, 1);
         g->addWidget(des, row, 2);
     };
     edit(EdtCodCdRInizio, "EdtCodCdRInizio", LblCdRInizio, "LblCdRInizio", LblDesCdRInizio, "LblDesCdRInizio", 0, QT_TR_NOOP("Da"),
-         m_dm->DSCentriResp, "NUMCDR");
+         m_dm->DSCentriResp, "NUMCDR", "DESCDR");
     edit(EdtCodCdRFine, "EdtCodCdRFine", LblCdRFine, "LblCdRFine", LblDesCdRFine, "LblDesCdRFine", 1, QT_TR_NOOP("A"), m_dm->DSCentriResp,
-         "NUMCDR");
+         "NUMCDR", "DESCDR");
     edit(EdtCodRespInizio, "EdtCodRespInizio", LblRespInizio, "LblRespInizio", LblDesRespInizio, "LblDesRespInizio", 2, QT_TR_NOOP("Da"),
-         m_dm->DSResponsabili, "CODRESP");
+         m_dm->DSResponsabili, "CODRESP", "DESRESP");
     edit(EdtCodRespFine, "EdtCodRespFine", LblRespFine, "LblRespFine", LblDesRespFine, "LblDesRespFine", 3, QT_TR_NOOP("A"),
-         m_dm->DSResponsabili, "CODRESP");
+         m_dm->DSResponsabili, "CODRESP", "DESRESP");
     Parametri->addWidget(ranges);
 
     RGTipoStampa = new controls::TCVRadioGroup(this);
@@ -176,7 +179,7 @@ bool TFormStampaPEGManuale::Apri(const QString& ownerCaption)
     m_orderPair = L("NUMCDR,CODRESP");
     if (m_dm->CfCentriResp->isEmpty() || m_dm->CfResponsabili->isEmpty() || !chapters) {
         forms::HideWaitFrame();
-        ShowMsgDlg(ownerCaption, tr("Dati non trovati"), IconWarning, BtnOk);
+        ShowMsgDlg(ownerCaption, tr("Dati non trovati"), IconWarning, BtnOk | BtnDettagli);
         return false;
     }
     m_codstpdlgs118 = print::PrintOptions().option(L("CODSTPDLGS118")).value_or(QString()).trimmed();
@@ -209,6 +212,9 @@ void TFormStampaPEGManuale::Inizializza()
     EdtCodCdRFine->SelectLastValue();
     EdtCodRespInizio->SelectFirstValue();
     EdtCodRespFine->SelectLastValue();
+    // the descriptions of the ends
+    for (controls::TCVEdit* e : {EdtCodCdRInizio, EdtCodCdRFine, EdtCodRespInizio, EdtCodRespFine})
+        e->CheckValue();
 }
 
 void TFormStampaPEGManuale::Abbandona()

@@ -5,6 +5,7 @@
 
 #include "budget/preparation/FrmStampaPEGManuale.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -37,11 +39,13 @@ public:
     int shown = 0;
 };
 
-class StampaPEGManualeTest : public corvan::budget::testing::BudgetPrintTest {
+using PrintFixture = corvan::budget::testing::BudgetPrintTest;
+
+class StampaPEGManualeTest : public PrintFixture {
 protected:
     void SetUp() override
     {
-        BudgetPrintTest::SetUp();
+        PrintFixture::SetUp();
         option("ANNOAPPBIL", QString::number(kYear - 1));
         option("CODSTPDLGS118", L("N"));
         exec(L("INSERT INTO CFPROGRAMMI (IDPROGRAMMA, ESER, NUMPGM, NOMPGM) VALUES (901, ?, 7, 'Programma sette‡Programm sieben')"), {kYear});
@@ -76,7 +80,7 @@ protected:
     void TearDown() override
     {
         report::registerPreviewPlugin(nullptr);
-        BudgetPrintTest::TearDown();
+        PrintFixture::TearDown();
     }
     QVariant centre(int number, const char* resp)
     {
@@ -323,6 +327,13 @@ TEST_F(StampaPEGManualeTest, SwitchingTheSearchResetsEveryChoice)
     EXPECT_EQ(f->EdtEsercizio->GetText(), QString::number(kYear));
     EXPECT_EQ(f->EdtCodCdRInizio->GetText().trimmed(), L("1"));
     EXPECT_EQ(f->EdtCodRespFine->GetText().trimmed(), L("0003"));
+    // each end shows its description, and a code not in its list is refused
+    EXPECT_EQ(f->LblDesCdRInizio->text(), L("Segreteria e affari generali"));
+    EXPECT_TRUE(f->LblDesRespFine->text().startsWith(L("DOTT.SSA ANNA VERDI"))) << f->LblDesRespFine->text().toStdString();
+    f->EdtCodRespInizio->SetText(L("0009"));
+    boxes.clear();
+    EXPECT_FALSE(f->Stampa());
+    EXPECT_TRUE(lastText().contains(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
     // "Abbandona" too
     f->CBOrdinamento->setCurrentIndex(1);
     f->Abbandona();
@@ -418,6 +429,7 @@ TEST_F(StampaPEGManualeTest, NoCentresManagersOrChaptersNoForm)
         ASSERT_EQ(boxes.count(), 1) << sql;
         EXPECT_EQ(boxes.last().text, L("Dati non trovati"));
         EXPECT_EQ(boxes.last().caption, L("Menu")) << "titled with the owner's caption";
+        EXPECT_EQ(boxes.last().buttons, BtnOk | BtnDettagli);
     }
 }
 
