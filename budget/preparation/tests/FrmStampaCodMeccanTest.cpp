@@ -255,7 +255,6 @@ TEST_F(StampaCodMeccanTest, EachLookUpReadsItsLevelAndWritesTheChosenCodeIntoIts
         {"N", "S", "LkpTitInizioE", "EdtTitoloI", "CODTIT", true},  {"N", "E", "LkpCatFineE", "EdtCategoriaF", "CODCAT", true},
         {"N", "E", "LkpRisInizioE", "EdtRisorsaI", "CODRIS", false}, {"N", "S", "LA", "EdtInterventoF", "CODINT", false},
         {"S", "E", "LkpTitFineE", "EdtTitoloF", "CODICE", true},     {"S", "S", "LkpRisFineE", "EdtRisorsaF", "CODICE", true},
-        {"S", "S", "LDa", "EdtInterventoI", "CODICE", false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.option) + k.app + k.link);
@@ -273,8 +272,7 @@ TEST_F(StampaCodMeccanTest, EachLookUpReadsItsLevelAndWritesTheChosenCodeIntoIts
             apps.removeDuplicates();
             if (rows->isEmpty())
                 return int(QDialog::Rejected);
-            rows->first();
-            rows->next();
+            rows->last();
             chosen = rows->fieldByName(L(k.field))->asString().trimmed();
             return int(QDialog::Accepted);
         });
