@@ -182,23 +182,26 @@ TEST_F(StampaPROTest, TheDeviationOfTheFinalAllocationWithTheYearBefore)
            "VARDIM, FLUNATANTUM) VALUES (8104, ?, 'S', 400, 0, '0101', ?, '4', '01', '01', '01', '05', 10000000, 0, 0, 'N'), "
            "(9105, ?, 'S', 500, 0, '0101', ?, '2', '01', '01', '01', '01', 300000, 0, 0, 'N')"),
          {kYear - 1, centre(2), kYear, centre(3)});
+    // the rows, and the totals of a side and of a centre; centre 2 over both sides is 2.56 per cent more,
+    // but printed with one side its total is that side's
     const struct {
-        const char* side;
+        const char* side; // null: only with both sides
         const char* deviation;
-    } cases[] = {{"S", "12.35"}, {"S", "-12.35"}, {"E", "100"}, {"S", "0.123"}, {"S", ".00"}};
-    for (int side = 1; side <= 2; ++side) {
+    } cases[] = {{"S", "12.35"}, {"S", "-12.35"}, {"E", "100"}, {"S", "0.123"}, {"S", ".00"}, {nullptr, "2.56"}};
+    const char* const prints[] = {"scostamento", "scostamento-e", "scostamento-s"};
+    for (int side = 0; side <= 2; ++side) {
         jobs.clear();
         auto f = form();
         ASSERT_TRUE(f->Apri());
         f->RGAnni->SetItemIndex(1);
         f->RGApp->SetItemIndex(side);
         ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-        const QString t = printed(side == 1 ? "scostamento-e" : "scostamento-s");
+        const QString t = printed(prints[side]);
         for (const auto& k : cases) {
-            const bool shown = L(k.side) == (side == 1 ? L("E") : L("S"));
+            const bool shown = side == 0 || (k.side && L(k.side) == f->RGApp->GetValue());
             const QRegularExpression word(L("(^|\\s)") + QRegularExpression::escape(L(k.deviation)) + L("(\\s|$)"),
                                           QRegularExpression::MultilineOption);
-            EXPECT_EQ(t.contains(word), shown) << k.deviation << "\n" << t.toStdString();
+            EXPECT_EQ(t.contains(word), shown) << prints[side] << " " << k.deviation << "\n" << t.toStdString();
         }
     }
 }
@@ -241,6 +244,29 @@ TEST_F(StampaPROTest, TheHeadingsOfASideByClassificationAndLanguage)
     EXPECT_FALSE(t.contains(L("Ser."))) << "services hidden";
     EXPECT_FALSE(t.contains(L("ENTRATE"))) << "only the expenditure";
     EXPECT_TRUE(t.contains(L("SPESE")));
+
+    // the harmonised classification: mission, programme, title, macro-aggregate of the chapter's unit
+    const struct {
+        int id;
+        const char *kind, *des;
+        int code;
+    } levels[] = {{90010, "MISSIONE", "Servizi istituzionali", 1}, {90011, "PROGRAMMA", "Gestione finanziaria", 3},
+                  {90012, "TITOLO", "Spese correnti", 1}, {90013, "MACROAGGREGATO", "Acquisto di beni e servizi", 103}};
+    for (const auto& l : levels)
+        exec(L("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES) VALUES (?, 'S', ?, ?, ?)"), {l.id, L(l.kind), l.code, L(l.des)});
+    exec(L("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) VALUES ('H.S1', 'S', 90010, 90011, 90012, 90013)"));
+    exec(L("UPDATE CFCAPITOLIPEG SET UEB118 = 'H.S1' WHERE IDCAPITOLO IN (9101, 9102)"));
+    option("CODSTPDLGS118", L("S"));
+    optionsQuery->close();
+    jobs.clear();
+    auto g = form();
+    ASSERT_TRUE(g->Apri());
+    g->EdtCodCdRFine->SetText(L("1"));
+    ASSERT_TRUE(g->Stampa()) << lastText().toStdString();
+    const QString h = printed("armonizzato");
+    for (const char* word : {"Mis.", "Pro.", "Mac.", "Servizi istituzionali", "Gestione finanziaria", "Acquisto di beni e servizi", "2.000,00"})
+        EXPECT_TRUE(h.contains(L(word))) << word << "\n" << h.toStdString();
+    EXPECT_FALSE(h.contains(L("Fun.")));
 }
 
 TEST_F(StampaPROTest, TheCoverNamesTheSidesAndYearsOfThePrint)
