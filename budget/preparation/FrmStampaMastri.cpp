@@ -15,16 +15,13 @@
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "platform/report/DataSetPipeline.h"
-#include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/Render.h"
 #include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"
 #include "print/FrmStampaTabBase.h"
+#include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,11 +206,6 @@ TFormStampaMastri::TFormStampaMastri(QWidget* parent) : TBudgetPrintForm(L("Form
     }
     connect(EdtEsercizi, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtEserciziExit(); });
     connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
-    // the device is this form's to know: the cover goes where the last print went
-    disconnect(BtnAnteprima, &QPushButton::clicked, this, nullptr);
-    disconnect(BtnStampa, &QPushButton::clicked, this, nullptr);
-    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     disconnect(BtnModReport, &QPushButton::clicked, this, nullptr);
     connect(BtnModReport, &QPushButton::clicked, this, [this] { ModificaReportMastro(); });
     retranslateUi();
@@ -326,18 +318,6 @@ bool TFormStampaMastri::ControllaParametri()
         return false;
     }
     return table::CheckMandatoryEdits(this);
-}
-
-bool TFormStampaMastri::Anteprima()
-{
-    m_toPrinter = false;
-    return TBudgetPrintForm::Anteprima();
-}
-
-bool TFormStampaMastri::Stampa()
-{
-    m_toPrinter = true;
-    return TBudgetPrintForm::Stampa();
 }
 
 void TFormStampaMastri::ModificaReportMastro()
@@ -476,14 +456,11 @@ bool TFormStampaMastri::InviaStampa()
     }
     report::DataSetPipeline heads(L("DBTestata"), CFTestata1), rows(L("DBDettaglio"), CfDettaglio1);
     if (m_designer) {
-        // the editor writes only the custom copy, made in its folder when there is none yet
-        const QString standard = print::TemplatePath(options, TemplateName(), &menu, false, false);
-        const QString copy = custom ? path
-                                    : QDir(print::programFolder()).filePath(print::GetCartellaReportPers(options, &menu, false, true) + TemplateName());
+        // the editor opens the custom copy when there is one and writes only that
         report::TemplatePreviewData preview;
         preview.pipelines = {&heads, &rows};
         preview.prepare = [this](report::ReportDefinition& r) { Veste(r); };
-        report::EditTemplate(this, standard, copy, preview);
+        print::EditPersonalLayout(windowTitle(), options, TemplateName(), PrintLanguage(), this, preview);
         return true;
     }
     report::ReportRunner runner(t.report);
@@ -494,55 +471,17 @@ bool TFormStampaMastri::InviaStampa()
         ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
         return false;
     }
-    return invia(r.document);
-}
-
-bool TFormStampaMastri::invia(const std::shared_ptr<report::Document>& doc)
-{
-    if (!m_toPrinter) {
-        report::showPreview(doc, this);
-        return true;
-    }
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
+    return InviaDocumento(r.document);
 }
 
 bool TFormStampaMastri::StampaCopertina()
 {
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const QString path = print::TemplatePath(options, L(kCover), &menu, false, false);
-    report::TemplateResult t = path.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, L(kCover), &menu, false, false)}
-        : report::loadTemplate(path);
-    if (!t) {
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
-        return false;
-    }
     const bool german = PrintLanguage() == QLatin1Char('1');
     const bool revenue = Appartenenza() == QLatin1String("E");
-    const auto set = [&](const char* name, const QString& text) {
-        if (auto* c = t.report->component(L(name)))
-            c->text = text;
-    };
-    set("ppLblDtaLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
-    set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    set("ppEser", EdtEsercizi->LookupValue().trimmed());
-    set("ppTitolo", german ? L("Hauptbuch ") + (revenue ? L("Einnahmen") : L("Ausgaben")) : L("Mastro ") + (revenue ? L("Entrata") : L("Spesa")));
-    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
-        print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t.report->pipeline, {});
-    report::ReportRunner runner(t.report);
-    runner.setPipeline(&none);
-    const report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    return invia(r.document);
+    return InviaCopertina(L(kCover), {{L("ppLblDtaLavoro"), CurrentWorkDate().toString(L("dd/MM/yyyy"))},
+                                      {L("ppEser"), EdtEsercizi->LookupValue().trimmed()},
+                                      {L("ppTitolo"), german ? L("Hauptbuch ") + (revenue ? L("Einnahmen") : L("Ausgaben"))
+                                                             : L("Mastro ") + (revenue ? L("Entrata") : L("Spesa"))}});
 }
 
 void TFormStampaMastri::lookUp(bool ueb, bool end)

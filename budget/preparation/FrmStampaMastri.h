@@ -42,11 +42,10 @@ public:
     bool ControllaParametri();
     // Asks the server for the chapters and movements views and opens CFTestata1 and CfDettaglio1.
     bool PreparaViste();
+    // The cover, to the device of the last print (the preview before any).
     bool StampaCopertina();
     // "Modifica Report": the same preparation, ending in the designer.
     void ModificaReportMastro();
-    bool Anteprima();
-    bool Stampa();
 
     QString TemplateName() const override;
     bool PerUeb() const;
@@ -77,8 +76,6 @@ private:
     // Heading, coat of arms, title, bands and currency format of a loaded template.
     void Veste(report::ReportDefinition& report) const;
     void lookUp(bool ueb, bool end);
-    bool invia(const std::shared_ptr<report::Document>& doc);
-    bool m_toPrinter = false;
     bool m_designer = false;
 };
 
