@@ -284,6 +284,33 @@ TEST_F(StampaPEGManualeTest, TheUnitCaptionFollowsTheHarmonisedOption)
     }
 }
 
+TEST_F(StampaPEGManualeTest, AServiceOnBehalfOfOthersHeadingItsSideHidesServiceAndInterventionOfTheSide)
+{
+    // 1234 heads the expenditure of centre 3; 4321 is centre 2's, with the same classification as 5678
+    for (bool thirdParties : {false, true}) {
+        exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = ? WHERE IDCAPITOLO = 9001"), {thirdParties ? L("4") : L("1")});
+        for (int kind : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 kind %2").arg(thirdParties).arg(kind).toStdString());
+            jobs.clear();
+            auto f = form();
+            ASSERT_TRUE(f->Apri());
+            f->RGTipoStampa->SetItemIndex(kind);
+            f->EdtCodCdRInizio->SetText(L("3"));
+            f->EdtCodCdRFine->SetText(L("3"));
+            ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+            const QString centre3 = printed();
+            EXPECT_EQ(centre3.contains(L("Organi istituzionali")), !thirdParties) << centre3.toStdString();
+            EXPECT_EQ(centre3.contains(L("Prestazioni di servizi")), !thirdParties);
+            f->EdtCodCdRInizio->SetText(L("2"));
+            f->EdtCodCdRFine->SetText(L("2"));
+            ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+            const QString centre2 = printed();
+            EXPECT_TRUE(centre2.contains(L("Organi istituzionali")));
+            EXPECT_TRUE(centre2.contains(L("Prestazioni di servizi")));
+        }
+    }
+}
+
 TEST_F(StampaPEGManualeTest, TheServerGetsTheFullRangeOfTheOtherSearch)
 {
     corvan::budget::testing::CallSpy spy({{"PKCONTSTAMPA", "fnVWPRNPredPEG"}});

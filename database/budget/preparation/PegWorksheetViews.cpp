@@ -58,9 +58,14 @@ QString PreviousYearSql(SqlRunner& sql, qint64 year)
         QStringLiteral(" WHERE p.ESER = %1 GROUP BY p.APP, p.CAP, p.ART, p.UEB, p.CODCDR").arg(year);
 }
 
-QString PrintViewSql(SqlRunner& sql, qint64 year, bool harmonised)
+// SCTGRUPPO: the services-on-behalf-of-others flag of the first chapter of each side of a centre and
+// manager, in the order the worksheets print them; the layouts show or hide the service and the
+// intervention of the whole side by it.
+QString PrintViewSql(SqlRunner& sql, qint64 year, bool harmonised, bool byCostCentre)
 {
     return S("SELECT v.ID, v.ESER, v.APP, v.CAP, v.ART, v.UEB, v.DESANAGRCAP, v.MEMO, v.FLCOPFPLUR, v.SERVCONTOTERZI, "
+             "FIRST_VALUE(v.SERVCONTOTERZI) OVER (PARTITION BY v.ESER, v.NUMCDR, v.CODRESP, v.APP ORDER BY ") +
+        (byCostCentre ? S("v.CODCDC, ") : QString()) + S("v.CAP, v.ART, v.UEB) AS SCTGRUPPO, "
              "COALESCE(ke.DESTIT, ks.DESTIT) AS DESTIT, ke.DESCAT, ke.DESRIS, ks.DESFNZ, ks.DESSER, ks.DESINT, "
              "v.NUMCDR, v.DESCDR, v.CODRESP, v.DESRESP, pg.NUMPGM, ") +
         MlAs(S("NOMPGM"), S("pg")) + S(", v.CODCDC, ") + MlAs(S("DESCDC"), S("cc")) +
@@ -144,7 +149,7 @@ void DeclarePegWorksheetViews(Module& m)
                          sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, IMPACC) SELECT ?, v.IDCAPITOLO, v.IMPACC FROM %2 v").arg(kRows, chapterView) + where,
                                   values);
                          const bool harmonised = ReadOption(sql, S("CODSTPDLGS118")).toUpper() == S("S");
-                         c.setOutput(S("NOMEVISTA"), c.createSessionView(kView, PrintViewSql(sql, year, harmonised)));
+                         c.setOutput(S("NOMEVISTA"), c.createSessionView(kView, PrintViewSql(sql, year, harmonised, kind == S("1"))));
                          return 1;
                      });
 }

@@ -76,7 +76,7 @@ TEST_F(PegWorksheetViewsDb, TheYearsFiguresBesideLastYearsOfTheSameChapter)
     const QString view = r.values.at(7);
     ASSERT_FALSE(view.isEmpty());
     EXPECT_TRUE(view.endsWith(U("_") + body->sessionText())) << view.toStdString();
-    EXPECT_EQ(columnsOf(view), U("ID ESER APP CAP ART UEB DESANAGRCAP MEMO FLCOPFPLUR SERVCONTOTERZI DESTIT DESCAT DESRIS DESFNZ DESSER DESINT "
+    EXPECT_EQ(columnsOf(view), U("ID ESER APP CAP ART UEB DESANAGRCAP MEMO FLCOPFPLUR SERVCONTOTERZI SCTGRUPPO DESTIT DESCAT DESRIS DESFNZ DESSER DESINT "
                                "NUMCDR DESCDR CODRESP DESRESP NUMPGM NOMPGM CODCDC DESCDC ATTUALE IMPACC STANZINI VARIAZIONI PROPOSTA DIFFERENZA "
                                "STANZINIPREC VARIAZIONIPREC IMPACCPREC MANDREVPREC")
                                  .split(QLatin1Char(' ')));
@@ -87,7 +87,14 @@ TEST_F(PegWorksheetViewsDb, TheYearsFiguresBesideLastYearsOfTheSameChapter)
                            U("9002|S|2|0002|70000|0|70000|70000|0|0|0|0|0|nota 9002"),
                            U("9003|E|2|0001|481500|0|500000|480000|20000|450000|0|300000|120000|nota 9003"),
                            U("9004|S|1|0001|1000|0|0|1000|-1000|0|0|0|0|nota 9004")}));
-    // the classification's descriptions of each side
+    // the classification's descriptions of each side, and the flag of services on behalf of others of
+    // the side's first chapter (9001 once its title is one of them)
+    EXPECT_EQ(rows(U("SELECT ID, SERVCONTOTERZI, SCTGRUPPO FROM ") + view + U(" ORDER BY ID")),
+              (QStringList{U("9001|N|N"), U("9002|N|N"), U("9003|N|N"), U("9004|N|N")}));
+    exec(U("UPDATE CFCAPITOLIPEG SET CODTIT = '4' WHERE IDCAPITOLO = 9001"));
+    exec(U("UPDATE CFCAPITOLIPEG SET CODCDR = ? WHERE IDCAPITOLO = 9002"), {centre(3, "0003")});
+    EXPECT_EQ(rows(U("SELECT ID, SERVCONTOTERZI, SCTGRUPPO FROM ") + view + U(" ORDER BY ID")),
+              (QStringList{U("9001|S|S"), U("9002|N|S"), U("9003|N|N"), U("9004|N|N")}));
     EXPECT_EQ(value(U("SELECT COUNT(*) FROM ") + view + U(" WHERE APP = 'S' AND (DESFNZ IS NULL OR DESINT IS NULL OR DESCAT IS NOT NULL)")), U("0"));
     EXPECT_EQ(value(U("SELECT COUNT(*) FROM ") + view + U(" WHERE APP = 'E' AND (DESCAT IS NULL OR DESINT IS NOT NULL)")), U("0"));
 }
