@@ -9,6 +9,7 @@
 #include "budget/preparation/FrmStampaControlloPEG.h"
 #include "budget/preparation/FrmStampaMastri.h"
 #include "budget/preparation/FrmStampaPEG.h"
+#include "budget/preparation/FrmStampaPEGCCosto.h"
 #include "budget/preparation/FrmStampaPEGManuale.h"
 #include "budget/preparation/FrmStampaPRO.h"
 #include "core/menu/CommandDispatcher.h"
@@ -43,6 +44,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("CONTRPEG"), [](const ShowFormArgs& a) {
         budget::TFormStampaControlloPEG::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterCommand(QStringLiteral("PEGCDC"), [](const ShowFormArgs& a) {
+        budget::TFormStampaPEGCCosto::ShowForm(a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("STAMPAPREDPEG"), [](const ShowFormArgs& a) {
