@@ -249,28 +249,23 @@ void TFormStampaMastri::EdtEserciziExit()
 
 void TFormStampaMastri::ImpostaIntervalli()
 {
-    const auto fill = [](TCVOraQuery* q, std::initializer_list<controls::TCVEdit*> first, std::initializer_list<controls::TCVEdit*> last) {
+    // each edit with whether it takes the last value; the article follows its chapter, so the chapter goes first
+    using Ends = std::initializer_list<std::pair<controls::TCVEdit*, bool>>;
+    const auto fill = [](TCVOraQuery* q, Ends edits) {
         const bool empty = !q->active() || q->isEmpty();
-        for (controls::TCVEdit* e : first) {
+        for (const auto& [e, last] : edits) {
             if (empty) {
                 e->SetText(L("0"));
                 e->Validate();
+            } else if (last) {
+                e->SelectLastValue();
             } else {
                 e->SelectFirstValue();
             }
         }
-        for (controls::TCVEdit* e : last) {
-            if (empty) {
-                e->SetText(L("0"));
-                e->Validate();
-            } else {
-                e->SelectLastValue();
-            }
-        }
     };
-    // the article follows its chapter, so the chapter goes first
-    fill(QCapitoliPeg, {CVECapitoloInizio, CVEArticoloInizio}, {CVECapitoloFine, CVEArticoloFine});
-    fill(CfAnagraficaUeb, {CVEUEBInizio}, {CVEUEBFine});
+    fill(QCapitoliPeg, {{CVECapitoloInizio, false}, {CVEArticoloInizio, false}, {CVECapitoloFine, true}, {CVEArticoloFine, true}});
+    fill(CfAnagraficaUeb, {{CVEUEBInizio, false}, {CVEUEBFine, true}});
 }
 
 void TFormStampaMastri::RGParamChange()
