@@ -111,6 +111,18 @@ protected:
             f->SetPrintLanguage(language);
         return f;
     }
+    // The text of a print by centre of one kind over a range of centres; empty when nothing printed.
+    QString printCentres(int kind, const char* from, const char* to, const QString& name = L("job"))
+    {
+        jobs.clear();
+        auto f = form();
+        if (!f->Apri())
+            return {};
+        f->RGTipoStampa->SetItemIndex(kind);
+        f->EdtCodCdRInizio->SetText(L(from));
+        f->EdtCodCdRFine->SetText(L(to));
+        return f->Stampa() ? printed(name) : QString();
+    }
     // The amounts printed on the first line that holds `caption`, in order.
     static QStringList amountsAfter(const QString& text, const QString& caption)
     {
@@ -221,15 +233,9 @@ TEST_F(StampaPEGManualeTest, TheOrderOfTheRowsBySearchOrderAndKind)
 TEST_F(StampaPEGManualeTest, SideSubtotalsAddUpToTheSummaryOfEachCentre)
 {
     for (int kind : {1, 0}) {
-        jobs.clear();
-        auto f = form();
-        ASSERT_TRUE(f->Apri());
-        f->RGTipoStampa->SetItemIndex(kind);
         // centre 3 only: expenditure chapters, 1234 with last year's appropriation
-        f->EdtCodCdRInizio->SetText(L("3"));
-        f->EdtCodCdRFine->SetText(L("3"));
-        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-        const QString text = printed(L("riepilogo%1").arg(kind));
+        const QString text = printCentres(kind, "3", "3", L("riepilogo%1").arg(kind));
+        ASSERT_FALSE(text.isEmpty()) << lastText().toStdString();
         const QStringList subtotal = amountsAfter(text, L("TOTALI TIPO SPESE"));
         ASSERT_FALSE(subtotal.isEmpty()) << text.toStdString();
         // the appropriation of 1234 and 5678, and last year's of 1234
@@ -248,14 +254,7 @@ TEST_F(StampaPEGManualeTest, SideSubtotalsAddUpToTheSummaryOfEachCentre)
         }
     }
     // centre 2 has both sides under two managers: one summary for the centre, each side on its row
-    auto f = form();
-    ASSERT_TRUE(f->Apri());
-    f->RGTipoStampa->SetItemIndex(1);
-    f->EdtCodCdRInizio->SetText(L("2"));
-    f->EdtCodCdRFine->SetText(L("2"));
-    jobs.clear();
-    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-    const QString text = printed();
+    const QString text = printCentres(1, "2", "2");
     EXPECT_EQ(text.count(L("QUADRO RIEPILOGATIVO")), 1);
     EXPECT_EQ(amountsAfter(text, L("TOTALI TIPO ENTRATE")).value(0), L("4.800,00"));
     EXPECT_EQ(amountsAfter(text, L("TOTALI TIPO SPESE")).value(0), L("200,00"));
@@ -279,8 +278,9 @@ TEST_F(StampaPEGManualeTest, TheUnitCaptionFollowsTheHarmonisedOption)
         ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
         const QString text = printed();
         EXPECT_TRUE(text.contains(L(k.caption))) << k.option;
-        if (QLatin1String(k.option) == QLatin1String("N"))
+        if (QLatin1String(k.option) == QLatin1String("N")) {
             EXPECT_FALSE(text.contains(L("UEB118")));
+        }
     }
 }
 
@@ -291,20 +291,11 @@ TEST_F(StampaPEGManualeTest, AServiceOnBehalfOfOthersHeadingItsSideHidesServiceA
         exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = ? WHERE IDCAPITOLO = 9001"), {thirdParties ? L("4") : L("1")});
         for (int kind : {0, 1}) {
             SCOPED_TRACE(QStringLiteral("%1 kind %2").arg(thirdParties).arg(kind).toStdString());
-            jobs.clear();
-            auto f = form();
-            ASSERT_TRUE(f->Apri());
-            f->RGTipoStampa->SetItemIndex(kind);
-            f->EdtCodCdRInizio->SetText(L("3"));
-            f->EdtCodCdRFine->SetText(L("3"));
-            ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-            const QString centre3 = printed();
+            const QString centre3 = printCentres(kind, "3", "3");
+            ASSERT_FALSE(centre3.isEmpty()) << lastText().toStdString();
             EXPECT_EQ(centre3.contains(L("Organi istituzionali")), !thirdParties) << centre3.toStdString();
             EXPECT_EQ(centre3.contains(L("Prestazioni di servizi")), !thirdParties);
-            f->EdtCodCdRInizio->SetText(L("2"));
-            f->EdtCodCdRFine->SetText(L("2"));
-            ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-            const QString centre2 = printed();
+            const QString centre2 = printCentres(kind, "2", "2");
             EXPECT_TRUE(centre2.contains(L("Organi istituzionali")));
             EXPECT_TRUE(centre2.contains(L("Prestazioni di servizi")));
         }
