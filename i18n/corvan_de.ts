@@ -6974,69 +6974,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormStampaPEGCCosto</name>
-    <message>
-        <source>Centro di Costo </source>
-        <translation>Kostenstelle </translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Esercizio </source>
-        <translation>Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Intervallo degli esercizi</source>
-        <translation>Zeitraum der Haushaltsjahre</translation>
-    </message>
-    <message>
-        <source>Solo esercizio inserito</source>
-        <translation>Nur das eingegebene Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Con esercizio precedente</source>
-        <translation>Mit dem Vorjahr</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Entrambe</source>
-        <translation>Beide</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Codice del C. di C.</source>
-        <translation>Kennung der Kostenstelle</translation>
-    </message>
-    <message>
-        <source>Descrizione del C. di C.</source>
-        <translation>Beschreibung der Kostenstelle</translation>
-    </message>
-</context>
-<context>
     <name>corvan::budget::TFormStampaPEGManuale</name>
     <message>
         <source> Esercizio </source>
@@ -7514,6 +7451,109 @@ MwSt-relevant</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaVariazioni</name>
+    <message>
+        <source>Italiano</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Tedesco</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Ladino</source>
+        <translation>Ladinisch</translation>
+    </message>
+    <message>
+        <source>Francese</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Numero </source>
+        <translation>Nummer </translation>
+    </message>
+    <message>
+        <source>Data inserimento</source>
+        <translation>Eingabedatum</translation>
+    </message>
+    <message>
+        <source>Data delibera</source>
+        <translation>Beschlussdatum</translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation>Kostenstellen</translation>
+    </message>
+    <message>
+        <source>D.lgs.118/2011</source>
+        <translation>GvD 118/2011</translation>
+    </message>
+    <message>
+        <source>Fondo Plur.Vincolato</source>
+        <translation>Zweckgeb. Mehrjahresfonds</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Mehrjahresjahr ungültig oder Jahr nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare le variazioni</source>
+        <translation>Haushaltsjahr, dessen Änderungen gedruckt werden</translation>
+    </message>
+    <message>
+        <source> Stampa per </source>
+        <translation> Drucken für </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source> Distinto per </source>
+        <translation> Unterteilt nach </translation>
+    </message>
+    <message>
+        <source>Capitolo\Articolo</source>
+        <translation>Kapitel\Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Meccanografico </source>
+        <translation>Mechanografischer Kodex </translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Lingue</source>
+        <translation>Sprachen</translation>
     </message>
 </context>
 <context>

@@ -16,12 +16,14 @@
 
 namespace corvan::budget::testing {
 
-class BudgetPrintTest : public BudgetCycleTest {
+// On any fixture of the budget cycle (the variation prints add the variations' modules to theirs).
+template <class Base>
+class BudgetPrintTestOn : public Base {
 protected:
     void SetUp() override
     {
-        BudgetCycleTest::SetUp();
-        optionsQuery = std::make_unique<TCVOraQuery>(&session, QStringLiteral("SELECT * FROM CFOPZIONI"));
+        Base::SetUp();
+        optionsQuery = std::make_unique<TCVOraQuery>(&this->session, QStringLiteral("SELECT * FROM CFOPZIONI"));
         options = std::make_unique<print::DataSetOptionSource>(optionsQuery.get());
         print::SetPrintOptions(options.get());
         report::setVirtualPrinter([this] {
@@ -35,7 +37,7 @@ protected:
         report::setVirtualPrinter({});
         report::setPrintDialogHook({});
         print::SetPrintOptions(nullptr);
-        BudgetCycleTest::TearDown();
+        Base::TearDown();
     }
     // The text of a print job (0 the first).
     QString text(int job)
@@ -69,5 +71,7 @@ protected:
     QTemporaryDir dir;
     QStringList jobs;
 };
+
+class BudgetPrintTest : public BudgetPrintTestOn<BudgetCycleTest> { };
 
 } // namespace corvan::budget::testing
