@@ -422,6 +422,7 @@ bool TFormStampaCodMeccan::EseguiReport(const QString& templateFile)
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
     const QString path = print::TemplatePath(options, templateFile, &menu, false, false);
+    m_templatePath = path;
     report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, templateFile, &menu, false, false)}
                                               : report::loadTemplate(path);
     if (!t) {

@@ -50,6 +50,8 @@ public:
     void RGAppChange();
     void RGTipologiaChange();
     void Abbandona() override;
+    // The template file the last print loaded.
+    QString PercorsoTemplate() const { return m_templatePath; }
     // The look-up of a row of codes (0 title ... 3 fourth level) for one of its two edits.
     bool LookUp(int level, controls::TCVEdit* edit);
 
@@ -91,7 +93,7 @@ private:
     TDataSource* m_dsStampe = nullptr;
     std::vector<Totale> m_totali;
     QString m_opzione118;
-    QString m_user;
+    QString m_user, m_templatePath;
 };
 
 } // namespace corvan::budget

@@ -173,24 +173,36 @@ TEST_F(StampaCodMeccanTest, PrintsEachKindInBothClassificationsAndLanguages)
         {"S", "S", "2", true, QLatin1Char('1'), "Report__1/RptCodMeccSCapRes.rtm",
          {L("MISSION"), L("MAKROAGGREGAT"), L("davon Rückstände :"), L("SUMME AUSGABEN :")}, {L("di cui"), L("MISSIONE")}},
     };
-    bilingual();
-    for (const auto& k : cases) {
-        const std::string trace = std::string(k.option) + k.app + k.kind + (k.residues ? "R" : "") + char(k.language.toLatin1());
-        SCOPED_TRACE(trace);
-        option("CODSTPDLGS118", L(k.option));
-        optionsQuery->close();
-        auto f = form();
-        f->SetPrintLanguage(k.language);
-        f->RGApp->SetValue(L(k.app));
-        f->RGTipologia->SetValue(L(k.kind));
-        f->CBRes->setChecked(k.residues);
-        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
-        const QString text = printed(QString::fromStdString(trace));
-        EXPECT_TRUE(firstPageInked(jobs.size() - 1));
-        for (const QString& e : k.expected)
-            EXPECT_TRUE(text.contains(e)) << "lacks " << e.toStdString() << "\n" << text.toStdString();
-        for (const QString& a : k.absent)
-            EXPECT_FALSE(text.contains(a)) << "has " << a.toStdString() << "\n" << text.toStdString();
+    for (bool twoLanguages : {false, true}) {
+        if (twoLanguages)
+            bilingual();
+        else
+            option("ORDCOLLANG", L("--------"));
+        for (const auto& k : cases) {
+            // a single-language installation prints Italian
+            if (!twoLanguages && k.language != QLatin1Char('0'))
+                continue;
+            const std::string trace =
+                std::string(k.option) + k.app + k.kind + (k.residues ? "R" : "") + char(k.language.toLatin1()) + (twoLanguages ? "-2" : "-1");
+            SCOPED_TRACE(trace);
+            option("CODSTPDLGS118", L(k.option));
+            optionsQuery->close();
+            auto f = form();
+            f->SetPrintLanguage(k.language);
+            f->RGApp->SetValue(L(k.app));
+            f->RGTipologia->SetValue(L(k.kind));
+            f->CBRes->setChecked(k.residues);
+            ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+            EXPECT_TRUE(f->PercorsoTemplate().endsWith(L("/") + L(k.templ))) << f->PercorsoTemplate().toStdString();
+            // language columns only where there are two languages
+            EXPECT_EQ(f->Stampe()->multiLanguageFields().contains(L("DESTIT")), twoLanguages);
+            const QString text = printed(QString::fromStdString(trace));
+            EXPECT_TRUE(firstPageInked(jobs.size() - 1));
+            for (const QString& e : k.expected)
+                EXPECT_TRUE(text.contains(e)) << "lacks " << e.toStdString() << "\n" << text.toStdString();
+            for (const QString& a : k.absent)
+                EXPECT_FALSE(text.contains(a)) << "has " << a.toStdString() << "\n" << text.toStdString();
+        }
     }
 }
 
