@@ -91,6 +91,7 @@ TFormStampaPRO::TFormStampaPRO(QWidget* parent) : TBudgetPrintForm(L("FormStampa
         g->addWidget(link, row, 0);
         g->addWidget(e, row, 1);
         g->addWidget(des, row, 2);
+        connect(e, &QLineEdit::textChanged, this, [this, e, des] { MostraCentro(e, des); });
     };
     edit(EdtCodCdRInizio, "EdtCodCdRInizio", LblDesCdRInizio, "LblDesCdRInizio", LblTitInizio, "LblTitInizio", 0, QT_TR_NOOP("Da"));
     edit(EdtCodCdRFine, "EdtCodCdRFine", LblDesCdRFine, "LblDesCdRFine", LblTitFine, "LblTitFine", 1, QT_TR_NOOP("A"));
@@ -231,6 +232,14 @@ QString TFormStampaPRO::FiltroParte() const
 {
     const QString side = RGApp->GetValue();
     return side.isEmpty() ? QString() : QStringLiteral("APP = '%1'").arg(side == QLatin1String("E") ? L("E") : L("S"));
+}
+
+void TFormStampaPRO::MostraCentro(controls::TCVEdit* edit, QLabel* des)
+{
+    bool ok = false;
+    const qint64 number = edit->GetText().trimmed().toLongLong(&ok);
+    TDataSet* centres = m_dm->CfCentriResp;
+    des->setText(ok && centres->active() && centres->locate(L("NUMCDR"), number) ? centres->fieldByName(L("DESCDR"))->displayText() : QString());
 }
 
 void TFormStampaPRO::lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next)

@@ -64,6 +64,8 @@ protected:
 
 private:
     void lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next);
+    // The description of the centre whose number the edit holds, empty for none.
+    void MostraCentro(controls::TCVEdit* edit, QLabel* des);
     // "APP = 'E'", "APP = 'S'" or nothing for both sides.
     QString FiltroParte() const;
     void LeggiOpzione();

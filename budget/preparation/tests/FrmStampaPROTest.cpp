@@ -9,10 +9,12 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QToolBar>
 
@@ -345,10 +347,33 @@ TEST_F(StampaPROTest, NoRowsNoCentresAndMissingChoices)
     EXPECT_EQ(boxes.last().text, L("Dati non trovati"));
 }
 
+TEST_F(StampaPROTest, AnotherSessionsRowsOfTheYearBeforeAreNotPrinted)
+{
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO")));
+    QStringList theirs{QString::number(kYear), L("2"), L("2"), other};
+    ASSERT_TRUE(CallStoredFunction(&proc, L("PKCONTSTAMPA"), L("fnCFSTAMPAPROPREC"), theirs));
+    auto f = form();
+    ASSERT_TRUE(f->Apri());
+    f->EdtCodCdRFine->SetText(L("1"));
+    f->RGAnni->SetItemIndex(1);
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString t = printed("sessione");
+    EXPECT_TRUE(t.contains(L("Segreteria e affari generali")));
+    EXPECT_FALSE(t.contains(L("Servizio finanziario"))) << "the other session's centre";
+    f->reject();
+    EXPECT_GT(value(L("SELECT COUNT(*) FROM CFSTAMPAPROPREC WHERE CODSES = ?"), {other.toLongLong()}).toInt(), 0) << "their rows stay";
+}
+
 TEST_F(StampaPROTest, AbbandonaAndClosingLeaveNothingOfThePrint)
 {
     auto f = form();
     ASSERT_TRUE(f->Apri());
+    EXPECT_EQ(f->LblDesCdRInizio->text(), L("Segreteria e affari generali"));
+    EXPECT_EQ(f->LblDesCdRFine->text(), L("Servizi scolastici"));
+    f->EdtCodCdRFine->SetText(L("2"));
+    EXPECT_EQ(f->LblDesCdRFine->text(), L("Servizio finanziario"));
+    f->EdtCodCdRFine->SetText(L("77"));
+    EXPECT_TRUE(f->LblDesCdRFine->text().isEmpty());
     f->CBOrdinamento->setCurrentIndex(1);
     EXPECT_EQ(f->OrderField(), L("MAXDESCDR"));
     f->RGApp->SetItemIndex(2);
