@@ -6974,6 +6974,69 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaPEGCCosto</name>
+    <message>
+        <source>Centro di Costo </source>
+        <translation>Kostenstelle </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio </source>
+        <translation>Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Intervallo degli esercizi</source>
+        <translation>Zeitraum der Haushaltsjahre</translation>
+    </message>
+    <message>
+        <source>Solo esercizio inserito</source>
+        <translation>Nur das eingegebene Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Con esercizio precedente</source>
+        <translation>Mit dem Vorjahr</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Entrambe</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Codice del C. di C.</source>
+        <translation>Kennung der Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di C.</source>
+        <translation>Beschreibung der Kostenstelle</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaPEGManuale</name>
     <message>
         <source> Esercizio </source>
