@@ -191,6 +191,15 @@ TEST_F(StampaMastriTest, TheRevenueLedgerPrintsAssessmentsAndCollectionOrders)
         EXPECT_TRUE(t.contains(L(shown))) << shown << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(L("LIQUIDAZIONE")));
     EXPECT_FALSE(t.contains(L("Cancelleria")));
+    // by budget code: the code and its classification head the chapter
+    f->RGParam->SetItemIndex(1);
+    EXPECT_EQ(f->TemplateName(), L("RptMastroUEBE.rtm"));
+    EXPECT_EQ(f->CVEUEBInizio->GetText().trimmed(), L("0301"));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    ASSERT_EQ(jobs.size(), 2);
+    const QString byCode = text(1);
+    for (const char* shown : {"Codice di Bilancio", "0301", "Categoria", "10/0", "ACCERTAMENTO IN", "REVERSALE N°", "66/2031"})
+        EXPECT_TRUE(byCode.contains(L(shown))) << shown << "\n" << byCode.toStdString();
 }
 
 TEST_F(StampaMastriTest, MovedNotMovedOrBothChooseTheChaptersTheirLevelsAndPageBreaks)
