@@ -61,6 +61,7 @@ protected:
             {91001, kYear, "E", 100, 1, "0101", "H.E1", "1", "01", "0010", nullptr, 100000, 20000},
             {91002, kYear, "E", 101, 0, "0101", "H.E1", "1", "01", "0010", nullptr, 50000, 0},
             {91003, kYear, "E", 300, 1, "0302", "H.E1", "3", "02", "0200", nullptr, 70000, 0},
+            {91004, kYear, "E", 950, 0, "0901", "H.E1", "9", "01", "0090", nullptr, 40000, 0}, // on behalf of others
             {91010, kYear, "S", 500, 1, "0101", "H.S1", "1", "01", "02", "03", 80000, 10000},
             {91011, kYear, "S", 500, 2, "0101", "H.S1", "1", "01", "02", "03", 20000, 0},
             {91012, kYear, "S", 900, 1, "0201", "H.S2", "2", "01", "05", "01", 60000, 0},
@@ -75,7 +76,8 @@ protected:
                   c.in ? QVariant(L(c.in)) : QVariant(), c.initial, c.up});
         }
         exec(L("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('S', 500, 1, 'S500-1', 'Manutenzione strade')"));
-        exec(L("DELETE FROM CFTITOLI WHERE APP = 'S' AND CODTIT IN ('1', '2')"));
+        exec(L("DELETE FROM CFTITOLI WHERE (APP = 'S' AND CODTIT IN ('1', '2')) OR (APP = 'E' AND CODTIT = '9')"));
+        exec(L("INSERT INTO CFTITOLI (APP, CODTIT, DESTIT, SERVCONTOTERZI) VALUES ('E', '9', 'Entrate per conto di terzi', 'S')"));
         exec(L("INSERT INTO CFTITOLI (APP, CODTIT, DESTIT, SERVCONTOTERZI) VALUES ('S', '1', 'Spese correnti', 'N')"));
         exec(L("INSERT INTO CFTITOLI (APP, CODTIT, DESTIT, SERVCONTOTERZI) VALUES ('S', '2', 'Servizi per conto di terzi', 'S')"));
         // a commitment of the year, paid in part; one of the year before still open for 25000, of which
@@ -147,8 +149,8 @@ TEST_F(StampaCodMeccanTest, PrintsEachKindInBothClassificationsAndLanguages)
     } cases[] = {
         {"N", "E", "1", false, QLatin1Char('0'), "Report/RptCodMeccE.rtm",
          {L("SALDI DI COMPETENZA PER CODICE DI BILANCIO"), L("- ENTRATA"), L("TITOLO"), L("CATEGORIA"), L("0010"), L("Accertato (*)"),
-          L("Totale della Categoria :"), L("TOTALI TITOLO :"), L("TOTALE ENTRATA :"), L("1.700,00"), L("2.400,00"), L("Ostrevan S.p.A."),
-          L("Pagina 1 di 2"), L("Note: (*) Accertamento comprensivo di prenotazione")},
+          L("Totale della Categoria :"), L("TOTALI TITOLO :"), L("TOTALE ENTRATA :"), L("1.700,00"), L("2.800,00"), L("Ostrevan S.p.A."),
+          L("Pagina 1 di 3"), L("Note: (*) Accertamento comprensivo di prenotazione")},
          {L("TIPOLOGIA"), L("100/1")}},
         {"N", "E", "2", false, QLatin1Char('0'), "Report/RptCodMeccECap.rtm",
          {L("100/1"), L("Totale della Risorsa :"), L("1.200,00"), L("600,00"), L("250,00")}, {L("101/"), L("Esercizio ")}},
@@ -168,7 +170,7 @@ TEST_F(StampaCodMeccanTest, PrintsEachKindInBothClassificationsAndLanguages)
          {L("MISSIONE"), L("PROGRAMMA"), L("MACROAGGREGATO"), L("Servizi istituzionali"), L("di cui residui :")}, {L("FUNZIONE")}},
         {"N", "E", "2", true, QLatin1Char('0'), "Report/RptCodMeccECapRes.rtm", {L("di cui competenza :"), L("TOTALE ENTRATA :")}, {}},
         {"N", "E", "1", false, QLatin1Char('1'), "Report__1/RptCodMeccE.rtm",
-         {L("KOMPETENZSALDEN NACH HAUSHALTSKODE"), L("- EINNAHMEN"), L("TITEL"), L("SUMME EINNAHMEN :"), L("Seite 1 von 2")},
+         {L("KOMPETENZSALDEN NACH HAUSHALTSKODE"), L("- EINNAHMEN"), L("TITEL"), L("SUMME EINNAHMEN :"), L("Seite 1 von 3")},
          {L("TOTALE"), L("Pagina")}},
         {"S", "S", "2", true, QLatin1Char('1'), "Report__1/RptCodMeccSCapRes.rtm",
          {L("MISSION"), L("MAKROAGGREGAT"), L("davon Rückstände :"), L("SUMME AUSGABEN :")}, {L("di cui"), L("MISSIONE")}},
@@ -313,6 +315,20 @@ TEST_F(StampaCodMeccanTest, TheSlotsReachTheServerAndARangeNarrowsThePrint)
     EXPECT_FALSE(text.contains(L("Totale della Funzione :")));
     EXPECT_FALSE(text.contains(L("Totale del Servizio :")));
     EXPECT_TRUE(text.contains(L("Totale dell'Intervento :")));
+
+    // a revenue title on behalf of others: no detail band, its totals kept
+    f->RGApp->SetValue(L("E"));
+    f->RGTipologia->SetValue(L("1"));
+    f->EdtTitoloI->SetText(L("9"));
+    f->EdtTitoloF->SetText(L("9"));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString others = printed();
+    EXPECT_TRUE(others.contains(L("Entrate per conto di terzi")));
+    EXPECT_TRUE(others.contains(L("c/terzi")));
+    EXPECT_FALSE(others.contains(L("0090")));
+    EXPECT_TRUE(others.contains(QRegularExpression(L("TOTALI TITOLO :\\s+\\S*400,00"))));
+    f->RGApp->SetValue(L("S"));
+    f->RGTipologia->SetValue(L("2"));
 
     // a range with nothing in it
     f->EdtTitoloI->SetText(L("7"));
