@@ -417,6 +417,13 @@ void TFormStampaPEGCCosto::PreparaTemplate(report::ReportDefinition& report, con
         g->footer.visible = both;
     if (report.summary)
         report.summary->visible = both;
+    // the designer's preview reads the print's rows alone: the totals' sub-reports have no data there
+    if (m_designing)
+        for (report::Band* b : report.allBands())
+            std::erase_if(b->components, [](const report::Component& c) {
+                return c.kind == report::ComponentKind::SubReport &&
+                    QStringList{L("DBTotaliE"), L("DBTotaliS"), L("DBRiepilogo")}.contains(c.pipeline, Qt::CaseInsensitive);
+            });
 }
 
 bool TFormStampaPEGCCosto::StampaCopertina()

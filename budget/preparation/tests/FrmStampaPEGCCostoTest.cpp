@@ -10,14 +10,18 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
+#include "platform/report/TemplateEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QToolBar>
 
 using namespace corvan;
@@ -257,6 +261,53 @@ TEST_F(StampaPEGCCostoTest, TheCustomCopyPrintsWhenTicked)
     f->RGAnni->ItemButton(0)->setChecked(true);
     EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
     EXPECT_FALSE(f->ChkStpPers->isChecked());
+}
+
+TEST_F(StampaPEGCCostoTest, TheDesignerPreviewsTheSessionsRowsAndItsSavedCopyPrints)
+{
+    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    // the administration's table of personalisations, which this body's modules do not declare
+    QSqlQuery ddl(body->connection());
+    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+        << ddl.lastError().text().toStdString();
+    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
+    for (const char* file : {"RptPEGCDC.rtm", "RptPEGCDCPrec.rtm"})
+        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    print::setProgramFolder(folder.path());
+    QFile in(folder.path() + L("/Report/RptPEGCDCPrec.rtm"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString standardText = QString::fromUtf8(in.readAll());
+
+    QStringList messages;
+    bool previewed = false, saved = false;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& e) {
+        previewed = e.document() != nullptr;
+        messages << e.message();
+        e.findChild<QPlainTextEdit*>(L("MemoTemplate"))
+            ->setPlainText(QString(standardText).replace(L("text=\"P.E.G. PER Centro di Costo\""), L("text=\"PIANO PER CENTRO\"")));
+        saved = e.save();
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    auto f = form();
+    ASSERT_TRUE(f->Apri());
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
+    f->RGAnni->ItemButton(1)->setChecked(true);
+    chooseSide(*f, 2);
+    f->BtnModReport->click();
+    EXPECT_TRUE(previewed) << "the preview runs on the session's rows of the year before: " << messages.join(L(" | ")).toStdString();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(jobs.isEmpty()) << "the editor prints nothing";
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->ChkStpPers->isChecked());
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    const QString pdf = printed(L("designer"));
+    EXPECT_TRUE(pdf.contains(L("PIANO PER CENTRO")));
+    EXPECT_TRUE(pdf.contains(L("TOTALI ENTRATE"))) << "the saved copy prints with its totals";
 }
 
 TEST_F(StampaPEGCCostoTest, NothingToPrintIsToldAndNothingPrints)
