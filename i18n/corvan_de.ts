@@ -44,17 +44,17 @@
     </message>
 </context>
 <context>
-    <name>PersonalLayout</name>
-    <message>
-        <source>La cartella dei report personalizzati non è valida: %1</source>
-        <translation>Der Ordner der persönlichen Berichte ist ungültig: %1</translation>
-    </message>
-</context>
-<context>
     <name>MovementPrint</name>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalLayout</name>
+    <message>
+        <source>La cartella dei report personalizzati non è valida: %1</source>
+        <translation>Der Ordner der persönlichen Berichte ist ungültig: %1</translation>
     </message>
 </context>
 <context>
@@ -6896,29 +6896,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormStampaInt</name>
-    <message>
-        <source> Titoli </source>
-        <translation> Titel </translation>
-    </message>
-    <message>
-        <source>tutti</source>
-        <translation>alle</translation>
-    </message>
-    <message>
-        <source> Interventi </source>
-        <translation> Maßnahmen </translation>
-    </message>
-    <message>
-        <source>Codice dell&apos;intervento</source>
-        <translation>Code der Maßnahme</translation>
-    </message>
-    <message>
-        <source>Descrizione dell&apos;intervento</source>
-        <translation>Beschreibung der Maßnahme</translation>
-    </message>
-</context>
-<context>
     <name>corvan::budget::TFormStampaControlloPEG</name>
     <message>
         <source> Esercizio </source>
@@ -6971,6 +6948,135 @@ MwSt-relevant</translation>
     <message>
         <source>Descrizione del C. di R.</source>
         <translation>Beschreibung der Verantwortungsstelle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaInt</name>
+    <message>
+        <source> Titoli </source>
+        <translation> Titel </translation>
+    </message>
+    <message>
+        <source>tutti</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source> Interventi </source>
+        <translation> Maßnahmen </translation>
+    </message>
+    <message>
+        <source>Codice dell&apos;intervento</source>
+        <translation>Code der Maßnahme</translation>
+    </message>
+    <message>
+        <source>Descrizione dell&apos;intervento</source>
+        <translation>Beschreibung der Maßnahme</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaMastri</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data di riferimento </source>
+        <translation>Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskennziffer </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source> Criteri di ricerca </source>
+        <translation> Suchkriterien </translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source> Capitoli movimentati </source>
+        <translation> Bewegte Kapitel </translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaPEG</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Capitoli di P.E.G. una tantum</source>
+        <translation>Einmalige Arbeitsplankapitel</translation>
+    </message>
+    <message>
+        <source>Solo movimentati</source>
+        <translation>Nur bewegte</translation>
+    </message>
+    <message>
+        <source>Esercizio del P.R.O.</source>
+        <translation>Haushaltsjahr des Arbeitsplans</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
     </message>
 </context>
 <context>
@@ -7125,104 +7231,6 @@ MwSt-relevant</translation>
     <message>
         <source>Descrizione del C. di R./Resp.</source>
         <translation>Beschreibung der Verantwortungsstelle/des Verantwortlichen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaMastri</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Data di riferimento </source>
-        <translation>Bezugsdatum </translation>
-    </message>
-    <message>
-        <source>Capitolo</source>
-        <translation>Kapitel</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Codice di Bilancio </source>
-        <translation> Haushaltskennziffer </translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source> Appartenenza </source>
-        <translation> Zugehörigkeit </translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source> Criteri di ricerca </source>
-        <translation> Suchkriterien </translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source> Capitoli movimentati </source>
-        <translation> Bewegte Kapitel </translation>
-    </message>
-    <message>
-        <source>Si</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Entrambi</source>
-        <translation>Beide</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaPEG</name>
-    <message>
-        <source>Capitoli di P.E.G. una tantum</source>
-        <translation>Einmalige Arbeitsplankapitel</translation>
-    </message>
-    <message>
-        <source>Solo movimentati</source>
-        <translation>Nur bewegte</translation>
-    </message>
-    <message>
-        <source>Esercizio del P.R.O.</source>
-        <translation>Haushaltsjahr des Arbeitsplans</translation>
-    </message>
-    <message>
-        <source> Appartenenza </source>
-        <translation> Zugehörigkeit </translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahme</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgabe</translation>
     </message>
 </context>
 <context>
@@ -16018,6 +16026,13 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::report::RuntimeLayout</name>
+    <message>
+        <source>-  Righe in Elenco : </source>
+        <translation>-  Zeilen im Verzeichnis : </translation>
+    </message>
+</context>
+<context>
     <name>corvan::report::TReportTemplateEditor</name>
     <message>
         <source>Impossibile leggere il report %1</source>
@@ -16082,13 +16097,6 @@ MwSt-relevant</translation>
     <message>
         <source>Il report è corretto; l&apos;anteprima non ha dati</source>
         <translation>Der Bericht ist korrekt; für die Vorschau gibt es keine Daten</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::report::RuntimeLayout</name>
-    <message>
-        <source>-  Righe in Elenco : </source>
-        <translation>-  Zeilen im Verzeichnis : </translation>
     </message>
 </context>
 <context>

@@ -110,6 +110,8 @@ TBudgetPrintForm::TBudgetPrintForm(const QString& objectName, QWidget* parent) :
     fcStatusBarDown = new controls::TCVStatusBar(this);
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
     root->addWidget(fcStatusBarDown);
+    // room for both panels of the status bar
+    setMinimumWidth(560);
 
     connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
     connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });

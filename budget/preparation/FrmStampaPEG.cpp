@@ -10,6 +10,7 @@
 #include "print/PrintClass.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,9 @@ TFormStampaPEG::TFormStampaPEG(QWidget* parent) : TBudgetPrintForm(L("FormStampa
     EdtEsercizio->SetEditMask(L("0000"));
     EdtEsercizio->setMaxLength(4);
     EdtEsercizio->SetMandatory(true);
+    auto* yearLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Esercizio"), tr);
+    yearLabel->setBuddy(EdtEsercizio);
+    Parametri->addWidget(yearLabel);
     Parametri->addWidget(EdtEsercizio);
     RGApp = new controls::TCVRadioGroup(this);
     RGApp->setObjectName(L("RGApp"));
