@@ -11,8 +11,14 @@
 #include "core/data/CVOraSession.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/engine/Sql.h"
+#include "platform/report/TemplateEditor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -278,6 +284,68 @@ TEST_F(StampaVariazioniTest, OpenedFromTheMenuOrFromTheVariationsForm)
     EXPECT_EQ(seen.kind, 11);
     EXPECT_TRUE(viewExists(seen.view)) << "the variations form drops its session's views itself";
     EXPECT_EQ(TDMVariazioni::instance(), dm.get());
+}
+
+// "Modifica Report": the editor previews the layout on the rows and linked data the server prepared,
+// never on a provisional layout; a copy saved there is offered at once and is what prints.
+TEST_F(StampaVariazioniTest, TheDesignerEditsTheCustomCopyOfTheChosenLayout)
+{
+    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    // the administration's table of personalisations, which this body's modules do not declare
+    QSqlQuery ddl(body->connection());
+    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+        << ddl.lastError().text().toStdString();
+    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
+    for (const char* file : {"RptVariazioneBil.rtm", "RptVarBilUEB118Entrata.rtm", "RptVarBilProvUEB118E.rtm"})
+        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    const QString previous = print::programFolder();
+    print::setProgramFolder(folder.path());
+    QStringList edited;
+    bool previewed = true;
+    QString replacement;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& e) {
+        edited << QFileInfo(e.customPath()).fileName();
+        previewed = previewed && e.document() != nullptr;
+        if (!replacement.isEmpty()) {
+            auto* memo = e.findChild<QPlainTextEdit*>(L("MemoTemplate"));
+            memo->setPlainText(memo->toPlainText().replace(L("Quadratura della Variazione:"), replacement));
+            e.save();
+        }
+    });
+    struct Restore {
+        QString folder;
+        ~Restore()
+        {
+            report::setTemplateEditorHook({});
+            print::setProgramFolder(folder);
+        }
+    } restore{previous};
+
+    auto f = form(12);
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    replacement = L("Saldo della Variazione:");
+    f->BtnModReport->click();
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get())) << "the saved copy is offered at once";
+    EXPECT_TRUE(f->ChkStpPers->isChecked());
+    const int before = int(jobs.size());
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_EQ(int(jobs.size()), before + 1);
+    EXPECT_TRUE(printed().contains(L("Saldo della Variazione:")));
+
+    // the annex of a year whose budget is not approved: the designer opens the standard layout
+    replacement.clear();
+    option("ANNOAPPBIL", QString::number(year - 1));
+    optionsQuery->close();
+    f->Chk118->click();
+    ASSERT_TRUE(f->Chk118->isChecked());
+    f->RgpUebCap->SetItemIndex(1);
+    f->BtnModReport->click();
+    EXPECT_EQ(edited, (QStringList{L("RptVariazioneBil.rtm"), L("RptVarBilUEB118Entrata.rtm")}));
+    EXPECT_TRUE(previewed) << "the preview reads the prepared rows";
+    EXPECT_EQ(int(jobs.size()), before + 1) << "the editor prints nothing";
 }
 
 } // namespace
