@@ -223,7 +223,7 @@ QString AnnexTotals()
     cols += S(", (SELECT ") + SumCents(residues) + S(" FROM CFCAPITOLIPEG c WHERE c.ESER = h.ESER AND ") + side + S(") AS TOTGENRESPRECVAR");
     cols += S(", (SELECT ") + SumCents(residues) + S(" FROM CFCAPITOLIPEG c WHERE c.ESER = h.ESER AND ") + side + S(") AS TOTGENRESCORRVAR");
     Amounts(cols, "TOTGENCOMPPRECVAR", "TOTGENCOMPCORRVAR", S("c.STANZINI"), S("VARAUM"), S("VARDIM"), side);
-    Amounts(cols, "TOTGENCASSAPRECVAR", nullptr, S("c.IMPCASSA"), S("VARAUMCAS"), S("VARDIMCAS"), side);
+    Amounts(cols, "TOTGENCASSAPRECVAR", "TOTGENCASSACORRVAR", S("c.IMPCASSA"), S("VARAUMCAS"), S("VARDIMCAS"), side);
     cols += S(", (SELECT ") + SumCents(S("e.IMPIMP")) + S(" FROM ") + kChapters +
         S(" e JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = e.IDCAPITOLO WHERE e.CODSES = :CODSESSIONE AND ") + side + S(") AS TOTGENCOMPCORRIMPVAR");
     Amounts(cols, "TOTGENCOMPPRECVARFPV", "TOTGENCOMPCORRFPVVAR", S("c.STANZINI"), S("VARAUM"), S("VARDIM"),

@@ -170,6 +170,7 @@ TEST_F(VariationPrints, AnnexCarriesTheLevelsTheTotalsAndTheProvisionalFlag)
     EXPECT_EQ(cents(L("SELECT TOTGENCOMPPRECVAR") + expenditure, {v2}), 190000);
     EXPECT_EQ(cents(L("SELECT TOTGENCOMPCORRVAR") + expenditure, {v2}), 189000);
     EXPECT_EQ(cents(L("SELECT TOTGENCASSAPRECVAR") + expenditure, {v2}), 80000);
+    EXPECT_EQ(cents(L("SELECT TOTGENCASSACORRVAR") + expenditure, {v2}), 79000);
     EXPECT_EQ(cents(L("SELECT TOTGENRESPRECVAR") + expenditure, {v2}), 14000);
     EXPECT_EQ(cents(L("SELECT TOTGENCOMPCORRVARSC") + expenditure, {v2}), 52000) << "the tied fund of title 1";
     EXPECT_EQ(cents(L("SELECT TOTGENCOMPPRECVAR FROM ") + totals + L(" WHERE NUMVARBIL = ? AND APP = 'E'"), {v2}), 210000);
