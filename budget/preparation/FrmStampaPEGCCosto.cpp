@@ -41,6 +41,18 @@ const char* const kViewPrec = "VWPRNCFSTPPEGCDCPREC";
 // the rows of the year before are the session's rows of a fixed view
 const char* const kSessionRows = "%1CODSES = :CODSES";
 
+// The language columns of an open data set print the version of the print's language, where the
+// value has one, and otherwise what the screens show.
+void PrintVersions(TCVOraDataSet* ds, const QStringList& columns, QChar digit)
+{
+    for (const QString& name : columns)
+        if (TField* f = ds->findField(name))
+            f->setOnGetText([ds, digit](const TField& field) {
+                const QString version = ds->versionOf(digit, field.asString());
+                return version.isEmpty() ? ds->languageDisplayText(field.asString()) : version;
+            });
+}
+
 TCVOraQuery* TotalsQuery(const char* name, QObject* parent)
 {
     auto* q = new TCVOraQuery(BudgetSession(), QString(), parent);
@@ -281,6 +293,8 @@ void TFormStampaPEGCCosto::PreparaTotali(const QString& source, const QString& c
             q->paramByName(L("CODSES")).setAsInteger(session);
         q->open();
     }
+    if (bilingual)
+        PrintVersions(CFRiepilogo, {L("LABEL")}, PrintLanguage());
 }
 
 bool TFormStampaPEGCCosto::PreparaDatiEsercizio(PrintData& data)
@@ -381,6 +395,8 @@ std::shared_ptr<report::Document> TFormStampaPEGCCosto::EseguiStampa(const Print
         stampe->setFilter(side.isEmpty() ? QString() : L("APP = '%1'").arg(side));
         stampe->setFiltered(true);
         stampe->open();
+        if (InstallazioneBilingue())
+            PrintVersions(stampe, data.languageColumns, PrintLanguage());
     }
     forms::HideWaitFrame();
     if (!stampe->active() || stampe->isEmpty()) {

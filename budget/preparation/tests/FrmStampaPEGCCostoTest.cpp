@@ -65,8 +65,12 @@ protected:
     }
     void bilingual()
     {
-        option("ORDCOLLANG", L("01------"));
+        // the demo body's order: Italian in the first version, German in the second
+        option("ORDCOLLANG", L("0S1-----"));
         optionsQuery->close();
+        // as the log-in sets it from the option, on the budget's and the main module's connections
+        session.setMultiLangOrd(L("0S1-----"));
+        main->Connection->setMultiLangOrd(L("0S1-----"));
     }
     // The text of the last print job; CORVAN_KEEP_PRINTS keeps a copy named after `what`.
     QString printed(const QString& what)
@@ -97,21 +101,31 @@ protected:
 
 TEST_F(StampaPEGCCostoTest, BothChoicesPrintEachCentresChaptersInOneOrTwoLanguages)
 {
+    struct Words {
+        const char *title, *centreRevenue, *centreExpenditure, *summary, *revenueLine, *expenditureLine;
+    };
+    const Words italian{"P.E.G. PER Centro di Costo", "TOTALI ENTRATE", "TOTALI SPESE", "Riepilogo", "TOTALE ENTRATA", "TOTALE SPESA"};
+    const Words german{"H.V.P. nach Kostenstelle", "SUMMEN EINNAHMEN", "SUMMEN AUSGABEN", "Zusammenfassung", "EINNAHMEN INSGESAMT",
+                       "AUSGABEN INSGESAMT"};
     const struct {
         bool previous, twoLanguages;
+        QChar language;
         const char* what;
         QStringList shown, notShown;
     } cases[] = {
-        {false, false, "anno", {L("1234"), L("777"), L("1.234,00"), L("2.500,00"), L("Da pagare"), L("Accertato")}, {L("888,00")}},
-        {true, false, "prec", {L("1234"), L("888,00"), L("1.234,00"), L("Ultimo Esercizio"), L("Previsione")}, {L("Da pagare")}},
-        {false, true, "anno-bilingue", {L("1234"), L("Segreteria"), L("1.234,00")}, {}},
-        {true, true, "prec-bilingue", {L("1234"), L("Segreteria"), L("888,00")}, {}},
+        {false, false, QLatin1Char('0'), "anno", {L("1234"), L("777"), L("1.234,00"), L("2.500,00"), L("Da pagare"), L("Accertato")}, {L("888,00")}},
+        {true, false, QLatin1Char('0'), "prec", {L("1234"), L("888,00"), L("1.234,00"), L("Ultimo Esercizio"), L("Previsione")}, {L("Da pagare")}},
+        {false, true, QLatin1Char('0'), "anno-bilingue", {L("1234"), L("Segreteria"), L("1.234,00")}, {L("Sekretariat")}},
+        {true, true, QLatin1Char('0'), "prec-bilingue", {L("1234"), L("Segreteria"), L("888,00")}, {L("Sekretariat")}},
+        {false, true, QLatin1Char('1'), "anno-tedesco", {L("1234"), L("Sekretariat"), L("1.234,00"), L("Zu zahlen")}, {L("Segreteria")}},
+        {true, true, QLatin1Char('1'), "prec-tedesco", {L("1234"), L("Sekretariat"), L("888,00"), L("Voranschlag")}, {L("Segreteria")}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         if (k.twoLanguages)
             bilingual();
         auto f = form();
+        f->SetPrintLanguage(k.language);
         ASSERT_TRUE(f->Apri()) << lastText().toStdString();
         EXPECT_EQ(f->EdtEsercizio->GetText(), QString::number(kYear));
         EXPECT_EQ(f->EdtCodCdCInizio->GetText(), L("0001"));
@@ -124,7 +138,7 @@ TEST_F(StampaPEGCCostoTest, BothChoicesPrintEachCentresChaptersInOneOrTwoLanguag
         ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
         ASSERT_EQ(jobs.size(), 1);
         const QString pdf = printed(L(k.what));
-        EXPECT_TRUE(pdf.contains(L("P.E.G. PER Centro di Costo"))) << pdf.toStdString();
+        const Words& w = k.language == QLatin1Char('1') ? german : italian;
         for (const QString& s : k.shown)
             EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();
         for (const QString& s : k.notShown)
@@ -132,12 +146,9 @@ TEST_F(StampaPEGCCostoTest, BothChoicesPrintEachCentresChaptersInOneOrTwoLanguag
         // chapter 5678 prints with its article, 1234 (article 0) as its bare number
         EXPECT_TRUE(lineWith(pdf, L("5678")).contains(QRegularExpression(L("5678\\s*/\\s*2\\b")))) << lineWith(pdf, L("5678")).toStdString();
         EXPECT_FALSE(lineWith(pdf, L("1234")).contains(QLatin1Char('/'))) << lineWith(pdf, L("1234")).toStdString();
-        // the centre's totals and the plan's summary, labels in one language
-        EXPECT_TRUE(pdf.contains(L("TOTALI ENTRATE")));
-        EXPECT_TRUE(pdf.contains(L("TOTALI SPESE")));
-        EXPECT_TRUE(pdf.contains(L("Riepilogo")));
-        EXPECT_TRUE(pdf.contains(L("TOTALE ENTRATA")));
-        EXPECT_TRUE(pdf.contains(L("TOTALE SPESA")));
+        // the centre's totals and the plan's summary, labels in the print's language only
+        for (const char* s : {w.title, w.centreRevenue, w.centreExpenditure, w.summary, w.revenueLine, w.expenditureLine})
+            EXPECT_TRUE(pdf.contains(L(s))) << s << "\n" << pdf.toStdString();
         EXPECT_FALSE(pdf.contains(QChar(0x2021))) << "no language separator reaches the page";
         EXPECT_TRUE(Base::firstPageInked(0));
         EXPECT_TRUE(f->Stampe()->tableName().isEmpty()) << "the print data set is left clean";
