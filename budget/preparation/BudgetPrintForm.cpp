@@ -15,6 +15,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/TemplateEditor.h"
 #include "platform/report/TemplateReader.h"
+#include "platform/report/Value.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PersonalLayout.h"
 #include "print/PrintClass.h"
@@ -122,9 +123,16 @@ TBudgetPrintForm::TBudgetPrintForm(const QString& objectName, QWidget* parent) :
         connect(a, &QAction::triggered, this, [this] { RefreshCustom(); });
     forms::ApplySessionLanguage(this);
     EnableLadin(false);
+    // amounts print grouped with two decimals and no sign while a budget print is open
+    m_currencySymbol = report::currencySymbol();
+    report::setCurrencySymbol(QString());
 }
 
-TBudgetPrintForm::~TBudgetPrintForm() { EnableLadin(true); }
+TBudgetPrintForm::~TBudgetPrintForm()
+{
+    report::setCurrencySymbol(m_currencySymbol);
+    EnableLadin(true);
+}
 
 void TBudgetPrintForm::Setup(const QString& caption, const QString& user)
 {
@@ -212,6 +220,8 @@ bool TBudgetPrintForm::ApriStampe(const PrintData& data)
     for (const QString& a : data.amountColumns)
         m_stampe->setColumnType(a, FieldType::Amount);
     m_stampe->setFilterSql(data.filterSql);
+    for (auto it = data.filterValues.cbegin(); it != data.filterValues.cend(); ++it)
+        m_stampe->paramByName(it.key()).setValue(it.value());
     m_stampe->open();
     return m_stampe->active();
 }

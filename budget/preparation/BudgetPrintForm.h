@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
+#include <QVariantHash>
 #include <memory>
 
 class QCheckBox;
@@ -41,6 +42,7 @@ public:
         QString keyFields = QStringLiteral("ID");
         QString orderFields;         // ";"-separated
         QString filterSql;           // server-side condition written by the form, empty for none
+        QVariantHash filterValues;   // the values of its ":NAME" parameters, bound
         QStringList languageColumns; // declared only in a bilingual installation
         QStringList amountColumns;   // shown with the currency format
         QString templateFile;
@@ -118,7 +120,7 @@ private:
     void AvvisoDatiNonTrovati(const PrintData& data, const QString& reportTitle);
 
     TCVOraTable* m_stampe = nullptr;
-    QString m_caption, m_user, m_templatePath;
+    QString m_caption, m_user, m_templatePath, m_currencySymbol;
     QChar m_language;
     bool m_toPrinter = false;
     bool m_designing = false;

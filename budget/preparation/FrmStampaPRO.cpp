@@ -289,14 +289,8 @@ bool TFormStampaPRO::InviaStampa()
     if (!FiltroParte().isEmpty())
         filter << FiltroParte();
     data.filterSql = filter.join(L(" AND "));
-    if (data.filterSql.contains(L(":CODSES"))) {
-        // the base opens the data set with this condition unchanged, so the value set here is the one bound
-        TCVOraTable* stampe = Stampe();
-        stampe->close();
-        stampe->setTableName(data.view);
-        stampe->setFilterSql(data.filterSql);
-        stampe->paramByName(L("CODSES")).setAsInteger(GetSessionCode().toLongLong());
-    }
+    if (data.filterSql.contains(L(":CODSES")))
+        data.filterValues.insert(L("CODSES"), GetSessionCode().toLongLong());
     return EseguiReport(data);
 }
 

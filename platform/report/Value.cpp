@@ -149,6 +149,7 @@ int Value::compare(const Value& a, const Value& b)
 namespace {
 
 const QString Euro = QString(QChar(0x20AC));
+QString g_currencySymbol = Euro;
 
 // One section of a Delphi-style number pattern: prefix, digits, suffix.
 struct NumberPattern {
@@ -164,7 +165,10 @@ QString unquote(const QString& s)
     for (QChar c : s) {
         if (!q.isNull()) { if (c == q) q = QChar(); else out += c; continue; }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) { q = c; continue; }
-        out += c == QLatin1Char('$') ? Euro.at(0) : c;
+        if (c == QLatin1Char('$'))
+            out += g_currencySymbol;
+        else
+            out += c;
     }
     return out;
 }
@@ -331,5 +335,9 @@ QString formatValue(const Value& v, const QString& format)
     if (!v.isNumeric()) return v.toText();
     return formatNumberPattern(v, f);
 }
+
+QString currencySymbol() { return g_currencySymbol; }
+
+void setCurrencySymbol(const QString& symbol) { g_currencySymbol = symbol; }
 
 } // namespace corvan::report

@@ -58,5 +58,8 @@ private:
 QString formatValue(const Value& v, const QString& format);
 // Whether a format shows a number (numbers align right in generated layouts).
 bool isNumberFormat(const QString& format);
+// What the "$" of a number pattern prints: the euro sign, unless a form blanks it while it is open.
+QString currencySymbol();
+void setCurrencySymbol(const QString& symbol);
 
 } // namespace corvan::report

@@ -11,6 +11,7 @@
 #include "core/data/CVOraQuery.h"
 #include "platform/report/Render.h"
 #include "platform/report/TemplateEditor.h"
+#include "platform/report/Value.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -119,10 +120,13 @@ TEST_F(StampaPEGTest, BothSidesPrintTheirChaptersInOneOrTwoLanguages)
         EXPECT_TRUE(text.contains(QRegularExpression(L("\\b1234\\s"))));
         EXPECT_FALSE(text.contains(L("1234/")));
         EXPECT_TRUE(text.contains(L("5678/2")));
-        EXPECT_TRUE(text.contains(QChar(0x20AC))) << "amounts as currency";
+        // grouped with two decimals and no sign while the print is open
+        EXPECT_TRUE(text.contains(L("1.000,00"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x20AC)));
         EXPECT_FALSE(text.contains(L("777")));
         EXPECT_TRUE(f->TemplatePathUsed().endsWith(L("Report/RptPEGS.rtm"))) << f->TemplatePathUsed().toStdString();
     }
+    EXPECT_EQ(report::currencySymbol(), QString(QChar(0x20AC))) << "the sign is back once the print is closed";
 }
 
 TEST_F(StampaPEGTest, CaptionsFollowTheClassificationAndTheLanguageOfThePrint)
