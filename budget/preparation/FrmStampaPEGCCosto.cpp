@@ -10,6 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
 #include "platform/report/DataSetPipeline.h"
@@ -445,7 +446,7 @@ void TFormStampaPEGCCosto::PreparaTemplate(report::ReportDefinition& report, con
 bool TFormStampaPEGCCosto::StampaCopertina()
 {
     CBOrdinamentoChange();
-    return InviaCopertina(L(kCover), {{L("ppLblDtaLavoro"), QDate::currentDate().toString(L("dd/MM/yyyy"))},
+    return InviaCopertina(L(kCover), {{L("ppLblDtaLavoro"), CurrentWorkDate().toString(L("dd/MM/yyyy"))},
                                        {L("LabelOrdinamento"), m_orderCaption},
                                        {L("ppApp"), RgApp->ItemButton(RgApp->ItemIndex())->text()},
                                        {L("ppEser"), CoverYear()},

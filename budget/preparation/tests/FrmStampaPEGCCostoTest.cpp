@@ -205,6 +205,7 @@ TEST_F(StampaPEGCCostoTest, TheCoverCarriesYearOrderRangeAndSide)
         {QLatin1Char('1'), 1, 0, "bis 2031", "nach Kenn. der Kostenstelle geordnet"},
         {QLatin1Char('1'), 0, 1, "2031", "nach Beschr. der Kostenstelle geordnet"},
     };
+    main->WorkDate = L("15/03/2031");
     for (const auto& k : cases) {
         SCOPED_TRACE(k.year);
         auto f = form();
@@ -225,6 +226,7 @@ TEST_F(StampaPEGCCostoTest, TheCoverCarriesYearOrderRangeAndSide)
         EXPECT_TRUE(pdf.contains(L(k.order_caption))) << pdf.toStdString();
         EXPECT_TRUE(pdf.contains(L("0001")) && pdf.contains(L("0003")));
         EXPECT_TRUE(pdf.contains(L("Spesa")));
+        EXPECT_TRUE(pdf.contains(L("15/03/2031"))) << "the session's working date";
         EXPECT_TRUE(pdf.contains(k.language == QLatin1Char('1') ? L("Kostenstelle") : L("P.E.G. per C. di Costo")));
     }
     // "Abbandona" goes back to the code order and the revenue side
