@@ -356,6 +356,9 @@ bool TFormStampaVariazioni::CreaVista(QString& view)
         m_cdcView = args.value(10);
         m_surplusView = args.value(11);
     }
+    for (const QString& v : {m_mainView, m_cdcView, m_surplusView, m_totalsView})
+        if (IsSqlIdentifier(v) && !m_views.contains(v))
+            m_views << v;
     // an odd name never reaches a query
     if (!IsSqlIdentifier(m_mainView))
         m_mainView.clear();
@@ -601,11 +604,14 @@ bool TFormStampaVariazioni::Esegui(const Layout& layout)
 void TFormStampaVariazioni::done(int result)
 {
     m_dm->CfEserStampa->close();
-    if (m_ownDm) {
-        // views of a print of its own go with it; the variations form drops its session's itself
-        TBudgetPrintForm::done(result);
-        return;
-    }
+    for (TDataSet* ds : std::initializer_list<TDataSet*>{m_dm->VistaStampaVariazioni, m_dm->VwPrnVarTotGen, QQuadratura, QAvanzo, VwPrnVarBilCapCdc})
+        ds->close();
+    // a print with a module of its own drops the views it made, and only those: the session's other
+    // forms may still read views of theirs; opened from the variations form, the views are that form's
+    if (m_ownDm)
+        for (const QString& view : std::as_const(m_views))
+            print::EliminaVista(BudgetProc(), view);
+    m_views.clear();
     QDialog::done(result);
 }
 

@@ -115,6 +115,7 @@ private:
     bool m_designer = false;
     QString m_mainView, m_cdcView, m_surplusView, m_totalsView, m_provisional = QStringLiteral("N");
     QString m_lastTemplate;
+    QStringList m_views; // every view the server made for this form
 };
 
 } // namespace corvan::budget

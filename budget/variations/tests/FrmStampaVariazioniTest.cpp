@@ -265,6 +265,13 @@ TEST_F(StampaVariazioniTest, OpenedFromTheMenuOrFromTheVariationsForm)
         });
     };
 
+    // a view another print of the session made and still reads
+    const db::CallResult plan = db::ExecuteCall(body->connection(), body->bodyUser(), L("PKCONTSTAMPA"), L("fnVwPRNPEG"),
+                                                {yearText(), L("S"), QString(), QString(), sessionCode(), L("?"), L("?")});
+    ASSERT_EQ(plan.result, 1) << plan.errDiag.toStdString();
+    const QString others = plan.values.value(int(plan.values.size()) - 2);
+    ASSERT_TRUE(viewExists(others));
+
     ShowFormArgs menu;
     menu.caption = L("Stampa Variazioni di Bilancio");
     menu.user = L("ADMIN");
@@ -275,6 +282,7 @@ TEST_F(StampaVariazioniTest, OpenedFromTheMenuOrFromTheVariationsForm)
     EXPECT_EQ(seen.kind, 12);
     ASSERT_FALSE(seen.view.isEmpty());
     EXPECT_FALSE(viewExists(seen.view)) << "the print's own views go when it closes";
+    EXPECT_TRUE(viewExists(others)) << "and only those";
 
     auto variations = open(11);
     printAndClose();
