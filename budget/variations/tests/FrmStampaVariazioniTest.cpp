@@ -41,6 +41,9 @@ protected:
                "('S', 102, 1, 'S00000102001', 'Manutenzione strade'), ('E', 201, 1, 'E00000201001', 'Imposta di prova')"),
              {L("Spese d'ufficio")});
         exec(L("UPDATE CFCAPITOLIPEG SET FLFONDOPLUR = 'S' WHERE IDCAPITOLO = 9802"));
+        // the old classification: expenditure title 1, function 01; revenue title 1, category 01, resource 0010
+        exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = '1', CODFNZ = '01' WHERE IDCAPITOLO IN (9801, 9802)"));
+        exec(L("UPDATE CFCAPITOLIPEG SET CODTIT = '1', CODCAT = '01', CODRIS = '0010' WHERE IDCAPITOLO = 9803"));
         exec(L("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) VALUES (9801, '0001', 100000, 'T')"));
         // the plan: 100,00 from 9802 to 9801 (posted), and 50,00 on the revenue chapter
         peg1 = variation(false, {{9801, "100,00", ""}, {9802, "", "100,00"}});
@@ -205,6 +208,8 @@ TEST_F(StampaVariazioniTest, ThePrintShowsTheAmountsBeforeAndAfterInEitherLangua
     ASSERT_TRUE(f->Stampa());
     text = printed(L("bil-ueb"));
     EXPECT_TRUE(text.contains(L("TOTALI")));
+    EXPECT_TRUE(text.contains(L("Spese correnti"))) << "the unit's title";
+    EXPECT_TRUE(text.contains(L("Funzioni generali di amministrazione"))) << "and its function";
     EXPECT_TRUE(text.contains(L("8.200,00"))) << "previous adjusted of unit 10 in the second variation\n" << text.toStdString();
     EXPECT_FALSE(text.contains(L("-C.d.C.:")));
 
