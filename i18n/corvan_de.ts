@@ -3866,6 +3866,14 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TBudgetPrintForm</name>
     <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
         <source>Stampa Personalizzata</source>
         <translation>Angepasster Druck</translation>
     </message>

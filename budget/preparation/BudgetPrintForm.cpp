@@ -1,12 +1,15 @@
 #include "budget/preparation/BudgetPrintForm.h"
 
+#include "budget/structure/ColumnTitles.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/FrmLookUp.h"
 #include "core/main/FrmDMMain.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
@@ -23,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -132,6 +137,52 @@ TBudgetPrintForm::~TBudgetPrintForm()
 {
     report::setCurrencySymbol(m_currencySymbol);
     EnableLadin(true);
+}
+
+QComboBox* TBudgetPrintForm::AggiungiOrdinamento()
+{
+    auto* label = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(L("CBOrdinamento"));
+    combo->addItems({QString(), QString()});
+    label->setBuddy(combo);
+    Parametri->addWidget(label);
+    Parametri->addWidget(combo);
+    Parametri->addStretch();
+    return combo;
+}
+
+QPushButton* TBudgetPrintForm::AggiungiCopertina()
+{
+    auto* button = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
+    button->setObjectName(L("BtnStampaAnteprima"));
+    button->setAutoDefault(false);
+    Parametri->addWidget(button);
+    return button;
+}
+
+bool TBudgetPrintForm::ApriElenco(TDataSet* list)
+{
+    list->close();
+    list->open();
+    SetColumnTitles(list);
+    if (!list->isEmpty())
+        return true;
+    forms::HideWaitFrame();
+    // the menu gives no owner window: the box carries the form's caption
+    ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+    return false;
+}
+
+void TBudgetPrintForm::CercaEstremo(controls::TCVEdit* edit, QLabel* des, TDataSource* source, const QString& keyField,
+                                    const QString& desField, QWidget* next)
+{
+    edit->setFocus();
+    table::TPar par;
+    par.AddParam(edit->objectName(), keyField, edit->GetText().trimmed(), L("IN"));
+    par.AddParam(des->objectName(), desField, QString(), L("OUT"));
+    if (table::ShowLookUp(this, par, source, windowTitle(), QString()) && next)
+        next->setFocus();
 }
 
 void TBudgetPrintForm::Setup(const QString& caption, const QString& user)

@@ -15,13 +15,18 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
 
 namespace corvan {
 class TCVOraTable;
+class TDataSet;
+class TDataSource;
 namespace controls {
+class TCVEdit;
 class TCVStatusBar;
 }
 namespace forms {
@@ -79,6 +84,17 @@ protected:
     TBudgetPrintForm(const QString& objectName, QWidget* parent);
     // The parameters of the print go here (above the side bar of the buttons).
     QVBoxLayout* Parametri = nullptr;
+    // "Ordinamento" and its combo of two orders (their captions are the form's), then the stretch.
+    QComboBox* AggiungiOrdinamento();
+    // The cover's button, under the parameters.
+    QPushButton* AggiungiCopertina();
+    // Reads the list a range of the form chooses from as it is now (the module may be another
+    // form's); false after "Dati non trovati" under the form's caption when it is empty.
+    bool ApriElenco(TDataSet* list);
+    // The look-up of a range edit: the chosen row's `keyField` into the edit and `desField` into
+    // the label beside it; then the focus goes to `next`.
+    void CercaEstremo(controls::TCVEdit* edit, QLabel* des, TDataSource* source, const QString& keyField, const QString& desField,
+                      QWidget* next);
 
     // Calls the server and prints its rows through EseguiReport; false when nothing was printed.
     virtual bool InviaStampa() = 0;

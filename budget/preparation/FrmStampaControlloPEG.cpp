@@ -76,20 +76,10 @@ TFormStampaControlloPEG::TFormStampaControlloPEG(QWidget* parent) : TBudgetPrint
     connect(to, &QPushButton::clicked, this, [this] { lookUp(EdtCodCdRFine, LblDesCdRFine, EdtEsercizio); });
     Parametri->addWidget(box);
 
-    auto* orderLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);
-    CBOrdinamento = new QComboBox(this);
-    CBOrdinamento->setObjectName(L("CBOrdinamento"));
-    CBOrdinamento->addItems({QString(), QString()});
-    orderLabel->setBuddy(CBOrdinamento);
-    Parametri->addWidget(orderLabel);
-    Parametri->addWidget(CBOrdinamento);
-    Parametri->addStretch();
+    CBOrdinamento = AggiungiOrdinamento();
     connect(CBOrdinamento, &QComboBox::currentIndexChanged, this, [this] { CBOrdinamentoChange(); });
 
-    BtnStampaAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
-    BtnStampaAnteprima->setObjectName(L("BtnStampaAnteprima"));
-    BtnStampaAnteprima->setAutoDefault(false);
-    Parametri->addWidget(BtnStampaAnteprima);
+    BtnStampaAnteprima = AggiungiCopertina();
     connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
 
     // the standard layouts only: no custom copy, no editor
@@ -114,16 +104,8 @@ void TFormStampaControlloPEG::ShowForm(const QString& caption, const QString& us
 
 bool TFormStampaControlloPEG::Apri()
 {
-    // the module may be another form's: read the centres as they are now
-    m_dm->CfCentriResp->close();
-    m_dm->CfCentriResp->open();
-    SetColumnTitles(m_dm->CfCentriResp);
-    if (m_dm->CfCentriResp->isEmpty()) {
-        forms::HideWaitFrame();
-        // the menu gives no owner window: the box carries the form's caption
-        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+    if (!ApriElenco(m_dm->CfCentriResp))
         return false;
-    }
     Inizializza();
     return true;
 }
@@ -167,11 +149,7 @@ QString TFormStampaControlloPEG::TemplateName() const { return L(kTemplate); }
 
 void TFormStampaControlloPEG::lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next)
 {
-    table::TPar par;
-    par.AddParam(edit->objectName(), L("NumCdR"), edit->GetText().trimmed(), L("IN"));
-    par.AddParam(des->objectName(), L("DesCdR"), QString(), L("OUT"));
-    if (table::ShowLookUp(this, par, m_dm->DSCentriResp, windowTitle(), QString()) && next)
-        next->setFocus();
+    CercaEstremo(edit, des, m_dm->DSCentriResp, L("NumCdR"), L("DesCdR"), next);
 }
 
 bool TFormStampaControlloPEG::InviaStampa()

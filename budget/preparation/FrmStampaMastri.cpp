@@ -185,10 +185,7 @@ TFormStampaMastri::TFormStampaMastri(QWidget* parent) : TBudgetPrintForm(L("Form
     Parametri->addWidget(GBUeb);
     Parametri->addStretch();
 
-    BtnStampaAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
-    BtnStampaAnteprima->setObjectName(L("BtnStampaAnteprima"));
-    BtnStampaAnteprima->setAutoDefault(false);
-    Parametri->addWidget(BtnStampaAnteprima);
+    BtnStampaAnteprima = AggiungiCopertina();
 
     connect(LblCapInizio, &QPushButton::clicked, this, [this] { lookUp(false, false); });
     connect(LblCapFine, &QPushButton::clicked, this, [this] { lookUp(false, true); });

@@ -114,14 +114,7 @@ TFormStampaPEGCCosto::TFormStampaPEGCCosto(QWidget* parent) : TBudgetPrintForm(L
     g->setColumnStretch(2, 1);
     Parametri->addWidget(box);
 
-    auto* orderLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);
-    CBOrdinamento = new QComboBox(this);
-    CBOrdinamento->setObjectName(L("CBOrdinamento"));
-    CBOrdinamento->addItems({QString(), QString()});
-    orderLabel->setBuddy(CBOrdinamento);
-    Parametri->addWidget(orderLabel);
-    Parametri->addWidget(CBOrdinamento);
-    Parametri->addStretch();
+    CBOrdinamento = AggiungiOrdinamento();
 
     auto* coverBar = new QToolBar(this);
     coverBar->setObjectName(L("ToolBarCopertina"));
@@ -173,16 +166,8 @@ void TFormStampaPEGCCosto::ShowForm(const QString& caption, const QString& user)
 
 bool TFormStampaPEGCCosto::Apri()
 {
-    // the module may be another form's: read the centres as they are now
-    m_dm->CfCentroCostoRicavo->close();
-    m_dm->CfCentroCostoRicavo->open();
-    SetColumnTitles(m_dm->CfCentroCostoRicavo);
-    if (m_dm->CfCentroCostoRicavo->isEmpty()) {
-        forms::HideWaitFrame();
-        // the menu gives no owner window: the box carries the form's caption
-        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
+    if (!ApriElenco(m_dm->CfCentroCostoRicavo))
         return false;
-    }
     Inizializza();
     RGAnni->SetItemIndex(0);
     RGAnniClick();
@@ -232,12 +217,7 @@ QString TFormStampaPEGCCosto::CoverYear() const
 
 void TFormStampaPEGCCosto::lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next)
 {
-    edit->setFocus();
-    table::TPar par;
-    par.AddParam(edit->objectName(), L("CodCdC"), edit->GetText().trimmed(), L("IN"));
-    par.AddParam(des->objectName(), L("DesCdC"), QString(), L("OUT"));
-    if (table::ShowLookUp(this, par, m_dm->DsCentroCostoRicavo, windowTitle(), QString()) && next)
-        next->setFocus();
+    CercaEstremo(edit, des, m_dm->DsCentroCostoRicavo, L("CodCdC"), L("DesCdC"), next);
 }
 
 void TFormStampaPEGCCosto::ChiudiTotali()

@@ -106,19 +106,9 @@ TFormStampaPEGManuale::TFormStampaPEGManuale(QWidget* parent) : TBudgetPrintForm
     RGTipoStampa->SetItemIndex(0);
     Parametri->addWidget(RGTipoStampa);
 
-    auto* orderLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);
-    CBOrdinamento = new QComboBox(this);
-    CBOrdinamento->setObjectName(L("CBOrdinamento"));
-    CBOrdinamento->addItems({QString(), QString()});
-    orderLabel->setBuddy(CBOrdinamento);
-    Parametri->addWidget(orderLabel);
-    Parametri->addWidget(CBOrdinamento);
-    Parametri->addStretch();
+    CBOrdinamento = AggiungiOrdinamento();
 
-    BtnStampaAnteprima = TrCaption(new QPushButton(this), QT_TR_NOOP("Stampa copertina"), tr);
-    BtnStampaAnteprima->setObjectName(L("BtnStampaAnteprima"));
-    BtnStampaAnteprima->setAutoDefault(false);
-    Parametri->addWidget(BtnStampaAnteprima);
+    BtnStampaAnteprima = AggiungiCopertina();
 
     connect(LblCdRInizio, &QPushButton::clicked, this, [this] { lookUp(EdtCodCdRInizio, LblDesCdRInizio, true, EdtCodCdRFine); });
     connect(LblCdRFine, &QPushButton::clicked, this, [this] { lookUp(EdtCodCdRFine, LblDesCdRFine, true, CBOrdinamento); });
@@ -258,12 +248,10 @@ QString TFormStampaPEGManuale::OrderFields() const { return L("ESER,") + m_order
 
 void TFormStampaPEGManuale::lookUp(controls::TCVEdit* edit, QLabel* des, bool centre, QWidget* next)
 {
-    edit->setFocus();
-    table::TPar par;
-    par.AddParam(edit->objectName(), centre ? L("NumCdR") : L("CodResp"), edit->GetText().trimmed(), L("IN"));
-    par.AddParam(des->objectName(), centre ? L("DesCdR") : L("DesResp"), QString(), L("OUT"));
-    if (table::ShowLookUp(this, par, centre ? m_dm->DSCentriResp : m_dm->DSResponsabili, windowTitle(), QString()) && next)
-        next->setFocus();
+    if (centre)
+        CercaEstremo(edit, des, m_dm->DSCentriResp, L("NumCdR"), L("DesCdR"), next);
+    else
+        CercaEstremo(edit, des, m_dm->DSResponsabili, L("CodResp"), L("DesResp"), next);
 }
 
 bool TFormStampaPEGManuale::InviaStampa()
