@@ -30,8 +30,6 @@ using namespace corvan::budget;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class StampaVariazioniTest : public corvan::budget::testing::BudgetPrintTestOn<corvan::budget::testing::FrmVariazioniTest> {
 protected:
     void SetUp() override
@@ -139,8 +137,9 @@ TEST_F(StampaVariazioniTest, EachChoicePrintsItsLayout)
         const int before = int(jobs.size());
         ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
         EXPECT_EQ(f->LastTemplate(), L(c.file));
-        if (c.annex)
+        if (c.annex) {
             EXPECT_EQ(f->ProvisionalFlag(), c.provisional ? L("S") : L("N"));
+        }
         ASSERT_EQ(int(jobs.size()), before + 1);
         const QString text = printed(QString::fromUtf8(c.file).section(QLatin1Char('.'), 0, 0) + (c.provisional ? L("-prov") : QString()));
         EXPECT_TRUE(text.contains(L(c.title))) << text.toStdString();
