@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -64,6 +66,18 @@ protected:
                 if (qGray(image.pixel(x, y)) < 128)
                     return true;
         return false;
+    }
+
+    // The session's user may change report layouts: the administration's table of personalisations,
+    // which this body's modules do not declare, grants it.
+    void grantLayoutEditing()
+    {
+        const QString user =
+            this->value(QStringLiteral("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {this->body->sessionText().toLongLong()});
+        QSqlQuery ddl(this->body->connection());
+        ASSERT_TRUE(ddl.exec(QStringLiteral("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
+            << ddl.lastError().text().toStdString();
+        this->exec(QStringLiteral("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
     }
 
     std::unique_ptr<TCVOraQuery> optionsQuery;

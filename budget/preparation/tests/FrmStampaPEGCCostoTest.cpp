@@ -278,12 +278,7 @@ TEST_F(StampaPEGCCostoTest, TheCustomCopyPrintsWhenTicked)
 
 TEST_F(StampaPEGCCostoTest, TheDesignerPreviewsTheSessionsRowsAndItsSavedCopyPrints)
 {
-    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
-    // the administration's table of personalisations, which this body's modules do not declare
-    QSqlQuery ddl(body->connection());
-    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
-        << ddl.lastError().text().toStdString();
-    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    ASSERT_NO_FATAL_FAILURE(grantLayoutEditing());
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report")));
     for (const char* file : {"RptPEGCDC.rtm", "RptPEGCDCPrec.rtm"})

@@ -247,12 +247,7 @@ TEST_F(StampaPEGTest, TheCustomCopyShowsOnlyForTheSideThatHasOne)
 
 TEST_F(StampaPEGTest, AUserWhoMayChangeLayoutsEditsTheCustomCopyAndItIsOfferedAtOnce)
 {
-    const QString user = value(L("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
-    // the administration's table of personalisations, which this body's modules do not declare
-    QSqlQuery ddl(body->connection());
-    ASSERT_TRUE(ddl.exec(L("CREATE TABLE CFUTENTIPERS (IDUTENTEPERS INTEGER PRIMARY KEY, IDRUTENTE INTEGER, TIPOPERS VARCHAR(20))")))
-        << ddl.lastError().text().toStdString();
-    exec(L("INSERT INTO CFUTENTIPERS (IDUTENTEPERS, IDRUTENTE, TIPOPERS) VALUES (901, ?, 'STPPERS')"), {user.toLongLong()});
+    ASSERT_NO_FATAL_FAILURE(grantLayoutEditing());
     QTemporaryDir folder;
     const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
     const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
