@@ -3866,6 +3866,10 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
 <context>
     <name>corvan::budget::TBudgetPrintForm</name>
     <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
         <source>Ordinamento</source>
         <translation>Sortierung</translation>
     </message>

@@ -139,6 +139,20 @@ TBudgetPrintForm::~TBudgetPrintForm()
     EnableLadin(true);
 }
 
+controls::TCVEdit* TBudgetPrintForm::AggiungiEsercizio()
+{
+    auto* edit = new controls::TCVEdit(this);
+    edit->setObjectName(L("EdtEsercizio"));
+    edit->SetEditMask(L("0000"));
+    edit->setMaxLength(4);
+    edit->SetMandatory(true);
+    auto* label = TrCaption(new QLabel(this), QT_TR_NOOP("Esercizio"), tr);
+    label->setBuddy(edit);
+    Parametri->addWidget(label);
+    Parametri->addWidget(edit);
+    return edit;
+}
+
 QComboBox* TBudgetPrintForm::AggiungiOrdinamento()
 {
     auto* label = TrCaption(new QLabel(this), QT_TR_NOOP("Ordinamento"), tr);

@@ -84,6 +84,8 @@ protected:
     TBudgetPrintForm(const QString& objectName, QWidget* parent);
     // The parameters of the print go here (above the side bar of the buttons).
     QVBoxLayout* Parametri = nullptr;
+    // "Esercizio" and the year's edit (four digits, mandatory).
+    controls::TCVEdit* AggiungiEsercizio();
     // "Ordinamento" and its combo of two orders (their captions are the form's), then the stretch.
     QComboBox* AggiungiOrdinamento();
     // The cover's button, under the parameters.

@@ -10,7 +10,6 @@
 #include "print/PrintClass.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -24,15 +23,7 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 TFormStampaPEG::TFormStampaPEG(QWidget* parent) : TBudgetPrintForm(L("FormStampaPEG"), parent)
 {
-    EdtEsercizio = new controls::TCVEdit(this);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    EdtEsercizio->SetEditMask(L("0000"));
-    EdtEsercizio->setMaxLength(4);
-    EdtEsercizio->SetMandatory(true);
-    auto* yearLabel = TrCaption(new QLabel(this), QT_TR_NOOP("Esercizio"), tr);
-    yearLabel->setBuddy(EdtEsercizio);
-    Parametri->addWidget(yearLabel);
-    Parametri->addWidget(EdtEsercizio);
+    EdtEsercizio = AggiungiEsercizio();
     RGApp = new controls::TCVRadioGroup(this);
     RGApp->setObjectName(L("RGApp"));
     RGApp->SetItems({QString(), QString()});

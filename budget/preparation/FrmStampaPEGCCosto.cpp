@@ -66,12 +66,7 @@ TCVOraQuery* TotalsQuery(const char* name, QObject* parent)
 TFormStampaPEGCCosto::TFormStampaPEGCCosto(QWidget* parent) : TBudgetPrintForm(L("FormStampaPEGCCosto"), parent)
 {
     m_dm = TDMTabBase::Acquire();
-    EdtEsercizio = new controls::TCVEdit(this);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    EdtEsercizio->SetEditMask(L("0000"));
-    EdtEsercizio->setMaxLength(4);
-    EdtEsercizio->SetMandatory(true);
-    Parametri->addWidget(EdtEsercizio);
+    EdtEsercizio = AggiungiEsercizio();
 
     RGAnni = new controls::TCVRadioGroup(this);
     RGAnni->setObjectName(L("RGAnni"));

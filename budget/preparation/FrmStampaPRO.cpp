@@ -49,12 +49,7 @@ QString BySideAndFlag(const QString& revenueS, const QString& revenue, const QSt
 TFormStampaPRO::TFormStampaPRO(QWidget* parent) : TBudgetPrintForm(L("FormStampaPRO"), parent)
 {
     m_dm = TDMTabBase::Acquire();
-    EdtEsercizio = new controls::TCVEdit(this);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    EdtEsercizio->SetEditMask(L("0000"));
-    EdtEsercizio->setMaxLength(4);
-    EdtEsercizio->SetMandatory(true);
-    Parametri->addWidget(EdtEsercizio);
+    EdtEsercizio = AggiungiEsercizio();
 
     RGAnni = new controls::TCVRadioGroup(this);
     RGAnni->setObjectName(L("RGAnni"));
