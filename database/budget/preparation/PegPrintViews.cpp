@@ -15,47 +15,52 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kRows = QStringLiteral("CFPRNPEG");
 
-// A level of the classification below the title; the last is the chapter's own appropriation.
-struct Level {
-    const char* code; // column of the chapter and of the view
-    const char* join; // the level's table, "@" standing for its alias
-    const char* des;  // description column of the table
-    const char* as;   // description in the view
-    const char* sum;  // the level's appropriation in the view
-};
-
-// The view of one side; `available` names the appropriation left after the movements.
-QString SideView(const char* app, const std::vector<Level>& levels, const char* available)
+// The view of one side of the year; `available` names the appropriation left after the movements.
+// A chapter without an item of the old classification whose unit has a harmonised one is printed by
+// mission, programme, title and macro-aggregate (revenue: title, type, category), the others by the
+// old levels; each level's appropriation is the sum over its chapters in the print.
+QString SideView(bool revenue, qint64 year, const char* available)
 {
-    QString select = S("SELECT c.IDCAPITOLO AS ID, c.ESER, c.APP, c.UEB, c.CAP, c.ART, ") + MlAs(S("DESANAGRCAP"), S("g")) +
-        S(", c.CODTIT, ") + MlAs(S("DESTIT"), S("t")) + S(", CAST(SUM(COALESCE(c.STANZINI, 0)) OVER (PARTITION BY c.ESER, c.CODTIT) AS BIGINT) AS STANZINITIT");
-    QString joins;
-    QStringList partition{S("c.ESER"), S("c.CODTIT")};
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const Level& l = levels[i];
-        const QString alias = S("l%1").arg(i);
-        partition << S("c.") + S(l.code);
-        select += S(", c.%1, ").arg(S(l.code)) + MlJoinSql(S(l.des), alias) + S(" AS ") + S(l.as) + S(", ");
-        select += i + 1 == levels.size() ? S("COALESCE(c.STANZINI, 0)")
-                                         : S("CAST(SUM(COALESCE(c.STANZINI, 0)) OVER (PARTITION BY %1) AS BIGINT)").arg(partition.join(S(", ")));
-        select += S(" AS ") + S(l.sum);
-        joins += S(" LEFT JOIN ") + QString(S(l.join)).replace(S("@"), alias);
-    }
-    select += S(", a.NUMCDR AS CODCDR, ") + MlAs(S("DESCDR"), S("d")) + S(", c.CODVOCE, ") + MlAs(S("DESVOCE"), S("v")) +
+    const QStringList codes = revenue ? QStringList{S("CODTIT"), S("CODCAT"), S("CODRIS")}
+                                      : QStringList{S("CODTIT"), S("CODFNZ"), S("CODSER"), S("CODINT")};
+    const QStringList des = revenue ? QStringList{S("DESTIT"), S("DESCAT"), S("DESRIS")}
+                                    : QStringList{S("DESTIT"), S("DESFNZ"), S("DESSER"), S("DESINT")};
+    const QStringList sums = revenue ? QStringList{S("STANZINITIT"), S("STANZINICAT"), S("STANZINIRIS")}
+                                     : QStringList{S("STANZINITIT"), S("STANZINIFNZ"), S("STANZINISER"), S("STANZINIINT")};
+    const QString harmonised = S("(COALESCE(c.CODVOCE, '') = '' AND h.CODTIT IS NOT NULL)");
+    QString chapter = S("SELECT c.IDCAPITOLO AS ID, c.ESER, c.APP, c.UEB, c.CAP, c.ART, ") + MlAs(S("DESANAGRCAP"), S("g"));
+    for (int i = 0; i < codes.size(); ++i)
+        // the harmonised codes are numbers, the old ones text
+        chapter += S(", CASE WHEN %1 THEN CAST(h.%2 AS VARCHAR(10)) ELSE o.%2 END AS %2, CASE WHEN %1 THEN h.%3 ELSE o.%3 END AS %3")
+                       .arg(harmonised, codes[i], des[i]);
+    chapter += S(", COALESCE(c.STANZINI, 0) AS STANZINI, a.NUMCDR AS CODCDR, ") + MlAs(S("DESCDR"), S("d")) + S(", c.CODVOCE, ") +
+        MlAs(S("DESVOCE"), S("v")) +
         S(", COALESCE(t.SERVCONTOTERZI, 'N') AS SERVCONTOTERZI, "
           "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) AS ATTUALE, "
           "COALESCE(c.STANZINI, 0) + COALESCE(c.VARAUM, 0) - COALESCE(c.VARDIM, 0) - w.IMPACC AS ") +
         S(available) + S(", COALESCE(c.FLUNATANTUM, 'N') AS FLUNATANTUM");
-    const QString voci = S(app) == QLatin1String("S")
-        ? S("CFVOCIECSPESE v ON v.CODTIT = c.CODTIT AND v.CODINT = c.CODINT AND v.CODVOCE = c.CODVOCE")
-        : S("CFVOCIECENTRATE v ON v.CODTIT = c.CODTIT AND v.CODCAT = c.CODCAT AND v.CODVOCE = c.CODVOCE");
-    return select + S(" FROM ") + kRows +
+    const QString voci = revenue ? S("CFVOCIECENTRATE v ON v.CODTIT = c.CODTIT AND v.CODCAT = c.CODCAT AND v.CODVOCE = c.CODVOCE")
+                                 : S("CFVOCIECSPESE v ON v.CODTIT = c.CODTIT AND v.CODINT = c.CODINT AND v.CODVOCE = c.CODVOCE");
+    chapter += S(" FROM ") + kRows +
         S(" w JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = w.IDCAPITOLO "
           "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
-          "LEFT JOIN CFTITOLI t ON t.APP = c.APP AND t.CODTIT = c.CODTIT") +
-        joins +
-        S(" LEFT JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR LEFT JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR LEFT JOIN ") + voci +
-        S(" WHERE w.CODSES = :CODSESSIONE AND c.APP = '%1'").arg(S(app));
+          "LEFT JOIN CFTITOLI t ON t.APP = c.APP AND t.CODTIT = c.CODTIT LEFT JOIN (") +
+        ChapterClassSql(year, revenue, false) + S(") o ON o.IDCAPITOLO = c.IDCAPITOLO LEFT JOIN (") + ChapterClassSql(year, revenue, true) +
+        S(") h ON h.IDCAPITOLO = c.IDCAPITOLO "
+          "LEFT JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR LEFT JOIN CFDESCENTRIRESP d ON d.NUMCDR = a.NUMCDR LEFT JOIN ") +
+        voci + S(" WHERE w.CODSES = :CODSESSIONE AND c.APP = '%1'").arg(revenue ? S("E") : S("S"));
+
+    QString select = S("SELECT ID, ESER, APP, UEB, CAP, ART, DESANAGRCAP");
+    QStringList partition{S("ESER")};
+    for (int i = 0; i < codes.size(); ++i) {
+        partition << codes[i];
+        select += S(", %1, %2, ").arg(codes[i], des[i]);
+        select += i + 1 == codes.size() ? S("STANZINI")
+                                        : S("CAST(SUM(STANZINI) OVER (PARTITION BY %1) AS BIGINT)").arg(partition.join(S(", ")));
+        select += S(" AS ") + sums[i];
+    }
+    return select + S(", CODCDR, DESCDR, CODVOCE, DESVOCE, SERVCONTOTERZI, ATTUALE, ") + S(available) + S(", FLUNATANTUM FROM (") +
+        chapter + S(") p");
 }
 
 } // namespace
@@ -105,26 +110,8 @@ void DeclarePegPrintViews(Module& m)
                                           .arg(committed) +
                                       joins + where,
                                   values);
-                         c.setOutput(S("NOMEVISTAS"),
-                                     c.createSessionView(S("VWPRNPEGS"),
-                                                         SideView("S",
-                                                                  {{"CODFNZ", "CFCATEGORIE @ ON @.APP = c.APP AND @.CODTIT = c.CODTIT AND @.CODCAT = c.CODFNZ",
-                                                                    "DESCAT", "DESFNZ", "STANZINIFNZ"},
-                                                                   {"CODSER",
-                                                                    "CFSERVIZI @ ON @.APP = c.APP AND @.CODTIT = c.CODTIT AND @.CODCAT = c.CODFNZ AND @.CODSER = c.CODSER",
-                                                                    "DESSER", "DESSER", "STANZINISER"},
-                                                                   {"CODINT", "CFINTERVENTI @ ON @.APP = c.APP AND @.CODTIT = c.CODTIT AND @.CODINT = c.CODINT",
-                                                                    "DESINT", "DESINT", "STANZINIINT"}},
-                                                                  "DISPONIBIMP")));
-                         c.setOutput(S("NOMEVISTAE"),
-                                     c.createSessionView(S("VWPRNPEGE"),
-                                                         SideView("E",
-                                                                  {{"CODCAT", "CFCATEGORIE @ ON @.APP = c.APP AND @.CODTIT = c.CODTIT AND @.CODCAT = c.CODCAT",
-                                                                    "DESCAT", "DESCAT", "STANZINICAT"},
-                                                                   {"CODRIS",
-                                                                    "CFRISORSE @ ON @.APP = c.APP AND @.CODTIT = c.CODTIT AND @.CODCAT = c.CODCAT AND @.CODRIS = c.CODRIS",
-                                                                    "DESRISORSA", "DESRIS", "STANZINIRIS"}},
-                                                                  "DISPONIBACC")));
+                         c.setOutput(S("NOMEVISTAS"), c.createSessionView(S("VWPRNPEGS"), SideView(false, year, "DISPONIBIMP")));
+                         c.setOutput(S("NOMEVISTAE"), c.createSessionView(S("VWPRNPEGE"), SideView(true, year, "DISPONIBACC")));
                          return 1;
                      });
 }

@@ -87,6 +87,44 @@ TEST_F(PegPrintViewsDb, ViewsCarryEachLevelsAppropriationAndWhatIsLeft)
     EXPECT_EQ(rows(U("SELECT ID, STANZINISER FROM ") + spese + U(" WHERE FLUNATANTUM = 'S'")), QStringList{U("9002|120000")});
 }
 
+TEST_F(PegPrintViewsDb, AChapterWithoutAnOldItemPrintsTheHarmonisedLevelsOfItsUnit)
+{
+    const struct {
+        int id;
+        const char* kind;
+        int code;
+        const char* des;
+        int parent;
+    } levels[] = {{9901, "MISSIONE", 9, "Missione di prova", 0},
+                  {9902, "PROGRAMMA", 8, "Programma di prova", 9901},
+                  {9903, "TITOLO", 7, "Titolo di prova", 0},
+                  {9904, "MACROAGGREGATO", 706, "Macroaggregato di prova", 9903}};
+    for (const auto& l : levels)
+        exec(U("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES, IDPADRE) VALUES (?, 'S', ?, ?, ?, ?)"),
+             {l.id, U(l.kind), l.code, U(l.des), l.parent ? QVariant(l.parent) : QVariant()});
+    exec(U("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) VALUES ('9.8.706', 'S', 9901, 9902, 9903, 9904)"));
+    // both chapters in the unit; the second keeps its item of the old classification
+    exec(U("UPDATE CFCAPITOLIPEG SET UEB118 = '9.8.706' WHERE IDCAPITOLO IN (9003, 9004)"));
+    exec(U("UPDATE CFCAPITOLIPEG SET CODVOCE = '001' WHERE IDCAPITOLO = 9004"));
+    const CallResult r = print(body->sessionText(), "S");
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    // the descriptions as a single-language print reads them (the languages' separator taken out)
+    QStringList got = rows(U("SELECT ID, CODTIT, DESTIT, STANZINITIT, CODFNZ, DESFNZ, CODSER, DESSER, CODINT, DESINT, STANZINIINT FROM ") +
+                           r.values.at(5) + U(" WHERE ID IN (9003, 9004) ORDER BY ID"));
+    for (QString& row : got)
+        row.remove(QChar(0x2021));
+    EXPECT_EQ(got,
+              (QStringList{U("9003|9|Missione di prova|7000|8|Programma di prova|7|Titolo di prova|706|Macroaggregato di prova|7000"),
+                           U("9004|2|") + rows(U("SELECT DESTIT FROM CFTITOLI WHERE APP = 'S' AND CODTIT = '2'")).value(0) +
+                               U("|1000|01|") + rows(U("SELECT DESCAT FROM CFCATEGORIE WHERE APP = 'S' AND CODTIT = '2' AND CODCAT = '01'")).value(0) +
+                               U("|01|") +
+                               rows(U("SELECT DESSER FROM CFSERVIZI WHERE APP = 'S' AND CODTIT = '2' AND CODCAT = '01' AND CODSER = '01'")).value(0) +
+                               U("|01|") + rows(U("SELECT DESINT FROM CFINTERVENTI WHERE APP = 'S' AND CODTIT = '2' AND CODINT = '01'")).value(0) +
+                               U("|1000")}));
+    // the old title 1 keeps its sum without the chapter that moved to the mission
+    EXPECT_EQ(rows(U("SELECT DISTINCT STANZINITIT FROM ") + r.values.at(5) + U(" WHERE CODTIT = '1'")), QStringList{U("120000")});
+}
+
 TEST_F(PegPrintViewsDb, SideAndCentreRangeChooseTheChapters)
 {
     const struct {
