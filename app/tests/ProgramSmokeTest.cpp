@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlError>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -307,6 +310,41 @@ protected:
         return problems;
     }
 
+    // The prints that open on revenue find rows: a second revenue chapter of the year with a variation
+    // of the plan from the first to it, a budget variation of both sides, and the first revenue chapter
+    // split over a cost centre in next year's plan.
+    void addWhatTheDemoLacksForItsPrints()
+    {
+        const int year = QDate::currentDate().year();
+        QSqlQuery q(body.connection());
+        const auto run = [&q](const QString& sql, const QVariantList& values) {
+            q.prepare(sql);
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
+        };
+        run(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 20, 1, 'E00000020001', ?)"),
+            {QStringLiteral("Addizionale comunale all'IRPEF")});
+        run(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, CODCDR, PROPOSTA, "
+                           "STANZINI, IMPCASSA, UEB118, FLCOPFPLUR, TMSLOCK) SELECT 9951, ESER, APP, 20, 1, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, "
+                           "CODCDR, 100000, 100000, 100000, UEB118, 'N', 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
+            {year});
+        for (const auto& [id, chapter, up, down] : {std::tuple{9951, QStringLiteral("CAP = 20"), 50000, 0}, {9952, QStringLiteral("CAP = 10"), 0, 50000}})
+            run(QStringLiteral("INSERT INTO CFVARPEG (IDVARPEG, ESER, NUMVARPEG, DTAVARPEG, APP, UEB, IDCAPITOLO, VARAUM, VARDIM, TMSLOCK) "
+                               "SELECT ?, ESER, 1, ?, APP, UEB, IDCAPITOLO, ?, ?, 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND ") +
+                    chapter,
+                {id, QDate(year, 3, 15).toString(Qt::ISODate), up, down, year});
+        for (const auto& [id, chapter] : {std::pair{9951, QStringLiteral("APP = 'E' AND CAP = 10")}, {9952, QStringLiteral("APP = 'S' AND CAP = 1300")}})
+            run(QStringLiteral("INSERT INTO CFVARBIL (IDVARBIL, ESER, NUMVARBIL, DTAVARBIL, APP, UEB, IDCAPITOLO, VARAUM, VARDIM, VARAUMCAS, VARDIMCAS, "
+                               "FLPROVV, TMSLOCK) SELECT ?, ESER, 1, ?, APP, UEB, IDCAPITOLO, 100000, 0, 100000, 0, 'N', 'T' FROM CFCAPITOLIPEG "
+                               "WHERE ESER = ? AND ") +
+                    chapter,
+                {id, QDate(year, 3, 15).toString(Qt::ISODate), year});
+        run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
+                           "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
+            {year + 1});
+    }
+
     QTemporaryDir m_work;
     QString m_previous = QDir::currentPath();
 };
@@ -315,6 +353,7 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
 {
     // the templates the program reads lie beside it, where the build installs them
     ASSERT_EQ(QFileInfo(print::programFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(CORVAN_PROGRAM_FOLDER)).canonicalFilePath());
+    ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
     startAsAdmin();
     int opened = 0, previews = 0;
     const QStringList problems = walkEveryCommand(&opened, &previews);
