@@ -206,6 +206,17 @@ void TBudgetPrintForm::Setup(const QString& caption, const QString& user)
     retranslateUi();
 }
 
+void TBudgetPrintForm::VersioniDiStampa(TCVOraDataSet* ds, const QStringList& columns) const
+{
+    const QChar digit = PrintLanguage();
+    for (const QString& name : columns)
+        if (TField* f = ds->findField(name))
+            f->setOnGetText([ds, digit](const TField& field) {
+                const QString version = ds->versionOf(digit, field.asString());
+                return version.isEmpty() ? ds->languageDisplayText(field.asString()) : version;
+            });
+}
+
 bool TBudgetPrintForm::InstallazioneBilingue() const { return print::IsInstallazioneBilingue(print::PrintOptions()); }
 
 QChar TBudgetPrintForm::PrintLanguage() const
@@ -287,7 +298,11 @@ bool TBudgetPrintForm::ApriStampe(const PrintData& data)
     m_stampe->setFilterSql(data.filterSql);
     for (auto it = data.filterValues.cbegin(); it != data.filterValues.cend(); ++it)
         m_stampe->paramByName(it.key()).setValue(it.value());
+    m_stampe->setFilter(data.rowFilter);
+    m_stampe->setFiltered(!data.rowFilter.isEmpty());
     m_stampe->open();
+    if (m_stampe->active() && data.printLanguageVersions && InstallazioneBilingue())
+        VersioniDiStampa(m_stampe, data.languageColumns);
     return m_stampe->active();
 }
 
@@ -337,6 +352,8 @@ std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintDat
     report::DataSetPipeline rows(t.report->pipeline, m_stampe);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
+    for (report::DataPipeline* p : data.otherPipelines)
+        runner.setPipeline(p);
     report::RunResult r = runner.run();
     m_stampe->close();
     if (!r) {
@@ -360,6 +377,7 @@ bool TBudgetPrintForm::ApriDesigner(const PrintData& data)
     if (m_stampe->active()) {
         rows = std::make_unique<report::DataSetPipeline>(t ? t.report->pipeline : QString(), m_stampe);
         preview.pipelines.push_back(rows.get());
+        preview.pipelines.insert(preview.pipelines.end(), data.otherPipelines.begin(), data.otherPipelines.end());
     }
     preview.prepare = [this, &data](report::ReportDefinition& r) { VestiTemplate(r, data); };
     const bool saved = print::EditPersonalLayout(windowTitle(), options, data.templateFile, PrintLanguage(), this, preview);

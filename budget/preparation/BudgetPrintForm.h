@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariantHash>
+#include <vector>
 #include <memory>
 
 class QCheckBox;
@@ -22,6 +23,7 @@ class QToolBar;
 class QVBoxLayout;
 
 namespace corvan {
+class TCVOraDataSet;
 class TCVOraTable;
 class TDataSet;
 class TDataSource;
@@ -32,6 +34,10 @@ class TCVStatusBar;
 namespace forms {
 class TFrmFramLang;
 }
+}
+
+namespace corvan::report {
+class DataPipeline;
 }
 
 namespace corvan::budget {
@@ -48,7 +54,10 @@ public:
         QString orderFields;         // ";"-separated
         QString filterSql;           // server-side condition written by the form, empty for none
         QVariantHash filterValues;   // the values of its ":NAME" parameters, bound
+        QString rowFilter;           // a condition on the rows read, applied by the data set
         QStringList languageColumns; // declared only in a bilingual installation
+        bool printLanguageVersions = false; // language columns in the print's language, not the screens'
+        std::vector<report::DataPipeline*> otherPipelines; // further data of the layout, not owned
         QStringList amountColumns;   // shown with the currency format
         QString templateFile;
         // the warning when the view has no row; empty: the report's title and "Dati non trovati"
@@ -123,6 +132,9 @@ protected:
     // A print that always reads the standard templates offers neither the custom copy nor the editor.
     void SetCopiaPersonaleAmmessa(bool allowed);
     bool InstallazioneBilingue() const;
+    // The language columns of an open data set print the version of the print's language, where the
+    // value has one, and otherwise what the screens show.
+    void VersioniDiStampa(TCVOraDataSet* ds, const QStringList& columns) const;
 
     virtual void retranslateUi();
     void changeEvent(QEvent* event) override;

@@ -42,18 +42,6 @@ const char* const kViewPrec = "VWPRNCFSTPPEGCDCPREC";
 // the rows of the year before are the session's rows of a fixed view
 const char* const kSessionRows = "%1CODSES = :CODSES";
 
-// The language columns of an open data set print the version of the print's language, where the
-// value has one, and otherwise what the screens show.
-void PrintVersions(TCVOraDataSet* ds, const QStringList& columns, QChar digit)
-{
-    for (const QString& name : columns)
-        if (TField* f = ds->findField(name))
-            f->setOnGetText([ds, digit](const TField& field) {
-                const QString version = ds->versionOf(digit, field.asString());
-                return version.isEmpty() ? ds->languageDisplayText(field.asString()) : version;
-            });
-}
-
 TCVOraQuery* TotalsQuery(const char* name, QObject* parent)
 {
     auto* q = new TCVOraQuery(BudgetSession(), QString(), parent);
@@ -270,7 +258,7 @@ void TFormStampaPEGCCosto::PreparaTotali(const QString& source, const QString& c
         q->open();
     }
     if (bilingual)
-        PrintVersions(CFRiepilogo, {L("LABEL")}, PrintLanguage());
+        VersioniDiStampa(CFRiepilogo, {L("LABEL")});
 }
 
 bool TFormStampaPEGCCosto::PreparaDatiEsercizio(PrintData& data)
@@ -325,79 +313,17 @@ bool TFormStampaPEGCCosto::InviaStampa()
         forms::HideWaitFrame();
         return false;
     }
-    // the session's own rows: the value is bound, and kept by name when the data set reads its text again
-    TCVOraTable* stampe = Stampe();
-    stampe->setFilterSql(data.filterSql);
-    if (stampe->findParam(L("CODSES")))
-        stampe->paramByName(L("CODSES")).setAsInteger(GetSessionCode().toLongLong());
-    if (m_designing) {
-        const bool saved = EseguiReport(data);
-        ChiudiTotali();
-        return saved;
-    }
-    std::shared_ptr<report::Document> doc = EseguiStampa(data);
-    ChiudiTotali();
-    return InviaDocumento(doc);
-}
-
-std::shared_ptr<report::Document> TFormStampaPEGCCosto::EseguiStampa(const PrintData& data)
-{
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = UsaCopiaPersonale();
-    const QString path = print::TemplatePath(options, data.templateFile, &menu, false, custom);
-    report::TemplateResult t = path.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, false, custom)}
-        : report::loadTemplate(path);
-    if (!t) {
-        forms::HideWaitFrame();
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
-        return {};
-    }
-    TCVOraTable* stampe = Stampe();
-    stampe->close();
-    if (IsSqlIdentifier(data.view)) {
-        stampe->setOrderFields(data.orderFields);
-        stampe->setTableName(data.view);
-        stampe->setKeyFields(data.keyFields);
-        stampe->setLanguageFields(InstallazioneBilingue() ? data.languageColumns : QStringList());
-        for (const QString& a : data.amountColumns)
-            stampe->setColumnType(a, FieldType::Amount);
-        stampe->setFilterSql(data.filterSql);
-        if (stampe->findParam(L("CODSES")))
-            stampe->paramByName(L("CODSES")).setAsInteger(GetSessionCode().toLongLong());
-        // the chosen side only; "Entrambe" filters nothing
-        const QString side = RgApp->GetValue();
-        stampe->setFilter(side.isEmpty() ? QString() : L("APP = '%1'").arg(side));
-        stampe->setFiltered(true);
-        stampe->open();
-        if (InstallazioneBilingue())
-            PrintVersions(stampe, data.languageColumns, PrintLanguage());
-    }
-    forms::HideWaitFrame();
-    if (!stampe->active() || stampe->isEmpty()) {
-        stampe->close();
-        ShowMsgDlg(t.report->title, tr("Dati non trovati"), IconWarning, BtnOk);
-        return {};
-    }
-    PreparaTemplate(*t.report, data);
-    if (auto* c = t.report->component(L("LabelComune")))
-        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    if (auto* c = t.report->component(L("StemmaComune")))
-        print::CaricaStemma(options, *c);
-    print::ApplicaFormatoValuta(*t.report);
-    report::DataSetPipeline rows(t.report->pipeline, stampe);
+    // the session's own rows, the value bound; the chosen side only ("Entrambe" filters nothing)
+    if (data.filterSql.contains(L(":CODSES")))
+        data.filterValues.insert(L("CODSES"), GetSessionCode().toLongLong());
+    const QString side = RgApp->GetValue();
+    data.rowFilter = side.isEmpty() ? QString() : L("APP = '%1'").arg(side);
+    data.printLanguageVersions = true;
     report::DataSetPipeline totalsE(L("DBTotaliE"), CFTotaliE), totalsS(L("DBTotaliS"), CFTotaliS), summary(L("DBRiepilogo"), CFRiepilogo);
-    report::ReportRunner runner(t.report);
-    for (report::DataPipeline* p : std::initializer_list<report::DataPipeline*>{&rows, &totalsE, &totalsS, &summary})
-        runner.setPipeline(p);
-    report::RunResult r = runner.run();
-    stampe->close();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    data.otherPipelines = {&totalsE, &totalsS, &summary};
+    const bool printed = EseguiReport(data);
+    ChiudiTotali();
+    return printed;
 }
 
 void TFormStampaPEGCCosto::PreparaTemplate(report::ReportDefinition& report, const PrintData& data)

@@ -62,7 +62,6 @@ private:
     void lookUp(controls::TCVEdit* edit, QLabel* des, QWidget* next);
     // The totals by cost centre and the summary over `source` (a view, with `condition` on its rows).
     void PreparaTotali(const QString& source, const QString& condition, const QStringList& amounts, const QStringList& totals);
-    std::shared_ptr<report::Document> EseguiStampa(const PrintData& data);
     void ChiudiTotali();
 
     TDMTabBase* m_dm = nullptr;
