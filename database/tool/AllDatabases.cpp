@@ -15,6 +15,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
+#include "database/treasury/TreasuryDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "database/print/CatalogueDatabase.h"
@@ -39,6 +40,7 @@ void RegisterAllDatabases()
     RegisterExpenditureDatabase();
     RegisterRevenueDatabase();
     RegisterPettyCashDatabase();
+    RegisterTreasuryDatabase();
     RegisterInvoicesDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();

@@ -262,6 +262,7 @@ void Declare(Module& m)
     DeclarePegDuplication();
     DeclarePegConfirmation(m);
     DeclareBudget118(m);
+    DeclareBudget118PrintViews(m);
     DeclareBudgetGeneration(m);
     DeclareCodeBalances(m);
     DeclarePegPrintViews(m);

@@ -172,8 +172,10 @@ void DeclareForecastTables(Module& m)
         fpvAmounts += QStringLiteral(", COALESCE(f.%1, 0) AS %1").arg(S(col));
     m.view(S("VWPRNFPV"),
            S("SELECT ") + Id({S("f.ESER"), S("f.NUMESERPLUR"), S("f.CODMIS"), S("f.CODPROGR")}) +
-               S(", f.ESER, f.NUMESERPLUR, f.ESER + f.NUMESERPLUR AS ESERPLUR, f.CODMIS, ") + MlAs(S("DES"), S("m"), S("DESMIS")) +
-               S(", f.CODPROGR, ") + MlAs(S("DES"), S("p"), S("DESPROGR")) + fpvAmounts +
+               S(", f.ESER, f.NUMESERPLUR, f.ESER + f.NUMESERPLUR AS ESERPLUR, f.CODMIS, ") + TwoDigitCodeSql(S("f.CODMIS")) +
+               S(" AS CODMISSTR, ") + MlAs(S("DES"), S("m"), S("DESMIS")) + S(", f.CODPROGR, ") + TwoDigitCodeSql(S("f.CODPROGR")) +
+               S(" AS CODPROGRSTR, ") + TwoDigitCodeSql(S("f.CODMIS")) + S(" || ") + TwoDigitCodeSql(S("f.CODPROGR")) +
+               S(" AS CODMISPROGRSTR, ") + MlAs(S("DES"), S("p"), S("DESPROGR")) + fpvAmounts +
                S(", f.CODSES, f.TMSLOCK FROM CFBILPRE118FPV f "
                  "LEFT JOIN CFCLASSIF118 m ON m.TIPO = 'MISSIONE' AND m.CODICE = f.CODMIS "
                  "LEFT JOIN CFCLASSIF118 p ON p.TIPO = 'PROGRAMMA' AND p.IDPADRE = m.ID AND p.CODICE = f.CODPROGR"));

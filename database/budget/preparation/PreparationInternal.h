@@ -18,6 +18,12 @@ void DeclareForecastTables(Module& m);
 void DeclarePegConfirmation(Module& m);
 // The harmonised budget's generations, the doubtful-debt fund and the approval of the budget.
 void DeclareBudget118(Module& m);
+// The standing print views of the harmonised budget of each year: revenue and expenditure statements,
+// annex 7, the general summary table, balances, debt limits, presumed result, doubtful-debt fund, chart
+// of accounts, surplus and deficit, and the fund entering revenue.
+void DeclareBudget118PrintViews(Module& m);
+// A code of the classification as two digits at least ("01"), for the statements' codes.
+QString TwoDigitCodeSql(const QString& expr);
 
 // "PkContStampa"."fnVwPRNPEG": the plan of a year by side and centres, in views of the session.
 void DeclarePegPrintViews(Module& m);
