@@ -270,6 +270,8 @@ void Declare(Module& m)
     DeclareLedgerViews(m);
     DeclareProPrintViews(m);
     DeclarePegWorksheetViews(m);
+    DeclareBalanceTableViews(m);
+    DeclareMultiYearSummaryViews(m);
 }
 
 } // namespace

@@ -42,6 +42,12 @@ void DeclareLedgerViews(Module& m);
 // "PKCONTSTAMPA"."fnVWPRNPredPEG": the plan preparation worksheets of a year by centre and manager, in a view of the session.
 void DeclarePegWorksheetViews(Module& m);
 
+// The parameters of the balance table by year (CFEQUILBIL, "PkContStampa"."fnCFEquilBilUpd") and its
+// lines for a session ("pkContStampa"."fnVwPRNEquilBil").
+void DeclareBalanceTableViews(Module& m);
+// The multi-year budget's summaries by intervention and programme, and "PKCONTSTAMPA"."fnVwPRNRiepPerPrg".
+void DeclareMultiYearSummaryViews(Module& m);
+
 // The traditional budget generated from the plan, its print data and summaries, and the
 // endofunctional programmes.
 void DeclareBudgetGeneration(Module& m);
