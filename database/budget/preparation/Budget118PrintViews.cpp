@@ -19,7 +19,7 @@
 //   codes are the title followed by zeros.
 // - Annex 7 reads the competence row: the base view the budget year (PREV1), P1 the next (PREV2), P2
 //   the one after (PREV3), with ESERPLUR that year; columns by macro-aggregate code.
-// - General summary table: revenue titles 1-5 face expenditure titles 1-3 (GRUPPO 1, the final titles),
+// - General summary table (the titles the year's budget has): revenue titles 1-5 face expenditure titles 1-3 (GRUPPO 1, the final titles),
 //   6, 7, 9 face 4, 5, 7 (GRUPPO 2); under expenditure titles 1 and 2 a fund line (FLFONDO "S", same
 //   CODTIT, no revenue amounts, no cash) carries the year's fund chapters (FLFONDOPLUR) of that title.
 // - Balances: the sign is the "(+)" or "(-)" that ends a line's description, none for a total line;
@@ -72,12 +72,12 @@ QString ChapterSums(const QString& table, const QString& app, const QString& cha
     QString sql = S("SELECT b.ESER, b.UEB118");
     for (int k = 0; k < 3; ++k) {
         const QString at = QStringLiteral("c.ESER = b.ESER + %1").arg(k);
-        sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS ADJ%3").arg(at, Adjusted(S("c"))).arg(k);
-        sql += QStringLiteral(", SUM(CASE WHEN %1 AND %2 THEN COALESCE(c.STANZINI, 0) ELSE 0 END) AS COV%3").arg(at, covered).arg(k);
-        sql += QStringLiteral(", SUM(CASE WHEN %1 AND %2 THEN %3 ELSE 0 END) AS COVA%4").arg(at, covered, Adjusted(S("c"))).arg(k);
+        sql += QStringLiteral(", CAST(SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS BIGINT) AS ADJ%3").arg(at, Adjusted(S("c"))).arg(k);
+        sql += QStringLiteral(", CAST(SUM(CASE WHEN %1 AND %2 THEN COALESCE(c.STANZINI, 0) ELSE 0 END) AS BIGINT) AS COV%3").arg(at, covered).arg(k);
+        sql += QStringLiteral(", CAST(SUM(CASE WHEN %1 AND %2 THEN %3 ELSE 0 END) AS BIGINT) AS COVA%4").arg(at, covered, Adjusted(S("c"))).arg(k);
     }
-    sql += QStringLiteral(", SUM(CASE WHEN c.ESER = b.ESER THEN %1 ELSE 0 END) AS CASH0").arg(AdjustedCash(S("c")));
-    sql += QStringLiteral(", SUM(CASE WHEN c.ESER = b.ESER - 1 AND %1 THEN %2 ELSE 0 END) AS COVPRE").arg(covered, Adjusted(S("c")));
+    sql += QStringLiteral(", CAST(SUM(CASE WHEN c.ESER = b.ESER THEN %1 ELSE 0 END) AS BIGINT) AS CASH0").arg(AdjustedCash(S("c")));
+    sql += QStringLiteral(", CAST(SUM(CASE WHEN c.ESER = b.ESER - 1 AND %1 THEN %2 ELSE 0 END) AS BIGINT) AS COVPRE").arg(covered, Adjusted(S("c")));
     return sql + S(" FROM (SELECT DISTINCT ESER, UEB118 FROM ") + table + (app.isEmpty() ? QString() : S(" WHERE APP = '") + app + S("'")) +
         S(") b JOIN CFCAPITOLIPEG c ON c.UEB118 = b.UEB118 AND c.ESER BETWEEN b.ESER - 1 AND b.ESER + 2 AND ") + chapters +
         S(" GROUP BY b.ESER, b.UEB118");
@@ -152,8 +152,8 @@ QString ByLevels(const QString& rows, const QList<Level>& levels, const QString&
         keys << QStringLiteral("u.IDCLASS%1").arg(levels[i].cls);
     return S("SELECT g.ESER, ") + outer.join(S(", ")) + extra +
         S(", g.NUMRIGA, g.DESNUMRIGA, g.RESPRESUNTI, g.ASSESTATO, g.PREV1, g.PREV2, g.PREV3 FROM (SELECT r.ESER, ") + inner.join(S(", ")) +
-        S(", r.NUMRIGA, MAX(r.DESNUMRIGA) AS DESNUMRIGA, SUM(r.RESPRESUNTI) AS RESPRESUNTI, SUM(r.ASSESTATO) AS ASSESTATO, "
-          "SUM(r.PREV1) AS PREV1, SUM(r.PREV2) AS PREV2, SUM(r.PREV3) AS PREV3 FROM (") +
+        S(", r.NUMRIGA, MAX(r.DESNUMRIGA) AS DESNUMRIGA, CAST(SUM(r.RESPRESUNTI) AS BIGINT) AS RESPRESUNTI, CAST(SUM(r.ASSESTATO) AS BIGINT) AS ASSESTATO, "
+          "CAST(SUM(r.PREV1) AS BIGINT) AS PREV1, CAST(SUM(r.PREV2) AS BIGINT) AS PREV2, CAST(SUM(r.PREV3) AS BIGINT) AS PREV3 FROM (") +
         rows + S(") r JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = r.UEB118 GROUP BY r.ESER, ") + keys.join(S(", ")) + S(", r.NUMRIGA) g") +
         joins.join(QString());
 }
@@ -181,10 +181,10 @@ QString AnnexSql(const Annex& a, int offset)
     QStringList sums, outer;
     for (int t = 0; t < a.macros.size(); ++t) {
         for (int code : a.macros[t].second) {
-            sums << QStringLiteral("SUM(CASE WHEN k4.CODICE = %1 THEN %2 ELSE 0 END) AS IMP%1").arg(code).arg(amount);
+            sums << QStringLiteral("CAST(SUM(CASE WHEN k4.CODICE = %1 THEN %2 ELSE 0 END) AS BIGINT) AS IMP%1").arg(code).arg(amount);
             outer << QStringLiteral("g.IMP%1").arg(code);
         }
-        sums << QStringLiteral("SUM(CASE WHEN k3.CODICE = %1 THEN %2 ELSE 0 END) AS %3").arg(a.macros[t].first).arg(amount).arg(a.totals[t]);
+        sums << QStringLiteral("CAST(SUM(CASE WHEN k3.CODICE = %1 THEN %2 ELSE 0 END) AS BIGINT) AS %3").arg(a.macros[t].first).arg(amount).arg(a.totals[t]);
         outer << S("g.") + a.totals[t];
     }
     QStringList titles;
@@ -242,7 +242,7 @@ void DeclareRevenueByCategory(Module& m)
 {
     QString sums;
     for (int k = 1; k <= 3; ++k)
-        sums += QStringLiteral(", SUM(COALESCE(b.PREV%1, 0)) AS PREV%1, SUM(COALESCE(b.NONRIC%1, 0)) AS ENTRNORICOR%1").arg(k);
+        sums += QStringLiteral(", CAST(SUM(COALESCE(b.PREV%1, 0)) AS BIGINT) AS PREV%1, CAST(SUM(COALESCE(b.NONRIC%1, 0)) AS BIGINT) AS ENTRNORICOR%1").arg(k);
     const QString type = S("CAST(t.CODICE * 10000 + y.CODICE AS VARCHAR(10))");
     m.view(S("VWPRNCFBILPRE118EPERCAT"),
            S("SELECT g.ESER, t.CODICE AS CODTIT, ") + MlAs(S("DES"), S("t"), S("DESTIT")) + S(", CAST(t.CODICE AS VARCHAR(10)) || '000000' AS CODTITTOT, ") +
@@ -264,7 +264,7 @@ void DeclareMacroAggregates(Module& m)
            S("SELECT g.ESER, t.CODICE AS CODTIT, ") + MlAs(S("DES"), S("t"), S("DESTIT")) +
                S(", a.CODICE AS CODMAC, CAST(a.CODICE AS VARCHAR(10)) AS CODSTRTITMAC, ") + MlAs(S("DES"), S("a"), S("DESMAC")) +
                S(", g.IMPPREV1, g.IMPPREV2, g.IMPPREV3 FROM (SELECT b.ESER, u.IDCLASS3 AS T, u.IDCLASS4 AS A, "
-                 "SUM(COALESCE(b.PREV1, 0)) AS IMPPREV1, SUM(COALESCE(b.PREV2, 0)) AS IMPPREV2, SUM(COALESCE(b.PREV3, 0)) AS IMPPREV3 "
+                 "CAST(SUM(COALESCE(b.PREV1, 0)) AS BIGINT) AS IMPPREV1, CAST(SUM(COALESCE(b.PREV2, 0)) AS BIGINT) AS IMPPREV2, CAST(SUM(COALESCE(b.PREV3, 0)) AS BIGINT) AS IMPPREV3 "
                  "FROM CFBILPRE118 b JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = b.UEB118 WHERE b.APP = 'S' AND b.NUMRIGA = 1 "
                  "GROUP BY b.ESER, u.IDCLASS3, u.IDCLASS4) g LEFT JOIN CFCLASSIF118 t ON t.ID = g.T LEFT JOIN CFCLASSIF118 a ON a.ID = g.A"));
 }
@@ -287,15 +287,15 @@ void DeclareGeneralSummary(Module& m)
                     .arg(p.group);
     // the year's sums by side and title: competence of the three years and cash
     const QString titles =
-        S("SELECT b.ESER, b.APP, k.CODICE, SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV1, 0) ELSE 0 END) AS PREV1, "
-          "SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV2, 0) ELSE 0 END) AS PREV2, "
-          "SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV3, 0) ELSE 0 END) AS PREV3, "
-          "SUM(CASE WHEN b.NUMRIGA = 3 THEN COALESCE(b.PREV1, 0) ELSE 0 END) AS CASSA "
+        S("SELECT b.ESER, b.APP, k.CODICE, MIN(k.ID) AS ID, CAST(SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV1, 0) ELSE 0 END) AS BIGINT) AS PREV1, "
+          "CAST(SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV2, 0) ELSE 0 END) AS BIGINT) AS PREV2, "
+          "CAST(SUM(CASE WHEN b.NUMRIGA = 1 THEN COALESCE(b.PREV3, 0) ELSE 0 END) AS BIGINT) AS PREV3, "
+          "CAST(SUM(CASE WHEN b.NUMRIGA = 3 THEN COALESCE(b.PREV1, 0) ELSE 0 END) AS BIGINT) AS CASSA "
           "FROM CFBILPRE118 b JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = b.UEB118 "
           "JOIN CFCLASSIF118 k ON k.ID = CASE WHEN b.APP = 'E' THEN u.IDCLASS1 ELSE u.IDCLASS3 END GROUP BY b.ESER, b.APP, k.CODICE");
     QString fund = S("SELECT y.ESER, k.CODICE");
     for (int o = 0; o < 3; ++o)
-        fund += QStringLiteral(", SUM(CASE WHEN c.ESER = y.ESER + %1 THEN COALESCE(c.STANZINI, 0) ELSE 0 END) AS PREV%2").arg(o).arg(o + 1);
+        fund += QStringLiteral(", CAST(SUM(CASE WHEN c.ESER = y.ESER + %1 THEN COALESCE(c.STANZINI, 0) ELSE 0 END) AS BIGINT) AS PREV%2").arg(o).arg(o + 1);
     fund += S(" FROM (SELECT DISTINCT ESER FROM CFBILPRE118) y JOIN CFCAPITOLIPEG c ON c.ESER BETWEEN y.ESER AND y.ESER + 2 "
               "AND c.APP = 'S' AND COALESCE(c.FLFONDOPLUR, 'N') = 'S' JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118 "
               "JOIN CFCLASSIF118 k ON k.ID = u.IDCLASS3 GROUP BY y.ESER, k.CODICE");
@@ -313,10 +313,9 @@ void DeclareGeneralSummary(Module& m)
                S(" END AS PREV1S, CASE WHEN p.FLFONDO = 'S' THEN ") + amount("PREV2", "f") + S(" ELSE ") + amount("PREV2", "s") +
                S(" END AS PREV2S, CASE WHEN p.FLFONDO = 'S' THEN ") + amount("PREV3", "f") + S(" ELSE ") + amount("PREV3", "s") +
                S(" END AS PREV3S, p.FLFONDO FROM (SELECT DISTINCT ESER FROM CFBILPRE118) y CROSS JOIN (") + rows.join(S(" UNION ALL ")) +
-               S(") p LEFT JOIN CFCLASSIF118 te ON te.APP = 'E' AND te.TIPO = 'TITOLO' AND te.CODICE = p.CODTIT "
-                 "LEFT JOIN CFCLASSIF118 ts ON ts.APP = 'S' AND ts.TIPO = 'TITOLO' AND ts.CODICE = p.CODTITS LEFT JOIN (") +
-               titles + S(") e ON e.ESER = y.ESER AND e.APP = 'E' AND e.CODICE = p.CODTIT LEFT JOIN (") + titles +
-               S(") s ON s.ESER = y.ESER AND s.APP = 'S' AND s.CODICE = p.CODTITS LEFT JOIN (") + fund +
+               S(") p LEFT JOIN (") + titles + S(") e ON e.ESER = y.ESER AND e.APP = 'E' AND e.CODICE = p.CODTIT LEFT JOIN (") + titles +
+               S(") s ON s.ESER = y.ESER AND s.APP = 'S' AND s.CODICE = p.CODTITS LEFT JOIN CFCLASSIF118 te ON te.ID = e.ID "
+                 "LEFT JOIN CFCLASSIF118 ts ON ts.ID = s.ID LEFT JOIN (") + fund +
                S(") f ON f.ESER = y.ESER AND f.CODICE = p.CODTITS WHERE (p.FLFONDO = 'N' AND (te.ID IS NOT NULL OR ts.ID IS NOT NULL)) "
                  "OR (p.FLFONDO = 'S' AND ts.ID IS NOT NULL)"));
 }
@@ -372,8 +371,8 @@ void DeclareDoubtfulDebtFund(Module& m)
                S(", f.UEB118, f.NUMRIGA, ") + MlAs(S("DENOMINAZIONE"), S("f"), S("DES")) +
                S(", COALESCE(f.STANZINI, 0) AS STANZINI, COALESCE(f.FONDOOBB, 0) AS FONDOOBB, COALESCE(f.FONDOEFFET, 0) AS FONDOEFFET, "
                  "COALESCE(f.PERCACCANT, 0) AS PERCACCANT, COALESCE(f.FLMODIFICAB, 'N') AS FLMODIFICAB FROM CFBILPRE118FSC f "
-                 "LEFT JOIN CFCLASSIF118 t ON t.APP = 'E' AND t.TIPO = 'TITOLO' AND f.UEB118 LIKE CAST(t.CODICE AS VARCHAR(10)) || '.%' "
-                 "WHERE f.NUMRIGA = 1"));
+                 "LEFT JOIN (SELECT CODICE, MIN(ID) AS ID FROM CFCLASSIF118 WHERE APP = 'E' AND TIPO = 'TITOLO' GROUP BY CODICE) c "
+                 "ON f.UEB118 LIKE CAST(c.CODICE AS VARCHAR(10)) || '.%' LEFT JOIN CFCLASSIF118 t ON t.ID = c.ID WHERE f.NUMRIGA = 1"));
 }
 
 // The chart of accounts to level 4: each item summed over the chapters below it.
@@ -386,7 +385,7 @@ void DeclareChartOfAccounts(Module& m)
              "SELECT g.ESER, g.APP, CASE g.APP WHEN 'E' THEN ") +
                Ml("ENTRATE", "EINNAHMEN") + S(" ELSE ") + Ml("SPESE", "AUSGABEN") +
                S(" END AS DESAPP, p.CODESTESO AS CODICE, p.CODESTESO, q.CODESTESO AS CODPADRE, p.NUMLIVELLO, ") + MlAs(S("DES"), S("p")) +
-               S(", g.STANZIATO, g.CASSA FROM (SELECT a.ESER, a.APP, a.ID, SUM(a.STANZ) AS STANZIATO, SUM(a.CASSA) AS CASSA FROM a "
+               S(", g.STANZIATO, g.CASSA FROM (SELECT a.ESER, a.APP, a.ID, CAST(SUM(a.STANZ) AS BIGINT) AS STANZIATO, CAST(SUM(a.CASSA) AS BIGINT) AS CASSA FROM a "
                  "GROUP BY a.ESER, a.APP, a.ID) g JOIN CFPIANOFIN118 p ON p.IDDESPFIN = g.ID LEFT JOIN CFPIANOFIN118 q ON q.IDDESPFIN = p.IDPADRE "
                  "WHERE p.NUMLIVELLO <= 4"));
 }
@@ -435,7 +434,7 @@ void DeclareRevenueFund(Module& m)
     } columns[] = {{"FPLURV", -1, true}, {"FPLURV1", 0, false}, {"FPLURV2", 1, false}, {"FPREC", -2, true}};
     QString sums;
     for (const auto& c : columns)
-        sums += QStringLiteral(", SUM(CASE WHEN c.ESER = y.ESER + %1 THEN %2 ELSE 0 END) AS %3")
+        sums += QStringLiteral(", CAST(SUM(CASE WHEN c.ESER = y.ESER + %1 THEN %2 ELSE 0 END) AS BIGINT) AS %3")
                     .arg(c.from)
                     .arg(c.adjusted ? Adjusted(S("c")) : S("COALESCE(c.STANZINI, 0)"))
                     .arg(S(c.column));

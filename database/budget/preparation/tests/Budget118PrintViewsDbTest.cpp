@@ -16,6 +16,19 @@ using namespace corvan::db;
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
+// Rows as one text, one a line, so that a difference reads at once.
+std::string J(const QStringList& rows) { return rows.join(QLatin1Char('\n')).toStdString(); }
+
+struct Chapter {
+    int id;
+    int offset; // from the budget year
+    const char* app;
+    const char* unit;
+    qint64 forecast;
+    qint64 up = 0;
+    qint64 cash = 0;
+    const char* flag = nullptr; // a flag column set to "S"
+};
 
 class Budget118PrintViewsDb : public corvan::db::testing::PreparationDb {
 protected:
@@ -24,10 +37,204 @@ protected:
         PreparationDb::SetUp();
         option("ANNOAPPBIL", QString::number(year - 1));
         option("INDSTATSPECIALE", L("0"));
+        // the demo body's chapters stay out of the harmonised budget
+        exec(L("UPDATE CFCAPITOLIPEG SET UEB118 = NULL"));
+        classification();
+        for (const Chapter& c : std::vector<Chapter>{
+                 {98001, -1, "E", "H.E101", 100000, 20000},
+                 {98002, 0, "E", "H.E101", 110000, 5000, 90000},
+                 {98003, 0, "E", "H.E301", 40000, 0, 30000},
+                 {98004, 0, "E", "H.E201", 50000, 0, 0, "FLENTRNORICOR"},
+                 {98005, 1, "E", "H.E101", 120000},
+                 {98006, 2, "E", "H.E101", 130000},
+                 {98101, -1, "S", "H.S53.103", 70000, 5000},
+                 {98102, 0, "S", "H.S53.103", 80000, 1000, 60000},
+                 {98103, 0, "S", "H.S53.101", 30000, 0, 30000},
+                 {98104, 0, "S", "H.S53.103", 12000, 0, 0, "FLCOPFPLUR"},
+                 {98105, 0, "S", "H.S53.103", 8000, 0, 0, "FLFONDOPLUR"},
+                 {98106, 0, "S", "H.S51.202", 60000, 0, 40000},
+                 {98107, 0, "S", "H.S53.403", 15000},
+                 {98108, 0, "S", "H.S501.701", 25000, 0, 25000},
+                 {98109, 1, "S", "H.S53.103", 90000},
+                 {98110, 1, "S", "H.S51.202", 65000},
+                 {98111, 2, "S", "H.S53.103", 95000},
+                 {98112, 0, "S", "H.S53.101", 20000, 0, 0, "FLDELREG"},
+                 {98113, 0, "S", "H.S51.202", 7000, 0, 0, "FLFONDICOM"},
+                 {98114, 1, "S", "H.S53.103", 4000, 0, 0, "FLCOPFPLUR"},
+                 {98115, -1, "S", "H.S53.103", 6000, 0, 0, "FLFONDOPLUR"},
+             })
+            chapter(c);
+        // already committed: in the year after the budget year, and in the year before (the presumed result)
+        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI) VALUES (98501, ?, 1, 98109, 10000)"), {year + 1});
+        exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI) VALUES (98502, ?, 1, 98101, 7000)"), {year - 1});
     }
+
+    // Revenue: title 1 of types 101 and 301, title 2 of type 101. Expenditure: mission 5 (programmes 1
+    // and 3) and 50 (programme 1); titles 1 (macro-aggregates 101, 103), 2 (202), 4 (403), 7 (701).
+    void classification()
+    {
+        const struct {
+            int id;
+            const char* app;
+            const char* kind;
+            int code;
+            int parent;
+            const char* des;
+        } levels[] = {{98901, "E", "TITOLO", 1, 0, "Entrate tributarie"},       {98902, "E", "TIPOLOGIA", 101, 98901, "Imposte"},
+                      {98903, "E", "CATEGORIA", 1010106, 98902, "Imu"},         {98904, "E", "TIPOLOGIA", 301, 98901, "Perequativi"},
+                      {98905, "E", "CATEGORIA", 1030101, 98904, "Dallo Stato"}, {98906, "E", "TITOLO", 2, 0, "Trasferimenti"},
+                      {98907, "E", "TIPOLOGIA", 101, 98906, "Da PA"},           {98908, "E", "CATEGORIA", 2010101, 98907, "Centrali"},
+                      {98910, "S", "MISSIONE", 5, 0, "Cultura"},                {98911, "S", "PROGRAMMA", 1, 98910, "Beni storici"},
+                      {98912, "S", "PROGRAMMA", 3, 98910, "Attività culturali"}, {98913, "S", "MISSIONE", 50, 0, "Debito"},
+                      {98914, "S", "PROGRAMMA", 1, 98913, "Interessi"},         {98920, "S", "TITOLO", 1, 0, "Spese correnti"},
+                      {98921, "S", "MACROAGGREGATO", 101, 98920, "Personale"},  {98922, "S", "MACROAGGREGATO", 103, 98920, "Beni e servizi"},
+                      {98923, "S", "TITOLO", 2, 0, "Conto capitale"},           {98924, "S", "MACROAGGREGATO", 202, 98923, "Investimenti"},
+                      {98925, "S", "TITOLO", 4, 0, "Rimborso prestiti"},        {98926, "S", "MACROAGGREGATO", 403, 98925, "Mutui"},
+                      {98927, "S", "TITOLO", 7, 0, "Partite di giro"},          {98928, "S", "MACROAGGREGATO", 701, 98927, "Giro"}};
+        for (const auto& l : levels)
+            exec(L("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES, IDPADRE) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {l.id, L(l.app), L(l.kind), l.code, L(l.des), l.parent ? QVariant(l.parent) : QVariant()});
+        const struct {
+            const char* unit;
+            const char* app;
+            int c1, c2, c3, c4;
+        } units[] = {{"H.E101", "E", 98901, 98902, 98903, 0},      {"H.E301", "E", 98901, 98904, 98905, 0},
+                     {"H.E201", "E", 98906, 98907, 98908, 0},      {"H.S53.103", "S", 98910, 98912, 98920, 98922},
+                     {"H.S53.101", "S", 98910, 98912, 98920, 98921}, {"H.S51.202", "S", 98910, 98911, 98923, 98924},
+                     {"H.S53.403", "S", 98910, 98912, 98925, 98926}, {"H.S501.701", "S", 98913, 98914, 98927, 98928}};
+        for (const auto& u : units)
+            exec(L("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {L(u.unit), L(u.app), u.c1, u.c2, u.c3, u.c4 ? QVariant(u.c4) : QVariant()});
+    }
+    void chapter(const Chapter& c)
+    {
+        exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, UEB118, STANZINI, VARAUM, IMPCASSA, TMSLOCK) "
+               "VALUES (?, ?, ?, ?, 1, 'U', ?, ?, ?, ?, 'T')"),
+             {c.id, year + c.offset, L(c.app), c.id, L(c.unit), c.forecast, c.up, c.cash});
+        if (c.flag)
+            exec(L("UPDATE CFCAPITOLIPEG SET %1 = 'S' WHERE IDCAPITOLO = ?").arg(L(c.flag)), {c.id});
+    }
+    void generate(const char* function = "fnGenerazBil118")
+    {
+        QStringList args{QString::number(year)};
+        if (QString::fromLatin1(function) != L("fnGenerazBil118FSC"))
+            args << L("N") << L("E");
+        args << QString::number(body->sessionCode());
+        const CallResult r = ExecuteCall(body->connection(), body->bodyUser(), L("PkContPeg"), L(function), args);
+        ASSERT_EQ(r.result, 1) << function << ": " << r.errDiag.toStdString();
+    }
+    // The rows of `view` for the budget year, the columns given, in the order given.
+    std::string of(const char* view, const char* columns, const char* where = "1 = 1", const char* order = nullptr)
+    {
+        return J(rows(QStringLiteral("SELECT %1 FROM %2 WHERE ESER = %3 AND %4 ORDER BY %5")
+                        .arg(L(columns), L(view))
+                        .arg(year)
+                        .arg(L(where), L(order ? order : columns))));
+    }
+    QString y(int offset = 0) const { return QString::number(year + offset); }
 
     const int year = QDate::currentDate().year() + 7;
 };
+
+TEST_F(Budget118PrintViewsDb, ExpenditureSumsByMissionProgrammeAndTitleKeepTheKindsApart)
+{
+    generate();
+    // competence with the covered and fund chapters; committed; covered by the fund; cash
+    EXPECT_EQ(of("VWPRNCFBILPRES118", "CODMIS, CODMISSTR, CODPROGR, CODPROGRSTR, CODMISPROGRSTR, CODTIT, NUMRIGA, ASSESTATO, PREV1, PREV2, PREV3",
+                 "CODMIS = 5 AND CODPROGR = 3 AND CODTIT = 1"),
+              J({L("5|05|3|03|0503|1|1|81000|150000|94000|95000"), L("5|05|3|03|0503|1|2|0|0|10000|0"),
+                           L("5|05|3|03|0503|1|3|0|12000|4000|0"), L("5|05|3|03|0503|1|4|0|90000|0|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRES118", "DESMIS, DESPROGR, DESTIT, DESNUMRIGA", "CODMIS = 5 AND CODPROGR = 3 AND CODTIT = 1 AND NUMRIGA = 3"),
+              L("Cultura‡‡‡|Attività culturali‡‡‡|Spese correnti‡‡‡|di cui fondo pluriennale vincolato‡davon mehrjähriger zweckgebundener Fonds‡‡").toStdString());
+    EXPECT_EQ(of("VWPRNCFBILPRERIEPTS118", "CODTIT, NUMRIGA, PREV1, PREV2", "NUMRIGA IN (1, 2)"),
+              J({L("1|1|150000|94000"), L("1|2|0|10000"), L("2|1|67000|65000"), L("2|2|0|0"), L("4|1|15000|0"), L("4|2|0|0"),
+                           L("7|1|25000|0"), L("7|2|0|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRERIEPMS118", "CODMIS, CODMISSTR, NUMRIGA, PREV1", "NUMRIGA IN (1, 4)"),
+              J({L("5|05|1|232000"), L("5|05|4|130000"), L("50|50|1|25000"), L("50|50|4|25000")}));
+    // the covered row of a programme is (b) of its fund composition
+    EXPECT_EQ(of("VWPRNFPV", "CODMISSTR, CODPROGRSTR, ESERPLUR, A, B, H", "CODMIS = 5 AND CODPROGR = 3", "ESERPLUR"),
+              J({L("05|03|") + y() + L("|6000|12000|-6000"), L("05|03|") + y(1) + L("|-6000|4000|-10000"),
+                           L("05|03|") + y(2) + L("|-10000|0|-10000")}));
+}
+
+TEST_F(Budget118PrintViewsDb, RevenueByTitleAndTypeHasCompetenceAndCashOnly)
+{
+    generate();
+    EXPECT_EQ(of("VWPRNCFBILPREE118", "CODICE, CODTIT, NUMRIGA, ASSESTATO, PREV1, PREV2, PREV3"),
+              J({L("10101|1|1|120000|110000|120000|130000"), L("10101|1|4|0|90000|0|0"), L("10301|1|1|0|40000|0|0"),
+                           L("10301|1|4|0|30000|0|0"), L("20101|2|1|0|50000|0|0"), L("20101|2|4|0|0|0|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPREE118", "DESTIT, DESTIPOLOG, DESNUMRIGA", "CODICE = '10101' AND NUMRIGA = 4"),
+              L("Entrate tributarie‡‡‡|Imposte‡‡‡|Previsione di cassa‡Kassenveranschlagung‡‡").toStdString());
+    EXPECT_EQ(of("VWPRNCFBILPRERIEPE118", "CODTIT, NUMRIGA, PREV1, PREV2"),
+              J({L("1|1|150000|120000"), L("1|4|120000|0"), L("2|1|50000|0"), L("2|4|0|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRE118EPERCAT", "CODTIT, CODTITTOT, CODTIPOL, CODTIPOLTOT, UEB118, DESCAT, PREV1, PREV2, ENTRNORICOR1",
+                 "1 = 1", "COD_ORDERBY"),
+              J({L("1|1000000|10101|1010100|1010106|Imu‡‡‡|110000|120000|0"),
+                           L("1|1000000|10301|1030100|1030101|Dallo Stato‡‡‡|40000|0|0"),
+                           L("2|2000000|20101|2010100|2010101|Centrali‡‡‡|50000|0|50000")}));
+}
+
+TEST_F(Budget118PrintViewsDb, AdjustedViewsTakeTheChaptersWithTheirVariations)
+{
+    generate();
+    exec(L("UPDATE CFCAPITOLIPEG SET VARAUMCAS = 7000 WHERE IDCAPITOLO = 98102"));
+    EXPECT_EQ(of("VWPRNCFBILPREE118ASSEST", "CODICE, NUMRIGA, PREV1, PREV2", "CODTIT = 1"),
+              J({L("10101|1|115000|120000"), L("10101|4|90000|0"), L("10301|1|40000|0"), L("10301|4|30000|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRES118ASSEST", "NUMRIGA, ASSESTATO, PREV1, PREV2", "CODMIS = 5 AND CODPROGR = 3 AND CODTIT = 1"),
+              J({L("1|81000|151000|94000"), L("2|0|0|10000"), L("3|0|12000|4000"), L("4|0|97000|0")}));
+    // the generated forecast stays in the plain view
+    EXPECT_EQ(of("VWPRNCFBILPRES118", "PREV1", "CODMIS = 5 AND CODPROGR = 3 AND CODTIT = 1 AND NUMRIGA IN (1, 4)", "NUMRIGA"),
+              J({L("150000"), L("90000")}));
+}
+
+TEST_F(Budget118PrintViewsDb, DelegatedFunctionsAndCommunityFundsTakeOnlyTheirChapters)
+{
+    generate();
+    generate("fnGenerazBilFDel118");
+    generate("fnGenerazBilFondiUE118");
+    EXPECT_EQ(of("VWPRNCFBILPRESFDEL118", "CODMISPROGRSTR, CODTIT, NUMRIGA, PREV1", "NUMRIGA IN (1, 3)"),
+              J({L("0503|1|1|20000"), L("0503|1|3|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRESFONDIUE118", "CODMISPROGRSTR, CODTIT, NUMRIGA, PREV1", "NUMRIGA = 1"), J({L("0501|2|1|7000")}));
+}
+
+// Annex 7: the base view the budget year, P1 the next, P2 the one after.
+TEST_F(Budget118PrintViewsDb, Annex7CarriesEachYearOfTheThreeYearBudget)
+{
+    generate();
+    const struct {
+        const char* view;
+        const char* columns;
+        QString expected;
+    } cases[] = {
+        {"VWPRNCFBILPRE118ALLEG7B1", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP101, IMP103, IMP110, IMPTOT", {L("05|03|") + y() + L("|50000|100000|0|150000")}},
+        {"VWPRNCFBILPRE118ALLEG7B1P1", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP101, IMP103, IMP110, IMPTOT", {L("05|03|") + y(1) + L("|0|94000|0|94000")}},
+        {"VWPRNCFBILPRE118ALLEG7B1P2", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP101, IMP103, IMP110, IMPTOT", {L("05|03|") + y(2) + L("|0|95000|0|95000")}},
+        {"VWPRNCFBILPRE118ALLEG7B2", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP202, IMPTOT200, IMP301, IMPTOT300", {L("05|01|") + y() + L("|67000|67000|0|0")}},
+        {"VWPRNCFBILPRE118ALLEG7B2P1", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP202, IMPTOT200, IMP301, IMPTOT300", {L("05|01|") + y(1) + L("|65000|65000|0|0")}},
+        {"VWPRNCFBILPRE118ALLEG7B4", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP403, IMPTOT400", {L("05|03|") + y() + L("|15000|15000")}},
+        {"VWPRNCFBILPRE118ALLEG7B7P2", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP701, IMP702, IMPTOT700", {L("50|01|") + y(2) + L("|0|0|0")}},
+        {"VWPRNCFBILPRE118ALLEG7B7", "CODMISSTR, CODPROGRSTR, ESERPLUR, IMP701, IMP702, IMPTOT700", {L("50|01|") + y() + L("|25000|0|25000")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(of(c.view, c.columns), c.expected.toStdString()) << c.view;
+    EXPECT_EQ(of("VWPRNCFBILPLURRIEPMAC118", "CODTIT, CODMAC, CODSTRTITMAC, IMPPREV1, IMPPREV2, IMPPREV3", "CODTIT = 1"),
+              J({L("1|101|101|50000|0|0"), L("1|103|103|100000|94000|95000")}));
+}
+
+// The general summary table: revenue titles beside expenditure titles; the fund lines carry the
+// fund chapters and no revenue or cash.
+TEST_F(Budget118PrintViewsDb, GeneralSummaryPairsTheTitlesWithTheFundLinesApart)
+{
+    generate();
+    EXPECT_EQ(of("VWPRN118QGENRIAS", "GRUPPO, CODTIT, FLFONDO, CASSA, PREV1, PREV2, CODTITS, CASSAS, PREV1S, PREV2S, PREV3S", "1 = 1",
+                 "CODTIT, FLFONDO"),
+              J({L("1|1|N|120000|150000|120000|1|90000|150000|94000|95000"), L("1|1|S|0|0|0|1|0|8000|0|0"),
+                           L("1|2|N|0|50000|0|2|40000|67000|65000|0"), L("1|2|S|0|0|0|2|0|0|0|0"),
+                           L("2|6|N|0|0|0|4|0|15000|0|0"), L("2|9|N|0|0|0|7|25000|25000|0|0")}));
+    EXPECT_EQ(of("VWPRN118QGENRIAS", "DESTIT, DESTITS", "CODTIT = 1", "FLFONDO"),
+              J({L("Entrate tributarie‡‡‡|Spese correnti‡‡‡"),
+                           L("<null>|di cui fondo pluriennale vincolato‡davon mehrjähriger zweckgebundener Fonds‡‡")}));
+}
 
 // The columns the print data sets and templates read, view by view.
 TEST_F(Budget118PrintViewsDb, EachViewCarriesTheColumnsThePrintsRead)
