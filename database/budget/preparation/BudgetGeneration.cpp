@@ -500,18 +500,18 @@ int PrepareBudgetPrint(CallContext& c)
     return 1;
 }
 
-// The expenditure of the functions delegated by the region, by unit: only the delegated chapters'
-// amounts, and only the units that have some.
-int PrepareDelegatedPrint(CallContext& c)
+// The expenditure of the chapters flagged `flag` (the functions delegated by the region, the use of
+// contributions and transfers), by unit: only those chapters' amounts, and only the units that have some.
+int PrepareFlaggedPrint(CallContext& c, const QString& table, const QString& flag, bool multiYear)
 {
     const qint64 year = *GenerationYear(c);
-    const bool multiYear = MultiYearFlag(c);
     SqlRunner& sql = c.sql();
     const int years = YearCount(sql);
-    const Grouping g{{S("c.APP"), S("c.UEB")}, QString(), {}, S("c.APP = 'S' AND c.UEB IS NOT NULL AND c.FLDELREG = 'S'")};
-    sql.later(S("DELETE FROM CFSTAMPABILPREVDELREG WHERE ESER = ?"), {year});
-    const QString insert = S("INSERT INTO CFSTAMPABILPREVDELREG (ESER, APP, UEB, ESERCHIUSO, ESERCORSO, VARAUM, VARDIM, PREV1, PREV2, PREV3, "
-                             "PREV4, PREV5, IMPCASSA, RILIVA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const Grouping g{{S("c.APP"), S("c.UEB")}, QString(), {}, S("c.APP = 'S' AND c.UEB IS NOT NULL AND c.%1 = 'S'").arg(flag)};
+    sql.later(S("DELETE FROM %1 WHERE ESER = ?").arg(table), {year});
+    const QString insert = S("INSERT INTO %1 (ESER, APP, UEB, ESERCHIUSO, ESERCORSO, VARAUM, VARDIM, PREV1, PREV2, PREV3, "
+                             "PREV4, PREV5, IMPCASSA, RILIVA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(table);
     for (const auto& [key, f] : ReadGroups(sql, g, year, years)) {
         QVariantList values{year, key.at(0), key.at(1), f.closed, f.current, f.up, f.down, f.forecast[0]};
         bool any = f.closed != 0 || f.current != 0 || f.up != 0 || f.down != 0 || f.forecast[0] != 0 || f.cash != 0;
@@ -609,10 +609,12 @@ int CreateEndofunctionalProgrammes(CallContext& c)
 
 void DeclareBudgetGeneration(Module& m)
 {
-    // The data of the budget print and of the print of the functions delegated by the region, of a year.
+    // The data of the budget print and of the prints of the functions delegated by the region and of the use
+    // of contributions and transfers, of a year.
     const QString printColumns = S("ESERCHIUSO:a ESERCORSO:a VARAUM:a VARDIM:a PREV1:a PREV2:a PREV3:a PREV4:a PREV5:a IMPCASSA:a RILIVA:f");
     Columns(m.table(S("CFSTAMPABILANCIOPREV")), S("*ESER:i *APP:t1 *UEB:t20 ") + printColumns + S(" NOTE:t4000"));
     Columns(m.table(S("CFSTAMPABILPREVDELREG")), S("*ESER:i *APP:t1 *UEB:t20 ") + printColumns);
+    Columns(m.table(S("CFSTAMPABILPREVFONDICOM")), S("*ESER:i *APP:t1 *UEB:t20 ") + printColumns);
 
     const QString pkg = S("PkContPeg");
     const QString whole = S("the year's rows rewritten at once, refused while another session holds one of them");
@@ -627,7 +629,12 @@ void DeclareBudgetGeneration(Module& m)
         .withoutLock(S("adds the rows of units that have none; existing rows are left alone"));
     const std::vector<Param> print{In(S("ESER"), ParamType::Integer), In(S("PLURIENNALE")), SessionParam(S("CODSES"))};
     RegisterFunction(pkg, S("fnPrnBilancioPrev"), print, PrepareBudgetPrint).withoutLock(S("the year's print rows, which nobody edits"));
-    RegisterFunction(pkg, S("fnPrnBilPrevDelReg"), print, PrepareDelegatedPrint).withoutLock(S("the year's print rows, which nobody edits"));
+    RegisterFunction(pkg, S("fnPrnBilPrevDelReg"), print,
+                     [](CallContext& c) { return PrepareFlaggedPrint(c, S("CFSTAMPABILPREVDELREG"), S("FLDELREG"), MultiYearFlag(c)); })
+        .withoutLock(S("the year's print rows, which nobody edits"));
+    RegisterFunction(pkg, S("fnPrnBilPrevFondiCom"), {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES"))},
+                     [](CallContext& c) { return PrepareFlaggedPrint(c, S("CFSTAMPABILPREVFONDICOM"), S("FLFONDICOM"), false); })
+        .withoutLock(S("the year's print rows, which nobody edits"));
     RegisterFunction(pkg, S("fnRibaltaImpSer"), {In(S("ESER"), ParamType::Integer), SessionParam(S("CODSES"))}, CarryBudgetToServices)
         .withoutLock(whole);
     RegisterFunction(pkg, S("fnCFPEGPerProgrPred"), {In(S("ESER"), ParamType::Integer)}, CreateEndofunctionalProgrammes)

@@ -270,6 +270,7 @@ void Declare(Module& m)
     DeclareLedgerViews(m);
     DeclareProPrintViews(m);
     DeclarePegWorksheetViews(m);
+    DeclareBudgetPrintViews(m);
     DeclareBalanceTableViews(m);
     DeclareMultiYearSummaryViews(m);
 }
@@ -301,9 +302,10 @@ QString WorseOutcome(const QString& a, const QString& b, const QStringList& wors
 
 qint64 AppliedSurplus(SqlRunner& sql, qint64 year)
 {
-    return sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN CODTIPOAVDISAV = 5 THEN -COALESCE(IMPPREV, 0) "
-                        "ELSE COALESCE(IMPPREV, 0) + COALESCE(APPLI, 0) END), 0) FROM CFDATIQUADRI "
-                        "WHERE ESER = ? AND CODTIPOAVDISAV <= 5"),
+    const QString amount = SurplusAmountSql(S("q"));
+    return sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN q.CODTIPOAVDISAV = 5 THEN -(%1) ELSE %1 END), 0) FROM CFDATIQUADRI q "
+                        "WHERE q.ESER = ? AND q.CODTIPOAVDISAV <= 5")
+                          .arg(amount),
                       {year})
         .toLongLong();
 }

@@ -5,6 +5,8 @@
 // budget checks for a session, tell whether a step of the cycle may run and copy a year's plan into
 // the next.
 
+#include <QString>
+
 namespace corvan::db {
 
 class SqlRunner;
@@ -15,5 +17,10 @@ void RegisterBudgetPreparationDatabase();
 // The years of the multi-year budget from its first: five for a body under special statute, three
 // otherwise.
 int YearCount(SqlRunner& sql);
+
+// The kinds of surplus (1 to 4) and the deficit (5) with their names (CODTIPOAVDISAV and the four
+// language versions of DESTIPOAVDISAV): fixed, as the balance, the surplus functions and the prints
+// count on their codes.
+QString SurplusKindsSql();
 
 } // namespace corvan::db

@@ -39,6 +39,10 @@ void DeclareProPrintViews(Module& m);
 QString DeviationText(qint64 previous, qint64 final);
 // "pkControlli"."fnVWMastro": the chapter ledger of a year and side at a reference date, in views of the session.
 void DeclareLedgerViews(Module& m);
+// The views and functions of the traditional annual budget print: the statements over the year's print
+// rows, their totals, the differential results, the surplus and deficit, the general summary table and
+// the budget detailed by chapter.
+void DeclareBudgetPrintViews(Module& m);
 // "PKCONTSTAMPA"."fnVWPRNPredPEG": the plan preparation worksheets of a year by centre and manager, in a view of the session.
 void DeclarePegWorksheetViews(Module& m);
 
@@ -93,6 +97,9 @@ void WriteGenerationDate(SqlRunner& sql, bool annual);
 
 // The applied surplus less the deficit of a year's summary tables (CFDATIQUADRI).
 qint64 AppliedSurplus(SqlRunner& sql, qint64 year);
+// What a row of the summary tables (CFDATIQUADRI aliased `q`) counts for in the budget of its year,
+// positive for the deficit too.
+QString SurplusAmountSql(const QString& q);
 
 // What the checks of the generated budget of a year find blocking (the approval refuses then);
 // empty when it may be approved.

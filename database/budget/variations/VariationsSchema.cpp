@@ -2,6 +2,7 @@
 
 #include "database/budget/variations/VariationsInternal.h"
 
+#include "database/budget/preparation/BudgetPreparationDatabase.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 
@@ -147,29 +148,6 @@ QString ProjectDescriptionSql()
     return S("(") + versions.join(S(" || '") + LangSeparator + S("' || ")) + S(")");
 }
 
-// The kinds of surplus (1 to 4) and the deficit (5) that a budget variation applies: fixed, as the
-// balance and the surplus functions count on their codes.
-QString SurplusTypesSql()
-{
-    const struct {
-        int code;
-        const char* italian;
-        const char* german;
-    } types[] = {{1, "Vincolato", "Zweckgebunden"},
-                 {2, "Finanziamento investimenti", "Investitionsfinanzierung"},
-                 {3, "Fondo ammortamento", "Abschreibungsfonds"},
-                 {4, "Non vincolato", "Nicht zweckgebunden"},
-                 {5, "Disavanzo", "Fehlbetrag"}};
-    QStringList rows;
-    for (const auto& t : types)
-        rows << QStringLiteral("SELECT %1 AS CODTIPOAVDISAV, CAST('%2' AS VARCHAR(255)) AS DESTIPOAVDISAV, CAST('%3' AS VARCHAR(255)) "
-                               "AS DESTIPOAVDISAV__1, CAST(NULL AS VARCHAR(255)) AS DESTIPOAVDISAV__2, "
-                               "CAST(NULL AS VARCHAR(255)) AS DESTIPOAVDISAV__3")
-                    .arg(t.code)
-                    .arg(S(t.italian), S(t.german));
-    return rows.join(S(" UNION ALL "));
-}
-
 } // namespace
 
 QString DestinedSql(const QString& chapter)
@@ -220,7 +198,7 @@ void DeclareVariationViews(Module& m)
                ProjectDescriptionSql() +
                S(" AS DESCRI FROM CFPEGPERPROGR s JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = s.IDCAPITOLO "
                  "JOIN CFPROGETTI t ON t.IDPROGETTO = s.IDPROGETTO LEFT JOIN CFPROGRAMMI g ON g.IDPROGRAMMA = t.IDPROGRAMMA"));
-    m.view(S("CFTIPIAVDISAV"), SurplusTypesSql());
+    m.view(S("CFTIPIAVDISAV"), SurplusKindsSql());
 }
 
 } // namespace corvan::db
