@@ -363,7 +363,7 @@ void DeclareLineStatements(Module& m)
                  "AS SEGNOPREV FROM CFBILPRE118RISAMMPRES q WHERE q.NUMRIGA NOT IN (80, 150)"));
 }
 
-// The doubtful-debt fund by type, with the title of the type.
+// The doubtful-debt fund by type, with the title of the type as the year's units name it.
 void DeclareDoubtfulDebtFund(Module& m)
 {
     m.view(S("VWPRNCFBILPREFSC118"),
@@ -371,8 +371,9 @@ void DeclareDoubtfulDebtFund(Module& m)
                S(", f.UEB118, f.NUMRIGA, ") + MlAs(S("DENOMINAZIONE"), S("f"), S("DES")) +
                S(", COALESCE(f.STANZINI, 0) AS STANZINI, COALESCE(f.FONDOOBB, 0) AS FONDOOBB, COALESCE(f.FONDOEFFET, 0) AS FONDOEFFET, "
                  "COALESCE(f.PERCACCANT, 0) AS PERCACCANT, COALESCE(f.FLMODIFICAB, 'N') AS FLMODIFICAB FROM CFBILPRE118FSC f "
-                 "LEFT JOIN (SELECT CODICE, MIN(ID) AS ID FROM CFCLASSIF118 WHERE APP = 'E' AND TIPO = 'TITOLO' GROUP BY CODICE) c "
-                 "ON f.UEB118 LIKE CAST(c.CODICE AS VARCHAR(10)) || '.%' LEFT JOIN CFCLASSIF118 t ON t.ID = c.ID WHERE f.NUMRIGA = 1"));
+                 "LEFT JOIN CFCLASSIF118 t ON t.ID = (SELECT MIN(k.ID) FROM CFCAPITOLIPEG c JOIN CFANAGRAFICAUEB118 u ON u.UEB118 = c.UEB118 "
+                 "JOIN CFCLASSIF118 k ON k.ID = u.IDCLASS1 WHERE c.APP = 'E' AND c.ESER BETWEEN f.ESER AND f.ESER + 4 "
+                 "AND f.UEB118 LIKE CAST(k.CODICE AS VARCHAR(10)) || '.%') WHERE f.NUMRIGA = 1"));
 }
 
 // The chart of accounts to level 4: each item summed over the chapters below it.

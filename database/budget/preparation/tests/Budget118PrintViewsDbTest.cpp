@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 using namespace corvan;
@@ -234,6 +235,113 @@ TEST_F(Budget118PrintViewsDb, GeneralSummaryPairsTheTitlesWithTheFundLinesApart)
     EXPECT_EQ(of("VWPRN118QGENRIAS", "DESTIT, DESTITS", "CODTIT = 1", "FLFONDO"),
               J({L("Entrate tributarie‡‡‡|Spese correnti‡‡‡"),
                            L("<null>|di cui fondo pluriennale vincolato‡davon mehrjähriger zweckgebundener Fonds‡‡")}));
+}
+
+// The balances: the running sum of the signed amounts gives each group's balance as the statement
+// prints it (G, O, and Z as the sum less O), from the lines the generation wrote.
+TEST_F(Budget118PrintViewsDb, BalancesSignTheLinesSoThatTheGroupsSumToTheirBalances)
+{
+    generate();
+    exec(L("UPDATE CFBILPRE118EQBIL SET PREV1 = 3000 WHERE ESER = ? AND NUMRIGA = 70"), {year});
+    exec(L("UPDATE CFBILPRE118EQBIL SET PREV1 = 2000 WHERE ESER = ? AND NUMRIGA = 80"), {year});
+    generate();
+    auto line = [this](int row) {
+        return value(L("SELECT PREV1 FROM CFBILPRE118EQBIL WHERE ESER = ? AND NUMRIGA = ?"), {year, row});
+    };
+    ASSERT_EQ(line(50), L("35000")); // G = B - D - F
+    auto groups = [this](const char* upTo) {
+        return value(QStringLiteral("SELECT SUM(SEGNOPREV1) FROM VWPRNCFBILPRE118EQBIL WHERE ESER = ? AND IDGRUPPOEQBIL <= '%1'").arg(L(upTo)),
+                     {year});
+    };
+    EXPECT_EQ(groups("1"), line(50));
+    EXPECT_EQ(groups("2"), line(90));
+    EXPECT_EQ(value(L("SELECT SUM(SEGNOPREV1) FROM VWPRNCFBILPRE118EQBIL WHERE ESER = ? AND IDGRUPPOEQBIL = '3'"), {year}), line(140));
+    EXPECT_EQ(line(140), L("-68000"));
+    EXPECT_EQ(of("VWPRNCFBILPRE118EQBIL", "NUMRIGA, IDGRUPPOEQBIL, SEGNO, PREV1, SEGNOPREV1", "NUMRIGA IN (30, 50, 70, 80, 125, 127, 140)",
+                 "NUMRIGA"),
+              J({L("30|1|-|150000|-150000"), L("50|1|<null>|35000|0"), L("70|2|+|3000|3000"), L("80|2|-|2000|-2000"),
+                 L("125|3|-|3000|-3000"), L("127|3|+|2000|2000"), L("140|3|<null>|-68000|0")}));
+    EXPECT_EQ(of("VWPRNCFBILPRE118EQBIL", "DES", "NUMRIGA = 125"),
+              L("I) Entrate di parte capitale destinate a spese correnti (-)‡I) Investitionseinnahmen für laufende Ausgaben (-)‡‡").toStdString());
+}
+
+TEST_F(Budget118PrintViewsDb, DebtLimitsAndPresumedResultGroupTheirLines)
+{
+    generate();
+    exec(L("UPDATE CFBILPRE118RISAMMPRES SET PREV = 50000 WHERE ESER = ? AND NUMRIGA = 10"), {year});
+    generate();
+    // the parts of the result that the generation leaves to the office
+    for (const auto& [row, des] : {std::pair{210, "Fondo crediti di dubbia esigibilità"}, std::pair{220, "Vincoli derivanti da leggi"},
+                                   std::pair{230, "Parte destinata agli investimenti"}, std::pair{310, "Utilizzo quota vincolata"}})
+        exec(L("INSERT INTO CFBILPRE118RISAMMPRES (ESER, NUMRIGA, DESCRIZIONE, FLMODIFICAB, PREV, TMSLOCK) VALUES (?, ?, ?, 'S', 1000, 'T')"),
+             {year, row, L(des)});
+    EXPECT_EQ(of("VWPRNCFBILPRE118LIMDEB", "NUMRIGA, IDGRUPPOLIMDEB", "1 = 1", "NUMRIGA"),
+              J({L("10|1"), L("20|2"), L("30|2"), L("40|2"), L("50|2"), L("60|3"), L("70|3")}));
+    EXPECT_EQ(of("VWPRNCFBILPRE118RISAMMPRES", "NUMRIGA, IDGRUPPORISAMMPRES, IDSUBGRUPPORISAMMPRES, PREV, SEGNOPREV", "1 = 1", "NUMRIGA"),
+              J({L("10|1|10|50000|50000"), L("20|1|10|0|0"), L("30|1|11|0|0"), L("40|1|11|7000|-7000"), L("50|1|12|0|0"),
+                 L("60|1|12|0|0"), L("70|1|12|0|0"), L("90|1|13|0|0"), L("100|1|13|0|0"), L("110|1|13|0|0"), L("120|1|13|0|0"),
+                 L("130|1|13|0|0"), L("140|1|13|6000|-6000"), L("210|2|21|1000|1000"), L("220|2|22|1000|1000"),
+                 L("230|2|23|1000|1000"), L("310|3|31|1000|1000")}));
+    // A, the result at year end, is the signed sum of group 1
+    EXPECT_EQ(value(L("SELECT SUM(SEGNOPREV) FROM VWPRNCFBILPRE118RISAMMPRES WHERE ESER = ? AND IDGRUPPORISAMMPRES = '1'"), {year}),
+              value(L("SELECT PREV FROM CFBILPRE118RISAMMPRES WHERE ESER = ? AND NUMRIGA = 150"), {year}));
+}
+
+TEST_F(Budget118PrintViewsDb, DoubtfulDebtFundListsTheTypesByTitleAndYear)
+{
+    generate("fnGenerazBil118FSC");
+    EXPECT_EQ(of("VWPRNCFBILPREFSC118", "ESERPLUR, CODTIT, UEB118, NUMRIGA, STANZINI, FLMODIFICAB", "1 = 1", "ESERPLUR, UEB118"),
+              J({y() + L("|1|1.101|1|110000|S"), y() + L("|1|1.301|1|40000|S"), y() + L("|2|2.101|1|50000|S"),
+                 y(1) + L("|1|1.101|1|120000|S"), y(1) + L("|1|1.301|1|0|S"), y(1) + L("|2|2.101|1|0|S"),
+                 y(2) + L("|1|1.101|1|130000|S"), y(2) + L("|1|1.301|1|0|S"), y(2) + L("|2|2.101|1|0|S")}));
+    EXPECT_EQ(of("VWPRNCFBILPREFSC118", "DESTIT, DES", "UEB118 = '2.101' AND ESERPLUR = ESER"), L("Trasferimenti‡‡‡|Da PA‡‡‡").toStdString());
+    EXPECT_EQ(of("VWFRMCFBILPREFSC118", "DISTINCT ESER, ESERPLUR", "1 = 1", "ESERPLUR"),
+              J({y() + L("|") + y(), y() + L("|") + y(1), y() + L("|") + y(2)}));
+}
+
+// The fund entering revenue, by title of the expenditure fund chapters that set it aside.
+TEST_F(Budget118PrintViewsDb, RevenueFundFollowsTheFundSetAsideTheYearBefore)
+{
+    exec(L("UPDATE CFCAPITOLIPEG SET VARAUM = 500 WHERE IDCAPITOLO = 98115"));
+    chapter({98116, 1, "S", "H.S51.202", 3000, 0, 0, "FLFONDOPLUR"});
+    chapter({98117, -2, "S", "H.S51.202", 900, 100, 0, "FLFONDOPLUR"});
+    EXPECT_EQ(of("VWPRNFPVBILE", "TIT118, FPREC, FPLURV, FPLURV1, FPLURV2"), J({L("1|0|6500|8000|0"), L("2|1000|0|0|3000")}));
+}
+
+TEST_F(Budget118PrintViewsDb, SurplusAndDeficitAreSplitByKindBesideTheNeighbouringYears)
+{
+    for (const auto& [offset, type, amount, applied] : {std::tuple{0, 1, 3000, 500}, std::tuple{0, 5, 2000, 0}, std::tuple{-1, 1, 4000, 1000},
+                                                        std::tuple{1, 1, 1500, 0}, std::tuple{2, 5, 700, 0}})
+        exec(L("INSERT INTO CFDATIQUADRI (ESER, CODTIPOAVDISAV, IMPPREV, APPLI) VALUES (?, ?, ?, ?)"), {year + offset, type, amount, applied});
+    EXPECT_EQ(of("VWPRNAVDISAV118",
+                 "ID, FLAVDISAV, IMPGESTPREV, IMPPREV, IMPATTUALEPREV, IMPPREVPREC, IMPAPPLIPREC, IMPATTUALEPREC, IMPPREVPREV1, "
+                 "IMPATTUALEPREV1, IMPPREVPREV2, IMPATTUALEPREV2"),
+              J({L("1|A|500|3000|3500|4000|1000|5000|1500|1500|0|0"), L("5|D|0|2000|2000|0|0|0|0|0|700|700")}));
+    EXPECT_EQ(of("VWPRNAVDISAV118", "DESTIPOAVDISAV", "ID = 5"), L("Disavanzo‡Fehlbetrag‡‡").toStdString());
+}
+
+// The chart of accounts: every item up to level 4 sums the chapters below it; level 5 is left out.
+TEST_F(Budget118PrintViewsDb, ChartOfAccountsSumsTheChaptersUpToLevelFour)
+{
+    const struct {
+        const char* id;
+        int level;
+        const char* code;
+        const char* parent;
+    } items[] = {{"HU9", 1, "U.9.00.00.00.000", nullptr},       {"HU901", 2, "U.9.01.00.00.000", "HU9"},
+                 {"HU90101", 3, "U.9.01.01.00.000", "HU901"},   {"HU9010101", 4, "U.9.01.01.01.000", "HU90101"},
+                 {"HU9010102", 4, "U.9.01.01.02.000", "HU90101"}, {"HU9010101001", 5, "U.9.01.01.01.001", "HU9010101"},
+                 {"HU9010102001", 5, "U.9.01.01.02.001", "HU9010102"}};
+    for (const auto& i : items)
+        exec(L("INSERT INTO CFPIANOFIN118 (IDDESPFIN, APP, NUMLIVELLO, CODLIVELLO, CODESTESO, DES, IDPADRE) VALUES (?, 'S', ?, 1, ?, ?, ?)"),
+             {L(i.id), i.level, L(i.code), L(i.code), i.parent ? QVariant(L(i.parent)) : QVariant()});
+    exec(L("UPDATE CFCAPITOLIPEG SET IDDESPFIN = 'HU9010101001' WHERE IDCAPITOLO IN (98102, 98103)"));
+    exec(L("UPDATE CFCAPITOLIPEG SET IDDESPFIN = 'HU9010102001' WHERE IDCAPITOLO IN (98106, 98109)"));
+    EXPECT_EQ(of("VWPRNBILPFINLIV4", "APP, CODICE, CODPADRE, NUMLIVELLO, STANZIATO, CASSA", "CODICE LIKE 'U.9%'", "CODICE"),
+              J({L("S|U.9.00.00.00.000|<null>|1|170000|130000"), L("S|U.9.01.00.00.000|U.9.00.00.00.000|2|170000|130000"),
+                 L("S|U.9.01.01.00.000|U.9.01.00.00.000|3|170000|130000"), L("S|U.9.01.01.01.000|U.9.01.01.00.000|4|110000|90000"),
+                 L("S|U.9.01.01.02.000|U.9.01.01.00.000|4|60000|40000")}));
+    EXPECT_EQ(of("VWPRNBILPFINLIV4", "DISTINCT DESAPP", "APP = 'S'", "DESAPP"), L("SPESE‡AUSGABEN‡‡").toStdString());
 }
 
 // The columns the print data sets and templates read, view by view.
