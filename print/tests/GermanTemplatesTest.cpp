@@ -217,6 +217,14 @@ struct EmptyData {
             if (c.sub) { pipes << c.sub->pipeline << c.pipeline; walk(*c.sub); }
         });
         names -= known;
+        // "pipe.FIELD" reads the current row of another bound pipeline
+        for (const QString& n : QSet<QString>(names)) {
+            const qsizetype dot = n.indexOf(QLatin1Char('.'));
+            if (dot <= 0) continue;
+            names.remove(n);
+            pipes << n.left(dot);
+            names << n.mid(dot + 1);
+        }
         pipes.remove(QString());
         for (const QString& p : pipes) {
             std::vector<MemoryPipeline::Field> fields;
