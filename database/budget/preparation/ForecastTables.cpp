@@ -177,8 +177,11 @@ void DeclareForecastTables(Module& m)
                S(" AS CODPROGRSTR, ") + TwoDigitCodeSql(S("f.CODMIS")) + S(" || ") + TwoDigitCodeSql(S("f.CODPROGR")) +
                S(" AS CODMISPROGRSTR, ") + MlAs(S("DES"), S("p"), S("DESPROGR")) + fpvAmounts +
                S(", f.CODSES, f.TMSLOCK FROM CFBILPRE118FPV f "
-                 "LEFT JOIN CFCLASSIF118 m ON m.TIPO = 'MISSIONE' AND m.CODICE = f.CODMIS "
-                 "LEFT JOIN CFCLASSIF118 p ON p.TIPO = 'PROGRAMMA' AND p.IDPADRE = m.ID AND p.CODICE = f.CODPROGR"));
+                 // the programme of the units the fund was summed from, as codes may repeat over the years
+                 "LEFT JOIN CFCLASSIF118 p ON p.ID = (SELECT MIN(u.IDCLASS2) FROM CFANAGRAFICAUEB118 u "
+                 "JOIN CFCLASSIF118 km ON km.ID = u.IDCLASS1 JOIN CFCLASSIF118 kp ON kp.ID = u.IDCLASS2 "
+                 "WHERE km.CODICE = f.CODMIS AND kp.CODICE = f.CODPROGR) "
+                 "LEFT JOIN CFCLASSIF118 m ON m.ID = p.IDPADRE"));
 
     // The doubtful-debt fund by revenue type, for the budget year and each year after.
     Columns(m.table(S("CFBILPRE118FSC")),

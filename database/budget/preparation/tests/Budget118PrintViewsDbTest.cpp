@@ -139,6 +139,8 @@ protected:
 
 TEST_F(Budget118PrintViewsDb, ExpenditureSumsByMissionProgrammeAndTitleKeepTheKindsApart)
 {
+    // a mission of the same code that no unit uses
+    exec(L("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES) VALUES (98999, 'S', 'MISSIONE', 5, 'Cultura e turismo')"));
     generate();
     // competence with the covered and fund chapters; committed; covered by the fund; cash
     EXPECT_EQ(of("VWPRNCFBILPRES118", "CODMIS, CODMISSTR, CODPROGR, CODPROGRSTR, CODMISPROGRSTR, CODTIT, NUMRIGA, ASSESTATO, PREV1, PREV2, PREV3",
@@ -156,6 +158,7 @@ TEST_F(Budget118PrintViewsDb, ExpenditureSumsByMissionProgrammeAndTitleKeepTheKi
     EXPECT_EQ(of("VWPRNFPV", "CODMISSTR, CODPROGRSTR, ESERPLUR, A, B, H", "CODMIS = 5 AND CODPROGR = 3", "ESERPLUR"),
               J({L("05|03|") + y() + L("|6000|12000|-6000"), L("05|03|") + y(1) + L("|-6000|4000|-10000"),
                            L("05|03|") + y(2) + L("|-10000|0|-10000")}));
+    EXPECT_EQ(of("VWPRNFPV", "DISTINCT DESMIS, DESPROGR", "CODMIS = 5 AND CODPROGR = 3", "DESMIS"), L("Cultura‡‡‡|Attività culturali‡‡‡").toStdString());
 }
 
 TEST_F(Budget118PrintViewsDb, RevenueByTitleAndTypeHasCompetenceAndCashOnly)
