@@ -1,7 +1,8 @@
 // The traditional budget (D.P.R. 194/1996) of the coming year built from the plan, with what the
 // forecast-preparation form rebuilds from it: the budget by unit, its check for the session, the new
-// units' rows, the expenditure summaries by service and by programme, the data of the budget print
-// and of the functions delegated by the region, and the twelve endofunctional programmes.
+// units' rows, the expenditure summaries by service and by programme, the data of the budget print,
+// of the functions delegated by the region and of the use of contributions and transfers, and the
+// twelve endofunctional programmes.
 //
 // The first two columns of every table are the closed year (two before the budget year): the
 // assessments (revenue) or commitments (expenditure) not annulled of its chapters; and the current

@@ -14,7 +14,7 @@
 //   year to the budget year (IMPORTOCORSO + AUMENTO - DIMINUZIONE = IMPORTO); IMPORTOPLUR the three
 //   years of the multi-year budget.
 // - Differential results of a year (the budget year's forecast, PREV1): ENTRATETIT the revenue titles
-//   I and II, and III too for a province or mountain community (option SIGLATIPOENTE "C" or "P");
+//   I and II, and III too for a municipality or a province (option SIGLATIPOENTE "C" or "P");
 //   SPESECORR expenditure title I; DIFF = ENTRATETIT - SPESECORR; ENTRATEFIN the surplus and the
 //   revenue titles I to III (I to IV for "C" or "P"); SPESEFIN the deficit and expenditure titles I and
 //   II; SALDONETTO = ENTRATEFIN - SPESEFIN. The parameters of the year are stored in CFRISULTATIDIFF.
@@ -136,7 +136,7 @@ QString SurplusViewSql()
 
 QString DifferentialViewSql()
 {
-    // 1 for a province or mountain community, whose current revenue reaches title III
+    // 1 for a municipality or a province, whose current revenue reaches title III
     const QString wide = S("(SELECT COUNT(*) AS WIDE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'SIGLATIPOENTE' "
                            "AND UPPER(TRIM(OPZIONE)) IN ('C', 'P')) o");
     auto sum = [](const char* app, const QString& titles) {

@@ -5,6 +5,7 @@
 
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/engine/Call.h"
+#include "database/engine/Session.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ TEST_F(BudgetPrintViewsDb, DifferentialResultsFollowTheKindOfBody)
         // titles I-II; final: surplus + I-III, deficit + I-II
         {nullptr, "3300|5500|-2200|14100|25900|-11800"},
         {"M", "3300|5500|-2200|14100|25900|-11800"},
-        // province or mountain community: titles I-III; final: surplus + I-IV
+        // municipality or province: titles I-III; final: surplus + I-IV
         {"C", "12300|5500|6800|64100|25900|38200"},
         {"p", "12300|5500|6800|64100|25900|38200"},
     };
@@ -323,6 +324,12 @@ TEST_F(BudgetPrintViewsDb, ExpenditureSummaryPutsEachInterventionInItsColumn)
     ASSERT_EQ(call("PkContPEG", "fnPrnRiepBilPrevS", {y()}, false).result, 1);
     EXPECT_EQ(value(L("SELECT TRE || '|' || TOT FROM VWPRNCFRIEPGENBILPREVS WHERE ESER = ? AND ID = 1"), {year}), L("1|4001"));
     EXPECT_EQ(count(L("SELECT COUNT(*) FROM VWPRNCFRIEPGENBILPREVS WHERE ESER = ?"), {year}), 4);
+    // another session holding the rows: they are not rewritten under it
+    SqlRunner sql(body->connection());
+    RecordLock(sql, L("CFRIEPGENBILPREVS"), L("*"), body->openSession());
+    exec(L("UPDATE CFSTAMPABILANCIOPREV SET PREV1 = 2 WHERE ESER = ? AND UEB = 'P.S2'"), {year});
+    EXPECT_EQ(call("PkContPEG", "fnPrnRiepBilPrevS", {y()}, false).result, 0);
+    EXPECT_EQ(value(L("SELECT TRE FROM VWPRNCFRIEPGENBILPREVS WHERE ESER = ? AND ID = 1"), {year}), L("1"));
     // a year whose print rows were not prepared is refused
     EXPECT_EQ(call("PkContPEG", "fnPrnRiepBilPrevS", {y(3)}, false).result, 0);
     EXPECT_EQ(call("PkContPEG", "fnPrnRiepBilPrevS", {L("")}, false).result, 0);
