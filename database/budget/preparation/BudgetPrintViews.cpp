@@ -163,13 +163,13 @@ int StoreDifferentialParameters(CallContext& c)
     const std::optional<qint64> year = c.integer(S("ESER"));
     if (!year)
         return c.fail(S("L'esercizio è obbligatorio."));
-    const QVariant percent = c.value(S("PERCENTUALE"));
-    const double p = percent.isNull() ? 0 : percent.toString().toDouble();
-    if (p < 0 || p > 100)
+    // the percentage comes as the edit shows it ("12,50"), read like an amount: in hundredths
+    const qint64 percent = c.amount(S("PERCENTUALE")).value_or(Amount()).cents();
+    if (percent < 0 || percent > 10000)
         return c.fail(S("La percentuale degli oneri di urbanizzazione deve essere compresa tra 0 e 100."));
     auto cents = [&c](const char* name) { return QVariant::fromValue<qint64>(c.amount(S(name)).value_or(Amount()).cents()); };
     const QVariantList values{cents("CAPITALE"), cents("AVANZO"), cents("MUTUO"), cents("QUOTE"),
-                              percent.isNull() ? QVariant(S("0")) : percent, cents("AVFINSPESECORR"), c.sessionCode(), NewLockStamp(), *year};
+                              QStringLiteral("%1.%2").arg(percent / 100).arg(percent % 100, 2, 10, QLatin1Char('0')), cents("AVFINSPESECORR"), c.sessionCode(), NewLockStamp(), *year};
     SqlRunner& sql = c.sql();
     const QString set = S("IMPQUOTACAPIT = ?, IMPAVANZODEB = ?, IMPMUTUO = ?, IMPONERIURBANIZ = ?, PERCONERIURBANIZ = ?, IMPAVANZOSPESE = ?, "
                           "CODSES = ?, TMSLOCK = ?");
@@ -468,7 +468,7 @@ void DeclareBudgetPrintViews(Module& m)
     m.view(S("VWPRNRISULTATIDIFF"), DifferentialViewSql());
     RegisterFunction(S("PkContStampa"), S("fnCFRisultatiDiffUpd"),
                      {In(S("ESER"), ParamType::Integer), In(S("CAPITALE"), ParamType::Amount), In(S("AVANZO"), ParamType::Amount),
-                      In(S("MUTUO"), ParamType::Amount), In(S("QUOTE"), ParamType::Amount), In(S("PERCENTUALE"), ParamType::Rate),
+                      In(S("MUTUO"), ParamType::Amount), In(S("QUOTE"), ParamType::Amount), In(S("PERCENTUALE"), ParamType::Amount),
                       In(S("AVFINSPESECORR"), ParamType::Amount), SessionParam(S("CODSES"))},
                      StoreDifferentialParameters)
         .withoutLock(S("the print's parameters of a year, typed and stored at once when the print is confirmed"));

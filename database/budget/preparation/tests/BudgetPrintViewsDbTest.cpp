@@ -278,7 +278,7 @@ TEST_F(BudgetPrintViewsDb, DifferentialParametersAreStoredPerYearAndThePercentag
     auto store = [this](const QString& eser, const char* percent, const char* capital = "1.234,56") {
         return call("PkContStampa", "fnCFRisultatiDiffUpd", {eser, L(capital), L("10,00"), L("0,00"), L("500,00"), L(percent), L("7")});
     };
-    CallResult r = store(y(), "12,50");
+    CallResult r = store(y(), "12,5");
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     EXPECT_EQ(value(read, {year}), L("123456|1000|0|50000|700"));
     EXPECT_DOUBLE_EQ(value(L("SELECT PERCONERIURBANIZ FROM CFRISULTATIDIFF WHERE ESER = ?"), {year}).toDouble(), 12.5);
@@ -297,6 +297,7 @@ TEST_F(BudgetPrintViewsDb, DifferentialParametersAreStoredPerYearAndThePercentag
     } refused[] = {
         {nullptr, "100,01", "0", "compresa tra 0 e 100"},
         {nullptr, "-1", "0", "compresa tra 0 e 100"},
+        {nullptr, "1.000,00", "0", "compresa tra 0 e 100"},
         {"", "10", "0", "esercizio"},
         {nullptr, "10", "1,2,3", "CAPITALE"},
     };
