@@ -303,7 +303,8 @@ int GeneralSummaryTable(CallContext& c)
 struct Restriction {
     const char* param;
     const char* column; // SQL over c (chapter), k (classification) and a (assignment)
-    int width;          // codes shorter than this are padded with zeros; 0 for a number
+    int width;          // a classification code has this many digits ("2" and "0002" are function "02"); 0 for
+                        // a number, -1 for a code compared as typed
     const char* name;
 };
 
@@ -329,7 +330,7 @@ int ChapterDetail(CallContext& c)
     const bool revenue = side == S("E");
     const bool multiYear = kind == S("N");
 
-    static const Restriction common[] = {{"CDR", "a.NUMCDR", 0, "Centro di responsabilità"}, {"RESP", "a.CODRESP", 1, "Responsabile"},
+    static const Restriction common[] = {{"CDR", "a.NUMCDR", 0, "Centro di responsabilità"}, {"RESP", "a.CODRESP", -1, "Responsabile"},
                                          {"TIT", "k.CODTIT", 1, "Titolo"}};
     static const Restriction ofRevenue[] = {{"CATFNZ", "k.CODCAT", 2, "Categoria"}, {"RISSER", "k.CODRIS", 4, "Risorsa"}};
     static const Restriction ofSpending[] = {{"CATFNZ", "k.CODFNZ", 2, "Funzione"}, {"RISSER", "k.CODSER", 2, "Servizio"},
@@ -370,13 +371,15 @@ int ChapterDetail(CallContext& c)
         QString code = c.text(S(r.param)).trimmed();
         if (code.isEmpty())
             continue;
-        bool digits = true;
+        bool digits = code.size() <= 9;
         for (const QChar ch : code)
             digits = digits && ch.isDigit();
         if (!digits)
             return c.fail(S("%1 non valido: '%2' (indicare un codice numerico).").arg(S(r.name), code));
         select += S(" AND %1 = ?").arg(S(r.column));
-        values << (r.width == 0 ? QVariant(code.toLongLong()) : QVariant(code.rightJustified(r.width, QLatin1Char('0'))));
+        const qint64 number = code.toLongLong();
+        values << (r.width == 0 ? QVariant(number)
+                                : QVariant(r.width < 0 ? code : QString::number(number).rightJustified(r.width, QLatin1Char('0'))));
     }
 
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(kChapterRows), {c.sessionCode()});
