@@ -5,7 +5,8 @@
 
 #include <mutex>
 
-namespace corvan::db {
+namespace corvan::db
+{
 
 void RegisterTreasuryDatabase()
 {
@@ -15,7 +16,8 @@ void RegisterTreasuryDatabase()
         Module& m = DeclareModule(QStringLiteral("treasury"), 1);
         // The cash balance of a year (the fund at 1 January of the next), written by the functions of
         // the financial situation; the harmonised budget prints read it beside the previous year's.
-        Columns(m.table(QStringLiteral("CFSALDICASSA")), QStringLiteral("*ESER:i IMPORTO:a")).lockStamp(QStringLiteral("CODSES"));
+        Columns(m.table(QStringLiteral("CFSALDICASSA")), QStringLiteral("*ESER:i IMPORTO:a"))
+            .lockStamp(QStringLiteral("CODSES"));
     });
 }
 

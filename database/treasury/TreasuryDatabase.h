@@ -2,7 +2,8 @@
 // The treasury as the budget prints read it: the cash balance of each year. A stand-in with the
 // columns those prints read, for the treasury subsystem to take over and widen.
 
-namespace corvan::db {
+namespace corvan::db
+{
 
 // Declares the module "treasury". Idempotent.
 void RegisterTreasuryDatabase();
