@@ -7092,6 +7092,85 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaQuadEqBil</name>
+    <message>
+        <source>Quote di oneri di urbanizzazione (%)</source>
+        <translation>Anteile der Erschließungsbeiträge (%)</translation>
+    </message>
+    <message>
+        <source>Finanz. oneri di urbanizzazione</source>
+        <translation>Finanz. durch Erschließungsbeiträge</translation>
+    </message>
+    <message>
+        <source>Fondo nazionale ordinario investimenti</source>
+        <translation>Staatlicher ordentlicher Investitionsfonds</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione</source>
+        <translation>Verwaltungsüberschuss</translation>
+    </message>
+    <message>
+        <source>Plusvalenze da alienazioni patrimoniali</source>
+        <translation>Veräußerungsgewinne aus Vermögen</translation>
+    </message>
+    <message>
+        <source>Oneri di urb. dest. alla spesa corrente</source>
+        <translation>Erschließungsbeitr. für laufende Ausgaben</translation>
+    </message>
+    <message>
+        <source>Avanzo applicato al titolo II</source>
+        <translation>Auf Titel II angewandter Überschuss</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source>Variazioni non esecutive</source>
+        <translation>Nicht vollstreckbare Änderungen</translation>
+    </message>
+    <message>
+        <source>Conferma stampa</source>
+        <translation>Druck bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla stampa</source>
+        <translation>Druck abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaPEGCCosto</name>
     <message>
         <source>Centro di Costo </source>

@@ -12,6 +12,7 @@
 #include "budget/preparation/FrmStampaPEGCCosto.h"
 #include "budget/preparation/FrmStampaPEGManuale.h"
 #include "budget/preparation/FrmStampaPRO.h"
+#include "budget/preparation/FrmStampaQuadEqBil.h"
 #include "core/menu/CommandDispatcher.h"
 
 namespace corvan {
@@ -65,6 +66,10 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("SALDICODMECC"), [](const ShowFormArgs& a) {
         budget::TFormStampaCodMeccan::ShowForm(nullptr, a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaQuadEqBil.ShowForm"), [](const ShowFormArgs& a) {
+        budget::TFormStampaQuadEqBil::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }
