@@ -505,8 +505,14 @@ int PrepareBudgetPrint(CallContext& c)
 // contributions and transfers), by unit: only those chapters' amounts, and only the units that have some.
 int PrepareFlaggedPrint(CallContext& c, const QString& table, const QString& flag, bool multiYear)
 {
-    const qint64 year = *GenerationYear(c);
     SqlRunner& sql = c.sql();
+    // an approved budget prints the rows prepared before its approval: the chapters have moved on since
+    bool ok = false;
+    const std::optional<qint64> given = c.integer(S("ESER"));
+    const qint64 approved = ReadOption(sql, S("ANNOAPPBIL")).toLongLong(&ok);
+    if (given && ok && *given <= approved)
+        return 1;
+    const qint64 year = *GenerationYear(c);
     const int years = YearCount(sql);
     const Grouping g{{S("c.APP"), S("c.UEB")}, QString(), {}, S("c.APP = 'S' AND c.UEB IS NOT NULL AND c.%1 = 'S'").arg(flag)};
     sql.later(S("DELETE FROM %1 WHERE ESER = ?").arg(table), {year});

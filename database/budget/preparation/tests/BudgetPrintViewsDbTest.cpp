@@ -348,6 +348,14 @@ TEST_F(BudgetPrintViewsDb, FlaggedChaptersMakeTheContributionsAndDelegatedStatem
               (QStringList{L("1|4000"), L("2|20000")}));
     EXPECT_EQ(rows(L("SELECT UEB, PREV1 FROM VWPRNCFSTAMPABILPREVDELREG WHERE ESER = %1").arg(year)), (QStringList{L("P.S2|600")}));
     EXPECT_EQ(rows(L("SELECT CODTIT, SUMPREV1 FROM VWPRNDETTTITDELREG WHERE ESER = %1").arg(year)), (QStringList{L("1|600")}));
+
+    // once the budget is approved its statements print the rows prepared before, whatever the chapters say now
+    option("ANNOAPPBIL", QString::number(year));
+    exec(L("UPDATE CFCAPITOLIPEG SET FLDELREG = 'N' WHERE IDCAPITOLO = 98012"));
+    ASSERT_EQ(call("PkContPEG", "fnPrnBilPrevDelReg", {y(), L("S")}).result, 1);
+    ASSERT_EQ(call("PkContPEG", "fnPrnBilPrevFondiCom", {y()}).result, 1);
+    EXPECT_EQ(rows(L("SELECT UEB, PREV1 FROM VWPRNCFSTAMPABILPREVDELREG WHERE ESER = %1").arg(year)), (QStringList{L("P.S2|600")}));
+    EXPECT_EQ(count(L("SELECT COUNT(*) FROM VWPRNCFSTAMPABILPREVFONDICOM WHERE ESER = ?"), {year}), 2);
 }
 
 TEST_F(BudgetPrintViewsDb, GeneralSummaryTablePairsTitlesByBlockForTheSession)
