@@ -86,7 +86,9 @@ QString PelnoTotals(const char* view, bool category)
     if (!category)
         return L("SELECT CAST(ESER AS VARCHAR(10)) || SUBSTR(UEB, 1, 1) ID, ESER, SUBSTR(UEB, 1, 1) CODTIT, ") + sums + L(" FROM ") +
             L(view) + L(" WHERE ESER = :ESER GROUP BY ESER, SUBSTR(UEB, 1, 1)");
-    return L("SELECT CAST(ESER AS VARCHAR(10)) || SUBSTR(UEB, 1, 3) ID, ESER, SUBSTR(UEB, 1, 1) CODTIT, SUBSTR(UEB, 2, 2) CODCAT, ") +
+    // the key from the grouped parts: PostgreSQL takes no other expression of the code
+    return L("SELECT CAST(ESER AS VARCHAR(10)) || SUBSTR(UEB, 1, 1) || SUBSTR(UEB, 2, 2) ID, ESER, SUBSTR(UEB, 1, 1) CODTIT, "
+             "SUBSTR(UEB, 2, 2) CODCAT, ") +
         sums + L(" FROM ") + L(view) +
         L(" WHERE ESER = :ESER AND SUBSTR(UEB, 1, 1) = :CODTIT GROUP BY ESER, SUBSTR(UEB, 1, 1), SUBSTR(UEB, 2, 2)");
 }

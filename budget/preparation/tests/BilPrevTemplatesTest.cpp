@@ -65,6 +65,9 @@ QHash<QString, QStringList> Printed(const QString& folder, const char* file, con
     if (dress)
         dress(*t.report);
     ReportRunner runner(t.report);
+    // the form's values: the year of the page headers, the capital quotas
+    auto params = Pipe("ppParametri", {L("ESER"), L("CAPITALE")}, {{Value(L("2035")), Cents(0)}});
+    runner.setPipeline(params.get());
     for (MemoryPipeline* p : pipes)
         runner.setPipeline(p);
     const RunResult r = runner.run();
@@ -126,7 +129,7 @@ TEST(BilPrevTemplates, DifferentialResultsTakeTheCapitalQuotasAndPlaceTheNetBala
             SCOPED_TRACE((folder + QStringLiteral(" saldo %1").arg(k.balance)).toStdString());
             auto rows = Pipe("DBReport", {L("ID"), L("ENTRATETIT"), L("SPESECORR"), L("DIFF"), L("ENTRATEFIN"), L("SPESEFIN"), L("SALDONETTO")},
                              {{Value(2035), Cents(0), Cents(0), Cents(k.diff), Cents(0), Cents(0), Cents(k.balance)}});
-            auto params = Pipe("ppParametri", {L("CAPITALE")}, {{Cents(k.capital)}});
+            auto params = Pipe("ppParametri", {L("ESER"), L("CAPITALE")}, {{Value(L("2035")), Cents(k.capital)}});
             const auto got = Printed(folder, "RptRisDiff.rtm", {rows.get(), params.get()}, names);
             EXPECT_EQ(got.value(L("ppDifferenza")), QStringList{L(k.second)});
             EXPECT_EQ(got.value(L("ppSaldoNettoN")), k.finance ? QStringList{L(k.finance)} : QStringList());
