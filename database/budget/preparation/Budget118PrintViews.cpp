@@ -15,24 +15,27 @@
 //   VARDIM, cash IMPCASSA + VARAUMCAS - VARDIMCAS) in place of the generated forecasts; residues, the
 //   previous year and the committed row stay as generated.
 // - Codes as printed: a mission "01", a programme "01" (CODPROGRSTR) and with its mission "0101"
-//   (CODMISPROGRSTR); a revenue type title * 10000 + type ("10101"); totals of a title "10000"-like
-//   codes are the title followed by zeros.
+//   (CODMISPROGRSTR); a revenue type title * 10000 + type ("10101"); the total codes of a title and of
+//   a type are the code followed by zeros ("1000000", "1010100").
+// - Amounts are whole cents on both engines (sums cast to BIGINT).
 // - Annex 7 reads the competence row: the base view the budget year (PREV1), P1 the next (PREV2), P2
 //   the one after (PREV3), with ESERPLUR that year; columns by macro-aggregate code.
-// - General summary table (the titles the year's budget has): revenue titles 1-5 face expenditure titles 1-3
-// (GRUPPO 1, the final titles),
-//   6, 7, 9 face 4, 5, 7 (GRUPPO 2); under expenditure titles 1 and 2 a fund line (FLFONDO "S", same
-//   CODTIT, no revenue amounts, no cash) carries the year's fund chapters (FLFONDOPLUR) of that title.
+// - General summary table, over the titles the year's budget has: revenue titles 1-5 face expenditure
+//   titles 1-3 (GRUPPO 1, the final titles), 6, 7, 9 face 4, 5, 7 (GRUPPO 2); under expenditure titles
+//   1 and 2 a fund line (FLFONDO "S", same CODTIT, no revenue amounts, no cash) carries the year's fund
+//   chapters (FLFONDOPLUR) of that title. A title's description is that of the year's units.
 // - Balances: the sign is the "(+)" or "(-)" that ends a line's description, none for a total line;
 //   groups by line number as the generation numbers them (up to 50 "1", 90 "2", 140 "3", then "4").
 //   Group "3" repeats the lines I (70) and L (80) with the opposite sign (as 125 and 127), as its
-//   balance counts them against the current part.
+//   balance counts them against the current part. While the year has no line after Z (140), a total
+//   line W = O + Z (150) stands alone in group "4", so that the final balance prints.
 // - Debt limits: groups up to line 10 "1", 50 "2", 80 "3", then "4"; line 80 (the total debt) is left
 //   out, as the statement prints that total itself.
 // - Presumed result: lines 10-20 sub-group "10", 30-40 "11", 50-70 "12", 90-140 "13" (group "1"); lines
 //   from 200 group their first digit and sub-group their first two ("21" for 210-219); the totals 80
 //   and 150 are left out, as the statement prints them. SEGNOPREV is negative for a "(-)" line.
-// - FSC: the rows by type only; the statement prints the title and general totals itself.
+// - FSC: the rows by type only (NUMRIGA 1); the statement prints the title and general totals itself.
+//   The title is read from the type's code ("1.101" title 1).
 // - Surplus and deficit: types 1-4 surplus "A", 5 deficit "D"; what the budget of the year counts of the
 //   type (IMPPREV, as the budget's balance counts it), what the budget variations apply besides
 //   (IMPGESTPREV) and both together (IMPATTUALEPREV), the same of the previous year (PREC) and of the
@@ -408,6 +411,21 @@ QString SignOfLine(const QString& des)
     return QStringLiteral("CASE WHEN %1 LIKE '%(+)' THEN '+' WHEN %1 LIKE '%(-)' THEN '-' END").arg(des);
 }
 
+// The final balance W = O + Z, as a total line of group "4", while the year has no line after Z.
+QString FinalBalanceRow()
+{
+    QString sql = S("SELECT q.ESER, 150, ")
+        + Ml("W) EQUILIBRIO FINALE (W=O+Z)", "W) ENDGLEICHGEWICHT (W=O+Z)") + S(", CAST(NULL AS VARCHAR(1))");
+    for (int k = 1; k <= 3; ++k)
+        sql += QStringLiteral(", COALESCE(q.PREV%1, 0) + COALESCE(z.PREV%1, 0)").arg(k);
+    return sql
+        + S(", 0, 0, 0, '4' FROM CFBILPRE118EQBIL q JOIN CFBILPRE118EQBIL z ON z.ESER = q.ESER AND z.NUMRIGA "
+            "= 140 "
+            "WHERE q.NUMRIGA = 90 AND NOT EXISTS (SELECT 1 FROM CFBILPRE118EQBIL x WHERE x.ESER = q.ESER AND "
+            "x.NUMRIGA > "
+            "140)");
+}
+
 void DeclareLineStatements(Module& m)
 {
     // balances: each line with its sign and signed amounts; I and L again, against the capital part
@@ -434,7 +452,8 @@ void DeclareLineStatements(Module& m)
             + S(" WHERE COALESCE(q.FLNUMRIGA, 'S') = 'S'") + S(" UNION ALL ")
             + balanceRow(S("CASE q.NUMRIGA WHEN 70 THEN 125 ELSE 127 END"), flipped,
                 S("CASE ") + SignOfLine(des) + S(" WHEN '+' THEN '-' WHEN '-' THEN '+' END"), S("'3'"))
-            + S(" WHERE q.NUMRIGA IN (70, 80)"));
+            + S(" WHERE q.NUMRIGA IN (70, 80) AND COALESCE(q.FLNUMRIGA, 'S') = 'S'") + S(" UNION ALL ")
+            + FinalBalanceRow());
 
     m.view(S("VWPRNCFBILPRE118LIMDEB"),
         S("SELECT q.ESER, CASE WHEN q.NUMRIGA <= 10 THEN '1' WHEN q.NUMRIGA <= 50 THEN '2' WHEN q.NUMRIGA <= "

@@ -326,10 +326,12 @@ TEST_F(Budget118PrintViewsDb, BalancesSignTheLinesSoThatTheGroupsSumToTheirBalan
         line(140));
     EXPECT_EQ(line(140), L("-68000"));
     EXPECT_EQ(of("VWPRNCFBILPRE118EQBIL", "NUMRIGA, IDGRUPPOEQBIL, SEGNO, PREV1, SEGNOPREV1",
-                  "NUMRIGA IN (30, 50, 70, 80, 125, 127, 140)", "NUMRIGA"),
+                  "NUMRIGA IN (30, 50, 70, 80, 125, 127, 140, 150)", "NUMRIGA"),
         J({ L("30|1|-|150000|-150000"), L("50|1|<null>|35000|0"), L("70|2|+|3000|3000"),
             L("80|2|-|2000|-2000"), L("125|3|-|3000|-3000"), L("127|3|+|2000|2000"),
-            L("140|3|<null>|-68000|0") }));
+            L("140|3|<null>|-68000|0"), L("150|4|<null>|-32000|0") }));
+    // W is the running sum through group "4"
+    EXPECT_EQ(groups("4"), L("-32000"));
     EXPECT_EQ(of("VWPRNCFBILPRE118EQBIL", "DES", "NUMRIGA = 125"),
         L("I) Entrate di parte capitale destinate a spese correnti (-)‡I) Investitionseinnahmen für laufende "
           "Ausgaben (-)‡‡")
