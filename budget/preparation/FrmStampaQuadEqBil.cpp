@@ -282,7 +282,9 @@ bool TFormStampaQuadEqBil::Conferma()
     PnlRisDiff->hide();
     AbilitaScelte(true);
     repaint();
+    m_confirming = true;
     const bool printed = m_toPrinter ? Stampa() : Anteprima();
+    m_confirming = false;
     CFEquilBil->close();
     CFEquilBil->open();
     return printed;
@@ -353,8 +355,8 @@ bool TFormStampaQuadEqBil::InviaStampa()
 {
     if (Esercizio().isEmpty())
         return false;
-    // the designer prints with what is stored; a print first stores what the panel holds
-    if (!m_designer && !SalvaParametri())
+    // a confirmed panel is stored first; the designer (or any other way in) prints what is stored
+    if (m_confirming && !m_designer && !SalvaParametri())
         return false;
     forms::ShowWaitFrame(fcStatusBarDown, 2);
     PrintData data;

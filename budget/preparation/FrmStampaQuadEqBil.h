@@ -81,6 +81,8 @@ private:
     QList<QWidget*> m_following;
     bool m_toPrinter = false;
     bool m_designer = false;
+    // the panel's values are stored only by "Conferma", which loaded them first
+    bool m_confirming = false;
 };
 
 } // namespace corvan::budget

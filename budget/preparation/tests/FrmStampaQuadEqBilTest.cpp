@@ -240,6 +240,10 @@ TEST_F(StampaQuadEqBilTest, ParametersAreKeptPerYearAndOneYearKeepsTheFollowingO
     EXPECT_TRUE(f->PnlRisDiff->isHidden() && f->BtnStampa->isEnabled());
     EXPECT_EQ(value(L("SELECT IMPAVANZOAMM FROM CFEQUILBIL WHERE ESER = ?"), {kYear}), L("3100"));
     EXPECT_EQ(jobs.size(), 2);
+    // a print that did not pass through the panel stores nothing: it prints what is stored
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_EQ(value(L("SELECT IMPAVANZOAMM FROM CFEQUILBIL WHERE ESER = ?"), {kYear}), L("3100"));
+    EXPECT_EQ(jobs.size(), 3);
 
     // closing drops the session's rows and views
     EXPECT_GT(number(L("SELECT COUNT(*) FROM CFPRNEQUILBIL WHERE CODSES = ?"), {body->sessionCode()}), 0);
