@@ -3913,6 +3913,30 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>Gestione Stampa</source>
         <translation>Druckverwaltung</translation>
     </message>
+    <message>
+        <source>Italiano</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Tedesco</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Ladino</source>
+        <translation>Ladinisch</translation>
+    </message>
+    <message>
+        <source>Francese</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Lingue</source>
+        <translation>Sprachen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormAnagrCap</name>
@@ -6698,6 +6722,73 @@ MwSt-relevant</translation>
     <message>
         <source>Nome Programma/Progetto</source>
         <translation>Name Programm/Projekt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaBilaPrev118</name>
+    <message>
+        <source>Spese per Macroag. - Titolo 1</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 1</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 2 e 3</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 2 und 3</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 4</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 4</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 7</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 7</translation>
+    </message>
+    <message>
+        <source>Previsioni secondo il piano dei conti</source>
+        <translation>Veranschlagungen nach dem Kontenplan</translation>
+    </message>
+    <message>
+        <source>Risultato presunto di amministrazione</source>
+        <translation>Voraussichtliches Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Fondo crediti di dubbia esigibilità</source>
+        <translation>Fonds für zweifelhafte Forderungen</translation>
+    </message>
+    <message>
+        <source>Limiti di indebitamento Enti Locali</source>
+        <translation>Verschuldungsgrenzen der örtlichen Körperschaften</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
     </message>
 </context>
 <context>

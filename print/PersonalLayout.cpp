@@ -12,9 +12,9 @@ namespace {
 
 // The program folder's personal report folder of the language, kept inside the program folder
 // whatever the option naming its sub-folder says (it may not exist yet).
-QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, QString* error)
+QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, bool bilingual, QString* error)
 {
-    const QString relative = GetCartellaReportPers(options, &menu, false, true);
+    const QString relative = GetCartellaReportPers(options, &menu, bilingual, true);
     // an existing folder matched ignoring case, as the readers find it
     const QString found = FindProgramFile(relative);
     if (!found.isEmpty())
@@ -33,18 +33,18 @@ QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, QS
 } // namespace
 
 bool EditPersonalLayout(const QString& caption, const OptionSource& options, const QString& file, QChar language,
-                        QWidget* parent, const report::TemplatePreviewData& preview)
+                        QWidget* parent, const report::TemplatePreviewData& preview, bool bilingual)
 {
     const LanguageMenu menu = LanguageMenu::forLanguage(language);
-    const QString standard = TemplatePath(options, file, &menu, false, false);
-    QString personal = EsisteReportPers(options, file, &menu, false) ? TemplatePath(options, file, &menu, false, true) : QString();
+    const QString standard = TemplatePath(options, file, &menu, bilingual, false);
+    QString personal = EsisteReportPers(options, file, &menu, bilingual) ? TemplatePath(options, file, &menu, bilingual, true) : QString();
     if (standard.isEmpty() && personal.isEmpty()) {
-        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, false, false), IconError, BtnOk);
+        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, bilingual, false), IconError, BtnOk);
         return false;
     }
     if (personal.isEmpty()) {
         QString error;
-        const QString folder = PersonalFolder(options, menu, &error);
+        const QString folder = PersonalFolder(options, menu, bilingual, &error);
         if (folder.isEmpty()) {
             ShowMsgDlg(caption, error, IconError, BtnOk);
             return false;
@@ -53,7 +53,7 @@ bool EditPersonalLayout(const QString& caption, const OptionSource& options, con
     }
     // the editor writes only the personal copy, and only a text that loads
     report::EditTemplate(parent, standard, personal, preview);
-    return EsisteReportPers(options, file, &menu, false);
+    return EsisteReportPers(options, file, &menu, bilingual);
 }
 
 } // namespace corvan::print

@@ -15,8 +15,9 @@ class OptionSource;
 // The editor opens on the personal copy of `file` for the language, or on the standard layout while
 // there is none; saving writes only the personal copy, in the personal report folder (made when first
 // saved). `preview` is the data the form prepared for the editor's preview. True when a personal
-// layout exists afterwards; a failure is said in a message under `caption`.
+// layout exists afterwards; a failure is said in a message under `caption`. `bilingual`: the layout
+// of the bilingual folder and its copy.
 bool EditPersonalLayout(const QString& caption, const OptionSource& options, const QString& file, QChar language,
-                        QWidget* parent = nullptr, const report::TemplatePreviewData& preview = {});
+                        QWidget* parent = nullptr, const report::TemplatePreviewData& preview = {}, bool bilingual = false);
 
 } // namespace corvan::print

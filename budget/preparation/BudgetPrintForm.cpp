@@ -24,15 +24,19 @@
 #include "print/PrintClass.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvan::budget {
 
@@ -47,6 +51,11 @@ void EnableLadin(bool on)
         for (forms::TFrmFramLang* f : w->findChildren<forms::TFrmFramLang*>())
             f->Ladino->setEnabled(on);
 }
+
+const char* const kLanguages[] = {QT_TRANSLATE_NOOP("corvan::budget::TBudgetPrintForm", "Italiano"),
+                                  QT_TRANSLATE_NOOP("corvan::budget::TBudgetPrintForm", "Tedesco"),
+                                  QT_TRANSLATE_NOOP("corvan::budget::TBudgetPrintForm", "Ladino"),
+                                  QT_TRANSLATE_NOOP("corvan::budget::TBudgetPrintForm", "Francese")};
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -175,6 +184,48 @@ QPushButton* TBudgetPrintForm::AggiungiCopertina()
     return button;
 }
 
+void TBudgetPrintForm::AggiungiOrdineLingue(const std::function<void()>& changed)
+{
+    // the frame's language menu is not this print's
+    FrmFramLang1->setVisible(false);
+    ToolBarLang = new QToolBar(this);
+    ToolBarLang->setObjectName(L("ToolBarLang"));
+    BtnMultiLang = new QToolButton(ToolBarLang);
+    BtnMultiLang->setObjectName(L("BtnMultiLang"));
+    SpeedButton3 = new QToolButton(ToolBarLang);
+    SpeedButton3->setObjectName(L("SpeedButton3"));
+    SpeedButton3->setArrowType(Qt::DownArrow);
+    ToolBarLang->addWidget(BtnMultiLang);
+    ToolBarLang->addWidget(SpeedButton3);
+    PMBiLang = new QMenu(this);
+    PMBiLang->setObjectName(L("PMBiLang"));
+    auto* order = new QActionGroup(PMBiLang);
+    for (QAction** a : {&Italiano, &Tedesco}) {
+        *a = PMBiLang->addAction(QString());
+        (*a)->setCheckable(true);
+        order->addAction(*a);
+        connect(*a, &QAction::triggered, this, [changed] {
+            if (changed)
+                changed();
+        });
+    }
+    Italiano->setObjectName(L("Italiano"));
+    Tedesco->setObjectName(L("Tedesco"));
+    Italiano->setChecked(true);
+    Parametri->addWidget(ToolBarLang);
+    auto popup = [this] { PMBiLang->popup(BtnMultiLang->mapToGlobal(BtnMultiLang->rect().bottomLeft())); };
+    connect(SpeedButton3, &QToolButton::clicked, this, popup);
+    connect(BtnMultiLang, &QToolButton::clicked, this, popup);
+
+    const bool bilingual = InstallazioneBilingue();
+    ToolBarLang->setVisible(bilingual);
+    // the first and third characters of the order are the two languages, their digits the images
+    const QString digits = print::PrintOptions().option(L("ORDCOLLANG")).value_or(QString());
+    const bool given = bilingual && digits.size() >= 3 && digits.at(0).isDigit() && digits.at(2).isDigit();
+    Italiano->setData(given ? digits.at(0).digitValue() : 0);
+    Tedesco->setData(given ? digits.at(2).digitValue() : 1);
+}
+
 bool TBudgetPrintForm::ApriElenco(TDataSet* list)
 {
     list->close();
@@ -225,6 +276,10 @@ QChar TBudgetPrintForm::PrintLanguage() const
         return m_language;
     if (!InstallazioneBilingue())
         return QLatin1Char('0');
+    if (PMBiLang) {
+        const int digit = (Tedesco->isChecked() ? Tedesco : Italiano)->data().toInt();
+        return QChar(QLatin1Char('0').unicode() + std::clamp(digit, 0, 9));
+    }
     print::LanguageMenu menu{{{0, FrmFramLang1->Italiano->isChecked()}, {1, FrmFramLang1->Tedesco->isChecked()}}};
     return print::GetLinguaMenu(&menu);
 }
@@ -232,7 +287,7 @@ QChar TBudgetPrintForm::PrintLanguage() const
 void TBudgetPrintForm::RefreshCustom()
 {
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = m_customAllowed && print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    const bool custom = m_customAllowed && print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, CartellaBilingue());
     ToolBar1->setVisible(custom);
     ChkStpPers->setChecked(custom);
     TBModReport->setVisible(m_customAllowed && print::IsUtenteStampePers(BudgetSession(), GetSessionCode()));
@@ -250,7 +305,7 @@ bool TBudgetPrintForm::UsaCopiaPersonale() const
         return false;
     if (m_designing) {
         const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-        return print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+        return print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, CartellaBilingue());
     }
     return !ToolBar1->isHidden() && ChkStpPers->isChecked();
 }
@@ -306,16 +361,27 @@ bool TBudgetPrintForm::ApriStampe(const PrintData& data)
     return m_stampe->active();
 }
 
+TCVOraDataSet* TBudgetPrintForm::ApriDati(const PrintData& data)
+{
+    if (!data.dataSet)
+        return ApriStampe(data) ? m_stampe : nullptr;
+    if (!data.dataSet->active())
+        data.dataSet->open();
+    return data.dataSet->active() ? data.dataSet : nullptr;
+}
+
 void TBudgetPrintForm::VestiTemplate(report::ReportDefinition& report, const PrintData& data)
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
     PreparaTemplate(report, data);
-    if (auto* c = report.component(L("LabelComune")))
-        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    if (auto* c = report.component(L("StemmaComune")))
+    if (auto* c = report.component(data.headingLabel))
+        c->text = print::GetIntestazioneEnteLingue(options, CartellaBilingue(), &menu).value(0);
+    if (auto* c = report.component(data.coatOfArms))
         print::CaricaStemma(options, *c);
     print::ApplicaFormatoValuta(report);
+    if (CartellaBilingue())
+        print::AdattaReportBilingue(options, report, PrintLanguage());
 }
 
 void TBudgetPrintForm::AvvisoDatiNonTrovati(const PrintData& data, const QString& reportTitle)
@@ -329,11 +395,12 @@ std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintDat
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    // one language per print: the folder of the print's language, never the bilingual one
+    // one language per print: the folder of the print's language, the bilingual one only where the form asks
     const bool custom = UsaCopiaPersonale();
-    m_templatePath = print::TemplatePath(options, data.templateFile, &menu, false, custom);
+    const bool bilingual = CartellaBilingue();
+    m_templatePath = print::TemplatePath(options, data.templateFile, &menu, bilingual, custom);
     report::TemplateResult t = m_templatePath.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, false, custom)}
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, data.templateFile, &menu, bilingual, custom)}
         : report::loadTemplate(m_templatePath);
     if (!t) {
         forms::HideWaitFrame();
@@ -342,20 +409,21 @@ std::shared_ptr<report::Document> TBudgetPrintForm::PreparaReport(const PrintDat
     }
     if (title)
         *title = t.report->title;
-    if (!ApriStampe(data) || m_stampe->isEmpty()) {
-        m_stampe->close();
+    TCVOraDataSet* rowsSet = ApriDati(data);
+    if (!rowsSet || rowsSet->isEmpty()) {
+        (data.dataSet ? data.dataSet : m_stampe)->close();
         AvvisoDatiNonTrovati(data, t.report->title);
         return {};
     }
     VestiTemplate(*t.report, data);
     forms::HideWaitFrame();
-    report::DataSetPipeline rows(t.report->pipeline, m_stampe);
+    report::DataSetPipeline rows(t.report->pipeline, rowsSet);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
     for (report::DataPipeline* p : data.otherPipelines)
         runner.setPipeline(p);
     report::RunResult r = runner.run();
-    m_stampe->close();
+    rowsSet->close();
     if (!r) {
         ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
         return {};
@@ -367,22 +435,23 @@ bool TBudgetPrintForm::ApriDesigner(const PrintData& data)
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const QString standard = print::TemplatePath(options, data.templateFile, &menu, false, false);
+    const bool bilingual = CartellaBilingue();
+    const QString standard = print::TemplatePath(options, data.templateFile, &menu, bilingual, false);
     report::TemplateResult t = standard.isEmpty() ? report::TemplateResult{} : report::loadTemplate(standard);
     // the preview reads the rows the server prepared, as the print would
-    ApriStampe(data);
+    TCVOraDataSet* rowsSet = ApriDati(data);
     forms::HideWaitFrame();
     std::unique_ptr<report::DataSetPipeline> rows;
     report::TemplatePreviewData preview;
-    if (m_stampe->active()) {
-        rows = std::make_unique<report::DataSetPipeline>(t ? t.report->pipeline : QString(), m_stampe);
+    if (rowsSet) {
+        rows = std::make_unique<report::DataSetPipeline>(t ? t.report->pipeline : QString(), rowsSet);
         preview.pipelines.push_back(rows.get());
         preview.pipelines.insert(preview.pipelines.end(), data.otherPipelines.begin(), data.otherPipelines.end());
     }
     preview.prepare = [this, &data](report::ReportDefinition& r) { VestiTemplate(r, data); };
-    const bool saved = print::EditPersonalLayout(windowTitle(), options, data.templateFile, PrintLanguage(), this, preview);
+    const bool saved = print::EditPersonalLayout(windowTitle(), options, data.templateFile, PrintLanguage(), this, preview, bilingual);
     rows.reset();
-    m_stampe->close();
+    (data.dataSet ? data.dataSet : m_stampe)->close();
     return saved;
 }
 
@@ -463,6 +532,14 @@ void TBudgetPrintForm::retranslateUi()
     if (StatusInfo->PanelCount() > 1) {
         StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
         StatusInfo->Panel(1)->setText(tr("Gestione Stampa"));
+    }
+    if (PMBiLang) {
+        BtnMultiLang->setToolTip(tr("Ordine di stampa delle lingue"));
+        BtnMultiLang->setText(tr("Lingue"));
+        auto name = [](int digit) { return tr(kLanguages[std::clamp(digit, 0, 3)]); };
+        const int first = Italiano->data().toInt(), second = Tedesco->data().toInt();
+        Italiano->setText(name(first) + L("/") + name(second));
+        Tedesco->setText(name(second) + L("/") + name(first));
     }
 }
 

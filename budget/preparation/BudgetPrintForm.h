@@ -12,11 +12,15 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariantHash>
+#include <functional>
 #include <vector>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QMenu;
+class QToolButton;
 class QLabel;
 class QPushButton;
 class QToolBar;
@@ -60,6 +64,10 @@ public:
         std::vector<report::DataPipeline*> otherPipelines; // further data of the layout, not owned
         QStringList amountColumns;   // shown with the currency format
         QString templateFile;
+        // a data set of a data module that the form has positioned, printed instead of Stampe on `view`
+        TCVOraDataSet* dataSet = nullptr;
+        // the components that take the body's heading and the coat of arms
+        QString headingLabel = QStringLiteral("LabelComune"), coatOfArms = QStringLiteral("StemmaComune");
         // the warning when the view has no row; empty: the report's title and "Dati non trovati"
         QString emptyTitle, emptyMessage;
     };
@@ -88,6 +96,11 @@ public:
     QPushButton *BtnModReport = nullptr, *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAnnulla = nullptr, *btnExit = nullptr;
     controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    // The language order of a bilingual print, where the form has one (AggiungiOrdineLingue).
+    QToolBar* ToolBarLang = nullptr;
+    QToolButton *BtnMultiLang = nullptr, *SpeedButton3 = nullptr;
+    QMenu* PMBiLang = nullptr;
+    QAction *Italiano = nullptr, *Tedesco = nullptr;
 
 protected:
     TBudgetPrintForm(const QString& objectName, QWidget* parent);
@@ -99,6 +112,11 @@ protected:
     QComboBox* AggiungiOrdinamento();
     // The cover's button, under the parameters.
     QPushButton* AggiungiCopertina();
+    // The language order of a bilingual print in place of the language frame: ToolBarLang (shown only
+    // in a bilingual installation) pops up PMBiLang, whose two radio items put the first and third
+    // languages of option ORDCOLLANG in either order; the checked item's first language is the print's.
+    // `changed` runs after a choice.
+    void AggiungiOrdineLingue(const std::function<void()>& changed);
     // Reads the list a range of the form chooses from as it is now (the module may be another
     // form's); false after "Dati non trovati" under the form's caption when it is empty.
     bool ApriElenco(TDataSet* list);
@@ -132,6 +150,10 @@ protected:
     // A print that always reads the standard templates offers neither the custom copy nor the editor.
     void SetCopiaPersonaleAmmessa(bool allowed);
     bool InstallazioneBilingue() const;
+    // A bilingual installation prints the layouts of the bilingual folder (and their custom copies),
+    // headed in both languages and adapted to the order of the language menu.
+    void SetCartellaBilingue(bool on) { m_bilingualFolder = on; }
+    bool CartellaBilingue() const { return m_bilingualFolder && InstallazioneBilingue(); }
     // The language columns of an open data set print the version of the print's language, where the
     // value has one, and otherwise what the screens show.
     void VersioniDiStampa(TCVOraDataSet* ds, const QStringList& columns) const;
@@ -144,6 +166,8 @@ protected:
 private:
     // Opens the print data set on the view; false for an empty or odd name.
     bool ApriStampe(const PrintData& data);
+    // The data set the print reads, open: the form's own or Stampe on the view; null when it cannot open.
+    TCVOraDataSet* ApriDati(const PrintData& data);
     void VestiTemplate(report::ReportDefinition& report, const PrintData& data);
     // The template editor on the custom copy, previewing the prepared rows.
     bool ApriDesigner(const PrintData& data);
@@ -155,6 +179,7 @@ private:
     bool m_toPrinter = false;
     bool m_designing = false;
     bool m_customAllowed = true;
+    bool m_bilingualFolder = false;
 };
 
 } // namespace corvan::budget

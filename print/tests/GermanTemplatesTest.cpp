@@ -163,7 +163,9 @@ TEST(GermanTemplates, EveryTemplateHasAGermanTwinThatReadsTheSameData)
         QStringList shared;
         const QStringList italianCaptions = captions(*original.report);
         for (const QString& c : captions(*twin.report))
-            if (italianCaptions.contains(c) && !kSameInGerman.contains(c)) shared << c;
+            // codes and signs ("101", "(a)", "%") have nothing to translate
+            if (italianCaptions.contains(c) && !kSameInGerman.contains(c) && c.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+                shared << c;
         EXPECT_TRUE(shared.isEmpty()) << "still Italian: " << shared.join(QStringLiteral(" | ")).toStdString();
     }
     // a twin whose name matches no original is never printed
