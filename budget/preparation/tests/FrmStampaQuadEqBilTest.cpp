@@ -167,6 +167,24 @@ TEST_F(StampaQuadEqBilTest, BothLayoutsPrintTheTableOfTheBudget)
         EXPECT_EQ(lineWith(t, L("Wirtschaftliche Lage")), L(k.economic));
         EXPECT_EQ(lineWith(t, L("Differenz =")), L(k.difference));
     }
+    // in a bilingual installation the lines print in the print's language, both parts
+    option("ORDCOLLANG", L("0S1-----"));
+    main->Connection->setMultiLangOrd(L("0S1-----0"));
+    session.setMultiLangOrd(L("0S1-----0")); // the form's queries'
+    optionsQuery->close();
+    for (const QChar language : {QLatin1Char('1'), QLatin1Char('0')}) {
+        jobs.clear();
+        auto f = form();
+        f->SetPrintLanguage(language);
+        ASSERT_TRUE(f->ChiediParametri(true));
+        ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
+        const QString t = printed(language == QLatin1Char('1') ? "bilingue-de" : "bilingue-it");
+        const bool german = language == QLatin1Char('1');
+        EXPECT_EQ(t.contains(L("Laufende Einnahmen (Titel I, II, III)")), german) << t.toStdString();
+        EXPECT_EQ(t.contains(L("Investitionsausgaben (Titel II)")), german);
+        EXPECT_EQ(t.contains(L("Spese in conto capitale (Titolo II)")), !german);
+        EXPECT_FALSE(t.contains(QChar(0x2021))) << "one language of each line";
+    }
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         jobs.clear();
