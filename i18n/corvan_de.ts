@@ -6792,6 +6792,73 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaBilaPlur118</name>
+    <message>
+        <source>Entrate</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Entrate - Riepilogo per Titoli</source>
+        <translation>Einnahmen - Übersicht nach Titeln</translation>
+    </message>
+    <message>
+        <source>Spese</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Spese - Riepilogo per Titoli</source>
+        <translation>Ausgaben - Übersicht nach Titeln</translation>
+    </message>
+    <message>
+        <source>Spese - Riepilogo per Missioni</source>
+        <translation>Ausgaben - Übersicht nach Missionen</translation>
+    </message>
+    <message>
+        <source>Spese - Funz. delegate dalle Regioni</source>
+        <translation>Ausgaben - Von den Regionen übertragene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Spese - Utilizzo fondi Comunitari</source>
+        <translation>Ausgaben - Verwendung von EU-Mitteln</translation>
+    </message>
+    <message>
+        <source>Quadro Generale Riassuntivo</source>
+        <translation>Allgemeine zusammenfassende Übersicht</translation>
+    </message>
+    <message>
+        <source>Equilibri di Bilancio</source>
+        <translation>Haushaltsgleichgewichte</translation>
+    </message>
+    <message>
+        <source>Entrate per categorie</source>
+        <translation>Einnahmen nach Kategorien</translation>
+    </message>
+    <message>
+        <source>Fondo pluriennale vincolato</source>
+        <translation>Mehrjähriger zweckgebundener Fonds</translation>
+    </message>
+    <message>
+        <source>Riepilogo macroaggregati</source>
+        <translation>Übersicht Makroaggregate</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>importi Assestati nelle previsioni</source>
+        <translation>angepasste Beträge in den Voranschlägen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaCatFun</name>
     <message>
         <source> Titoli </source>

@@ -5,6 +5,7 @@
 #include "budget/preparation/FrmDuplicaPeg.h"
 #include "budget/preparation/FrmGeneraBilancio.h"
 #include "budget/preparation/FrmPredBilPrev.h"
+#include "budget/preparation/FrmStampaBilaPlur118.h"
 #include "budget/preparation/FrmStampaBilaPrev118.h"
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/FrmStampaControlloPEG.h"
@@ -76,6 +77,11 @@ void RegisterBudgetPreparationForms()
     CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaBilaPrev118.ShowForm"), [](const ShowFormArgs& a) {
         // the menu gives no owner window
         budget::TFormStampaBilaPrev118::ShowForm(nullptr, a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaBilaPlur118.ShowForm"), [](const ShowFormArgs& a) {
+        // the menu gives no owner window
+        budget::TFormStampaBilaPlur118::ShowForm(nullptr, a.caption, a.user);
         return QVariant();
     });
 }
