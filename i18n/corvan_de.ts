@@ -18586,4 +18586,175 @@ MwSt-relevant</translation>
         <translation>Daten aktualisieren</translation>
     </message>
 </context>
+<context>
+    <name>corvan::budget::TFormStampaBilPrev</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Quote di capitale amm.to dei mutui</source>
+        <translation>Kapitalanteile der Darlehenstilgung</translation>
+    </message>
+    <message>
+        <source>Quote di oneri di urbanizzazione</source>
+        <translation>Anteile der Erschließungsbeiträge</translation>
+    </message>
+    <message>
+        <source>Quote di oneri di urbanizzazione (%)</source>
+        <translation>Anteile der Erschließungsbeiträge (%)</translation>
+    </message>
+    <message>
+        <source>Mutuo per debiti fuori bilancio</source>
+        <translation>Darlehen für außerbilanzmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione per debiti fuori bilancio</source>
+        <translation>Verwaltungsüberschuss für außerbilanzmäßige Schulden</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione per il fin. di spese correnti</source>
+        <translation>Verwaltungsüberschuss zur Finanzierung laufender Ausgaben</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Movimentati</source>
+        <translation>Mit Beträgen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Ufficiali</source>
+        <translation>Amtliche</translation>
+    </message>
+    <message>
+        <source>Bilancio dettagliato per Capitolo</source>
+        <translation>Haushalt nach Kapiteln</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Riepilogo generale delle spese</source>
+        <translation>Allgemeine Zusammenfassung der Ausgaben</translation>
+    </message>
+    <message>
+        <source>Quadro generale riassuntivo</source>
+        <translation>Allgemeine Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Risultati differenziali</source>
+        <translation>Vergleichsergebnisse</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla provincia autonoma</source>
+        <translation>Von der autonomen Provinz übertragene Befugnisse</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla regione</source>
+        <translation>Von der Region übertragene Befugnisse</translation>
+    </message>
+    <message>
+        <source>Utilizzo di contributi e trasferimenti</source>
+        <translation>Verwendung der Beiträge und Zuweisungen</translation>
+    </message>
+    <message>
+        <source> Valuta </source>
+        <translation> Währung </translation>
+    </message>
+    <message>
+        <source>Lire £</source>
+        <translation>Lire £</translation>
+    </message>
+    <message>
+        <source>Euro €</source>
+        <translation>Euro €</translation>
+    </message>
+    <message>
+        <source>Risultati Differenziali</source>
+        <translation>Vergleichsergebnisse</translation>
+    </message>
+    <message>
+        <source>Conferma stampa</source>
+        <translation>Druck bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla stampa</source>
+        <translation>Druck abbrechen</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>  CDR/Responsabile  </source>
+        <translation>  VSt/Verantwortlicher  </translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>V.St.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>  Entrata  </source>
+        <translation>  Einnahmen  </translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>  Spesa  </source>
+        <translation>  Ausgaben  </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "budget/preparation/FrmGeneraBilancio.h"
 #include "budget/preparation/FrmPredBilPrev.h"
 #include "budget/preparation/FrmStampaBilaPlur118.h"
+#include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/preparation/FrmStampaBilaPrev118.h"
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/FrmStampaControlloPEG.h"
@@ -72,6 +73,11 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaQuadEqBil.ShowForm"), [](const ShowFormArgs& a) {
         budget::TFormStampaQuadEqBil::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaBilPrev.ShowForm"), [](const ShowFormArgs& a) {
+        // the menu gives no owner window
+        budget::TFormStampaBilPrev::ShowForm(nullptr, a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaBilaPrev118.ShowForm"), [](const ShowFormArgs& a) {
