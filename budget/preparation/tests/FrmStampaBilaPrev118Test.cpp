@@ -2,7 +2,8 @@
 // printed to PDF statement by statement, its totals read back: annex 7 from the base, "P1" and "P2"
 // views by the year of the three-year budget, the presumed result's running values, the fund's
 // totals of its modifiable lines and its split by title 4, the debt limits; the multi-year box by
-// statement and year, the custom copy and the editor's button, and the bilingual layouts in both orders.
+// statement and year, the custom copy and the editor's button, the bilingual layouts in both orders
+// and the bilingual copy the editor writes.
 
 #include "budget/preparation/FrmStampaBilaPrev118.h"
 #include "budget/preparation/DMStampePEG.h"
@@ -10,6 +11,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "platform/report/TemplateEditor.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -262,6 +266,8 @@ TEST_F(StampaBilaPrev118Test, TheMultiYearBoxFollowsTheStatementAndTheYear)
     // a year without rows
     EXPECT_FALSE(f->Stampa());
     EXPECT_EQ(lastText(), L("Dati non trovati"));
+    EXPECT_EQ(boxes.last().caption, L("Bilancio D.Lgs 118")) << "under the form's caption";
+    EXPECT_TRUE(jobs.isEmpty());
 }
 
 TEST_F(StampaBilaPrev118Test, TheCustomCopyAndTheEditorFollowTheStatement)
@@ -321,6 +327,50 @@ TEST_F(StampaBilaPrev118Test, ABilingualBodyPrintsTheBilingualLayoutsInEitherOrd
         EXPECT_TRUE(lineOf(text, L("E) Totale parte disponibile")).contains(L("400,00"))) << text.toStdString();
     }
     EXPECT_EQ(f->PrintLanguage(), QLatin1Char('1'));
+}
+
+TEST_F(StampaBilaPrev118Test, TheEditorOfABilingualBodyWritesTheBilingualCopyThatPrintsAtOnce)
+{
+    bilingual();
+    ASSERT_NO_FATAL_FAILURE(grantLayoutEditing());
+    QTemporaryDir folder;
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, true, true);
+    ASSERT_TRUE(QDir().mkpath(folder.path() + L("/Report Bilingue")));
+    const QString standard = folder.path() + L("/Report Bilingue/RptBilPrev118LimDeb.rtm");
+    ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report Bilingue/RptBilPrev118LimDeb.rtm"), standard));
+    QFile in(standard);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString standardText = QString::fromUtf8(in.readAll());
+    in.close();
+    print::setProgramFolder(folder.path());
+
+    QStringList customPaths;
+    bool previewed = false;
+    report::setTemplateEditorHook([&](report::TReportTemplateEditor& e) {
+        customPaths << e.customPath();
+        previewed = e.document() != nullptr;
+        e.findChild<QPlainTextEdit*>(L("MemoTemplate"))->setPlainText(QString(standardText).replace(L("DEBITO POTENZIALE"), L("DEBITO DEL COMUNE")));
+        e.save();
+    });
+    struct Restore {
+        ~Restore() { report::setTemplateEditorHook({}); }
+    } restore;
+
+    auto f = form();
+    f->RGStampa->SetItemIndex(TFormStampaBilaPrev118::LimDeb);
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get())) << "no custom copy yet";
+    f->BtnModReport->click();
+    ASSERT_EQ(customPaths.size(), 1);
+    EXPECT_TRUE(customPaths[0].startsWith(folder.path() + pers)) << customPaths[0].toStdString();
+    EXPECT_TRUE(previewed) << "the preview reads the statement's rows";
+    EXPECT_TRUE(jobs.isEmpty()) << "the editor prints nothing";
+    EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->ChkStpPers->isChecked());
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_TRUE(printed().contains(L("DEBITO DEL COMUNE")));
+    EXPECT_TRUE(f->TemplatePathUsed().startsWith(folder.path() + pers)) << f->TemplatePathUsed().toStdString();
 }
 
 } // namespace
