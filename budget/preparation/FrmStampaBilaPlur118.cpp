@@ -9,6 +9,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/base/MsgDlg.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/table/DataSetHelpers.h"
 #include "platform/report/DataSetPipeline.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -35,7 +36,7 @@ struct Statement {
     const char* templ;
     const char* view;
     const char* viewAssest; // the adjusted forecasts, null when the statement has none
-    const char* order;
+    const char* order; // the columns SortDataSetBy orders by
     const char* amounts;
     const char* languages;
 };
@@ -44,29 +45,29 @@ constexpr const char* kKinds = "RESPRESUNTI;ASSESTATO;PREV1;PREV2;PREV3";
 
 const Statement kStatements[] = {
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Entrate"), "RptBilPlurEntrate118.rtm", "VWPRNCFBILPREE118", "VWPRNCFBILPREE118ASSEST",
-     "CODICE;NUMRIGA", kKinds, "DESTIT;DESTIPOLOG;DESNUMRIGA"},
+     "CODICE,NUMRIGA", kKinds, "DESTIT;DESTIPOLOG;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Entrate - Riepilogo per Titoli"), "RptBilPlurEntrateRiep118.rtm", "VWPRNCFBILPRERIEPE118",
-     nullptr, "CODTIT;NUMRIGA", kKinds, "DESTIT;DESNUMRIGA"},
+     nullptr, "CODTIT,NUMRIGA", kKinds, "DESTIT;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Spese"), "RptBilPlurSpese118.rtm", "VWPRNCFBILPRES118", "VWPRNCFBILPRES118ASSEST",
-     "CODMISPROGRSTR;CODTIT;NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
+     "CODMISPROGRSTR,CODTIT,NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Spese - Riepilogo per Titoli"), "RptBilPlurSpeseRiepTit118.rtm", "VWPRNCFBILPRERIEPTS118",
-     nullptr, "CODTIT;NUMRIGA", kKinds, "DESTIT;DESNUMRIGA"},
+     nullptr, "CODTIT,NUMRIGA", kKinds, "DESTIT;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Spese - Riepilogo per Missioni"), "RptBilPlurSpeseRiepMis118.rtm",
-     "VWPRNCFBILPRERIEPMS118", nullptr, "CODMIS;NUMRIGA", kKinds, "DESMIS;DESNUMRIGA"},
+     "VWPRNCFBILPRERIEPMS118", nullptr, "CODMIS,NUMRIGA", kKinds, "DESMIS;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Spese - Funz. delegate dalle Regioni"), "RptBilPlurSpesaFDeUE118.rtm",
-     "VWPRNCFBILPRESFDEL118", nullptr, "CODMISPROGRSTR;CODTIT;NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
+     "VWPRNCFBILPRESFDEL118", nullptr, "CODMISPROGRSTR,CODTIT,NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Spese - Utilizzo fondi Comunitari"), "RptBilPlurSpesaFDeUE118.rtm",
-     "VWPRNCFBILPRESFONDIUE118", nullptr, "CODMISPROGRSTR;CODTIT;NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
+     "VWPRNCFBILPRESFONDIUE118", nullptr, "CODMISPROGRSTR,CODTIT,NUMRIGA", kKinds, "DESMIS;DESPROGR;DESTIT;DESNUMRIGA"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Quadro Generale Riassuntivo"), "RptBilPlurQGenRiss118.rtm", "VWPRN118QGENRIAS", nullptr,
-     "CODTIT;FLFONDO", "CASSA;PREV1;PREV2;PREV3;CASSAS;PREV1S;PREV2S;PREV3S", "DESTIT;DESTITS"},
+     "CODTIT,FLFONDO", "CASSA;PREV1;PREV2;PREV3;CASSAS;PREV1S;PREV2S;PREV3S", "DESTIT;DESTITS"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Equilibri di Bilancio"), "RptBilPlurEquilBil118.rtm", "VWPRNCFBILPRE118EQBIL", nullptr,
-     "ESER;NUMRIGA", "PREV1;PREV2;PREV3;SEGNOPREV1;SEGNOPREV2;SEGNOPREV3", "DES"},
+     "ESER,NUMRIGA", "PREV1;PREV2;PREV3;SEGNOPREV1;SEGNOPREV2;SEGNOPREV3", "DES"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Entrate per categorie"), "RptBilPlurEPerCat118.rtm", "VWPRNCFBILPRE118EPERCAT", nullptr,
      "COD_ORDERBY", "PREV1;PREV2;PREV3;ENTRNORICOR1;ENTRNORICOR2;ENTRNORICOR3", "DESTIT;DESTIPOL;DESCAT"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Fondo pluriennale vincolato"), "RptBilPlurFPV118.rtm", "VWPRNFPV", nullptr,
-     "CODMIS;CODPROGR", "A;B;D;E;F;H", "DESMIS;DESPROGR"},
+     "CODMIS,CODPROGR", "A;B;D;E;F;H", "DESMIS;DESPROGR"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPlur118", "Riepilogo macroaggregati"), "RptBilPlurRiepMAC118.rtm", "VWPRNCFBILPLURRIEPMAC118",
-     nullptr, "ESER;CODTIT;CODMAC;CODSTRTITMAC", "IMPPREV1;IMPPREV2;IMPPREV3", "DESTIT;DESMAC"},
+     nullptr, "ESER,CODTIT,CODMAC,CODSTRTITMAC", "IMPPREV1;IMPPREV2;IMPPREV3", "DESTIT;DESMAC"},
 };
 constexpr int kStatementCount = int(std::size(kStatements));
 constexpr int kFpv = 10;
@@ -84,6 +85,8 @@ bool IsYear(const QString& s)
 TFormStampaBilaPlur118::TFormStampaBilaPlur118(TDMStampePEG* data, QWidget* parent)
     : TBudgetPrintForm(L("FormStampaBilaPlur118"), parent), m_dm(data)
 {
+    // a bilingual installation prints the bilingual layouts, in the order of the language menu
+    SetCartellaBilingue(true);
     CFAnno = new TCVOraQuery(BudgetSession(),
                              L("SELECT * FROM VWFRMESERPEG WHERE ESER <= (SELECT CAST(OPZIONE AS INTEGER) + 1 FROM CFOPZIONI "
                                "WHERE DESOPZIONE = 'ANNOAPPBIL') ORDER BY ESER DESC"),
@@ -123,6 +126,8 @@ TFormStampaBilaPlur118::TFormStampaBilaPlur118(TDMStampePEG* data, QWidget* pare
     CBAssest = TrCaption(new QCheckBox(this), QT_TR_NOOP("importi Assestati nelle previsioni"), tr);
     CBAssest->setObjectName(L("CBAssest"));
     Parametri->addWidget(CBAssest);
+    // the order's choice may find another custom copy
+    AggiungiOrdineLingue([this] { RGStampaClick(); });
     Parametri->addStretch();
 
     for (int i = 0; i < kStatementCount; ++i)
@@ -169,6 +174,24 @@ QString TFormStampaBilaPlur118::Vista() const
 {
     const Statement& s = kStatements[qBound(0, RGStampa->ItemIndex(), kStatementCount - 1)];
     return L(s.viewAssest && CBAssest->isEnabled() && CBAssest->isChecked() ? s.viewAssest : s.view);
+}
+
+TCVOraDataSet* TFormStampaBilaPlur118::DataSet() const
+{
+    const bool assest = CBAssest->isEnabled() && CBAssest->isChecked();
+    TCVOraDataSet* sets[] = {assest ? m_dm->VWCFBilPre118EAssest : m_dm->VWCFBilPre118E,
+                             m_dm->VWCFBilPreERiep118,
+                             assest ? m_dm->VWCFBilPreS118Assest : m_dm->VWCFBilPreS118,
+                             m_dm->VWCFBilPreRiepTS118,
+                             m_dm->VWCFBilPreRiepMS118,
+                             m_dm->VWCFBilPreSFDel118,
+                             m_dm->VWCFBilPreSFondiUE118,
+                             m_dm->VW118QGenRias,
+                             m_dm->VWCFBilPre118EqBil,
+                             m_dm->VWCFBilPre118EPerCat,
+                             m_dm->VWFPV,
+                             m_dm->VWCFBilPlurRiepMAC118};
+    return sets[qBound(0, RGStampa->ItemIndex(), kStatementCount - 1)];
 }
 
 void TFormStampaBilaPlur118::RGStampaClick()
@@ -219,18 +242,20 @@ bool TFormStampaBilaPlur118::PreparaDati(PrintData& data)
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return false;
     }
-    data.view = Vista();
-    data.keyFields = QString();
-    data.orderFields = L(s.order);
-    data.filterSql = L("ESER = :ESER");
+    TCVOraDataSet* ds = DataSet();
+    ds->close();
+    ds->setFilterSql(item == kFpv ? L("ESER = :ESER AND ESERPLUR = :ESERPLUR") : L("ESER = :ESER"));
+    ds->paramByName(L("ESER")).setAsInteger(y.toLongLong());
     data.filterValues.insert(L("ESER"), y.toInt());
     if (item == kFpv) {
-        data.filterSql += L(" AND ESERPLUR = :ESERPLUR");
+        ds->paramByName(L("ESERPLUR")).setAsInteger(p.toLongLong());
         data.filterValues.insert(L("ESERPLUR"), p.toInt());
     }
-    data.amountColumns = List(s.amounts);
-    data.languageColumns = List(s.languages);
-    data.printLanguageVersions = true;
+    table::SortDataSetBy(ds, L(s.order));
+    if (!ds->active())
+        ds->open();
+    data.dataSet = ds;
+    data.view = Vista();
     data.templateFile = TemplateName();
     data.emptyTitle = windowTitle();
 

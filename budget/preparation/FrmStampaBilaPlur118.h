@@ -12,6 +12,7 @@
 class QCheckBox;
 
 namespace corvan {
+class TCVOraDataSet;
 class TCVOraQuery;
 class TDataSource;
 namespace controls {
@@ -45,8 +46,9 @@ public:
     void DBLKEserChange();
     void CBEserPlurChange();
     QString TemplateName() const override;
-    // The view the current statement reads.
+    // The view the current statement reads, and the data set of the print data module over it.
     QString Vista() const;
+    TCVOraDataSet* DataSet() const;
     // The year after the last approved budget, computed on showing.
     int AnnoProposto() const { return m_annoProposto; }
 

@@ -1,7 +1,7 @@
 // The harmonised multi-year statements: a small generated budget (revenue of one title and type,
 // expenditure of one mission and programme over title 1 with committed, fund-covered and cash rows, a
 // fund chapter, a deficit, a surplus, cash balances, balances lines and a fund composition) printed to
-// PDF statement by statement, in Italian and German, with the totals read back; the adjusted-forecast
+// PDF statement by statement, in one language and in the bilingual layouts in both orders, with the totals read back; the adjusted-forecast
 // box and the multi-year box by statement and year; "Dati non trovati" for a year without rows.
 
 #include "budget/preparation/DMStampePEG.h"
@@ -12,7 +12,9 @@
 #include "core/controls/CVStatusBar.h"
 #include "database/treasury/TreasuryDatabase.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,6 +40,8 @@ protected:
         // on the body's session, which the fixture has just opened
         dm = std::make_unique<TDMStampePEG>();
         option("ANNOAPPBIL", QString::number(kYear - 1));
+        // one language unless a test says otherwise
+        option("ORDCOLLANG", L("--------"));
         // the classification: revenue title 1, type 101; mission 1, programme 1, title 1, macro-aggregate 101
         const struct {
             int id;
@@ -132,6 +136,11 @@ protected:
         return int(jobs.size()) > before ? printed(QString::number(item)) : QString();
     }
 
+    void bilingual()
+    {
+        option("ORDCOLLANG", L("0S1-----"));
+        optionsQuery->close();
+    }
     void TearDown() override
     {
         dm.reset();
@@ -141,80 +150,95 @@ protected:
     std::unique_ptr<TDMStampePEG> dm;
 };
 
-TEST_F(StampaBilaPlur118Test, EachStatementPrintsItsTitleAndTotalsInItalianAndGerman)
+TEST_F(StampaBilaPlur118Test, EachStatementPrintsItsTitleAndTotals)
 {
     const struct {
         int item;
         const char* templ;
-        QStringList italian, german;
+        QStringList shown;
     } cases[] = {
         // revenue: first-page FPV (the fund chapter of the budget year under the next year), surplus and
         // cash; the grand total adds them to competence and cash
         {0, "RptBilPlurEntrate118.rtm",
          {L("ENTRATE"), L("Titolo 1: Entrate correnti di natura tributaria"), L("10101"), L("Imposte e tasse"), L("TOTALE TITOLI"),
           L("TOTALE GENERALE DELLE ENTRATE"), L("10.100,00"), L("10.125,00"), L("11.444,44"), L("12.500,00"), L("10.000,00"),
-          L("Fondo di Cassa all'1/1/esercizio di riferimento"), L("ANNO 2031"), L("DELL'ANNO 2032")},
-         {L("EINNAHMEN"), L("GESAMTSUMME DER EINNAHMEN"), L("10.125,00"), L("JAHR 2031")}},
+          L("Fondo di Cassa all'1/1/esercizio di riferimento"), L("ANNO 2031"), L("DELL'ANNO 2032")}},
         {1, "RptBilPlurEntrateRiep118.rtm",
-         {L("RIEPILOGO GENERALE DELLE ENTRATE PER TITOLI"), L("10000"), L("TOTALE GENERALE DELLE ENTRATE"), L("10.125,00")},
-         {L("GESAMTÜBERSICHT DER EINNAHMEN NACH TITELN"), L("10.125,00")}},
+         {L("RIEPILOGO GENERALE DELLE ENTRATE PER TITOLI"), L("10000"), L("TOTALE GENERALE DELLE ENTRATE"), L("10.125,00")}},
         // expenditure: the committed and fund rows in their "di cui" lines; the deficit on top and in the grand total
         {2, "RptBilPlurSpese118.rtm",
          {L("DISAVANZO DI AMMINISTRAZIONE"), L("Missione 01 Servizi istituzionali"), L("Programma 0101 01 Organi istituzionali"),
           L("TOTALE MISSIONE 01"), L("Totale Programma 01"), L("TOTALE GENERALE DELLE SPESE"), L("( 222,22 )"), L("( 333,33 )"),
-          L("1.050,00"), L("777,77")},
-         {L("VERWALTUNGSFEHLBETRAG"), L("GESAMTSUMME DER AUSGABEN"), L("1.050,00")}},
+          L("1.050,00"), L("777,77")}},
         {3, "RptBilPlurSpeseRiepTit118.rtm",
-         {L("RIEPILOGO GENERALE DELLE SPESE PER TITOLI"), L("TITOLO 1"), L("TOTALE TITOLI"), L("1.050,00"), L("( 222,22 )")},
-         {L("SUMME TITEL"), L("1.050,00")}},
+         {L("RIEPILOGO GENERALE DELLE SPESE PER TITOLI"), L("TITOLO 1"), L("TOTALE TITOLI"), L("1.050,00"), L("( 222,22 )")}},
         {4, "RptBilPlurSpeseRiepMis118.rtm",
-         {L("RIEPILOGO GENERALE DELLE SPESE PER MISSIONE"), L("TOTALE MISSIONE 01"), L("TOTALE MISSIONI"), L("1.050,00")},
-         {L("SUMME MISSIONEN"), L("1.050,00")}},
+         {L("RIEPILOGO GENERALE DELLE SPESE PER MISSIONE"), L("TOTALE MISSIONE 01"), L("TOTALE MISSIONI"), L("1.050,00")}},
         // one template, the title chosen by the data
-        {5, "RptBilPlurSpesaFDeUE118.rtm", {L("SPESE PER FUNZIONI DELEGATE DALLE REGIONI"), L("600,00"), L("PREVISIONI DEL BILANCIO PLURIENNALE")},
-         {L("AUSGABEN FÜR VON DEN REGIONEN ÜBERTRAGENE AUFGABEN"), L("600,00")}},
+        {5, "RptBilPlurSpesaFDeUE118.rtm", {L("SPESE PER FUNZIONI DELEGATE DALLE REGIONI"), L("600,00"), L("PREVISIONI DEL BILANCIO PLURIENNALE")}},
         {6, "RptBilPlurSpesaFDeUE118.rtm",
-         {L("UTILIZZO DI CONTRIBUTI E TRASFERIMENTI DA PARTE DI ORGANISMI COMUNITARI E INTERNAZIONALI"), L("700,00")},
-         {L("700,00")}},
+         {L("UTILIZZO DI CONTRIBUTI E TRASFERIMENTI DA PARTE DI ORGANISMI COMUNITARI E INTERNAZIONALI"), L("700,00")}},
         // the fund line prints but stays out of the expenditure competence sums; the deficit is added
         {7, "RptBilPlurQGenRiss118.rtm",
          {L("QUADRO GENERALE RIASSUNTIVO"), L("di cui fondo pluriennale vincolato"), L("444,44"), L("TOTALE COMPLESSIVO SPESE"),
-          L("1.050,00"), L("Fondo di cassa finale presunto"), L("DEL BILANCIO 2031")},
-         {L("ALLGEMEINE ZUSAMMENFASSENDE ÜBERSICHT"), L("GESAMTSUMME AUSGABEN"), L("1.050,00")}},
+          L("1.050,00"), L("Fondo di cassa finale presunto"), L("DEL BILANCIO 2031")}},
         // group 3 prints its running sum less O
         {8, "RptBilPlurEquilBil118.rtm",
          {L("EQUILIBRI DI BILANCIO"), L("G) Somma finale"), L("O = G+H+I-L+M"), L("EQUILIBRIO DI PARTE CAPITALE"), L("1.200,00"), L("300,00"),
-          L("1.540,00"), L("ALTRE POSTE DIFFERENZIALI"), L("3.000,00")},
-         {L("GLEICHGEWICHT DES KAPITALTEILS"), L("1.200,00"), L("300,00")}},
+          L("1.540,00"), L("ALTRE POSTE DIFFERENZIALI"), L("3.000,00")}},
         {9, "RptBilPlurEPerCat118.rtm",
          {L("ENTRATE PER TITOLI, TIPOLOGIE E CATEGORIE"), L("Imposta municipale"), L("Tipologia 10101: Imposte e tasse"), L("TOTALE TITOLO 1"),
-          L("TOTALE TITOLI"), L("10.100,00")},
-         {L("EINNAHMEN NACH TITELN, TYPOLOGIEN UND KATEGORIEN"), L("10.100,00")}},
+          L("TOTALE TITOLI"), L("10.100,00")}},
         // (c) = A - B, (g) = H - A + B - D - E - F
         {10, "RptBilPlurFPV118.rtm",
          {L("DEL FONDO PLURIENNALE VINCOLATO DELL'ESERCIZIO 2031"), L("Organi istituzionali"), L("TOTALE MISSIONE"), L("100,00"), L("70,00"),
-          L("15,00"), L("120,00"), L("dell'esercizio 2030")},
-         {L("70,00"), L("15,00"), L("SUMME MISSION")}},
+          L("15,00"), L("120,00"), L("dell'esercizio 2030")}},
         {11, "RptBilPlurRiepMAC118.rtm",
          {L("SPESE PER TITOLI E MACROAGGREGATI"), L("TITOLO 1 - Spese correnti"), L("Redditi da lavoro dipendente"), L("Totale TITOLO 1"),
-          L("1.000,00"), L("1.100,00")},
-         {L("AUSGABEN NACH TITELN UND MAKROAGGREGATEN"), L("1.000,00")}},
+          L("1.000,00"), L("1.100,00")}},
     };
-    for (QChar language : {QLatin1Char('0'), QLatin1Char('1')}) {
-        auto f = form();
-        f->SetPrintLanguage(language);
-        EXPECT_EQ(f->StatusInfo->Panel(0)->text(), L("UTENTE : ADMIN"));
+    auto f = form();
+    EXPECT_EQ(f->StatusInfo->Panel(0)->text(), L("UTENTE : ADMIN"));
+    EXPECT_FALSE(f->ToolBarLang->isVisibleTo(f.get())) << "one language: no order to choose";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString text = print(*f, c.item);
+        EXPECT_EQ(f->TemplateName(), L(c.templ));
+        EXPECT_TRUE(f->TemplatePathUsed().endsWith(L("Report/") + L(c.templ))) << f->TemplatePathUsed().toStdString();
+        for (const QString& s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+}
+
+TEST_F(StampaBilaPlur118Test, ABilingualBodyPrintsTheBilingualLayoutsInEitherOrder)
+{
+    bilingual();
+    auto f = form();
+    EXPECT_TRUE(f->ToolBarLang->isVisibleTo(f.get()));
+    EXPECT_EQ(f->Italiano->text(), L("Italiano/Tedesco"));
+    EXPECT_EQ(f->Tedesco->text(), L("Tedesco/Italiano"));
+    for (QAction* order : {f->Italiano, f->Tedesco}) {
+        order->trigger();
+        const struct {
+            int item;
+            const char* templ;
+            QStringList shown;
+        } cases[] = {
+            {2, "RptBilPlurSpese118.rtm", {L("TOTALE GENERALE DELLE SPESE / GESAMTSUMME DER AUSGABEN"), L("1.050,00"), L("( 222,22 )")}},
+            {6, "RptBilPlurSpesaFDeUE118.rtm", {L("UTILIZZO DI CONTRIBUTI E TRASFERIMENTI"), L("700,00")}},
+            {8, "RptBilPlurEquilBil118.rtm", {L("EQUILIBRIO DI PARTE CAPITALE / GLEICHGEWICHT DES KAPITALTEILS"), L("300,00")}},
+            {10, "RptBilPlurFPV118.rtm", {L("70,00"), L("15,00"), L("TOTALE MISSIONE / SUMME MISSION")}},
+        };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.item);
             const QString text = print(*f, c.item);
-            EXPECT_EQ(f->TemplateName(), L(c.templ));
-            EXPECT_TRUE(f->TemplatePathUsed().endsWith((language == QLatin1Char('1') ? L("Report__1/") : L("Report/")) + L(c.templ)))
-                << f->TemplatePathUsed().toStdString();
-            for (const QString& s : language == QLatin1Char('1') ? c.german : c.italian)
+            EXPECT_TRUE(f->TemplatePathUsed().endsWith(L("Report Bilingue/") + L(c.templ))) << f->TemplatePathUsed().toStdString();
+            for (const QString& s : c.shown)
                 EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         }
     }
-    EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+    EXPECT_EQ(f->PrintLanguage(), QLatin1Char('1'));
 }
 
 TEST_F(StampaBilaPlur118Test, CommittedFundAndDeficitKeepTheirPlaces)
