@@ -324,6 +324,9 @@ TEST_F(StampaBilaPrev118Test, ABilingualBodyPrintsTheBilingualLayoutsInEitherOrd
         const QString text = printed();
         EXPECT_TRUE(text.contains(L("TABELLA DIMOSTRATIVA DEL RISULTATO DI AMMINISTRAZIONE PRESUNTO"))) << text.toStdString();
         EXPECT_TRUE(text.contains(L("VORAUSSICHTLICHE VERWALTUNGSERGEBNIS")));
+        // each language's caption with its year
+        EXPECT_TRUE(text.contains(L("presunto al 31/12/2023 / 1) Ermittlung des voraussichtlichen Verwaltungsergebnisses zum 31.12.2023")))
+            << text.toStdString();
         EXPECT_TRUE(lineOf(text, L("E) Totale parte disponibile")).contains(L("400,00"))) << text.toStdString();
     }
     EXPECT_EQ(f->PrintLanguage(), QLatin1Char('1'));
