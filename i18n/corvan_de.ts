@@ -6857,6 +6857,22 @@ MwSt-relevant</translation>
         <source>Esercizio di cui stampare il bilancio</source>
         <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
     </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaCatFun</name>

@@ -15,6 +15,7 @@
 #include "print/PrintClass.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,6 +129,9 @@ TFormStampaBilaPlur118::TFormStampaBilaPlur118(TDMStampePEG* data, QWidget* pare
     Parametri->addWidget(CBAssest);
     // the order's choice may find another custom copy
     AggiungiOrdineLingue([this] { RGStampaClick(); });
+    // the cover's button has no action here
+    BtnStampaAnteprima = AggiungiCopertina();
+    BtnStampaAnteprima->setEnabled(false);
     Parametri->addStretch();
 
     for (int i = 0; i < kStatementCount; ++i)
@@ -359,6 +363,10 @@ void TFormStampaBilaPlur118::retranslateUi()
 {
     TBudgetPrintForm::retranslateUi();
     DBLKEser->setToolTip(tr("Esercizio di cui stampare il bilancio"));
+    BtnAnteprima->setToolTip(tr("Anteprima dei dati da stampare"));
+    BtnStampa->setToolTip(tr("Invio della stampa"));
+    BtnAnnulla->setToolTip(tr("Annulla digitazione"));
+    BtnStampaAnteprima->setToolTip(tr("Stampa copertina"));
     for (int i = 0; i < kStatementCount; ++i)
         RGStampa->ItemButton(i)->setText(tr(kStatements[i].caption));
 }

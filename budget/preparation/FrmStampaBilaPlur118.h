@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QPushButton;
 
 namespace corvan {
 class TCVOraDataSet;
@@ -55,6 +56,7 @@ public:
     controls::TCVDBLookupCombo *DBLKEser = nullptr, *CBEserPlur = nullptr;
     controls::TCVRadioGroup* RGStampa = nullptr;
     QCheckBox* CBAssest = nullptr;
+    QPushButton* BtnStampaAnteprima = nullptr;
     TCVOraQuery *CFAnno = nullptr, *EserFSC = nullptr;
 
 protected:

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace corvan;
@@ -200,6 +201,7 @@ TEST_F(StampaBilaPlur118Test, EachStatementPrintsItsTitleAndTotals)
     auto f = form();
     EXPECT_EQ(f->StatusInfo->Panel(0)->text(), L("UTENTE : ADMIN"));
     EXPECT_FALSE(f->ToolBarLang->isVisibleTo(f.get())) << "one language: no order to choose";
+    EXPECT_FALSE(f->BtnStampaAnteprima->isEnabled()) << "no cover for these statements";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const QString text = print(*f, c.item);
