@@ -1,8 +1,9 @@
 // The harmonised multi-year statements: a small generated budget (revenue of one title and type,
 // expenditure of one mission and programme over title 1 with committed, fund-covered and cash rows, a
 // fund chapter, a deficit, a surplus, cash balances, balances lines and a fund composition) printed to
-// PDF statement by statement, in one language and in the bilingual layouts in both orders, with the totals read back; the adjusted-forecast
-// box and the multi-year box by statement and year; "Dati non trovati" for a year without rows.
+// PDF statement by statement, in one language and in the bilingual layouts in both orders, with the
+// totals read back; the adjusted-forecast box and the multi-year box by statement and year; the custom
+// copy of a template two statements share; "Dati non trovati" for a year without rows.
 
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/FrmStampaBilaPlur118.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
@@ -324,6 +327,49 @@ TEST_F(StampaBilaPlur118Test, OnlyTheFundCompositionChoosesItsMultiYearYear)
     // changing the budget year follows it
     f->DBLKEser->SetLookupValue(QString::number(kYear - 1));
     EXPECT_EQ(f->CBEserPlur->LookupValue(), QString::number(kYear - 1));
+}
+
+TEST_F(StampaBilaPlur118Test, TheCustomCopyServesBothStatementsOfItsTemplate)
+{
+    QTemporaryDir folder;
+    const print::LanguageMenu italian = print::LanguageMenu::forLanguage(QLatin1Char('0'));
+    const QString pers = L("/") + print::GetCartellaReportPers(*options, &italian, false, true);
+    for (const QString& sub : {L("/Report"), pers})
+        ASSERT_TRUE(QDir().mkpath(folder.path() + sub));
+    for (const char* file : {"RptBilPlurSpese118.rtm", "RptBilPlurSpesaFDeUE118.rtm"})
+        ASSERT_TRUE(QFile::copy(L(CORVAN_SOURCE_DIR "/reports/Report/") + L(file), folder.path() + L("/Report/") + L(file)));
+    QFile original(L(CORVAN_SOURCE_DIR "/reports/Report/RptBilPlurSpesaFDeUE118.rtm"));
+    QFile custom(folder.path() + pers + L("RptBilPlurSpesaFDeUE118.rtm"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && custom.open(QIODevice::WriteOnly));
+    custom.write(QString::fromUtf8(original.readAll()).replace(L("TOTALE MISSIONI"), L("TOTALE DELLE MISSIONI")).toUtf8());
+    custom.close();
+    print::setProgramFolder(folder.path());
+    struct Restore {
+        ~Restore() { print::setProgramFolder(QString()); }
+    } restore;
+
+    auto f = form();
+    f->RGStampa->SetItemIndex(2);
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get())) << "the expenditure has no copy";
+    EXPECT_FALSE(f->TBModReport->isVisibleTo(f.get())) << "the test user may not change layouts";
+    for (int item : {5, 6}) {
+        SCOPED_TRACE(item);
+        f->RGStampa->SetItemIndex(item);
+        EXPECT_TRUE(f->ToolBar1->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->ChkStpPers->isChecked());
+        EXPECT_TRUE(print(*f, item).contains(L("TOTALE DELLE MISSIONI")));
+    }
+    f->ChkStpPers->setChecked(false);
+    const QString standard = print(*f, 6);
+    EXPECT_FALSE(standard.contains(L("TOTALE DELLE MISSIONI")));
+    EXPECT_TRUE(standard.contains(L("TOTALE MISSIONI")));
+    f->RGStampa->SetItemIndex(2);
+    EXPECT_FALSE(f->ToolBar1->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->ChkStpPers->isChecked());
+
+    ASSERT_NO_FATAL_FAILURE(grantLayoutEditing());
+    f->RGStampaClick();
+    EXPECT_TRUE(f->TBModReport->isVisibleTo(f.get()));
 }
 
 TEST_F(StampaBilaPlur118Test, AYearWithoutRowsPrintsNothing)
