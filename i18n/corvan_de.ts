@@ -6725,6 +6725,185 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::budget::TFormStampaBilPlurien</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>  CDR/Responsabile  </source>
+        <translation>  VSt/Verantwortlicher  </translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>VSt.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>  Entrata  </source>
+        <translation>  Einnahmen  </translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>  Spesa  </source>
+        <translation>  Ausgaben  </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Ausgabenkonto</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
+        <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>CENTRO DI RESP.: </source>
+        <translation>VERANTWORTUNGSSTELLE: </translation>
+    </message>
+    <message>
+        <source>RESPONSABILE: </source>
+        <translation>VERANTWORTLICHER: </translation>
+    </message>
+    <message>
+        <source>TITOLO: </source>
+        <translation>TITEL: </translation>
+    </message>
+    <message>
+        <source>CATEGORIA: </source>
+        <translation>KATEGORIE: </translation>
+    </message>
+    <message>
+        <source>RISORSA: </source>
+        <translation>RESSOURCE: </translation>
+    </message>
+    <message>
+        <source>FUNZIONE: </source>
+        <translation>FUNKTION: </translation>
+    </message>
+    <message>
+        <source>SERVIZIO: </source>
+        <translation>DIENST: </translation>
+    </message>
+    <message>
+        <source>INTERVENTO: </source>
+        <translation>AUSGABENKONTO: </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Parte I - Entrate</source>
+        <translation>I. Teil - Einnahmen</translation>
+    </message>
+    <message>
+        <source>Parte II - Spesa</source>
+        <translation>II. Teil - Ausgaben</translation>
+    </message>
+    <message>
+        <source>Bilancio Pluriennale per Servizi</source>
+        <translation>Zusammenfassung nach haushaltsjahren des mehrjahreshaushaltsplans</translation>
+    </message>
+    <message>
+        <source>Riepilogo Bilancio Pluriennale per Interventi</source>
+        <translation>Zusammenfassung nach ausgabekonten des mehrjahreshaushaltsplans</translation>
+    </message>
+    <message>
+        <source>Riepilogo Bilancio Pluriennale per programmi</source>
+        <translation>Zusammenfassung nach programmen des mehrjahreshaushaltsplans</translation>
+    </message>
+    <message>
+        <source>Riepilogo Titoli Bilancio Pluriennale</source>
+        <translation>Zusammenfassung nach titel des mehrjahreshaushaltsplans</translation>
+    </message>
+    <message>
+        <source>Movimentati</source>
+        <translation>Bewegte</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Stampa </source>
+        <translation> Druck </translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spese per Programmi</source>
+        <translation>Ausgaben nach Programmen</translation>
+    </message>
+    <message>
+        <source>Spese per Servizi</source>
+        <translation>Ausgaben nach Diensten</translation>
+    </message>
+    <message>
+        <source>Riepilogo per Interventi</source>
+        <translation>Zusammenfassung nach Ausgabenkonten</translation>
+    </message>
+    <message>
+        <source>Riepilogo per Programmi</source>
+        <translation>Zusammenfassung nach Programmen</translation>
+    </message>
+    <message>
+        <source>Totale Spese</source>
+        <translation>Ausgaben insgesamt</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Ufficiali</source>
+        <translation>Amtlich</translation>
+    </message>
+    <message>
+        <source>Bilancio dettagliato per Capitolo</source>
+        <translation>Haushalt nach Kapiteln</translation>
+    </message>
+</context>
+<context>
     <name>corvan::budget::TFormStampaBilaPrev118</name>
     <message>
         <source>Spese per Macroag. - Titolo 1</source>

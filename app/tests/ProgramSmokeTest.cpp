@@ -343,6 +343,12 @@ protected:
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
+        // the multi-year budget of next year, as its generation leaves it, for its revenue statement
+        run(QStringLiteral("INSERT INTO CFSTAMPABILANCIOPREV (ESER, APP, UEB, ESERCHIUSO, ESERCORSO, VARAUM, VARDIM, PREV1, PREV2, PREV3, PREV4, PREV5) "
+                           "SELECT c.ESER, c.APP, c.UEB, 0, 0, 0, 0, SUM(c.STANZINI), SUM(c.STANZINI), SUM(c.STANZINI), 0, 0 FROM CFCAPITOLIPEG c "
+                           "WHERE c.ESER = ? AND c.APP = 'E' AND c.CAP = 10 AND NOT EXISTS (SELECT 1 FROM CFSTAMPABILANCIOPREV p "
+                           "WHERE p.ESER = c.ESER AND p.APP = c.APP AND p.UEB = c.UEB) GROUP BY c.ESER, c.APP, c.UEB"),
+            {year + 1});
     }
 
     QTemporaryDir m_work;

@@ -8,6 +8,7 @@
 #include "budget/preparation/FrmStampaBilaPlur118.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/preparation/FrmStampaBilaPrev118.h"
+#include "budget/preparation/FrmStampaBilPlurien.h"
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/FrmStampaControlloPEG.h"
 #include "budget/preparation/FrmStampaMastri.h"
@@ -69,6 +70,11 @@ void RegisterBudgetPreparationForms()
     });
     CommandDispatcher::instance().RegisterCommand(QStringLiteral("SALDICODMECC"), [](const ShowFormArgs& a) {
         budget::TFormStampaCodMeccan::ShowForm(nullptr, a.caption, a.user);
+        return QVariant();
+    });
+    // the menu (BILPLURI) and the forecast preparation form open it by its procedure
+    CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaBilPlurien.ShowForm"), [](const ShowFormArgs& a) {
+        budget::TFormStampaBilPlurien::ShowForm(nullptr, a.caption, a.user);
         return QVariant();
     });
     CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormStampaQuadEqBil.ShowForm"), [](const ShowFormArgs& a) {
