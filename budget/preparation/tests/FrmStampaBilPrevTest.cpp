@@ -12,6 +12,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -290,6 +291,34 @@ TEST_F(StampaBilPrevTest, DetailedPrintByChapterKeepsTheOfficialTotals)
     f->RGStampa->SetItemIndex(0);
     ASSERT_TRUE(f->Stampa());
     EXPECT_EQ(last(), alone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StampaBilPrevTest, CoverAndGermanDetailFollowTheirLanguage)
+{
+    bilingual();
+    auto f = form();
+    f->RGStampa->SetItemIndex(4);
+    // the cover goes to the device of the last print
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    f->BtnStampaAnteprima->click();
+    ASSERT_EQ(jobs.size(), 2) << lastText().toStdString();
+    const QString cover = last();
+    EXPECT_TRUE(cover.contains(L("Parte II - Spesa")) && cover.contains(L("II. Teil - Ausgaben"))) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(QString::number(year)));
+    // the detailed print in the language frame's language, from the German folder
+    f->PGBilPrev->setCurrentIndex(1);
+    EXPECT_FALSE(f->BtnStampaAnteprima->isEnabled()) << "the cover belongs to the official statements";
+    f->FrmFramLang1->Tedesco->trigger();
+    f->EdtCdR->SetText(L("81"));
+    ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+    EXPECT_TRUE(f->TemplatePathUsed().contains(L("Report__1"))) << f->TemplatePathUsed().toStdString();
+    const QString detail = last();
+    EXPECT_TRUE(detail.contains(L("VERANTWORTUNGSSTELLE: 81"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(L("GESAMTSUMME DER EINNAHMEN"))) << detail.toStdString();
 }
 
 } // namespace
