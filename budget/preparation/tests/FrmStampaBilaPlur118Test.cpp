@@ -271,6 +271,30 @@ TEST_F(StampaBilaPlur118Test, CommittedFundAndDeficitKeepTheirPlaces)
     EXPECT_FALSE(balances.contains(L("1.500,00"))) << balances.toStdString();
 }
 
+TEST_F(StampaBilaPlur118Test, TheDeficitPrintsOnTheFirstPageAndCountsInTheGrandTotalOnTheLast)
+{
+    // thirty more programmes of 100,00 each: the statement runs over several pages
+    for (int k = 2; k <= 31; ++k) {
+        exec(L("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES, IDPADRE) VALUES (?, 'S', 'PROGRAMMA', ?, ?, 9201)"),
+             {9400 + k, k, L("Programma di prova ") + QString::number(k)});
+        const QString ueb = L("S") + QString::number(k);
+        exec(L("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) VALUES (?, 'S', 9201, ?, 9203, 9204)"),
+             {ueb, 9400 + k});
+        exec(L("INSERT INTO CFBILPRE118 (ESER, APP, UEB118, NUMRIGA, DESNUMRIGA, RESPRESUNTI, ASSESTATO, PREV1, PREV2, PREV3) "
+               "VALUES (?, 'S', ?, 1, 'previsione di competenza', 0, 0, 10000, 0, 0)"),
+             {kYear, ueb});
+    }
+    auto f = form();
+    const QString text = print(*f, 2);
+    EXPECT_TRUE(text.contains(L("Pagina 3 di"))) << text.toStdString();
+    EXPECT_EQ(text.count(L("DISAVANZO DI AMMINISTRAZIONE")), 1);
+    EXPECT_LT(text.indexOf(L("DISAVANZO DI AMMINISTRAZIONE")), text.indexOf(L("Pagina 2 di")));
+    // 1.000,00 + 30 x 100,00 in the missions' total, with the deficit in the grand total on the last page
+    EXPECT_TRUE(text.contains(L("4.000,00")));
+    EXPECT_TRUE(text.contains(L("4.050,00")));
+    EXPECT_GT(text.indexOf(L("4.050,00")), text.lastIndexOf(L("Pagina ")));
+}
+
 TEST_F(StampaBilaPlur118Test, AdjustedForecastsOnlyForRevenueAndExpenditureOfTheApprovedYear)
 {
     auto f = form();
