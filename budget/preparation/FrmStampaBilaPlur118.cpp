@@ -359,6 +359,16 @@ void TFormStampaBilaPlur118::PreparaTemplate(report::ReportDefinition& report, c
         print::CaricaStemma(options, *c);
 }
 
+void TFormStampaBilaPlur118::done(int result)
+{
+    EserFSC->close();
+    CFAnno->close();
+    m_pipelines.clear();
+    m_memory.reset();
+    m_dm->ChiudiTutto();
+    TBudgetPrintForm::done(result);
+}
+
 void TFormStampaBilaPlur118::retranslateUi()
 {
     TBudgetPrintForm::retranslateUi();

@@ -63,6 +63,8 @@ protected:
     bool InviaStampa() override;
     void PreparaTemplate(report::ReportDefinition& report, const PrintData& data) override;
     void retranslateUi() override;
+    // Closing: the year lists and the module's data sets close, the session's views go.
+    void done(int result) override;
 
 private:
     // The statement's print data and the auxiliary data sets its template reads, restricted to the year.

@@ -11,6 +11,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/data/CVOraQuery.h"
 #include "database/treasury/TreasuryDatabase.h"
 
 #include <QAction>
@@ -405,6 +406,12 @@ TEST_F(StampaBilaPlur118Test, AYearWithoutRowsPrintsNothing)
     EXPECT_EQ(lastText(), L("Dati non trovati"));
     EXPECT_EQ(boxes.last().caption, L("Bilancio pluriennale D.Lgs. 118/2011"));
     EXPECT_TRUE(jobs.isEmpty());
+    // closing closes the year lists and the module's data sets
+    EXPECT_TRUE(f->EserFSC->active());
+    f->reject();
+    EXPECT_FALSE(f->EserFSC->active());
+    EXPECT_FALSE(f->CFAnno->active());
+    EXPECT_FALSE(dm->VWCFBilPreS118->active());
 }
 
 } // namespace
