@@ -15,6 +15,8 @@
 #include "core/table/FrmLookUp.h"
 #include "core/main/tests/LogInFixture.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/data/StoredCall.h"
+#include "budget/structure/DMTabBase.h"
 #include "database/tool/AllDatabases.h"
 #include "platform/report/ReportPreview.h"
 #include "print/PrintClass.h"
@@ -343,12 +345,21 @@ protected:
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
-        // the multi-year budget of next year, as its generation leaves it, for its revenue statement
-        run(QStringLiteral("INSERT INTO CFSTAMPABILANCIOPREV (ESER, APP, UEB, ESERCHIUSO, ESERCORSO, VARAUM, VARDIM, PREV1, PREV2, PREV3, PREV4, PREV5) "
-                           "SELECT c.ESER, c.APP, c.UEB, 0, 0, 0, 0, SUM(c.STANZINI), SUM(c.STANZINI), SUM(c.STANZINI), 0, 0 FROM CFCAPITOLIPEG c "
-                           "WHERE c.ESER = ? AND c.APP = 'E' AND c.CAP = 10 AND NOT EXISTS (SELECT 1 FROM CFSTAMPABILANCIOPREV p "
-                           "WHERE p.ESER = c.ESER AND p.APP = c.APP AND p.UEB = c.UEB) GROUP BY c.ESER, c.APP, c.UEB"),
-            {year + 1});
+    }
+
+    // Next year's budget as the office makes it before printing it: generated from the plan in both
+    // legislations, with the print rows of the forecast form.
+    void generateNextYearsBudget()
+    {
+        const QString year = QString::number(QDate::currentDate().year() + 1);
+        const QString session = GetSessionCode();
+        for (QStringList call : {QStringList{QStringLiteral("fnGenerazioneBilancioDaPEG"), year, QStringLiteral("N"), QStringLiteral("E"), session},
+                                 QStringList{QStringLiteral("fnGenerazBil118"), year, QStringLiteral("N"), QStringLiteral("E"), session},
+                                 QStringList{QStringLiteral("fnPrnBilancioPrev"), year, QStringLiteral("S"), session}}) {
+            const QString function = call.takeFirst();
+            ASSERT_TRUE(CallStoredFunction(corvan::budget::BudgetProc(), QStringLiteral("PKContPEG"), function, call))
+                << function.toStdString() << ": " << boxes.boxes().value(0).text.toStdString();
+        }
     }
 
     QTemporaryDir m_work;
@@ -361,6 +372,7 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
     ASSERT_EQ(QFileInfo(print::programFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(CORVAN_PROGRAM_FOLDER)).canonicalFilePath());
     ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
     startAsAdmin();
+    ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());
     int opened = 0, previews = 0;
     const QStringList problems = walkEveryCommand(&opened, &previews);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

@@ -208,6 +208,7 @@ struct EmptyData {
                 for (const QString& n : e->names()) names << n.toUpper();
         };
         std::function<void(ReportDefinition&)> walk = [&](ReportDefinition& r) {
+            for (const Variable& v : r.variables) read(v.expr);
             for (const Group& g : r.groups) read(g.breakOn);
             for (Band* b : r.allBands()) read(b->visibleWhen);
         };
@@ -217,6 +218,10 @@ struct EmptyData {
             read(c.visibleWhen);
             if (!c.field.isEmpty()) names << c.field.toUpper();
             if (c.sub) { pipes << c.sub->pipeline << c.pipeline; walk(*c.sub); }
+            // a sub-report's link names fields of both sides
+            for (const QString& pair : c.link.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                for (const QString& f : pair.split(QLatin1Char('=')))
+                    names << f.trimmed().toUpper();
         });
         names -= known;
         // "pipe.FIELD" reads the current row of another bound pipeline
@@ -248,6 +253,8 @@ TEST(GermanTemplates, GermanCaptionsFitTheirBoxes)
         // every caption as written, hidden ones too: whether it shows depends on the data
         forEachComponent(*t.report, [&](const Component& c) {
             if (c.kind != ComponentKind::Label && c.kind != ComponentKind::PageNumber) return;
+            // a wrapped caption takes its lines: the laid-out pages below tell whether they fit
+            if (c.wordWrap) return;
             QString text = c.text;
             text.replace(QStringLiteral("{pages}"), QStringLiteral("99")).replace(QStringLiteral("{page}"), QStringLiteral("99"));
             const double width = FontMeasure(c.font).width(text) * 1.02;
