@@ -46,9 +46,6 @@ const char* const kOrders[] = {"eser,ueb", "eser,numpgm,nompgm,codtit,codint,prg
 QString OrderFields(const char* order) { return QString::fromLatin1(order).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char(';')).toUpper(); }
 
 // The amounts of the detailed view and of its totals, in cents.
-const QStringList kDettAmounts = {L("IMPACC"), L("ASSESTATOPREV"), L("VARAUM"), L("VARDIM"), L("STANZIATOPREV"), L("STANZIATOPLUR1"),
-                                  L("STANZIATOPLUR2")};
-
 // The amounts of the multi-year summaries.
 const QStringList kPlurAmounts = {L("IMPCHIUSO"), L("IMPCORSO"), L("IMP1"), L("IMP2"), L("IMP3"), L("IMP4"), L("IMP5"), L("IMPTOT")};
 
@@ -429,89 +426,40 @@ void TFormStampaBilPlurien::ChiudiDati()
     Stampe()->close();
 }
 
-QString TFormStampaBilPlurien::CreaVistaDettCap()
+FiltriDettCap TFormStampaBilPlurien::FiltriDettaglio() const
 {
     const bool revenue = RGAppartenenza->ItemIndex() != 1;
-    QStringList args{L("N"),
-                     Anno(),
-                     revenue ? L("E") : L("S"),
-                     EdtCdR->GetText().trimmed(),
-                     EdtResp->GetText().trimmed(),
-                     (revenue ? EdtTitE : EdtTitS)->GetText().trimmed(),
-                     (revenue ? EdtCatE : EdtFnzS)->GetText().trimmed(),
-                     (revenue ? EdtRisE : EdtSerS)->GetText().trimmed(),
-                     revenue ? QString() : EdtIntS->GetText().trimmed(),
-                     GetSessionCode(),
-                     L("?")};
-    if (!CallStoredFunction(BudgetProc(), L("pkContStampa"), L("fnVwPRNBilDettCap"), args))
-        return QString();
-    const QString view = args.value(10).trimmed();
-    return IsSqlIdentifier(view) ? view : QString();
-}
-
-QString TFormStampaBilPlurien::SqlDettCap(const QString& v) const
-{
-    const bool centre = !EdtCdR->GetText().trimmed().isEmpty();
-    const bool manager = !EdtResp->GetText().trimmed().isEmpty();
-    const QString moved = L("( ") + v + L(".IMPACC + ") + v + L(".ASSESTATOPREV + ") + v + L(".STANZIATOPREV + ") + v + L(".STANZIATOPLUR1 + ") + v
-        + L(".STANZIATOPLUR2 ) > 0");
-    QStringList columns, tables, conditions;
-    if (centre) {
-        // the centre's number and its description in every language, joined as the language columns are
-        columns << v + L(".NUMCDR || ' - ' || COALESCE(d.DESCDR, '') || s.SEPARAT || COALESCE(d.DESCDR__1, '') || s.SEPARAT || ")
-                + L("COALESCE(d.DESCDR__2, '') || s.SEPARAT || COALESCE(d.DESCDR__3, '') AS DESCDR");
-        tables << L(" LEFT JOIN CFDESCENTRIRESP d ON d.NUMCDR = ") + v + L(".NUMCDR");
-    }
-    if (manager) {
-        columns << L("r.CODRESP || ' - ' || COALESCE(r.DESRESP, '') AS DESRESP");
-        tables << L(" LEFT JOIN CFRESPONSABILI r ON r.CODRESP = ") + v + L(".CODRESP");
-    }
-    if (RGMov->ItemIndex() == 0)
-        conditions << moved;
-    QString sql = columns.isEmpty() ? L("SELECT * FROM ") + v
-                                    : L("SELECT ") + v + L(".*, ") + columns.join(L(", ")) + L(" FROM ") + v + L(" CROSS JOIN VWSELSEPARAT s")
-            + tables.join(QString());
-    if (!conditions.isEmpty())
-        sql += L(" WHERE ") + conditions.join(L(" AND "));
-    return sql + L(" ORDER BY ") + v + L(".UEB, ") + v + L(".CAP, ") + v + L(".ART");
+    return {revenue,
+            EdtCdR->GetText(),
+            EdtResp->GetText(),
+            (revenue ? EdtTitE : EdtTitS)->GetText(),
+            (revenue ? EdtCatE : EdtFnzS)->GetText(),
+            (revenue ? EdtRisE : EdtSerS)->GetText(),
+            EdtIntS->GetText()};
 }
 
 bool TFormStampaBilPlurien::PreparaDatiDettCap(Pipelines& p)
 {
-    const QString v = CreaVistaDettCap();
+    const FiltriDettCap filters = FiltriDettaglio();
+    const QString v = CreaVistaDettCap(L("N"), Anno(), filters);
     // a failed call has shown its message: nothing stale is read
     if (v.isEmpty())
         return false;
     const bool revenue = RGAppartenenza->ItemIndex() != 1;
     const QString y = Anno();
     Clean(QVwPRNBilDettCap);
-    QVwPRNBilDettCap->setSql(SqlDettCap(v));
-    Amounts(QVwPRNBilDettCap, kDettAmounts);
-    QVwPRNBilDettCap->setMultiLanguageFields(revenue ? QStringList{L("DESANAGRCAP"), L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT")}
-                                                     : QStringList{L("DESANAGRCAP"), L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT")});
-    if (!EdtCdR->GetText().trimmed().isEmpty())
-        QVwPRNBilDettCap->setMultiLanguageFields(QVwPRNBilDettCap->multiLanguageFields() + QStringList{L("DESCDR")});
-    QVwPRNBilDettCap->open();
+    ApriCapitoliDettCap(QVwPRNBilDettCap, v, filters, RGMov->ItemIndex() == 0, true);
     p.main = QVwPRNBilDettCap;
     p.add("DBReport", QVwPRNBilDettCap);
     if (QVwPRNBilDettCap->isEmpty())
         return true;
-    const QString sums = L("SUM(IMPACC) AS SUMIMPACC, SUM(ASSESTATOPREV) AS SUMASSESTATOPREV, SUM(STANZIATOPLUR1) AS SUMSTANZIATOPLUR1, "
-                           "SUM(STANZIATOPLUR2) AS SUMSTANZIATOPLUR2, SUM(STANZIATOPREV) AS SUMSTANZIATOPREV");
-    const QStringList sumCols{L("SUMIMPACC"), L("SUMASSESTATOPREV"), L("SUMSTANZIATOPLUR1"), L("SUMSTANZIATOPLUR2"), L("SUMSTANZIATOPREV")};
     // the title totals sum every chapter of the view, moved or not
     Clean(QDettaglioTitoli);
-    QDettaglioTitoli->setSql(L("SELECT MAX(ESER || CODTIT) AS ID, MAX(ESER) AS ESER, CODTIT, MAX(SERVCONTOTERZI) AS SERVCONTOTERZI, ") + sums
-                             + L(" FROM ") + v + L(" GROUP BY CODTIT ORDER BY CODTIT"));
-    Amounts(QDettaglioTitoli, sumCols);
-    QDettaglioTitoli->open();
+    ApriTotaliDettCap(QDettaglioTitoli, v, false);
     p.add("DBDettaglioTit", QDettaglioTitoli);
     if (revenue) {
         Clean(QDettaglioCategorie);
-        QDettaglioCategorie->setSql(L("SELECT MAX(ESER || CODTIT || CODCAT) AS ID, MAX(ESER) AS ESER, CODTIT, CODCAT, ") + sums + L(" FROM ")
-                                    + v + L(" GROUP BY CODTIT, CODCAT ORDER BY CODTIT, CODCAT"));
-        Amounts(QDettaglioCategorie, sumCols);
-        QDettaglioCategorie->open();
+        ApriTotaliDettCap(QDettaglioCategorie, v, true);
         p.add("DBDettaglioCat", QDettaglioCategorie);
     }
     // this print's surplus or deficit only: the restriction goes with it (ChiudiDati)

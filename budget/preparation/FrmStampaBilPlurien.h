@@ -5,6 +5,7 @@
 // revenue or expenditure, restricted to a centre, a manager and a branch of the classification.
 
 #include "budget/preparation/BudgetPrintForm.h"
+#include "budget/preparation/DettaglioCapitoli.h"
 
 #include <QList>
 #include <memory>
@@ -53,10 +54,8 @@ public:
     void AzzeraFiltri();
     void Abbandona() override;
     bool StampaCopertina();
-    // The session's view of the detailed tab; empty when the call failed.
-    QString CreaVistaDettCap();
-    // The chapters' query of the detailed tab around a view (parameters of the tab as they are).
-    QString SqlDettCap(const QString& view) const;
+    // The side and the codes the detailed tab restricts its chapters to.
+    FiltriDettCap FiltriDettaglio() const;
     // The template file the last print or cover read.
     QString UltimoTemplate() const { return m_lastTemplate; }
 

@@ -7,6 +7,7 @@
 // manager and classification. Totals that add the surplus or deficit are the templates' own.
 
 #include "budget/preparation/BudgetPrintForm.h"
+#include "budget/preparation/DettaglioCapitoli.h"
 
 #include <memory>
 
@@ -48,8 +49,8 @@ public:
     bool SalvaRisultatiDiff();
     // The stored parameters of the year into the six edits (zero when none).
     void CaricaRisultatiDiff();
-    // "pkContStampa"."fnVwPRNBilDettCap": the view of the session's chapters; empty when it failed.
-    QString CreaVistaDettCap();
+    // The side and the codes the detailed tab restricts its chapters to.
+    FiltriDettCap FiltriDettaglio() const;
     void AzzeraFiltri();
     // The customer layout variant: the session's schema user, in capitals.
     bool VarianteCliente() const { return m_cliente; }

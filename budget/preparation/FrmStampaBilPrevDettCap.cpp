@@ -3,6 +3,7 @@
 // title and category totals taken over the whole view.
 
 #include "budget/preparation/DMStampePEG.h"
+#include "budget/preparation/DettaglioCapitoli.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
@@ -33,8 +34,6 @@ namespace corvan::budget {
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
-
-const char* const kChapterAmounts[] = {"IMPACC", "ASSESTATOPREV", "VARAUM", "VARDIM", "STANZIATOPREV"};
 
 } // namespace
 
@@ -139,11 +138,6 @@ void TFormStampaBilPrev::CreaDettCap()
     QDettaglioTitoli->setObjectName(L("QDettaglioTitoli"));
     QDettaglioCategorie = new TCVOraQuery(BudgetSession(), QString(), this);
     QDettaglioCategorie->setObjectName(L("QDettaglioCategorie"));
-    for (TCVOraQuery* q : {QVwPRNBilDettCap, QDettaglioTitoli, QDettaglioCategorie})
-        for (const char* a : kChapterAmounts) {
-            q->setColumnType(L(a), FieldType::Amount);
-            q->setColumnType(L("SUM") + L(a), FieldType::Amount);
-        }
 }
 
 void TFormStampaBilPrev::SincronizzaCombo(controls::TCVEdit* edit, QComboBox* combo)
@@ -197,24 +191,16 @@ void TFormStampaBilPrev::AzzeraFiltri()
         e->SetText(QString());
 }
 
-QString TFormStampaBilPrev::CreaVistaDettCap()
+FiltriDettCap TFormStampaBilPrev::FiltriDettaglio() const
 {
     const bool revenue = RGAppartenenza->ItemIndex() != 1;
-    QStringList args{L("S"),
-                     Esercizio(),
-                     revenue ? L("E") : L("S"),
-                     EdtCdR->GetText().trimmed(),
-                     EdtResp->GetText().trimmed(),
-                     (revenue ? EdtTitE : EdtTitS)->GetText().trimmed(),
-                     (revenue ? EdtCatE : EdtFnzS)->GetText().trimmed(),
-                     (revenue ? EdtRisE : EdtSerS)->GetText().trimmed(),
-                     revenue ? QString() : EdtIntS->GetText().trimmed(),
-                     GetSessionCode(),
-                     L("?")};
-    if (!CallStoredFunction(BudgetProc(), L("pkContStampa"), L("fnVwPRNBilDettCap"), args))
-        return {};
-    const QString view = args.value(10).trimmed();
-    return IsSqlIdentifier(view) ? view : QString();
+    return {revenue,
+            EdtCdR->GetText(),
+            EdtResp->GetText(),
+            (revenue ? EdtTitE : EdtTitS)->GetText(),
+            (revenue ? EdtCatE : EdtFnzS)->GetText(),
+            (revenue ? EdtRisE : EdtSerS)->GetText(),
+            EdtIntS->GetText()};
 }
 
 bool TFormStampaBilPrev::StampaDettCap()
@@ -224,35 +210,14 @@ bool TFormStampaBilPrev::StampaDettCap()
     SetPrintLanguage(LinguaDettaglio());
     const bool revenue = RGAppartenenza->ItemIndex() != 1;
     // a failed call has said why; nothing is printed and no empty name reaches a query
-    const QString v = CreaVistaDettCap();
+    const FiltriDettCap filters = FiltriDettaglio();
+    const QString v = CreaVistaDettCap(L("S"), Esercizio(), filters);
     if (v.isEmpty()) {
         forms::HideWaitFrame();
         return false;
     }
-    const QString cdr = EdtCdR->GetText().trimmed(), resp = EdtResp->GetText().trimmed();
-    // descriptions of the centre and the manager joined on their keys, so that no chapter is repeated
-    QStringList columns;
-    QString joins;
-    if (!cdr.isEmpty()) {
-        columns << L("d.NUMCDR || ' - ' || d.DESCDR AS DESCDR");
-        joins += L(" LEFT JOIN CFDESCENTRIRESP d ON d.NUMCDR = v.NUMCDR");
-    }
-    if (!resp.isEmpty()) {
-        columns << L("r.CODRESP || ' - ' || r.DESRESP AS DESRESP");
-        joins += L(" LEFT JOIN CFRESPONSABILI r ON r.CODRESP = v.CODRESP");
-    }
-    const QString moved = L(" WHERE ( COALESCE(v.IMPACC, 0) + COALESCE(v.ASSESTATOPREV, 0) + COALESCE(v.STANZIATOPREV, 0) ) > 0");
-    QString sql = L("SELECT v.*") + (columns.isEmpty() ? QString() : L(", ") + columns.join(L(", "))) + L(" FROM ") + v + L(" v") + joins;
-    if (RGMov->ItemIndex() == 0)
-        sql += moved;
-    sql += L(" ORDER BY v.UEB, v.CAP, v.ART");
-    QVwPRNBilDettCap->close();
-    QVwPRNBilDettCap->setSql(sql);
-    QVwPRNBilDettCap->setLanguageFields(revenue ? QStringList{L("DESANAGRCAP"), L("DESTIT"), L("DESCAT"), L("DESRIS"), L("DESINT")}
-                                                : QStringList{L("DESANAGRCAP"), L("DESTIT"), L("DESFNZ"), L("DESSER"), L("DESINT")});
-    for (const char* a : kChapterAmounts)
-        QVwPRNBilDettCap->setColumnType(L(a), FieldType::Amount);
-    QVwPRNBilDettCap->open();
+    const QString cdr = filters.centre.trimmed(), resp = filters.manager.trimmed();
+    ApriCapitoliDettCap(QVwPRNBilDettCap, v, filters, RGMov->ItemIndex() == 0, false);
     if (QVwPRNBilDettCap->isEmpty()) {
         QVwPRNBilDettCap->close();
         forms::HideWaitFrame();
@@ -260,22 +225,12 @@ bool TFormStampaBilPrev::StampaDettCap()
         return false;
     }
     // totals over the whole view, whatever the rows printed
-    const QString sums = L("CAST(SUM(COALESCE(IMPACC, 0)) AS BIGINT) SUMIMPACC, CAST(SUM(COALESCE(ASSESTATOPREV, 0)) AS BIGINT) SUMASSESTATOPREV, "
-                           "CAST(SUM(COALESCE(VARAUM, 0)) AS BIGINT) SUMVARAUM, CAST(SUM(COALESCE(VARDIM, 0)) AS BIGINT) SUMVARDIM, "
-                           "CAST(SUM(COALESCE(STANZIATOPREV, 0)) AS BIGINT) SUMSTANZIATOPREV");
-    const QString order = L(" ORDER BY CODTIT");
-    QDettaglioTitoli->close();
-    QDettaglioTitoli->setSql(L("SELECT MAX(CAST(ESER AS VARCHAR(10)) || CODTIT) ID, MAX(ESER) ESER, CODTIT, MAX(SERVCONTOTERZI) SERVCONTOTERZI, ") +
-                             sums + L(" FROM ") + v + L(" GROUP BY CODTIT") + order);
-    QDettaglioTitoli->open();
+    ApriTotaliDettCap(QDettaglioTitoli, v, false);
     QList<QPair<QString, TCVOraDataSet*>> others{{L("DBDettaglioTit"), QDettaglioTitoli}};
     const QString y = Esercizio();
     const QString yearFilter = L("ESER = %1").arg(y.toLongLong());
     if (revenue) {
-        QDettaglioCategorie->close();
-        QDettaglioCategorie->setSql(L("SELECT MAX(CAST(ESER AS VARCHAR(10)) || CODTIT || CODCAT) ID, MAX(ESER) ESER, CODTIT, CODCAT, ") + sums +
-                                    L(" FROM ") + v + L(" GROUP BY CODTIT, CODCAT") + (L(" ORDER BY CODTIT, CODCAT")));
-        QDettaglioCategorie->open();
+        ApriTotaliDettCap(QDettaglioCategorie, v, true);
         others << qMakePair(L("DBDettaglioCat"), static_cast<TCVOraDataSet*>(QDettaglioCategorie));
         ApriAvDisav(yearFilter + L(" AND FLAVDISAV = 'A'") + (L(" AND ID < 5")), yearFilter + L(" AND FLAVDISAV = 'A'"));
         FPV->close();
