@@ -12,13 +12,13 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/data/CVOraSession.h"
 #include "core/main/FrmDMMain.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportModel.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -739,6 +739,11 @@ void TFormStampaBilPrev::retranslateUi()
     RGStampa->ItemButton(5)->setText(m_indStatSpeciale == QLatin1String("1") ? tr("Funzioni delegate dalla provincia autonoma")
                                                                              : tr("Funzioni delegate dalla regione"));
     RGStampa->ItemButton(6)->setText(tr("Utilizzo di contributi e trasferimenti"));
+    // two columns wide enough for the longest statement name of the current language
+    int widest = 0;
+    for (int i = 0; i < 7; ++i)
+        widest = std::max(widest, RGStampa->ItemButton(i)->sizeHint().width());
+    RGStampa->setMinimumWidth(widest * 2 + 40);
     RGValuta->setTitle(tr(" Valuta "));
     RGValuta->ItemButton(0)->setText(tr("Lire £"));
     RGValuta->ItemButton(1)->setText(tr("Euro €"));
