@@ -153,11 +153,8 @@ TFormStampaBilPlurien::TFormStampaBilPlurien(QWidget* parent) : TBudgetPrintForm
     // a code edit with its clickable caption and, where there is one, its description
     auto code = [this](QGroupBox* box, QGridLayout* g, int row, controls::TCVEdit*& e, const char* name, const char* mask, int len,
                        QPushButton*& link, const char* linkName, const char* caption, QLabel** des, const char* desName) {
-        link = TrCaption(new QPushButton(box), caption, tr);
-        link->setObjectName(QString::fromLatin1(linkName));
-        link->setFlat(true);
+        link = LookUpLink(box, linkName, caption, tr);
         link->setAutoDefault(false);
-        link->setCursor(Qt::PointingHandCursor);
         e = new controls::TCVEdit(box);
         e->setObjectName(QString::fromLatin1(name));
         e->SetEditMask(QString::fromLatin1(mask));

@@ -90,11 +90,8 @@ void TFormStampaBilPrev::CreaDettCap()
         edit->setMaxLength(length);
         edit->setMaximumWidth(80);
         // the caption opens the look-up, as a link does
-        link = TrCaption(new QPushButton(box), caption, tr);
-        link->setObjectName(QString::fromLatin1(linkName));
-        link->setFlat(true);
+        link = LookUpLink(box, linkName, caption, tr);
         link->setAutoDefault(false);
-        link->setCursor(Qt::PointingHandCursor);
         des = new QLabel(box);
         des->setObjectName(QString::fromLatin1(desName));
         des->setVisible(false);
