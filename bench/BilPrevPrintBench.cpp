@@ -4,7 +4,7 @@
 // The time is the print's; the counters: pages, pages_per_s, bare_ms and ratio (print / bare). On
 // SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "bench/BenchTiming.h"
+#include "bench/PrintBench.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVRadioGroup.h"
@@ -104,18 +104,10 @@ Year& year()
     return *y;
 }
 
-bool Connect(print::DataSetOptionSource& source)
-{
-    SetBudgetConnection(&year().session, &year().proc);
-    print::SetPrintOptions(&source);
-    print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
-    return true;
-}
-
 struct Print {
     TCVOraQuery options{&year().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
-    bool connected = Connect(source);
+    bool connected = ConnectPrints(&year().session, &year().proc, source);
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("bilprev.pdf"));
     TFormStampaBilPrev form;
@@ -137,41 +129,19 @@ Print& print()
     return *p;
 }
 
-int PdfPages(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
 // The whole revenue statement of the year to a PDF file.
 void BM_BilPrevRevenueToPdf(benchmark::State& state)
 {
     Print& p = print();
-    double measured = 0, bare = 0;
     int rows = 0;
-    for (auto _ : state) {
-        QFile::remove(p.pdf);
-        const auto t0 = Clock::now();
-        const bool printed = p.form.Stampa();
-        const auto t1 = Clock::now();
-        if (!printed || !QFile::exists(p.pdf))
-            state.SkipWithError("no PDF");
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += TimedMs([&] { rows = ReadRows(year().body.connection(), kBare, {year().year}); });
-    }
+    const double each = TimePrintToPdf(state, p.pdf, [&] { return p.form.Stampa(); },
+                                       [&] { rows = ReadRows(year().body.connection(), kBare, {year().year}); });
     if (rows < kUnits)
         state.SkipWithError("the year lacks units");
     const int pages = PdfPages(p.pdf);
-    const double each = measured / double(state.iterations());
     state.counters["units"] = double(rows);
     state.counters["pages"] = double(pages);
     state.counters["pages_per_s"] = each > 0 ? double(pages) * 1000.0 / each : 0;
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
 BENCHMARK(BM_BilPrevRevenueToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

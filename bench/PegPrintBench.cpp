@@ -5,6 +5,7 @@
 // (print / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/ChaptersPlan.h"
+#include "bench/PrintBench.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/structure/FrmStampaPEGResp.h"
 #include "core/base/MsgDlg.h"
@@ -35,19 +36,10 @@ const QString kBare = QStringLiteral(
     "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART WHERE c.ESER = ? "
     "ORDER BY a.NUMCDR, a.CODRESP, c.APP, c.CAP, c.ART, c.UEB");
 
-// The budget forms' connection and the print's options, set before the form is made.
-bool Connect(print::DataSetOptionSource& source)
-{
-    SetBudgetConnection(&plan().session, &plan().proc);
-    print::SetPrintOptions(&source);
-    print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
-    return true;
-}
-
 struct Print {
     TCVOraQuery options{&plan().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
-    bool connected = Connect(source);
+    bool connected = ConnectPrints(&plan().session, &plan().proc, source);
     TFormStampaPEGResp form{true};
     Print()
     {

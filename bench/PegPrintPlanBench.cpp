@@ -5,7 +5,7 @@
 // the print's; the counters: bare_ms, ratio (print / bare) and pages. On SQLite by default, on
 // PostgreSQL with CORVAN_TEST_ENGINE.
 
-#include "bench/BenchTiming.h"
+#include "bench/PrintBench.h"
 #include "budget/preparation/FrmStampaPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
@@ -105,18 +105,10 @@ Plan& plan()
     return *p;
 }
 
-bool Connect(print::DataSetOptionSource& source)
-{
-    SetBudgetConnection(&plan().session, &plan().proc);
-    print::SetPrintOptions(&source);
-    print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
-    return true;
-}
-
 struct Print {
     TCVOraQuery options{&plan().session, QStringLiteral("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
-    bool connected = Connect(source);
+    bool connected = ConnectPrints(&plan().session, &plan().proc, source);
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("peg.pdf"));
     TFormStampaPEG form;
@@ -135,15 +127,6 @@ Print& print()
 {
     static Print* p = new Print;
     return *p;
-}
-
-int PdfPages(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 // What the print waits for before the layout: the server's rows and their reading in the print's order.
@@ -180,25 +163,13 @@ BENCHMARK(BM_PegPrintPrepares)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_PegPrintToPdf(benchmark::State& state)
 {
     Print& p = print();
-    double measured = 0, bare = 0;
     int rows = 0;
-    for (auto _ : state) {
-        QFile::remove(p.pdf);
-        const auto t0 = Clock::now();
-        const bool printed = p.form.Stampa();
-        const auto t1 = Clock::now();
-        if (!printed || !QFile::exists(p.pdf))
-            state.SkipWithError("no PDF");
-        measured += millis(t1 - t0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        bare += TimedMs([&] { rows = ReadRows(plan().body.connection(), kBare, {plan().year}); });
-    }
+    TimePrintToPdf(state, p.pdf, [&] { return p.form.Stampa(); },
+                   [&] { rows = ReadRows(plan().body.connection(), kBare, {plan().year}); });
     if (rows < kChapters)
         state.SkipWithError("the year lacks chapters");
     state.counters["chapters"] = double(rows);
     state.counters["pages"] = double(PdfPages(p.pdf));
-    state.counters["bare_ms"] = bare / double(state.iterations());
-    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
 BENCHMARK(BM_PegPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
