@@ -6735,88 +6735,12 @@ MwSt-relevant</translation>
         <translation>Deckblatt drucken</translation>
     </message>
     <message>
-        <source>  CDR/Responsabile  </source>
-        <translation>  VSt/Verantwortlicher  </translation>
-    </message>
-    <message>
-        <source>C.di R.</source>
-        <translation>VSt.</translation>
-    </message>
-    <message>
-        <source>Resp.</source>
-        <translation>Verantw.</translation>
-    </message>
-    <message>
-        <source>  Entrata  </source>
-        <translation>  Einnahmen  </translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>  Spesa  </source>
-        <translation>  Ausgaben  </translation>
-    </message>
-    <message>
-        <source>Funzione</source>
-        <translation>Funktion</translation>
-    </message>
-    <message>
-        <source>Servizio</source>
-        <translation>Dienst</translation>
-    </message>
-    <message>
-        <source>Intervento</source>
-        <translation>Ausgabenkonto</translation>
-    </message>
-    <message>
         <source>Errore</source>
         <translation>Fehler</translation>
     </message>
     <message>
         <source>Attenzione anno di pluriennale non valido, o anno non presente</source>
         <translation>Achtung: Jahr des Mehrjahreshaushalts ungültig oder nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>CENTRO DI RESP.: </source>
-        <translation>VERANTWORTUNGSSTELLE: </translation>
-    </message>
-    <message>
-        <source>RESPONSABILE: </source>
-        <translation>VERANTWORTLICHER: </translation>
-    </message>
-    <message>
-        <source>TITOLO: </source>
-        <translation>TITEL: </translation>
-    </message>
-    <message>
-        <source>CATEGORIA: </source>
-        <translation>KATEGORIE: </translation>
-    </message>
-    <message>
-        <source>RISORSA: </source>
-        <translation>RESSOURCE: </translation>
-    </message>
-    <message>
-        <source>FUNZIONE: </source>
-        <translation>FUNKTION: </translation>
-    </message>
-    <message>
-        <source>SERVIZIO: </source>
-        <translation>DIENST: </translation>
-    </message>
-    <message>
-        <source>INTERVENTO: </source>
-        <translation>AUSGABENKONTO: </translation>
     </message>
     <message>
         <source>Dati non trovati</source>
@@ -6887,10 +6811,6 @@ MwSt-relevant</translation>
         <translation>Ausgaben insgesamt</translation>
     </message>
     <message>
-        <source>Spesa</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
         <source>Esercizio di cui stampare il bilancio</source>
         <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
     </message>
@@ -6904,66 +6824,126 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::budget::TFormStampaBilaPrev118</name>
+    <name>corvan::budget::TFormStampaBilPrev</name>
     <message>
-        <source>Spese per Macroag. - Titolo 1</source>
-        <translation>Ausgaben nach Makroaggr. - Titel 1</translation>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
     </message>
     <message>
-        <source>Spese per Macroag. - Titolo 2 e 3</source>
-        <translation>Ausgaben nach Makroaggr. - Titel 2 und 3</translation>
+        <source>Quote di capitale amm.to dei mutui</source>
+        <translation>Kapitalanteile der Darlehenstilgung</translation>
     </message>
     <message>
-        <source>Spese per Macroag. - Titolo 4</source>
-        <translation>Ausgaben nach Makroaggr. - Titel 4</translation>
+        <source>Quote di oneri di urbanizzazione</source>
+        <translation>Anteile der Erschließungsbeiträge</translation>
     </message>
     <message>
-        <source>Spese per Macroag. - Titolo 7</source>
-        <translation>Ausgaben nach Makroaggr. - Titel 7</translation>
+        <source>Quote di oneri di urbanizzazione (%)</source>
+        <translation>Anteile der Erschließungsbeiträge (%)</translation>
     </message>
     <message>
-        <source>Previsioni secondo il piano dei conti</source>
-        <translation>Veranschlagungen nach dem Kontenplan</translation>
+        <source>Mutuo per debiti fuori bilancio</source>
+        <translation>Darlehen für außerbilanzmäßige Schulden</translation>
     </message>
     <message>
-        <source>Risultato presunto di amministrazione</source>
-        <translation>Voraussichtliches Verwaltungsergebnis</translation>
+        <source>Avanzo di amministrazione per debiti fuori bilancio</source>
+        <translation>Verwaltungsüberschuss für außerbilanzmäßige Schulden</translation>
     </message>
     <message>
-        <source>Fondo crediti di dubbia esigibilità</source>
-        <translation>Fonds für zweifelhafte Forderungen</translation>
+        <source>Avanzo di amministrazione per il fin. di spese correnti</source>
+        <translation>Verwaltungsüberschuss zur Finanzierung laufender Ausgaben</translation>
     </message>
     <message>
-        <source>Limiti di indebitamento Enti Locali</source>
-        <translation>Verschuldungsgrenzen der örtlichen Körperschaften</translation>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
     <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
         <source>Esercizio di cui stampare il bilancio</source>
         <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
     </message>
     <message>
-        <source>Pluriennale</source>
-        <translation>Mehrjährig</translation>
+        <source>Movimentati</source>
+        <translation>Mit Beträgen</translation>
     </message>
     <message>
-        <source>Anteprima dei dati da stampare</source>
-        <translation>Vorschau der zu druckenden Daten</translation>
+        <source>Tutti</source>
+        <translation>Alle</translation>
     </message>
     <message>
-        <source>Invio della stampa</source>
-        <translation>Druck senden</translation>
+        <source>Ufficiali</source>
+        <translation>Amtliche</translation>
     </message>
     <message>
-        <source>Annulla digitazione</source>
-        <translation>Eingabe verwerfen</translation>
+        <source>Bilancio dettagliato per Capitolo</source>
+        <translation>Haushalt nach Kapiteln</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Riepilogo generale delle spese</source>
+        <translation>Allgemeine Zusammenfassung der Ausgaben</translation>
+    </message>
+    <message>
+        <source>Quadro generale riassuntivo</source>
+        <translation>Allgemeine Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Risultati differenziali</source>
+        <translation>Vergleichsergebnisse</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla provincia autonoma</source>
+        <translation>Von der autonomen Provinz übertragene Befugnisse</translation>
+    </message>
+    <message>
+        <source>Funzioni delegate dalla regione</source>
+        <translation>Von der Region übertragene Befugnisse</translation>
+    </message>
+    <message>
+        <source>Utilizzo di contributi e trasferimenti</source>
+        <translation>Verwendung der Beiträge und Zuweisungen</translation>
+    </message>
+    <message>
+        <source> Valuta </source>
+        <translation> Währung </translation>
+    </message>
+    <message>
+        <source>Lire £</source>
+        <translation>Lire £</translation>
+    </message>
+    <message>
+        <source>Euro €</source>
+        <translation>Euro €</translation>
+    </message>
+    <message>
+        <source>Risultati Differenziali</source>
+        <translation>Vergleichsergebnisse</translation>
+    </message>
+    <message>
+        <source>Conferma stampa</source>
+        <translation>Druck bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla stampa</source>
+        <translation>Druck abbrechen</translation>
     </message>
     <message>
         <source>Stampa copertina</source>
@@ -7035,6 +7015,73 @@ MwSt-relevant</translation>
     <message>
         <source>Esercizio di cui stampare il bilancio</source>
         <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaBilaPrev118</name>
+    <message>
+        <source>Spese per Macroag. - Titolo 1</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 1</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 2 e 3</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 2 und 3</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 4</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 4</translation>
+    </message>
+    <message>
+        <source>Spese per Macroag. - Titolo 7</source>
+        <translation>Ausgaben nach Makroaggr. - Titel 7</translation>
+    </message>
+    <message>
+        <source>Previsioni secondo il piano dei conti</source>
+        <translation>Veranschlagungen nach dem Kontenplan</translation>
+    </message>
+    <message>
+        <source>Risultato presunto di amministrazione</source>
+        <translation>Voraussichtliches Verwaltungsergebnis</translation>
+    </message>
+    <message>
+        <source>Fondo crediti di dubbia esigibilità</source>
+        <translation>Fonds für zweifelhafte Forderungen</translation>
+    </message>
+    <message>
+        <source>Limiti di indebitamento Enti Locali</source>
+        <translation>Verschuldungsgrenzen der örtlichen Körperschaften</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Esercizio di cui stampare il bilancio</source>
+        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
     </message>
     <message>
         <source>Anteprima dei dati da stampare</source>
@@ -7279,16 +7326,8 @@ MwSt-relevant</translation>
         <translation>Bis</translation>
     </message>
     <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-    <message>
         <source>Stampa copertina</source>
         <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
         <source>Stampa Controllo PEG</source>
@@ -7412,10 +7451,6 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::budget::TFormStampaPEG</name>
     <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
         <source>Capitoli di P.E.G. una tantum</source>
         <translation>Einmalige Arbeitsplankapitel</translation>
     </message>
@@ -7439,89 +7474,6 @@ MwSt-relevant</translation>
         <source>Spesa</source>
         <translation>Ausgabe</translation>
     </message>
-    <message>
-        <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaQuadEqBil</name>
-    <message>
-        <source>Quote di oneri di urbanizzazione (%)</source>
-        <translation>Anteile der Erschließungsbeiträge (%)</translation>
-    </message>
-    <message>
-        <source>Finanz. oneri di urbanizzazione</source>
-        <translation>Finanz. durch Erschließungsbeiträge</translation>
-    </message>
-    <message>
-        <source>Fondo nazionale ordinario investimenti</source>
-        <translation>Staatlicher ordentlicher Investitionsfonds</translation>
-    </message>
-    <message>
-        <source>Avanzo di amministrazione</source>
-        <translation>Verwaltungsüberschuss</translation>
-    </message>
-    <message>
-        <source>Plusvalenze da alienazioni patrimoniali</source>
-        <translation>Veräußerungsgewinne aus Vermögen</translation>
-    </message>
-    <message>
-        <source>Oneri di urb. dest. alla spesa corrente</source>
-        <translation>Erschließungsbeitr. für laufende Ausgaben</translation>
-    </message>
-    <message>
-        <source>Avanzo applicato al titolo II</source>
-        <translation>Auf Titel II angewandter Überschuss</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Stanziato</source>
-        <translation>Veranschlagt</translation>
-    </message>
-    <message>
-        <source>Assestato</source>
-        <translation>Berichtigt</translation>
-    </message>
-    <message>
-        <source>Competenza</source>
-        <translation>Kompetenz</translation>
-    </message>
-    <message>
-        <source>Pluriennale</source>
-        <translation>Mehrjährig</translation>
-    </message>
-    <message>
-        <source>Tipo di stampa</source>
-        <translation>Art des Drucks</translation>
-    </message>
-    <message>
-        <source>Variazioni non esecutive</source>
-        <translation>Nicht vollstreckbare Änderungen</translation>
-    </message>
-    <message>
-        <source>Conferma stampa</source>
-        <translation>Druck bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla stampa</source>
-        <translation>Druck abbrechen</translation>
-    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaPEGCCosto</name>
@@ -7530,16 +7482,8 @@ MwSt-relevant</translation>
         <translation>Kostenstelle </translation>
     </message>
     <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-    <message>
         <source>Stampa copertina</source>
         <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
         <source>Esercizio </source>
@@ -7599,10 +7543,6 @@ MwSt-relevant</translation>
     <message>
         <source>A</source>
         <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
     </message>
     <message>
         <source>Stampa copertina</source>
@@ -7787,16 +7727,8 @@ MwSt-relevant</translation>
         <translation>Bis</translation>
     </message>
     <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-    <message>
         <source>Stampa copertina</source>
         <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
         <source>Esercizio del P.R.O.</source>
@@ -7871,6 +7803,85 @@ MwSt-relevant</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFormStampaQuadEqBil</name>
+    <message>
+        <source>Quote di oneri di urbanizzazione (%)</source>
+        <translation>Anteile der Erschließungsbeiträge (%)</translation>
+    </message>
+    <message>
+        <source>Finanz. oneri di urbanizzazione</source>
+        <translation>Finanz. durch Erschließungsbeiträge</translation>
+    </message>
+    <message>
+        <source>Fondo nazionale ordinario investimenti</source>
+        <translation>Staatlicher ordentlicher Investitionsfonds</translation>
+    </message>
+    <message>
+        <source>Avanzo di amministrazione</source>
+        <translation>Verwaltungsüberschuss</translation>
+    </message>
+    <message>
+        <source>Plusvalenze da alienazioni patrimoniali</source>
+        <translation>Veräußerungsgewinne aus Vermögen</translation>
+    </message>
+    <message>
+        <source>Oneri di urb. dest. alla spesa corrente</source>
+        <translation>Erschließungsbeitr. für laufende Ausgaben</translation>
+    </message>
+    <message>
+        <source>Avanzo applicato al titolo II</source>
+        <translation>Auf Titel II angewandter Überschuss</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stanziato</source>
+        <translation>Veranschlagt</translation>
+    </message>
+    <message>
+        <source>Assestato</source>
+        <translation>Berichtigt</translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Pluriennale</source>
+        <translation>Mehrjährig</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source>Variazioni non esecutive</source>
+        <translation>Nicht vollstreckbare Änderungen</translation>
+    </message>
+    <message>
+        <source>Conferma stampa</source>
+        <translation>Druck bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla stampa</source>
+        <translation>Druck abbrechen</translation>
     </message>
 </context>
 <context>
@@ -9023,6 +9034,65 @@ MwSt-relevant</translation>
     <message>
         <source>Non esistono capitoli assegnati al centro di responsabilità e responsabile agganciati all&apos;atto scelto.</source>
         <translation>Dem Verantwortungsbereich und dem Verantwortlichen des gewählten Akts sind keine Kapitel zugeordnet.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::budget::TFramDettCap</name>
+    <message>
+        <source>  CDR/Responsabile  </source>
+        <translation>  VSt/Verantwortlicher  </translation>
+    </message>
+    <message>
+        <source>C.di R.</source>
+        <translation>V.St.</translation>
+    </message>
+    <message>
+        <source>Resp.</source>
+        <translation>Verantw.</translation>
+    </message>
+    <message>
+        <source>  Entrata  </source>
+        <translation>  Einnahmen  </translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Risorsa</source>
+        <translation>Ressource</translation>
+    </message>
+    <message>
+        <source>  Spesa  </source>
+        <translation>  Ausgaben  </translation>
+    </message>
+    <message>
+        <source>Funzione</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Servizio</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Intervento</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Tipo di stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgaben</translation>
     </message>
 </context>
 <context>
@@ -18779,177 +18849,6 @@ MwSt-relevant</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::budget::TFormStampaBilPrev</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>Quote di capitale amm.to dei mutui</source>
-        <translation>Kapitalanteile der Darlehenstilgung</translation>
-    </message>
-    <message>
-        <source>Quote di oneri di urbanizzazione</source>
-        <translation>Anteile der Erschließungsbeiträge</translation>
-    </message>
-    <message>
-        <source>Quote di oneri di urbanizzazione (%)</source>
-        <translation>Anteile der Erschließungsbeiträge (%)</translation>
-    </message>
-    <message>
-        <source>Mutuo per debiti fuori bilancio</source>
-        <translation>Darlehen für außerbilanzmäßige Schulden</translation>
-    </message>
-    <message>
-        <source>Avanzo di amministrazione per debiti fuori bilancio</source>
-        <translation>Verwaltungsüberschuss für außerbilanzmäßige Schulden</translation>
-    </message>
-    <message>
-        <source>Avanzo di amministrazione per il fin. di spese correnti</source>
-        <translation>Verwaltungsüberschuss zur Finanzierung laufender Ausgaben</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Esercizio di cui stampare il bilancio</source>
-        <translation>Haushaltsjahr, dessen Haushalt gedruckt wird</translation>
-    </message>
-    <message>
-        <source>Movimentati</source>
-        <translation>Mit Beträgen</translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Ufficiali</source>
-        <translation>Amtliche</translation>
-    </message>
-    <message>
-        <source>Bilancio dettagliato per Capitolo</source>
-        <translation>Haushalt nach Kapiteln</translation>
-    </message>
-    <message>
-        <source>Tipo di stampa</source>
-        <translation>Art des Drucks</translation>
-    </message>
-    <message>
-        <source>Entrata</source>
-        <translation>Einnahmen</translation>
-    </message>
-    <message>
-        <source>Riepilogo generale delle spese</source>
-        <translation>Allgemeine Zusammenfassung der Ausgaben</translation>
-    </message>
-    <message>
-        <source>Quadro generale riassuntivo</source>
-        <translation>Allgemeine Zusammenfassung</translation>
-    </message>
-    <message>
-        <source>Risultati differenziali</source>
-        <translation>Vergleichsergebnisse</translation>
-    </message>
-    <message>
-        <source>Spesa</source>
-        <translation>Ausgaben</translation>
-    </message>
-    <message>
-        <source>Funzioni delegate dalla provincia autonoma</source>
-        <translation>Von der autonomen Provinz übertragene Befugnisse</translation>
-    </message>
-    <message>
-        <source>Funzioni delegate dalla regione</source>
-        <translation>Von der Region übertragene Befugnisse</translation>
-    </message>
-    <message>
-        <source>Utilizzo di contributi e trasferimenti</source>
-        <translation>Verwendung der Beiträge und Zuweisungen</translation>
-    </message>
-    <message>
-        <source> Valuta </source>
-        <translation> Währung </translation>
-    </message>
-    <message>
-        <source>Lire £</source>
-        <translation>Lire £</translation>
-    </message>
-    <message>
-        <source>Euro €</source>
-        <translation>Euro €</translation>
-    </message>
-    <message>
-        <source>Risultati Differenziali</source>
-        <translation>Vergleichsergebnisse</translation>
-    </message>
-    <message>
-        <source>Conferma stampa</source>
-        <translation>Druck bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla stampa</source>
-        <translation>Druck abbrechen</translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>  CDR/Responsabile  </source>
-        <translation>  VSt/Verantwortlicher  </translation>
-    </message>
-    <message>
-        <source>C.di R.</source>
-        <translation>V.St.</translation>
-    </message>
-    <message>
-        <source>Resp.</source>
-        <translation>Verantw.</translation>
-    </message>
-    <message>
-        <source>  Entrata  </source>
-        <translation>  Einnahmen  </translation>
-    </message>
-    <message>
-        <source>Titolo</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Categoria</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Risorsa</source>
-        <translation>Ressource</translation>
-    </message>
-    <message>
-        <source>  Spesa  </source>
-        <translation>  Ausgaben  </translation>
-    </message>
-    <message>
-        <source>Funzione</source>
-        <translation>Funktion</translation>
-    </message>
-    <message>
-        <source>Servizio</source>
-        <translation>Dienst</translation>
-    </message>
-    <message>
-        <source>Intervento</source>
-        <translation>Maßnahme</translation>
     </message>
 </context>
 </TS>

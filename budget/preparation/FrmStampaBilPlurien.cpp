@@ -2,6 +2,7 @@
 
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/FrQuadroConsuntivo.h"
+#include "budget/preparation/FramDettCap.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
@@ -140,81 +141,12 @@ TFormStampaBilPlurien::TFormStampaBilPlurien(QWidget* parent) : TBudgetPrintForm
     sl->addStretch();
     PGBilPrev->addTab(TSStampa, QString());
 
-    TSBilDettCap = new QWidget(PGBilPrev);
-    TSBilDettCap->setObjectName(L("TSBilDettCap"));
-    auto* dl = new QVBoxLayout(TSBilDettCap);
-    RGAppartenenza = new controls::TCVRadioGroup(TSBilDettCap);
-    RGAppartenenza->setObjectName(L("RGAppartenenza"));
-    RGAppartenenza->SetColumns(2);
-    RGAppartenenza->SetItems({QString(), QString()});
-    RGAppartenenza->Values = {L("E"), L("S")};
-    RGAppartenenza->SetItemIndex(0);
-    dl->addWidget(RGAppartenenza);
-    // a code edit with its clickable caption and, where there is one, its description
-    auto code = [this](QGroupBox* box, QGridLayout* g, int row, controls::TCVEdit*& e, const char* name, const char* mask, int len,
-                       QPushButton*& link, const char* linkName, const char* caption, QLabel** des, const char* desName) {
-        link = LookUpLink(box, linkName, caption, tr);
-        link->setAutoDefault(false);
-        e = new controls::TCVEdit(box);
-        e->setObjectName(QString::fromLatin1(name));
-        e->SetEditMask(QString::fromLatin1(mask));
-        e->setMaxLength(len);
-        g->addWidget(link, row, 0);
-        g->addWidget(e, row, 1);
-        if (des) {
-            *des = new QLabel(box);
-            (*des)->setObjectName(QString::fromLatin1(desName));
-            g->addWidget(*des, row, 2);
-        }
-    };
-    GBCdR = TrCaption(new QGroupBox(TSBilDettCap), QT_TR_NOOP("  CDR/Responsabile  "), tr);
-    GBCdR->setObjectName(L("GBCdR"));
-    auto* gc = new QGridLayout(GBCdR);
-    code(GBCdR, gc, 0, EdtCdR, "EdtCdR", "0000", 4, LblCDR, "LblCDR", QT_TR_NOOP("C.di R."), &LblDesCdR, "LblDesCdR");
-    code(GBCdR, gc, 1, EdtResp, "EdtResp", "", 20, LblResp, "LblResp", QT_TR_NOOP("Resp."), &LblDesResp, "LblDesResp");
-    dl->addWidget(GBCdR);
-    GBEntrata = TrCaption(new QGroupBox(TSBilDettCap), QT_TR_NOOP("  Entrata  "), tr);
-    GBEntrata->setObjectName(L("GBEntrata"));
-    auto* ge = new QGridLayout(GBEntrata);
-    code(GBEntrata, ge, 0, EdtTitE, "EdtTitE", "0", 1, LblCodTitE, "LblCodTitE", QT_TR_NOOP("Titolo"), &LblDescTitE, "LblDescTitE");
-    code(GBEntrata, ge, 1, EdtCatE, "EdtCatE", "0000", 4, LblCodCatE, "LblCodCatE", QT_TR_NOOP("Categoria"), &LblDescCat, "LblDescCat");
-    code(GBEntrata, ge, 2, EdtRisE, "EdtRisE", "0000", 4, LblCodRisE, "LblCodRisE", QT_TR_NOOP("Risorsa"), &LblDescRis, "LblDescRis");
-    dl->addWidget(GBEntrata);
-    GBSpesa = TrCaption(new QGroupBox(TSBilDettCap), QT_TR_NOOP("  Spesa  "), tr);
-    GBSpesa->setObjectName(L("GBSpesa"));
-    auto* gs = new QGridLayout(GBSpesa);
-    code(GBSpesa, gs, 0, EdtTitS, "EdtTitS", "0", 1, LblCodTitS, "LblCodTitS", QT_TR_NOOP("Titolo"), nullptr, "");
-    code(GBSpesa, gs, 1, EdtFnzS, "EdtFnzS", "00", 2, LblFnzS, "LblFnzS", QT_TR_NOOP("Funzione"), nullptr, "");
-    code(GBSpesa, gs, 2, EdtSerS, "EdtSerS", "00", 2, LblSerS, "LblSerS", QT_TR_NOOP("Servizio"), nullptr, "");
-    code(GBSpesa, gs, 3, EdtIntS, "EdtIntS", "00", 2, LblIntS, "LblIntS", QT_TR_NOOP("Intervento"), nullptr, "");
-    GBSpesa->setVisible(false);
-    dl->addWidget(GBSpesa);
-    dl->addStretch();
+    TSBilDettCap = new TFramDettCap(PGBilPrev, m_tab);
     PGBilPrev->addTab(TSBilDettCap, QString());
     Parametri->addWidget(PGBilPrev);
 
-    EdtCdR->SetLookupSource(m_tab->DSCentriResp);
-    EdtCdR->SetLookupField(L("NUMCDR"));
-    EdtResp->SetLookupSource(m_tab->DSResponsabili);
-    EdtResp->SetLookupField(L("CODRESP"));
-    connect(EdtCdR, &QLineEdit::textChanged, this, [this] { LblDesCdR->setText(DescrizioneCentro()); });
-    connect(EdtResp, &QLineEdit::textChanged, this, [this] { LblDesResp->setText(DescrizioneResponsabile()); });
-    connect(LblCDR, &QPushButton::clicked, this, [this] { CercaCodice(EdtCdR, LblDesCdR, m_tab->DSCentriResp, L("NUMCDR"), L("DESCDR"), {}); });
-    connect(LblResp, &QPushButton::clicked, this,
-            [this] { CercaCodice(EdtResp, LblDesResp, m_tab->DSResponsabili, L("CODRESP"), L("DESRESP"), {}); });
-    connect(LblCodTitE, &QPushButton::clicked, this,
-            [this] { CercaCodice(EdtTitE, LblDescTitE, m_tab->DSTitoli, L("CODTIT"), L("DESTIT"), L("E")); });
-    connect(LblCodCatE, &QPushButton::clicked, this,
-            [this] { CercaCodice(EdtCatE, LblDescCat, m_tab->DsCategorie, L("CODCAT"), L("DESCAT"), L("E")); });
-    connect(LblCodRisE, &QPushButton::clicked, this,
-            [this] { CercaCodice(EdtRisE, LblDescRis, m_tab->DsRisorse, L("CODRIS"), L("DESRISORSA"), {}); });
-    connect(LblCodTitS, &QPushButton::clicked, this, [this] { CercaCodice(EdtTitS, nullptr, m_tab->DSTitoli, L("CODTIT"), {}, L("S")); });
-    connect(LblFnzS, &QPushButton::clicked, this, [this] { CercaCodice(EdtFnzS, nullptr, m_tab->DsCategorie, L("CODCAT"), {}, L("S")); });
-    connect(LblSerS, &QPushButton::clicked, this, [this] { CercaCodice(EdtSerS, nullptr, m_tab->DsServizi, L("CODSER"), {}, {}); });
-    connect(LblIntS, &QPushButton::clicked, this, [this] { CercaCodice(EdtIntS, nullptr, m_tab->DSInterventi, L("CODINT"), {}, {}); });
-
     connect(RGStampa, &controls::TCVRadioGroup::OnChange, this, [this] { RGStampaClick(); });
-    connect(RGAppartenenza, &controls::TCVRadioGroup::OnChange, this, [this] { RGAppartenenzaClick(); });
+    connect(TSBilDettCap, &TFramDettCap::AppartenenzaCambiata, this, [this] { RGAppartenenzaClick(); });
     connect(PGBilPrev, &QTabWidget::currentChanged, this, [this] { PGBilPrevChange(); });
     connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
     connect(EdtEsercizio->lineEdit(), &QLineEdit::editingFinished, this, [this] { ControllaEsercizio(); });
@@ -262,11 +194,7 @@ void TFormStampaBilPlurien::ShowForm(QWidget* owner, const QString& caption, con
 
 void TFormStampaBilPlurien::showEvent(QShowEvent* event)
 {
-    for (TCVOraQuery* q : {m_tab->CfResponsabili, m_tab->CfCentriResp, m_tab->CfRisorse, m_tab->CfServizi, m_tab->CfInterventi})
-        if (!q->active()) {
-            q->open();
-            m_opened << q;
-        }
+    TSBilDettCap->CaricaListe(&m_opened);
     FrQuadroConsuntivo->MostraStatoBilancio(2);
     CFAnno->close();
     CFAnno->open();
@@ -296,7 +224,7 @@ QString TFormStampaBilPlurien::PrefissoTemplate(int item)
 QString TFormStampaBilPlurien::TemplateName() const
 {
     if (DettaglioAttivo())
-        return L(RGAppartenenza->ItemIndex() == 1 ? kDettCapS : kDettCapE);
+        return L(TSBilDettCap->Entrata() ? kDettCapE : kDettCapS);
     return PrefissoTemplate(RGStampa->ItemIndex()) + print::GetIndStatSpeciale(print::PrintOptions()) + L(".rtm");
 }
 
@@ -325,24 +253,13 @@ void TFormStampaBilPlurien::RGAppartenenzaClick()
     RefreshCustom();
 }
 
-void TFormStampaBilPlurien::AzzeraFiltri()
-{
-    if (RGStampa->ItemIndex() == 0) {
-        for (controls::TCVEdit* e : {EdtTitE, EdtCatE, EdtRisE, EdtCdR, EdtResp})
-            e->SetText(QString());
-    }
-    const bool revenue = RGAppartenenza->ItemIndex() != 1;
-    GBEntrata->setVisible(revenue);
-    GBSpesa->setVisible(!revenue);
-    for (controls::TCVEdit* e : revenue ? QList<controls::TCVEdit*>{EdtTitS, EdtFnzS, EdtSerS, EdtIntS} : QList<controls::TCVEdit*>{EdtTitE, EdtCatE, EdtRisE})
-        e->SetText(QString());
-}
+void TFormStampaBilPlurien::AzzeraFiltri() { TSBilDettCap->AzzeraFiltri(RGStampa->ItemIndex() == 0); }
 
 void TFormStampaBilPlurien::PGBilPrevChange()
 {
     const bool first = !DettaglioAttivo();
     BtnStampaAnteprima->setEnabled(first);
-    RGAppartenenza->SetItemIndex(0);
+    TSBilDettCap->RGAppartenenza->SetItemIndex(0);
     RGStampa->SetItemIndex(0);
     AzzeraFiltri();
     if (first)
@@ -354,48 +271,6 @@ void TFormStampaBilPlurien::PGBilPrevChange()
 }
 
 void TFormStampaBilPlurien::Abbandona() { RGStampa->SetItemIndex(0); }
-
-void TFormStampaBilPlurien::CercaCodice(controls::TCVEdit* edit, QLabel* des, TDataSource* source, const QString& keyField,
-                                        const QString& desField, const QString& side)
-{
-    // titles and categories of one side only, as long as the look-up is open
-    auto* q = qobject_cast<TCVOraQuery*>(source->dataSet());
-    const QString sql = q ? q->sql() : QString();
-    if (q && !side.isEmpty()) {
-        q->close();
-        q->addWhereCondition(side == QLatin1String("E") ? L(" APP = 'E' ") : L(" APP = 'S' "));
-        q->open();
-    }
-    table::TPar par;
-    par.AddParam(edit->objectName(), keyField, edit->GetText().trimmed(), L("OUT"));
-    if (des && !desField.isEmpty())
-        par.AddParam(des->objectName(), desField, QString(), L("OUT"));
-    table::ShowLookUp(this, par, source, windowTitle(), QString());
-    if (q && !side.isEmpty()) {
-        q->close();
-        q->setSql(sql);
-    }
-}
-
-namespace {
-
-// The description of the list's row whose code the edit holds; empty for none.
-QString Descrizione(TCVOraQuery* list, const controls::TCVEdit* edit, const QString& keyField, const QString& desField)
-{
-    const QString code = edit->GetText().trimmed();
-    if (code.isEmpty() || !list->active() || !list->locate(keyField, code))
-        return QString();
-    return list->fieldByName(desField)->displayText();
-}
-
-} // namespace
-
-QString TFormStampaBilPlurien::DescrizioneCentro() const { return Descrizione(m_tab->CfCentriResp, EdtCdR, L("NUMCDR"), L("DESCDR")); }
-
-QString TFormStampaBilPlurien::DescrizioneResponsabile() const
-{
-    return Descrizione(m_tab->CfResponsabili, EdtResp, L("CODRESP"), L("DESRESP"));
-}
 
 void TFormStampaBilPlurien::AzzeraAvDisav()
 {
@@ -423,26 +298,14 @@ void TFormStampaBilPlurien::ChiudiDati()
     Stampe()->close();
 }
 
-FiltriDettCap TFormStampaBilPlurien::FiltriDettaglio() const
-{
-    const bool revenue = RGAppartenenza->ItemIndex() != 1;
-    return {revenue,
-            EdtCdR->GetText(),
-            EdtResp->GetText(),
-            (revenue ? EdtTitE : EdtTitS)->GetText(),
-            (revenue ? EdtCatE : EdtFnzS)->GetText(),
-            (revenue ? EdtRisE : EdtSerS)->GetText(),
-            EdtIntS->GetText()};
-}
-
 bool TFormStampaBilPlurien::PreparaDatiDettCap(Pipelines& p)
 {
-    const FiltriDettCap filters = FiltriDettaglio();
+    const FiltriDettCap filters = TSBilDettCap->Filtri();
     const QString v = CreaVistaDettCap(L("N"), Anno(), filters);
     // a failed call has shown its message: nothing stale is read
     if (v.isEmpty())
         return false;
-    const bool revenue = RGAppartenenza->ItemIndex() != 1;
+    const bool revenue = filters.revenue;
     const QString y = Anno();
     Clean(QVwPRNBilDettCap);
     ApriCapitoliDettCap(QVwPRNBilDettCap, v, filters, RGMov->ItemIndex() == 0, true);
@@ -474,35 +337,9 @@ bool TFormStampaBilPlurien::PreparaDatiDettCap(Pipelines& p)
     p.add("DBFPV", FPV);
 
     // the restrictions of the print, in the page header and the summary's
-    auto caption = [&p](const char* a, const char* b, const QString& text) {
-        p.texts.insert(QString::fromLatin1(a), text);
-        p.texts.insert(QString::fromLatin1(b), text);
-    };
-    const QString s = revenue ? QString() : L("S");
-    if (!EdtCdR->GetText().trimmed().isEmpty()) {
-        const QString t = tr("CENTRO DI RESP.: ") + EdtCdR->GetText().trimmed() + L(" - ") + DescrizioneCentro();
-        p.texts.insert(L("LblDesCDR") + s, t);
-        p.texts.insert(L("LblDesCDR1") + s, t);
-    }
-    if (!EdtResp->GetText().trimmed().isEmpty()) {
-        const QString t = tr("RESPONSABILE: ") + EdtResp->GetText().trimmed() + L(" - ") + DescrizioneResponsabile();
-        p.texts.insert(L("LblDesResp") + s, t);
-        p.texts.insert(L("LblDesResp1") + s, t);
-    }
-    auto restriction = [&](controls::TCVEdit* e, const char* a, const char* b, const QString& head) {
-        if (!e->GetText().trimmed().isEmpty())
-            caption(a, b, head + e->GetText().trimmed());
-    };
-    if (revenue) {
-        restriction(EdtTitE, "LblDesTitE", "LblDesTitE1", tr("TITOLO: "));
-        restriction(EdtCatE, "LblDesCat", "LblDesCat1", tr("CATEGORIA: "));
-        restriction(EdtRisE, "LblDesRis", "LblDesRis1", tr("RISORSA: "));
-    } else {
-        restriction(EdtTitS, "LblDesTitS", "LblDesTitS1", tr("TITOLO: "));
-        restriction(EdtFnzS, "LblDesFnz", "LblDesFnz1", tr("FUNZIONE: "));
-        restriction(EdtSerS, "LblDesSer", "LblDesSer1", tr("SERVIZIO: "));
-        restriction(EdtIntS, "LblDesInt", "LblDesInt1", tr("INTERVENTO: "));
-    }
+    const QHash<QString, QString> captions = TSBilDettCap->Didascalie(PrintLanguage() == QLatin1Char('1'));
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        p.texts.insert(it.key(), it.value());
     return true;
 }
 
@@ -799,8 +636,7 @@ void TFormStampaBilPlurien::retranslateUi()
     RGStampa->setToolTip(tr("Tipo di stampa"));
     items(RGStampa, {tr("Entrata"), tr("Spese per Programmi"), tr("Spese per Servizi"), tr("Riepilogo per Interventi"),
                      tr("Riepilogo per Programmi"), tr("Totale Spese")});
-    RGAppartenenza->setToolTip(tr("Tipo di stampa"));
-    items(RGAppartenenza, {tr("Entrata"), tr("Spesa")});
+    TSBilDettCap->retranslateUi();
     EdtEsercizio->setToolTip(tr("Esercizio di cui stampare il bilancio"));
     BtnStampaAnteprima->setToolTip(tr("Stampa copertina"));
     PGBilPrev->setTabText(0, tr("Ufficiali"));

@@ -5,7 +5,6 @@
 // revenue or expenditure, restricted to a centre, a manager and a branch of the classification.
 
 #include "budget/preparation/BudgetPrintForm.h"
-#include "budget/preparation/DettaglioCapitoli.h"
 
 #include <QList>
 #include <memory>
@@ -30,6 +29,7 @@ namespace corvan::budget {
 
 class TDMStampePEG;
 class TDMTabBase;
+class TFramDettCap;
 class TFrQuadroConsuntivo;
 
 class TFormStampaBilPlurien : public TBudgetPrintForm {
@@ -54,26 +54,16 @@ public:
     void AzzeraFiltri();
     void Abbandona() override;
     bool StampaCopertina();
-    // The side and the codes the detailed tab restricts its chapters to.
-    FiltriDettCap FiltriDettaglio() const;
     // The template file the last print or cover read.
     QString UltimoTemplate() const { return m_lastTemplate; }
 
     QComboBox* EdtEsercizio = nullptr;
-    controls::TCVRadioGroup *RGMov = nullptr, *RGStampa = nullptr, *RGAppartenenza = nullptr;
+    controls::TCVRadioGroup *RGMov = nullptr, *RGStampa = nullptr;
     TFrQuadroConsuntivo* FrQuadroConsuntivo = nullptr;
     QTabWidget* PGBilPrev = nullptr;
-    QWidget *TSStampa = nullptr, *TSBilDettCap = nullptr;
+    QWidget* TSStampa = nullptr;
+    TFramDettCap* TSBilDettCap = nullptr;
     QPushButton* BtnStampaAnteprima = nullptr;
-    QGroupBox *GBCdR = nullptr, *GBEntrata = nullptr, *GBSpesa = nullptr;
-    controls::TCVEdit *EdtCdR = nullptr, *EdtResp = nullptr;
-    controls::TCVEdit *EdtTitE = nullptr, *EdtCatE = nullptr, *EdtRisE = nullptr;
-    controls::TCVEdit *EdtTitS = nullptr, *EdtFnzS = nullptr, *EdtSerS = nullptr, *EdtIntS = nullptr;
-    QPushButton *LblCDR = nullptr, *LblResp = nullptr;
-    QPushButton *LblCodTitE = nullptr, *LblCodCatE = nullptr, *LblCodRisE = nullptr;
-    QPushButton *LblCodTitS = nullptr, *LblFnzS = nullptr, *LblSerS = nullptr, *LblIntS = nullptr;
-    QLabel *LblDesCdR = nullptr, *LblDesResp = nullptr, *LblDescTitE = nullptr, *LblDescCat = nullptr, *LblDescRis = nullptr;
-
     // The form's queries: the years, the multi-year bound fund of revenue, the detailed tab's
     // chapters and totals, the programme summary's general total.
     TCVOraQuery *CFAnno = nullptr, *FPV = nullptr, *QVwPRNBilDettCap = nullptr, *QDettaglioTitoli = nullptr,
@@ -97,10 +87,6 @@ private:
     void ChiudiDati();
     // Loads, dresses and prints (or designs) a template over the prepared pipelines.
     bool Esegui(const QString& file, bool bilingual, Pipelines& p);
-    void CercaCodice(controls::TCVEdit* edit, QLabel* des, TDataSource* source, const QString& keyField, const QString& desField,
-                     const QString& side);
-    QString DescrizioneCentro() const;
-    QString DescrizioneResponsabile() const;
 
     TDMTabBase* m_tab = nullptr;
     TDMStampePEG* m_dm = nullptr;

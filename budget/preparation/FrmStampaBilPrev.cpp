@@ -2,6 +2,7 @@
 
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/FrQuadroConsuntivo.h"
+#include "budget/preparation/FramDettCap.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -122,10 +123,9 @@ TFormStampaBilPrev::TFormStampaBilPrev(QWidget* parent) : TBudgetPrintForm(L("Fo
 
 TFormStampaBilPrev::~TFormStampaBilPrev()
 {
-    for (TDataSet* ds : {static_cast<TDataSet*>(m_tab->CfInterventi), static_cast<TDataSet*>(m_tab->CfServizi),
-                         static_cast<TDataSet*>(m_tab->CfRisorse), static_cast<TDataSet*>(m_tab->CfCentriResp),
-                         static_cast<TDataSet*>(m_tab->CfResponsabili)})
-        ds->close();
+    // the lists another form had open stay open for it
+    for (TCVOraQuery* q : std::as_const(m_opened))
+        q->close();
     m_dm.reset();
     TDMTabBase::Release();
 }
@@ -207,22 +207,7 @@ void TFormStampaBilPrev::showEvent(QShowEvent* event)
     for (bool ok = CFAnno->active() && !CFAnno->isEmpty() && (CFAnno->first(), true); ok && !CFAnno->eof(); CFAnno->next())
         DBLKEser->addItem(CFAnno->fieldByName(L("ESER"))->asString());
     DBLKEser->blockSignals(false);
-    for (TDataSet* ds : {static_cast<TDataSet*>(m_tab->CfResponsabili), static_cast<TDataSet*>(m_tab->CfCentriResp),
-                         static_cast<TDataSet*>(m_tab->CfRisorse), static_cast<TDataSet*>(m_tab->CfServizi),
-                         static_cast<TDataSet*>(m_tab->CfInterventi)})
-        if (!ds->active())
-            ds->open();
-    auto fill = [](QComboBox* combo, TDataSet* ds, const char* key, const char* des) {
-        combo->blockSignals(true);
-        combo->clear();
-        combo->addItem(QString(), QString());
-        for (bool ok = ds->active() && !ds->isEmpty() && (ds->first(), true); ok && !ds->eof(); ds->next())
-            combo->addItem(ds->fieldByName(L(des))->displayText() + L(" (") + ds->fieldByName(L(key))->asString() + QLatin1Char(')'),
-                           ds->fieldByName(L(key))->asString());
-        combo->blockSignals(false);
-    };
-    fill(LkpCDR, m_tab->CfCentriResp, "NUMCDR", "DESCDR");
-    fill(LkResp, m_tab->CfResponsabili, "CODRESP", "DESRESP");
+    TSBilDettCap->CaricaListe(&m_opened);
     // the session tells its schema user: the body's user name
     m_cliente = BudgetSession() && BudgetSession()->userName().toUpper() == QLatin1String(kCustomerUser);
     m_indStatSpeciale = print::GetIndStatSpeciale(print::PrintOptions());
@@ -262,7 +247,7 @@ QChar TFormStampaBilPrev::LinguaDettaglio() const
 QString TFormStampaBilPrev::TemplateName() const
 {
     if (!Ufficiali())
-        return RGAppartenenza->ItemIndex() == 1 ? L("RptBilPrevDettCapS.rtm") : L("RptBilPrevDettCapE.rtm");
+        return TSBilDettCap->Entrata() ? L("RptBilPrevDettCapE.rtm") : L("RptBilPrevDettCapS.rtm");
     switch (RGStampa->ItemIndex()) {
     case RiepilogoSpese: return L("RptRiepGenS1.rtm");
     case QuadroRiassuntivo: return L("RptQdRias.rtm");
@@ -302,7 +287,7 @@ void TFormStampaBilPrev::PGBilPrevChange()
     const bool official = Ufficiali();
     BtnStampaAnteprima->setEnabled(official);
     RGStampa->SetItemIndex(0);
-    RGAppartenenza->SetItemIndex(0);
+    TSBilDettCap->RGAppartenenza->SetItemIndex(0);
     ToolBarLang->setEnabled(official);
     if (official) {
         AzzeraFiltri();
@@ -751,7 +736,7 @@ void TFormStampaBilPrev::retranslateUi()
     BtnOk->setToolTip(tr("Conferma stampa"));
     BtnCancella->setToolTip(tr("Annulla stampa"));
     BtnStampaAnteprima->setToolTip(tr("Stampa copertina"));
-    RetranslateDettCap();
+    TSBilDettCap->retranslateUi();
 }
 
 } // namespace corvan::budget

@@ -7,8 +7,9 @@
 // manager and classification. Totals that add the surplus or deficit are the templates' own.
 
 #include "budget/preparation/BudgetPrintForm.h"
-#include "budget/preparation/DettaglioCapitoli.h"
 
+#include <QHash>
+#include <QList>
 #include <memory>
 
 class QAction;
@@ -32,6 +33,7 @@ namespace corvan::budget {
 
 class TDMStampePEG;
 class TDMTabBase;
+class TFramDettCap;
 class TFrQuadroConsuntivo;
 
 class TFormStampaBilPrev : public TBudgetPrintForm {
@@ -49,8 +51,6 @@ public:
     bool SalvaRisultatiDiff();
     // The stored parameters of the year into the six edits (zero when none).
     void CaricaRisultatiDiff();
-    // The side and the codes the detailed tab restricts its chapters to.
-    FiltriDettCap FiltriDettaglio() const;
     void AzzeraFiltri();
     // The customer layout variant: the session's schema user, in capitals.
     bool VarianteCliente() const { return m_cliente; }
@@ -64,22 +64,14 @@ public:
     void BtnCancellaClick();
 
     QComboBox* DBLKEser = nullptr;
-    controls::TCVRadioGroup *RGMov = nullptr, *RGStampa = nullptr, *RGValuta = nullptr, *RGAppartenenza = nullptr;
+    controls::TCVRadioGroup *RGMov = nullptr, *RGStampa = nullptr, *RGValuta = nullptr;
     QTabWidget* PGBilPrev = nullptr;
-    QWidget *TSStampa = nullptr, *TSBilDettCap = nullptr, *PnlRisDiff = nullptr;
+    QWidget *TSStampa = nullptr, *PnlRisDiff = nullptr;
+    TFramDettCap* TSBilDettCap = nullptr;
     QPushButton *BtnOk = nullptr, *BtnCancella = nullptr, *BtnStampaAnteprima = nullptr;
     controls::TCVCurrencyEdit *EdtCapitale = nullptr, *EdtQuote = nullptr, *EdtPercentuale = nullptr, *EdtMutuo = nullptr,
                               *EdtAvanzo = nullptr, *EdtAvFinSpeseCorr = nullptr;
     QLabel* LblAvFinSpeseCorr = nullptr;
-    // detailed print by chapter
-    controls::TCVEdit *EdtCdR = nullptr, *EdtResp = nullptr, *EdtTitE = nullptr, *EdtCatE = nullptr, *EdtRisE = nullptr, *EdtTitS = nullptr,
-                      *EdtFnzS = nullptr, *EdtSerS = nullptr, *EdtIntS = nullptr;
-    QComboBox *LkpCDR = nullptr, *LkResp = nullptr;
-    QGroupBox *GBEntrata = nullptr, *GBSpesa = nullptr;
-    QPushButton *LblCodTitE = nullptr, *LblCodCatE = nullptr, *LblCodRisE = nullptr, *LblCodTitS = nullptr, *LblFnzS = nullptr,
-                *LblSerS = nullptr, *LblIntS = nullptr;
-    QLabel *LblDescTitE = nullptr, *LblDescCat = nullptr, *LblDescRis = nullptr, *LblDescTitS = nullptr, *LblDescFnz = nullptr,
-           *LblDescSer = nullptr, *LblDescInt = nullptr;
     TCVOraQuery *CFAnno = nullptr, *CFRisultatiDiff = nullptr, *FPV = nullptr;
     TCVOraQuery *QVwPRNBilDettCap = nullptr, *QDettaglioTitoli = nullptr, *QDettaglioCategorie = nullptr;
 
@@ -101,7 +93,6 @@ private:
     bool Ufficiali() const;
     // "Anteprima" (preview) or "Stampa": the differential results ask their parameters first.
     bool ApriStampa(bool preview);
-    void RetranslateDettCap();
     bool StampaUfficiale(int item);
     bool StampaDettCap();
     // The statement's data set opened on the year ("Movimentati" where the item has it).
@@ -113,11 +104,8 @@ private:
     // The form's values the templates read: pipeline "ppParametri" (ESER, CAPITALE), made anew.
     report::MemoryPipeline* ValoriStampa();
     bool Esegui(PrintData& data, TCVOraDataSet* rows, const QList<QPair<QString, TCVOraDataSet*>>& others);
-    void SincronizzaCombo(controls::TCVEdit* edit, QComboBox* combo);
-    void CercaCodice(controls::TCVEdit* edit, QLabel* des, TDataSource* source, const QString& key, const QString& desField,
-                     const QString& app);
-
     TDMTabBase* m_tab = nullptr;
+    QList<TCVOraQuery*> m_opened;
     std::unique_ptr<TDMStampePEG> m_dm;
     bool m_cliente = false;
     QString m_indStatSpeciale;

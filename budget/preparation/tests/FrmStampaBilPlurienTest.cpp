@@ -4,6 +4,7 @@
 // print's totals with the surplus and the bound fund, a failing preparing call and a missing year.
 
 #include "budget/preparation/FrmStampaBilPlurien.h"
+#include "budget/preparation/FramDettCap.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/controls/CVEdit.h"
@@ -278,12 +279,32 @@ TEST_F(StampaBilPlurienTest, DetailedRevenueTotalsAddTheSurplusAndTheBoundFund)
     EXPECT_TRUE(d.contains(L("6.300,00"))) << d.toStdString();
 }
 
+TEST_F(StampaBilPlurienTest, TheDetailedTabsCentreComboAndCodeGoTogetherIntoTheHeading)
+{
+    auto f = form();
+    f->PGBilPrev->setCurrentWidget(f->TSBilDettCap);
+    TFramDettCap* d = f->TSBilDettCap;
+    const int row = d->LkpCDR->findData(L("1"));
+    ASSERT_GT(row, 0) << "the centres are listed";
+    d->LkpCDR->setCurrentIndex(row);
+    EXPECT_EQ(d->EdtCdR->GetText(), L("1")) << "the combo writes its code into the edit";
+    const QString t = print(*f);
+    ASSERT_FALSE(t.isEmpty()) << lastText().toStdString();
+    // on the page heading and again on the summary's
+    EXPECT_GE(t.count(L("CENTRO DI RESP.: 1 - ")), 2) << t.toStdString();
+    EXPECT_TRUE(t.contains(L("6.300,00"))) << t.toStdString();
+    // another side starts from no restriction
+    d->RGAppartenenza->SetItemIndex(1);
+    EXPECT_TRUE(d->EdtCdR->GetText().isEmpty());
+    EXPECT_EQ(d->LkpCDR->currentIndex(), 0);
+}
+
 TEST_F(StampaBilPlurienTest, TheDetailedExpenditureLeavesTheOfficialRevenueItsSurplus)
 {
     auto f = form();
     const QString alone = print(*f);
     f->PGBilPrev->setCurrentWidget(f->TSBilDettCap);
-    f->RGAppartenenza->SetItemIndex(1);
+    f->TSBilDettCap->RGAppartenenza->SetItemIndex(1);
     const QString detail = print(*f);
     ASSERT_FALSE(detail.isEmpty()) << lastText().toStdString();
     // the deficit of the year in the detailed expenditure: 300,00 + 400,00

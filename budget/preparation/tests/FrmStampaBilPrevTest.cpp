@@ -5,6 +5,7 @@
 // chapter with its restrictions, which leaves the official totals as they were; a refused preparing
 // call prints nothing.
 
+#include "budget/preparation/FramDettCap.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -267,9 +268,9 @@ TEST_F(StampaBilPrevTest, DetailedPrintByChapterKeepsTheOfficialTotals)
     ASSERT_TRUE(f->Stampa());
     const QString alone = last();
     f->PGBilPrev->setCurrentIndex(1);
-    f->RGAppartenenza->SetItemIndex(1);
-    EXPECT_TRUE(f->GBSpesa->isVisibleTo(f.get()) && !f->GBEntrata->isVisibleTo(f.get()));
-    f->EdtCdR->SetText(L("81"));
+    f->TSBilDettCap->RGAppartenenza->SetItemIndex(1);
+    EXPECT_TRUE(f->TSBilDettCap->GBSpesa->isVisibleTo(f.get()) && !f->TSBilDettCap->GBEntrata->isVisibleTo(f.get()));
+    f->TSBilDettCap->EdtCdR->SetText(L("81"));
     ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
     const QString detail = last();
     EXPECT_TRUE(detail.contains(L("CENTRO DI RESP.: 81 - Centro 81"))) << detail.toStdString();
@@ -277,11 +278,11 @@ TEST_F(StampaBilPrevTest, DetailedPrintByChapterKeepsTheOfficialTotals)
     EXPECT_GE(detail.count(L("CENTRO DI RESP.: 81")), 2) << detail.toStdString();
     EXPECT_TRUE(detail.contains(L("Disavanzo di amministrazione")));
     // revenue by centre and manager: each chapter once, the manager's caption as code and description
-    f->RGAppartenenza->SetItemIndex(0);
-    EXPECT_TRUE(f->EdtTitS->GetText().isEmpty() && f->EdtIntS->GetText().isEmpty());
-    f->EdtCdR->SetText(L("81"));
-    f->EdtResp->SetText(L("0081"));
-    EXPECT_EQ(f->LkResp->currentData().toString(), L("0081")) << "the combo follows the edit";
+    f->TSBilDettCap->RGAppartenenza->SetItemIndex(0);
+    EXPECT_TRUE(f->TSBilDettCap->EdtTitS->GetText().isEmpty() && f->TSBilDettCap->EdtIntS->GetText().isEmpty());
+    f->TSBilDettCap->EdtCdR->SetText(L("81"));
+    f->TSBilDettCap->EdtResp->SetText(L("0081"));
+    EXPECT_EQ(f->TSBilDettCap->LkResp->currentData().toString(), L("0081")) << "the combo follows the edit";
     ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
     const QString revenue = last();
     EXPECT_TRUE(revenue.contains(L("RESPONSABILE: 0081 - Responsabile 0081"))) << revenue.toStdString();
@@ -313,7 +314,7 @@ TEST_F(StampaBilPrevTest, CoverAndGermanDetailFollowTheirLanguage)
     f->PGBilPrev->setCurrentIndex(1);
     EXPECT_FALSE(f->BtnStampaAnteprima->isEnabled()) << "the cover belongs to the official statements";
     f->FrmFramLang1->Tedesco->trigger();
-    f->EdtCdR->SetText(L("81"));
+    f->TSBilDettCap->EdtCdR->SetText(L("81"));
     ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
     EXPECT_TRUE(f->TemplatePathUsed().contains(L("Report__1"))) << f->TemplatePathUsed().toStdString();
     const QString detail = last();
