@@ -128,6 +128,18 @@ int CancelOrder(CallContext& c, Kind k, const QString& dateColumn, const QString
     return 1;
 }
 
+// Undoing a cancellation: only a cancelled order, whose date and reason go.
+int RestoreOrder(CallContext& c, Kind k)
+{
+    const Link m = Locked(c, k);
+    const KindInfo& i = Info(k);
+    if (c.sql().scalar(S("SELECT DTAANN FROM %1 WHERE %2 = ?").arg(i.table, i.key), {m.id}).isNull())
+        c.refuse(S("%1 non è annullat%2.").arg(m.label, k == Kind::CollectionOrder ? S("a") : S("o")));
+    WriteMovement(c, m, {{S("DTAANN"), QVariant()}, {S("MOTIVAZANN"), QVariant()}});
+    c.setOutput(S("ESITO"), S("1"));
+    return 1;
+}
+
 } // namespace chain
 
 // The attributes a payment and a collection order share, on the order's locked row.
@@ -326,6 +338,9 @@ void RegisterMovementAttributeFunctions()
     RegisterFunction(kMand, S("fnCfMandatiAnn"),
                      {IdParam(S("IDMAND")), In(S("DTAANN"), ParamType::Date), In(S("MOTIVAZANN")), SessionParam(), Out(S("IDMANDANN"))},
                      [](CallContext& c) { return CancelOrder(c, Kind::PaymentOrder, S("DTAMAND"), S("IDMANDANN")); })
+        .underHeldLock(held);
+    RegisterFunction(kMand, S("fnCfMandatiAnnDel"), {IdParam(S("IDMAND")), SessionParam(), Out(S("ESITO"))},
+                     [](CallContext& c) { return RestoreOrder(c, Kind::PaymentOrder); })
         .underHeldLock(held);
 }
 

@@ -22,6 +22,8 @@ void RequireListed(CallContext& c, const char* param, const char* table, const c
 // DTAANN and MOTIVAZANN of the locked order: once, not before its own date (`dateColumn`); `output`
 // gets the order's id.
 int CancelOrder(CallContext& c, Kind k, const QString& dateColumn, const QString& output);
+// Undoes the cancellation of the locked order (refused when it is not cancelled).
+int RestoreOrder(CallContext& c, Kind k);
 // Deletes the movement's row and its lock.
 void DeleteRowAndLock(CallContext& c, const Link& m);
 // The movement of the call's first argument, locked by this session on the stamp it was granted on.

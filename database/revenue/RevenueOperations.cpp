@@ -224,6 +224,9 @@ void RegisterRevenueOperationFunctions()
                      {IdParam(S("IDREV")), In(S("DTAANN"), ParamType::Date), In(S("MOTIVAZANN")), SessionParam(), Out(S("IDREVANN"))},
                      [](CallContext& c) { return CancelOrder(c, Kind::CollectionOrder, S("DTAREV"), S("IDREVANN")); })
         .underHeldLock(held);
+    RegisterFunction(kRev, S("fnCFReversaliAnnDel"), {IdParam(S("IDREV")), SessionParam(), Out(S("ESITO"))},
+                     [](CallContext& c) { return RestoreOrder(c, Kind::CollectionOrder); })
+        .underHeldLock(held);
     RegisterFunction(kRev, S("fnCambioAcc"), {IdParam(S("IDREV")), IdParam(S("IDACC")), SessionParam(), Out(S("IDACCNUOVO"))}, ChangeAssessment)
         .underHeldLock(held);
     RegisterFunction(kRev, S("fnCFReversaliDel"), {IdParam(S("IDREV")), SessionParam()}, DeleteCollectionOrder).underHeldLock();
