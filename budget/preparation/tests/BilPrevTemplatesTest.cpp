@@ -26,6 +26,24 @@ Value Cents(qint64 c) { return Value(Amount::fromCents(c)); }
 
 using Rows = std::vector<std::vector<Value>>;
 
+// A data set of the columns and rows; as in a bilingual body, each description DES... comes with its
+// Italian and German versions DES...__0 and DES...__1 (here the same text).
+std::unique_ptr<MemoryPipeline> WithVersions(const char* name, std::vector<MemoryPipeline::Field> f, Rows rows)
+{
+    const size_t columns = f.size();
+    for (size_t i = 0; i < columns; ++i)
+        if (f[i].name.startsWith(QLatin1String("DES")))
+            for (const char* version : {"__0", "__1"}) {
+                f.push_back({f[i].name + L(version), ValueType::Text});
+                for (auto& r : rows)
+                    r.push_back(r[i]);
+            }
+    auto p = std::make_unique<MemoryPipeline>(L(name), f);
+    for (auto& r : rows)
+        p->addRow(std::move(r));
+    return p;
+}
+
 std::unique_ptr<MemoryPipeline> Pipe(const char* name, const QStringList& fields, const Rows& rows)
 {
     std::vector<MemoryPipeline::Field> f;
@@ -34,10 +52,7 @@ std::unique_ptr<MemoryPipeline> Pipe(const char* name, const QStringList& fields
                                 n == QLatin1String("CAPITALE")
                             ? ValueType::Amount
                             : ValueType::Text});
-    auto p = std::make_unique<MemoryPipeline>(L(name), f);
-    for (const auto& r : rows)
-        p->addRow(r);
-    return p;
+    return WithVersions(name, f, rows);
 }
 
 // Runs a template of a folder on the pipelines and gives, for each named component, what it printed
@@ -161,10 +176,8 @@ TEST(BilPrevTemplates, ServiceEightOfTitleOnePrintsColumnsTenAndEleven)
                                                         std::end(numbers)
                                 ? ValueType::Amount
                                 : ValueType::Text});
-        MemoryPipeline rows(L("DBReport"), f);
-        rows.addRow(row("07", 700, 800));
-        rows.addRow(row("08", 1000, 1100));
-        const auto got = Printed(folder, "RptRiepGenS1.rtm", {&rows}, {L("ppCrediti"), L("ppRiserva")});
+        auto rows = WithVersions("DBReport", f, {row("07", 700, 800), row("08", 1000, 1100)});
+        const auto got = Printed(folder, "RptRiepGenS1.rtm", {rows.get()}, {L("ppCrediti"), L("ppRiserva")});
         EXPECT_EQ(got.value(L("ppCrediti")), QStringList{L("10,00")}) << "only service 08 prints column 10";
         EXPECT_EQ(got.value(L("ppRiserva")), QStringList{L("11,00")});
     }
@@ -195,15 +208,16 @@ TEST(BilPrevTemplates, GrandTotalsAddTheSurplusAndTheDeficit)
                 f.push_back({n, ValueType::Text});
             for (const char* a : {"ESERCHIUSO", "ESERCORSO", "VARAUM", "VARDIM", "PREV1"})
                 f.push_back({L(a), ValueType::Amount});
-            MemoryPipeline rows(L("DBReport"), f);
+            Rows unitRows;
             for (int t = 1; t <= 2; ++t) {
                 std::vector<Value> r;
                 for (const QString& n : rowFields)
                     r.push_back(n == L("CODTIT") ? Value(QString::number(t)) : n == L("SERVCONTOTERZI") ? Value(L("N")) : Value(L("x")));
                 for (int i = 0; i < 5; ++i)
                     r.push_back(Cents(i == 4 ? 10000 * t : 0));
-                rows.addRow(r);
+                unitRows.push_back(r);
             }
+            auto rows = WithVersions("DBReport", f, unitRows);
             auto titles = Pipe("DBDettaglioTit", {L("ESER"), L("CODTIT"), L("SUMESERCHIUSO"), L("SUMESERCORSO"), L("SUMVARAUM"), L("SUMVARDIM"), L("SUMPREV1")},
                                {{Value(L("x")), Value(L("1")), Cents(0), Cents(0), Cents(0), Cents(0), Cents(10000)},
                                 {Value(L("x")), Value(L("2")), Cents(0), Cents(0), Cents(0), Cents(0), Cents(20000)}});
@@ -213,7 +227,7 @@ TEST(BilPrevTemplates, GrandTotalsAddTheSurplusAndTheDeficit)
             if (k.surplus >= 0)
                 tot.push_back({Cents(0), Cents(0), Cents(0), Cents(0), Cents(k.surplus)});
             auto totals = Pipe("ppTotAvDis", {L("SUMIMPORTOCHIUSO"), L("SUMIMPORTOCORSO"), L("SUMAUMENTO"), L("SUMDIMINUZIONE"), L("SUMIMPORTO")}, tot);
-            const auto got = Printed(folder, k.file, {&rows, titles.get(), cats.get(), rowsAv.get(), totals.get()}, {L(k.total)});
+            const auto got = Printed(folder, k.file, {rows.get(), titles.get(), cats.get(), rowsAv.get(), totals.get()}, {L(k.total)});
             EXPECT_EQ(got.value(L(k.total)), QStringList{L(k.expected)});
         }
 }

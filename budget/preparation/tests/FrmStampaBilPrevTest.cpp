@@ -1,9 +1,9 @@
 // The annual budget print on a small generated year: each official statement printed to PDF and read
-// back, in one language and in both language orders of a bilingual body; "Movimentati"; the surplus
-// and deficit in the grand totals; the differential results' parameters stored per year; the
-// special statute's delegated functions; the customer layout by schema user; the budget detailed by
-// chapter with its restrictions, which leaves the official totals as they were; a refused preparing
-// call prints nothing.
+// back, in one language and in both language orders of a bilingual body, whose statements print each
+// description in Italian and in German; "Movimentati"; the surplus and deficit in the grand totals;
+// the differential results' parameters stored per year; the special statute's delegated functions;
+// the customer layout by schema user; the budget detailed by chapter with its restrictions, which
+// leaves the official totals as they were; a refused preparing call prints nothing.
 
 #include "budget/preparation/FramDettCap.h"
 #include "budget/preparation/FrmStampaBilPrev.h"
@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 
 using namespace corvan;
 using namespace corvan::budget;
@@ -89,6 +90,7 @@ protected:
     {
         option("ORDCOLLANG", L("0S1-----"));
         main->Connection->setMultiLangOrd(L("0S1-----0"));
+        session.setMultiLangOrd(L("0S1-----0")); // the print data module's
         optionsQuery->close();
     }
     std::unique_ptr<TFormStampaBilPrev> form()
@@ -186,6 +188,91 @@ TEST_F(StampaBilPrevTest, BilingualStatementsFollowTheLanguageOrder)
                 EXPECT_NE(int(italianFirst), previous);
                 previous = int(italianFirst);
             }
+    }
+}
+
+TEST_F(StampaBilPrevTest, BilingualStatementsPrintEveryDescriptionInBothLanguages)
+{
+    bilingual();
+    // the German versions of the fixture's descriptions (the kinds of surplus have theirs)
+    const struct {
+        const char *table, *column, *where, *german;
+    } versions[] = {
+        {"CFTITOLI", "DESTIT", "APP = 'E' AND CODTIT = '1'", "Steuereinnahmen"},
+        {"CFCATEGORIE", "DESCAT", "APP = 'E' AND CODTIT = '1' AND CODCAT = '01'", "Steuern"},
+        {"CFRISORSE", "DESRISORSA", "APP = 'E' AND CODRIS = '0010'", "Gemeindeimmobiliensteuer"},
+        {"CFTITOLI", "DESTIT", "APP = 'S' AND CODTIT = '1'", "Laufende Ausgaben"},
+        {"CFCATEGORIE", "DESCAT", "APP = 'S' AND CODTIT = '1' AND CODCAT = '01'", "Allgemeine Verwaltung"},
+        {"CFSERVIZI", "DESSER", "APP = 'S' AND CODTIT = '1' AND CODCAT = '01' AND CODSER = '02'", "Generalsekretariat"},
+        {"CFINTERVENTI", "DESINT", "APP = 'S' AND CODTIT = '1' AND CODINT = '01'", "Personalausgaben"},
+    };
+    for (const auto& v : versions)
+        exec(L("UPDATE %1 SET %2__1 = ? WHERE %3").arg(L(v.table), L(v.column), L(v.where)), {L(v.german)});
+    using Pairs = std::vector<std::pair<const char*, const char*>>;
+    const Pairs revenue{{"Entrate tributarie", "Steuereinnahmen"},
+                        {"Imposte", "Steuern"},
+                        {"Imposta comunale sugli", "Gemeindeimmobiliensteuer"},
+                        {"Totale Categoria", ".Kategorie insgesamt"},
+                        {"Vincolato", "Zweckgebunden"}};
+    // the title's summary by category; the customer's sums go by the title and category in the unit's
+    // code, which the fixture's codes ("B.E1") do not carry
+    Pairs revenueByCategory = revenue;
+    revenueByCategory.push_back({"Categoria 01", "Kategorie 01"});
+    const Pairs spending{{"Spese correnti", "Laufende Ausgaben"},
+                         {"Funzioni generali di", "Allgemeine Verwaltung"},
+                         {"Segreteria generale", "Generalsekretariat"},
+                         {"Personale", "Personalausgaben"}};
+    const struct {
+        int item;
+        bool customer;
+        Pairs together; // on one line, the Italian before the German
+        Pairs apart;    // each on a line of its own
+    } cases[] = {
+        {0, false, revenueByCategory, {}},
+        {0, true, revenue, {}},
+        {4, false, spending, {}},
+        {4, true, spending, {}},
+        {1,
+         false,
+         {{"TITOLO 1 - Spese correnti", "TITEL 1 - Laufende Ausgaben"},
+          {"FUNZIONE 01 - Funzioni generali", "FUNKTION 01 - Allgemeine Verwaltung"},
+          {"02 Segreteria generale", "02 Generalsekretariat"}},
+         {{"Personale", "Personalausgaben"}}},
+        {2, false, {{"Entrate tributarie", "Steuereinnahmen"}, {"Spese correnti", "Laufende Ausgaben"}}, {}},
+        {3,
+         false,
+         {{"* La differenza di -250,00", "è finanziata con le seguenti voci:"}, {"* Der Unterschied von -250,00", "wird so finanziert:"}},
+         {{"La differenza di", "Der Unterschied von"}, {"è finanziata", "wird so finanziert"}}},
+    };
+    const QString user = BudgetSession()->userName();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1%2").arg(k.item).arg(k.customer ? " customer" : "").toStdString());
+        jobs.clear();
+        // the customer's layout goes by the schema user of the form's opening
+        BudgetSession()->setUserName(k.customer ? L("duridavodav") : user);
+        auto f = form();
+        BudgetSession()->setUserName(user);
+        ASSERT_EQ(f->VarianteCliente(), k.customer);
+        f->RGStampa->SetItemIndex(k.item);
+        ASSERT_TRUE(f->Stampa()) << lastText().toStdString();
+        EXPECT_TRUE(f->TemplatePathUsed().contains(L("Report Bilingue"))) << f->TemplatePathUsed().toStdString();
+        QStringList lines;
+        for (int j = 0; j < jobs.size(); ++j)
+            lines << text(j).replace(QRegularExpression(L("[ \\t]+")), L(" ")).split(QLatin1Char('\n'));
+        const QString all = lines.join(QLatin1Char('\n'));
+        for (const auto& [it, de] : k.together) {
+            const QString first = L(it), second = L(de);
+            const bool found = std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) {
+                const qsizetype at = l.indexOf(first);
+                return at >= 0 && l.indexOf(second, at + first.size()) > 0;
+            });
+            EXPECT_TRUE(found) << it << " | " << de << "\n" << all.toStdString();
+        }
+        for (const auto& [one, other] : k.apart) {
+            EXPECT_TRUE(all.contains(L(one)) && all.contains(L(other))) << all.toStdString();
+            for (const QString& l : std::as_const(lines))
+                EXPECT_FALSE(l.contains(L(one)) && l.contains(L(other))) << l.toStdString();
+        }
     }
 }
 
