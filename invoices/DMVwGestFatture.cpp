@@ -1,0 +1,56 @@
+#include "invoices/DMVwGestFatture.h"
+
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+
+namespace corvan::invoices {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// The distinct parties of the invoices of one side registered in the master's year, or of those not
+// registered yet when that year is empty.
+QString PartiesSql(const char* side, const char* party)
+{
+    return L("SELECT DISTINCT c.IDCREDDEB AS ID, c.IDCREDDEB, TRIM(COALESCE(c.DENOMINAZIONE, '')) AS DENOMINAZIONE, c.FLCREDDEB, "
+             "c.INDATTIVO, c.CODFISC, c.PARTIVA FROM CIFATTURE f JOIN CITIPDOC t ON t.IDTIPDOC = f.IDTIPDOC "
+             "JOIN CFANAGRCREDDEB c ON c.IDCREDDEB = f.IDCREDDEB WHERE t.FLACQVEN = '%1' AND c.FLCREDDEB IN ('%2', 'E') AND "
+             "((COALESCE(CAST(:ESERREG AS VARCHAR(4)), '') = '' AND f.DTAREG IS NULL) OR "
+             "SUBSTR(f.DTAREG, 1, 4) = CAST(:ESERREG AS VARCHAR(4))) ORDER BY 3, 2")
+        .arg(L(side), L(party));
+}
+
+TCVOraQuery* Add(QObject* owner, TCVOraSession* session, const char* name, const QString& sql, TDataSource** source, const char* sourceName,
+                 TDataSource* master, const char* key)
+{
+    auto* q = new TCVOraQuery(session, sql, owner);
+    q->setObjectName(L(name));
+    q->setKeyFields(L(key));
+    q->setMasterSource(master);
+    *source = new TDataSource(q, owner);
+    (*source)->setObjectName(L(sourceName));
+    return q;
+}
+
+} // namespace
+
+TDMVwGestFatture::TDMVwGestFatture(TCVOraSession* session, QObject* parent) : QObject(parent)
+{
+    setObjectName(L("DMVwGestFatture"));
+    CIEser = Add(this, session, "CIEser", L("SELECT ESERREG, DESESER FROM VWFRMCIFATTESER ORDER BY 1 DESC"), &DSEser, "DSEser", nullptr,
+                 "ESERREG");
+    CIEser->setColumnType(L("ESERREG"), FieldType::Text, 4);
+    CIFattCred = Add(this, session, "CIFattCred", PartiesSql("A", "C"), &DSFattCred, "DSFattCred", DSEser, "IDCREDDEB");
+    CIFattDeb = Add(this, session, "CIFattDeb", PartiesSql("V", "D"), &DSFattDeb, "DSFattDeb", DSEser, "IDCREDDEB");
+}
+
+TDMVwGestFatture::~TDMVwGestFatture() { CloseAll(); }
+
+void TDMVwGestFatture::CloseAll()
+{
+    for (TCVOraQuery* q : {CIFattCred, CIFattDeb, CIEser})
+        q->close();
+}
+
+} // namespace corvan::invoices
