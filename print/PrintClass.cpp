@@ -369,8 +369,11 @@ void AdattaReportBilingue(const OptionSource& o, report::ReportDefinition& repor
         if ((c->kind == report::ComponentKind::Field || c->kind == report::ComponentKind::Memo) && k > 0 && k <= order.size()
             && c->field.endsWith(QLatin1String("__0")))
             c->field = c->field.chopped(3) + QStringLiteral("__") + order[k - 1];
-        if (swap && c->name.toUpper().endsWith(QLatin1String("ITA"))) {
-            const QString twin = c->name.chopped(3) + QStringLiteral("DEU");
+        // the twins are named ...ita/...deu or ..._i/..._d
+        const QString upper = c->name.toUpper();
+        const int cut = upper.endsWith(QLatin1String("ITA")) ? 3 : upper.endsWith(QLatin1String("_I")) ? 1 : 0;
+        if (swap && cut > 0) {
+            const QString twin = c->name.chopped(cut) + (cut == 3 ? QStringLiteral("DEU") : QStringLiteral("D"));
             for (report::Component* d : all)
                 if (d->name.compare(twin, Qt::CaseInsensitive) == 0) {
                     if (std::abs(c->rect.x() - d->rect.x()) > 1e-6) {

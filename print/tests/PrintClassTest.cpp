@@ -168,7 +168,9 @@ TEST(PrintFormats, CurrencyFormatAndBilingualLayout)
     report::Component des; des.kind = report::ComponentKind::Field; des.name = QStringLiteral("DesITA"); des.field = QStringLiteral("DESCR__0");
     des.rect = QRectF(10, 0, 50, 5);
     report::Component deu = des; deu.name = QStringLiteral("DesDEU"); deu.field = QStringLiteral("DESCR"); deu.rect = QRectF(70, 0, 50, 5);
-    d.components = {a, b, des, deu};
+    report::Component note = des; note.name = QStringLiteral("ppNote_i"); note.field.clear(); note.rect = QRectF(10, 6, 50, 5);
+    report::Component nota = note; nota.name = QStringLiteral("ppNote_d"); nota.rect = QRectF(70, 6, 50, 5);
+    d.components = {a, b, des, deu, note, nota};
     ApplicaFormatoValuta(r);
     EXPECT_EQ(r.component(QStringLiteral("A"))->format, QStringLiteral("$#,0.00;-$#,0.00"));
     EXPECT_EQ(r.component(QStringLiteral("B"))->format, QStringLiteral("#,0.00"));
@@ -177,6 +179,8 @@ TEST(PrintFormats, CurrencyFormatAndBilingualLayout)
     EXPECT_EQ(r.component(QStringLiteral("DesITA"))->field, QStringLiteral("DESCR__1"));
     EXPECT_DOUBLE_EQ(r.component(QStringLiteral("DesITA"))->rect.x(), 70); // Italian second: the twins trade places
     EXPECT_DOUBLE_EQ(r.component(QStringLiteral("DesDEU"))->rect.x(), 10);
+    EXPECT_DOUBLE_EQ(r.component(QStringLiteral("ppNote_i"))->rect.x(), 70) << "twins named _i/_d trade places too";
+    EXPECT_DOUBLE_EQ(r.component(QStringLiteral("ppNote_d"))->rect.x(), 10);
 }
 
 TEST(PrintImages, StampIsShownOnlyWhenItsFileExists)
