@@ -257,6 +257,15 @@ qint64 BeginSession(QSqlDatabase db, qint64 userId, const QString& userName, con
 }
 
 namespace {
+std::mutex g_sessionRowsMutex;
+QStringList g_sessionRowTables;
+
+QStringList sessionRowTables()
+{
+    std::lock_guard lock(g_sessionRowsMutex);
+    return g_sessionRowTables;
+}
+
 // Removes what the session left and marks it ended; false when it had ended already. An expired one
 // is ended only while it is still unseen since `threshold`.
 bool endSession(SqlRunner& sql, qint64 code, bool expired, const QString& threshold = QString())
@@ -270,10 +279,20 @@ bool endSession(SqlRunner& sql, qint64 code, bool expired, const QString& thresh
     if (expired && ended == 0)
         return false;
     dropSessionObjects(sql, code);
+    for (const QString& name : sessionRowTables())
+        if (const Table* t = FindTable(name); t && !t->sessionColumn().isEmpty() && sql.tableExists(t->name()))
+            sql.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t->name(), t->sessionColumn()), { code });
     sql.exec(QStringLiteral("DELETE FROM CFLOCKS WHERE CODSESSIONE = ?"), { code });
     return ended > 0;
 }
 } // namespace
+
+void DeclareSessionRows(const QString& table)
+{
+    std::lock_guard lock(g_sessionRowsMutex);
+    if (!g_sessionRowTables.contains(table.toUpper()))
+        g_sessionRowTables << table.toUpper();
+}
 
 SessionExpired::SessionExpired()
     : Refusal(QStringLiteral("Sessione scaduta: accedere di nuovo"))

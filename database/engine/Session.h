@@ -77,6 +77,12 @@ QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table);
 // table's triggers are missing, as in a schema not yet upgraded, and on PostgreSQL).
 SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table);
 
+// Rows of `table` that a session's open forms work on (keyed by the table's session column), such as
+// the working copies of a record being edited: removed when the session ends (log-out or expiry) and
+// never by fnDropVw, which a print form calls with the session code while the form that opened it
+// still works on them.
+void DeclareSessionRows(const QString& table);
+
 // The key text of a row in the lock table.
 QString LockKey(const QVariantList& keyValues);
 

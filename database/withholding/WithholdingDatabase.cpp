@@ -26,6 +26,8 @@ void RegisterWithholdingDatabase()
             .rate(QStringLiteral("PERCREG1"))
             .rate(QStringLiteral("PERCPROV1"))
             .rate(QStringLiteral("PERCCOM"))
+            // 1 split payment, 2 reverse charge: the VAT of an invoice withheld from its supplier
+            .integer(QStringLiteral("SPLIT"))
             .lockStamp(QStringLiteral("CODSES"));
         // The types as the look-ups read them, the description in all its languages.
         m.view(QStringLiteral("VWFRMCFTIPIRITENUTE"),
