@@ -1533,6 +1533,122 @@
         <source>Nuovo assestato</source>
         <translation>Neu bereinigt</translation>
     </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Data pagamento</source>
+        <translation>Zahlungsdatum</translation>
+    </message>
+    <message>
+        <source>Importo pagato</source>
+        <translation>Gezahlter Betrag</translation>
+    </message>
+    <message>
+        <source>Eser. IVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n° Reg. IVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Prot.Gen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Prot. Gen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Fatt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pagato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da Pagare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eser. Registrazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. IVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aliquota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scarto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doc. Rif.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Doc. Rif.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ritenuta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imp. Assogg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I.N.P.S.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add. Reg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add. Prov.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add. Com.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Articolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Prot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -14704,22 +14820,1070 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TDMIva</name>
+    <message>
+        <source>Acquisto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vendita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corrispettivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormAliquote</name>
+    <message>
+        <source>Normale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indetraibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compensazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Dati dell&apos;aliquota </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Aliquota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perc. indetraibilità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perc. compensazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natura Esenzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation type="unfinished">Typologie</translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TFormAnnullamento</name>
-    <message>
-        <source>Indicare la data e la motivazione dell&apos;annullamento.</source>
-        <translation>Datum und Begründung der Annullierung angeben.</translation>
-    </message>
-    <message>
-        <source>Annullamento</source>
-        <translation>Annullierung</translation>
-    </message>
-    <message>
-        <source>Data annullamento :</source>
-        <translation>Datum der Annullierung :</translation>
-    </message>
     <message>
         <source>Motivazione :</source>
         <translation>Begründung :</translation>
+    </message>
+    <message>
+        <source>Annullamento Reversale</source>
+        <translation>Annullierung Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Annullamento Mandato</source>
+        <translation>Annullierung Zahlungsauftrag</translation>
+    </message>
+    <message>
+        <source>Annullamento Fattura</source>
+        <translation>Annullierung Rechnung</translation>
+    </message>
+    <message>
+        <source>&amp;Conferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Gestione %1</source>
+        <translation>Verwaltung %1</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Ripristino Mand.</source>
+        <translation>Zahl. wiederherst.</translation>
+    </message>
+    <message>
+        <source>Ripristino Rev.</source>
+        <translation>Einheb. wiederherst.</translation>
+    </message>
+    <message>
+        <source>Attenzione: Dati obbligatori non inseriti o errati</source>
+        <translation>Achtung: Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDettFrecciaFatt</name>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>N° Tracciato :</source>
+        <translation>Datensatz Nr. :</translation>
+    </message>
+    <message>
+        <source>Ident. Freccia</source>
+        <translation>Kennung Freccia</translation>
+    </message>
+    <message>
+        <source>Creato il :</source>
+        <translation>Erstellt am :</translation>
+    </message>
+    <message>
+        <source>Progressivo N° :</source>
+        <translation>Laufende Nr. :</translation>
+    </message>
+    <message>
+        <source>Data pagamento :</source>
+        <translation>Zahlungsdatum :</translation>
+    </message>
+    <message>
+        <source>Data val. accr. :</source>
+        <translation>Valuta Gutschrift :</translation>
+    </message>
+    <message>
+        <source>Cod. SIA</source>
+        <translation>SIA-Code</translation>
+    </message>
+    <message>
+        <source>Codice Fattura</source>
+        <translation>Rechnungskode</translation>
+    </message>
+    <message>
+        <source>Dettaglio freccia</source>
+        <translation>Detail Freccia</translation>
+    </message>
+    <message>
+        <source>Dettagli Tracciato</source>
+        <translation>Details Datensatz</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgCambioSez</name>
+    <message>
+        <source>Modifica sezionale fattura</source>
+        <translation>Register der Rechnung ändern</translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation>Teilregister</translation>
+    </message>
+    <message>
+        <source>Cambio sezionale</source>
+        <translation>Wechsel des Teilregisters</translation>
+    </message>
+    <message>
+        <source>Attenzione! Il sezionale non puo essere nullo</source>
+        <translation>Achtung! Das Teilregister darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Attenzione! Verranno rigenerate le numerazioni su entrambi i sezionali interessati. Procedere comunque?</source>
+        <translation>Achtung! Die Nummerierung beider betroffener Teilregister wird neu erstellt. Trotzdem fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgDettAliq</name>
+    <message>
+        <source>Dettaglio Aliquota</source>
+        <translation>Detail Steuersatz</translation>
+    </message>
+    <message>
+        <source>Cod. IVA</source>
+        <translation>MwSt.-Code</translation>
+    </message>
+    <message>
+        <source>Imponibile</source>
+        <translation>Bemessungsgrundlage</translation>
+    </message>
+    <message>
+        <source>Imposta</source>
+        <translation>Steuer</translation>
+    </message>
+    <message>
+        <source>Scarto</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>Totale imponibile</source>
+        <translation>Bemessungsgrundlage gesamt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgDettArt</name>
+    <message>
+        <source>Dettaglio Articolo</source>
+        <translation>Detail Artikel</translation>
+    </message>
+    <message>
+        <source>Cod. Listino</source>
+        <translation>Preislistenkode</translation>
+    </message>
+    <message>
+        <source>Cod. Articolo</source>
+        <translation>Artikelkode</translation>
+    </message>
+    <message>
+        <source>Aliquota</source>
+        <translation>Steuersatz</translation>
+    </message>
+    <message>
+        <source>Imp. Unitario</source>
+        <translation>Stückpreis</translation>
+    </message>
+    <message>
+        <source>Quantita&apos;</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Sconto %</source>
+        <translation>Rabatt %</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgDettCigCup</name>
+    <message>
+        <source>1 - Ordine</source>
+        <translation>1 - Bestellung</translation>
+    </message>
+    <message>
+        <source>2 - Contratto</source>
+        <translation>2 - Vertrag</translation>
+    </message>
+    <message>
+        <source>3 - Convenzione</source>
+        <translation>3 - Vereinbarung</translation>
+    </message>
+    <message>
+        <source>Dettaglio CIG/CUP</source>
+        <translation>Detail CIG/CUP</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Doc. Rif.</source>
+        <translation>Bezugsdok.</translation>
+    </message>
+    <message>
+        <source>Data Doc. Rif.</source>
+        <translation>Datum Bezugsdok.</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>CUP</source>
+        <translation>CUP</translation>
+    </message>
+    <message>
+        <source>Cancella codice associato</source>
+        <translation>Zugeordneten Code löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgDettRit</name>
+    <message>
+        <source>Dettaglio Ritenuta</source>
+        <translation>Detail Einbehalt</translation>
+    </message>
+    <message>
+        <source>Cod. Ritenuta</source>
+        <translation>Einbehaltscode</translation>
+    </message>
+    <message>
+        <source>Imponibile</source>
+        <translation>Bemessungsgrundlage</translation>
+    </message>
+    <message>
+        <source>Calcola Ritenute</source>
+        <translation>Einbehalte berechnen</translation>
+    </message>
+    <message>
+        <source>Assoggettabile a ritenuta</source>
+        <translation>Einbehaltspflichtig</translation>
+    </message>
+    <message>
+        <source>Applicata a ritenuta</source>
+        <translation>Angewandter Einbehalt</translation>
+    </message>
+    <message>
+        <source>Calcolo I.N.P.S.</source>
+        <translation>Berechnung I.N.P.S.</translation>
+    </message>
+    <message>
+        <source>Addizionale Regionale</source>
+        <translation>Regionaler Zuschlag</translation>
+    </message>
+    <message>
+        <source>Addizionale Provinciale</source>
+        <translation>Provinzialer Zuschlag</translation>
+    </message>
+    <message>
+        <source>Addizionale Comunale</source>
+        <translation>Gemeindezuschlag</translation>
+    </message>
+    <message>
+        <source>Dettaglio Ritenute</source>
+        <translation>Detail Einbehalte</translation>
+    </message>
+    <message>
+        <source>Non e` stata calcolata la ritenuta e/o l`importo della ritenuta e` nullo</source>
+        <translation>Der Einbehalt wurde nicht berechnet und/oder der Betrag des Einbehalts ist null</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgPag</name>
+    <message>
+        <source>Dettagli di pagamenti</source>
+        <translation>Details der Zahlungen</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo pagato</source>
+        <translation>Gezahlter Betrag</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Errore : campi obbligatori errati o non inseriti</source>
+        <translation>Fehler : Pflichtfelder falsch oder nicht eingegeben</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormDlgProRata</name>
+    <message>
+        <source>Prorata del Sezionale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation type="unfinished">Jahr</translation>
+    </message>
+    <message>
+        <source>Percentuale prorata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation type="unfinished">Bestätigen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormFatture</name>
+    <message>
+        <source>Gestione Fatture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation type="unfinished">Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation type="unfinished">Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation type="unfinished">Anzeigen</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation type="unfinished">Suchen</translation>
+    </message>
+    <message>
+        <source>Gestione Fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna fattura selezionata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation type="unfinished">Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation type="unfinished">Hilfe</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation type="unfinished">Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation type="unfinished">|&lt;</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation type="unfinished">Erster</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation type="unfinished">&lt;</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation type="unfinished">Vorheriger</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation type="unfinished">&gt;</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation type="unfinished">Nächster</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation type="unfinished">&gt;|</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation type="unfinished">Letzter</translation>
+    </message>
+    <message>
+        <source>Immagine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collegamento con finanziaria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordini</source>
+        <translation type="unfinished">Bestellungen</translation>
+    </message>
+    <message>
+        <source>Inventario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spese a calcolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished">&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation type="unfinished">&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Gestione</source>
+        <translation type="unfinished">&amp;Verwaltung</translation>
+    </message>
+    <message>
+        <source>&amp;Trova</source>
+        <translation type="unfinished">&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancella</source>
+        <translation type="unfinished">&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Abbandona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;onferma</source>
+        <translation type="unfinished">&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation type="unfinished">&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation type="unfinished">&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation type="unfinished">Ändern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation type="unfinished">Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla Fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancella e compatta</source>
+        <translation type="unfinished">Löschen und verdichten</translation>
+    </message>
+    <message>
+        <source>Tabelle collegate</source>
+        <translation type="unfinished">Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Prima Nota</source>
+        <translation type="unfinished">Buchungen</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation type="unfinished">Gläubigerregister</translation>
+    </message>
+    <message>
+        <source>Esercizio di registrazione :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
+        <translation type="unfinished">Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+    </message>
+    <message>
+        <source>N° Prot.</source>
+        <translation type="unfinished">Prot.-Nr.</translation>
+    </message>
+    <message>
+        <source>N° Prot.Gen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Fatt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Fatt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation type="unfinished">Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation type="unfinished">Gegenstand</translation>
+    </message>
+    <message>
+        <source>Ufficio IPA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annullate</source>
+        <translation type="unfinished">Annulliert</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation type="unfinished">Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation type="unfinished">Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Esercizio I.V.A.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° di protocollo ufficio ragioneria -</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dati della fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Fattura</source>
+        <translation type="unfinished">Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Calcola il numero fattura successivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Esigib. immediata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo dichiarazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dettaglio freccia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notula</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split Payment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regime Fiscale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice IPA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocollo generale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation type="unfinished">Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation type="unfinished">vom</translation>
+    </message>
+    <message>
+        <source>CDR :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocollo ragioneria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation type="unfinished">Dokument</translation>
+    </message>
+    <message>
+        <source>Cambia</source>
+        <translation type="unfinished">Ändern</translation>
+    </message>
+    <message>
+        <source>Ril. IVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Totali Fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation type="unfinished">Summe</translation>
+    </message>
+    <message>
+        <source>Imponibile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ritenute</source>
+        <translation type="unfinished">Einbehalte</translation>
+    </message>
+    <message>
+        <source>Pagato ai fini I.V.A.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pagato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bollo Virtuale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pagamenti</source>
+        <translation type="unfinished">Zahlungen</translation>
+    </message>
+    <message>
+        <source>Fattura Collegata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prot.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N.C. senza fattura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modalità di pagamento</source>
+        <translation type="unfinished">Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Fattura Elettronica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Id. S.d.I.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annotazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation type="unfinished">Einfügen</translation>
+    </message>
+    <message>
+        <source>  Aliquote  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  CIG/CUP  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ritenute Split/Reverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci per Split/Reverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Articoli  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note di Credito/Debitori</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buoni Economali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centri di Costo</source>
+        <translation type="unfinished">Kostenstellen</translation>
+    </message>
+    <message>
+        <source>Fatture di Acquisto  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fatture di Vendita  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freccia/Entrata a Calcolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spesa a Calcolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freccia/Entr. a Calc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anagr. Debitori</source>
+        <translation type="unfinished">Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation type="unfinished">Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation type="unfinished">Schuldner</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormSezionali</name>
+    <message>
+        <source>Acquisto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vendita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corrispettivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mensile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trimestrale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation type="unfinished">&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation type="unfinished">&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Registri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sezionali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Dati del registro IVA </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descr. registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Dati del sezionale IVA </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rilevante ai fini IVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prorata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descr. sezionale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centri di Resp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Autofattura </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sez. di vendita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancella Sezionale di Vendita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aliquote I.V.A.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registro N° %1 - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile bloccare l&apos;aliquota: aggiornare i dati e riprovare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annullare l&apos;operazione in corso ?</source>
+        <translation type="unfinished">Den laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation type="unfinished">Nr.</translation>
+    </message>
+    <message>
+        <source>Acquisto/Vendita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo Gestione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rilevante Iva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descr. Sezionale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo gestione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aliquota :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Descrizione :</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
