@@ -3,6 +3,7 @@
 
 #include "database/budget/structure/BudgetStructureDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/invoices/InvoiceSchema.h"
 #include "database/revenue/RevenueDatabase.h"
 
 #include "database/engine/Session.h"
@@ -31,6 +32,8 @@ void RegisterCreditorsDatabase() {
         // the movements of the history; their detail views name the subjects and their payment methods
         DeclareExpenditureSchema();
         DeclareRevenueSchema();
+        // the invoices of the history and their links to the movements
+        DeclareInvoicesSchema();
     });
 }
 

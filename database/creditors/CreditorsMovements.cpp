@@ -1,7 +1,7 @@
 // The views of the register's history page over the movements of a subject: commitments,
 // liquidations and payment orders, assessments and collection orders (the movement lists themselves
-// are declared by the expenditure and revenue modules), their acts, and the invoices linked to them
-// (declared here with the columns the register reads, for the invoice subsystem to take over and widen).
+// are declared by the expenditure and revenue modules, the invoices and their links by the invoices
+// module), their acts, and the invoices linked to them.
 
 #include "database/creditors/CreditorsInternal.h"
 #include "database/engine/ColumnList.h"
@@ -24,22 +24,6 @@ void DeclareHistory(Module& m);
 
 void DeclareMovements(Module& m) {
     DeclareActTables(m);
-
-    // Invoices and their links to the movements.
-    Columns(m.table(QStringLiteral("CIFATTURE")),
-            QStringLiteral("*IDFATT:i IDSEZIVA:i IDTIPDOC:i ESER:i NUMPROT:i NUMPROTGEN:i DTAREG:d DTAPROTGEN:d IDCREDDEB:i "
-                           "NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d IMPFATT:a NUMCDR:t10 IMPRIT:a FLESIGIB:f NOTE:m1000 "
-                           "NUMREGDEF:i CODDIVISA:t3 IDFATTCRED:i FLPROTFATBOL:f NOTEPAG:t255 DTAANN:d MOTIVAZANN:t255 "
-                           "FLACQVEN:t1 FLSPESECALC:f"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDCREDDEB")});
-    Columns(m.table(QStringLiteral("CFFATFIN")),
-            QStringLiteral("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
-                           "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i IMPFIN:a DTAPAG:d IMPPAG:a"))
-        .lockStamp(QStringLiteral("CODSES"))
-        .index({QStringLiteral("IDFATT")});
-    // the file of an electronic invoice
-    Columns(m.table(QStringLiteral("CIFATXML")), QStringLiteral("*IDFATT:i DIRFILE:t255 NOMEFILE:t255"));
 
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     const QString actText = ActText(QStringLiteral("at"));
@@ -87,12 +71,10 @@ void DeclareMovements(Module& m) {
 
 namespace corvan::db::creditors {
 
-// The rest of what the history of a subject reads: the invoice list with what was paid and what is
-// still due, the links of an invoice to each kind of movement, the liquidations of a commitment
-// detail and the petty-cash vouchers.
+// The rest of what the history of a subject reads: the links of an invoice to each kind of movement,
+// the liquidations of a commitment detail and the petty-cash vouchers (the invoice list with what
+// was paid and what is still due is the invoices module's VWFRMCIFATTURE).
 void DeclareHistory(Module& m) {
-    Columns(m.table(QStringLiteral("CISEZIVA")), QStringLiteral("*IDSEZIVA:i CODAERARIA:t10 DESSEZIVA:m255"))
-        .lockStamp(QStringLiteral("CODSES"));
     Columns(m.table(QStringLiteral("ECCASSE")), QStringLiteral("*IDCASSA:i DESCASSA:m255")).lockStamp(QStringLiteral("CODSES"));
     for (const QString side : {QStringLiteral("SPESA"), QStringLiteral("ENTRATA")}) {
         Columns(m.table(QStringLiteral("ECBEC") + side),
@@ -116,21 +98,7 @@ void DeclareHistory(Module& m) {
                                   "LEFT JOIN CIFATTURE f ON f.IDFATT = d.IDFATT").arg(side));
     }
 
-    // What the orders not annulled paid of an invoice, and the total of its credit notes.
-    const QString paid = QStringLiteral(
-        "(SELECT COALESCE(SUM(x.IMPFIN), 0) FROM CFFATFIN x LEFT JOIN CFMANDATI xm ON xm.IDMAND = x.IDMAND "
-        "LEFT JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV WHERE x.IDFATT = f.IDFATT AND "
-        "((x.IDMAND IS NOT NULL AND xm.DTAANN IS NULL) OR (x.IDREV IS NOT NULL AND xr.DTAANN IS NULL)))");
     const QString notes = QStringLiteral("(SELECT COALESCE(SUM(n.IMPFATT), 0) FROM CIFATTURE n WHERE n.IDFATTCRED = f.IDFATT)");
-    m.view(QStringLiteral("VWFRMCIFATTURE"),
-           QStringLiteral("SELECT f.IDFATT AS ID, f.IDFATT, f.ESER, f.ESER AS ESERREG, f.IDSEZIVA, s.CODAERARIA, f.IDTIPDOC, "
-                          "f.NUMPROT, f.NUMPROTGEN, f.NUMFAT, f.DTAFAT, f.DTAREG, f.DTASCAD, f.IMPFATT, "
-                          "f.IMPFATT - COALESCE(f.IMPRIT, 0) AS IMPPAG, ") +
-               paid + QStringLiteral(" AS IMPPAGMAND, ") + notes + QStringLiteral(" AS IMPNC, f.IMPFATT - ") + paid +
-               QStringLiteral(" + ") + notes +
-               QStringLiteral(" AS IMPDAPAG, f.IDCREDDEB, f.NUMCDR, ") + MlAs(QStringLiteral("NOTE"), QStringLiteral("f")) +
-               QStringLiteral(", f.FLESIGIB, f.DTAANN, f.MOTIVAZANN, f.FLACQVEN, f.IDFATTCRED, f.CODSES, f.TMSLOCK "
-                              "FROM CIFATTURE f LEFT JOIN CISEZIVA s ON s.IDSEZIVA = f.IDSEZIVA"));
     // An invoice with the link that ties it to a movement; IMP is its total with its credit notes.
     m.view(QStringLiteral("VWFRMCFFATTFIN"),
            QStringLiteral("SELECT f.IDFATT, f.IDSEZIVA, f.IDTIPDOC, f.ESER, f.NUMPROT, f.NUMPROTGEN, f.DTAREG, f.DTAPROTGEN, "

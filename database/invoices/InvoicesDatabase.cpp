@@ -6,6 +6,7 @@
 // collection order in a treasury list keeps its invoices.
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/InvoiceSchema.h"
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -105,6 +106,7 @@ void RegisterInvoicesDatabase()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        DeclareInvoicesSchema();
         // TIPO: the level unlinked ("I", "L", "M", "A", "R"), or "E" for the whole link
         RegisterFunction(S("pkIVAFatt"), S("fnCFFatFinDel"),
                          {In(S("IDFATFIN"), ParamType::Integer), In(S("TIPO"), ParamType::Flag), SessionParam()}, UnlinkInvoice)

@@ -1,6 +1,6 @@
 #pragma once
-// Invoices and VAT: what the movement forms call of the package "pkIVAFatt" until the invoice
-// subsystem takes it over (the link rows CFFATFIN are declared by the creditors module).
+// Invoices and VAT: the stored functions of the invoice packages (the tables and views are declared
+// by InvoiceSchema.h).
 
 #include "core/base/Amount.h"
 #include "database/engine/Function.h"
