@@ -101,6 +101,7 @@ int UnlinkInvoice(CallContext& c)
 
 void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
+void RegisterInvoiceFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -113,6 +114,7 @@ void RegisterInvoicesDatabase()
             .underHeldLock(S("il blocco del movimento, preso dal suo modulo in modifica"));
         RegisterInvoiceGenerationFunctions();
         RegisterWithholdingCalc();
+        RegisterInvoiceFunctions();
     });
 }
 
