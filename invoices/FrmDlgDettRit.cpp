@@ -83,12 +83,12 @@ TFormDlgDettRit::TFormDlgDettRit(const QString& idFatt, const QString& mode, QWi
     pair->addWidget(panel(PnlRit, "GrpImpAss", "EdtPercAss", "EdtImpAss", GrpImpAss, EdtPercAss, EdtImpAss));
     pair->addWidget(panel(PnlRit, "GrpImpEffRit", "EdtPercRit", "EdtImpEffRit", GrpImpEffRit, EdtPercRit, EdtImpEffRit));
     outer->addWidget(PnlRit);
-    auto* others = new QGridLayout;
-    others->addWidget(panel(this, "GrpImpINPS", "EdtPercINPS", "EdtImpINPS", GrpImpINPS, EdtPercINPS, EdtImpINPS), 0, 0);
-    others->addWidget(panel(this, "GrpImpReg", "EdtPercReg", "EdtImpReg", GrpImpReg, EdtPercReg, EdtImpReg), 0, 1);
-    others->addWidget(panel(this, "GrpImpProv", "EdtPercProv", "EdtImpProv", GrpImpProv, EdtPercProv, EdtImpProv), 1, 0);
-    others->addWidget(panel(this, "GrpImpCom", "EdtPercCom", "EdtImpCom", GrpImpCom, EdtPercCom, EdtImpCom), 1, 1);
-    outer->addLayout(others);
+    m_others = new QGridLayout;
+    panel(this, "GrpImpINPS", "EdtPercINPS", "EdtImpINPS", GrpImpINPS, EdtPercINPS, EdtImpINPS);
+    panel(this, "GrpImpReg", "EdtPercReg", "EdtImpReg", GrpImpReg, EdtPercReg, EdtImpReg);
+    panel(this, "GrpImpProv", "EdtPercProv", "EdtImpProv", GrpImpProv, EdtPercProv, EdtImpProv);
+    panel(this, "GrpImpCom", "EdtPercCom", "EdtImpCom", GrpImpCom, EdtPercCom, EdtImpCom);
+    outer->addLayout(m_others);
     outer->addStretch(1);
     addFoot(outer);
 
@@ -133,8 +133,17 @@ void TFormDlgDettRit::showPanels()
         QWidget* panel;
         const char* rate;
     } panels[] = {{PnlRit, "PERCASS"}, {GrpImpINPS, "PERCINPS"}, {GrpImpReg, "PERCREG1"}, {GrpImpProv, "PERCPROV1"}, {GrpImpCom, "PERCCOM"}};
-    for (const auto& p : panels)
-        p.panel->setVisible(valid && Rate(types, p.rate) != 0.0);
+    int shown = 0;
+    for (const auto& p : panels) {
+        const bool on = valid && Rate(types, p.rate) != 0.0;
+        p.panel->setVisible(on);
+        // the surcharges shown close up two by two
+        if (p.panel != PnlRit) {
+            m_others->removeWidget(p.panel);
+            m_others->addWidget(p.panel, shown / 2, shown % 2);
+            shown += on ? 1 : 0;
+        }
+    }
     const std::pair<controls::TCVCurrencyEdit*, const char*> rates[] = {{EdtPercAss, "PERCASS"},   {EdtPercRit, "PERCRIT"},
                                                                         {EdtPercINPS, "PERCINPS"}, {EdtPercReg, "PERCREG1"},
                                                                         {EdtPercProv, "PERCPROV1"}, {EdtPercCom, "PERCCOM"}};

@@ -7,6 +7,7 @@
 #include "core/base/Amount.h"
 #include "invoices/DlgDettRow.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -61,6 +62,7 @@ private:
     void showPanels();
 
     TDataSource* m_types = nullptr;
+    QGridLayout* m_others = nullptr;
     QLabel *m_lblCodRit = nullptr, *m_lblImponibile = nullptr;
     bool m_calculated = false;
     Amount m_calculatedOn;

@@ -45,7 +45,6 @@ TFormDlgPag::TFormDlgPag(const QString& idFatt, QWidget* parent) : TAttributeDia
     auto* inside = new QVBoxLayout(GrpPagamenti);
     DBGrid = Named(new controls::TCVwwDBGrid(GrpPagamenti), "DBGrid");
     DBGrid->SetDataSource(m_payments);
-    DBGrid->SetColumns({L("DESESTESA"), L("DTAPAG"), L("IMPPAG")}, {40, 12, 14});
     movements::form::SetColumnTitles(DBGrid, {{"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Movimento")},
                                               {"DTAPAG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data pagamento")},
                                               {"IMPPAG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo pagato")}});
@@ -251,6 +250,8 @@ void TFormDlgPag::openPayments()
             q->first();
         m_loading = false;
     }
+    // the widths take once the columns are there
+    DBGrid->SetColumns({L("DESESTESA"), L("DTAPAG"), L("IMPPAG")}, {40, 12, 14});
     setMode(kRicerca);
     showRow();
 }
