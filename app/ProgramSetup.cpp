@@ -35,6 +35,9 @@
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
 #endif
+#ifdef CORVAN_HAS_INVOICES
+#include "invoices/VatTableForms.h"
+#endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
 #include "print/FrmFirme.h"
@@ -118,6 +121,10 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenueForms();
     // PRNDISPACC and DISTREV
     corvan::revenue::RegisterRevenuePrintForms();
+#endif
+#ifdef CORVAN_HAS_INVOICES
+    // ALIQIVA and REGSEZ
+    corvan::invoices::RegisterVatTableForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

@@ -1583,31 +1583,31 @@
     </message>
     <message>
         <source>Cod. IVA</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">MwSt.-Code</translation>
     </message>
     <message>
         <source>Aliquota</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Steuersatz</translation>
     </message>
     <message>
         <source>Imponibile</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Bemessungsgrundlage</translation>
     </message>
     <message>
         <source>Imposta</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Steuer</translation>
     </message>
     <message>
         <source>Scarto</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Abweichung</translation>
     </message>
     <message>
         <source>Doc. Rif.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Bezugsdok.</translation>
     </message>
     <message>
         <source>Data Doc. Rif.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Datum Bezugsdok.</translation>
     </message>
     <message>
         <source>Cod.</source>
@@ -1639,7 +1639,7 @@
     </message>
     <message>
         <source>Cod. Articolo</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Artikelkode</translation>
     </message>
     <message>
         <source>N° Prot</source>
@@ -14835,58 +14835,65 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TDMVwGestFatture</name>
+    <message>
+        <source>Non Protocollate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TFormAliquote</name>
     <message>
         <source>Normale</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Esente</source>
-        <translation type="unfinished"></translation>
+        <translation>Befreit</translation>
     </message>
     <message>
         <source>Indetraibile</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht abziehbar</translation>
     </message>
     <message>
         <source>Compensazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Kompensation</translation>
     </message>
     <message>
         <source> Dati dell&apos;aliquota </source>
-        <translation type="unfinished"></translation>
+        <translation> Daten des Steuersatzes </translation>
     </message>
     <message>
         <source>Codice</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Aliquota</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuersatz</translation>
     </message>
     <message>
         <source>Perc. indetraibilità</source>
-        <translation type="unfinished"></translation>
+        <translation>Proz. Nichtabziehbarkeit</translation>
     </message>
     <message>
         <source>Perc. compensazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Proz. Kompensation</translation>
     </message>
     <message>
         <source>Natura Esenzione</source>
-        <translation type="unfinished"></translation>
+        <translation>Art der Befreiung</translation>
     </message>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
-        <translation type="unfinished"></translation>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
         <source>Tipologia</source>
-        <translation type="unfinished">Typologie</translation>
+        <translation>Typologie</translation>
     </message>
 </context>
 <context>
@@ -15221,35 +15228,35 @@ MwSt-relevant</translation>
     <name>corvan::invoices::TFormDlgProRata</name>
     <message>
         <source>Prorata del Sezionale</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro rata des Teilregisters</translation>
     </message>
     <message>
         <source>Anno</source>
-        <translation type="unfinished">Jahr</translation>
+        <translation>Jahr</translation>
     </message>
     <message>
         <source>Percentuale prorata</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro-rata-Prozentsatz</translation>
     </message>
     <message>
         <source>Conferma</source>
-        <translation type="unfinished">Bestätigen</translation>
+        <translation>Bestätigen</translation>
     </message>
     <message>
         <source>Cancella</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Annulla</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Confermi la cancellazione ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen bestätigen ?</translation>
     </message>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
 </context>
 <context>
@@ -15260,7 +15267,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Sezionale</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Teilregister</translation>
     </message>
     <message>
         <source>Cod.</source>
@@ -15532,7 +15539,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Dettaglio freccia</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Detail Freccia</translation>
     </message>
     <message>
         <source>Notula</source>
@@ -15592,7 +15599,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Imponibile</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Bemessungsgrundlage</translation>
     </message>
     <message>
         <source>Ritenute</source>
@@ -15730,160 +15737,224 @@ MwSt-relevant</translation>
         <source>Esercizio</source>
         <translation type="unfinished">Haushaltsjahr</translation>
     </message>
+    <message>
+        <source>Non assegnato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non Assegnato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile inserire una nota di credito con importo positivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La Data di Registrazione è maggiore della data odierna. Proseguire?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fattura ad esigibilita` immediata ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation type="unfinished">Rechnungen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annullamento Fattura</source>
+        <translation type="unfinished">Annullierung Rechnung</translation>
+    </message>
+    <message>
+        <source>Annullando la fattura verrà eliminato, anche l`eventuale pagamento. Continuare ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicuro di voler cancellare la fattura ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancellazione avvenuta con successo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annullata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bollata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non Bollata</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormSezionali</name>
     <message>
         <source>Acquisto</source>
-        <translation type="unfinished"></translation>
+        <translation>Einkauf</translation>
     </message>
     <message>
         <source>Vendita</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkauf</translation>
     </message>
     <message>
         <source>Corrispettivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Tageseinnahmen</translation>
     </message>
     <message>
         <source>Mensile</source>
-        <translation type="unfinished"></translation>
+        <translation>Monatlich</translation>
     </message>
     <message>
         <source>Trimestrale</source>
-        <translation type="unfinished"></translation>
+        <translation>Vierteljährlich</translation>
     </message>
     <message>
         <source>&amp;Aggiungi</source>
-        <translation type="unfinished">&amp;Hinzufügen</translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Elimina</source>
-        <translation type="unfinished">&amp;Entfernen</translation>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
         <source>Registri</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
     <message>
         <source>Sezionali</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilregister</translation>
     </message>
     <message>
         <source> Dati del registro IVA </source>
-        <translation type="unfinished"></translation>
+        <translation> Daten des MwSt.-Registers </translation>
     </message>
     <message>
         <source>N° Registro</source>
-        <translation type="unfinished"></translation>
+        <translation>Register-Nr.</translation>
     </message>
     <message>
         <source>Descr. registro</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschr. Register</translation>
     </message>
     <message>
         <source> Dati del sezionale IVA </source>
-        <translation type="unfinished"></translation>
+        <translation> Daten des MwSt.-Teilregisters </translation>
     </message>
     <message>
         <source>Rilevante ai fini IVA</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die MwSt. relevant</translation>
     </message>
     <message>
         <source>Prorata</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro rata</translation>
     </message>
     <message>
         <source>Codice</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descr. sezionale</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschr. Teilregister</translation>
     </message>
     <message>
         <source>Centri di Resp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verantwortungszentren</translation>
     </message>
     <message>
         <source> Autofattura </source>
-        <translation type="unfinished"></translation>
+        <translation> Eigenrechnung </translation>
     </message>
     <message>
         <source>Sez. di vendita</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkaufsteilreg.</translation>
     </message>
     <message>
         <source>Cancella Sezionale di Vendita</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkaufsteilregister löschen</translation>
     </message>
     <message>
         <source>Aliquote I.V.A.</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-Sätze</translation>
     </message>
     <message>
         <source>Sezionale</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilregister</translation>
     </message>
     <message>
         <source>Cod.</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Registro</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
     <message>
         <source>Registro N° %1 - %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Register Nr. %1 - %2</translation>
     </message>
     <message>
         <source>Impossibile bloccare l&apos;aliquota: aggiornare i dati e riprovare</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Steuersatz kann nicht gesperrt werden: Daten aktualisieren und erneut versuchen</translation>
     </message>
     <message>
         <source>Annullare l&apos;operazione in corso ?</source>
-        <translation type="unfinished">Den laufenden Vorgang abbrechen ?</translation>
+        <translation>Den laufenden Vorgang abbrechen ?</translation>
     </message>
     <message>
         <source>N°</source>
-        <translation type="unfinished">Nr.</translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>Acquisto/Vendita</source>
-        <translation type="unfinished"></translation>
+        <translation>Einkauf/Verkauf</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Tipo Gestione</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltungsart</translation>
     </message>
     <message>
         <source>Rilevante Iva</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-relevant</translation>
     </message>
     <message>
         <source>Descr. Sezionale</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschr. Teilregister</translation>
     </message>
     <message>
         <source>Tipo registro</source>
-        <translation type="unfinished"></translation>
+        <translation>Registerart</translation>
     </message>
     <message>
         <source>Tipo gestione</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltungsart</translation>
     </message>
     <message>
         <source>Aliquota :</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuersatz :</translation>
     </message>
     <message>
         <source>- Descrizione :</source>
-        <translation type="unfinished"></translation>
+        <translation>- Beschreibung :</translation>
     </message>
 </context>
 <context>

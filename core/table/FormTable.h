@@ -120,13 +120,13 @@ public:
     virtual bool Trova();
     virtual void Inserimento();
     bool Modifica();
-    bool Conferma();
+    virtual bool Conferma();
     void Abbandona();
-    bool Cancella();
+    virtual bool Cancella();
     // Re-reads the rows and finds the current one again by its "ID"; the edits follow in "RICERCA".
     virtual void Aggiorna();
     // Releases the lock and closes; stays open when the release fails.
-    bool Esci();
+    virtual bool Esci();
 
     // Copy the current row into the edits, or empty them (forms over several data sets load their own).
     virtual void LoadRecord();

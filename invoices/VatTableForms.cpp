@@ -1,0 +1,153 @@
+#include "invoices/VatTableForms.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/table/GridColours.h"
+#include "core/data/DataSet.h"
+#include "core/menu/CommandDispatcher.h"
+#include "invoices/FrmAliquote.h"
+#include "invoices/FrmSezionali.h"
+#include "movements/DMGestGenerale.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <cmath>
+
+namespace corvan::invoices {
+
+void RegisterVatTableForms()
+{
+    CommandDispatcher& d = CommandDispatcher::instance();
+    d.RegisterShowForm(QStringLiteral("TFormAliquote.ShowForm"), [](const ShowFormArgs& a) {
+        TFormAliquote::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormSezionali.ShowForm"), [](const ShowFormArgs& a) {
+        TFormSezionali::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+}
+
+TCVOraSession* VatSession()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Session() : nullptr;
+}
+
+TCVStoredProc* VatProc()
+{
+    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
+    return dm ? dm->Proc() : nullptr;
+}
+
+void StretchWidestColumn(QTableView* grid)
+{
+    if (!grid || !grid->model())
+        return;
+    QHeaderView* header = grid->horizontalHeader();
+    int widest = -1, total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        total += header->sectionSize(c);
+        if (widest < 0 || header->sectionSize(c) > header->sectionSize(widest))
+            widest = c;
+    }
+    const int room = grid->width() - grid->verticalHeader()->width() - 22 - total;
+    if (widest >= 0 && room > 0)
+        header->resizeSection(widest, header->sectionSize(widest) + room);
+}
+
+controls::TCVwwDBGrid* ListGrid(QWidget* parent, const char* name, TDataSource* source, const QStringList& columns)
+{
+    auto* grid = new controls::TCVwwDBGrid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table::ApplyGridColours(grid);
+    grid->SetDataSource(source);
+    grid->SetColumns(columns);
+    return grid;
+}
+
+controls::TCVEdit* CodeEdit(QWidget* parent, const char* name, const QString& mask)
+{
+    auto* edit = new controls::TCVEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetEditMask(mask);
+    edit->SetMandatory(true);
+    return edit;
+}
+
+controls::TCVEdit* DescriptionEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new controls::TCVEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetMandatory(true);
+    edit->SetMultiLanguage(true);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    return edit;
+}
+
+bool TVatTableForm::mayClose()
+{
+    if (Mode() == table::ModeRicerca || m_closeConfirmed)
+        return true;
+    m_closeConfirmed = ShowMsgDlg(Caption(), CloseQuestion(), IconWarning, corvan::BtnAnnulla | corvan::BtnOk) == ResultOk;
+    return m_closeConfirmed;
+}
+
+bool TVatTableForm::Esci()
+{
+    if (!mayClose())
+        return false;
+    if (table::TFormTable::Esci())
+        return true;
+    m_closeConfirmed = false; // still open: the next closing asks again
+    return false;
+}
+
+void TVatTableForm::closeEvent(QCloseEvent* event)
+{
+    // asked before the base gives the lock back
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    table::TFormTable::closeEvent(event);
+}
+
+void TVatTableForm::done(int result)
+{
+    if (!mayClose())
+        return;
+    table::TFormTable::done(result);
+    CloseDataSets();
+}
+
+void TVatTableForm::showEvent(QShowEvent* event)
+{
+    table::TFormTable::showEvent(event);
+    m_closeConfirmed = false;
+    if (!m_stretched) {
+        m_stretched = true;
+        for (QTableView* grid : StretchedGrids())
+            StretchWidestColumn(grid);
+    }
+}
+
+qint64 FieldValue4(TDataSet* dataSet, const char* field)
+{
+    if (!dataSet || !dataSet->active() || dataSet->isEmpty())
+        return 0;
+    const TField* f = dataSet->findField(QString::fromLatin1(field));
+    if (!f || f->isNull())
+        return 0;
+    return std::llround(f->value().toDouble() * 10000.0);
+}
+
+} // namespace corvan::invoices

@@ -1,0 +1,73 @@
+#pragma once
+// The open procedures of the VAT tables (ALIQIVA: the rates, REGSEZ: the registers and sections),
+// registered with the command dispatcher, and the little that their forms share.
+
+#include "core/table/FormTable.h"
+
+#include <QList>
+#include <QString>
+
+class QTableView;
+
+namespace corvan {
+class TCVOraSession;
+class TCVStoredProc;
+class TDataSet;
+class TDataSource;
+namespace controls {
+class TCVEdit;
+class TCVwwDBGrid;
+}
+}
+
+namespace corvan::invoices {
+
+void RegisterVatTableForms();
+
+// The body's session and call object of the run (those of the look-ups open for the whole run).
+TCVOraSession* VatSession();
+TCVStoredProc* VatProc();
+
+// Widens the column of the widest visible field so that the columns fill the grid's width less 22
+// pixels (nothing when they already do).
+void StretchWidestColumn(QTableView* grid);
+
+// What the VAT table forms share: closing while inserting or modifying asks once (Annulla keeps the
+// form open with its lock, Ok gives the lock back and closes), whichever way the form is closed; the
+// widest column of each list fills its list when the form first shows.
+class TVatTableForm : public table::TFormTable {
+    Q_OBJECT
+public:
+    using table::TFormTable::TFormTable;
+
+    bool Esci() override;
+
+protected:
+    virtual QString CloseQuestion() const = 0;
+    virtual QList<QTableView*> StretchedGrids() const = 0;
+    // The form's lists, closed once it has closed.
+    virtual void CloseDataSets() = 0;
+
+    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // true when the form may close now (asked at most once per closing)
+    bool mayClose();
+
+    bool m_closeConfirmed = false;
+    bool m_stretched = false;
+};
+
+// A read-only list of whole rows over the source, with the table forms' row colours.
+controls::TCVwwDBGrid* ListGrid(QWidget* parent, const char* name, TDataSource* source, const QStringList& columns);
+// A mandatory code typed through its edit mask ("999999999": digits, "aaaaaaaaa": letters or digits).
+controls::TCVEdit* CodeEdit(QWidget* parent, const char* name, const QString& mask);
+// The mandatory description in every language, wide enough to be read whole.
+controls::TCVEdit* DescriptionEdit(QWidget* parent, const char* name);
+
+// A rate or percentage of the current row in ten-thousandths (0 when empty).
+qint64 FieldValue4(TDataSet* dataSet, const char* field);
+
+} // namespace corvan::invoices
