@@ -137,10 +137,10 @@ void DeclareInvoiceViews(Module& m)
     // total with its notes less IMPPAGMAND (the subject's history reads these); PAGATO and DAPAGARE
     // as the invoice list shows them, CODFATT and CODSIA of the payment slip.
     const QString ordersPaid = S(
-        "(SELECT COALESCE(SUM(x.IMPFIN), 0) FROM CFFATFIN x LEFT JOIN CFMANDATI xm ON xm.IDMAND = x.IDMAND "
+        "CAST((SELECT COALESCE(SUM(x.IMPFIN), 0) FROM CFFATFIN x LEFT JOIN CFMANDATI xm ON xm.IDMAND = x.IDMAND "
         "LEFT JOIN CFREVERSALI xr ON xr.IDREV = x.IDREV WHERE x.IDFATT = f.IDFATT AND "
-        "((x.IDMAND IS NOT NULL AND xm.DTAANN IS NULL) OR (x.IDREV IS NOT NULL AND xr.DTAANN IS NULL)))");
-    const QString notes = S("(SELECT COALESCE(SUM(n.IMPFATT), 0) FROM CIFATTURE n WHERE n.IDFATTCRED = f.IDFATT)");
+        "((x.IDMAND IS NOT NULL AND xm.DTAANN IS NULL) OR (x.IDREV IS NOT NULL AND xr.DTAANN IS NULL))) AS BIGINT)");
+    const QString notes = S("CAST((SELECT COALESCE(SUM(n.IMPFATT), 0) FROM CIFATTURE n WHERE n.IDFATTCRED = f.IDFATT) AS BIGINT)");
     m.view(S("VWFRMCIFATTURE"),
            WithCodSia(S("SELECT f.IDFATT AS ID, f.IDFATT, f.IDSEZIVA, f.IDTIPDOC, f.IDTIPIDICHIVA, f.ESER, SUBSTR(f.DTAREG, 1, 4) AS ESERREG, "
              "f.NUMPROT, f.NUMPROTGEN, f.DTAREG, f.DTAPROTGEN, f.IDCREDDEB, f.NUMFAT, f.NUMFATBIS, s.CODAERARIA, f.DTAFAT, "
@@ -234,15 +234,18 @@ void DeclareInvoiceViews(Module& m)
 
 QString InvoicePaidSql(const QString& f)
 {
-    return S("(SELECT COALESCE(SUM(COALESCE(p.IMPPAG, 0)), 0) FROM CFFATFIN p WHERE p.IDFATT = %1.IDFATT AND %2)").arg(f, PaymentRowSql(S("p")));
+    // sums are cast back to cents: PostgreSQL sums BIGINT as NUMERIC
+    return S("CAST((SELECT COALESCE(SUM(COALESCE(p.IMPPAG, 0)), 0) FROM CFFATFIN p WHERE p.IDFATT = %1.IDFATT AND %2) AS BIGINT)")
+        .arg(f, PaymentRowSql(S("p")));
 }
 
 // A cancelled invoice or a negative one (a credit note) is owed nothing; the notes that name an
 // invoice lower what it is owed, unless they were cancelled themselves.
 QString InvoiceOutstandingSql(const QString& f)
 {
-    return S("CASE WHEN %1.DTAANN IS NOT NULL OR COALESCE(%1.IMPFATT, 0) < 0 THEN 0 ELSE COALESCE(%1.IMPFATT, 0) + "
-             "(SELECT COALESCE(SUM(COALESCE(nc.IMPFATT, 0)), 0) FROM CIFATTURE nc WHERE nc.IDFATTCRED = %1.IDFATT AND nc.DTAANN IS NULL) - %2 END")
+    return S("CAST(CASE WHEN %1.DTAANN IS NOT NULL OR COALESCE(%1.IMPFATT, 0) < 0 THEN 0 ELSE COALESCE(%1.IMPFATT, 0) + "
+             "(SELECT COALESCE(SUM(COALESCE(nc.IMPFATT, 0)), 0) FROM CIFATTURE nc WHERE nc.IDFATTCRED = %1.IDFATT AND nc.DTAANN IS NULL) - %2 "
+             "END AS BIGINT)")
         .arg(f, InvoicePaidSql(f));
 }
 

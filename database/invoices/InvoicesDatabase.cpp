@@ -101,6 +101,7 @@ int UnlinkInvoice(CallContext& c)
 
 void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
+void RegisterVatTableFunctions();
 void RegisterInvoiceFunctions();
 
 void RegisterInvoicesDatabase()
@@ -115,6 +116,7 @@ void RegisterInvoicesDatabase()
         RegisterInvoiceGenerationFunctions();
         RegisterWithholdingCalc();
         RegisterInvoiceFunctions();
+        RegisterVatTableFunctions();
     });
 }
 

@@ -19,7 +19,9 @@ void RegisterWithholdingDatabase()
         Module& m = DeclareModule(QStringLiteral("withholding"), 2);
         // The rates are percentages: PERCASS the share of the amount subject to withholding, PERCRIT the
         // withholding on that share, then INPS and the regional, provincial and municipal surcharges.
-        Columns(m.table(QStringLiteral("CFTIPIRITENUTE")), QStringLiteral("*IDTIPORIT:i CODTIPORIT:t10 DESTIPORIT:m255"))
+        // CODTRIB: the tax payment code it is paid over with; QUADRO770: the part of form 770 it goes in.
+        Columns(m.table(QStringLiteral("CFTIPIRITENUTE")),
+                QStringLiteral("*IDTIPORIT:i CODTIPORIT:t10 DESTIPORIT:m255 CODTRIB:t4 QUADRO770:t10 CODAERARIA:t9"))
             .rate(QStringLiteral("PERCASS"))
             .rate(QStringLiteral("PERCRIT"))
             .rate(QStringLiteral("PERCINPS"))
@@ -28,6 +30,9 @@ void RegisterWithholdingDatabase()
             .rate(QStringLiteral("PERCCOM"))
             // 1 split payment, 2 reverse charge: the VAT of an invoice withheld from its supplier
             .integer(QStringLiteral("SPLIT"))
+            .lockStamp(QStringLiteral("CODSES"));
+        // The tax payment codes (codici tributo); FL770S: reported in form 770.
+        Columns(m.table(QStringLiteral("CFCODTRIB")), QStringLiteral("*CODTRIB:t4 DESTRIB:m255 FL770S:f"))
             .lockStamp(QStringLiteral("CODSES"));
         // The types as the look-ups read them, the description in all its languages.
         m.view(QStringLiteral("VWFRMCFTIPIRITENUTE"),
