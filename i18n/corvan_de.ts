@@ -14823,22 +14823,22 @@ MwSt-relevant</translation>
     <name>corvan::invoices::TDMIva</name>
     <message>
         <source>Acquisto</source>
-        <translation type="unfinished"></translation>
+        <translation>Einkauf</translation>
     </message>
     <message>
         <source>Vendita</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkauf</translation>
     </message>
     <message>
         <source>Corrispettivi</source>
-        <translation type="unfinished"></translation>
+        <translation>Tageseinnahmen</translation>
     </message>
 </context>
 <context>
     <name>corvan::invoices::TDMVwGestFatture</name>
     <message>
         <source>Non Protocollate</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht protokolliert</translation>
     </message>
 </context>
 <context>
