@@ -36,6 +36,7 @@
 #include "revenue/RevenuePrintForms.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
+#include "invoices/FrmFatture.h"
 #include "invoices/VatTableForms.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
@@ -125,6 +126,8 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ
     corvan::invoices::RegisterVatTableForms();
+    // DOCQCQU and DOCVEND
+    corvan::invoices::RegisterInvoiceForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

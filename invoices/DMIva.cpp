@@ -2,6 +2,7 @@
 
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -249,20 +250,26 @@ TDMIva::TDMIva(TCVOraSession* session, QObject* parent) : QObject(parent)
                        L("SELECT t.IDFATT, t.IDALIQ, t.IMPONIBILE, t.IMPOSTA, t.VALSCARTO, t.CODSES, t.TMSLOCK, ") +
                            Joined(L("a"), L("DESIVA")) +
                            L(" AS DESALIQ, a.IDNATURAESE, a.ALIQ FROM CIFATTALIQTMP t LEFT JOIN CIALIQUOTE a ON a.IDALIQ = t.IDALIQ") + sep +
-                           L(" WHERE t.IDFATT = :IDFATT ORDER BY t.IDALIQ"),
+                           L(" WHERE t.IDFATT = :IDFATT AND t.CODSES = :CODSES ORDER BY t.IDALIQ"),
                        &DSFattAliq, {L("DESALIQ")}, nullptr, "IDFATT;IDALIQ");
     CIRitenute = query("CIRitenute",
                        L("SELECT t.IDFATT, t.IDTIPORIT, t.IMPORTO, t.IMPNSOGG, t.IMPRIT, t.IMPINPS, t.IMPREG1, t.IMPPROV1, t.IMPCOM, "
                          "t.CODSES, t.TMSLOCK, ") +
                            Joined(L("r"), L("DESTIPORIT")) +
                            L(" AS RITENUTA FROM CIDETTRITTMP t LEFT JOIN CFTIPIRITENUTE r ON r.IDTIPORIT = t.IDTIPORIT") + sep +
-                           L(" WHERE t.IDFATT = :IDFATT ORDER BY t.IDTIPORIT"),
+                           L(" WHERE t.IDFATT = :IDFATT AND t.CODSES = :CODSES ORDER BY t.IDTIPORIT"),
                        &DSRitenute, {L("RITENUTA")}, nullptr, "IDFATT;IDTIPORIT", "DSRitenute");
     CIFattCigCup = query("CIFattCigCup",
                          L("SELECT t.IDFATT, t.NUMRIGA, t.RIFXML, CASE t.RIFXML WHEN '1' THEN 'Ordine' WHEN '2' THEN 'Contratto' "
                            "ELSE 'Convenzione' END AS DESXML, t.DOCRIF, t.DTADOCRIF, t.CODCIG, t.CODCUP, t.CODSES, t.TMSLOCK "
-                           "FROM CIFATTCIGCUPTMP t WHERE t.IDFATT = :IDFATT ORDER BY t.NUMRIGA"),
+                           "FROM CIFATTCIGCUPTMP t WHERE t.IDFATT = :IDFATT AND t.CODSES = :CODSES ORDER BY t.NUMRIGA"),
                          &DSFattCigCup, {}, nullptr, "IDFATT;NUMRIGA");
+    // each session reads its own working copies only
+    for (TCVOraQuery* copy : {CIFattAliq, CIRitenute, CIFattCigCup})
+        copy->setBeforeOpen([](TDataSet& d) {
+            if (TParam* p = d.findParam(L("CODSES")))
+                p->setValue(GetSessionCode().toLongLong());
+        });
     CIDettArt = query("CIDettArt",
                       L("SELECT CIDETTART.IDFATT, CIDETTART.IDDETTART, CIDETTART.IDDETTART AS ID, CIDETTART.IDLISTINO, CIDETTART.IDALIQ, "
                         "CIDETTART.QUANTITA, CIDETTART.CODART, CIDETTART.IMPUNI, ") +

@@ -38,9 +38,19 @@ TCVOraQuery* Add(QObject* owner, TCVOraSession* session, const char* name, const
 TDMVwGestFatture::TDMVwGestFatture(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
     setObjectName(L("DMVwGestFatture"));
-    CIEser = Add(this, session, "CIEser", L("SELECT ESERREG, DESESER FROM VWFRMCIFATTESER ORDER BY 1 DESC"), &DSEser, "DSEser", nullptr,
-                 "ESERREG");
+    // ID: the year, "0" for the invoices not protocolled (a combo cannot choose an empty key)
+    CIEser = Add(this, session, "CIEser",
+                 L("SELECT CASE WHEN COALESCE(ESERREG, '') = '' THEN '0' ELSE ESERREG END AS ID, ESERREG, DESESER FROM VWFRMCIFATTESER "
+                   "ORDER BY 2 DESC"),
+                 &DSEser, "DSEser", nullptr, "ESERREG");
     CIEser->setColumnType(L("ESERREG"), FieldType::Text, 4);
+    CIEser->setColumnType(L("ID"), FieldType::Text, 4);
+    // the entry without a year stands for the invoices not protocolled yet
+    CIEser->addCalcField(L("DESANNO"), FieldType::Text, 30);
+    CIEser->setOnCalcFields([](TDataSet& d) {
+        const QString year = d.fieldByName(L("ESERREG"))->asString().trimmed();
+        d.fieldByName(L("DESANNO"))->setAsString(year.isEmpty() ? tr("Non Protocollate") : year);
+    });
     CIFattCred = Add(this, session, "CIFattCred", PartiesSql("A", "C"), &DSFattCred, "DSFattCred", DSEser, "IDCREDDEB");
     CIFattDeb = Add(this, session, "CIFattDeb", PartiesSql("V", "D"), &DSFattDeb, "DSFattDeb", DSEser, "IDCREDDEB");
 }

@@ -16,12 +16,16 @@ namespace corvan::invoices {
 class TDMVwGestFatture : public QObject {
     Q_OBJECT
 public:
+    // The key of the entry of the invoices not protocolled yet.
+    static constexpr const char* NotProtocolled = "0";
+
     explicit TDMVwGestFatture(TCVOraSession* session, QObject* parent = nullptr);
     ~TDMVwGestFatture() override;
 
     void CloseAll();
 
-    // ESERREG (year as text, empty for "not protocolled") and DESESER, latest first.
+    // ID (the year, "0" for "not protocolled"), ESERREG (year as text, empty for "not protocolled") and
+    // DESESER; calculated DESANNO, the year or "Non Protocollate"; latest first.
     TCVOraQuery* CIEser = nullptr;
     // IDCREDDEB, DENOMINAZIONE, FLCREDDEB, INDATTIVO, CODFISC, PARTIVA of the year of CIEser's row.
     TCVOraQuery *CIFattCred = nullptr, *CIFattDeb = nullptr;

@@ -181,6 +181,23 @@ inline QWidget* Panel(QToolBox* box, const char* name, const char* caption, TrFu
     return p;
 }
 
+// A group of the side bar: its panel and its command buttons, one under the other.
+struct BarEntry {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+};
+
+inline QWidget* BarGroup(QToolBox* box, const char* name, const char* caption, TrFunction tr, std::initializer_list<BarEntry> entries)
+{
+    QWidget* page = Panel(box, name, caption, tr);
+    auto* l = new QVBoxLayout(page);
+    for (const BarEntry& e : entries)
+        *e.button = Button(page, l, e.name, e.caption, tr);
+    l->addStretch();
+    return page;
+}
+
 // A header group keeps its nominal height, and grows to what its rows need rather than clip them.
 inline void FitHeight(QWidget* group, int nominal)
 {
