@@ -69,7 +69,18 @@ void Declare(Module& m)
             S("*IDMAND:i *NUMDETTMAND:i *NUMSTORNOMAND:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
               "IMPDIMCOMP:a IMPDIMRES:a NUMDISSTOR:i DTADISSTOR:d") + org)
         .lockStamp(S("CODSES"));
-    Columns(m.table(S("CFDETTMANDPAG")), S("*IDMAND:i *NUMDETTMAND:i DTAPAG:d"));
+    // The payments of an order detail, one row each (the treasury's recording of payments writes them).
+    Columns(m.table(S("CFDETTMANDPAG")), S("*IDDETTMANDPAG:i *IDMAND:i *NUMDETTMAND:i DTAPAG:d IMPPAG:a OGGETTO:m1000"))
+        .lockStamp(S("CODSES"))
+        .index({S("IDMAND"), S("NUMDETTMAND")});
+    // Version 2 kept one date per detail and nothing wrote it: the table is made anew.
+    m.upgradeStep(3, [](SqlRunner& sql) {
+        const Table* t = FindTable(S("CFDETTMANDPAG"));
+        sql.execDirect(S("DROP TABLE ") + t->name());
+        sql.execDirect(t->createSql(sql.engine()));
+        for (const QString& index : t->indexSql())
+            sql.execDirect(index);
+    });
 
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
@@ -102,7 +113,7 @@ void DeclareExpenditureSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Module& m = DeclareModule(S("expenditure"), 2);
+        Module& m = DeclareModule(S("expenditure"), 3);
         Declare(m);
         DeclareExpenditureViews(m);
         DeclarePurchaseOrders(m);

@@ -60,7 +60,18 @@ void Declare(Module& m)
             S("*IDREV:i *NUMDETTREV:i *NUMSTORNOREV:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPDIMCOMP:a IMPDIMRES:a "
               "NUMDISSTOR:i DTADISSTOR:d") + org)
         .lockStamp(S("CODSES"));
-    Columns(m.table(S("CFDETTREVRISC")), S("*IDREV:i *NUMDETTREV:i DTARISC:d DTADISTINTA:d"));
+    // The collections of an order detail, one row each (the treasury's recording of collections writes them).
+    Columns(m.table(S("CFDETTREVRISC")), S("*IDDETTREVRISC:i *IDREV:i *NUMDETTREV:i DTARISC:d IMPRISC:a OGGETTO:m1000 DTADISTINTA:d"))
+        .lockStamp(S("CODSES"))
+        .index({S("IDREV"), S("NUMDETTREV")});
+    // Version 1 kept one date per detail and nothing wrote it: the table is made anew.
+    m.upgradeStep(2, [](SqlRunner& sql) {
+        const Table* t = FindTable(S("CFDETTREVRISC"));
+        sql.execDirect(S("DROP TABLE ") + t->name());
+        sql.execDirect(t->createSql(sql.engine()));
+        for (const QString& index : t->indexSql())
+            sql.execDirect(index);
+    });
     // How an order detail is collected; FLTIPORISC "S" when the kind takes a note (NOTERISC of the detail).
     Columns(m.table(S("CFTIPIRISCOSSIONE")), S("*IDTIPORISC:i CODTIPORISC:t3 DESTIPORISC:m255 FLTIPORISC:f")).lockStamp(S("CODSES"));
     // The assessments re-imputed from an earlier year: IDACCOLD is the one of the old year, IDACCNEW its new one.
@@ -88,7 +99,7 @@ void DeclareRevenueSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Module& m = DeclareModule(S("revenue"), 1);
+        Module& m = DeclareModule(S("revenue"), 2);
         Declare(m);
         DeclareReceiptTables(m);
         DeclareRevenueViews(m);

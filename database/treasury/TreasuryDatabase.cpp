@@ -2,6 +2,9 @@
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
+#include "database/treasury/CashSides.h"
 
 #include <mutex>
 
@@ -13,11 +16,18 @@ void RegisterTreasuryDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
+        // the payments and collections of their orders
+        RegisterExpenditureDatabase();
+        RegisterRevenueDatabase();
         Module& m = DeclareModule(QStringLiteral("treasury"), 1);
-        // The cash balance of a year (the fund at 1 January of the next), written by the functions of
-        // the financial situation; the harmonised budget prints read it beside the previous year's.
+        // The initial cash balance of a year (the fund at its 1 January), written by the financial
+        // situation's dialog; the harmonised budget prints read it beside the previous year's.
         Columns(m.table(QStringLiteral("CFSALDICASSA")), QStringLiteral("*ESER:i IMPORTO:a"))
             .lockStamp(QStringLiteral("CODSES"));
+        DeclareCashViews(m);
+        RegisterCashMovementFunctions();
+        RegisterCashListPrint();
+        RegisterFinancialSituation();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The treasury as the budget prints read it: the cash balance of each year. A stand-in with the
-// columns those prints read, for the treasury subsystem to take over and widen.
+// The treasury's schema: the initial cash balance of each year, and the recording of the payments and
+// collections of orders with their lists and the cash situation they give.
 
 namespace corvan::db
 {

@@ -58,7 +58,7 @@ const DeleteCase kDeletes[] = {
      "La numerazione delle reversali non può essere compattata: La reversale n. 4/2026 è in una distinta di tesoreria."},
     {"itself_in_a_list", 502, "UPDATE CFREVERSALI SET DTADISTINTA = '2026-04-01' WHERE IDREV = 502", false, false, "1,2,3,4",
      "La reversale n. 2/2026 è in una distinta di tesoreria: non può essere cancellata."},
-    {"collected", 502, "INSERT INTO CFDETTREVRISC (IDREV, NUMDETTREV, DTARISC) VALUES (502, 1, '2026-04-02')", false, false, "1,2,3,4",
+    {"collected", 502, "INSERT INTO CFDETTREVRISC (IDDETTREVRISC, IDREV, NUMDETTREV, DTARISC) VALUES (1, 502, 1, '2026-04-02')", false, false, "1,2,3,4",
      "La reversale n. 2/2026 è già riscossa: non può essere cancellata."},
     {"a_later_order_held_by_another", 502, "", true, false, "1,2,3,4", "ROSSI"},
 };

@@ -1,0 +1,111 @@
+// The cash situation at a date ("pkUtilityFinanz"): what the orders of the date's year issued by then
+// and not annulled by then amount to, net of the reductions made by then, and what was paid and
+// collected on them by then; the same by budget title for the print; and the initial cash balance of
+// a year.
+
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "database/engine/ColumnList.h"
+#include "database/treasury/CashSides.h"
+
+#include <QDate>
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPackage = QStringLiteral("pkUtilityFinanz");
+
+// The date as SQL text: a converted date, never what was typed.
+QString Quoted(const QDate& date) { return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\''); }
+
+// The orders of the side issued by the end of `date` and standing then, with `where` (on the order
+// `zo` and its chapter `zc`).
+QString Issued(const CashSide& side, const QDate& date, const QString& where)
+{
+    const QString d = Quoted(date);
+    return S("(SELECT COALESCE(SUM(COALESCE(zd.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
+             "FROM %1 zr WHERE zr.%2 = zd.%2 AND zr.%3 = zd.%3 AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %4))), 0) "
+             "FROM %5 zd JOIN %6 zo ON zo.%2 = zd.%2 LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = zo.IDCAPITOLO "
+             "WHERE zo.ESER = %7 AND zo.%8 <= %4 AND (zo.DTAANN IS NULL OR zo.DTAANN > %4)%9)")
+        .arg(S(side.reductions), S(side.orderKey), S(side.detailNum), d, S(side.details), S(side.orders), QString::number(date.year()),
+             S(side.orderDate), where);
+}
+
+// What was paid or collected by the end of `date` on the orders of its year.
+QString Cash(const CashSide& side, const QDate& date, const QString& where)
+{
+    return S("(SELECT COALESCE(SUM(zp.%1), 0) FROM %2 zp JOIN %3 zo ON zo.%4 = zp.%4 LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = zo.IDCAPITOLO "
+             "WHERE zo.ESER = %5 AND zp.%6 <= %7%8)")
+        .arg(S(side.amount), S(side.movements), S(side.orders), S(side.orderKey), QString::number(date.year()), S(side.date), Quoted(date), where);
+}
+
+QDate RequireDate(CallContext& c)
+{
+    const std::optional<QDate> date = c.date(S("DTALAVORO"));
+    if (!date)
+        c.refuse(S("Non è stata specificata la data di lavoro"));
+    return *date;
+}
+
+int Situation(CallContext& c)
+{
+    const QDate date = RequireDate(c);
+    const auto row = c.sql().firstRow(S("SELECT %1, %2, %3, %4").arg(Issued(PaymentSide(), date, {}), Cash(PaymentSide(), date, {}),
+                                                                     Issued(CollectionSide(), date, {}), Cash(CollectionSide(), date, {})));
+    const char* outputs[] = {"IMPMAND", "IMPPAG", "IMPREV", "IMPRISC"};
+    for (int i = 0; i < 4; ++i)
+        c.setOutput(S(outputs[i]), Amount::fromCents(row ? row->at(i).toLongLong() : 0).toWireText());
+    return 1;
+}
+
+int SaveBalance(CallContext& c)
+{
+    const QVariant year = c.value(S("ESER"));
+    if (year.isNull())
+        return c.fail(S("Indicare l'esercizio del saldo di cassa."));
+    if (c.isNull(S("IMPORTO")))
+        return c.fail(S("Indicare l'importo del saldo di cassa."));
+    CheckNotHeldByOthers(c.sql(), S("CFSALDICASSA"), LockKey({year}), c.sessionCode());
+    const Table& table = *FindTable(S("CFSALDICASSA"));
+    const QVariantHash values{{S("ESER"), year}, {S("IMPORTO"), c.value(S("IMPORTO"))}, {S("CODSES"), c.sessionCode()}};
+    if (c.sql().exists(S("SELECT 1 FROM CFSALDICASSA WHERE ESER = ?"), {year}))
+        UpdateRow(c.sql(), table, {S("ESER")}, values);
+    else
+        InsertRow(c.sql(), table, values);
+    return 1;
+}
+
+// One row per budget title of the side, every title also without orders.
+QString TitlesSql(const CashSide& side, const char* app, const char* ordered, const QDate& date)
+{
+    const QString ofTitle = S(" AND zc.APP = '%1' AND zc.CODTIT = t.CODTIT").arg(S(app));
+    return S("SELECT t.CODTIT, ") + MlAs(S("DESTIT"), S("t")) + S(", %1 AS %2, %3 AS IMPCASSA FROM CFTITOLI t WHERE t.APP = '%4'")
+                                                                    .arg(Issued(side, date, ofTitle), S(ordered), Cash(side, date, ofTitle), S(app));
+}
+
+int TitlesPrint(CallContext& c)
+{
+    const QDate date = RequireDate(c);
+    c.setOutput(S("VISTAENTRATE"), c.createSessionView(S("VWPRNSITFINANZE"), TitlesSql(CollectionSide(), "E", "IMPREV", date)));
+    c.setOutput(S("VISTASPESE"), c.createSessionView(S("VWPRNSITFINANZS"), TitlesSql(PaymentSide(), "S", "IMPMAND", date)));
+    return 1;
+}
+
+} // namespace
+
+void RegisterFinancialSituation()
+{
+    RegisterFunction(kPackage, S("fnSituazFinanz"),
+                     {In(S("DTALAVORO"), ParamType::Date), Out(S("IMPMAND")), Out(S("IMPPAG")), Out(S("IMPREV")), Out(S("IMPRISC"))}, Situation);
+    RegisterFunction(kPackage, S("fnCFSaldiCassaInsUpd"), {In(S("ESER"), ParamType::Integer), In(S("IMPORTO"), ParamType::Amount), SessionParam()},
+                     SaveBalance)
+        .withoutLock(S("la finestra del saldo non blocca la riga: un saldo tenuto da un'altra sessione è rifiutato"));
+    RegisterFunction(kPackage, S("fnVwPrnSituazFinanz"),
+                     {In(S("DTALAVORO"), ParamType::Date), SessionParam(), Out(S("VISTAENTRATE")), Out(S("VISTASPESE"))}, TitlesPrint);
+}
+
+} // namespace corvan::db
