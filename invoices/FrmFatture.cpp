@@ -425,8 +425,9 @@ bool TFormFatture::ImpostaModo(const QString& mode)
         RilasciaFattura();
     Mode = mode;
     const bool list = Mode == ModeViste;
-    PView->setVisible(list);
-    PCFatture->setVisible(!list);
+    // the face that goes is hidden first, so that the window never holds both and grows
+    (list ? static_cast<QWidget*>(PCFatture) : PView)->setVisible(false);
+    (list ? PView : static_cast<QWidget*>(PCFatture))->setVisible(true);
     if (list && !ShowOne && m_shown)
         ApplicaRicerca();
     StatusBar->Panel(2)->setText(Mode);
@@ -446,16 +447,15 @@ bool TFormFatture::BloccaFattura()
     if (!m_iva)
         return false;
     TCVOraQuery* list = m_iva->CIFatture;
-    if (form::HasRows(list) && !ShowOne && Mode != ModeInserimento)
+    if (form::HasRows(list) && Mode != ModeInserimento)
         refreshKeep(list);
     const QString id = GetIdFattura();
-    if (id.isEmpty() || (ShowOne && !form::HasRows(list))) {
+    // the stamp is the one read with the invoice's own row, never an empty one
+    if (id.isEmpty() || field(list, "IDFATT") != id) {
         ShowMsgDlg(tr("Gestione Fattura"), tr("Nessuna fattura selezionata"), IconInfo, BtnOk);
         return false;
     }
-    // the stamp read with the row, never an empty one
-    const QString stamp = field(list, "IDFATT") == id ? field(list, "TMSLOCK") : QString();
-    QStringList args { id, GetSessionCode(), stamp, L("?") };
+    QStringList args { id, GetSessionCode(), field(list, "TMSLOCK"), L("?") };
     if (!call("pkIVAFatt", "fnCIFattureRLkDph", args))
         return false;
     m_lockedId = id;
@@ -501,7 +501,7 @@ void TFormFatture::AbilitaComandi()
     both(BtnConferma, Conferma1, Right(1) && editing);
     both(BtnAnnulla, Abbandona1, m != ModeViste && !ShowOne);
     both(BtnCancella, Cancella1, Right(4) && m == ModeModifica);
-    BtnCancellaCompatta->setEnabled(Right(4) && browse);
+    BtnCancellaCompatta->setEnabled(Right(4));
     BtnAnnullaFattura->setEnabled(Right(3) && browse && !cancelled);
     btnStampa->setEnabled(Right(5));
     BtnPagamenti->setEnabled(!note && m != ModeInserimento && !GetIdFattura().isEmpty());
@@ -527,6 +527,7 @@ void TFormFatture::AbilitaComandi()
             : notRicerca);
     EdtDataReg->setEnabled(!sectionKey().isEmpty() && notRicerca);
     ChkEsigib->setEnabled(notRicerca && !note);
+    ChkSpeseCalcClick();
     AbilitaDettagli();
 }
 

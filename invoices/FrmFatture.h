@@ -200,7 +200,7 @@ public:
         Annullamento, // kind, key (io), date (io), reason (io)
         CambioSez, // section key (io)
         DettFreccia, // nothing
-        Pagamenti, // caption, user, invoice key, rights
+        Pagamenti, // caption, user, rights, invoice key
     };
     using DialogHook = std::function<int(Dialog which, QStringList& io)>;
     static void SetDialogHook(DialogHook hook);

@@ -115,6 +115,8 @@ void TFormFatture::InizializzaFattura()
     for (controls::TCVDBLookupCombo* c : { DBLkCdr, DBLkRegFisc, DBLkUffIPA, DBLkModPag })
         c->SetLookupValue(QString());
     FramCredDebFatt->EdtIdCredDeb->SetText(QString());
+    FramCredDebFatt->EdtDenominazione->SetText(QString());
+    FramCredDebFatt->EdtIdCredDebChange();
     for (QLabel* l :
         { LModPagXML, LCodModPagXML, LNomeFile, LNumFatCred, LNumProtCred, LDataFatCred, LNoteFatCred })
         l->clear();
@@ -162,6 +164,8 @@ bool TFormFatture::ControllaCampi()
         valid = ChkNCSenzaFatt->isChecked();
     const bool namesInvoice = type == 5 || type == 6;
     controls::TCVEdit* party = FramCredDebFatt->EdtIdCredDeb;
+    // the code as it stands now, a creditor (purchases) or debtor (sales) of the register
+    FramCredDebFatt->EdtIdCredDebChange();
     const bool partyOk = !party->GetText().trimmed().isEmpty() && party->Valid;
     if (EdtNumFat->GetText().trimmed().isEmpty() || EdtDataFat->IsEmpty() || !partyOk)
         valid = false;
@@ -278,8 +282,10 @@ void TFormFatture::BtnCancellaClick()
     if (ShowMsgDlg(tr("Fatture"), tr("Confermi la cancellazione ?"), IconDel, BtnSi | BtnNo) != ResultYes)
         return;
     QStringList args { GetIdFattura(), GetSessionCode() };
-    if (call("pkIVAFatt", "fnCIFattureDel", args))
+    if (call("pkIVAFatt", "fnCIFattureDel", args)) {
+        m_lockedId.clear(); // the invoice and its lock are gone
         AggiornaDati();
+    }
     ImpostaModo(ModeViste);
 }
 
@@ -536,8 +542,8 @@ void TFormFatture::ChkNCSenzaFattClick()
 
 void TFormFatture::ChkSpeseCalcClick()
 {
-    // the calculated rows and the payment slips follow the flag
-    BtnDettFreccia->setVisible(!Purchases() && ChkSpeseCalc->isChecked());
+    // the payment slips of a sale follow the flag; a new invoice is in no flow yet
+    BtnDettFreccia->setEnabled(!Purchases() && ChkSpeseCalc->isChecked() && Mode != ModeInserimento);
 }
 
 // The invoice a note refers to, chosen among the party's invoices of the same side.

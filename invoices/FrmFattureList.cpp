@@ -140,6 +140,8 @@ void TFormFatture::ApplicaRicerca()
         m_syncing = true;
         FramCredDebFlt->EdtIdCredDeb->SetText(
             field(Purchases() ? m_views->CIFattCred : m_views->CIFattDeb, "IDCREDDEB"));
+        FramCredDebFlt->EdtDenominazione->SetText(QString());
+        FramCredDebFlt->EdtIdCredDebChange();
         m_syncing = false;
     }
     TCVOraQuery* list = m_iva->CIFatture;
@@ -163,6 +165,8 @@ void TFormFatture::BtnViewAllClick()
     if (all) {
         m_syncing = true;
         FramCredDebFlt->EdtIdCredDeb->SetText(QString());
+        FramCredDebFlt->EdtDenominazione->SetText(QString());
+        FramCredDebFlt->EdtIdCredDebChange();
         m_syncing = false;
     }
     ListGrid()->SetDataSource(m_iva->DSFatture);
@@ -193,15 +197,26 @@ void TFormFatture::AggiornaDati()
 {
     if (!m_iva)
         return;
-    for (TDataSet* d : std::initializer_list<TDataSet*> { m_iva->CIFatture, m_iva->CIFattAliq,
-             m_iva->CIFattCigCup, m_iva->CIRitenute, m_iva->CIDettArt, m_iva->CIFatAutofat })
+    for (TDataSet* d : std::initializer_list<TDataSet*> { m_iva->CIFattAliq, m_iva->CIFattCigCup,
+             m_iva->CIRitenute, m_iva->CIDettArt, m_iva->CIFatAutofat })
         if (d->active())
             refreshKeep(d);
-    if (Mode == ModeViste)
-        for (TDataSet* d :
-            std::initializer_list<TDataSet*> { m_views->CIEser, m_views->CIFattCred, m_views->CIFattDeb })
-            if (d->active())
-                refreshKeep(d);
+    if (Mode != ModeViste) {
+        if (m_iva->CIFatture->active())
+            refreshKeep(m_iva->CIFatture);
+        return;
+    }
+    // a year or a party that came with the last invoice joins the side, and the list follows it
+    TCVOraQuery* years = m_views->CIEser;
+    if (years->active()) {
+        refreshKeep(years);
+        if (form::HasRows(years))
+            years->locate(L("ESERREG"), ChosenYear());
+    }
+    for (TDataSet* d : std::initializer_list<TDataSet*> { m_views->CIFattCred, m_views->CIFattDeb })
+        if (d->active())
+            refreshKeep(d);
+    ApplicaRicerca();
 }
 
 void TFormFatture::BtnRefreshClick()
@@ -299,6 +314,8 @@ void TFormFatture::fillHeaderFromRow()
     LNomeFile->setText(field(row, "NOMEFILE"));
     EdtIdSdi->SetText(field(row, "IDENTIFICATIVOSDI"));
     FramCredDebFatt->EdtIdCredDeb->SetText(field(row, "IDCREDDEB"));
+    FramCredDebFatt->EdtDenominazione->SetText(QString());
+    FramCredDebFatt->EdtIdCredDebChange();
     LModPagXML->setText(field(row, "MODPAGXML"));
     LCodModPagXML->setText(field(row, "CODMODPAGXML"));
     EdtCodIPA->SetText(field(row, "CODUFFIPA"));

@@ -22,6 +22,7 @@
 #include "movements/PagePairs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -276,14 +277,23 @@ QWidget* TFormFatture::buildInvoiceTab()
     auto* tab = new QWidget(TSFatture);
     auto* grid = new QGridLayout(tab);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    // the groups are close together, so that the detail rows below stay in sight on a small screen
+    const auto tight = [](QGridLayout* g) {
+        g->setContentsMargins(6, 2, 6, 4);
+        g->setVerticalSpacing(3);
+        return g;
+    };
 
     // the protocol strip
     auto* strip = new QHBoxLayout;
     strip->addWidget(TrCaption(new QLabel(tab), QT_TR_NOOP("Esercizio I.V.A."), t));
+    strip->addSpacing(4);
     LEserIva = Value(tab, "LEserIva");
     strip->addWidget(LEserIva);
     strip->addSpacing(16);
     strip->addWidget(TrCaption(new QLabel(tab), QT_TR_NOOP("N° di protocollo ufficio ragioneria -"), t));
+    strip->addSpacing(4);
     LNumProt = Value(tab, "LNumProt");
     QFont bold = LNumProt->font();
     bold.setBold(true);
@@ -294,25 +304,28 @@ QWidget* TFormFatture::buildInvoiceTab()
     LStatoBollatura->setFont(bold);
     LStatoBollatura->setAutoFillBackground(true);
     strip->addWidget(LStatoBollatura);
-    grid->addLayout(strip, 0, 0, 1, 2);
+    grid->addLayout(strip, 0, 0, 1, 3);
 
     GrpDatiFattura
         = TrCaption(Named(new QGroupBox(tab), "GrpDatiFattura"), QT_TR_NOOP("Dati della fattura"), t);
     {
-        auto* g = new QGridLayout(GrpDatiFattura);
+        auto* g = tight(new QGridLayout(GrpDatiFattura));
         const auto caption = [&](const char* c, int r, int col) {
             QLabel* l = TrCaption(new QLabel(GrpDatiFattura), c, t);
             g->addWidget(l, r, col);
             return l;
         };
         caption(QT_TR_NOOP("N° Fattura"), 0, 0);
+        auto* number = new QHBoxLayout;
         EdtNumFat = Edit(GrpDatiFattura, "EdtNumFat", 32);
         EdtNumFat->SetMandatory(true);
-        g->addWidget(EdtNumFat, 0, 1);
+        number->addWidget(EdtNumFat, 1);
         BtnCalcNumFat = Button(GrpDatiFattura, nullptr, "BtnCalcNumFat",
             QT_TR_NOOP("Calcola il numero fattura successivo"), t, CaptionRole::ToolTip);
         BtnCalcNumFat->setText(L("..."));
-        g->addWidget(BtnCalcNumFat, 0, 2);
+        BtnCalcNumFat->setMaximumWidth(32);
+        number->addWidget(BtnCalcNumFat);
+        g->addLayout(number, 0, 1, 1, 2);
         caption(QT_TR_NOOP("Data"), 0, 3);
         EdtDataFat = Date(GrpDatiFattura, "EdtDataFat");
         EdtDataFat->SetMandatory(true);
@@ -322,45 +335,89 @@ QWidget* TFormFatture::buildInvoiceTab()
         g->addWidget(EdtDataScad, 0, 6);
         FramCredDebFatt = Named(new creditors::TFramCredDeb(GrpDatiFattura), "FramCredDebFatt");
         g->addWidget(FramCredDebFatt, 1, 0, 1, 7);
+        auto* flags = new QHBoxLayout;
         ChkEsigib = TrCaption(
             Named(new QCheckBox(GrpDatiFattura), "ChkEsigib"), QT_TR_NOOP("Esigib. immediata"), t);
-        g->addWidget(ChkEsigib, 2, 0, 1, 2);
-        LDichIva = caption(QT_TR_NOOP("Tipo dichiarazione"), 2, 3);
-        DBLkTipoDich = Combo(GrpDatiFattura, "DBLkTipoDich", nullptr, "IDTIPIDICHIVA",
-            { L("DESTIPIDICHIVA\t30\tDescrizione"), L("IDTIPIDICHIVA\t4\tCod.") });
-        g->addWidget(DBLkTipoDich, 2, 4, 1, 3);
+        flags->addWidget(ChkEsigib);
         ChkSpeseCalc = Named(new QCheckBox(GrpDatiFattura), "ChkSpeseCalc");
-        g->addWidget(ChkSpeseCalc, 3, 0, 1, 2);
+        flags->addWidget(ChkSpeseCalc);
         BtnDettFreccia
             = Button(GrpDatiFattura, nullptr, "BtnDettFreccia", QT_TR_NOOP("Dettaglio freccia"), t);
-        g->addWidget(BtnDettFreccia, 3, 2);
+        flags->addWidget(BtnDettFreccia);
         ChkNotula = TrCaption(Named(new QCheckBox(GrpDatiFattura), "ChkNotula"), QT_TR_NOOP("Notula"), t);
-        g->addWidget(ChkNotula, 3, 3);
+        flags->addWidget(ChkNotula);
         ChkSplit
             = TrCaption(Named(new QCheckBox(GrpDatiFattura), "ChkSplit"), QT_TR_NOOP("Split Payment"), t);
-        g->addWidget(ChkSplit, 3, 4);
-        caption(QT_TR_NOOP("Regime Fiscale"), 4, 0);
+        flags->addWidget(ChkSplit);
+        flags->addStretch();
+        g->addLayout(flags, 2, 0, 1, 7);
+        LDichIva = caption(QT_TR_NOOP("Tipo dichiarazione"), 3, 0);
+        DBLkTipoDich = Combo(GrpDatiFattura, "DBLkTipoDich", nullptr, "IDTIPIDICHIVA",
+            { L("DESTIPIDICHIVA\t30\tDescrizione"), L("IDTIPIDICHIVA\t4\tCod.") });
+        g->addWidget(DBLkTipoDich, 3, 1, 1, 2);
+        caption(QT_TR_NOOP("Regime Fiscale"), 3, 3);
+        auto* regime = new QHBoxLayout;
         EdtRegFisc = Edit(GrpDatiFattura, "EdtRegFisc", 4);
         EdtRegFisc->SetEditMask(L(">aaaa;0;_"));
-        g->addWidget(EdtRegFisc, 4, 1);
+        EdtRegFisc->setFixedWidth(60);
+        regime->addWidget(EdtRegFisc);
         DBLkRegFisc = Combo(
             GrpDatiFattura, "DBLkRegFisc", nullptr, "IDREGFISC", { L("DESREGFISC\t30\tDescrizione") });
-        g->addWidget(DBLkRegFisc, 4, 2, 1, 2);
-        caption(QT_TR_NOOP("Codice IPA"), 4, 4);
+        regime->addWidget(DBLkRegFisc, 1);
+        g->addLayout(regime, 3, 4, 1, 3);
+        LModPagXML = Value(GrpDatiFattura, "LModPagXML");
+        g->addWidget(LModPagXML, 4, 0, 1, 3);
+        caption(QT_TR_NOOP("Codice IPA"), 4, 3);
+        auto* ipa = new QHBoxLayout;
         EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 6);
         EdtCodIPA->SetEditMask(L(">aaaaaa;0;_"));
-        g->addWidget(EdtCodIPA, 4, 5);
+        EdtCodIPA->setFixedWidth(80);
+        ipa->addWidget(EdtCodIPA);
         DBLkUffIPA = Combo(GrpDatiFattura, "DBLkUffIPA", nullptr, "CODUFFIPA",
             { L("NOME\t30\tUfficio"), L("CODUFFIPA\t8\tCod.") });
-        g->addWidget(DBLkUffIPA, 4, 6);
-        LModPagXML = Value(GrpDatiFattura, "LModPagXML");
-        g->addWidget(LModPagXML, 5, 0, 1, 7);
+        ipa->addWidget(DBLkUffIPA, 1);
+        g->addLayout(ipa, 4, 4, 1, 3);
+        g->setColumnStretch(2, 1);
+        g->setColumnStretch(4, 1);
+        g->setColumnStretch(6, 1);
     }
     grid->addWidget(GrpDatiFattura, 1, 0, 1, 2);
 
+    auto* protocols = new QVBoxLayout;
+    protocols->setSpacing(2);
+    GrpProtRag = TrCaption(Named(new QGroupBox(tab), "GrpProtRag"), QT_TR_NOOP("Protocollo ragioneria"), t);
+    {
+        auto* g = tight(new QGridLayout(GrpProtRag));
+        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("Documento"), t), 0, 0);
+        DBLkTipDoc = Combo(GrpProtRag, "DBLkTipDoc", nullptr, "IDTIPDOC",
+            { L("DESTIPDOC\t30\tDescrizione"), L("IDTIPDOC\t4\tCod.") });
+        g->addWidget(DBLkTipDoc, 0, 1, 1, 2);
+        EdtTipDocXML = Edit(GrpProtRag, "EdtTipDocXML", 4);
+        EdtTipDocXML->setReadOnly(true);
+        EdtTipDocXML->setMaximumWidth(60);
+        g->addWidget(EdtTipDocXML, 0, 3);
+        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("Sezionale"), t), 1, 0);
+        EdtCodSez = Edit(GrpProtRag, "EdtCodSez", 9);
+        EdtCodSez->setMaximumWidth(80);
+        g->addWidget(EdtCodSez, 1, 1);
+        DBLkSez = Combo(GrpProtRag, "DBLkSez", nullptr, "IDSEZIVA",
+            { L("DESSEZ\t30\tSezionale"), L("CODAERARIA\t6\tCod."), L("DESREG\t30\tRegistro") });
+        g->addWidget(DBLkSez, 1, 2);
+        BtnCambiaSez = Button(GrpProtRag, nullptr, "BtnCambiaSez", QT_TR_NOOP("Cambia"), t);
+        g->addWidget(BtnCambiaSez, 1, 3);
+        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("del"), t), 2, 0);
+        EdtDataReg = Date(GrpProtRag, "EdtDataReg");
+        EdtDataReg->SetMandatory(true);
+        g->addWidget(EdtDataReg, 2, 1);
+        ChkRilIva = TrCaption(Named(new QCheckBox(GrpProtRag), "ChkRilIva"), QT_TR_NOOP("Ril. IVA"), t);
+        ChkRilIva->setEnabled(false);
+        g->addWidget(ChkRilIva, 2, 2);
+        g->setColumnStretch(2, 1);
+    }
+    protocols->addWidget(GrpProtRag);
     GrpProtGen = TrCaption(Named(new QGroupBox(tab), "GrpProtGen"), QT_TR_NOOP("Protocollo generale"), t);
     {
-        auto* g = new QGridLayout(GrpProtGen);
+        auto* g = tight(new QGridLayout(GrpProtGen));
         g->addWidget(TrCaption(new QLabel(GrpProtGen), QT_TR_NOOP("N°"), t), 0, 0);
         EdtNumProtGen = Edit(GrpProtGen, "EdtNumProtGen", 9);
         g->addWidget(EdtNumProtGen, 0, 1);
@@ -374,40 +431,15 @@ QWidget* TFormFatture::buildInvoiceTab()
         DBLkCdr = Combo(
             GrpProtGen, "DBLkCdr", nullptr, "NUMCDR", { L("DESCDR\t30\tDescrizione"), L("NUMCDR\t6\tN°") });
         g->addWidget(DBLkCdr, 1, 2, 1, 2);
+        g->setColumnStretch(3, 1);
     }
-    grid->addWidget(GrpProtGen, 2, 0);
-
-    GrpProtRag = TrCaption(Named(new QGroupBox(tab), "GrpProtRag"), QT_TR_NOOP("Protocollo ragioneria"), t);
-    {
-        auto* g = new QGridLayout(GrpProtRag);
-        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("Documento"), t), 0, 0);
-        DBLkTipDoc = Combo(GrpProtRag, "DBLkTipDoc", nullptr, "IDTIPDOC",
-            { L("DESTIPDOC\t30\tDescrizione"), L("IDTIPDOC\t4\tCod.") });
-        g->addWidget(DBLkTipDoc, 0, 1, 1, 3);
-        EdtTipDocXML = Edit(GrpProtRag, "EdtTipDocXML", 4);
-        EdtTipDocXML->setReadOnly(true);
-        g->addWidget(EdtTipDocXML, 0, 4);
-        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("Sezionale"), t), 1, 0);
-        EdtCodSez = Edit(GrpProtRag, "EdtCodSez", 9);
-        g->addWidget(EdtCodSez, 1, 1);
-        DBLkSez = Combo(GrpProtRag, "DBLkSez", nullptr, "IDSEZIVA",
-            { L("DESSEZ\t30\tSezionale"), L("CODAERARIA\t6\tCod."), L("DESREG\t30\tRegistro") });
-        g->addWidget(DBLkSez, 1, 2, 1, 2);
-        BtnCambiaSez = Button(GrpProtRag, nullptr, "BtnCambiaSez", QT_TR_NOOP("Cambia"), t);
-        g->addWidget(BtnCambiaSez, 1, 4);
-        g->addWidget(TrCaption(new QLabel(GrpProtRag), QT_TR_NOOP("del"), t), 2, 0);
-        EdtDataReg = Date(GrpProtRag, "EdtDataReg");
-        EdtDataReg->SetMandatory(true);
-        g->addWidget(EdtDataReg, 2, 1);
-        ChkRilIva = TrCaption(Named(new QCheckBox(GrpProtRag), "ChkRilIva"), QT_TR_NOOP("Ril. IVA"), t);
-        ChkRilIva->setEnabled(false);
-        g->addWidget(ChkRilIva, 2, 2);
-    }
-    grid->addWidget(GrpProtRag, 2, 1);
+    protocols->addWidget(GrpProtGen);
+    protocols->addStretch();
+    grid->addLayout(protocols, 1, 2);
 
     GrpTotali = TrCaption(Named(new QGroupBox(tab), "GrpTotali"), QT_TR_NOOP("Totali Fattura"), t);
     {
-        auto* g = new QGridLayout(GrpTotali);
+        auto* g = tight(new QGridLayout(GrpTotali));
         const auto amount = [&](controls::TCVCurrencyEdit** e, const char* name, const char* caption, int r,
                                 int c, bool readOnly) {
             g->addWidget(TrCaption(new QLabel(GrpTotali), caption, t), r, c);
@@ -426,17 +458,21 @@ QWidget* TFormFatture::buildInvoiceTab()
         LBollo = TrCaption(Named(new QLabel(PnlBollo), "LBollo"), QT_TR_NOOP("Bollo Virtuale"), t);
         b->addWidget(LBollo);
         EdtBollo = Money(PnlBollo, "EdtBollo", false);
-        b->addWidget(EdtBollo);
+        EdtBollo->setMinimumWidth(80);
+        b->addWidget(EdtBollo, 1);
         BtnBollo = Button(PnlBollo, b, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         g->addWidget(PnlBollo, 2, 0, 1, 2);
         BtnPagamenti = Button(GrpTotali, nullptr, "BtnPagamenti", QT_TR_NOOP("Pagamenti"), t);
         g->addWidget(BtnPagamenti, 3, 3);
     }
-    grid->addWidget(GrpTotali, 3, 0);
+    grid->addWidget(GrpTotali, 2, 0);
 
+    // the note's invoice, the payment method of a sale and the electronic file: never all three at once
+    auto* others = new QVBoxLayout;
+    others->setSpacing(2);
     GrpFattColl = TrCaption(Named(new QGroupBox(tab), "GrpFattColl"), QT_TR_NOOP("Fattura Collegata"), t);
     {
-        auto* g = new QGridLayout(GrpFattColl);
+        auto* g = tight(new QGridLayout(GrpFattColl));
         LFatturaN = TrCaption(Named(new QLabel(GrpFattColl), "LFatturaN"), QT_TR_NOOP("Fattura n°"), t);
         LFatturaN->setCursor(Qt::PointingHandCursor);
         g->addWidget(LFatturaN, 0, 0);
@@ -456,52 +492,67 @@ QWidget* TFormFatture::buildInvoiceTab()
         EdtIdFattCred = Edit(GrpFattColl, "EdtIdFattCred");
         EdtIdFattCred->hide();
     }
-    grid->addWidget(GrpFattColl, 3, 1);
+    others->addWidget(GrpFattColl);
 
     GrpModPag = TrCaption(Named(new QGroupBox(tab), "GrpModPag"), QT_TR_NOOP("Modalità di pagamento"), t);
     {
         auto* g = new QHBoxLayout(GrpModPag);
+        g->setContentsMargins(6, 2, 6, 4);
         DBLkModPag = Combo(
             GrpModPag, "DBLkModPag", nullptr, "IDMODALITAPAG", { L("DESMODALITAPAG\t40\tDescrizione") });
         g->addWidget(DBLkModPag, 1);
         LCodModPagXML = Value(GrpModPag, "LCodModPagXML");
         g->addWidget(LCodModPagXML);
     }
-    grid->addWidget(GrpModPag, 4, 0);
+    others->addWidget(GrpModPag);
 
     GrpFattEl = TrCaption(Named(new QGroupBox(tab), "GrpFattEl"), QT_TR_NOOP("Fattura Elettronica"), t);
     {
-        auto* g = new QGridLayout(GrpFattEl);
+        auto* g = tight(new QGridLayout(GrpFattEl));
         LNomeFile = Value(GrpFattEl, "LNomeFile");
         g->addWidget(LNomeFile, 0, 0, 1, 3);
         g->addWidget(TrCaption(new QLabel(GrpFattEl), QT_TR_NOOP("Id. S.d.I."), t), 1, 0);
         EdtIdSdi = Edit(GrpFattEl, "EdtIdSdi", 12);
         EdtIdSdi->SetEditMask(L("999999999999;0;_"));
         g->addWidget(EdtIdSdi, 1, 1);
+        g->setColumnStretch(2, 1);
     }
-    grid->addWidget(GrpFattEl, 4, 1);
+    others->addWidget(GrpFattEl);
+    others->addStretch();
+    grid->addLayout(others, 2, 1);
 
-    auto* texts = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
     {
         auto* box = TrCaption(new QGroupBox(tab), QT_TR_NOOP("Causale"), t);
         auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(6, 2, 6, 4);
         MNote = Named(new controls::TCVMemo(box), "MNote");
         MNote->SetMultiLanguage(true);
-        MNote->setMaximumHeight(54);
+        MNote->setMaximumHeight(42);
         l->addWidget(MNote);
-        texts->addWidget(box, 1);
+        texts->addWidget(box);
     }
     {
         auto* box = TrCaption(new QGroupBox(tab), QT_TR_NOOP("Annotazioni"), t);
         auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(6, 2, 6, 4);
         MAnnotaz = Named(new controls::TCVMemo(box), "MAnnotaz");
-        MAnnotaz->setMaximumHeight(54);
+        MAnnotaz->setMaximumHeight(42);
         l->addWidget(MAnnotaz);
-        texts->addWidget(box, 1);
+        texts->addWidget(box);
     }
-    grid->addLayout(texts, 5, 0, 1, 2);
-    grid->addWidget(buildDetailTabs(tab), 6, 0, 1, 2);
-    grid->setRowStretch(6, 1);
+    grid->addLayout(texts, 2, 2);
+    // a combo is as wide as its place, not as its longest description
+    for (auto* c : tab->findChildren<controls::TCVDBLookupCombo*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+    }
+    grid->addWidget(buildDetailTabs(tab), 3, 0, 1, 3);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 3);
     return tab;
 }
 
