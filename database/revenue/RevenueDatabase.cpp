@@ -17,6 +17,9 @@ void RegisterAvailabilityPrint();
 void RegisterAssessmentPrint();
 void RegisterTreasuryList();
 void RegisterOrderGenerationFunctions();
+void DeclareRevenuePrintsSchema();
+void RegisterRevenueListPrints();
+void RegisterAssessmentListPrints();
 
 void RegisterRevenueDatabase()
 {
@@ -40,6 +43,9 @@ void RegisterRevenueDatabase()
         RegisterTreasuryList();
         RegisterOrderGenerationFunctions();
         RegisterRevenueOperationFunctions();
+        DeclareRevenuePrintsSchema();
+        RegisterRevenueListPrints();
+        RegisterAssessmentListPrints();
     });
 }
 

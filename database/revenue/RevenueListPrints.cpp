@@ -1,0 +1,216 @@
+// The rows of the three lists of collection orders, written for the calling session and named by
+// session views:
+// - fnVWReversali, the list of orders with the assessments they collect: one head per order of the
+//   year (annulled ones only when asked, and then only those), one detail per order detail. The
+//   head's TOTREV is what its details take, TOTSTORNIREV their reductions, TOTRISC what the treasurer
+//   collected; a detail carries its assessment detail's amount (IMPINIREV, with its variations) and
+//   what the orders not annulled leave of it (DISPACC). The totals view gives SOMMAACC, the listed
+//   orders net of their reductions: once for all of them (LIVELLO "T") and once for each user who
+//   made them (LIVELLO "U"), so that a list restricted to one user totals that user's orders.
+// - fnVWRiscCodMecc, the orders of a range of years by mechanographic code: one row per detail of
+//   an order not annulled, at its amount net of its reductions (TOTREV); the U.E.B. is chosen by its
+//   title (character 1), category (2 and 3) and resource (4 to 7), each within its own bounds.
+// - fnVWGiornReversali, the journal: one row per order not annulled, net of its reductions, split
+//   into residues (IMPREVRES, details on an assessment of an earlier year) and competence
+//   (IMPREVCOMP), with what the treasurer collected (RISCOSSO) and what is still to collect
+//   (RIMANENZA); "S" keeps the orders collected in full, "N" the others.
+// A criterion left empty chooses nothing out; every value is bound.
+
+#include "database/engine/Function.h"
+#include "database/revenue/RevenuePrintSql.h"
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kPackage = QStringLiteral("pkGestStampeEntrate");
+const QString kHeads = QStringLiteral("CFPRNREVTEST");
+const QString kDetails = QStringLiteral("CFPRNREVDETT");
+const QString kByCode = QStringLiteral("CFPRNRISCCODMECC");
+const QString kJournal = QStringLiteral("CFPRNGIORNREV");
+
+using revenueprints::ChapterArticle;
+using revenueprints::ChapterJoins;
+using revenueprints::CentreColumns;
+using revenueprints::CollectedOnDetail;
+using revenueprints::Conditions;
+using revenueprints::DetailReductions;
+using revenueprints::OrderUser;
+using revenueprints::OwnRows;
+using revenueprints::StartRows;
+
+// An order detail `d` net of its reductions.
+QString Net(const QString& d) { return movementsql::CollectionDetailAmount(d); }
+
+int ListOrders(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    if (c.isNull(S("ESER")))
+        return c.fail(S("L'esercizio è obbligatorio."));
+    const QString annulled = c.text(S("FLANNULLATE")).trimmed().toUpper();
+    if (!annulled.isEmpty() && annulled != QLatin1String("S") && annulled != QLatin1String("N"))
+        return c.fail(S("Le reversali annullate si chiedono con \"S\" o \"N\"."));
+    Conditions w;
+    w.add(S("r.ESER = ?"), {c.value(S("ESER"))});
+    w.ifSet(c.value(S("REVDA")), S("r.NUMREV >= ?"));
+    w.ifSet(c.value(S("REVA")), S("r.NUMREV <= ?"));
+    w.ifSet(c.value(S("DTADA")), S("r.DTAREV >= ?"));
+    w.ifSet(c.value(S("CAP")), S("c.CAP = ?"));
+    w.ifSet(c.value(S("ART")), S("c.ART = ?"));
+    w.ifSet(c.value(S("UEB")), S("c.UEB = ?"));
+    w.ifSet(c.value(S("IDCREDDEB")), S("EXISTS (SELECT 1 FROM CFDETTREVERSALI zd WHERE zd.IDREV = r.IDREV AND zd.IDCREDDEB = ?)"));
+    w.add(annulled == QLatin1String("S") ? S("r.DTAANN IS NOT NULL") : S("r.DTAANN IS NULL"));
+
+    StartRows(c, kHeads);
+    StartRows(c, kDetails);
+    const QString session = QString::number(c.sessionCode());
+    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, ESER, NUMREV, DATAREV, NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, CAP, ART, UEB, "
+               "CODVOCE, OGGETTO, IMPINIREVTESTATA, IDRUTENTE) SELECT %2, r.IDREV, r.ESER, r.NUMREV, r.DTAREV, %3, c.CAP, c.ART, c.UEB, "
+               "c.CODVOCE, %4, COALESCE(r.IMPINI, 0), %5 FROM CFREVERSALI r%6 WHERE 1 = 1%7")
+                 .arg(kHeads, session, CentreColumns(S("r")), MlJoinSql(S("OGGETTO"), S("r")), OrderUser(S("r")), ChapterJoins(S("r")), w.sql),
+             w.values);
+    const QString assessed = movementsql::AssessmentDetailAmount(S("da"));
+    // the order detail's object, else its assessment detail's
+    const QString object = S("CASE WHEN COALESCE(d.OGGETTO, '') = '' THEN %1 ELSE %2 END")
+                               .arg(MlJoinSql(S("OGGETTO"), S("da")), MlJoinSql(S("OGGETTO"), S("d")));
+    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, NUMDETTREV, IDCREDDEB, DEBITORE, ESERACC, NUMACC, DTAMOVACC, OGGDETTAGLIO, IMPINIREV, "
+               "DISPACC, TOTREV, TOTSTORNIREV, TOTRISC) SELECT %2, d.IDREV, d.NUMDETTREV, d.IDCREDDEB, cr.DENOMINAZIONE, ea.ESER, ea.NUMACC, "
+               "COALESCE(da.DTAMOV, ea.DTAACC), %3, %4, %4 - %5, COALESCE(d.IMPINI, 0), %6, %7 FROM %8 t "
+               "JOIN CFDETTREVERSALI d ON d.IDREV = t.IDREV LEFT JOIN CFACCERTAMENTI ea ON ea.IDACC = d.IDACC "
+               "LEFT JOIN CFDETTACCERTAMENTI da ON da.IDACC = d.IDACC AND da.NUMDETTACC = d.NUMDETTACC "
+               "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB WHERE t.CODSES = ?")
+                 .arg(kDetails, session, object, assessed, movementsql::Collected(S("da.IDACC"), S("da.NUMDETTACC")), DetailReductions(S("d")),
+                      CollectedOnDetail(S("d")), kHeads),
+             {c.sessionCode()});
+    QStringList sums;
+    for (const char* column : {"TOTREV", "TOTSTORNIREV", "TOTRISC"})
+        sums << S("%1 = (SELECT COALESCE(SUM(z.%1), 0) FROM %2 z WHERE z.CODSES = %3.CODSES AND z.IDREV = %3.IDREV)")
+                    .arg(S(column), kDetails, kHeads);
+    sql.exec(S("UPDATE %1 SET %2 WHERE CODSES = ?").arg(kHeads, sums.join(S(", "))), {c.sessionCode()});
+
+    c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNREVDETT"), S("SELECT t.*") + OwnRows(kDetails)));
+    c.setOutput(S("VISTATEST"), c.createSessionView(S("VWPRNREVTEST"), S("SELECT t.IDREV AS ID, t.*") + OwnRows(kHeads)));
+    const QString net = S("COALESCE(SUM(t.TOTREV - t.TOTSTORNIREV), 0) AS SOMMAACC");
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNREVTOT"), S("SELECT 'T' AS LIVELLO, CAST(NULL AS BIGINT) AS IDRUTENTE, ") + net +
+                                                                      OwnRows(kHeads) + S(" UNION ALL SELECT 'U', t.IDRUTENTE, ") + net +
+                                                                      OwnRows(kHeads) + S(" GROUP BY t.IDRUTENTE")));
+    return 1;
+}
+
+int OrdersByCode(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    if (c.isNull(S("ESERDA")) || c.isNull(S("ESERA")))
+        return c.fail(S("Gli esercizi sono obbligatori."));
+    Conditions w;
+    w.add(S("r.ESER >= ? AND r.ESER <= ?"), {c.value(S("ESERDA")), c.value(S("ESERA"))});
+    w.ifSet(c.value(S("REVDA")), S("r.NUMREV >= ?"));
+    w.ifSet(c.value(S("REVA")), S("r.NUMREV <= ?"));
+    const struct {
+        const char *from, *to;
+        int start, length;
+    } parts[] = {{"TITDA", "TITA", 1, 1}, {"CATDA", "CATA", 2, 2}, {"RISDA", "RISA", 4, 4}};
+    for (const auto& p : parts) {
+        const QString part = S("SUBSTR(c.UEB, %1, %2)").arg(p.start).arg(p.length);
+        w.ifSet(c.value(S(p.from)), part + S(" >= ?"));
+        w.ifSet(c.value(S(p.to)), part + S(" <= ?"));
+    }
+    w.ifSet(c.value(S("VOCEDA")), S("c.CODVOCE >= ?"));
+    w.ifSet(c.value(S("VOCEA")), S("c.CODVOCE <= ?"));
+
+    StartRows(c, kByCode);
+    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, NUMDETTREV, ESER, UEB, CODVOCE, NUMREV, DATAREV, OGGREVERSALE, TOTREV, ESERACC, NUMACC, "
+               "NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, CAPART, IDCREDDEB, DEBITORE, CODCDC) SELECT %2, d.IDREV, d.NUMDETTREV, r.ESER, "
+               "c.UEB, c.CODVOCE, r.NUMREV, r.DTAREV, %3, %4, ea.ESER, ea.NUMACC, %5, %6, d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC "
+               "FROM CFREVERSALI r JOIN CFDETTREVERSALI d ON d.IDREV = r.IDREV%7 LEFT JOIN CFACCERTAMENTI ea ON ea.IDACC = d.IDACC "
+               "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB WHERE r.DTAANN IS NULL%8")
+                 .arg(kByCode)
+                 .arg(c.sessionCode())
+                 .arg(MlJoinSql(S("OGGETTO"), S("r")), Net(S("d")), CentreColumns(S("r")), ChapterArticle(S("c")), ChapterJoins(S("r")), w.sql),
+             w.values);
+    c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNRISCCODMECC"), S("SELECT t.*") + OwnRows(kByCode)));
+    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNRISCCODMECCTOT"), S("SELECT COALESCE(SUM(t.TOTREV), 0) AS SOMMAREV") + OwnRows(kByCode)));
+    return 1;
+}
+
+int Journal(CallContext& c)
+{
+    SqlRunner& sql = c.sql();
+    if (c.isNull(S("ESER")))
+        return c.fail(S("L'esercizio è obbligatorio."));
+    const QString collected = c.text(S("FLRISCOSSE")).trimmed().toUpper();
+    if (!collected.isEmpty() && collected != QLatin1String("S") && collected != QLatin1String("N") && collected != QLatin1String("T"))
+        return c.fail(S("Le reversali si scelgono incassate con \"S\", da incassare con \"N\", tutte con \"T\"."));
+    if (c.date(S("DTADA")) && c.date(S("DTAA")) && *c.date(S("DTAA")) < *c.date(S("DTADA")))
+        return c.fail(S("La data di fine precede la data di inizio."));
+    Conditions w;
+    w.add(S("r.ESER = ?"), {c.value(S("ESER"))});
+    revenueprints::AddRanges(w, c, S("r"), S("REV"), S("NUMREV"), S("DTAREV"));
+
+    // a detail is of residues when its assessment is of an earlier year than the order
+    const auto part = [](bool residues) {
+        return S("(SELECT COALESCE(SUM(CASE WHEN %1 THEN %2 ELSE 0 END), 0) FROM CFDETTREVERSALI zd "
+                 "LEFT JOIN CFACCERTAMENTI za ON za.IDACC = COALESCE(zd.IDACC, r.IDACC) WHERE zd.IDREV = r.IDREV)")
+            .arg(residues ? S("za.ESER IS NOT NULL AND za.ESER <> r.ESER") : S("za.ESER IS NULL OR za.ESER = r.ESER"), Net(S("zd")));
+    };
+    const QString left = S("q.IMPREVRES + q.IMPREVCOMP - q.RISCOSSO");
+    const QString inFull = S("q.RISCOSSO > 0 AND %1 <= 0").arg(left);
+    const QString kept = collected == QLatin1String("S") ? inFull : collected == QLatin1String("N") ? S("NOT (%1)").arg(inFull) : S("1 = 1");
+    StartRows(c, kJournal);
+    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, ESER, NUMREV, DATAREV, UEB, CODVOCE, CAP, ART, DESANAGRCAP, OGGREVERSALE, IMPREVRES, "
+               "IMPREVCOMP, RISCOSSO, RIMANENZA, IDRUTENTE) SELECT %2, q.IDREV, q.ESER, q.NUMREV, q.DTAREV, q.UEB, q.CODVOCE, q.CAP, q.ART, "
+               "q.DESANAGRCAP, q.OGGREVERSALE, q.IMPREVRES, q.IMPREVCOMP, q.RISCOSSO, %3, q.IDRUTENTE FROM (SELECT r.IDREV, r.ESER, "
+               "r.NUMREV, r.DTAREV, c.UEB, c.CODVOCE, c.CAP, c.ART, %4 AS DESANAGRCAP, %5 AS OGGREVERSALE, %6 AS IMPREVRES, "
+               "%7 AS IMPREVCOMP, (SELECT COALESCE(SUM(zp.IMPRISC), 0) FROM CFDETTREVRISC zp WHERE zp.IDREV = r.IDREV) AS RISCOSSO, "
+               "%8 AS IDRUTENTE FROM CFREVERSALI r LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO "
+               "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART WHERE r.DTAANN IS NULL%9) q "
+               "WHERE %10")
+                 .arg(kJournal)
+                 .arg(c.sessionCode())
+                 .arg(left, MlJoinSql(S("DESANAGRCAP"), S("g")), MlJoinSql(S("OGGETTO"), S("r")), part(true), part(false), OrderUser(S("r")), w.sql,
+                      kept),
+             w.values);
+    c.setOutput(S("VISTA"), c.createSessionView(S("VWPRNGIORNREV"), S("SELECT t.*") + OwnRows(kJournal)));
+    return 1;
+}
+
+} // namespace
+
+void DeclareRevenueListPrints(Module& m)
+{
+    const QString centre = S(" NUMCDR:i DESCDR:t4000 CODRESP:t4 DESRESP:t255 DESANAGRCAP:t4000 ");
+    Columns(m.table(kHeads), S("*CODSES:i *IDREV:i ESER:i NUMREV:i DATAREV:d CAP:i ART:i UEB:t20 CODVOCE:t10 OGGETTO:t4000 "
+                               "IMPINIREVTESTATA:a TOTREV:a TOTSTORNIREV:a TOTRISC:a IDRUTENTE:i") + centre);
+    Columns(m.table(kDetails), S("*CODSES:i *IDREV:i *NUMDETTREV:i IDCREDDEB:i DEBITORE:t346 ESERACC:i NUMACC:i DTAMOVACC:d "
+                                 "OGGDETTAGLIO:t4000 IMPINIREV:a DISPACC:a TOTREV:a TOTSTORNIREV:a TOTRISC:a"));
+    Columns(m.table(kByCode), S("*CODSES:i *IDREV:i *NUMDETTREV:i ESER:i UEB:t20 CODVOCE:t10 NUMREV:i DATAREV:d OGGREVERSALE:t4000 TOTREV:a "
+                                "ESERACC:i NUMACC:i CAPART:t20 IDCREDDEB:i DEBITORE:t346 CODCDC:t4") + centre);
+    Columns(m.table(kJournal), S("*CODSES:i *IDREV:i ESER:i NUMREV:i DATAREV:d UEB:t20 CODVOCE:t10 CAP:i ART:i DESANAGRCAP:t4000 "
+                                 "OGGREVERSALE:t4000 IMPREVRES:a IMPREVCOMP:a RISCOSSO:a RIMANENZA:a IDRUTENTE:i"));
+}
+
+void RegisterRevenueListPrints()
+{
+    const Param session = SessionParam(S("CODSES"));
+    RegisterFunction(kPackage, S("fnVWReversali"),
+                     {session, In(S("ESER"), ParamType::Integer), In(S("REVDA"), ParamType::Integer), In(S("REVA"), ParamType::Integer),
+                      In(S("DTADA"), ParamType::Date), In(S("CAP"), ParamType::Integer), In(S("ART"), ParamType::Integer), In(S("UEB")),
+                      In(S("IDCREDDEB"), ParamType::Integer), In(S("FLANNULLATE"), ParamType::Flag), Out(S("VISTADETT")), Out(S("VISTATEST")),
+                      Out(S("VISTATOT"))},
+                     &ListOrders);
+    RegisterFunction(kPackage, S("fnVWRiscCodMecc"),
+                     {session, In(S("ESERDA"), ParamType::Integer), In(S("ESERA"), ParamType::Integer), In(S("REVDA"), ParamType::Integer),
+                      In(S("REVA"), ParamType::Integer), In(S("TITDA")), In(S("TITA")), In(S("CATDA")), In(S("CATA")), In(S("RISDA")),
+                      In(S("RISA")), In(S("VOCEDA")), In(S("VOCEA")), Out(S("VISTADETT")), Out(S("VISTATOT"))},
+                     &OrdersByCode);
+    RegisterFunction(kPackage, S("fnVWGiornReversali"),
+                     {session, In(S("ESER"), ParamType::Integer), In(S("REVDA"), ParamType::Integer), In(S("REVA"), ParamType::Integer),
+                      In(S("DTADA"), ParamType::Date), In(S("DTAA"), ParamType::Date), In(S("CAPDA"), ParamType::Integer),
+                      In(S("CAPA"), ParamType::Integer), In(S("ARTDA"), ParamType::Integer), In(S("ARTA"), ParamType::Integer), In(S("UEBDA")),
+                      In(S("UEBA")), In(S("FLRISCOSSE"), ParamType::Flag), Out(S("VISTA"))},
+                     &Journal);
+}
+
+} // namespace corvan::db
