@@ -67,7 +67,9 @@ void DeclareInvoices(Module& m)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
         .index({S("IDFATTCRED")})
-        .index({S("IDSEZIVA"), S("ESER"), S("NUMPROT")});
+        .index({S("IDSEZIVA"), S("ESER"), S("NUMPROT")})
+        // the side of the invoice list: a party's invoices of one side and year, read off the index alone
+        .index({S("IDCREDDEB"), S("IDTIPDOC"), S("DTAREG")});
 
     // The stored detail rows of an invoice, and their working copies (…TMP) that the server fills
     // when an invoice is opened, the dialogs change and the confirmation copies back.
