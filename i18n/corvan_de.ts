@@ -419,6 +419,288 @@
     </message>
 </context>
 <context>
+    <name>TFormGestIncE</name>
+    <message>
+        <source> Inserimento Incassi </source>
+        <translation> Erfassung der Einhebungen </translation>
+    </message>
+    <message>
+        <source>Verranno elaborate le reversali di incasso che sono state stampate ed inserite in una distinta.</source>
+        <translation>Verarbeitet werden die Einhebungsaufträge, die gedruckt und in eine Liste aufgenommen wurden.</translation>
+    </message>
+    <message>
+        <source>Incassate il </source>
+        <translation>Eingehoben am </translation>
+    </message>
+    <message>
+        <source>Inserire la data dell&apos;incasso, altrimenti verrà inserita la data di stampa di distinta della revesale</source>
+        <translation>Das Datum der Einhebung eingeben, sonst wird das Druckdatum der Liste des Einhebungsauftrags eingetragen</translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da Numero</source>
+        <translation>Von Nummer</translation>
+    </message>
+    <message>
+        <source>A Numero</source>
+        <translation>Bis Nummer</translation>
+    </message>
+    <message>
+        <source> Periodo  </source>
+        <translation> Zeitraum  </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Cancellazione Incassi </source>
+        <translation> Löschung der Einhebungen </translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source> Criteri di Ricerca </source>
+        <translation> Suchkriterien </translation>
+    </message>
+    <message>
+        <source>Riscosse</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Parziali</source>
+        <translation>Teilweise</translation>
+    </message>
+    <message>
+        <source>Non riscosse</source>
+        <translation>Nicht eingehoben</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>  Reversali  </source>
+        <translation>  Einhebungsaufträge  </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source> Periodo dell&apos; incasso</source>
+        <translation> Zeitraum der Einhebung</translation>
+    </message>
+    <message>
+        <source>Doppio click per modificare</source>
+        <translation>Doppelklick zum Ändern</translation>
+    </message>
+    <message>
+        <source>&quot;Doppio Click&quot; sulla griglia per modificare i dati dell&apos;incasso</source>
+        <translation>&quot;Doppelklick&quot; auf die Tabelle, um die Daten der Einhebung zu ändern</translation>
+    </message>
+    <message>
+        <source>Dati non inseriti correttamente</source>
+        <translation>Daten nicht korrekt eingegeben</translation>
+    </message>
+    <message>
+        <source>Gestione Incassi</source>
+        <translation>Verwaltung der Einhebungen</translation>
+    </message>
+    <message>
+        <source>Aggiornamento Completato</source>
+        <translation>Aktualisierung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Cancellazione Completata</source>
+        <translation>Löschung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Dettagli incassi</source>
+        <translation>Details der Einhebungen</translation>
+    </message>
+    <message>
+        <source> Reversale </source>
+        <translation> Einhebungsauftrag </translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Distinta n°</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Incassato</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source> Riscossione </source>
+        <translation> Einhebung </translation>
+    </message>
+    <message>
+        <source>Da Riscuotere</source>
+        <translation>Einzuheben</translation>
+    </message>
+    <message>
+        <source>Non può essere inserita una data di incasso superiore alla data odierna</source>
+        <translation>Ein Einhebungsdatum nach dem heutigen Datum kann nicht eingegeben werden</translation>
+    </message>
+</context>
+<context>
+    <name>TFormGestPagS</name>
+    <message>
+        <source> Inserimento Pagamenti </source>
+        <translation> Erfassung der Zahlungen </translation>
+    </message>
+    <message>
+        <source>Verranno elaborati i mandati che sono stati stampati singolarmente ed inseriti in una distinta,non pagati e non annullati</source>
+        <translation>Verarbeitet werden die Zahlungsanordnungen, die einzeln gedruckt und in eine Liste aufgenommen wurden, nicht bezahlt und nicht annulliert</translation>
+    </message>
+    <message>
+        <source>Pagati il  </source>
+        <translation>Bezahlt am  </translation>
+    </message>
+    <message>
+        <source>Inserire la data del pagamento, altrimenti verrà inserita la data di stampa della distinta del mandato</source>
+        <translation>Das Datum der Zahlung eingeben, sonst wird das Druckdatum der Liste der Zahlungsanordnung eingetragen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Da Numero</source>
+        <translation>Von Nummer</translation>
+    </message>
+    <message>
+        <source>A numero</source>
+        <translation>Bis Nummer</translation>
+    </message>
+    <message>
+        <source> Periodo  </source>
+        <translation> Zeitraum  </translation>
+    </message>
+    <message>
+        <source>Dal </source>
+        <translation>Vom </translation>
+    </message>
+    <message>
+        <source>Al </source>
+        <translation>Bis </translation>
+    </message>
+    <message>
+        <source> Cancellazione Pagamenti </source>
+        <translation> Löschung der Zahlungen </translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Pagati</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Parziali</source>
+        <translation>Teilweise</translation>
+    </message>
+    <message>
+        <source>Non pagati</source>
+        <translation>Nicht bezahlt</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source> Periodo del pagamento </source>
+        <translation> Zeitraum der Zahlung </translation>
+    </message>
+    <message>
+        <source>Doppio click per modificare i dati del pagamento</source>
+        <translation>Doppelklick, um die Daten der Zahlung zu ändern</translation>
+    </message>
+    <message>
+        <source>&quot;Doppio Click&quot; sulla griglia per modificare i dati del pagamento</source>
+        <translation>&quot;Doppelklick&quot; auf die Tabelle, um die Daten der Zahlung zu ändern</translation>
+    </message>
+    <message>
+        <source>I dati inseriti non sono corretti</source>
+        <translation>Die eingegebenen Daten sind nicht korrekt</translation>
+    </message>
+    <message>
+        <source>Inserimento Completato</source>
+        <translation>Erfassung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Cancellazione Completato</source>
+        <translation>Löschung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Dettagli pagamenti</source>
+        <translation>Details der Zahlungen</translation>
+    </message>
+    <message>
+        <source> Mandato </source>
+        <translation> Zahlungsanordnung </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Distinta N°</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Pagato</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source> Pagamento </source>
+        <translation> Zahlung </translation>
+    </message>
+    <message>
+        <source>Da Pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <source>Non può essere inserita una data di pagamento superiore alla data odierna</source>
+        <translation>Ein Zahlungsdatum nach dem heutigen Datum kann nicht eingegeben werden</translation>
+    </message>
+</context>
+<context>
     <name>TFormStampaRevMand</name>
     <message>
         <source>Stampa Mandati</source>
@@ -1571,7 +1853,7 @@
     </message>
     <message>
         <source>Pagato</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezahlt</translation>
     </message>
     <message>
         <source>Da Pagare</source>
@@ -1611,7 +1893,7 @@
     </message>
     <message>
         <source>Cod.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Code</translation>
     </message>
     <message>
         <source>Ritenuta</source>
@@ -1648,6 +1930,50 @@
     <message>
         <source>Data Fattura</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annullato</source>
+        <translation>Annulliert</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Data Pag.</source>
+        <translation>Zahlungsdatum</translation>
+    </message>
+    <message>
+        <source>Importo Pag.</source>
+        <translation>Zahlungsbetrag</translation>
+    </message>
+    <message>
+        <source>N.Rev</source>
+        <translation>Nr. Einh.</translation>
+    </message>
+    <message>
+        <source>Annullata</source>
+        <translation>Annulliert</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Tot. Riscosso</source>
+        <translation>Ges. eingehoben</translation>
+    </message>
+    <message>
+        <source>Data Riscossione</source>
+        <translation>Einhebungsdatum</translation>
+    </message>
+    <message>
+        <source>Data Risc.</source>
+        <translation>Einhebungsdatum</translation>
+    </message>
+    <message>
+        <source>Importo Risc.</source>
+        <translation>Einhebungsbetrag</translation>
     </message>
 </context>
 <context>
@@ -14844,6 +15170,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFormAliquote</name>
     <message>
+        <source>Codice Erario</source>
+        <translation>Finanzamtskodex</translation>
+    </message>
+    <message>
         <source>Normale</source>
         <translation>Normal</translation>
     </message>
@@ -15271,7 +15601,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Cod.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Code</translation>
     </message>
     <message>
         <source>Funzioni Speciali</source>
@@ -15804,6 +16134,10 @@ MwSt-relevant</translation>
 </context>
 <context>
     <name>corvan::invoices::TFormSezionali</name>
+    <message>
+        <source>Identificativo</source>
+        <translation>Kennung</translation>
+    </message>
     <message>
         <source>Acquisto</source>
         <translation>Einkauf</translation>
@@ -19765,6 +20099,85 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TRevenueListPrintForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished">&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation type="unfinished">&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation type="unfinished">&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation type="unfinished">&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation type="unfinished">Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation type="unfinished">Hilfe</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation type="unfinished">Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation type="unfinished">Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation type="unfinished">Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation type="unfinished">Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation type="unfinished">Druck senden</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation type="unfinished">Benutzer</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation type="unfinished">Kein Filter</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation type="unfinished">Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation type="unfinished">BENUTZER : </translation>
+    </message>
+</context>
+<context>
     <name>corvan::table::DataSetHelpers</name>
     <message>
         <source>Impossibile scrivere il file %1 (%2)</source>
@@ -20084,6 +20497,164 @@ MwSt-relevant</translation>
     <message>
         <source>Aggiorna Dati</source>
         <translation>Daten aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormDlgMovCassa</name>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>del </source>
+        <translation>vom </translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Data </source>
+        <translation>Datum </translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Vorgang durch die Rechte des Benutzers nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschung bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormGestMovCassa</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Gestione</source>
+        <translation>Verwaltung</translation>
+    </message>
+    <message>
+        <source>Elaborazione in corso ...</source>
+        <translation>Verarbeitung läuft ...</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Esegui Inserimento</source>
+        <translation>Erfassung ausführen</translation>
+    </message>
+    <message>
+        <source>Esegui Cancellazione</source>
+        <translation>Löschung ausführen</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>&quot;Tasto destro&quot; del mouse per esportare i dati della griglia</source>
+        <translation>&quot;Rechte Maustaste&quot;, um die Daten der Tabelle zu exportieren</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Vorgang durch die Rechte des Benutzers nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Elaborazione In Corso</source>
+        <translation>Verarbeitung läuft</translation>
+    </message>
+    <message>
+        <source>Esercizio : </source>
+        <translation>Haushaltsjahr : </translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 </TS>

@@ -291,7 +291,8 @@ void TFormAliquote::setColumnTitles()
     const std::pair<const char*, QString> titles[] = {
         {"IDALIQ", tr("Codice")},      {"DESIVA", tr("Descrizione")},          {"ALIQ", tr("Aliquota")},
         {"FLESEN", tr("Esente")},      {"FLINDET", tr("Indetraibile")},        {"FLCOMP", tr("Compensazione")},
-        {"IDNATURAESE", tr("Natura Esenzione")},
+        {"IDNATURAESE", tr("Natura Esenzione")}, {"CODAERARIA", tr("Codice Erario")},
+        {"PERCINDET", tr("Perc. indetraibilità")}, {"PERCCOMP", tr("Perc. compensazione")},
     };
     for (const auto& [field, title] : titles)
         if (TField* f = rates->findField(L(field)))

@@ -648,6 +648,10 @@ void TFormSezionali::setColumnTitles()
     title(m_dm->CISezionaliIVA, "CODAERARIA", tr("Codice"));
     title(m_dm->CISezionaliIVA, "FLRILIVA", tr("Rilevante Iva"));
     title(m_dm->CISezionaliIVA, "DESSEZ", tr("Descr. Sezionale"));
+    title(m_dm->CISezionaliIVA, "IDSEZIVA", tr("Identificativo"));
+    title(m_dm->CISezionaliIVA, "FLACQVEN", tr("Tipo registro"));
+    title(m_dm->CISezionaliIVA, "DESREG", tr("Descr. registro"));
+    title(m_dm->CISezionaliIVA, "IDSEZIVAAUTOF", tr("Sez. di vendita"));
 }
 
 void TFormSezionali::retranslateUi()
