@@ -5,6 +5,7 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/CashSides.h"
+#include "database/treasury/OrderPrint.h"
 
 #include <mutex>
 
@@ -28,6 +29,7 @@ void RegisterTreasuryDatabase()
         RegisterCashMovementFunctions();
         RegisterCashListPrint();
         RegisterFinancialSituation();
+        RegisterOrderPrintDatabase();
     });
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The amount of an order in words, as the treasurer reads it beside the figures: the euros written
+// out in one word group and the cents as two digits after a slash ("milleduecentotrentaquattro/56",
+// "eintausendzweihundertvierunddreißig/56").
+
+#include "core/base/Amount.h"
+
+#include <QString>
+
+namespace corvan::db {
+
+QString AmountInWordsItalian(Amount amount);
+QString AmountInWordsGerman(Amount amount);
+
+} // namespace corvan::db
