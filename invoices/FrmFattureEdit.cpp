@@ -590,6 +590,11 @@ void TFormFatture::connectHeaderRules()
     connect(ChkNCSenzaFatt, &QAbstractButton::toggled, this, [this] { ChkNCSenzaFattClick(); });
     connect(ChkSpeseCalc, &QAbstractButton::toggled, this, [this] { ChkSpeseCalcClick(); });
     connect(EdtBollo, &QLineEdit::textChanged, this, [this] { ShowStampColour(); });
+    // a number the program writes into the long digits mask of a sale is shown from its start
+    connect(EdtNumFat, &QLineEdit::textChanged, this, [this] {
+        if (!EdtNumFat->hasFocus())
+            EdtNumFat->setCursorPosition(0);
+    });
     form::OnLabelClick(LFatturaN, [this] { LFatturaNClick(); });
     movements::dialogs::MirrorCodeAndCombo(this, EdtRegFisc, DBLkRegFisc, m_syncing, [this] {
         if (m_iva && m_iva->CIRegIva->active())

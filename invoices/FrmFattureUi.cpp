@@ -548,6 +548,7 @@ QWidget* TFormFatture::buildInvoiceTab()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(8);
     }
+    DBLkModPag->setMinimumContentsLength(20);
     grid->addWidget(buildDetailTabs(tab), 3, 0, 1, 3);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 2);
