@@ -1829,27 +1829,27 @@
     </message>
     <message>
         <source>Eser. IVA</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-Jahr</translation>
     </message>
     <message>
         <source>n° Reg. IVA</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-Reg.-Nr.</translation>
     </message>
     <message>
         <source>Data Prot.Gen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum Allg.Prot.</translation>
     </message>
     <message>
         <source>N° Prot. Gen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Allg. Prot.-Nr.</translation>
     </message>
     <message>
         <source>N° Fatt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechn.-Nr.</translation>
     </message>
     <message>
         <source>Causale</source>
-        <translation type="unfinished"></translation>
+        <translation>Begründung</translation>
     </message>
     <message>
         <source>Pagato</source>
@@ -1857,79 +1857,79 @@
     </message>
     <message>
         <source>Da Pagare</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu zahlen</translation>
     </message>
     <message>
         <source>Eser. Registrazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrierungsjahr</translation>
     </message>
     <message>
         <source>Cod. IVA</source>
-        <translation type="unfinished">MwSt.-Code</translation>
+        <translation>MwSt.-Code</translation>
     </message>
     <message>
         <source>Aliquota</source>
-        <translation type="unfinished">Steuersatz</translation>
+        <translation>Steuersatz</translation>
     </message>
     <message>
         <source>Imponibile</source>
-        <translation type="unfinished">Bemessungsgrundlage</translation>
+        <translation>Bemessungsgrundlage</translation>
     </message>
     <message>
         <source>Imposta</source>
-        <translation type="unfinished">Steuer</translation>
+        <translation>Steuer</translation>
     </message>
     <message>
         <source>Scarto</source>
-        <translation type="unfinished">Abweichung</translation>
+        <translation>Abweichung</translation>
     </message>
     <message>
         <source>Doc. Rif.</source>
-        <translation type="unfinished">Bezugsdok.</translation>
+        <translation>Bez.-Dok.</translation>
     </message>
     <message>
         <source>Data Doc. Rif.</source>
-        <translation type="unfinished">Datum Bezugsdok.</translation>
+        <translation>Datum Bez.-Dok.</translation>
     </message>
     <message>
         <source>Cod.</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Ritenuta</source>
-        <translation type="unfinished"></translation>
+        <translation>Einbehalt</translation>
     </message>
     <message>
         <source>Imp. Assogg.</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuerpfl. Betrag</translation>
     </message>
     <message>
         <source>I.N.P.S.</source>
-        <translation type="unfinished"></translation>
+        <translation>NISF</translation>
     </message>
     <message>
         <source>Add. Reg.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reg.-Zuschl.</translation>
     </message>
     <message>
         <source>Add. Prov.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prov.-Zuschl.</translation>
     </message>
     <message>
         <source>Add. Com.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gem.-Zuschl.</translation>
     </message>
     <message>
         <source>Cod. Articolo</source>
-        <translation type="unfinished">Artikelkode</translation>
+        <translation>Artikelcode</translation>
     </message>
     <message>
         <source>N° Prot</source>
-        <translation type="unfinished"></translation>
+        <translation>Prot.-Nr.</translation>
     </message>
     <message>
         <source>Data Fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnungsdatum</translation>
     </message>
     <message>
         <source>Annullato</source>
@@ -15593,543 +15593,543 @@ MwSt-relevant</translation>
     <name>corvan::invoices::TFormFatture</name>
     <message>
         <source>Gestione Fatture</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnungsverwaltung</translation>
     </message>
     <message>
         <source>Sezionale</source>
-        <translation type="unfinished">Teilregister</translation>
+        <translation>Teilregister</translation>
     </message>
     <message>
         <source>Cod.</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Funzioni Speciali</source>
-        <translation type="unfinished">Sonderfunktionen</translation>
+        <translation>Sonderfunktionen</translation>
     </message>
     <message>
         <source>Gestione Spese</source>
-        <translation type="unfinished">Ausgabenverwaltung</translation>
+        <translation>Ausgabenverwaltung</translation>
     </message>
     <message>
         <source>Sicuro di voler abbandonare ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wirklich verlassen ?</translation>
     </message>
     <message>
         <source>Visualizza</source>
-        <translation type="unfinished">Anzeigen</translation>
+        <translation>Anzeigen</translation>
     </message>
     <message>
         <source>Ricerche</source>
-        <translation type="unfinished">Suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Gestione Fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnungsverwaltung</translation>
     </message>
     <message>
         <source>Nessuna fattura selezionata</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Rechnung ausgewählt</translation>
     </message>
     <message>
         <source>Esci</source>
-        <translation type="unfinished">Beenden</translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Aiuto</source>
-        <translation type="unfinished">Hilfe</translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Stampa</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Aggiorna</source>
-        <translation type="unfinished">Aktualisieren</translation>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
         <source>|&lt;</source>
-        <translation type="unfinished">|&lt;</translation>
+        <translation>|&lt;</translation>
     </message>
     <message>
         <source>Primo</source>
-        <translation type="unfinished">Erster</translation>
+        <translation>Erster</translation>
     </message>
     <message>
         <source>&lt;</source>
-        <translation type="unfinished">&lt;</translation>
+        <translation>&lt;</translation>
     </message>
     <message>
         <source>Precedente</source>
-        <translation type="unfinished">Vorheriger</translation>
+        <translation>Vorheriger</translation>
     </message>
     <message>
         <source>&gt;</source>
-        <translation type="unfinished">&gt;</translation>
+        <translation>&gt;</translation>
     </message>
     <message>
         <source>Successivo</source>
-        <translation type="unfinished">Nächster</translation>
+        <translation>Nächster</translation>
     </message>
     <message>
         <source>&gt;|</source>
-        <translation type="unfinished">&gt;|</translation>
+        <translation>&gt;|</translation>
     </message>
     <message>
         <source>Ultimo</source>
-        <translation type="unfinished">Letzter</translation>
+        <translation>Letzter</translation>
     </message>
     <message>
         <source>Immagine</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild</translation>
     </message>
     <message>
         <source>Collegamento con finanziaria</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung zur Finanzbuchhaltung</translation>
     </message>
     <message>
         <source>Ordini</source>
-        <translation type="unfinished">Bestellungen</translation>
+        <translation>Bestellungen</translation>
     </message>
     <message>
         <source>Inventario</source>
-        <translation type="unfinished"></translation>
+        <translation>Inventar</translation>
     </message>
     <message>
         <source>Spese a calcolo</source>
-        <translation type="unfinished"></translation>
+        <translation>Berechnete Ausgaben</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished">&amp;Datei</translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>&amp;Esci</source>
-        <translation type="unfinished">&amp;Beenden</translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Gestione</source>
-        <translation type="unfinished">&amp;Verwaltung</translation>
+        <translation>&amp;Verwaltung</translation>
     </message>
     <message>
         <source>&amp;Trova</source>
-        <translation type="unfinished">&amp;Suchen</translation>
+        <translation>&amp;Suchen</translation>
     </message>
     <message>
         <source>Inserimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingabe</translation>
     </message>
     <message>
         <source>&amp;Modifica</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ändern</translation>
     </message>
     <message>
         <source>&amp;Cancella</source>
-        <translation type="unfinished">&amp;Löschen</translation>
+        <translation>&amp;Löschen</translation>
     </message>
     <message>
         <source>&amp;Abbandona</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verlassen</translation>
     </message>
     <message>
         <source>C&amp;onferma</source>
-        <translation type="unfinished">&amp;Bestätigen</translation>
+        <translation>B&amp;estätigen</translation>
     </message>
     <message>
         <source>&amp;?</source>
-        <translation type="unfinished">&amp;?</translation>
+        <translation>&amp;?</translation>
     </message>
     <message>
         <source>&amp;Guida al prodotto</source>
-        <translation type="unfinished">&amp;Produkthilfe</translation>
+        <translation>&amp;Produkthilfe</translation>
     </message>
     <message>
         <source>Menù Gestione</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltungsmenü</translation>
     </message>
     <message>
         <source>Modifica</source>
-        <translation type="unfinished">Ändern</translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>Conferma</source>
-        <translation type="unfinished">Bestätigen</translation>
+        <translation>Bestätigen</translation>
     </message>
     <message>
         <source>Abbandona</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlassen</translation>
     </message>
     <message>
         <source>Cancella</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Annulla Fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnung annullieren</translation>
     </message>
     <message>
         <source>Cancella e compatta</source>
-        <translation type="unfinished">Löschen und verdichten</translation>
+        <translation>Löschen und verdichten</translation>
     </message>
     <message>
         <source>Tabelle collegate</source>
-        <translation type="unfinished">Verbundene Tabellen</translation>
+        <translation>Verbundene Tabellen</translation>
     </message>
     <message>
         <source>Prima Nota</source>
-        <translation type="unfinished">Buchungen</translation>
+        <translation>Buchungen</translation>
     </message>
     <message>
         <source>Anagr. Creditori</source>
-        <translation type="unfinished">Gläubigerregister</translation>
+        <translation>Gläubigerregister</translation>
     </message>
     <message>
         <source>Esercizio di registrazione :</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrierungsjahr :</translation>
     </message>
     <message>
         <source>Digitare il valore da ricercare e premere &quot;Applica Ricerca&quot;</source>
-        <translation type="unfinished">Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
+        <translation>Den Suchwert eingeben und &quot;Suche anwenden&quot; drücken</translation>
     </message>
     <message>
         <source>N° Prot.</source>
-        <translation type="unfinished">Prot.-Nr.</translation>
+        <translation>Prot.-Nr.</translation>
     </message>
     <message>
         <source>N° Prot.Gen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Allg. Prot.-Nr.</translation>
     </message>
     <message>
         <source>N° Fatt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechn.-Nr.</translation>
     </message>
     <message>
         <source>Data Fatt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechn.-Datum</translation>
     </message>
     <message>
         <source>Scadenza</source>
-        <translation type="unfinished"></translation>
+        <translation>Fälligkeit</translation>
     </message>
     <message>
         <source>Importo</source>
-        <translation type="unfinished">Betrag</translation>
+        <translation>Betrag</translation>
     </message>
     <message>
         <source>Oggetto</source>
-        <translation type="unfinished">Gegenstand</translation>
+        <translation>Gegenstand</translation>
     </message>
     <message>
         <source>Ufficio IPA</source>
-        <translation type="unfinished"></translation>
+        <translation>IPA-Amt</translation>
     </message>
     <message>
         <source>Annullate</source>
-        <translation type="unfinished">Annulliert</translation>
+        <translation>Annullierte</translation>
     </message>
     <message>
         <source>Applica Ricerca</source>
-        <translation type="unfinished">Suche anwenden</translation>
+        <translation>Suche anwenden</translation>
     </message>
     <message>
         <source>Visualizza tutti</source>
-        <translation type="unfinished">Alle anzeigen</translation>
+        <translation>Alle anzeigen</translation>
     </message>
     <message>
         <source>Esercizio I.V.A.</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-Jahr</translation>
     </message>
     <message>
         <source>N° di protocollo ufficio ragioneria -</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokollnr. des Rechnungsamts -</translation>
     </message>
     <message>
         <source>Dati della fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnungsdaten</translation>
     </message>
     <message>
         <source>N° Fattura</source>
-        <translation type="unfinished">Rechnung Nr.</translation>
+        <translation>Rechnungsnr.</translation>
     </message>
     <message>
         <source>Calcola il numero fattura successivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächste Rechnungsnummer berechnen</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Esigib. immediata</source>
-        <translation type="unfinished"></translation>
+        <translation>Sofortige Fälligkeit</translation>
     </message>
     <message>
         <source>Tipo dichiarazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Erklärungsart</translation>
     </message>
     <message>
         <source>Dettaglio freccia</source>
-        <translation type="unfinished">Detail Freccia</translation>
+        <translation>Detail Freccia</translation>
     </message>
     <message>
         <source>Notula</source>
-        <translation type="unfinished"></translation>
+        <translation>Honorarnote</translation>
     </message>
     <message>
         <source>Split Payment</source>
-        <translation type="unfinished"></translation>
+        <translation>Split Payment</translation>
     </message>
     <message>
         <source>Regime Fiscale</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuerregelung</translation>
     </message>
     <message>
         <source>Codice IPA</source>
-        <translation type="unfinished"></translation>
+        <translation>IPA-Code</translation>
     </message>
     <message>
         <source>Protocollo generale</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemeines Protokoll</translation>
     </message>
     <message>
         <source>N°</source>
-        <translation type="unfinished">Nr.</translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>del</source>
-        <translation type="unfinished">vom</translation>
+        <translation>vom</translation>
     </message>
     <message>
         <source>CDR :</source>
-        <translation type="unfinished"></translation>
+        <translation>VZ :</translation>
     </message>
     <message>
         <source>Protocollo ragioneria</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll Rechnungsamt</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished">Dokument</translation>
+        <translation>Dokument</translation>
     </message>
     <message>
         <source>Cambia</source>
-        <translation type="unfinished">Ändern</translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>Ril. IVA</source>
-        <translation type="unfinished"></translation>
+        <translation>MwSt.-relevant</translation>
     </message>
     <message>
         <source>Totali Fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnungssummen</translation>
     </message>
     <message>
         <source>Totale</source>
-        <translation type="unfinished">Summe</translation>
+        <translation>Summe</translation>
     </message>
     <message>
         <source>Imponibile</source>
-        <translation type="unfinished">Bemessungsgrundlage</translation>
+        <translation>Bemessungsgrundlage</translation>
     </message>
     <message>
         <source>Ritenute</source>
-        <translation type="unfinished">Einbehalte</translation>
+        <translation>Einbehalte</translation>
     </message>
     <message>
         <source>Pagato ai fini I.V.A.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezahlt für MwSt.-Zwecke</translation>
     </message>
     <message>
         <source>Pagato</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezahlt</translation>
     </message>
     <message>
         <source>Bollo Virtuale</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtuelle Stempelmarke</translation>
     </message>
     <message>
         <source>Bollo</source>
-        <translation type="unfinished"></translation>
+        <translation>Stempelmarke</translation>
     </message>
     <message>
         <source>Pagamenti</source>
-        <translation type="unfinished">Zahlungen</translation>
+        <translation>Zahlungen</translation>
     </message>
     <message>
         <source>Fattura Collegata</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbundene Rechnung</translation>
     </message>
     <message>
         <source>Fattura n°</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnung Nr.</translation>
     </message>
     <message>
         <source>Prot.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prot.</translation>
     </message>
     <message>
         <source>N.C. senza fattura</source>
-        <translation type="unfinished"></translation>
+        <translation>Gutschrift ohne Rechnung</translation>
     </message>
     <message>
         <source>Modalità di pagamento</source>
-        <translation type="unfinished">Zahlungsart</translation>
+        <translation>Zahlungsart</translation>
     </message>
     <message>
         <source>Fattura Elettronica</source>
-        <translation type="unfinished"></translation>
+        <translation>Elektronische Rechnung</translation>
     </message>
     <message>
         <source>Id. S.d.I.</source>
-        <translation type="unfinished"></translation>
+        <translation>SdI-Kennung</translation>
     </message>
     <message>
         <source>Causale</source>
-        <translation type="unfinished"></translation>
+        <translation>Begründung</translation>
     </message>
     <message>
         <source>Annotazioni</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmerkungen</translation>
     </message>
     <message>
         <source>Inserisci</source>
-        <translation type="unfinished">Einfügen</translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>  Aliquote  </source>
-        <translation type="unfinished"></translation>
+        <translation>  Steuersätze  </translation>
     </message>
     <message>
         <source>  CIG/CUP  </source>
-        <translation type="unfinished"></translation>
+        <translation>  CIG/CUP  </translation>
     </message>
     <message>
         <source>Ritenute Split/Reverse</source>
-        <translation type="unfinished"></translation>
+        <translation>Einbehalte Split/Reverse</translation>
     </message>
     <message>
         <source>Inserisci per Split/Reverse</source>
-        <translation type="unfinished"></translation>
+        <translation>Für Split/Reverse einfügen</translation>
     </message>
     <message>
         <source>  Articoli  </source>
-        <translation type="unfinished"></translation>
+        <translation>  Artikel  </translation>
     </message>
     <message>
         <source>Note di Credito/Debitori</source>
-        <translation type="unfinished"></translation>
+        <translation>Gut-/Lastschriften</translation>
     </message>
     <message>
         <source>Buoni Economali</source>
-        <translation type="unfinished"></translation>
+        <translation>Ökonomatsbelege</translation>
     </message>
     <message>
         <source>Centri di Costo</source>
-        <translation type="unfinished">Kostenstellen</translation>
+        <translation>Kostenstellen</translation>
     </message>
     <message>
         <source>Fatture di Acquisto  </source>
-        <translation type="unfinished"></translation>
+        <translation>Eingangsrechnungen  </translation>
     </message>
     <message>
         <source>Fatture di Vendita  </source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgangsrechnungen  </translation>
     </message>
     <message>
         <source>Freccia/Entrata a Calcolo</source>
-        <translation type="unfinished"></translation>
+        <translation>Freccia/Berechnete Einnahme</translation>
     </message>
     <message>
         <source>Spesa a Calcolo</source>
-        <translation type="unfinished"></translation>
+        <translation>Berechnete Ausgabe</translation>
     </message>
     <message>
         <source>Freccia/Entr. a Calc.</source>
-        <translation type="unfinished"></translation>
+        <translation>Freccia/Berechn. Einn.</translation>
     </message>
     <message>
         <source>Anagr. Debitori</source>
-        <translation type="unfinished">Schuldnerverzeichnis</translation>
+        <translation>Schuldnerverzeichnis</translation>
     </message>
     <message>
         <source>Creditori</source>
-        <translation type="unfinished">Gläubiger</translation>
+        <translation>Gläubiger</translation>
     </message>
     <message>
         <source>Debitori</source>
-        <translation type="unfinished">Schuldner</translation>
+        <translation>Schuldner</translation>
     </message>
     <message>
         <source>UTENTE :  </source>
-        <translation type="unfinished"></translation>
+        <translation>BENUTZER :  </translation>
     </message>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Non assegnato</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht vergeben</translation>
     </message>
     <message>
         <source>Non Assegnato</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht vergeben</translation>
     </message>
     <message>
         <source>Campi obbligatori non inseriti o errati </source>
-        <translation type="unfinished"></translation>
+        <translation>Pflichtfelder nicht eingegeben oder falsch </translation>
     </message>
     <message>
         <source>Impossibile inserire una nota di credito con importo positivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Gutschrift mit positivem Betrag kann nicht eingegeben werden</translation>
     </message>
     <message>
         <source>Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri.</source>
-        <translation type="unfinished"></translation>
+        <translation>Den IPA-Code prüfen: er hat weniger als 6 Zeichen.</translation>
     </message>
     <message>
         <source>La Data di Registrazione è maggiore della data odierna. Proseguire?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Registrierungsdatum liegt nach dem heutigen Datum. Fortfahren?</translation>
     </message>
     <message>
         <source>Fattura ad esigibilita` immediata ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechnung mit sofortiger MwSt.-Fälligkeit ?</translation>
     </message>
     <message>
         <source>Fatture</source>
-        <translation type="unfinished">Rechnungen</translation>
+        <translation>Rechnungen</translation>
     </message>
     <message>
         <source>Confermi la cancellazione ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschung bestätigen ?</translation>
     </message>
     <message>
         <source>Annullamento Fattura</source>
-        <translation type="unfinished">Annullierung Rechnung</translation>
+        <translation>Annullierung Rechnung</translation>
     </message>
     <message>
         <source>Annullando la fattura verrà eliminato, anche l`eventuale pagamento. Continuare ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit der Annullierung der Rechnung wird auch eine etwaige Zahlung gelöscht. Fortfahren ?</translation>
     </message>
     <message>
         <source>Sicuro di voler cancellare la fattura ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Rechnung wirklich löschen ?</translation>
     </message>
     <message>
         <source>Cancellazione avvenuta con successo</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschung erfolgreich durchgeführt</translation>
     </message>
     <message>
         <source>Annullata</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulliert</translation>
     </message>
     <message>
         <source>Bollata</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgestempelt</translation>
     </message>
     <message>
         <source>Non Bollata</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht abgestempelt</translation>
     </message>
 </context>
 <context>
@@ -18940,6 +18940,57 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TFormStampaDestUso</name>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tipo Stampa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>per Codice di bilancio ( verifica composizione avanzo )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>per Tipologia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo entrata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source>Codice di Bilancio entrata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation type="unfinished">Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice di Bilancio entrata (D.Lgs.118)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esercizio non corretto</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormStampaDispAccertamenti</name>
     <message>
         <source>&amp;File</source>
@@ -19247,6 +19298,332 @@ MwSt-relevant</translation>
     <message>
         <source>Gestione Stampa</source>
         <translation>Verwaltung Druck</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaElMandRevCop</name>
+    <message>
+        <source> Reversali </source>
+        <translation type="unfinished"> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation type="unfinished"> Zahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation type="unfinished"> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaElencoAcc</name>
+    <message>
+        <source>Ricerca per </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eser/Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eser/Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation type="unfinished">Schuldner</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation type="unfinished">UEB</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation type="unfinished">Feststellungen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation type="unfinished">Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Iniziale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Tipologia </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aperti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiusi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation type="unfinished">Alle</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation type="unfinished">Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaElencoRev</name>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation type="unfinished">Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source>Data Iniziale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation type="unfinished">Vom</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation type="unfinished">Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice Debitore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Annullate </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished">Nein</translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation type="unfinished">Ja</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation type="unfinished">Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Elenco Reversali Annullate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaGiornaleEntrate</name>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation type="unfinished">Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation type="unfinished">Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incassate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation type="unfinished">Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished">Nein</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation type="unfinished">Alle</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaMastroAcc</name>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Accertamenti </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source> Data Iniziale </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation type="unfinished"> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Codice Bilancio </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Debitore </source>
+        <translation type="unfinished"> Schuldner </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation type="unfinished"> Kostenstelle </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation type="unfinished">Sortierung</translation>
+    </message>
+    <message>
+        <source>Eser./Numero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eser./Capitolo/Articolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation type="unfinished">Schuldner</translation>
+    </message>
+    <message>
+        <source>UEB/Cod.Voce</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaRiscCodMec</name>
+    <message>
+        <source>Da</source>
+        <translation type="unfinished">Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished">Bis</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation type="unfinished">Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation type="unfinished">Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation type="unfinished">UEB</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation type="unfinished">Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Raggruppato per</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

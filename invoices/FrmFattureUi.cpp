@@ -724,7 +724,7 @@ void TFormFatture::retranslateUi()
     PCFatture->setTabText(
         PCFatture->indexOf(TSSpeseCalc), purchases ? tr("Spese a calcolo") : tr("Freccia/Entrata a Calcolo"));
     ChkSpeseCalc->setText(purchases ? tr("Spesa a Calcolo") : tr("Freccia/Entr. a Calc."));
-    btnRicerche->setText(Mode == QLatin1String("VISTE") ? tr("Visualizza") : tr("Ricerche"));
+    btnRicerche->setText(Mode == ModeViste ? tr("Visualizza") : tr("Ricerche"));
     BtnAnagrCred->setText(purchases ? tr("Anagr. Creditori") : tr("Anagr. Debitori"));
     DBTreeCredDeb->setHeaderLabels({ purchases ? tr("Creditori") : tr("Debitori") });
     StatusBar->Panel(1)->setText(tr("UTENTE :  ") + FormUser);
