@@ -35,6 +35,9 @@
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
 #endif
+#if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
+#include "treasury/TreasuryCashForms.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/VatTableForms.h"
@@ -122,6 +125,10 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenueForms();
     // PRNDISPACC and DISTREV
     corvan::revenue::RegisterRevenuePrintForms();
+#endif
+#if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
+    // PAGAMENTI and INCASSI
+    corvan::treasury::RegisterTreasuryCashForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ
