@@ -21034,4 +21034,99 @@ MwSt-relevant</translation>
         <translation>BENUTZER : </translation>
     </message>
 </context>
+<context>
+    <name>corvan::treasury::TFormStampaElencoIncPag</name>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source> Data Incassi </source>
+        <translation> Datum der Einhebungen </translation>
+    </message>
+    <message>
+        <source>Non ci sono reversali incassate per questo esercizio</source>
+        <translation>Es gibt keine eingehobenen Einhebungsaufträge für dieses Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Data Pagamenti </source>
+        <translation> Datum der Zahlungen </translation>
+    </message>
+    <message>
+        <source>Non ci sono mandati di pagamento per questo esercizio</source>
+        <translation>Es gibt keine Zahlungsanordnungen für dieses Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
 </TS>

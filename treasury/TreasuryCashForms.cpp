@@ -3,6 +3,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "treasury/FrmGestIncE.h"
 #include "treasury/FrmGestPagS.h"
+#include "treasury/FrmStampaElencoIncPag.h"
 
 namespace corvan::treasury {
 
@@ -17,6 +18,11 @@ void RegisterTreasuryCashForms()
     };
     withRights("TFormGestPagS.ShowForm", &TFormGestPagS::ShowForm);
     withRights("TFormGestIncE.ShowForm", &TFormGestIncE::ShowForm);
+    // the menu passes the kind: 0 collections (ELINCASSI), 1 payments (ELPAGAMENTI)
+    d.RegisterShowForm(QStringLiteral("TFormStampaElencoIncPag.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElencoIncPag::ShowForm(a.caption, a.user, a.constants.value(0).toInt());
+        return QVariant();
+    });
 }
 
 } // namespace corvan::treasury

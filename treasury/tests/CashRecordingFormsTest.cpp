@@ -44,6 +44,9 @@ const Side kSides[] = {
 
 QString Money(qint64 cents) { return FormatCurrency(Amount::fromCents(cents)); }
 
+// gtest names the case by its side
+void PrintTo(const Side& s, std::ostream* os) { *os << s.names->name; }
+
 class CashRecordingFormsTest : public treasury::testing::CashFormHost, public ::testing::WithParamInterface<Side> {
 protected:
     void SetUp() override
