@@ -18943,51 +18943,51 @@ MwSt-relevant</translation>
     <name>corvan::revenue::TFormStampaDestUso</name>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Tipo Stampa</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckart</translation>
     </message>
     <message>
         <source>per Codice di bilancio ( verifica composizione avanzo )</source>
-        <translation type="unfinished"></translation>
+        <translation>nach Haushaltskodex ( Prüfung der Zusammensetzung des Überschusses )</translation>
     </message>
     <message>
         <source>per Tipologia</source>
-        <translation type="unfinished"></translation>
+        <translation>nach Typologie</translation>
     </message>
     <message>
         <source>Titolo entrata</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel Einnahmen</translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Codice di Bilancio entrata</source>
-        <translation type="unfinished"></translation>
+        <translation>Haushaltskodex Einnahmen</translation>
     </message>
     <message>
         <source>Destinazione</source>
-        <translation type="unfinished">Zweckbestimmung</translation>
+        <translation>Zweckbestimmung</translation>
     </message>
     <message>
         <source>Tipo</source>
-        <translation type="unfinished"></translation>
+        <translation>Art</translation>
     </message>
     <message>
         <source>Codice di Bilancio entrata (D.Lgs.118)</source>
-        <translation type="unfinished"></translation>
+        <translation>Haushaltskodex Einnahmen (GvD 118)</translation>
     </message>
     <message>
         <source>Esercizio non corretto</source>
-        <translation type="unfinished"></translation>
+        <translation>Haushaltsjahr nicht korrekt</translation>
     </message>
 </context>
 <context>
@@ -19304,326 +19304,326 @@ MwSt-relevant</translation>
     <name>corvan::revenue::TFormStampaElMandRevCop</name>
     <message>
         <source> Reversali </source>
-        <translation type="unfinished"> Einhebungsaufträge </translation>
+        <translation> Einhebungsaufträge </translation>
     </message>
     <message>
         <source> Mandati </source>
-        <translation type="unfinished"> Zahlungsanordnungen </translation>
+        <translation> Zahlungsanordnungen </translation>
     </message>
     <message>
         <source> Esercizio </source>
-        <translation type="unfinished"> Haushaltsjahr </translation>
+        <translation> Haushaltsjahr </translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaElencoAcc</name>
     <message>
         <source>Ricerca per </source>
-        <translation type="unfinished"></translation>
+        <translation>Suche nach </translation>
     </message>
     <message>
         <source>Eser/Num</source>
-        <translation type="unfinished"></translation>
+        <translation>Jahr/Nr</translation>
     </message>
     <message>
         <source>Eser/Cap</source>
-        <translation type="unfinished"></translation>
+        <translation>Jahr/Kap</translation>
     </message>
     <message>
         <source>Debitore</source>
-        <translation type="unfinished">Schuldner</translation>
+        <translation>Schuldner</translation>
     </message>
     <message>
         <source>UEB</source>
-        <translation type="unfinished">UEB</translation>
+        <translation>UEB</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Entrata</source>
-        <translation type="unfinished"></translation>
+        <translation>Einnahmen</translation>
     </message>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Accertamenti</source>
-        <translation type="unfinished">Feststellungen</translation>
+        <translation>Feststellungen</translation>
     </message>
     <message>
         <source>Capitolo/Articolo</source>
-        <translation type="unfinished">Kapitel/Artikel</translation>
+        <translation>Kapitel/Artikel</translation>
     </message>
     <message>
         <source>Cap</source>
-        <translation type="unfinished"></translation>
+        <translation>Kap</translation>
     </message>
     <message>
         <source>Cod</source>
-        <translation type="unfinished"></translation>
+        <translation>Kod</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation type="unfinished"></translation>
+        <translation>Ueb</translation>
     </message>
     <message>
         <source>Data Iniziale</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfangsdatum</translation>
     </message>
     <message>
         <source> Tipologia </source>
-        <translation type="unfinished"></translation>
+        <translation> Typologie </translation>
     </message>
     <message>
         <source>Aperti</source>
-        <translation type="unfinished"></translation>
+        <translation>Offen</translation>
     </message>
     <message>
         <source>Chiusi</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgeschlossen</translation>
     </message>
     <message>
         <source>Tutti</source>
-        <translation type="unfinished">Alle</translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>Campi obbligatori non inseriti o errati</source>
-        <translation type="unfinished">Pflichtfelder fehlen oder sind fehlerhaft</translation>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
     </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaElencoRev</name>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Reversali</source>
-        <translation type="unfinished">Einhebungsaufträge</translation>
+        <translation>Einhebungsaufträge</translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Data Iniziale</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfangsdatum</translation>
     </message>
     <message>
         <source>Dal</source>
-        <translation type="unfinished">Vom</translation>
+        <translation>Vom</translation>
     </message>
     <message>
         <source>Capitolo/Articolo</source>
-        <translation type="unfinished">Kapitel/Artikel</translation>
+        <translation>Kapitel/Artikel</translation>
     </message>
     <message>
         <source>Cap</source>
-        <translation type="unfinished"></translation>
+        <translation>Kap</translation>
     </message>
     <message>
         <source>Codice Bilancio</source>
-        <translation type="unfinished"></translation>
+        <translation>Haushaltskodex</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation type="unfinished"></translation>
+        <translation>Ueb</translation>
     </message>
     <message>
         <source>Codice Debitore</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodex Schuldner</translation>
     </message>
     <message>
         <source>Cod</source>
-        <translation type="unfinished"></translation>
+        <translation>Kod</translation>
     </message>
     <message>
         <source> Annullate </source>
-        <translation type="unfinished"></translation>
+        <translation> Annulliert </translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">Nein</translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>Si</source>
-        <translation type="unfinished">Ja</translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>Campi obbligatori non inseriti o errati</source>
-        <translation type="unfinished">Pflichtfelder fehlen oder sind fehlerhaft</translation>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
     </message>
     <message>
         <source>Elenco Reversali Annullate</source>
-        <translation type="unfinished"></translation>
+        <translation>Verzeichnis der annullierten Einhebungsaufträge</translation>
     </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaGiornaleEntrate</name>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Reversali</source>
-        <translation type="unfinished">Einhebungsaufträge</translation>
+        <translation>Einhebungsaufträge</translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Capitolo/Articolo</source>
-        <translation type="unfinished">Kapitel/Artikel</translation>
+        <translation>Kapitel/Artikel</translation>
     </message>
     <message>
         <source>Codice Bilancio</source>
-        <translation type="unfinished"></translation>
+        <translation>Haushaltskodex</translation>
     </message>
     <message>
         <source>Incassate</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingehoben</translation>
     </message>
     <message>
         <source>Si</source>
-        <translation type="unfinished">Ja</translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">Nein</translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>Tutte</source>
-        <translation type="unfinished">Alle</translation>
+        <translation>Alle</translation>
     </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaMastroAcc</name>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source> Accertamenti </source>
-        <translation type="unfinished"></translation>
+        <translation> Feststellungen </translation>
     </message>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source> Data Iniziale </source>
-        <translation type="unfinished"></translation>
+        <translation> Anfangsdatum </translation>
     </message>
     <message>
         <source> Capitolo/Articolo </source>
-        <translation type="unfinished"> Kapitel/Artikel </translation>
+        <translation> Kapitel/Artikel </translation>
     </message>
     <message>
         <source> Codice Bilancio </source>
-        <translation type="unfinished"></translation>
+        <translation> Haushaltskodex </translation>
     </message>
     <message>
         <source> Debitore </source>
-        <translation type="unfinished"> Schuldner </translation>
+        <translation> Schuldner </translation>
     </message>
     <message>
         <source>Cod</source>
-        <translation type="unfinished"></translation>
+        <translation>Kod</translation>
     </message>
     <message>
         <source> Centro di Costo </source>
-        <translation type="unfinished"> Kostenstelle </translation>
+        <translation> Kostenstelle </translation>
     </message>
     <message>
         <source>Ordinamento</source>
-        <translation type="unfinished">Sortierung</translation>
+        <translation>Sortierung</translation>
     </message>
     <message>
         <source>Eser./Numero</source>
-        <translation type="unfinished"></translation>
+        <translation>Jahr/Nummer</translation>
     </message>
     <message>
         <source>Eser./Capitolo/Articolo</source>
-        <translation type="unfinished"></translation>
+        <translation>Jahr/Kapitel/Artikel</translation>
     </message>
     <message>
         <source>Debitore</source>
-        <translation type="unfinished">Schuldner</translation>
+        <translation>Schuldner</translation>
     </message>
     <message>
         <source>UEB/Cod.Voce</source>
-        <translation type="unfinished"></translation>
+        <translation>UEB/Kod.Posten</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaRiscCodMec</name>
     <message>
         <source>Da</source>
-        <translation type="unfinished">Von</translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished">Bis</translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Esercizio</source>
-        <translation type="unfinished">Haushaltsjahr</translation>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
         <source>Reversali</source>
-        <translation type="unfinished">Einhebungsaufträge</translation>
+        <translation>Einhebungsaufträge</translation>
     </message>
     <message>
         <source>UEB</source>
-        <translation type="unfinished">UEB</translation>
+        <translation>UEB</translation>
     </message>
     <message>
         <source>Voce Economica</source>
-        <translation type="unfinished">Wirtschaftlicher Posten</translation>
+        <translation>Wirtschaftlicher Posten</translation>
     </message>
     <message>
         <source>Raggruppato per</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppiert nach</translation>
     </message>
 </context>
 <context>
@@ -20479,79 +20479,79 @@ MwSt-relevant</translation>
     <name>corvan::revenue::TRevenueListPrintForm</name>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished">&amp;Datei</translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>&amp;Esci</source>
-        <translation type="unfinished">&amp;Beenden</translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;?</source>
-        <translation type="unfinished">&amp;?</translation>
+        <translation>&amp;?</translation>
     </message>
     <message>
         <source>&amp;Guida al prodotto</source>
-        <translation type="unfinished">&amp;Produkthilfe</translation>
+        <translation>&amp;Produkthilfe</translation>
     </message>
     <message>
         <source>Esci</source>
-        <translation type="unfinished">Beenden</translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Aiuto</source>
-        <translation type="unfinished">Hilfe</translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Modifica Report</source>
-        <translation type="unfinished"></translation>
+        <translation>Bericht ändern</translation>
     </message>
     <message>
         <source>Stampa Personalizzata</source>
-        <translation type="unfinished">Angepasster Druck</translation>
+        <translation>Angepasster Druck</translation>
     </message>
     <message>
         <source>Menù Gestione</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltungsmenü</translation>
     </message>
     <message>
         <source>Abbandona</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwerfen</translation>
     </message>
     <message>
         <source>Annulla digitazione</source>
-        <translation type="unfinished">Eingabe verwerfen</translation>
+        <translation>Eingabe verwerfen</translation>
     </message>
     <message>
         <source>Anteprima</source>
-        <translation type="unfinished">Vorschau</translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>Anteprima dei dati da stampare</source>
-        <translation type="unfinished">Vorschau der zu druckenden Daten</translation>
+        <translation>Vorschau der zu druckenden Daten</translation>
     </message>
     <message>
         <source>Stampa</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Invio della stampa</source>
-        <translation type="unfinished">Druck senden</translation>
+        <translation>Druck senden</translation>
     </message>
     <message>
         <source>Utente</source>
-        <translation type="unfinished">Benutzer</translation>
+        <translation>Benutzer</translation>
     </message>
     <message>
         <source>Nessun filtro</source>
-        <translation type="unfinished">Kein Filter</translation>
+        <translation>Kein Filter</translation>
     </message>
     <message>
         <source>Dati non trovati</source>
-        <translation type="unfinished">Keine Daten gefunden</translation>
+        <translation>Keine Daten gefunden</translation>
     </message>
     <message>
         <source>UTENTE : </source>
-        <translation type="unfinished">BENUTZER : </translation>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>

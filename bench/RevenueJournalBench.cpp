@@ -1,0 +1,171 @@
+// The revenue journal (GIORNENTR) of a year of 20,000 collection orders, as the user gets it through
+// the form: the server writes the journal's rows for the session (residues and competence, what was
+// collected and what is left), the form reads its view in number order and the report is written to
+// a PDF file. Beside it the bare statement that reads the same orders with their details, chapters
+// and collections to the end on the same connection. The time is the journal's; the counters:
+// bare_ms and ratio (journal / bare), the pages printed. On SQLite by default, on PostgreSQL with
+// CORVAN_TEST_ENGINE.
+
+#include "bench/PrintBench.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "database/engine/Sql.h"
+#include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
+#include "database/revenue/RevenueDatabase.h"
+#include "movements/DMGestGenerale.h"
+#include "platform/report/Render.h"
+#include "revenue/FrmStampeReversali.h"
+#include "revenue/data/DMGestEntrata.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace corvan;
+
+namespace {
+
+constexpr int Orders = 20000;
+constexpr int Year = 2034; // a year the demo movements leave alone
+constexpr qint64 Chapter = 9800001, Assessment = 9800001, Residue = 9800002, FirstOrder = 9810001;
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, c.UEB, c.CODVOCE, c.CAP, c.ART, g.DESANAGRCAP, e.ESER, d.IMPINI, "
+                        "(SELECT SUM(p.IMPRISC) FROM CFDETTREVRISC p WHERE p.IDREV = r.IDREV) FROM CFREVERSALI r "
+                        "JOIN CFDETTREVERSALI d ON d.IDREV = r.IDREV LEFT JOIN CFACCERTAMENTI e ON e.IDACC = d.IDACC "
+                        "LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO "
+                        "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
+                        "WHERE r.ESER = ? AND r.DTAANN IS NULL ORDER BY r.NUMREV");
+
+struct Journal20k {
+    corvan::testing::BodyFixture body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    TDMMain main;
+    movements::TDMGestGenerale general;
+    TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
+    print::DataSetOptionSource source{&options};
+    revenue::TDMGestEntrata data{&session};
+    QTemporaryDir dir;
+    int pages = 0;
+
+    Journal20k()
+    {
+        session.setConnectionName(body.connectionName());
+        session.setUserName(body.bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
+        SetSessionCode(body.sessionText());
+        main.WorkDate = S("20/12/%1").arg(Year);
+        DMMain = &main;
+        general.SetSession(&session, &proc);
+        bench::ConnectPrints(&session, &proc, source);
+        data.SetSession(&session);
+
+        QSqlDatabase db = body.connection();
+        db::SqlRunner sql(db);
+        sql.exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {QString::number(Year)});
+        options.open();
+        const qint64 debtor = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
+        db.transaction();
+        sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE) VALUES (?, ?, 'E', 9801, 1, '3010010', '101')"),
+                 {Chapter, Year});
+        // every fourth order collects a residue of the year before
+        for (const auto& [id, year] : {std::pair{Assessment, Year}, std::pair{Residue, Year - 1}}) {
+            sql.exec(S("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, DTAACC, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, 1, ?, ?, ?, 'Canoni')"),
+                     {id, year, S("%1-01-10").arg(year), Chapter, qint64(Orders) * 10000});
+            sql.exec(S("INSERT INTO CFDETTACCERTAMENTI (IDACC, NUMDETTACC, IDCREDDEB, IMPINI, OGGETTO) VALUES (?, 1, ?, ?, 'Canoni')"),
+                     {id, debtor, qint64(Orders) * 10000});
+        }
+        QSqlQuery head(db), detail(db), collected(db);
+        head.prepare(S("INSERT INTO CFREVERSALI (IDREV, ESER, NUMREV, DTAREV, IDACC, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, ?, ?, ?, ?, 10000, ?)"));
+        detail.prepare(S("INSERT INTO CFDETTREVERSALI (IDREV, NUMDETTREV, IDACC, NUMDETTACC, IDCREDDEB, IMPINI, OGGETTO) "
+                         "VALUES (?, 1, ?, 1, ?, 10000, ?)"));
+        collected.prepare(S("INSERT INTO CFDETTREVRISC (IDDETTREVRISC, IDREV, NUMDETTREV, DTARISC, IMPRISC) VALUES (?, ?, 1, ?, ?)"));
+        for (int n = 1; n <= Orders; ++n) {
+            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+            const qint64 assessment = n % 4 == 0 ? Residue : Assessment;
+            for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, assessment, Chapter, S("Canone n. %1").arg(n)})
+                head.addBindValue(v);
+            head.exec();
+            for (const QVariant& v : QVariantList{FirstOrder + n, assessment, debtor, S("Canone n. %1").arg(n)})
+                detail.addBindValue(v);
+            detail.exec();
+            // two orders in three collected, one of them in part
+            if (n % 3 != 0) {
+                for (const QVariant& v : QVariantList{FirstOrder + n, FirstOrder + n, date, qint64(n % 3 == 1 ? 10000 : 4000)})
+                    collected.addBindValue(v);
+                collected.exec();
+            }
+        }
+        db.commit();
+        QSqlQuery(db).exec(S("ANALYZE"));
+    }
+
+    // The form's run: the journal of the whole year written to the file.
+    bool run(const QString& pdf)
+    {
+        corvan::testing::ScriptedResponder boxes({ResultOk});
+        revenue::TFormStampaGiornaleEntrate form(&data);
+        form.Setup(S("Giornale delle Entrate"), S("ADMIN"));
+        form.FormShow();
+        std::shared_ptr<report::Document> doc = form.Report();
+        if (!doc)
+            return false;
+        pages = doc->pageCount();
+        return report::exportPdf(*doc, pdf);
+    }
+    void bare()
+    {
+        QSqlQuery q(body.connection());
+        q.setForwardOnly(true);
+        q.prepare(kBare);
+        q.addBindValue(Year);
+        q.exec();
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+};
+
+// Made once and kept to the end: its widgets must not outlive the application.
+Journal20k& journal()
+{
+    static Journal20k* j = new Journal20k;
+    return *j;
+}
+
+void BM_RevenueJournalToPdf(benchmark::State& state)
+{
+    Journal20k& j = journal();
+    const QString pdf = j.dir.filePath(S("giornale.pdf"));
+    bench::TimePrintToPdf(state, pdf, [&] { return j.run(pdf); }, [&] { j.bare(); });
+    state.counters["orders"] = Orders;
+    state.counters["pages"] = j.pages;
+}
+BENCHMARK(BM_RevenueJournalToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::RegisterMovementsDatabase();
+    db::RegisterExpenditureDatabase();
+    db::RegisterRevenueDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,745 @@
+#include "revenue/FrmStampeReversali.h"
+
+#include "budget/structure/DMPEG.h"
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/base/TextHelpers.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "core/table/DataSetHelpers.h"
+#include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
+#include "movements/DMGestGenerale.h"
+#include "platform/report/DataSetPipeline.h"
+#include "revenue/RevenuePrintSupport.h"
+#include "revenue/data/DMGestEntrata.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace corvan::revenue {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
+
+// A look-up query of the general module back to its text of design, with `filter` (":ESERSTAMPA"
+// bound to `year` when the filter names it) and open.
+void Restrict(TCVOraQuery* q, const QString& filter, int year = -1)
+{
+    q->close();
+    if (movements::TDMGestGenerale* g = General())
+        q->setSql(g->DefaultSql(q));
+    q->setFilterSql(filter);
+    if (filter.contains(L(":ESERSTAMPA")))
+        q->paramByName(L("ESERSTAMPA")).setValue(year);
+    q->open();
+}
+
+std::unique_ptr<report::DataPipeline> Pipe(const char* name, TDataSet* set)
+{
+    return std::make_unique<report::DataSetPipeline>(L(name), set);
+}
+
+// The user's condition on a view that carries IDRUTENTE.
+QString UserCondition(const QVariant& user, QVariantHash& values)
+{
+    if (user.isNull())
+        return QString();
+    values.insert(L("IDRUTENTE"), user);
+    return L("IDRUTENTE = :IDRUTENTE");
+}
+
+const QStringList kOrderAmounts{L("IMPINIREVTESTATA"), L("TOTREV"), L("TOTSTORNIREV"), L("TOTRISC"), L("IMPINIREV"), L("DISPACC"),
+                                L("SOMMAACC"), L("SOMMAREV"), L("IMPREVRES"), L("IMPREVCOMP"), L("RISCOSSO"), L("RIMANENZA")};
+const QStringList kOrderDates{L("DATAREV"), L("DTAMOVACC")};
+
+} // namespace
+
+// --- TFormStampaElencoRev ----------------------------------------------------------------------------
+
+void TFormStampaElencoRev::ShowForm(const QString& caption, const QString& user)
+{
+    if (movements::TDMGestGenerale* g = General())
+        g->RipristinaQuery();
+    RunOn<TFormStampaElencoRev, TDMGestEntrata>(caption, user);
+}
+
+TFormStampaElencoRev::TFormStampaElencoRev(TDMGestEntrata* data, QWidget* parent)
+    : TRevenueListPrintForm("FormStampaElencoRev", true, parent), m_data(data)
+{
+    UseTr(&TFormStampaElencoRev::tr);
+    movements::TDMGestGenerale* g = General();
+    TDataSource* chapters = g ? g->DSCapitoliPeg : nullptr;
+    QGridLayout* year = AddBox(QT_TR_NOOP("Esercizio"), "GBEsercizio");
+    CVEEsercizio = AddEdit(year, 0, 0, "CVEEsercizio", 4, true);
+
+    QGridLayout* orders = AddBox(QT_TR_NOOP("Reversali"), "GBReversali");
+    AddLink(orders, 0, 0, "CVERevInizioDa", QT_TR_NOOP("Da"), [this] { lookUp(OrderFrom); });
+    CVERevInizio = AddEdit(orders, 0, 1, "CVERevInizio", 9, false, m_data->DSReversali, "NUMREV");
+    LblDesRevInizio = AddLabel(orders, 0, 2, "LblDesRevInizio");
+    AddLink(orders, 1, 0, "CVERevFineA", QT_TR_NOOP("A"), [this] { lookUp(OrderTo); });
+    CVERevFine = AddEdit(orders, 1, 1, "CVERevFine", 9, false, m_data->DSReversali, "NUMREV");
+    LblDesRevFine = AddLabel(orders, 1, 2, "LblDesRevFine");
+    orders->setColumnStretch(2, 1);
+    for (auto [e, l] : {std::pair{CVERevInizio, LblDesRevInizio}, std::pair{CVERevFine, LblDesRevFine}}) {
+        e->SetShowLabel(l);
+        e->ShowField = L("OGGETTO");
+    }
+
+    QGridLayout* date = AddBox(QT_TR_NOOP("Data Iniziale"), "GBData");
+    AddLink(date, 0, 0, "CVEDataDal", QT_TR_NOOP("Dal"), [this] { lookUp(Date); });
+    CVEData = AddEdit(date, 0, 1, "CVEData", 0, true);
+    CVEData->SetEditMask(L("!99/99/9999"));
+
+    QGridLayout* chapter = AddBox(QT_TR_NOOP("Capitolo/Articolo"), "GBCapitolo");
+    AddLink(chapter, 0, 0, "CVECapitoloCap", QT_TR_NOOP("Cap"), [this] { lookUp(Chapter); });
+    CVECapitolo = AddEdit(chapter, 0, 1, "CVECapitolo", 8, false, chapters, "CAP");
+    CVEArticolo = AddEdit(chapter, 0, 2, "CVEArticolo", 3, false);
+
+    QGridLayout* ueb = AddBox(QT_TR_NOOP("Codice Bilancio"), "GBUeb");
+    AddLink(ueb, 0, 0, "CVEUebUeb", QT_TR_NOOP("Ueb"), [this] { lookUp(Ueb); });
+    CVEUeb = AddEdit(ueb, 0, 1, "CVEUeb", 7, false, chapters, "UEB");
+
+    QGridLayout* debtor = AddBox(QT_TR_NOOP("Codice Debitore"), "GBDebitore");
+    AddLink(debtor, 0, 0, "CVEDebitoreCod", QT_TR_NOOP("Cod"), [this] { lookUp(Debtor); });
+    CVEDebitore = AddEdit(debtor, 0, 1, "CVEDebitore", 9, false, g ? g->DSAnagrDeb : nullptr, "IDCREDDEB");
+    LblDesDebitore = AddLabel(debtor, 0, 2, "LblDesDebitore");
+    debtor->setColumnStretch(2, 1);
+    CVEDebitore->SetShowLabel(LblDesDebitore);
+    CVEDebitore->ShowField = L("DENOMINAZIONE");
+
+    RGAnnullate = AddRadio(QT_TR_NOOP(" Annullate "), "RGAnnullate", {{QT_TR_NOOP("No"), "N"}, {QT_TR_NOOP("Si"), "S"}});
+    CBUtente = AddUserChoice();
+    Criteria()->addStretch(1);
+
+    connect(CVEEsercizio, &controls::TCVEdit::OnExit, this, [this] {
+        if (CVEEsercizio->IsModified())
+            YearChanged();
+    });
+}
+
+TFormStampaElencoRev::~TFormStampaElencoRev() { done(QDialog::Rejected); }
+
+QString TFormStampaElencoRev::TemplateName() const { return L("RptElencoReversali.rtm"); }
+
+void TFormStampaElencoRev::OnShow()
+{
+    if (movements::TDMGestGenerale* g = General()) {
+        Restrict(g->CfAnagrDeb, QString());
+        g->CfCapitoliPeg->close();
+        g->CfCapitoliPeg->setSql(g->DefaultSql(g->CfCapitoliPeg));
+    }
+    Abbandona();
+}
+
+void TFormStampaElencoRev::Abbandona()
+{
+    CVEEsercizio->SetText(QString::number(CurrentWorkDate().year()));
+    YearChanged();
+}
+
+void TFormStampaElencoRev::YearChanged()
+{
+    const int year = YearOf(CVEEsercizio);
+    TCVOraQuery* orders = m_data->CfReversali;
+    orders->close();
+    orders->setFilterSql(L("ESER = :ESERSTAMPA"));
+    orders->paramByName(L("ESERSTAMPA")).setValue(year);
+    orders->open();
+    if (movements::TDMGestGenerale* g = General()) {
+        g->CfCapitoliPeg->close();
+        g->CfCapitoliPeg->setFilterSql(L("APP = 'E' AND ESER = :ESERSTAMPA"));
+        g->CfCapitoliPeg->paramByName(L("ESERSTAMPA")).setValue(year);
+        g->CfCapitoliPeg->open();
+    }
+}
+
+void TFormStampaElencoRev::lookUp(LookUpKind kind)
+{
+    movements::TDMGestGenerale* g = General();
+    table::TPar par;
+    if (kind != Debtor)
+        par.AddParam(CVEEsercizio->objectName(), L("ESER"), CVEEsercizio->GetText().trimmed(), L("IN"), true);
+    switch (kind) {
+    case OrderFrom:
+    case OrderTo: {
+        controls::TCVEdit* edit = kind == OrderFrom ? CVERevInizio : CVERevFine;
+        // the number goes into the edit (the order's id would be no number of the year)
+        Entry(par, edit, "NUMREV", "INOUT");
+        Entry(par, edit->ShowLabel(), "OGGETTO");
+        LookUp(m_data->DSReversali, par, kind == OrderFrom ? CVERevFine : CVERevInizio);
+        break;
+    }
+    case Date:
+        Entry(par, CVEData, "DTAREV", "INOUT");
+        LookUp(m_data->DSReversali, par);
+        break;
+    case Chapter:
+        Entry(par, CVECapitolo, "CAP", "INOUT");
+        Entry(par, CVEArticolo, "ART", "INOUT");
+        LookUp(g ? g->DSCapitoliPeg : nullptr, par);
+        break;
+    case Ueb:
+        Entry(par, CVEUeb, "UEB", "INOUT");
+        LookUp(g ? g->DSCapitoliPeg : nullptr, par);
+        break;
+    case Debtor:
+        Entry(par, CVEDebitore, "IDCREDDEB", "INOUT");
+        Entry(par, LblDesDebitore, "DENOMINAZIONE");
+        LookUp(g ? g->DSAnagrDeb : nullptr, par);
+        break;
+    }
+}
+
+bool TFormStampaElencoRev::Check()
+{
+    if (!table::CheckMandatoryEdits(this))
+        return false;
+    if (!ParseDate(CVEData->GetText())) {
+        ShowMsgDlg(windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        CVEData->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TFormStampaElencoRev::PreparaDati()
+{
+    QStringList args{GetSessionCode(), CVEEsercizio->GetText(), CVERevInizio->GetText().trimmed(), CVERevFine->GetText().trimmed(),
+                     BlankEmptyDate(CVEData->GetText()), CVECapitolo->GetText().trimmed(), CVEArticolo->GetText().trimmed(),
+                     CVEUeb->GetText().trimmed(), CVEDebitore->GetText().trimmed(), RGAnnullate->GetValue(), L("?"), L("?"), L("?")};
+    if (!CallPrintFunction(L("fnVWReversali"), args, {10, 11, 12}, {m_data->CFDettaglio, m_data->CFTotali, m_data->CFTestata}))
+        return false;
+    for (TCVOraTable* t : {m_data->CFTestata, m_data->CFTotali})
+        TypeColumns(t, kOrderAmounts, kOrderDates);
+    TypeColumns(m_data->CFDettaglio, kOrderAmounts, kOrderDates,
+                {L("CODSES"), L("IDREV"), L("NUMDETTREV"), L("IDCREDDEB"), L("ESERACC"), L("NUMACC")}, {L("DEBITORE"), L("OGGDETTAGLIO")});
+    QVariantHash user;
+    const QString byUser = UserCondition(ChosenUser(), user);
+    // the totals of one user are those of his orders alone
+    QVariantHash totals = user;
+    const QString totalsCondition = byUser.isEmpty() ? L("LIVELLO = 'T'") : L("LIVELLO = 'U' AND ") + byUser;
+    return OpenOnView(m_data->CFTestata, Views().value(1), L("ESER;NUMREV"), L("ID"), {L("DESANAGRCAP"), L("DESCDR"), L("OGGETTO")}, byUser,
+                      user) &&
+        OpenOnView(m_data->CFDettaglio, Views().value(0), L("NUMDETTREV"), L("IDREV;NUMDETTREV"), {L("OGGDETTAGLIO")}, L("IDREV = :ID"), {},
+                   m_data->DSTestata) &&
+        OpenOnView(m_data->CFTotali, Views().value(2), QString(), L("LIVELLO"), {}, totalsCondition, totals);
+}
+
+bool TFormStampaElencoRev::HasData() { return m_data->CFTestata->active() && !m_data->CFTestata->isEmpty(); }
+
+std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaElencoRev::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(Pipe("DBTestata", m_data->CFTestata));
+    p.push_back(Pipe("DBDettaglio", m_data->CFDettaglio));
+    p.push_back(Pipe("DBTotali", m_data->CFTotali));
+    return p;
+}
+
+void TFormStampaElencoRev::Adapt(report::ReportDefinition& t)
+{
+    if (RGAnnullate->GetValue() != QLatin1String("S"))
+        return;
+    // the template's own words for the title of the annulled orders, in its language
+    report::Component* title = t.component(L("LblTitolo"));
+    const report::Component* annulled = t.component(L("LblTitoloAnnullate"));
+    if (title)
+        title->text = annulled && !annulled->text.isEmpty() ? annulled->text : tr("Elenco Reversali Annullate");
+}
+
+void TFormStampaElencoRev::CloseData()
+{
+    for (TCVOraTable* t : {m_data->CFDettaglio, m_data->CFTotali, m_data->CFTestata})
+        t->close();
+    m_data->CfReversali->close();
+    if (movements::TDMGestGenerale* g = General()) {
+        g->CfCapitoliPeg->close();
+        g->CfCapitoliPeg->setFilterSql(QString());
+        g->CfAnagrDeb->close();
+    }
+}
+
+// --- TFormStampaRiscCodMec ---------------------------------------------------------------------------
+
+void TFormStampaRiscCodMec::ShowForm(const QString& caption, const QString& user)
+{
+    budget::TDMPEG peg;
+    TDMGestEntrata data(RevenueSession());
+    TFormStampaRiscCodMec form(&data, &peg);
+    Run(form, caption, user);
+}
+
+TFormStampaRiscCodMec::TFormStampaRiscCodMec(TDMGestEntrata* data, budget::TDMPEG* peg, QWidget* parent)
+    : TRevenueListPrintForm("FormStampaRiscCodMec", false, parent), m_data(data), m_peg(peg)
+{
+    UseTr(&TFormStampaRiscCodMec::tr);
+    HeadingLabel = L("LblComune");
+    CFAnno = new TCVOraQuery(RevenueSession(), L("SELECT ESER, ESER AS ID FROM VWFRMESERPEG ORDER BY ESER"), this);
+    CFAnno->setObjectName(L("CFAnno"));
+    m_years = new TDataSource(CFAnno, this);
+    m_years->setObjectName(L("DSAnno"));
+
+    // a pair of edits "Da"/"A", each looked up in `source` and the other one focused then
+    const auto pair = [this](const char* caption, const char* box, controls::TCVEdit*& from, const char* fromName, controls::TCVEdit*& to,
+                             const char* toName, int digits, TDataSource* source, const char* field, QLabel** fromLabel, QLabel** toLabel,
+                             const char* shown) {
+        QGridLayout* g = AddBox(caption, box);
+        QPushButton* a = AddLink(g, 0, 0, (std::string(fromName) + "Da").c_str(), QT_TR_NOOP("Da"), [] {});
+        from = AddEdit(g, 0, 1, fromName, digits, true, source, field);
+        QPushButton* b = AddLink(g, 1, 0, (std::string(toName) + "A").c_str(), QT_TR_NOOP("A"), [] {});
+        to = AddEdit(g, 1, 1, toName, digits, true, source, field);
+        if (fromLabel) {
+            *fromLabel = AddLabel(g, 0, 2, (std::string("LblDes") + (fromName + 3)).c_str());
+            *toLabel = AddLabel(g, 1, 2, (std::string("LblDes") + (toName + 3)).c_str());
+            g->setColumnStretch(2, 1);
+        }
+        controls::TCVEdit** f = &from;
+        controls::TCVEdit** t = &to;
+        QLabel** fl = fromLabel;
+        QLabel** tl = toLabel;
+        const QString column = QString::fromLatin1(field), shownColumn = shown ? QString::fromLatin1(shown) : QString();
+        connect(a, &QPushButton::clicked, this, [=, this] {
+            lookUp(*f, fl ? *fl : nullptr, source, column.toLatin1().constData(), shown ? shownColumn.toLatin1().constData() : nullptr, *t);
+        });
+        connect(b, &QPushButton::clicked, this, [=, this] {
+            lookUp(*t, tl ? *tl : nullptr, source, column.toLatin1().constData(), shown ? shownColumn.toLatin1().constData() : nullptr, *f);
+        });
+    };
+    pair(QT_TR_NOOP("Esercizio"), "GBEsercizio", EdtEserInizio, "EdtEserInizio", EdtEserFine, "EdtEserFine", 4, m_years, "ESER", nullptr,
+         nullptr, nullptr);
+    pair(QT_TR_NOOP("Reversali"), "GBReversali", EdtRevInizio, "EdtRevInizio", EdtRevFine, "EdtRevFine", 9, m_data->DSTotali2, "NUMREV",
+         &LblDesRevInizio, &LblDesRevFine, "DESESTESA");
+    // the U.E.B. edits describe what is typed by its length: no validation of their own
+    pair(QT_TR_NOOP("UEB"), "GBUEB", EdtUEBInizio, "EdtUEBInizio", EdtUEBFine, "EdtUEBFine", 7, nullptr, "UEB", &LblDesUEBInizio,
+         &LblDesUEBFine, nullptr);
+    pair(QT_TR_NOOP("Voce Economica"), "GBVoce", EdtVoceEInizio, "EdtVoceEInizio", EdtVoceEFine, "EdtVoceEFine", 3, m_peg->DSVociEcEntrate,
+         "CODVOCE", &LblDesVoceInizio, &LblDesVoceFine, "DESVOCE");
+    for (auto [e, l] : {std::pair{EdtRevInizio, LblDesRevInizio}, std::pair{EdtRevFine, LblDesRevFine}, std::pair{EdtVoceEInizio, LblDesVoceInizio},
+                        std::pair{EdtVoceEFine, LblDesVoceFine}}) {
+        e->SetShowLabel(l);
+        e->ShowField = e == EdtRevInizio || e == EdtRevFine ? L("DESESTESA") : L("DESVOCE");
+    }
+    // the look-up of a U.E.B. goes to the unit list
+    for (controls::TCVEdit* e : {EdtUEBInizio, EdtUEBFine})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { DescribeUeb(e); });
+    RGGruppo = AddRadio(QT_TR_NOOP("Raggruppato per"), "RGGruppo", {{QT_TR_NOOP("UEB"), "UEB"}, {QT_TR_NOOP("Voce Economica"), "CODVOCE"}});
+    Criteria()->addStretch(1);
+
+    for (controls::TCVEdit* e : {EdtEserInizio, EdtEserFine})
+        connect(e, &controls::TCVEdit::OnExit, this, [this, e] {
+            if (e->IsModified())
+                Defaults();
+        });
+}
+
+TFormStampaRiscCodMec::~TFormStampaRiscCodMec() { done(QDialog::Rejected); }
+
+QString TFormStampaRiscCodMec::TemplateName() const { return L("RptRiscCodMecc.rtm"); }
+
+void TFormStampaRiscCodMec::lookUp(controls::TCVEdit* edit, QLabel* label, TDataSource* source, const char* field, const char* shown, QWidget* next)
+{
+    table::TPar par;
+    if (!source)
+        source = m_peg->DsAnagraficaUEB;
+    if (source == m_data->DSTotali2)
+        restrictOrders();
+    Entry(par, edit, field);
+    if (label && shown)
+        Entry(par, label, shown);
+    LookUp(source, par, next);
+}
+
+void TFormStampaRiscCodMec::OnShow()
+{
+    EdtEserInizio->SetText(QString());
+    EdtEserFine->SetText(QString());
+    bool ok = false;
+    const int year = RevenueOption(L("ESERCORSO")).trimmed().toInt(&ok);
+    if (ok) {
+        EdtEserInizio->SetText(QString::number(year));
+        EdtEserFine->SetText(QString::number(year));
+    }
+    CFAnno->open();
+    m_peg->CfAnagraficaUEB->close();
+    m_peg->CfAnagraficaUEB->setFilterSql(L("APP = 'E'"));
+    m_peg->CfAnagraficaUEB->open();
+    // every revenue item: the range proposed takes them all, whatever category a unit is of
+    m_peg->CfVociEcEntrate->close();
+    m_peg->CfVociEcEntrate->setOrderFields(L("CODVOCE"));
+    m_peg->CfVociEcEntrate->open();
+    TCVOraTable* orders = m_data->CFTotali2;
+    orders->close();
+    orders->setLanguageFields({L("OGGETTO"), L("DESESTESA")});
+    orders->setTableName(L("VWFRMCFREVESERDEB"));
+    orders->setKeyFields(L("IDREV"));
+    Defaults();
+}
+
+void TFormStampaRiscCodMec::restrictOrders()
+{
+    TCVOraTable* orders = m_data->CFTotali2;
+    orders->close();
+    orders->setOrderFields(L("NUMREV"));
+    orders->setFilterSql(L("ESER >= :ESERDA AND ESER <= :ESERA"));
+    orders->paramByName(L("ESERDA")).setValue(YearOf(EdtEserInizio));
+    orders->paramByName(L("ESERA")).setValue(YearOf(EdtEserFine));
+    orders->open();
+}
+
+void TFormStampaRiscCodMec::Abbandona() { OnShow(); }
+
+void TFormStampaRiscCodMec::Defaults()
+{
+    restrictOrders();
+    const QList<controls::TCVEdit*> ranges{EdtRevInizio, EdtRevFine, EdtUEBInizio, EdtUEBFine, EdtVoceEInizio, EdtVoceEFine};
+    if (m_data->CFTotali2->isEmpty()) {
+        for (controls::TCVEdit* e : ranges)
+            e->SetText(L("0"));
+        for (controls::TCVEdit* e : {EdtRevInizio, EdtRevFine, EdtVoceEInizio, EdtVoceEFine})
+            e->Validate();
+        return;
+    }
+    EdtRevInizio->SelectFirstValue();
+    EdtRevFine->SelectLastValue();
+    const auto edges = [](TDataSet* set, const char* field, controls::TCVEdit* first, controls::TCVEdit* last) {
+        if (set->isEmpty()) {
+            first->SetText(QString());
+            last->SetText(QString());
+            return;
+        }
+        set->first();
+        first->SetText(set->fieldByName(QString::fromLatin1(field))->asString().trimmed());
+        set->last();
+        last->SetText(set->fieldByName(QString::fromLatin1(field))->asString().trimmed());
+        set->first();
+    };
+    table::SortDataSetBy(m_peg->CfAnagraficaUEB, L("UEB"));
+    edges(m_peg->CfAnagraficaUEB, "UEB", EdtUEBInizio, EdtUEBFine);
+    table::SortDataSetBy(m_peg->CfVociEcEntrate, L("CODVOCE"));
+    edges(m_peg->CfVociEcEntrate, "CODVOCE", EdtVoceEInizio, EdtVoceEFine);
+    for (controls::TCVEdit* e : ranges)
+        e->Validate();
+}
+
+void TFormStampaRiscCodMec::DescribeUeb(controls::TCVEdit* edit)
+{
+    QLabel* label = edit == EdtUEBInizio ? LblDesUEBInizio : LblDesUEBFine;
+    edit->setStyleSheet(QString());
+    const QString code = edit->GetText().trimmed();
+    TCVOraQuery* units = m_peg->CfAnagraficaUEB;
+    if (!units->active() || (code.size() != 1 && code.size() != 3 && code.size() != 7))
+        return;
+    bool found = false;
+    const char* shown = nullptr;
+    if (code.size() == 1) {
+        found = units->locate(L("CODTIT"), code);
+        shown = "DESTIT";
+    } else if (code.size() == 3) {
+        found = units->locate(L("CODTIT;CODCAT"), QVariantList{code.left(1), code.mid(1, 2)});
+        shown = "DESCAT";
+    } else {
+        found = units->locate(L("UEB"), code);
+        shown = "DESUEB";
+    }
+    if (found) {
+        label->setText(table::ShownText(units->fieldByName(QString::fromLatin1(shown))));
+        edit->setStyleSheet(L("background-color: #FFFFFF"));
+    } else {
+        label->setText(QString());
+        // the colour $9B9BFF of the original is blue-green-red: #FF9B9B
+        edit->setStyleSheet(L("background-color: #FF9B9B"));
+    }
+}
+
+bool TFormStampaRiscCodMec::Check() { return table::CheckMandatoryEdits(this); }
+
+QString TFormStampaRiscCodMec::DetailOrder() const
+{
+    return RGGruppo->GetValue() == QLatin1String("CODVOCE") ? L("ESER;CODVOCE;UEB;NUMREV") : L("ESER;UEB;CODVOCE;NUMREV");
+}
+
+bool TFormStampaRiscCodMec::PreparaDati()
+{
+    const QString first = EdtUEBInizio->GetText().trimmed(), last = EdtUEBFine->GetText().trimmed();
+    QStringList args{GetSessionCode(),
+                     EdtEserInizio->GetText().trimmed(),
+                     EdtEserFine->GetText().trimmed(),
+                     EdtRevInizio->GetText().trimmed(),
+                     EdtRevFine->GetText().trimmed(),
+                     first.mid(0, 1),
+                     last.mid(0, 1),
+                     first.mid(1, 2),
+                     last.mid(1, 2),
+                     first.mid(3, 4),
+                     last.mid(3, 4),
+                     EdtVoceEInizio->GetText().trimmed(),
+                     EdtVoceEFine->GetText().trimmed(),
+                     L("?"),
+                     L("?")};
+    if (!CallPrintFunction(L("fnVWRiscCodMecc"), args, {13, 14}, {m_data->CFDettaglio, m_data->CFTotali}))
+        return false;
+    for (TCVOraTable* t : {m_data->CFDettaglio, m_data->CFTotali})
+        TypeColumns(t, kOrderAmounts, kOrderDates);
+    return OpenOnView(m_data->CFDettaglio, Views().value(0), DetailOrder(), L("IDREV;NUMDETTREV"),
+                      {L("OGGREVERSALE"), L("DESCDR"), L("DESANAGRCAP")}) &&
+        OpenOnView(m_data->CFTotali, Views().value(1), QString(), L("SOMMAREV"), {});
+}
+
+bool TFormStampaRiscCodMec::HasData()
+{
+    return m_data->CFDettaglio->active() && !m_data->CFDettaglio->isEmpty() && m_data->CFTotali->active() && !m_data->CFTotali->isEmpty();
+}
+
+std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaRiscCodMec::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(Pipe("DBDettaglio", m_data->CFDettaglio));
+    p.push_back(Pipe("DBTotali", m_data->CFTotali));
+    return p;
+}
+
+void TFormStampaRiscCodMec::Adapt(report::ReportDefinition& t)
+{
+    // the outer code group breaks on the column chosen, the inner one on the other
+    const bool byItem = RGGruppo->GetValue() == QLatin1String("CODVOCE");
+    const QString outer = byItem ? L("CODVOCE") : L("UEB"), inner = byItem ? L("UEB") : L("CODVOCE");
+    const QString outerCaption = RGGruppo->ItemButton(byItem ? 1 : 0)->text(), innerCaption = RGGruppo->ItemButton(byItem ? 0 : 1)->text();
+    const struct {
+        const char *group, *label, *field;
+        QString column, caption;
+    } groups[] = {{"ppGroup2", "LblGroup2", "FieldGroup2", outer, outerCaption}, {"ppGroup3", "LblGroup3", "FieldGroup3", inner, innerCaption}};
+    for (const auto& g : groups) {
+        if (report::Group* group = t.group(L(g.group)))
+            group->breakOn = g.column;
+        if (report::Component* c = t.component(L(g.label)))
+            c->text = g.caption;
+        if (report::Component* c = t.component(L(g.field))) {
+            c->field = g.column;
+            c->expr.clear();
+        }
+    }
+}
+
+void TFormStampaRiscCodMec::AfterPrint()
+{
+    m_data->CFDettaglio->close();
+    m_data->CFTotali->close();
+}
+
+void TFormStampaRiscCodMec::CloseData()
+{
+    for (TCVOraDataSet* t : std::initializer_list<TCVOraDataSet*>{m_data->CFDettaglio, m_data->CFTotali, m_data->CFTotali2,
+                                                                    m_peg->CfVociEcEntrate, m_peg->CfAnagraficaUEB, CFAnno})
+        t->close();
+}
+
+// --- TFormStampaGiornaleEntrate ----------------------------------------------------------------------
+
+void TFormStampaGiornaleEntrate::ShowForm(const QString& caption, const QString& user)
+{
+    if (movements::TDMGestGenerale* g = General())
+        g->RipristinaQuery();
+    RunOn<TFormStampaGiornaleEntrate, TDMGestEntrata>(caption, user);
+}
+
+TFormStampaGiornaleEntrate::TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWidget* parent)
+    : TRevenueListPrintForm("FormStampaGiornaleEntrate", false, parent), m_data(data)
+{
+    UseTr(&TFormStampaGiornaleEntrate::tr);
+    // the main module's general table serves when it is on the body's session
+    if (DMMain && DMMain->Stampe && DMMain->Stampe->session() == RevenueSession()) {
+        m_journal = DMMain->Stampe;
+    } else {
+        m_journal = new TCVOraTable(RevenueSession(), QString(), this);
+        m_journal->setObjectName(L("Stampe"));
+    }
+    movements::TDMGestGenerale* g = General();
+    TDataSource* chapters = g ? g->DSCfAnagraficaCapitoli : nullptr;
+    TDataSource* units = g ? g->DsAnagraficaUeb : nullptr;
+
+    QGridLayout* year = AddBox(QT_TR_NOOP("Esercizio"), "GBEsercizio");
+    CVEEsercizio = AddEdit(year, 0, 0, "CVEEsercizio", 4, true);
+
+    QGridLayout* orders = AddBox(QT_TR_NOOP("Reversali"), "GBReversali");
+    const auto orderLookUp = [this](controls::TCVEdit* edit, QWidget* next) {
+        table::TPar par;
+        par.AddParam(CVEEsercizio->objectName(), L("ESER"), CVEEsercizio->GetText().trimmed(), L("IN"), true);
+        Entry(par, edit, "NUMREV");
+        Entry(par, edit->ShowLabel(), "OGGETTO");
+        LookUp(m_data->DSReversali, par, next);
+    };
+    AddLink(orders, 0, 0, "CVERevInizioDa", QT_TR_NOOP("Da"), [=, this] { orderLookUp(CVERevInizio, CVERevFine); });
+    CVERevInizio = AddEdit(orders, 0, 1, "CVERevInizio", 9, true, m_data->DSReversali, "NUMREV");
+    LblDesRevInizio = AddLabel(orders, 0, 2, "LblDesRevInizio");
+    AddLink(orders, 1, 0, "CVERevFineA", QT_TR_NOOP("A"), [=, this] { orderLookUp(CVERevFine, CVERevInizio); });
+    CVERevFine = AddEdit(orders, 1, 1, "CVERevFine", 9, true, m_data->DSReversali, "NUMREV");
+    LblDesRevFine = AddLabel(orders, 1, 2, "LblDesRevFine");
+    orders->setColumnStretch(2, 1);
+    for (auto [e, l] : {std::pair{CVERevInizio, LblDesRevInizio}, std::pair{CVERevFine, LblDesRevFine}}) {
+        e->SetShowLabel(l);
+        e->ShowField = L("OGGETTO");
+    }
+
+    QGridLayout* dates = AddBox(QT_TR_NOOP("Data"), "GBData");
+    AddLabel(dates, 0, 0, "LblDataDa", QT_TR_NOOP("Da"));
+    CVEDataInizio = new controls::TCVDBDateTime(dates->parentWidget());
+    CVEDataInizio->setObjectName(L("CVEDataInizio"));
+    dates->addWidget(CVEDataInizio, 0, 1);
+    AddLabel(dates, 0, 2, "LblDataA", QT_TR_NOOP("A"));
+    CVEDataFine = new controls::TCVDBDateTime(dates->parentWidget());
+    CVEDataFine->setObjectName(L("CVEDataFine"));
+    dates->addWidget(CVEDataFine, 0, 3);
+    for (controls::TCVDBDateTime* d : {CVEDataInizio, CVEDataFine})
+        d->SetMandatory(true);
+
+    QGridLayout* chapter = AddBox(QT_TR_NOOP("Capitolo/Articolo"), "GBCapitolo");
+    const auto chapterLookUp = [this, chapters](controls::TCVEdit* cap, controls::TCVEdit* art, QWidget* next) {
+        table::TPar par;
+        Entry(par, cap, "CAP");
+        Entry(par, art, "ART");
+        LookUp(chapters, par, next);
+    };
+    AddLink(chapter, 0, 0, "CVECapitoloInizioDa", QT_TR_NOOP("Da"), [=, this] { chapterLookUp(CVECapitoloInizio, CVEArticoloInizio, CVECapitoloFine); });
+    CVECapitoloInizio = AddEdit(chapter, 0, 1, "CVECapitoloInizio", 8, true, chapters, "CAP");
+    CVEArticoloInizio = AddEdit(chapter, 0, 2, "CVEArticoloInizio", 3, true);
+    AddLink(chapter, 1, 0, "CVECapitoloFineA", QT_TR_NOOP("A"), [=, this] { chapterLookUp(CVECapitoloFine, CVEArticoloFine, CVECapitoloInizio); });
+    CVECapitoloFine = AddEdit(chapter, 1, 1, "CVECapitoloFine", 8, true, chapters, "CAP");
+    CVEArticoloFine = AddEdit(chapter, 1, 2, "CVEArticoloFine", 3, true);
+    // the first and last article of the register, whatever its chapter
+    for (controls::TCVEdit* e : {CVEArticoloInizio, CVEArticoloFine}) {
+        e->SetLookupSource(chapters);
+        e->SetLookupField(L("ART"));
+    }
+
+    QGridLayout* ueb = AddBox(QT_TR_NOOP("Codice Bilancio"), "GBUeb");
+    const auto uebLookUp = [this, units](controls::TCVEdit* edit, QWidget* next) {
+        table::TPar par;
+        Entry(par, edit, "UEB");
+        LookUp(units, par, next);
+    };
+    AddLink(ueb, 0, 0, "CVEUebInizioDa", QT_TR_NOOP("Da"), [=, this] { uebLookUp(CVEUebInizio, CVEUebFine); });
+    CVEUebInizio = AddEdit(ueb, 0, 1, "CVEUebInizio", 7, true, units, "UEB");
+    AddLink(ueb, 1, 0, "CVEUebFineA", QT_TR_NOOP("A"), [=, this] { uebLookUp(CVEUebFine, CVEUebInizio); });
+    CVEUebFine = AddEdit(ueb, 1, 1, "CVEUebFine", 7, true, units, "UEB");
+
+    CVRGIncassate = AddRadio(QT_TR_NOOP("Incassate"), "CVRGIncassate", {{QT_TR_NOOP("Si"), "S"}, {QT_TR_NOOP("No"), "N"}, {QT_TR_NOOP("Tutte"), "T"}});
+    CBUtente = AddUserChoice();
+    Criteria()->addStretch(1);
+
+    connect(CVEEsercizio, &controls::TCVEdit::OnExit, this, [this] {
+        if (CVEEsercizio->IsModified())
+            YearChanged();
+    });
+}
+
+TFormStampaGiornaleEntrate::~TFormStampaGiornaleEntrate() { done(QDialog::Rejected); }
+
+QString TFormStampaGiornaleEntrate::TemplateName() const { return L("RptGiornaleIncassi.rtm"); }
+
+void TFormStampaGiornaleEntrate::OnShow() { Abbandona(); }
+
+void TFormStampaGiornaleEntrate::Abbandona()
+{
+    CVEEsercizio->SetText(QString());
+    bool ok = false;
+    const int year = RevenueOption(L("ESERCORSO")).trimmed().toInt(&ok);
+    if (ok)
+        CVEEsercizio->SetText(QString::number(year));
+    CVRGIncassate->SetValue(L("T"));
+    YearChanged();
+}
+
+void TFormStampaGiornaleEntrate::YearChanged()
+{
+    const int year = YearOf(CVEEsercizio);
+    TCVOraQuery* orders = m_data->CfReversali;
+    orders->close();
+    orders->setFilterSql(L("ESER = :ESERSTAMPA"));
+    orders->paramByName(L("ESERSTAMPA")).setValue(year);
+    orders->open();
+    movements::TDMGestGenerale* g = General();
+    if (g) {
+        Restrict(g->CfAnagraficaCapitoli, L("APP = 'E'"));
+        Restrict(g->CfAnagraficaUeb, L("APP = 'E'"));
+    }
+    for (controls::TCVEdit* e : {CVERevInizio, CVERevFine, CVECapitoloInizio, CVEArticoloInizio, CVECapitoloFine, CVEArticoloFine, CVEUebInizio,
+                                 CVEUebFine})
+        e->SetText(QString());
+    CVEDataInizio->SetDate(QDate());
+    CVEDataFine->SetDate(QDate());
+    if (!orders->isEmpty()) {
+        CVERevInizio->SelectFirstValue();
+        CVERevFine->SelectLastValue();
+    }
+    if (g && !g->CfAnagraficaCapitoli->isEmpty()) {
+        CVECapitoloInizio->SelectFirstValue();
+        CVEArticoloInizio->SelectFirstValue();
+        CVECapitoloFine->SelectLastValue();
+        CVEArticoloFine->SelectLastValue();
+        CVEUebInizio->SelectFirstValue();
+        CVEUebFine->SelectLastValue();
+    }
+    if (year > 0) {
+        CVEDataInizio->SetDate(QDate(year, 1, 1));
+        CVEDataFine->SetDate(QDate(year, 12, 31));
+    }
+}
+
+bool TFormStampaGiornaleEntrate::Check()
+{
+    // a date missing or a range reversed: nothing happens
+    if (CVEDataInizio->IsEmpty() || CVEDataFine->IsEmpty() || CVEDataFine->Date() < CVEDataInizio->Date())
+        return false;
+    return table::CheckMandatoryEdits(this);
+}
+
+bool TFormStampaGiornaleEntrate::PreparaDati()
+{
+    QStringList args{GetSessionCode(), CVEEsercizio->GetText(), CVERevInizio->GetText().trimmed(), CVERevFine->GetText().trimmed(),
+                     CVEDataInizio->GetText(), CVEDataFine->GetText()};
+    for (controls::TCVEdit* e : {CVECapitoloInizio, CVECapitoloFine, CVEArticoloInizio, CVEArticoloFine, CVEUebInizio, CVEUebFine})
+        args << e->GetText().trimmed();
+    args << CVRGIncassate->GetValue() << L("?");
+    if (!CallPrintFunction(L("fnVWGiornReversali"), args, {13}, {m_journal}))
+        return false;
+    TypeColumns(m_journal, kOrderAmounts, kOrderDates);
+    QVariantHash user;
+    const QString byUser = UserCondition(ChosenUser(), user);
+    return OpenOnView(m_journal, Views().value(0), L("NUMREV;DATAREV;UEB;CAP;ART"), L("NUMREV"), {L("DESANAGRCAP"), L("OGGREVERSALE")}, byUser,
+                      user);
+}
+
+bool TFormStampaGiornaleEntrate::HasData() { return m_journal->active() && !m_journal->isEmpty(); }
+
+std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaGiornaleEntrate::Pipelines()
+{
+    std::vector<std::unique_ptr<report::DataPipeline>> p;
+    p.push_back(Pipe("DBReport", m_journal));
+    return p;
+}
+
+void TFormStampaGiornaleEntrate::CloseData()
+{
+    m_journal->close();
+    m_data->CfReversali->close();
+    if (movements::TDMGestGenerale* g = General()) {
+        for (TCVOraQuery* q : {g->CfAnagraficaCapitoli, g->CfAnagraficaUeb}) {
+            q->close();
+            q->setFilterSql(QString());
+        }
+    }
+}
+
+} // namespace corvan::revenue

@@ -1,0 +1,137 @@
+#pragma once
+// The three lists of collection orders (ELENCOREV, REVCODMEC, GIORNENTR): the server writes their
+// rows for the session (pkGestStampeEntrate) and names the views the form prints.
+// - TFormStampaElencoRev: the orders of a year from a date, with the assessments they collect and
+//   their total, optionally of one range, chapter, U.E.B., debtor or user, or the annulled ones
+//   only ("RptElencoReversali.rtm", personal layouts allowed);
+// - TFormStampaRiscCodMec: the orders of a range of years by U.E.B. and economic item, grouped by
+//   either first ("RptRiscCodMecc.rtm");
+// - TFormStampaGiornaleEntrate: the journal of the year's orders in number order with residues,
+//   competence, what was collected and what is left ("RptGiornaleIncassi.rtm").
+
+#include "revenue/RevenueListPrintForm.h"
+
+namespace corvan {
+class TDataSet;
+namespace controls {
+class TCVDBDateTime;
+}
+namespace budget {
+class TDMPEG;
+}
+}
+
+namespace corvan::revenue {
+
+class TDMGestEntrata;
+
+class TFormStampaElencoRev : public TRevenueListPrintForm {
+    Q_OBJECT
+public:
+    explicit TFormStampaElencoRev(TDMGestEntrata* data, QWidget* parent = nullptr);
+    ~TFormStampaElencoRev() override;
+    static void ShowForm(const QString& caption, const QString& user);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    // The year typed restricts the orders and chapters looked up.
+    void YearChanged();
+
+    controls::TCVEdit *CVEEsercizio = nullptr, *CVERevInizio = nullptr, *CVERevFine = nullptr, *CVEData = nullptr, *CVECapitolo = nullptr,
+                      *CVEArticolo = nullptr, *CVEUeb = nullptr, *CVEDebitore = nullptr;
+    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr, *LblDesDebitore = nullptr;
+    controls::TCVRadioGroup* RGAnnullate = nullptr;
+    controls::TCVDBLookupCombo* CBUtente = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
+    void CloseData() override;
+
+private:
+    enum LookUpKind { OrderFrom, OrderTo, Date, Chapter, Ueb, Debtor };
+    void lookUp(LookUpKind kind);
+    TDMGestEntrata* m_data;
+};
+
+class TFormStampaRiscCodMec : public TRevenueListPrintForm {
+    Q_OBJECT
+public:
+    TFormStampaRiscCodMec(TDMGestEntrata* data, budget::TDMPEG* peg, QWidget* parent = nullptr);
+    ~TFormStampaRiscCodMec() override;
+    static void ShowForm(const QString& caption, const QString& user);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    // The ranges of the orders of the years, their U.E.B. and economic items; "0" without orders.
+    void Defaults();
+    // The description of the U.E.B. code typed in `edit` (title, category or unit by its length).
+    void DescribeUeb(controls::TCVEdit* edit);
+    // The order of the rows for the grouping chosen.
+    QString DetailOrder() const;
+
+    controls::TCVEdit *EdtEserInizio = nullptr, *EdtEserFine = nullptr, *EdtRevInizio = nullptr, *EdtRevFine = nullptr, *EdtUEBInizio = nullptr,
+                      *EdtUEBFine = nullptr, *EdtVoceEInizio = nullptr, *EdtVoceEFine = nullptr;
+    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr, *LblDesUEBInizio = nullptr, *LblDesUEBFine = nullptr, *LblDesVoceInizio = nullptr,
+           *LblDesVoceFine = nullptr;
+    controls::TCVRadioGroup* RGGruppo = nullptr;
+    TCVOraQuery* CFAnno = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    void restrictOrders();
+    void lookUp(controls::TCVEdit* edit, QLabel* label, TDataSource* source, const char* field, const char* shown, QWidget* next);
+    TDMGestEntrata* m_data;
+    budget::TDMPEG* m_peg;
+    TDataSource* m_years = nullptr;
+};
+
+class TFormStampaGiornaleEntrate : public TRevenueListPrintForm {
+    Q_OBJECT
+public:
+    explicit TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWidget* parent = nullptr);
+    ~TFormStampaGiornaleEntrate() override;
+    static void ShowForm(const QString& caption, const QString& user);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    // The year typed: its orders, the ranges of the chapters and the whole year as dates.
+    void YearChanged();
+    // The table the journal is read through (the main module's, else the form's own).
+    TCVOraTable* Journal() const { return m_journal; }
+
+    controls::TCVEdit *CVEEsercizio = nullptr, *CVERevInizio = nullptr, *CVERevFine = nullptr, *CVECapitoloInizio = nullptr,
+                      *CVEArticoloInizio = nullptr, *CVECapitoloFine = nullptr, *CVEArticoloFine = nullptr, *CVEUebInizio = nullptr,
+                      *CVEUebFine = nullptr;
+    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr;
+    controls::TCVDBDateTime *CVEDataInizio = nullptr, *CVEDataFine = nullptr;
+    controls::TCVRadioGroup* CVRGIncassate = nullptr;
+    controls::TCVDBLookupCombo* CBUtente = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void CloseData() override;
+
+private:
+    TDMGestEntrata* m_data;
+    TCVOraTable* m_journal = nullptr;
+};
+
+} // namespace corvan::revenue
