@@ -42,10 +42,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace corvan::invoices
@@ -237,8 +239,33 @@ void TFormFatture::Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& ca
 void TFormFatture::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_shown)
+    if (!m_shown) {
+        FitLargerFace();
         FormShow();
+    }
+}
+
+// The window takes the size the larger of its faces (the list or the invoice) needs, and more up to
+// its preferred size within the screen, so that going from one face to the other never resizes it.
+void TFormFatture::FitLargerFace()
+{
+    const bool listShown = !PView->isHidden();
+    const QWidget* shown = listShown ? PView : static_cast<QWidget*>(PCFatture);
+    const QWidget* other = listShown ? static_cast<QWidget*>(PCFatture) : PView;
+    const QSize need = minimumSizeHint().expandedTo(
+        minimumSizeHint() - shown->minimumSizeHint() + other->minimumSizeHint());
+    const QScreen* s = screen();
+    const QRect room = s ? s->availableGeometry() : QRect();
+    resize(need.expandedTo(s ? sizeHint().boundedTo(room.size()) : sizeHint()));
+    if (!s)
+        return;
+    // a larger window stays on the screen where it can
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+    move(frame.topLeft());
 }
 
 // The preparation when the form first shows: the side's years and parties, the reference tables of

@@ -87,6 +87,7 @@ public:
     void Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& caption, const QString& user,
         const QString& idFatt, bool showOne, int kind, const QString& rights);
     void FormShow();
+    void FitLargerFace();
     // The closing question, the releases and the discard of a new invoice's rows; false when the form
     // stays open.
     bool FormClose();

@@ -317,6 +317,7 @@ void TFormFatture::fillHeaderFromRow()
     FramCredDebFatt->EdtDenominazione->SetText(QString());
     FramCredDebFatt->EdtIdCredDebChange();
     LModPagXML->setText(field(row, "MODPAGXML"));
+    LModPagXML->setToolTip(LModPagXML->text());
     LCodModPagXML->setText(field(row, "CODMODPAGXML"));
     EdtCodIPA->SetText(field(row, "CODUFFIPA"));
     DBLkUffIPA->SetLookupValue(field(row, "CODUFFIPA"));

@@ -366,6 +366,8 @@ QWidget* TFormFatture::buildInvoiceTab()
         regime->addWidget(DBLkRegFisc, 1);
         g->addLayout(regime, 3, 4, 1, 3);
         LModPagXML = Value(GrpDatiFattura, "LModPagXML");
+        // a long payment text of the electronic invoice never widens the window; it is whole in its tip
+        LModPagXML->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         g->addWidget(LModPagXML, 4, 0, 1, 3);
         caption(QT_TR_NOOP("Codice IPA"), 4, 3);
         auto* ipa = new QHBoxLayout;
@@ -502,6 +504,8 @@ QWidget* TFormFatture::buildInvoiceTab()
             GrpModPag, "DBLkModPag", nullptr, "IDMODALITAPAG", { L("DESMODALITAPAG\t40\tDescrizione") });
         g->addWidget(DBLkModPag, 1);
         LCodModPagXML = Value(GrpModPag, "LCodModPagXML");
+        // the room of a code (MP01...MP23) is kept from the start, so that showing one resizes nothing
+        LCodModPagXML->setMinimumWidth(LCodModPagXML->fontMetrics().horizontalAdvance(L("MP00")) + 4);
         g->addWidget(LCodModPagXML);
     }
     others->addWidget(GrpModPag);

@@ -26,14 +26,17 @@ protected:
     // A stored purchase invoice protocolled in the section `section` (1 is "ACQ") with `protocol`.
     void protocolled(qint64 id, int protocol, int section = 1, const QVariantHash& more = {})
     {
-        QVariantHash v { { L("IDSEZIVA"), section }, { L("ESER"), year().toInt() }, { L("NUMPROT"), protocol },
-            { L("DTAREG"), iso() } };
+        QVariantHash v { { L("IDSEZIVA"), section }, { L("ESER"), year().toInt() },
+            { L("NUMPROT"), protocol }, { L("DTAREG"), iso() } };
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             v.insert(it.key(), it.value());
         storedInvoice(id, "A", v);
     }
     // A subject that is a debtor only, never a creditor.
-    QString onlyDebtor() { return value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'")); }
+    QString onlyDebtor()
+    {
+        return value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'D'"));
+    }
     QString protocolOf(qint64 id)
     {
         return value(L("SELECT NUMPROT FROM CIFATTURE WHERE IDFATT = ?"), { id });
@@ -62,21 +65,22 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
                 f->ChkNCSenzaFatt->setChecked(true);
             },
             {}, { L("Impossibile inserire una nota di credito con importo positivo") }, false },
-        { "a credit note naming no invoice", 9, [](TFormFatture* f) { f->DBLkTipDoc->SetLookupValue(L("4")); }, {},
+        { "a credit note naming no invoice", 9,
+            [](TFormFatture* f) { f->DBLkTipDoc->SetLookupValue(L("4")); }, {}, { mandatory }, false },
+        { "a debit note naming no invoice", 9, [](TFormFatture* f) { f->DBLkTipDoc->SetLookupValue(L("5")); },
+            {}, { mandatory }, false },
+        { "a section without registration date", 9, [](TFormFatture* f) { f->EdtDataReg->SetDate(QDate()); },
+            {}, { mandatory }, false },
+        { "no invoice number", 9, [](TFormFatture* f) { f->EdtNumFat->SetText(QString()); }, {},
             { mandatory }, false },
-        { "a debit note naming no invoice", 9, [](TFormFatture* f) { f->DBLkTipDoc->SetLookupValue(L("5")); }, {},
-            { mandatory }, false },
-        { "a section without registration date", 9, [](TFormFatture* f) { f->EdtDataReg->SetDate(QDate()); }, {},
-            { mandatory }, false },
-        { "no invoice number", 9, [](TFormFatture* f) { f->EdtNumFat->SetText(QString()); }, {}, { mandatory },
-            false },
         { "a debtor on a purchase", 9,
             [this](TFormFatture* f) { f->FramCredDebFatt->EdtIdCredDeb->SetText(onlyDebtor()); }, {},
             { mandatory }, false },
         { "a future registration date, not confirmed", 9,
             [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(1)); }, { ResultNo }, { future }, false },
-        { "a future registration date, confirmed", 9, [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(1)); },
-            { ResultYes, ResultNo }, { future, esigib }, true },
+        { "a future registration date, confirmed", 9,
+            [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(1)); }, { ResultYes, ResultNo },
+            { future, esigib }, true },
         { "today's registration date", 9, [](TFormFatture*) {}, { ResultNo }, { esigib }, true },
         { "neither section nor registration date", 9,
             [](TFormFatture* f) {
@@ -86,7 +90,8 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             { ResultNo }, { esigib }, true },
         { "an IPA code of five characters", 10, [](TFormFatture* f) { f->EdtCodIPA->SetText(L("UFABC")); },
             { ResultNo },
-            { L("Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri."), esigib }, true },
+            { L("Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri."), esigib },
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +112,8 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             EXPECT_NE(b.icon, int(IconError)) << b.text.toStdString();
         }
         EXPECT_EQ(texts(), c.shown);
-        const QString stored = value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() });
+        const QString stored
+            = value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() });
         EXPECT_EQ(stored, c.saved ? L("1") : L("0"));
         if (c.saved) {
             EXPECT_EQ(form->Mode, L("RICERCA"));
@@ -118,7 +124,8 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             EXPECT_EQ(workingRows(id), 1);
         }
         if (c.kind == 10 && c.saved) {
-            EXPECT_EQ(value(L("SELECT CODUFFIPA FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }), L("UFABC"));
+            EXPECT_EQ(value(L("SELECT CODUFFIPA FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }),
+                L("UFABC"));
         }
         closeForm();
     }
@@ -160,15 +167,16 @@ TEST_F(FrmFattureEdit, TheDueDateIsThirtyDaysFromItsDate)
     const QList<Case> cases = {
         { "purchase, general protocol date", 9,
             [](TFormFatture* f) { f->EdtDataProtGen->SetText(dateText(-10)); }, dateText(20) },
-        { "purchase, registration date only", 9, [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(-5)); },
-            dateText(25) },
+        { "purchase, registration date only", 9,
+            [](TFormFatture* f) { f->EdtDataReg->SetText(dateText(-5)); }, dateText(25) },
         { "purchase, neither", 9,
             [](TFormFatture* f) {
                 f->EdtDataProtGen->SetDate(QDate());
                 f->EdtCodSez->SetText(QString());
             },
             QString() },
-        { "sale, invoice date", 10, [](TFormFatture* f) { f->EdtDataFat->SetText(dateText(-3)); }, dateText(27) },
+        { "sale, invoice date", 10, [](TFormFatture* f) { f->EdtDataFat->SetText(dateText(-3)); },
+            dateText(27) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,13 +295,14 @@ TEST_F(FrmFattureEdit, TheFieldsAreEnabledByModeKindAndOptions)
             newInvoice(c.kind == 9 ? L("F1") : L("1"));
         }
         ASSERT_EQ(form->Mode, L(c.mode));
-        for (QWidget* w : std::initializer_list<QWidget*> { form->EdtNumFat, form->EdtDataFat, form->EdtNumProtGen,
-                 form->FramCredDebFatt, form->ChkSplit, form->MNote, form->EdtTotale })
+        for (QWidget* w : std::initializer_list<QWidget*> { form->EdtNumFat, form->EdtDataFat,
+                 form->EdtNumProtGen, form->FramCredDebFatt, form->ChkSplit, form->MNote, form->EdtTotale })
             EXPECT_EQ(w->isEnabled(), c.header) << w->objectName().toStdString();
         EXPECT_EQ(form->EdtCodSez->isEnabled(), c.section);
         EXPECT_EQ(form->DBLkTipDoc->isEnabled(), c.documentType);
         EXPECT_EQ(form->EdtDataReg->isEnabled(), c.registration);
-        for (QWidget* w : std::initializer_list<QWidget*> { form->EdtBollo, form->EdtRegFisc, form->EdtCodIPA })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { form->EdtBollo, form->EdtRegFisc, form->EdtCodIPA })
             EXPECT_EQ(w->isEnabled(), c.saleOnly) << w->objectName().toStdString();
         EXPECT_EQ(form->BtnCambiaSez->isEnabled(), c.change);
         EXPECT_EQ(form->BtnCalcNumFat->isEnabled(), L(c.mode) == QLatin1String("INSERIMENTO"));
@@ -336,6 +345,37 @@ TEST_F(FrmFattureEdit, NavigationFollowsTheRowAndTheMode)
     form->BtnAnnullaClick();
     form->BtnInserimentoClick();
     EXPECT_EQ(buttons(), L("0000"));
+}
+
+// The window holds the larger of its faces from the start: going from the list to an invoice of
+// either kind, with the payment texts it shows, to a new one and back never resizes it.
+TEST_F(FrmFattureEdit, TheWindowKeepsItsSizeFromTheListToAnInvoiceAndBack)
+{
+    storedInvoice(900001, "A");
+    insert(L("CIFATTPAGXML"),
+        { { L("IDFATT"), 900001 }, { L("CODMODPAGXML"), L("MP05") },
+            { L("CODIBAN"), L("IT60X0542811101000000123456") } });
+    storedInvoice(900002, "V", { { L("IDMODALITAPAG"), 1 } });
+    for (const auto& [kind, id] : { std::pair { 9, 900001 }, std::pair { 10, 900002 } }) {
+        SCOPED_TRACE(kind);
+        open(kind);
+        const QSize listSize = form->size();
+        showStored(id);
+        ASSERT_TRUE(form->PCFatture->isVisible());
+        // the payment texts the invoice shows
+        EXPECT_TRUE((kind == 9 ? form->LModPagXML : form->LCodModPagXML)->text().startsWith(L("MP05")));
+        EXPECT_EQ(form->size(), listSize);
+        form->BtnRicercheClick();
+        ASSERT_EQ(form->Mode, L("VISTE"));
+        EXPECT_EQ(form->size(), listSize);
+        form->BtnInserimentoClick();
+        ASSERT_EQ(form->Mode, L("INSERIMENTO"));
+        EXPECT_EQ(form->size(), listSize);
+        form->BtnAnnullaClick();
+        ASSERT_EQ(form->Mode, L("VISTE"));
+        EXPECT_EQ(form->size(), listSize);
+        closeForm();
+    }
 }
 
 // The stamping state, and what a note hides on a sale.
@@ -448,7 +488,8 @@ TEST_F(FrmFattureEdit, DeleteAndCompactClosesTheGapUnlessAnotherSessionHoldsTheI
     open(9);
     showStored(900002);
     const QString other = QString::number(body->openSession());
-    ASSERT_EQ(call(L("pkIVAFatt"), L("fnCIFattureRLkDph"), { L("900002"), other, L("T1"), L("?") }).result, 1);
+    ASSERT_EQ(
+        call(L("pkIVAFatt"), L("fnCIFattureRLkDph"), { L("900002"), other, L("T1"), L("?") }).result, 1);
     errorsExpected = true;
     boxes.clear();
     boxes.push(ResultOk);
@@ -464,7 +505,8 @@ TEST_F(FrmFattureEdit, DeleteAndCompactClosesTheGapUnlessAnotherSessionHoldsTheI
     boxes.push(ResultOk);
     form->BtnCancellaCompattaClick();
     EXPECT_EQ(texts(),
-        (QStringList { L("Sicuro di voler cancellare la fattura ?"), L("Cancellazione avvenuta con successo") }));
+        (QStringList {
+            L("Sicuro di voler cancellare la fattura ?"), L("Cancellazione avvenuta con successo") }));
     EXPECT_EQ(form->Mode, L("VISTE"));
     EXPECT_EQ(protocolOf(900001), L("1"));
     EXPECT_EQ(protocolOf(900002), QString());
