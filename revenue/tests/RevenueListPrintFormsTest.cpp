@@ -163,6 +163,9 @@ TEST_F(ElencoRevTest, TheListTotalsTheOrdersNetOfTheirReductions)
                     L("Totale Reversali (al netto degli storni) € ") + Money(net), L("€ 10,00"), L("€ 15,00")},
               "the list");
     EXPECT_FALSE(all.contains(L("Reversale 2"))) << "the annulled order stays out";
+    form->SetPrintLanguage(QLatin1Char('1'));
+    ExpectAll(printed(*form, L("ElencoRevDe")), {L("Verzeichnis der Einhebungsaufträge"), L("Summe Einhebungsaufträge (ohne Stornierungen) € ") + Money(net)},
+              "the German list");
 }
 
 TEST_F(ElencoRevTest, AUserOrTheAnnulledOrdersChooseTheirOwnOrdersAndTotals)
@@ -725,6 +728,22 @@ TEST_F(ElMandRevCopTest, EachKindListsItsOrdersWithTheProvisionalsTheyCover)
     form->EdtImpInizio->SetText(L("6"));
     EXPECT_FALSE(form->Report());
     EXPECT_EQ(lastText(), L("Dati non trovati"));
+}
+
+// --- the templates -----------------------------------------------------------------------------------------
+
+TEST_F(RevenueListPrintFormsTest, EveryTemplateReadsInBothLanguages)
+{
+    const char* const files[] = {"RptElencoReversali.rtm", "RptRiscCodMecc.rtm", "RptGiornaleIncassi.rtm", "RptElencoAccertamenti.rtm",
+                                 "RptMastroAccertamenti.rtm", "RptDestDUsoUEB.rtm", "RptDestDUsoTipo.rtm", "RptElRevCop.rtm", "RptElMandCop.rtm"};
+    for (const char* file : files)
+        for (QChar language : {QLatin1Char('0'), QLatin1Char('1')}) {
+            QWidget parent;
+            std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(&parent, L(file), language, false);
+            EXPECT_TRUE(t) << file << " " << language.toLatin1() << ": " << lastText().toStdString();
+            if (t)
+                EXPECT_TRUE(t->component(L("StemmaComune")) && (t->component(L("LabelComune")) || t->component(L("LblComune")))) << file;
+        }
 }
 
 // --- the menu ---------------------------------------------------------------------------------------------
