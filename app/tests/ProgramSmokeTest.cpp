@@ -314,7 +314,8 @@ protected:
 
     // The prints that open on revenue find rows: a second revenue chapter of the year with a variation
     // of the plan from the first to it, a budget variation of both sides, and the first revenue chapter
-    // split over a cost centre in next year's plan.
+    // split over a cost centre in next year's plan; a payment and a collection on the year's last
+    // orders that were not annulled, for the day lists of the treasury.
     void addWhatTheDemoLacksForItsPrints()
     {
         const int year = QDate::currentDate().year();
@@ -345,6 +346,14 @@ protected:
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
+        for (const auto& [movements, key, order, detail, orders, number, day, amount] :
+             {std::tuple{"CFDETTMANDPAG", "IDDETTMANDPAG", "IDMAND", "NUMDETTMAND", "CFMANDATI", "CFDETTMANDATI", "DTAPAG", "IMPPAG"},
+              {"CFDETTREVRISC", "IDDETTREVRISC", "IDREV", "NUMDETTREV", "CFREVERSALI", "CFDETTREVERSALI", "DTARISC", "IMPRISC"}})
+            run(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %7, %8, OGGETTO) SELECT 9951, %3, %4, ?, 50000, 'Bonifico' FROM %6 "
+                               "WHERE %3 = (SELECT MAX(%3) FROM %5 WHERE ESER = ? AND DTAANN IS NULL) AND %4 = 1")
+                    .arg(QLatin1String(movements), QLatin1String(key), QLatin1String(order), QLatin1String(detail), QLatin1String(orders),
+                         QLatin1String(number), QLatin1String(day), QLatin1String(amount)),
+                {QDate(year, 3, 25).toString(Qt::ISODate), year});
     }
 
     // Next year's budget as the office makes it before printing it: generated from the plan in both
