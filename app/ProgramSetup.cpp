@@ -37,6 +37,7 @@
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
+#include "treasury/OrderPrintForms.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -129,6 +130,8 @@ void RegisterProgramForms()
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
     // PAGAMENTI and INCASSI
     corvan::treasury::RegisterTreasuryCashForms();
+    // STPMANDATI and REVINC
+    corvan::treasury::RegisterOrderPrintForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

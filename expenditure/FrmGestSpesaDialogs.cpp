@@ -32,7 +32,7 @@
 #include "movements/FrmDlgPianoFin.h"
 #include "movements/FrmDlgVariazioni.h"
 #include "movements/FrmStornoImp.h"
-#include "treasury/TreasuryPrints.h"
+#include "treasury/FrmStampaRevMand.h"
 
 namespace corvan::expenditure {
 

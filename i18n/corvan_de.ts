@@ -412,13 +412,6 @@
     </message>
 </context>
 <context>
-    <name>TFormDlgAnnullaStampaReversale</name>
-    <message>
-        <source>Annulla Stampa</source>
-        <translation>Druck annullieren</translation>
-    </message>
-</context>
-<context>
     <name>TFormGestIncE</name>
     <message>
         <source> Inserimento Incassi </source>
@@ -698,17 +691,6 @@
     <message>
         <source>Non può essere inserita una data di pagamento superiore alla data odierna</source>
         <translation>Ein Zahlungsdatum nach dem heutigen Datum kann nicht eingegeben werden</translation>
-    </message>
-</context>
-<context>
-    <name>TFormStampaRevMand</name>
-    <message>
-        <source>Stampa Mandati</source>
-        <translation>Druck der Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Stampa Reversali</source>
-        <translation>Druck der Einnahmeanweisungen</translation>
     </message>
 </context>
 <context>
@@ -11616,65 +11598,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TFormDlgAnnullaStampaMandato</name>
-    <message>
-        <source>Gestione Annullamento Stampa Mandato</source>
-        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa</source>
-        <translation>Druckstornierung</translation>
-    </message>
-    <message>
-        <source>Mandato singolo</source>
-        <translation>Einzelne Zahlungsanordnung</translation>
-    </message>
-    <message>
-        <source>Gruppo Mandati</source>
-        <translation>Gruppe von Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Mandati</source>
-        <translation>Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
-        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
-    </message>
-    <message>
-        <source>Il numero iniziale non può superare quello finale.</source>
-        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
-    </message>
-    <message>
-        <source>Il mandato non è stato stampato.</source>
-        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Mandato non eseguita.</source>
-        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Mandato terminata correttamente.</source>
-        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
-    </message>
-</context>
-<context>
     <name>corvan::expenditure::TFormDlgBECImp</name>
     <message>
         <source>Buoni economali collegati all&apos;impegno</source>
@@ -21127,6 +21050,348 @@ MwSt-relevant</translation>
     <message>
         <source>UTENTE : </source>
         <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormStampaRevMand</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option für den ersten Druck wählen, die zweite für die folgenden.</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Annulla Stampa</source>
+        <translation>Druck annullieren</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source> Opzioni di stampa  </source>
+        <translation> Druckoptionen  </translation>
+    </message>
+    <message>
+        <source>N° copie :</source>
+        <translation>Anzahl Kopien :</translation>
+    </message>
+    <message>
+        <source>Apponi &quot;COPIA&quot; sul documento</source>
+        <translation>&quot;KOPIE&quot; auf das Dokument setzen</translation>
+    </message>
+    <message>
+        <source>Stampa su file PDF</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Stampa Reversali d&apos;Incasso</source>
+        <translation>Druck der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Stampa Mandati</source>
+        <translation>Druck der Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Reversali non presenti.</source>
+        <translation>Keine Einhebungsaufträge vorhanden.</translation>
+    </message>
+    <message>
+        <source>Mandati non presenti.</source>
+        <translation>Keine Zahlungsanordnungen vorhanden.</translation>
+    </message>
+    <message>
+        <source>Non sono stati inseriti tutti i valori per il calcolo.</source>
+        <translation>Es wurden nicht alle Werte für die Berechnung eingegeben.</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non sono state ancora stampate</source>
+        <translation>Die angeforderten Einhebungsaufträge wurden noch nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non possono essere stampate</source>
+        <translation>Die angeforderten Einhebungsaufträge können nicht gedruckt werden</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non sono stati ancora stampati</source>
+        <translation>Die angeforderten Zahlungsanordnungen wurden noch nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non possono essere stampati</source>
+        <translation>Die angeforderten Zahlungsanordnungen können nicht gedruckt werden</translation>
+    </message>
+    <message>
+        <source>Confermi la stampa?</source>
+        <translation>Druck bestätigen?</translation>
+    </message>
+    <message>
+        <source>Saranno annullate le stampe dell&apos;intervallo selezionato. Sicuri di volere proseguire?</source>
+        <translation>Die Drucke des gewählten Bereichs werden annulliert. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>La reversale non è stata stampata.</source>
+        <translation>Der Einhebungsauftrag wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Il mandato non è stato stampato.</source>
+        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale terminata correttamente.</source>
+        <translation>Druckstornierung des Einhebungsauftrags erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato terminata correttamente.</source>
+        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale non eseguita.</source>
+        <translation>Druckstornierung des Einhebungsauftrags nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato non eseguita.</source>
+        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Ristampa </source>
+        <translation>Assistent Nachdruck </translation>
+    </message>
+    <message>
+        <source>Autocomposizione Stampa </source>
+        <translation>Assistent Druck </translation>
+    </message>
+    <message>
+        <source>Reversali d&apos;Incasso Passo - </source>
+        <translation>Einhebungsaufträge Schritt - </translation>
+    </message>
+    <message>
+        <source>Mandati Passo - </source>
+        <translation>Zahlungsanordnungen Schritt - </translation>
+    </message>
+    <message>
+        <source>Calcola le reversali che verranno stampate</source>
+        <translation>Die zu druckenden Einhebungsaufträge berechnen</translation>
+    </message>
+    <message>
+        <source>Calcola i mandati che verranno stampati</source>
+        <translation>Die zu druckenden Zahlungsanordnungen berechnen</translation>
+    </message>
+    <message>
+        <source>Selezionare le reversali da escludere dalla stampa</source>
+        <translation>Die vom Druck auszuschließenden Einhebungsaufträge auswählen</translation>
+    </message>
+    <message>
+        <source>Selezionare i mandati da escludere dalla stampa</source>
+        <translation>Die vom Druck auszuschließenden Zahlungsanordnungen auswählen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Reversale: </source>
+        <translation>Einhebungsauftrag: </translation>
+    </message>
+    <message>
+        <source>Mandato: </source>
+        <translation>Zahlungsanordnung: </translation>
+    </message>
+    <message>
+        <source> - Imp.Lordo €: </source>
+        <translation> - Bruttobetrag €: </translation>
+    </message>
+    <message>
+        <source> - Oggetto: </source>
+        <translation> - Gegenstand: </translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile copiare il modello di stampa in %1.</source>
+        <translation>Die Druckvorlage kann nicht nach %1 kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il modello di stampa %1.</source>
+        <translation>Die Druckvorlage %1 kann nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TOrderPrintCancelDialog</name>
+    <message>
+        <source>Annullamento Stampa</source>
+        <translation>Druckstornierung</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Inserire il numero iniziale e quello finale.</source>
+        <translation>Anfangs- und Endnummer eingeben.</translation>
+    </message>
+    <message>
+        <source>Il numero iniziale non può superare quello finale.</source>
+        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
+    </message>
+    <message>
+        <source>Gestione Annullamento Stampa Mandato</source>
+        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandato singolo</source>
+        <translation>Einzelne Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Gruppo Mandati</source>
+        <translation>Gruppe von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Il mandato non è stato stampato.</source>
+        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato terminata correttamente.</source>
+        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato non eseguita.</source>
+        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Gestione Annullamento Stampa Reversale</source>
+        <translation>Verwaltung der Druckstornierung von Einhebungsaufträgen</translation>
+    </message>
+    <message>
+        <source>Reversale singola</source>
+        <translation>Einzelner Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Gruppo Reversali</source>
+        <translation>Gruppe von Einhebungsaufträgen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>La reversale non è stata stampata.</source>
+        <translation>Der Einhebungsauftrag wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>La reversale n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Den Einhebungsauftrag Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale terminata correttamente.</source>
+        <translation>Druckstornierung des Einhebungsauftrags erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale non eseguita.</source>
+        <translation>Druckstornierung des Einhebungsauftrags nicht ausgeführt.</translation>
     </message>
 </context>
 </TS>

@@ -8,10 +8,6 @@
 
 namespace corvan::print {
 
-namespace {
-
-// The program folder's personal report folder of the language, kept inside the program folder
-// whatever the option naming its sub-folder says (it may not exist yet).
 QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, bool bilingual, QString* error)
 {
     const QString relative = GetCartellaReportPers(options, &menu, bilingual, true);
@@ -29,8 +25,6 @@ QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, bo
     // the editor makes it when the copy is first saved
     return wanted;
 }
-
-} // namespace
 
 bool EditPersonalLayout(const QString& caption, const OptionSource& options, const QString& file, QChar language,
                         QWidget* parent, const report::TemplatePreviewData& preview, bool bilingual)

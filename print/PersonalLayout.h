@@ -11,6 +11,11 @@ class QWidget;
 namespace corvan::print {
 
 class OptionSource;
+struct LanguageMenu;
+
+// The program folder's personal report folder of the language, kept inside the program folder
+// whatever the option naming its sub-folder says (it may not exist yet); "" after `error` is set.
+QString PersonalFolder(const OptionSource& options, const LanguageMenu& menu, bool bilingual, QString* error);
 
 // The editor opens on the personal copy of `file` for the language, or on the standard layout while
 // there is none; saving writes only the personal copy, in the personal report folder (made when first

@@ -21,7 +21,8 @@
 #include "revenue/FrmDlgImpDest.h"
 #include "revenue/FrmDlgRevSostitutiva.h"
 #include "revenue/FrmDlgTipiRisc.h"
-#include "treasury/TreasuryPrints.h"
+#include "treasury/FrmDlgAnnullaStampaReversale.h"
+#include "treasury/FrmStampaRevMand.h"
 
 namespace corvan::revenue {
 

@@ -5,11 +5,14 @@
 #include "expenditure/data/CoverageQueries.h"
 #include "expenditure/data/MovementQueries.h"
 
+#include <vector>
+
 namespace corvan::expenditure {
 
 namespace {
 
-TDMGestSpese* g_data = nullptr;
+// the open ones, newest last: a print opened from the menu makes its own while a form's stays open
+std::vector<TDMGestSpese*> g_data;
 TDMVwGestSpese* g_views = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -76,12 +79,12 @@ QString PaymentOrderHeadColumns(bool withCodes)
            L("IMPINI, DTASCAD, CODGESTMAND, DESGESTMAND, FLACOPERTURA, CODCONTOTESOR, DESCONTOTESOR, TMSLOCK");
 }
 
-TDMGestSpese* TDMGestSpese::instance() { return g_data; }
+TDMGestSpese* TDMGestSpese::instance() { return g_data.empty() ? nullptr : g_data.back(); }
 
 TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
     setObjectName(L("DMGestSpese"));
-    g_data = this;
+    g_data.push_back(this);
     const QStringList object{L("OGGETTO"), L("DESESTESA")};
     auto query = [&](const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {},
                      TDataSource* master = nullptr, const QString& key = L("ID"), const char* sourceName = nullptr) {
@@ -279,8 +282,7 @@ TDMGestSpese::TDMGestSpese(TCVOraSession* session, QObject* parent) : QObject(pa
 
 TDMGestSpese::~TDMGestSpese()
 {
-    if (g_data == this)
-        g_data = nullptr;
+    std::erase(g_data, this);
 }
 
 void TDMGestSpese::SetSession(TCVOraSession* session) { SetMovementSession(this, session); }

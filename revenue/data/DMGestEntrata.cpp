@@ -7,12 +7,14 @@
 #include "revenue/data/RevenueQueries.h"
 
 #include <QCoreApplication>
+#include <vector>
 
 namespace corvan::revenue {
 
 namespace {
 
-TDMGestEntrata* g_data = nullptr;
+// the open ones, newest last: a print opened from the menu makes its own while a form's stays open
+std::vector<TDMGestEntrata*> g_data;
 TDMVwGestEntrata* g_views = nullptr;
 QString L(const char* s) { return QString::fromUtf8(s); }
 using expenditure::AddMovementQuery;
@@ -99,12 +101,12 @@ QString CollectionOrderHeadColumns(bool withCodes)
            L("CODGESTREV, DESGESTREV, FLACOPERTURA, CODCONTOTESOR, DESCONTOTESOR, CODSES, TMSLOCK");
 }
 
-TDMGestEntrata* TDMGestEntrata::instance() { return g_data; }
+TDMGestEntrata* TDMGestEntrata::instance() { return g_data.empty() ? nullptr : g_data.back(); }
 
 TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
     setObjectName(L("DMGestEntrata"));
-    g_data = this;
+    g_data.push_back(this);
     auto query = [&](const char* name, const QString& sql, TDataSource** source, const QStringList& languages = {},
                      TDataSource* master = nullptr, const QString& key = L("ID"), const char* sourceName = nullptr) {
         return TypedRevenue(AddMovementQuery(this, session, L(name), sql, source, languages, master, key,
@@ -278,8 +280,7 @@ TDMGestEntrata::TDMGestEntrata(TCVOraSession* session, QObject* parent) : QObjec
 
 TDMGestEntrata::~TDMGestEntrata()
 {
-    if (g_data == this)
-        g_data = nullptr;
+    std::erase(g_data, this);
 }
 
 void TDMGestEntrata::SetSession(TCVOraSession* session) { expenditure::SetMovementSession(this, session); }
