@@ -20800,6 +20800,37 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::CashForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Informazioni su...</source>
+        <translation>Informationen über...</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormDlgMovCassa</name>
     <message>
         <source>Data</source>
@@ -20855,35 +20886,30 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormDlgSaldo</name>
+    <message>
+        <source>Specificare l&apos;importo del saldo di cassa </source>
+        <translation>Den Betrag des Kassenbestands angeben </translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>&amp;Conferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Saldo di cassa iniziale al 01/01/</source>
+        <translation>Anfänglicher Kassenbestand zum 01/01/</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormGestMovCassa</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Informazioni su...</source>
-        <translation>Informationen über...</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
     <message>
         <source>Gestione</source>
         <translation>Verwaltung</translation>
@@ -20958,6 +20984,53 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormSitFinanz</name>
+    <message>
+        <source>Situazione Finanziaria alla data </source>
+        <translation>Finanzlage zum </translation>
+    </message>
+    <message>
+        <source>Non è stata specificata la data di lavoro</source>
+        <translation>Das Arbeitsdatum wurde nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Modifica </source>
+        <translation>Ändern </translation>
+    </message>
+    <message>
+        <source>Mandato/Reversato</source>
+        <translation>Angeordnet</translation>
+    </message>
+    <message>
+        <source>Pagato/Riscosso</source>
+        <translation>Bezahlt/Eingehoben</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Ausgaben</translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahmen</translation>
+    </message>
+    <message>
+        <source>Fondo di cassa</source>
+        <translation>Kassenfonds</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Saldo di cassa iniziale al 01/01/</source>
+        <translation>Anfänglicher Kassenbestand zum 01/01/</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormStampaElencoIncPag</name>
     <message>
         <source> Reversali </source>
@@ -20982,34 +21055,6 @@ MwSt-relevant</translation>
     <message>
         <source>Non ci sono mandati di pagamento per questo esercizio</source>
         <translation>Es gibt keine Zahlungsanordnungen für dieses Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Informazioni su...</source>
-        <translation>Informationen über...</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Esercizio</source>
@@ -21297,6 +21342,53 @@ MwSt-relevant</translation>
     <message>
         <source>Impossibile aprire il modello di stampa %1.</source>
         <translation>Die Druckvorlage %1 kann nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormStampaSitFinanz</name>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source> Tipo di stampa </source>
+        <translation> Druckart </translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa situazione finanziaria</source>
+        <translation>Druck der Finanzlage</translation>
+    </message>
+    <message>
+        <source>Dettagliata per titoli</source>
+        <translation>Nach Titeln aufgeschlüsselt</translation>
+    </message>
+    <message>
+        <source>Totali</source>
+        <translation>Summen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>

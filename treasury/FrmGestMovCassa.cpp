@@ -98,27 +98,10 @@ TFormGestMovCassa::TFormGestMovCassa(const CashFormKind& kind, QWidget* parent) 
     DSMovimenti->setObjectName(L(kind.singleSourceName));
 
     auto* root = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
-    esci->setObjectName(L("Esci1"));
-    connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
-    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr);
-    guida->setObjectName(L("GuidaProdotto"));
-    guida->setEnabled(false); // no help file comes with the program
-    TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr)->setObjectName(L("Informazioni"));
-    root->setMenuBar(menu);
+    AddCashFormMenu(this, root, true);
 
     auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    BtnEsci = TrCaption(ToolBar->addAction(QString()), QT_TR_NOOP("Esci"), tr);
-    BtnEsci->setObjectName(L("BtnEsci"));
-    BtnAiuto = TrCaption(ToolBar->addAction(QString()), QT_TR_NOOP("Aiuto"), tr);
-    BtnAiuto->setObjectName(L("BtnAiuto"));
-    BtnAiuto->setEnabled(false);
-    connect(BtnEsci, &QAction::triggered, this, &QDialog::reject);
+    ToolBar = NewCashToolBar(this, BtnEsci, BtnAiuto);
     top->addWidget(ToolBar, 1);
     FrmFramLang1 = new forms::TFrmFramLang(this);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));

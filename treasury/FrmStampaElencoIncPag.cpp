@@ -15,15 +15,12 @@
 #include "movements/MovementPrint.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "treasury/CashSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -144,27 +141,10 @@ TFormStampaElencoIncPag::TFormStampaElencoIncPag(int kind, TCVOraTable* testata,
     }
 
     auto* root = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* file = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&File"), tr);
-    QAction* esci = TrCaption(file->addAction(QString()), QT_TR_NOOP("&Esci"), tr);
-    esci->setObjectName(L("Esci1"));
-    connect(esci, &QAction::triggered, this, &QDialog::reject);
-    QMenu* help = TrCaption(menu->addMenu(QString()), QT_TR_NOOP("&?"), tr);
-    QAction* guida = TrCaption(help->addAction(QString()), QT_TR_NOOP("&Guida al prodotto"), tr);
-    guida->setObjectName(L("GuidaProdotto"));
-    guida->setEnabled(false); // no help file comes with the program
-    TrCaption(help->addAction(QString()), QT_TR_NOOP("Informazioni su..."), tr)->setObjectName(L("Informazioni"));
-    root->setMenuBar(menu);
+    AddCashFormMenu(this, root, true);
 
     auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    BtnEsci = TrCaption(ToolBar->addAction(QString()), QT_TR_NOOP("Esci"), tr);
-    BtnEsci->setObjectName(L("BtnEsci"));
-    connect(BtnEsci, &QAction::triggered, this, &QDialog::reject);
-    BtnAiuto = TrCaption(ToolBar->addAction(QString()), QT_TR_NOOP("Aiuto"), tr);
-    BtnAiuto->setObjectName(L("BtnAiuto"));
-    BtnAiuto->setEnabled(false);
+    ToolBar = NewCashToolBar(this, BtnEsci, BtnAiuto);
     top->addWidget(ToolBar, 1);
     FrmFramLang1 = new forms::TFrmFramLang(this);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
@@ -420,34 +400,9 @@ std::shared_ptr<report::Document> TFormStampaElencoIncPag::EseguiStampa()
     return r.document;
 }
 
-bool TFormStampaElencoIncPag::Anteprima()
-{
-    if (!ControllaValori())
-        return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::shared_ptr<report::Document> doc = EseguiStampa();
-    QApplication::restoreOverrideCursor();
-    if (!doc)
-        return false;
-    report::showPreview(doc, this);
-    return true;
-}
+bool TFormStampaElencoIncPag::Anteprima() { return ControllaValori() && ShowOrPrint(this, [this] { return EseguiStampa(); }, false); }
 
-bool TFormStampaElencoIncPag::Stampa()
-{
-    if (!ControllaValori())
-        return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::shared_ptr<report::Document> doc = EseguiStampa();
-    QApplication::restoreOverrideCursor();
-    if (!doc)
-        return false;
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
-}
+bool TFormStampaElencoIncPag::Stampa() { return ControllaValori() && ShowOrPrint(this, [this] { return EseguiStampa(); }, true); }
 
 void TFormStampaElencoIncPag::closeData()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The open procedures of the treasury's cash forms: the recording of payments (PAGAMENTI) and of
-// collections (INCASSI) and their day-by-day lists (ELPAGAMENTI, ELINCASSI).
+// collections (INCASSI), their day-by-day lists (ELPAGAMENTI, ELINCASSI) and the cash situation of
+// the main window.
 
 namespace corvan::treasury {
 

@@ -13,6 +13,7 @@
 #include "revenue/tests/PrintTestHelpers.h"
 #include "treasury/FrmStampaElencoIncPag.h"
 #include "treasury/tests/CashFormHost.h"
+#include "treasury/tests/PreviewLooker.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,22 +39,7 @@ const Side kSides[] = {
      "Non ci sono reversali incassate per questo esercizio", "VWPRNRISCOSSIONI"},
 };
 
-// The preview's user: keeps the text of what it was shown, and its first page as a picture.
-class Looker : public report::PreviewPlugin {
-public:
-    void beforePreview(report::ReportPreview& w) override
-    {
-        ++shown;
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("shown.pdf"));
-        text = report::exportPdf(w.document(), pdf) ? revenue::testing::PdfText(pdf).simplified() : QString();
-        if (!png.isEmpty())
-            report::renderPageImage(w.document(), 0, 110).save(png);
-        QTimer::singleShot(0, &w, [&w] { w.reject(); });
-    }
-    int shown = 0;
-    QString text, png;
-};
+using Looker = treasury::testing::PreviewLooker;
 
 // gtest names the case by its side
 void PrintTo(const Side& s, std::ostream* os) { *os << s.names->name; }
