@@ -1,6 +1,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 
 #include "database/engine/ColumnList.h"
+#include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
@@ -17,7 +18,9 @@ void RegisterTreasuryDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        // the payments and collections of their orders
+        // the payments and collections of their orders; the creditors declare the movements' tables
+        // right after their own
+        RegisterCreditorsDatabase();
         RegisterExpenditureDatabase();
         RegisterRevenueDatabase();
         Module& m = DeclareModule(QStringLiteral("treasury"), 1);
