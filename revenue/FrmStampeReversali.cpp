@@ -145,7 +145,10 @@ void TFormStampaElencoRev::OnShow()
 
 void TFormStampaElencoRev::Abbandona()
 {
-    CVEEsercizio->SetText(QString::number(CurrentWorkDate().year()));
+    const int year = CurrentWorkDate().year();
+    CVEEsercizio->SetText(QString::number(year));
+    // the list of the whole year unless a later start is typed
+    CVEData->SetText(QDate(year, 1, 1).toString(L("dd/MM/yyyy")));
     YearChanged();
 }
 

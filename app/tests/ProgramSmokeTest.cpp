@@ -315,7 +315,8 @@ protected:
     // The prints that open on revenue find rows: a second revenue chapter of the year with a variation
     // of the plan from the first to it, a budget variation of both sides, and the first revenue chapter
     // split over a cost centre in next year's plan; a payment and a collection on the year's last
-    // orders that were not annulled, for the day lists of the treasury.
+    // orders that were not annulled, for the day lists of the treasury; the first revenue chapter
+    // destined to an expenditure chapter, for the print of the destinations of use.
     void addWhatTheDemoLacksForItsPrints()
     {
         const int year = QDate::currentDate().year();
@@ -346,6 +347,10 @@ protected:
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
+        run(QStringLiteral("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST, TMSLOCK) SELECT 9951, e.IDCAPITOLO, "
+                           "s.IDCAPITOLO, (SELECT MIN(IDDEST) FROM CFDESTINAZIONI), 50000, 'T' FROM CFCAPITOLIPEG e, CFCAPITOLIPEG s "
+                           "WHERE e.ESER = ? AND e.APP = 'E' AND e.CAP = 10 AND s.ESER = e.ESER AND s.APP = 'S' AND s.CAP = 1300"),
+            {year});
         for (const auto& [movements, key, order, detail, orders, number, day, amount] :
              {std::tuple{"CFDETTMANDPAG", "IDDETTMANDPAG", "IDMAND", "NUMDETTMAND", "CFMANDATI", "CFDETTMANDATI", "DTAPAG", "IMPPAG"},
               {"CFDETTREVRISC", "IDDETTREVRISC", "IDREV", "NUMDETTREV", "CFREVERSALI", "CFDETTREVERSALI", "DTARISC", "IMPRISC"}})
