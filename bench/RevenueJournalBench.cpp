@@ -79,6 +79,10 @@ struct Journal20k {
         db.transaction();
         sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE) VALUES (?, ?, 'E', 9801, 1, '3010010', '101')"),
                  {Chapter, Year});
+        // the registers hold the chapter and its unit, so the ranges the form proposes reach them
+        sql.exec(S("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 9801, 1, 'E9801/1', 'Canoni di concessione')"));
+        sql.exec(S("INSERT INTO CFANAGRAFICAUEB (UEB, APP, CODTIT, CODCAT, CODRIS, DESUEB) SELECT '3010010', 'E', '3', '01', '0010', 'Canoni' "
+                   "WHERE NOT EXISTS (SELECT 1 FROM CFANAGRAFICAUEB WHERE APP = 'E' AND UEB = '3010010')"));
         // every fourth order collects a residue of the year before
         for (const auto& [id, year] : {std::pair{Assessment, Year}, std::pair{Residue, Year - 1}}) {
             sql.exec(S("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, DTAACC, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, 1, ?, ?, ?, 'Canoni')"),
@@ -119,8 +123,12 @@ struct Journal20k {
         form.Setup(S("Giornale delle Entrate"), S("ADMIN"));
         form.FormShow();
         std::shared_ptr<report::Document> doc = form.Report();
-        if (!doc)
+        if (!doc) {
+            // what the form said instead of printing
+            for (const MsgRequest& box : boxes.boxes())
+                qWarning("%s", qPrintable(box.text));
             return false;
+        }
         pages = doc->pageCount();
         return report::exportPdf(*doc, pdf);
     }

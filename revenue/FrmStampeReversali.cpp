@@ -95,6 +95,8 @@ TFormStampaElencoRev::TFormStampaElencoRev(TDMGestEntrata* data, QWidget* parent
     for (auto [e, l] : {std::pair{CVERevInizio, LblDesRevInizio}, std::pair{CVERevFine, LblDesRevFine}}) {
         e->SetShowLabel(l);
         e->ShowField = L("OGGETTO");
+        // a typed number is checked by itself, not by reading the year's orders
+        e->FastRevalidate = true;
     }
 
     QGridLayout* date = AddBox(QT_TR_NOOP("Data Iniziale"), "GBData");
@@ -155,11 +157,7 @@ void TFormStampaElencoRev::Abbandona()
 void TFormStampaElencoRev::YearChanged()
 {
     const int year = YearOf(CVEEsercizio);
-    TCVOraQuery* orders = m_data->CfReversali;
-    orders->close();
-    orders->setFilterSql(L("ESER = :ESERSTAMPA"));
-    orders->paramByName(L("ESERSTAMPA")).setValue(year);
-    orders->open();
+    OrdersOfYear(m_data->CfReversali, year);
     if (movements::TDMGestGenerale* g = General()) {
         g->CfCapitoliPeg->close();
         g->CfCapitoliPeg->setFilterSql(L("APP = 'E' AND ESER = :ESERSTAMPA"));
@@ -593,6 +591,8 @@ TFormStampaGiornaleEntrate::TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWi
     for (auto [e, l] : {std::pair{CVERevInizio, LblDesRevInizio}, std::pair{CVERevFine, LblDesRevFine}}) {
         e->SetShowLabel(l);
         e->ShowField = L("OGGETTO");
+        // a typed number is checked by itself, not by reading the year's orders
+        e->FastRevalidate = true;
     }
 
     QGridLayout* dates = AddBox(QT_TR_NOOP("Data"), "GBData");
@@ -667,11 +667,6 @@ void TFormStampaGiornaleEntrate::Abbandona()
 void TFormStampaGiornaleEntrate::YearChanged()
 {
     const int year = YearOf(CVEEsercizio);
-    TCVOraQuery* orders = m_data->CfReversali;
-    orders->close();
-    orders->setFilterSql(L("ESER = :ESERSTAMPA"));
-    orders->paramByName(L("ESERSTAMPA")).setValue(year);
-    orders->open();
     movements::TDMGestGenerale* g = General();
     if (g) {
         Restrict(g->CfAnagraficaCapitoli, L("APP = 'E'"));
@@ -682,10 +677,7 @@ void TFormStampaGiornaleEntrate::YearChanged()
         e->SetText(QString());
     CVEDataInizio->SetDate(QDate());
     CVEDataFine->SetDate(QDate());
-    if (!orders->isEmpty()) {
-        CVERevInizio->SelectFirstValue();
-        CVERevFine->SelectLastValue();
-    }
+    OrdersOfYear(m_data->CfReversali, year, CVERevInizio, CVERevFine);
     if (g && !g->CfAnagraficaCapitoli->isEmpty()) {
         CVECapitoloInizio->SelectFirstValue();
         CVEArticoloInizio->SelectFirstValue();

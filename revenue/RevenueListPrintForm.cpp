@@ -314,6 +314,25 @@ int TRevenueListPrintForm::YearOf(const controls::TCVEdit* edit)
     return ok && text.size() == 4 ? year : -1;
 }
 
+void TRevenueListPrintForm::OrdersOfYear(TCVOraQuery* orders, int year, controls::TCVEdit* first, controls::TCVEdit* last)
+{
+    orders->close();
+    orders->setFilterSql(L("ESER = :ESERSTAMPA"));
+    orders->paramByName(L("ESERSTAMPA")).setValue(year);
+    if (!first && !last)
+        return;
+    TCVOraQuery edges(orders->session(), L("SELECT MIN(NUMREV) AS PRIMA, MAX(NUMREV) AS ULTIMA FROM CFREVERSALI WHERE ESER = :ESER"));
+    edges.paramByName(L("ESER")).setValue(year);
+    edges.open();
+    for (auto [edit, field] : {std::pair{first, "PRIMA"}, std::pair{last, "ULTIMA"}}) {
+        const TField* number = edges.fieldByName(L(field));
+        if (!edit || number->isNull())
+            continue;
+        edit->SetText(QString::number(number->asInteger()));
+        edit->Validate();
+    }
+}
+
 void TRevenueListPrintForm::TypeColumns(TCVOraTable* table, const QStringList& amounts, const QStringList& dates, const QStringList& integers,
                                         const QStringList& texts)
 {

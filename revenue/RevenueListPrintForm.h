@@ -170,6 +170,11 @@ protected:
     static void Entry(table::TPar& par, QWidget* control, const char* field, const char* direction = "OUT");
     // A four-digit year typed in `edit`, or -1.
     static int YearOf(const controls::TCVEdit* edit);
+    // The collection orders of `year` for the look-ups of the order numbers, read only when a look-up
+    // opens them: their view works out for every row what the order's assessment has left of its
+    // destined amount, so reading a large year at every change of year took minutes. `first` and
+    // `last`, when given, take the year's lowest and highest number from the orders' table.
+    static void OrdersOfYear(TCVOraQuery* orders, int year, controls::TCVEdit* first = nullptr, controls::TCVEdit* last = nullptr);
 
     void retranslateUi();
     void changeEvent(QEvent* event) override;

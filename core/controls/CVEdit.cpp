@@ -365,6 +365,8 @@ bool TCVEdit::fastCheck(TDataSet* ds)
         return false;
     TCVOraQuery query(source->session());
     query.setMasterSource(ds->masterSource());
+    // a language column shown in the label shows the current language's version, as the source does
+    query.setMultiLanguageFields(source->multiLanguageFields());
     // The values take part as bound parameters; the field names must be plain identifiers.
     QStringList fields, values;
     MasterRun(fields, values);

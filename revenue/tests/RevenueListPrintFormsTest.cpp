@@ -370,6 +370,31 @@ TEST_F(GiornaleTest, TheJournalSplitsResiduesFromCompetenceAndTotalsWhatIsLeft)
     }
 }
 
+// The year's first and last order are proposed and a typed number is checked against the year, all
+// without reading the year's orders (their view is slow on a large year): only a look-up reads them.
+TEST_F(GiornaleTest, TheOrderNumbersAreCheckedAgainstTheYearWithoutReadingItsOrders)
+{
+    EXPECT_EQ(form->LblDesRevInizio->text() + L("|") + form->LblDesRevFine->text(), L("Reversale 1|Reversale 5"));
+    insert(S("CFREVERSALI"), {{S("IDREV"), 719}, {S("ESER"), 2030}, {S("NUMREV"), 19}, {S("IDCAPITOLO"), 9301}, {S("DTAREV"), S("2030-12-05")},
+                              {S("IMPINI"), qint64(100)}, {S("OGGETTO"), S("Dell'anno prima")}});
+    const struct {
+        const char* typed;
+        bool found;
+        const char* shown;
+    } cases[] = {{"3", true, "Reversale 3"}, {"19", false, "Dato non trovato"}, {"6", false, "Dato non trovato"}};
+    for (const auto& k : cases) {
+        form->CVERevFine->SetText(L(k.typed));
+        EXPECT_EQ(form->CVERevFine->Validate(), k.found) << k.typed;
+        EXPECT_EQ(form->LblDesRevFine->text(), L(k.shown)) << k.typed;
+    }
+    // the year before proposes its own order
+    form->CVEEsercizio->SetText(L("2030"));
+    form->YearChanged();
+    EXPECT_EQ(form->CVERevInizio->GetText() + L("-") + form->CVERevFine->GetText(), L("19-19"));
+    EXPECT_EQ(form->LblDesRevInizio->text(), L("Dell'anno prima"));
+    EXPECT_FALSE(entrata->CfReversali->active()) << "the orders are not read";
+}
+
 TEST_F(GiornaleTest, AMissingOrReversedDateDoesNothing)
 {
     const struct {
