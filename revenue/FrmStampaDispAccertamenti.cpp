@@ -410,7 +410,7 @@ bool TFormStampaDispAccertamenti::Prepare()
 std::shared_ptr<report::Document> TFormStampaDispAccertamenti::Report()
 {
     const QChar language = PrintLanguage();
-    std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(this, L(kTemplate), language, false);
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, L(kTemplate), language, false);
     if (!t)
         return {};
     TCVOraTable* const sets[] = {m_data->CFTestata, m_data->CFDettaglio, m_data->CFTotali, m_data->CFTotali2};
@@ -441,7 +441,7 @@ std::shared_ptr<report::Document> TFormStampaDispAccertamenti::Report()
 std::shared_ptr<report::Document> TFormStampaDispAccertamenti::Cover()
 {
     const QChar language = PrintLanguage();
-    std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(this, L(kCover), language, false);
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, L(kCover), language, false);
     if (!t)
         return {};
     const print::OptionSource& options = print::PrintOptions();

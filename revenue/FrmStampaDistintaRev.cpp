@@ -785,7 +785,7 @@ bool TFormStampaDistintaRev::produce(Device device, bool reprint)
     } hide;
     const QChar language = PrintLanguage();
     const bool custom = !(reprint ? ChkStpPers : ChkStpPersS)->isHidden() && (reprint ? ChkStpPers : ChkStpPersS)->isChecked();
-    std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(this, L(kTemplate), language, custom);
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, L(kTemplate), language, custom);
     if (!t)
         return false;
     QString file;

@@ -423,7 +423,7 @@ std::shared_ptr<report::Document> TRevenueListPrintForm::produce()
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
         return {};
     }
-    std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(this, TemplateName(), PrintLanguage(), CustomPrint());
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, TemplateName(), PrintLanguage(), CustomPrint());
     if (!t) {
         AfterPrint();
         return {};

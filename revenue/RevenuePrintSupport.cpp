@@ -26,34 +26,6 @@ TCVStoredProc* RevenueProc()
     return g ? g->Proc() : nullptr;
 }
 
-QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
-{
-    if (!frame || !print::IsInstallazioneBilingue(print::PrintOptions()))
-        return QLatin1Char('0');
-    const print::LanguageMenu menu{{{0, frame->Italiano->isChecked()}, {1, frame->Tedesco->isChecked()}}};
-    return print::GetLinguaMenu(&menu);
-}
-
-std::shared_ptr<report::ReportDefinition> LoadRevenueTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
-{
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString found = print::TemplatePath(options, file, &menu, false, custom);
-    if (path)
-        *path = found;
-    const QString caption = form ? form->windowTitle() : QString();
-    if (found.isEmpty()) {
-        ShowMsgDlg(caption, print::TemplateNotFoundText(options, file, &menu, false, custom), IconError, BtnOk);
-        return {};
-    }
-    report::TemplateResult t = report::loadTemplate(found);
-    if (!t) {
-        ShowMsgDlg(caption, t.error, IconError, BtnOk);
-        return {};
-    }
-    return t.report;
-}
-
 void DropPrintViews(const QStringList& views)
 {
     TCVStoredProc* proc = RevenueProc();

@@ -3,6 +3,7 @@
 // body's session they work on, the language their templates are read in, the loading of a template,
 // the tables opened on the session views a stored function named, and the dropping of those views.
 
+#include "print/FormTemplates.h"
 #include "platform/report/ReportModel.h"
 
 #include <QString>
@@ -26,14 +27,9 @@ namespace corvan::revenue {
 TCVOraSession* RevenueSession();
 TCVStoredProc* RevenueProc();
 
-// The language digit the frame's menu chooses for prints ('0' Italian, '1' German); '0' in a
-// one-language installation.
-QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
-
-// The template `file` of the language's folder (its custom twin when `custom`); null after a message
-// that names the missing file or the template's fault. `path` receives where it was read from.
-std::shared_ptr<report::ReportDefinition> LoadRevenueTemplate(QWidget* form, const QString& file, QChar language, bool custom,
-                                                              QString* path = nullptr);
+// the print language of a form's frame and the reading of its template
+using print::PrintLanguageOf;
+using print::LoadFormTemplate;
 
 
 // Drops the session views a print was given (names that are not views are ignored).

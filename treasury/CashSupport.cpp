@@ -45,32 +45,6 @@ TCVStoredProc* TreasuryProc()
     return g ? g->Proc() : nullptr;
 }
 
-QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
-{
-    if (!frame || !print::IsInstallazioneBilingue(print::PrintOptions()))
-        return QLatin1Char('0');
-    const print::LanguageMenu menu{{{0, frame->Italiano->isChecked()}, {1, frame->Tedesco->isChecked()}}};
-    return print::GetLinguaMenu(&menu);
-}
-
-std::shared_ptr<report::ReportDefinition> LoadTreasuryTemplate(QWidget* form, const QString& file, QChar language, bool custom)
-{
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString found = print::TemplatePath(options, file, &menu, false, custom);
-    const QString caption = form ? form->windowTitle() : QString();
-    if (found.isEmpty()) {
-        ShowMsgDlg(caption, print::TemplateNotFoundText(options, file, &menu, false, custom), IconError, BtnOk);
-        return {};
-    }
-    report::TemplateResult t = report::loadTemplate(found);
-    if (!t) {
-        ShowMsgDlg(caption, t.error, IconError, BtnOk);
-        return {};
-    }
-    return t.report;
-}
-
 void AddCashFormMenu(QDialog* form, QBoxLayout* root, bool about)
 {
     auto* menu = new QMenuBar(form);

@@ -3,6 +3,7 @@
 // are read in, the loading of a print's template and the dropping of the session views a print was
 // given.
 
+#include "print/FormTemplates.h"
 #include "core/base/Amount.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
@@ -33,13 +34,9 @@ namespace corvan::treasury {
 TCVOraSession* TreasurySession();
 TCVStoredProc* TreasuryProc();
 
-// The language digit the frame's menu chooses for prints ('0' Italian, '1' German); '0' in a
-// one-language installation.
-QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
-
-// The template `file` of the language's folder (its custom twin when `custom`); null after a message
-// that names the missing file or the template's fault.
-std::shared_ptr<report::ReportDefinition> LoadTreasuryTemplate(QWidget* form, const QString& file, QChar language, bool custom);
+// the print language of a form's frame and the reading of its template
+using print::PrintLanguageOf;
+using print::LoadFormTemplate;
 
 // The menu above a cash form, set on `root`: "&File" with "&Esci" (rejects the form), "&?" with
 // "&Guida al prodotto" (disabled: no help file comes with the program) and, when `about`,

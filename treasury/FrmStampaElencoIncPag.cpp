@@ -375,7 +375,7 @@ std::shared_ptr<report::Document> TFormStampaElencoIncPag::EseguiStampa()
     const bool opened = openList(m_stampe, {CVEEsercizio->GetText().trimmed(), EdtDaNumero->GetText().trimmed(), EdtANumero->GetText().trimmed(),
                                             DateText(EdtDaData), DateText(EdtAData)});
     const QChar language = PrintLanguageOf(FrmFramLang1);
-    std::shared_ptr<report::ReportDefinition> t = opened ? LoadTreasuryTemplate(this, L(k.templateFile), language, false) : nullptr;
+    std::shared_ptr<report::ReportDefinition> t = opened ? LoadFormTemplate(this, L(k.templateFile), language, false) : nullptr;
     forms::HideWaitFrame();
     if (!t)
         return {};

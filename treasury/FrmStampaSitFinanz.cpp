@@ -205,7 +205,7 @@ std::shared_ptr<report::Document> TFormStampaSitFinanz::prepara()
     if (detailed && !apriTitoli())
         return {};
     const QChar language = PrintLanguageOf(FrmFramLang1);
-    std::shared_ptr<report::ReportDefinition> t = LoadTreasuryTemplate(this, TemplateName(), language, ChkStpPers->isChecked());
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, TemplateName(), language, ChkStpPers->isChecked());
     if (!t) {
         chiudiTitoli();
         return {};

@@ -764,7 +764,7 @@ TEST_F(RevenueListPrintFormsTest, EveryTemplateReadsInBothLanguages)
     for (const char* file : files)
         for (QChar language : {QLatin1Char('0'), QLatin1Char('1')}) {
             QWidget parent;
-            std::shared_ptr<report::ReportDefinition> t = LoadRevenueTemplate(&parent, L(file), language, false);
+            std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(&parent, L(file), language, false);
             EXPECT_TRUE(t) << file << " " << language.toLatin1() << ": " << lastText().toStdString();
             if (t)
                 EXPECT_TRUE(t->component(L("StemmaComune")) && (t->component(L("LabelComune")) || t->component(L("LblComune")))) << file;

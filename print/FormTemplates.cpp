@@ -1,0 +1,42 @@
+#include "print/FormTemplates.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/forms/FrameGestAttesa.h"
+#include "platform/report/TemplateReader.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace corvan::print {
+
+QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
+{
+    if (!frame || !IsInstallazioneBilingue(PrintOptions()))
+        return QLatin1Char('0');
+    const LanguageMenu menu{{{0, frame->Italiano->isChecked()}, {1, frame->Tedesco->isChecked()}}};
+    return GetLinguaMenu(&menu);
+}
+
+std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
+{
+    const OptionSource& options = PrintOptions();
+    const LanguageMenu menu = LanguageMenu::forLanguage(language);
+    const QString found = TemplatePath(options, file, &menu, false, custom);
+    if (path)
+        *path = found;
+    const QString caption = form ? form->windowTitle() : QString();
+    if (found.isEmpty()) {
+        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, false, custom), IconError, BtnOk);
+        return {};
+    }
+    report::TemplateResult t = report::loadTemplate(found);
+    if (!t) {
+        ShowMsgDlg(caption, t.error, IconError, BtnOk);
+        return {};
+    }
+    return t.report;
+}
+
+} // namespace corvan::print

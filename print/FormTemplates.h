@@ -1,0 +1,27 @@
+#pragma once
+// What a print form needs to read its template in the language its frame's menu chooses.
+
+#include "platform/report/ReportModel.h"
+
+#include <QChar>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace corvan::forms {
+class TFrmFramLang;
+}
+
+namespace corvan::print {
+
+// The language digit the frame's menu chooses for prints ('0' Italian, '1' German); '0' in a
+// one-language installation.
+QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
+
+// The template `file` of the language's folder (its custom twin when `custom`); null after a message
+// that names the missing file or the template's fault. `path` receives where it was read from.
+std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom,
+                                                           QString* path = nullptr);
+
+} // namespace corvan::print
