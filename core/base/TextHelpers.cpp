@@ -309,29 +309,41 @@ QString GetProgramVersionDigits()
 }
 
 namespace {
-// The byte of a character in Windows-1252, or -1 when the code page lacks it.
-int windows1252Byte(char32_t u)
+// 0x80-0x9F of Windows-1252 hold typographic marks where Latin-1 has control codes (0: unassigned)
+constexpr char16_t kWindows1252High[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153,
+    0, 0x017E, 0x0178 };
+} // namespace
+
+int Windows1252Byte(char32_t u)
 {
-    // 0x80-0x9F of Windows-1252 hold typographic marks where Latin-1 has control codes
-    static const char16_t high[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,
-        0x017E, 0x0178 };
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return int(u);
     for (int i = 0; i < 32; ++i)
-        if (high[i] && high[i] == u)
+        if (kWindows1252High[i] && kWindows1252High[i] == u)
             return 0x80 + i;
     return -1;
 }
-} // namespace
 
 QByteArray ToWindows1252(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
     for (const QChar ch : text) {
-        const int b = windows1252Byte(ch.unicode());
+        const int b = Windows1252Byte(ch.unicode());
         out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QString FromWindows1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : 0;
+        out.append(QChar(high ? high : char16_t(b)));
     }
     return out;
 }
@@ -341,7 +353,7 @@ QByteArray ToWindows1252WithReferences(const QString& text)
     QByteArray out;
     out.reserve(text.size());
     for (const char32_t u : text.toUcs4()) {
-        const int b = windows1252Byte(u);
+        const int b = Windows1252Byte(u);
         if (b < 0)
             out += "&#" + QByteArray::number(quint32(u)) + ';';
         else

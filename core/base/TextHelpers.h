@@ -59,6 +59,11 @@ QString GetLocalComputerName();
 QString GetProgramVersion();
 QString GetProgramVersionDigits();
 
+// The byte of a character in Windows-1252, or -1 when the code page lacks it.
+int Windows1252Byte(char32_t u);
+// Windows-1252 bytes as text; the five bytes the code page leaves unassigned read as the control codes
+// of the same number.
+QString FromWindows1252(const QByteArray& bytes);
 // The text in Windows-1252, the code page older office programs read; characters it lacks become '?'.
 QByteArray ToWindows1252(const QString& text);
 // The same for HTML, where a character the code page lacks becomes its decimal reference ("&#1046;").

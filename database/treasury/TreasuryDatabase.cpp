@@ -7,6 +7,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/CashSides.h"
 #include "database/treasury/OrderPrint.h"
+#include "database/treasury/Staging.h"
 
 #include <mutex>
 
@@ -29,6 +30,7 @@ void RegisterTreasuryDatabase()
         Columns(m.table(QStringLiteral("CFSALDICASSA")), QStringLiteral("*ESER:i IMPORTO:a"))
             .lockStamp(QStringLiteral("CODSES"));
         DeclareCashViews(m);
+        DeclareStaging(m);
         RegisterCashMovementFunctions();
         RegisterCashListPrint();
         RegisterFinancialSituation();

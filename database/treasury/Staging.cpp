@@ -1,0 +1,104 @@
+#include "database/treasury/Staging.h"
+
+#include "database/engine/ColumnList.h"
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+
+#include <QRegularExpression>
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QString CheckedKind(const QString& kind)
+{
+    static const QRegularExpression valid(S("^[A-Z0-9]{1,2}$"));
+    if (!valid.match(kind).hasMatch())
+        throw Refusal(S("Tipo di tracciato non valido: '%1'").arg(kind));
+    return kind;
+}
+
+QVariant TextOrNull(const QString& text) { return text.isEmpty() ? NullValue() : QVariant(text); }
+
+} // namespace
+
+void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<StagedLine>& lines)
+{
+    CheckedKind(kind);
+    // checked before the first row goes in, so that a refused file stages nothing even outside a call
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const StagedLine& l = lines.at(i);
+        if (l.text.size() > StagedTextSize || l.text1.size() > StagedText1Size)
+            throw Refusal(S("Riga %1 del tracciato troppo lunga: %2 caratteri (al massimo %3 e %4 di continuazione)")
+                              .arg(i + 1)
+                              .arg(l.text.size() + l.text1.size())
+                              .arg(StagedTextSize)
+                              .arg(StagedText1Size));
+    }
+    const QString insert = S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO, TRACCIATO1) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const StagedLine& l : lines)
+        sql.later(insert, { codses, kind, l.num, l.numDett, l.codOrd, TextOrNull(l.text), TextOrNull(l.text1) });
+    sql.flush();
+}
+
+void StageImportedLine(SqlRunner& sql, const QString& kind, qint64 codses, qint64 number, const QString& line)
+{
+    StagedLine l;
+    l.num = number;
+    l.text = line.left(StagedTextSize);
+    l.text1 = line.mid(StagedTextSize);
+    StageLines(sql, kind, codses, { l });
+}
+
+QList<StagedLine> ReadStagedLines(SqlRunner& sql, const QString& kind, qint64 codses)
+{
+    QString text = S("SELECT NUM, NUMDETT, CODORD, TRACCIATO, TRACCIATO1 FROM CTTRACCIATI WHERE CODSES = ?");
+    QVariantList values { codses };
+    if (!kind.isEmpty()) {
+        text += S(" AND INDTRAC = ?");
+        values << CheckedKind(kind);
+    }
+    text += S(" ORDER BY NUM, NUMDETT, CODORD");
+    QList<StagedLine> out;
+    QSqlQuery q = sql.query(text, values);
+    while (q.next())
+        out.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString(),
+            q.value(4).toString() });
+    return out;
+}
+
+int ClearStaged(SqlRunner& sql, const QString& kind, qint64 codses)
+{
+    if (kind.isEmpty())
+        return sql.exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = ?"), { codses });
+    return sql.exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC = ?"), { codses, CheckedKind(kind) });
+}
+
+void DeclareStaging(Module& m)
+{
+    // The key keeps a session's kinds apart and refuses a line staged twice at the same place; on
+    // SQLite the rows lie in that order, so a file is read in one pass.
+    Columns(m.table(S("CTTRACCIATI")), S("*CODSES:i *INDTRAC:t2 *NUM:i *NUMDETT:i *CODORD:i TRACCIATO:t1000 TRACCIATO1:t4000"))
+        .clustered();
+
+    const QString package = S("pkTracTesor");
+    RegisterFunction(package, S("fnCTTracciatiDel"), { SessionParam(S("CODSES")) },
+        [](CallContext& c) {
+            ClearStaged(c.sql(), QString(), c.sessionCode());
+            return 1;
+        })
+        .withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
+    RegisterFunction(package, S("fnCTTracciatiDelTipo"), { In(S("INDTRAC")), SessionParam(S("CODSES")) },
+        [](CallContext& c) {
+            if (c.isNull(S("INDTRAC")))
+                return c.fail(S("Tipo di tracciato obbligatorio"));
+            ClearStaged(c.sql(), c.text(S("INDTRAC")).toUpper(), c.sessionCode());
+            return 1;
+        })
+        .withoutLock(S("le righe in attesa appartengono alla sola sessione che le ha preparate"));
+}
+
+} // namespace corvan::db

@@ -1,0 +1,125 @@
+#include "treasury/DataFiles.h"
+
+#include "core/base/TextHelpers.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace corvan::treasury::datafiles {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("corvan::treasury::DataFiles", text); }
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString FileError(const QString& path, const QString& reason)
+{
+    return Tr("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace
+
+QStringList SelectStagedLines(TCVOraSession* session, const QString& kind, qint64 codses, QList<qint64>* codOrd)
+{
+    QString sql = QStringLiteral("SELECT TRACCIATO, CODORD FROM CTTRACCIATI WHERE CODSES = :CODSES");
+    if (!kind.isEmpty())
+        sql += QStringLiteral(" AND INDTRAC = :INDTRAC");
+    sql += QStringLiteral(" ORDER BY NUM, NUMDETT, CODORD");
+    TCVOraQuery q(session, sql);
+    q.paramByName(QStringLiteral("CODSES")).setAsInteger(codses);
+    if (!kind.isEmpty())
+        q.paramByName(QStringLiteral("INDTRAC")).setValue(kind);
+    q.open();
+    q.fetchAll();
+    QStringList lines;
+    if (codOrd)
+        codOrd->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        lines << q.fieldValue(QStringLiteral("TRACCIATO")).toString();
+        if (codOrd)
+            codOrd->append(q.fieldValue(QStringLiteral("CODORD")).toLongLong());
+    }
+    q.close();
+    return lines;
+}
+
+bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        for (const char32_t u : line.toUcs4()) {
+            const int b = Windows1252Byte(u);
+            if (b < 0) {
+                const QString code = QStringLiteral("%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper();
+                SetError(error, FileError(path, Tr("la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare")
+                                                    .arg(i + 1)
+                                                    .arg(code)));
+                return false;
+            }
+            bytes.append(char(b));
+        }
+        bytes.append("\r\n");
+    }
+    // written beside the old file and renamed over it, so that a failure never leaves half a file
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SetError(error, FileError(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        SetError(error, FileError(path, reason));
+        return false;
+    }
+    if (!file.commit()) {
+        SetError(error, FileError(path, file.errorString()));
+        return false;
+    }
+    SetError(error, QString());
+    return true;
+}
+
+QStringList LeggiRigheFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, Tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        SetError(error, Tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return {};
+    }
+    QList<QByteArray> raw = bytes.split('\n');
+    // the line feed after the last line ends it, it does not begin another
+    if (!raw.isEmpty() && raw.constLast().isEmpty())
+        raw.removeLast();
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray& r : raw)
+        lines << TrimBlanksAndControls(FromWindows1252(r).left(ImportedLineSize));
+    SetError(error, QString());
+    return lines;
+}
+
+bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses)
+{
+    TCVStoredProc proc(session->connectionName(), session->userName());
+    QStringList args { kind, QString::number(codses) };
+    return CallStoredFunction(proc, QStringLiteral("pkTracTesor"), QStringLiteral("fnCTTracciatiDelTipo"), args);
+}
+
+} // namespace corvan::treasury::datafiles

@@ -1,0 +1,40 @@
+#pragma once
+// The client's side of the data files that travel through the staging table CTTRACCIATI: the staged
+// lines of a file selected in their order, written to disk as the receiving systems read them
+// (Windows-1252, CR LF after every line), the lines of a received file read for staging, and the
+// clearing of one kind of the session's lines by its stored call.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace corvan {
+class TCVOraSession;
+}
+
+namespace corvan::treasury::datafiles {
+
+// Lines are cut to this many characters when a received file is read.
+inline constexpr int ImportedLineSize = 3000;
+
+// TRACCIATO of the session's lines of the kind (an empty kind: of every kind) in the order NUM,
+// NUMDETT, CODORD, trailing blanks kept; `codOrd` receives each line's CODORD. A failing query throws
+// EDatabaseError.
+QStringList SelectStagedLines(TCVOraSession* session, const QString& kind, qint64 codses, QList<qint64>* codOrd = nullptr);
+
+// Writes each line followed by CR LF, as it stands, in Windows-1252, replacing a file of that name.
+// The whole write is refused when a line holds a character the code page lacks (the error names the
+// line, counted from 1); any failure leaves an existing file as it was and gives the path and the
+// reason in `error`.
+bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString* error);
+
+// The lines of a Windows-1252 file, each cut to its first 3000 characters and then stripped of leading
+// and trailing blanks and control characters; line i of the list is line number i of the file (from 0).
+// An unreadable file gives an empty list and the path and the reason in `error` (cleared on success).
+QStringList LeggiRigheFile(const QString& path, QString* error);
+
+// pkTracTesor.fnCTTracciatiDelTipo on the session's connection: removes the session's lines of the
+// kind. False when the call failed (its diagnostic has been shown).
+bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses);
+
+} // namespace corvan::treasury::datafiles
