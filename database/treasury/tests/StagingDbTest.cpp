@@ -1,0 +1,139 @@
+// The staging table of the data files: lines staged by session and kind come back in file order with
+// their blanks, a line that would lose characters is refused before anything is staged, and the two
+// clearing functions remove only what they name.
+
+#include "database/engine/Call.h"
+#include "database/engine/Function.h"
+#include "database/treasury/Staging.h"
+#include "database/treasury/TreasuryDatabase.h"
+#include "testing/BodyFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace corvan::db {
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+class StagingDbTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterTreasuryDatabase(); }
+    void SetUp() override
+    {
+        body = std::make_unique<corvan::testing::BodyFixture>();
+        other = body->openSession();
+    }
+    void stage(const QString& kind, qint64 codses, const QList<StagedLine>& lines)
+    {
+        RunInTransaction(body->connection(), [&](SqlRunner& sql) { StageLines(sql, kind, codses, lines); });
+    }
+    QStringList texts(const QString& kind, qint64 codses)
+    {
+        SqlRunner sql(body->connection());
+        QStringList out;
+        for (const StagedLine& l : ReadStagedLines(sql, kind, codses))
+            out << l.whole();
+        return out;
+    }
+    CallResult call(const char* function, const QStringList& args)
+    {
+        return ExecuteCall(body->connection(), body->bodyUser(), S("pkTracTesor"), S(function), args);
+    }
+
+    std::unique_ptr<corvan::testing::BodyFixture> body;
+    qint64 other = 0;
+};
+
+TEST_F(StagingDbTest, AFileIsItsSessionsLinesOfOneKindInTheirOrderWithTheirBlanks)
+{
+    const qint64 mine = body->sessionCode();
+    const QString full(StagedTextSize, QLatin1Char('x'));
+    // staged out of order: the file is read by NUM, then NUMDETT, then CODORD
+    stage(S("M"), mine,
+        { { 2, 1, 0, S("terza") }, { 1, 2, 0, S("seconda  ") }, { 1, 1, 5, full }, { 1, 1, 0, S("  testata  ") }, { 3, 0, 0, S("") } });
+    stage(S("R"), mine, { { 1, 1, 3, S("reversale") } });
+    stage(S("M"), other, { { 1, 1, 0, S("altra sessione") } });
+
+    EXPECT_EQ(texts(S("M"), mine), (QStringList { S("  testata  "), full, S("seconda  "), S("terza"), S("") }));
+    EXPECT_EQ(texts(S("R"), mine), QStringList { S("reversale") });
+    EXPECT_EQ(texts(QString(), mine), (QStringList { S("  testata  "), S("reversale"), full, S("seconda  "), S("terza"), S("") }));
+    EXPECT_EQ(texts(S("M"), other), QStringList { S("altra sessione") });
+}
+
+TEST_F(StagingDbTest, ALineThatWouldNotFitIsRefusedByItsNumberAndNothingIsStaged)
+{
+    const qint64 mine = body->sessionCode();
+    const struct {
+        const char* name;
+        QString kind;
+        QList<StagedLine> lines;
+        const char* diagnostic;
+    } cases[] = {
+        { "line too long", S("V"), { { 1, 0, 0, S("ok") }, { 2, 0, 0, QString(StagedTextSize + 1, QLatin1Char('x')) } }, "Riga 2 " },
+        { "continuation too long", S("V"), { { 1, 0, 0, S("ok"), QString(StagedText1Size + 1, QLatin1Char('x')) } }, "Riga 1 " },
+        { "kind of three letters", S("VAR"), { { 1, 0, 0, S("ok") } }, "Tipo di tracciato non valido" },
+        { "kind with a quote", S("V'"), { { 1, 0, 0, S("ok") } }, "Tipo di tracciato non valido" },
+        { "empty kind", QString(), { { 1, 0, 0, S("ok") } }, "Tipo di tracciato non valido" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            stage(c.kind, mine, c.lines);
+            ADD_FAILURE() << "staged";
+        } catch (const Refusal& e) {
+            EXPECT_TRUE(e.message().startsWith(S(c.diagnostic))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(texts(QString(), mine).isEmpty());
+    }
+    // the same place twice would drop a line of the file: the key refuses it
+    EXPECT_THROW(stage(S("V"), mine, { { 1, 0, 0, S("a") }, { 1, 0, 0, S("b") } }), DbError);
+    EXPECT_TRUE(texts(QString(), mine).isEmpty());
+}
+
+TEST_F(StagingDbTest, AnImportedLineKeepsItsNumberAndAllItsCharacters)
+{
+    const qint64 mine = body->sessionCode();
+    const QString line = QString(StagedTextSize, QLatin1Char('a')) + QString(2000, QLatin1Char('b'));
+    RunInTransaction(body->connection(), [&](SqlRunner& sql) {
+        StageImportedLine(sql, S("X"), mine, 1, line);
+        StageImportedLine(sql, S("X"), mine, 0, S("prima"));
+    });
+    SqlRunner sql(body->connection());
+    const QList<StagedLine> lines = ReadStagedLines(sql, S("X"), mine);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].num, 0);
+    EXPECT_EQ(lines[0].whole(), S("prima"));
+    EXPECT_EQ(lines[1].num, 1);
+    EXPECT_EQ(lines[1].text.size(), StagedTextSize);
+    EXPECT_EQ(lines[1].whole(), line);
+}
+
+TEST_F(StagingDbTest, TheClearingFunctionsRemoveOnlyTheSessionsLinesTheyName)
+{
+    const qint64 mine = body->sessionCode();
+    const QString me = body->sessionText();
+    const auto fill = [&] {
+        for (const qint64 s : { mine, other })
+            for (const char* kind : { "V", "I", "XV" })
+                stage(S(kind), s, { { 1, 0, 0, S(kind) } });
+    };
+    fill();
+    const CallResult one = call("fnCTTracciatiDelTipo", { S("I"), me });
+    ASSERT_EQ(one.result, 1) << one.errDiag.toStdString();
+    EXPECT_EQ(texts(QString(), mine), (QStringList { S("V"), S("XV") }));
+    EXPECT_EQ(texts(QString(), other).size(), 3);
+
+    const CallResult all = call("fnCTTracciatiDel", { me });
+    ASSERT_EQ(all.result, 1) << all.errDiag.toStdString();
+    EXPECT_TRUE(texts(QString(), mine).isEmpty());
+    EXPECT_EQ(texts(QString(), other).size(), 3);
+
+    // a kind is required, and a session that is not open clears nothing
+    EXPECT_EQ(call("fnCTTracciatiDelTipo", { QString(), me }).result, 0);
+    EXPECT_EQ(call("fnCTTracciatiDel", { S("999999") }).result, 0);
+    EXPECT_EQ(texts(QString(), other).size(), 3);
+}
+
+} // namespace
+} // namespace corvan::db
