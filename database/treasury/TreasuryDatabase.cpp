@@ -7,6 +7,7 @@
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/CashSides.h"
 #include "database/treasury/OrderPrint.h"
+#include "database/treasury/OrderRecords.h"
 #include "database/treasury/Staging.h"
 
 #include <mutex>
@@ -35,6 +36,7 @@ void RegisterTreasuryDatabase()
         RegisterCashListPrint();
         RegisterFinancialSituation();
         RegisterOrderPrintDatabase();
+        RegisterOrderRecordFunctions();
     });
 }
 
