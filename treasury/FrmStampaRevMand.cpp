@@ -355,6 +355,8 @@ QWidget* TFormStampaRevMand::buildTs2()
         e->SetValidateOnExit(true);
         label = new QLabel(range);
         label->setObjectName(QString::fromLatin1(labelName));
+        // A long act description must not push the list of orders off the dialog.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         e->SetShowLabel(label);
         e->ShowField = L("DESESTESA");
         r->addWidget(link, row, 0);
@@ -451,6 +453,8 @@ QWidget* TFormStampaRevMand::buildTs2()
     DBTreeOrdini->setObjectName(L("DBTreeOrdini"));
     DBTreeOrdini->setSelectionMode(QAbstractItemView::MultiSelection);
     DBTreeOrdini->setEnabled(false);
+    // Wide enough to read an order's number and payee when choosing what to leave out.
+    DBTreeOrdini->setMinimumWidth(320);
     list->addWidget(DBTreeOrdini, 1);
     fcStatusBarTs2 = new controls::TCVStatusBar(page);
     fcStatusBarTs2->setObjectName(L("fcStatusBarTs2"));
