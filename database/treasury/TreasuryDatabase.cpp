@@ -4,11 +4,13 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/CashSides.h"
 #include "database/treasury/OrderPrint.h"
 #include "database/treasury/OrderRecords.h"
 #include "database/treasury/Staging.h"
+#include "database/treasury/TreasuryTables.h"
 
 #include <mutex>
 
@@ -25,6 +27,8 @@ void RegisterTreasuryDatabase()
         RegisterCreditorsDatabase();
         RegisterExpenditureDatabase();
         RegisterRevenueDatabase();
+        // the treasury accounts and their look-ups
+        RegisterMovementsDatabase();
         Module& m = DeclareModule(QStringLiteral("treasury"), 1);
         // The initial cash balance of a year (the fund at its 1 January), written by the financial
         // situation's dialog; the harmonised budget prints read it beside the previous year's.
@@ -32,6 +36,7 @@ void RegisterTreasuryDatabase()
             .lockStamp(QStringLiteral("CODSES"));
         DeclareCashViews(m);
         DeclareStaging(m);
+        DeclareTreasuryTables(m);
         RegisterCashMovementFunctions();
         RegisterCashListPrint();
         RegisterFinancialSituation();
