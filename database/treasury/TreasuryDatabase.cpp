@@ -7,6 +7,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/CashSides.h"
+#include "database/treasury/OrderFlow.h"
 #include "database/treasury/OrderPrint.h"
 #include "database/treasury/OrderRecords.h"
 #include "database/treasury/Staging.h"
@@ -42,6 +43,7 @@ void RegisterTreasuryDatabase()
         RegisterFinancialSituation();
         RegisterOrderPrintDatabase();
         RegisterOrderRecordFunctions();
+        RegisterOrderFlowDatabase();
     });
 }
 
