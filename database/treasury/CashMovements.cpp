@@ -24,36 +24,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 const Table& MovementTable(const CashSide& side) { return *FindTable(S(side.movements)); }
 
-// The detail as the functions check it.
-struct Detail {
-    QString number; // "n. 12/2026"
-    bool printed = false, listed = false, annulled = false;
-    qint64 amount = 0;  // net of its reductions
-    qint64 recorded = 0; // its movements, less the one `except`
-    QVariant listDate;
-};
-
-std::optional<Detail> ReadDetail(CallContext& c, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except = {})
-{
-    const QString sql = S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, "
-                          "(SELECT COALESCE(SUM(zp.%3), 0) FROM %4 zp WHERE zp.%5 = d.%5 AND zp.%6 = d.%6 AND zp.%7 <> ?) "
-                          "FROM %8 d JOIN %9 o ON o.%5 = d.%5 WHERE d.%5 = ? AND d.%6 = ?")
-                            .arg(S(side.number), side.detailAmount(S("d")), S(side.amount), S(side.movements), S(side.orderKey), S(side.detailNum),
-                                 S(side.movementKey), S(side.details), S(side.orders));
-    const auto row = c.sql().firstRow(sql, {except.isNull() ? QVariant(qint64(-1)) : except, id, num});
-    if (!row)
-        return std::nullopt;
-    Detail d;
-    d.number = S("n. %1/%2").arg(row->at(1).toString(), row->at(0).toString());
-    d.printed = !row->at(2).isNull();
-    d.listed = !row->at(3).isNull() && !row->at(4).isNull();
-    d.listDate = row->at(4);
-    d.annulled = !row->at(5).isNull();
-    d.amount = row->at(6).toLongLong();
-    d.recorded = row->at(7).toLongLong();
-    return d;
-}
-
 void RefuseFutureDate(CallContext& c, const CashSide& side, const QString& column)
 {
     const std::optional<QDate> date = c.date(column);
@@ -61,28 +31,15 @@ void RefuseFutureDate(CallContext& c, const CashSide& side, const QString& colum
         c.refuse(S(side.futureDate));
 }
 
-// What a single movement must hold to: a detail of an order that may be paid or collected, a date not
-// after today, an amount above zero and, when `bounded`, no more than the detail still lacks.
+// What a single movement must hold to, by the call's own values.
 void CheckMovement(CallContext& c, const CashSide& side, const QVariant& except, bool bounded)
 {
     const QVariant id = c.value(S(side.orderKey)), num = c.value(S(side.detailNum));
-    const std::optional<Detail> d = ReadDetail(c, side, id, num, except);
-    if (!d)
-        c.refuse(S("Il dettaglio %1 %2 %3 non esiste.").arg(num.toString(), S(side.ofTheOrder), id.toString()));
-    if (!d->printed || !d->listed)
-        c.refuse(S("%1 %2 %3.").arg(S(side.theOrder), d->number, S(side.notReady)));
-    if (d->annulled)
-        c.refuse(S("%1 %2 %3.").arg(S(side.theOrder), d->number, S(side.annulled)));
-    if (c.isNull(S(side.date)))
-        c.refuse(S("Dati obbligatori non inseriti o errati: manca la data."));
-    RefuseFutureDate(c, side, S(side.date));
     const std::optional<Amount> amount = c.amount(S(side.amount));
-    if (!amount || amount->cents() <= 0)
-        c.refuse(S("Dati obbligatori non inseriti o errati: l'importo deve essere maggiore di zero."));
-    if (bounded && d->recorded + amount->cents() > d->amount)
-        c.refuse(S("L'importo %1 supera quanto resta %2 sul dettaglio %3 %4 %5: %6.")
-                     .arg(FormatCurrency(*amount), S(side.toDo), num.toString(), S(side.ofTheOrder), d->number,
-                          FormatCurrency(Amount::fromCents(d->amount - d->recorded))));
+    const QString refusal = MovementRefusal(side, ReadCashDetail(c.sql(), side, id, num, except), id, num, c.date(S(side.date)),
+                                            amount ? std::optional<qint64>(amount->cents()) : std::nullopt, bounded);
+    if (!refusal.isEmpty())
+        c.refuse(refusal);
 }
 
 QVariantHash MovementValues(CallContext& c, const CashSide& side, const QVariant& key)
@@ -108,7 +65,8 @@ int InsertOne(CallContext& c, const CashSide& side)
         return c.fail(S("Il controllo dell'importo si chiede con \"S\" o \"N\"."));
     CheckNotHeldByOthers(c.sql(), S(side.movements), S("*"), c.sessionCode());
     CheckMovement(c, side, QVariant(), flag == QLatin1String("S"));
-    InsertRow(c.sql(), MovementTable(side), MovementValues(c, side, NextId(c.sql(), S(side.movements))));
+    RecordMovement(c.sql(), side, c.value(S(side.orderKey)), c.value(S(side.detailNum)), c.value(S(side.date)), c.amount(S(side.amount))->cents(),
+                   c.value(S("OGGETTO")), c.sessionCode());
     return 1;
 }
 
@@ -212,16 +170,8 @@ int InsertRange(CallContext& c, const CashSide& side)
     if (due.empty())
         return c.fail(S(side.nothingDue));
     const QVariant date = c.value(S(side.date));
-    const Table& table = MovementTable(side);
     for (const Due& d : due)
-        InsertRow(c.sql(), table,
-                  {{S(side.movementKey), NextId(c.sql(), S(side.movements))},
-                   {S(side.orderKey), d.id},
-                   {S(side.detailNum), d.num},
-                   {S(side.date), date.isNull() ? d.listDate : date},
-                   {S(side.amount), d.cents},
-                   {S("OGGETTO"), c.value(S("OGGETTO"))},
-                   {S("CODSES"), c.sessionCode()}});
+        RecordMovement(c.sql(), side, d.id, d.num, date.isNull() ? d.listDate : date, d.cents, c.value(S("OGGETTO")), c.sessionCode());
     return 1;
 }
 
@@ -282,6 +232,64 @@ void RegisterSide(const CashSide& side)
 }
 
 } // namespace
+
+std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except)
+{
+    const QString text = S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, "
+                           "(SELECT COALESCE(SUM(zp.%3), 0) FROM %4 zp WHERE zp.%5 = d.%5 AND zp.%6 = d.%6 AND zp.%7 <> ?) "
+                           "FROM %8 d JOIN %9 o ON o.%5 = d.%5 WHERE d.%5 = ? AND d.%6 = ?")
+                             .arg(S(side.number), side.detailAmount(S("d")), S(side.amount), S(side.movements), S(side.orderKey), S(side.detailNum),
+                                  S(side.movementKey), S(side.details), S(side.orders));
+    const auto row = sql.firstRow(text, {except.isNull() ? QVariant(qint64(-1)) : except, id, num});
+    if (!row)
+        return std::nullopt;
+    CashDetail d;
+    d.number = S("n. %1/%2").arg(row->at(1).toString(), row->at(0).toString());
+    d.printed = !row->at(2).isNull();
+    d.listed = !row->at(3).isNull() && !row->at(4).isNull();
+    d.listDate = row->at(4);
+    d.annulled = !row->at(5).isNull();
+    d.amount = row->at(6).toLongLong();
+    d.recorded = row->at(7).toLongLong();
+    return d;
+}
+
+QString MovementRefusal(const CashSide& side, const std::optional<CashDetail>& d, const QVariant& id, const QVariant& num,
+                        const std::optional<QDate>& date, std::optional<qint64> cents, bool bounded)
+{
+    if (!d)
+        return S("Il dettaglio %1 %2 %3 non esiste.").arg(num.toString(), S(side.ofTheOrder), id.toString());
+    if (!d->printed || !d->listed)
+        return S("%1 %2 %3.").arg(S(side.theOrder), d->number, S(side.notReady));
+    if (d->annulled)
+        return S("%1 %2 %3.").arg(S(side.theOrder), d->number, S(side.annulled));
+    if (!date)
+        return S("Dati obbligatori non inseriti o errati: manca la data.");
+    if (*date > QDate::currentDate())
+        return S(side.futureDate);
+    if (!cents || *cents <= 0)
+        return S("Dati obbligatori non inseriti o errati: l'importo deve essere maggiore di zero.");
+    if (bounded && d->recorded + *cents > d->amount)
+        return S("L'importo %1 supera quanto resta %2 sul dettaglio %3 %4 %5: %6.")
+            .arg(FormatCurrency(Amount::fromCents(*cents)), S(side.toDo), num.toString(), S(side.ofTheOrder), d->number,
+                 FormatCurrency(Amount::fromCents(d->amount - d->recorded)));
+    return QString();
+}
+
+qint64 RecordMovement(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& isoDate, qint64 cents,
+                      const QVariant& object, qint64 session)
+{
+    const qint64 key = NextId(sql, S(side.movements));
+    InsertRow(sql, MovementTable(side),
+              {{S(side.movementKey), key},
+               {S(side.orderKey), id},
+               {S(side.detailNum), num},
+               {S(side.date), isoDate},
+               {S(side.amount), cents},
+               {S("OGGETTO"), object},
+               {S("CODSES"), session}});
+    return key;
+}
 
 void RegisterCashMovementFunctions()
 {

@@ -3,11 +3,15 @@
 // collection orders. Both are recorded the same way, one row per payment or collection of an order
 // detail, and differ only in their names and their words.
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace corvan::db {
 
 class Module;
+class SqlRunner;
 
 struct CashSide {
     const char* package;     // of the order's functions: "pkGestSpeseMand"
@@ -45,6 +49,27 @@ struct CashSide {
 
 const CashSide& PaymentSide();
 const CashSide& CollectionSide();
+
+// An order's detail as a payment or collection of it is checked.
+struct CashDetail {
+    QString number; // "n. 12/2026"
+    bool printed = false, listed = false, annulled = false;
+    qint64 amount = 0;   // net of its reductions
+    qint64 recorded = 0; // its movements, less the one excepted
+    QVariant listDate;
+};
+
+// The detail `num` of the order `id`, its movement `except` left out of what is recorded.
+std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num,
+                                         const QVariant& except = QVariant());
+// Why a movement of `cents` at `date` may not be recorded on the detail (read as above): it must exist,
+// be of an order printed, in a list and not annulled, dated and not after today, above zero and,
+// when `bounded`, no more than the detail still lacks. Empty when it may.
+QString MovementRefusal(const CashSide& side, const std::optional<CashDetail>& detail, const QVariant& id, const QVariant& num,
+                        const std::optional<QDate>& date, std::optional<qint64> cents, bool bounded);
+// Writes one payment or collection of the detail (checked by the caller); its key.
+qint64 RecordMovement(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& isoDate, qint64 cents,
+                      const QVariant& object, qint64 session);
 
 // The views of the recording forms and of the lists (CashViews.cpp), the functions of single
 // movements and of ranges (CashMovements.cpp), the lists' print (CashListPrint.cpp) and the financial

@@ -6,10 +6,12 @@
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
+#include "database/treasury/BudgetFiles.h"
 #include "database/treasury/CashSides.h"
 #include "database/treasury/OrderFlow.h"
 #include "database/treasury/OrderPrint.h"
 #include "database/treasury/OrderRecords.h"
+#include "database/treasury/ReturnFiles.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryTables.h"
 
@@ -37,6 +39,8 @@ void RegisterTreasuryDatabase()
             .lockStamp(QStringLiteral("CODSES"));
         DeclareCashViews(m);
         DeclareStaging(m);
+        RegisterBudgetFiles();
+        DeclareReturnFiles(m);
         DeclareTreasuryTables(m);
         RegisterCashMovementFunctions();
         RegisterCashListPrint();

@@ -1,0 +1,267 @@
+#include "database/treasury/ReturnFiles.h"
+
+#include "core/base/Formats.h"
+#include "database/engine/ColumnList.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Function.h"
+#include "database/engine/Schema.h"
+#include "database/engine/Session.h"
+#include "database/treasury/CashSides.h"
+#include "database/treasury/Staging.h"
+
+#include <QDate>
+#include <algorithm>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace corvan::db {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kKind = QStringLiteral("X");
+const QString kTable = QStringLiteral("CTTRACRITORNO");
+const QString kWholeTable = QStringLiteral("*");
+
+// The words of a side that the recording's own messages do not have.
+struct ReturnSide {
+    const CashSide& side;
+    const char* theOrder; // "Il mandato"
+    const char* done;     // "già pagato"
+};
+
+const ReturnSide& SideOf(const QString& kind)
+{
+    static const ReturnSide payments{PaymentSide(), "Il mandato", "è già pagato"};
+    static const ReturnSide collections{CollectionSide(), "La reversale", "è già riscosso"};
+    return kind == QLatin1String("M") ? payments : collections;
+}
+
+// Digits only, of the whole field.
+std::optional<qint64> Digits(const QString& field)
+{
+    if (field.isEmpty())
+        return std::nullopt;
+    for (QChar ch : field)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+    return field.toLongLong();
+}
+
+// YYYYMMDD as ISO text; empty when the field is not a date the schema keeps.
+QString IsoDate(const QString& field)
+{
+    if (!Digits(field) || field.size() != 8)
+        return QString();
+    const QDate d = QDate::fromString(field, QStringLiteral("yyyyMMdd"));
+    return d.isValid() && d.year() >= 1900 && d.year() <= 2100 ? d.toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
+ReturnRecord ParseReturnRecord(const QString& line)
+{
+    ReturnRecord r;
+    const auto field = [&line](int pos, int len) { return line.mid(pos - 1, len); };
+    if (line.size() > ReturnRecordSize) {
+        r.error = S("Record non valido: %1 caratteri, il record di ritorno ne ha %2.").arg(line.size()).arg(ReturnRecordSize);
+        return r;
+    }
+    if (line.size() < ReturnRecordRequired) {
+        r.error = S("Record non valido: %1 caratteri, ne servono almeno %2 (fino all'importo).").arg(line.size()).arg(ReturnRecordRequired);
+        return r;
+    }
+    r.kind = field(1, 1);
+    if (r.kind != QLatin1String("M") && r.kind != QLatin1String("R")) {
+        r.error = S("Record non valido: tipo '%1' al posto di M (mandato) o R (reversale).").arg(r.kind);
+        return r;
+    }
+    const auto number = [&](int pos, int len, const char* what) -> std::optional<qint64> {
+        const std::optional<qint64> n = Digits(field(pos, len));
+        if (!n && r.error.isEmpty())
+            r.error = S("Record non valido: %1 '%2' non numerico.").arg(S(what), field(pos, len));
+        return n;
+    };
+    const std::optional<qint64> year = number(2, 4, "esercizio");
+    if (year)
+        r.year = int(*year);
+    r.number = number(6, 7, "numero dell'ordinativo");
+    r.detail = number(13, 3, "numero del dettaglio");
+    if (!r.error.isEmpty())
+        return r;
+    r.date = IsoDate(field(16, 8));
+    if (r.date.isEmpty()) {
+        r.error = S("Record non valido: data di pagamento o di riscossione '%1' errata.").arg(field(16, 8));
+        return r;
+    }
+    r.cents = number(24, 15, "importo");
+    if (!r.error.isEmpty())
+        return r;
+    // the fields that follow are informative; a date that is there must be one
+    r.body = field(39, 6).trimmed();
+    const auto optionalDate = [&](int pos, const char* what, QString& out) {
+        const QString f = field(pos, 8);
+        if (f.trimmed().isEmpty())
+            return;
+        out = IsoDate(f);
+        if (out.isEmpty() && r.error.isEmpty())
+            r.error = S("Record non valido: %1 '%2' errata.").arg(S(what), f);
+    };
+    optionalDate(45, "data di emissione", r.issued);
+    optionalDate(53, "data di riferimento", r.valueDate);
+    r.reason = field(61, 5).trimmed();
+    r.subject = field(66, 60).trimmed();
+    r.act = field(126, 60).trimmed();
+    return r;
+}
+
+namespace {
+
+QVariant TextOrNull(const QString& s) { return s.isEmpty() ? NullValue() : QVariant(s); }
+QVariant OrNull(const std::optional<qint64>& n) { return n ? QVariant(*n) : NullValue(); }
+
+// The orders of the years a file names, by kind, year and number: one read per side and year.
+class OrderIndex {
+public:
+    explicit OrderIndex(SqlRunner& sql)
+        : m_sql(sql)
+    {
+    }
+
+    std::optional<qint64> find(const ReturnSide& s, int year, qint64 number)
+    {
+        const QString yearKey = S("%1/%2").arg(S(s.side.orders)).arg(year);
+        if (!m_years.contains(yearKey)) {
+            m_years.insert(yearKey);
+            QSqlQuery q = m_sql.query(S("SELECT %1, %2 FROM %3 WHERE ESER = ?").arg(S(s.side.orderKey), S(s.side.number), S(s.side.orders)), {year});
+            while (q.next())
+                m_ids.insert(key(s, year, q.value(1).toLongLong()), q.value(0).toLongLong());
+        }
+        const auto it = m_ids.constFind(key(s, year, number));
+        return it == m_ids.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+    }
+
+private:
+    static QString key(const ReturnSide& s, int year, qint64 number) { return S("%1/%2/%3").arg(S(s.side.orders)).arg(year).arg(number); }
+
+    SqlRunner& m_sql;
+    QSet<QString> m_years;
+    QHash<QString, qint64> m_ids;
+};
+
+// Why the record may not be booked on the detail it names (empty when it may), the order's id set
+// when the order exists.
+QString Mismatch(SqlRunner& sql, OrderIndex& orders, const ReturnRecord& r, std::optional<qint64>& orderId)
+{
+    const ReturnSide& s = SideOf(r.kind);
+    orderId = orders.find(s, *r.year, *r.number);
+    if (!orderId)
+        return S("%1 n. %2/%3 non esiste.").arg(S(s.theOrder)).arg(*r.number).arg(*r.year);
+    const QVariant id = *orderId, num = *r.detail;
+    const std::optional<CashDetail> d = ReadCashDetail(sql, s.side, id, num);
+    const QString refusal = MovementRefusal(s.side, d, id, num, QDate::fromString(r.date, Qt::ISODate), r.cents, false);
+    if (!refusal.isEmpty())
+        return refusal;
+    const qint64 left = d->amount - d->recorded;
+    if (left <= 0)
+        return S("Il dettaglio %1 %2 %3 %4.").arg(num.toString(), S(s.side.ofTheOrder), d->number, S(s.done));
+    if (*r.cents != left)
+        return S("L'importo %1 differisce da quanto resta %2 sul dettaglio %3 %4 %5: %6.")
+            .arg(FormatCurrency(Amount::fromCents(*r.cents)), S(s.side.toDo), num.toString(), S(s.side.ofTheOrder), d->number,
+                 FormatCurrency(Amount::fromCents(left)));
+    return QString();
+}
+
+// The session holds the table's lock (fnRLkTab), so that no other session books a return file meanwhile.
+void RequireTableLock(CallContext& c)
+{
+    const std::optional<LockHolder> h = FindLock(c.sql(), kTable, kWholeTable);
+    if (!h || h->session != c.sessionCode())
+        c.refuse(S("La tabella %1 non è bloccata da questa sessione: ripetere la contabilizzazione.").arg(kTable));
+}
+
+int Book(CallContext& c)
+{
+    RequireTableLock(c);
+    SqlRunner& sql = c.sql();
+    const qint64 session = c.sessionCode();
+    QList<StagedLine> lines = ReadStagedLines(sql, kKind, session);
+    // blank lines (the end of a file) are no records
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const StagedLine& l) { return l.whole().trimmed().isEmpty(); }), lines.end());
+    if (lines.isEmpty())
+        return c.fail(S("Non ci sono righe del tracciato di ritorno da contabilizzare: importare prima il file."));
+    // as the single recording: nothing while another session holds a whole movements' table
+    for (const CashSide* side : {&PaymentSide(), &CollectionSide()})
+        CheckNotHeldByOthers(sql, S(side->movements), kWholeTable, session);
+    // the results of this session's earlier booking give way to this one's
+    sql.exec(S("DELETE FROM CTTRACRITORNO WHERE CODSES = ?"), {session});
+
+    const Table& table = *FindTable(kTable);
+    OrderIndex orders(sql);
+    for (const StagedLine& line : lines) {
+        const ReturnRecord r = ParseReturnRecord(line.whole());
+        std::optional<qint64> orderId;
+        QString why = r.error;
+        if (why.isEmpty())
+            why = Mismatch(sql, orders, r, orderId);
+        const qint64 progressive = line.num + 1;
+        if (why.isEmpty())
+            RecordMovement(sql, SideOf(r.kind).side, *orderId, *r.detail, r.date, *r.cents, S("Tracciato di ritorno, riga %1").arg(progressive),
+                           session);
+        InsertRow(sql, table,
+                  {{S("IDTRACRITORNO"), NextId(sql, kTable)},
+                   {S("NUMPROG"), progressive},
+                   {S("TIPO"), TextOrNull(r.kind)},
+                   {S("ESER"), r.year ? QVariant(*r.year) : NullValue()},
+                   {S("NUMMOV"), OrNull(r.number)},
+                   {S("DETTMOV"), OrNull(r.detail)},
+                   {S("DTAPAGRISC"), TextOrNull(r.date)},
+                   {S("IMPPAGRISC"), OrNull(r.cents)},
+                   {S("ENTE"), TextOrNull(r.body)},
+                   {S("DTAEMIS"), TextOrNull(r.issued)},
+                   {S("CREDDEB"), TextOrNull(r.subject)},
+                   {S("CODCAUSALE"), TextOrNull(r.reason)},
+                   {S("DTARIF"), TextOrNull(r.valueDate)},
+                   {S("DESLIBERA"), TextOrNull(r.act)},
+                   {S("IDMOV"), OrNull(orderId)},
+                   {S("FLCONTAB"), why.isEmpty() ? S("S") : S("N")},
+                   {S("DESMOTIVO"), TextOrNull(why)},
+                   {S("CODSES"), session}});
+    }
+    return 1;
+}
+
+} // namespace
+
+void DeclareReturnFiles(Module& m)
+{
+    // One row per line of the last return file each session booked: the record as read, whether it
+    // was booked (FLCONTAB) and, when not, why (DESMOTIVO). IDMOV is the order's id.
+    Table& t = Columns(m.table(kTable), S("*IDTRACRITORNO:i NUMPROG:i TIPO:t1 ESER:i NUMMOV:i DETTMOV:i DTAPAGRISC:d IMPPAGRISC:a ENTE:t6 "
+                                           "DTAEMIS:d CREDDEB:t60 CODCAUSALE:t5 DTARIF:d DESLIBERA:t60 IDMOV:i FLCONTAB:f DESMOTIVO:t500"))
+                   .lockStamp(S("CODSES"))
+                   .index({S("CODSES"), S("FLCONTAB"), S("NUMPROG")});
+    DeclareTableSequence(t, S("IDTRACRITORNO"));
+    m.view(S("VWFRMCTTRACRITORNO"), S("SELECT IDTRACRITORNO, NUMPROG, TIPO, ESER, NUMMOV, DETTMOV, DTAPAGRISC, IMPPAGRISC, ENTE, DTAEMIS, "
+                                      "CREDDEB, CODCAUSALE, DTARIF, DESLIBERA, IDMOV, FLCONTAB, DESMOTIVO, CODSES, TMSLOCK FROM CTTRACRITORNO"));
+
+    const QString pk = S("pkTracRitorno");
+    RegisterFunction(pk, S("fnCTTracciatiIns"), {In(S("TRACCIATO")), In(S("NUMRIGA"), ParamType::Integer), SessionParam(S("CODSES"))},
+                     [](CallContext& c) {
+                         const std::optional<qint64> number = c.integer(S("NUMRIGA"));
+                         if (!number || *number < 0)
+                             return c.fail(S("Numero di riga del tracciato mancante o negativo."));
+                         StageImportedLine(c.sql(), kKind, c.sessionCode(), *number, c.text(S("TRACCIATO")));
+                         return 1;
+                     });
+    RegisterFunction(pk, S("fnContabPagInc"), {SessionParam(S("CODSES"))}, [](CallContext& c) { return Book(c); });
+    RegisterFunction(pk, S("fnChiusuraForm"), {SessionParam(S("CODSES"))}, [](CallContext& c) {
+        ClearStaged(c.sql(), kKind, c.sessionCode());
+        ReleaseLock(c.sql(), kTable, kWholeTable, c.sessionCode());
+        return 1;
+    });
+}
+
+} // namespace corvan::db
