@@ -9,6 +9,7 @@
 #include "database/treasury/BudgetFiles.h"
 #include "database/treasury/CashSides.h"
 #include "database/treasury/OrderFlow.h"
+#include "database/treasury/OrderFlowRegister.h"
 #include "database/treasury/OrderPrint.h"
 #include "database/treasury/OrderRecords.h"
 #include "database/treasury/ReturnFiles.h"
@@ -48,6 +49,7 @@ void RegisterTreasuryDatabase()
         RegisterOrderPrintDatabase();
         RegisterOrderRecordFunctions();
         RegisterOrderFlowDatabase();
+        RegisterOrderFlowRegister();
     });
 }
 
