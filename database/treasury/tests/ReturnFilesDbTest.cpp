@@ -1,0 +1,202 @@
+// The treasurer's return files on the server, on both sides over the orders of 2025 of
+// CashDbFixture.h: a file's lines staged one by one, booked under the lock of CTTRACRITORNO when they
+// match their detail exactly and kept with their reason when not, the lock and the closing.
+
+#include "database/treasury/ReturnFiles.h"
+#include "database/treasury/tests/CashDbFixture.h"
+
+namespace corvan::db::testing {
+
+// gtest names the case by its side (of this file only)
+static void PrintTo(const CashNames& n, std::ostream* os) { *os << n.name; }
+
+namespace {
+
+// One record of the return file: the order's fields, then the informative ones, blank-padded.
+QString Record(const char* kind, int year, int number, int detail, const char* date, qint64 cents, const QString& tail = QString())
+{
+    return QString::fromLatin1("%1%2%3%4%5%6")
+               .arg(QString::fromLatin1(kind))
+               .arg(year, 4, 10, QLatin1Char('0'))
+               .arg(number, 7, 10, QLatin1Char('0'))
+               .arg(detail, 3, 10, QLatin1Char('0'))
+               .arg(QString::fromLatin1(date))
+               .arg(cents, 15, 10, QLatin1Char('0')) +
+           tail;
+}
+
+class ReturnFilesDb : public CashDb, public ::testing::WithParamInterface<CashNames> {
+protected:
+    void SetUp() override
+    {
+        CashDb::SetUp();
+        orders(GetParam());
+        payments = S(GetParam().name) == S("payments");
+        kind = payments ? "M" : "R";
+        SqlRunner(body->connection())
+            .exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
+                    "SELECT MAX(IDRUTENTE) + 1, 0, 'ROSSI', 'x', 'S', 'U', 'N', 'N' FROM CFUTENTI"));
+        rossi = body->openSession(S("ROSSI"), S("PC-ROSSI"));
+    }
+    CallResult ret(const char* fn, QStringList args, qint64 session = 0) { return call(S("pkTracRitorno"), S(fn), args, session); }
+    CallResult lockTable(qint64 session = 0) { return call(S("pkUtilityCont"), S("fnRLkTab"), {S("CTTRACRITORNO"), kSes}, session); }
+    // Stages the lines as the form does, numbered from 0.
+    void stage(const QStringList& lines, qint64 session = 0)
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            const CallResult r = ret("fnCTTracciatiIns", {lines.at(i), QString::number(i), kSes}, session);
+            ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        }
+    }
+    CallResult book(qint64 session = 0)
+    {
+        const CallResult locked = lockTable(session);
+        if (locked.result != 1)
+            return locked;
+        return ret("fnContabPagInc", {kSes}, session);
+    }
+    // "progressive flag reason" of the session's results, by progressive.
+    QStringList results(qint64 session = 0)
+    {
+        QStringList out;
+        QSqlQuery q = SqlRunner(body->connection())
+                          .query(S("SELECT NUMPROG, FLCONTAB, DESMOTIVO FROM VWFRMCTTRACRITORNO WHERE CODSES = ? ORDER BY NUMPROG"),
+                                 {session ? session : body->sessionCode()});
+        while (q.next())
+            out << S("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()).trimmed();
+        return out;
+    }
+    QString staged(const char* indtrac, qint64 session = 0)
+    {
+        return value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = ? AND CODSES = ?"), {S(indtrac), session ? session : body->sessionCode()});
+    }
+    QString rec(int year, int number, int detail, const char* date, qint64 cents, const QString& tail = QString())
+    {
+        return Record(kind, year, number, detail, date, cents, tail);
+    }
+
+    bool payments = true;
+    const char* kind = "M";
+    qint64 rossi = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Sides, ReturnFilesDb, ::testing::Values(kPayments, kCollections),
+                         [](const ::testing::TestParamInfo<CashNames>& i) { return std::string(i.param.name); });
+
+TEST_P(ReturnFilesDb, LinesThatMatchTheirDetailAreBookedAndTheOthersKeepTheirReason)
+{
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(S("yyyyMMdd"));
+    const QString done = payments ? S("è già pagato") : S("è già riscosso");
+    const struct {
+        QString line;
+        const char* reason; // empty: booked; nullptr: no record at all
+    } cases[] = {
+        {rec(2025, 10, 1, "20250315", 10000, S("021008") + S("20250301") + S("20250316") + S("CAUS1") + S("Rossi Mario").leftJustified(60) +
+                                                  S("Delibera 12")),
+         ""},
+        {rec(2025, 10, 2, "20250315", 4000), ""}, // 50,00 reduced by 10,00
+        {rec(2025, 11, 1, "20250316", 15000), ""}, // what is left after 50,00
+        {rec(2025, 10, 1, "20250317", 10000), "già"},
+        {rec(2025, 99, 1, "20250315", 100), "n. 99/2025 non esiste"},
+        {rec(2025, 10, 9, "20250315", 100), "Il dettaglio 9"},
+        {rec(2025, 12, 1, "20250315", 3000), "annullat"},
+        {rec(2025, 13, 1, "20250315", 4000), "non è in una distinta"},
+        {rec(2025, 14, 1, "20250315", 6000), "non è in una distinta"},
+        {rec(2024, 11, 1, "20250315", 6999), "differisce"},
+        {rec(2024, 11, 1, tomorrow.toLatin1().constData(), 7000), "superiore alla data odierna"},
+        {rec(2024, 11, 1, "20250315", 0), "maggiore di zero"},
+        {QString(), nullptr},
+        {S("X") + rec(2025, 10, 1, "20250315", 100).mid(1), "tipo 'X'"},
+        {rec(2025, 10, 1, "20250315", 100).left(37), "37 caratteri"},
+        {rec(2025, 10, 1, "20250315", 100).leftJustified(186, QLatin1Char('x')), "186 caratteri"},
+        {rec(2025, 10, 1, "20250315", 100).replace(5, 7, S("00000AB")), "numero dell'ordinativo '00000AB'"},
+        {rec(2025, 10, 1, "20250231", 100), "'20250231' errata"},
+        {rec(2025, 10, 1, "20250315", 100, S("021008") + S("2025x301")), "data di emissione '2025x301'"},
+    };
+    QStringList lines, expected;
+    for (const auto& c : cases) {
+        lines << c.line;
+        if (c.reason)
+            expected << S("%1 %2").arg(lines.size()).arg(*c.reason ? S("N ") + S(c.reason) : S("S"));
+    }
+    stage(lines);
+    const CallResult r = book();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+
+    const QStringList got = results();
+    ASSERT_EQ(got.size(), expected.size()) << got.join(S("\n")).toStdString();
+    for (int i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected.at(i).toStdString());
+        const QStringList want = expected.at(i).split(QLatin1Char(' '));
+        EXPECT_TRUE(got.at(i).startsWith(want.mid(0, 2).join(QLatin1Char(' ')))) << got.at(i).toStdString();
+        EXPECT_TRUE(got.at(i).contains(want.mid(2).join(QLatin1Char(' ')))) << got.at(i).toStdString();
+    }
+    EXPECT_TRUE(got.at(3).contains(done)) << got.at(3).toStdString();
+    // the payments or collections written, beside the one recorded before
+    EXPECT_EQ(recorded(), (QStringList{S("10/1 10000 2025-03-15"), S("10/2 4000 2025-03-15"), S("11/1 5000 2025-03-12"), S("11/1 15000 2025-03-16")}));
+    // the first record as read, with the order it names
+    const auto row = SqlRunner(body->connection())
+                         .firstRow(S("SELECT TIPO, ESER, NUMMOV, DETTMOV, DTAPAGRISC, IMPPAGRISC, ENTE, DTAEMIS, DTARIF, CODCAUSALE, CREDDEB, "
+                                     "DESLIBERA, IDMOV FROM VWFRMCTTRACRITORNO WHERE NUMPROG = 1"));
+    ASSERT_TRUE(row);
+    QStringList first;
+    for (const QVariant& v : *row)
+        first << v.toString();
+    EXPECT_EQ(first.join(S("|")), S("%1|2025|10|1|2025-03-15|10000|021008|2025-03-01|2025-03-16|CAUS1|Rossi Mario|Delibera 12|510").arg(S(kind)));
+}
+
+TEST_P(ReturnFilesDb, BookingNeedsTheTableLockThatOnlyOneSessionHolds)
+{
+    stage({rec(2025, 10, 1, "20250315", 10000)});
+    // without the lock nothing is booked
+    const CallResult unlocked = ret("fnContabPagInc", {kSes});
+    EXPECT_EQ(unlocked.result, 0);
+    EXPECT_TRUE(unlocked.errDiag.contains(S("CTTRACRITORNO"))) << unlocked.errDiag.toStdString();
+    // a second session is refused while the first holds it, the holder named
+    ASSERT_EQ(lockTable(rossi).result, 1);
+    const CallResult held = book();
+    EXPECT_EQ(held.result, 0);
+    EXPECT_TRUE(held.errDiag.contains(S("ROSSI"))) << held.errDiag.toStdString();
+    EXPECT_EQ(ret("fnContabPagInc", {kSes}).result, 0) << "another session's lock is no lock of this one";
+    EXPECT_EQ(recorded(), QStringList{S("11/1 5000 2025-03-12")});
+    // the holder's closing gives the lock back and leaves the others' lines alone
+    EXPECT_EQ(ret("fnChiusuraForm", {kSes}, rossi).result, 1);
+    EXPECT_EQ(staged("X"), S("1"));
+    ASSERT_EQ(book().result, 1);
+    EXPECT_EQ(results(), QStringList{S("1 S")});
+}
+
+TEST_P(ReturnFilesDb, StagingClosingAndBookingAgainKeepToTheSession)
+{
+    // nothing staged: nothing to book
+    const CallResult empty = book();
+    EXPECT_EQ(empty.result, 0);
+    EXPECT_TRUE(empty.errDiag.contains(S("Non ci sono righe"))) << empty.errDiag.toStdString();
+    EXPECT_EQ(ret("fnCTTracciatiIns", {S("riga"), S("-1"), kSes}).result, 0);
+
+    stage({rec(2025, 10, 1, "20250315", 10000), rec(2025, 99, 1, "20250315", 100)});
+    stage({rec(2025, 10, 2, "20250315", 4000)}, rossi);
+    insert(S("CTTRACCIATI"), {{S("CODSES"), body->sessionCode()}, {S("INDTRAC"), S("V")}, {S("NUM"), 0}, {S("NUMDETT"), 0}, {S("CODORD"), 0}});
+    EXPECT_EQ(value(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE INDTRAC = 'X' AND CODSES = ? AND NUM = 1"), {body->sessionCode()}),
+              rec(2025, 99, 1, "20250315", 100));
+    ASSERT_EQ(book().result, 1);
+    EXPECT_EQ(results(), (QStringList{S("1 S"), S("2 N %1 n. 99/2025 non esiste.").arg(payments ? S("Il mandato") : S("La reversale"))}));
+    // booking the same lines again books nothing twice and replaces the session's results
+    ASSERT_EQ(book().result, 1);
+    const QStringList again = results();
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_TRUE(again.at(0).startsWith(S("1 N Il dettaglio 1"))) << again.at(0).toStdString();
+    EXPECT_EQ(recorded(), (QStringList{S("10/1 10000 2025-03-15"), S("11/1 5000 2025-03-12")}));
+    // the other session's file is its own: its booking leaves these results
+    ASSERT_EQ(ret("fnChiusuraForm", {kSes}).result, 1);
+    ASSERT_EQ(book(rossi).result, 1);
+    EXPECT_EQ(results(rossi), QStringList{S("1 S")});
+    EXPECT_EQ(results().size(), 2);
+    // closing clears the session's return lines only
+    EXPECT_EQ(staged("X"), S("0"));
+    EXPECT_EQ(staged("V"), S("1"));
+    EXPECT_EQ(staged("X", rossi), S("1"));
+}
+
+} // namespace
+} // namespace corvan::db::testing
