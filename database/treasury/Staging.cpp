@@ -77,6 +77,30 @@ int ClearStaged(SqlRunner& sql, const QString& kind, qint64 codses)
     return sql.exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC = ?"), { codses, CheckedKind(kind) });
 }
 
+FixedRecord& FixedRecord::text(const QString& value, int length)
+{
+    QString v = value.trimmed().left(length);
+    for (QChar& c : v)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    m_line += v.leftJustified(length, QLatin1Char(' '));
+    return *this;
+}
+
+FixedRecord& FixedRecord::number(qint64 value, int length, const QString& field)
+{
+    const QString digits = QString::number(value);
+    if (value < 0 || digits.size() > length)
+        throw Refusal(S("%1: %2 di %3 non sta nelle %4 cifre del tracciato.").arg(m_where, field, digits).arg(length));
+    m_line += digits.rightJustified(length, QLatin1Char('0'));
+    return *this;
+}
+
+FixedRecord& FixedRecord::date(const QVariant& iso)
+{
+    return text(iso.isNull() ? QString() : iso.toString().left(10).remove(QLatin1Char('-')), 8);
+}
+
 void DeclareStaging(Module& m)
 {
     // The key keeps a session's kinds apart and refuses a line staged twice at the same place; on

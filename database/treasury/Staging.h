@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace corvan::db {
 
@@ -47,6 +48,27 @@ QList<StagedLine> ReadStagedLines(SqlRunner& sql, const QString& kind, qint64 co
 
 // Removes the session's lines of the kind (an empty kind: of every kind); returns how many.
 int ClearStaged(SqlRunner& sql, const QString& kind, qint64 codses);
+
+// One fixed-width record of a data file, written field by field from its first position. `where` names
+// the record in a refusal ("Capitolo E 100/1").
+class FixedRecord {
+public:
+    explicit FixedRecord(QString where) : m_where(std::move(where)) { }
+
+    // Trimmed, left-aligned, blank-padded and cut to the field; a control character (a line break of a
+    // memo) becomes a blank, so that a record stays one line.
+    FixedRecord& text(const QString& value, int length);
+    // A whole number, zero-padded; one that is negative or does not fit refuses the file (Refusal naming
+    // the record and the field) rather than reach the receiver cut.
+    FixedRecord& number(qint64 value, int length, const QString& field);
+    // An ISO date as YYYYMMDD; blanks when there is none.
+    FixedRecord& date(const QVariant& iso);
+    QString line() const { return m_line; }
+
+private:
+    QString m_where;
+    QString m_line;
+};
 
 // Declares CTTRACCIATI in the module and registers pkTracTesor.fnCTTracciatiDel(CODSES) and
 // pkTracTesor.fnCTTracciatiDelTipo(INDTRAC, CODSES).
