@@ -38,6 +38,7 @@
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
 #include "treasury/OrderPrintForms.h"
+#include "treasury/FrmExpDistForms.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -132,6 +133,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterTreasuryCashForms();
     // STPMANDATI and REVINC
     corvan::treasury::RegisterOrderPrintForms();
+    // TRACMAND and TRACREV
+    corvan::treasury::RegisterExpDistForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

@@ -20909,6 +20909,89 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormExpDist</name>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>  Mandati </source>
+        <translation>  Zahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>  Reversali </source>
+        <translation>  Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source> Selezione </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Distinte</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>  Distinte </source>
+        <translation>  Verzeichnisse </translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dati errati o incompleti</source>
+        <translation>Fehlerhafte oder unvollständige Daten</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del tracciato non riuscita: %1</source>
+        <translation>Die Zeilen der Datei konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source>File dati (*.dat);;File di testo (*.txt)</source>
+        <translation>Datendateien (*.dat);;Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormGestMovCassa</name>
     <message>
         <source>Gestione</source>

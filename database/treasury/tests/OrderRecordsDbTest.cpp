@@ -71,7 +71,7 @@ TEST_P(OrderRecordsDbTest, ASecondRunReplacesTheFirstAndLeavesOtherLinesAlone)
     });
     ASSERT_EQ(stage({S("01/01/2025"), S("31/12/2025"), S("3"), S("3"), QString(), QString()}).result, 1);
     // the list's orders go from 410,00 to 510,00
-    exec(S("UPDATE %1 SET IMPINI = 30000 WHERE %2 = 511").arg(S(side->details), S(side->key)));
+    execSql(S("UPDATE %1 SET IMPINI = 30000 WHERE %2 = 511").arg(S(side->details), S(side->key)));
     ASSERT_EQ(stage({S("01/01/2025"), S("31/12/2025"), S("3"), S("3"), QString(), QString()}).result, 1);
     const QStringList lines = texts(kind());
     ASSERT_EQ(lines.size(), 6);
@@ -108,7 +108,7 @@ TEST_P(OrderRecordsDbTest, ASelectionTheServerCannotTakeStagesNothing)
 TEST_P(OrderRecordsDbTest, AValueThatDoesNotFitRefusesTheFile)
 {
     // nine digits of list number in a field of seven
-    exec(S("UPDATE %1 SET NUMDISTINTA = 123456789 WHERE %2 = 510").arg(S(side->orders), S(side->key)));
+    execSql(S("UPDATE %1 SET NUMDISTINTA = 123456789 WHERE %2 = 510").arg(S(side->orders), S(side->key)));
     const CallResult r = stage({S("01/01/2025"), S("31/12/2025"), S("3"), S("123456789"), QString(), QString()});
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(r.errDiag.contains(S("n. 10/2025, dettaglio 1: la distinta di 123456789 non sta nelle 7 cifre"))) << r.errDiag.toStdString();

@@ -10,12 +10,16 @@
 
 namespace corvan::db::testing {
 
-class OrderRecordsDb : public CashDb {
+// On the orders' database alone (CashDb) or on a form's host built over it.
+template <class Base>
+class OrderRecordsOn : public Base {
 protected:
+    using Base::S;
+
     void recordOrders(const CashNames& n)
     {
-        orders(n);
-        SqlRunner sql(body->connection());
+        this->orders(n);
+        SqlRunner sql(this->body->connection());
         sql.exec(S("UPDATE CFANAGRCREDDEB SET DENOMINAZIONE = 'Rossi Mario', CODFISC = 'RSSMRA80A01H501U', PARTIVA = NULL WHERE IDCREDDEB = 1"));
         sql.exec(S("UPDATE CFANAGRCREDDEB SET DENOMINAZIONE = 'Poste Srl', CODFISC = NULL, PARTIVA = '01234567890' WHERE IDCREDDEB = 2"));
         sql.exec(S("UPDATE CFANAGRCREDTIPIPAG SET CHECKDIGIT = '12', BBAN = 'X0306909606000000012345' WHERE IDCREDDEB = 1 AND NUMPAG = 1"));
@@ -24,12 +28,12 @@ protected:
                  {S("Saldo\r\nlavori")});
         if (payments()) {
             sql.exec(S("UPDATE CFDETTMANDATI SET NUMPAG = 1 WHERE IDMAND = 510"));
-            insert(S("CFDETTRIT"), {{S("IDMAND"), 511}, {S("NUMDETTMAND"), 1}, {S("IDTIPORIT"), 1}, {S("IMPORTO"), qint64(20000)},
+            this->insert(S("CFDETTRIT"), {{S("IDMAND"), 511}, {S("NUMDETTMAND"), 1}, {S("IDTIPORIT"), 1}, {S("IMPORTO"), qint64(20000)},
                                     {S("IMPRIT"), qint64(4000)}});
         }
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
-    bool payments() const { return QString::fromLatin1(side->orders) == QLatin1String("CFMANDATI"); }
+    void execSql(const QString& sql, const QVariantList& values = {}) { SqlRunner(this->body->connection()).exec(sql, values); }
+    bool payments() const { return QString::fromLatin1(this->side->orders) == QLatin1String("CFMANDATI"); }
     QString kind() const { return payments() ? S("M") : S("R"); }
 
     // Text padded with blanks to its field.
@@ -59,9 +63,11 @@ protected:
     }
     QString header(const char* selection, const char* first, const char* last, const char* count, const char* total) const
     {
-        return (S("00") + kind() + body->bodyUser().mid(6, 6) + S("2025010120251231") + S(selection) + S(first) + S(last) + S(count) + S(total))
+        return (S("00") + kind() + this->body->bodyUser().mid(6, 6) + S("2025010120251231") + S(selection) + S(first) + S(last) + S(count) + S(total))
             .leftJustified(250, QLatin1Char(' '));
     }
 };
+
+using OrderRecordsDb = OrderRecordsOn<CashDb>;
 
 } // namespace corvan::db::testing
