@@ -7,6 +7,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/menu/CommandDispatcher.h"
+#include "core/table/FrmLookUp.h"
 #include "database/treasury/tests/OrderRecordsFixture.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
@@ -182,6 +183,36 @@ TEST_P(ExpDistFormTest, TheFormProposesTheYearsListsAndOrdersByTheChoice)
         EXPECT_TRUE(f.RGScelta->isHidden());
         EXPECT_TRUE(f.GBOrdinativi->isHidden());
         EXPECT_TRUE(f.ByLists());
+    });
+}
+
+TEST_P(ExpDistFormTest, TheLinksOpenTheYearsListsAndOrders)
+{
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+    const char* const number = payments() ? "NUMMAND" : "NUMREV";
+    open([&](TFormExpDist& f) {
+        const auto choose = [&](QPushButton* link, const char* field, const char* value) {
+            QStringList years;
+            table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+                TDataSet* rows = lookUp.DataSet();
+                for (rows->first(); !rows->eof(); rows->next())
+                    years << rows->fieldByName(L("ESER"))->asString();
+                return rows->locate(L(field), L(value)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            link->click();
+            years.removeDuplicates();
+            return years;
+        };
+        EXPECT_EQ(choose(f.LblADistinta, "NUMDISTINTA", "3"), QStringList{L("2025")});
+        EXPECT_EQ(f.EdtADistinta->GetText(), L("3"));
+        f.RGScelta->SetItemIndex(1);
+        f.SceltaChange();
+        // n. 10 to 12 share list 3: the one chosen is the one the look-up stands on
+        EXPECT_EQ(choose(f.LblANumero, number, "11"), QStringList{L("2025")});
+        EXPECT_EQ(f.EdtANumero->GetText(), L("11"));
+        EXPECT_EQ(f.QOrdinativi->fieldByName(L(number))->asString(), L("11"));
     });
 }
 

@@ -70,4 +70,7 @@ protected:
 
 using OrderRecordsDb = OrderRecordsOn<CashDb>;
 
+// The side's name where a test of both sides fails.
+inline void PrintTo(const CashNames& n, std::ostream* os) { *os << n.name; }
+
 } // namespace corvan::db::testing
