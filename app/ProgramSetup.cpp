@@ -39,6 +39,7 @@
 #include "treasury/TreasuryCashForms.h"
 #include "treasury/OrderPrintForms.h"
 #include "treasury/FrmExpDistForms.h"
+#include "treasury/DataFileForms.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -135,6 +136,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterOrderPrintForms();
     // TRACMAND and TRACREV
     corvan::treasury::RegisterExpDistForms();
+    // TRACVARBIL, TRACBIL and TRACFINPUB
+    corvan::treasury::RegisterDataFileForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

@@ -21569,4 +21569,215 @@ MwSt-relevant</translation>
         <translation>Druckstornierung des Einhebungsauftrags nicht ausgeführt.</translation>
     </message>
 </context>
+<context>
+    <name>corvan::treasury::TFormTracciatiVar</name>
+    <message>
+        <source>File di testo (*.txt);;File dati (*.dat)</source>
+        <translation>Textdateien (*.txt);;Datendateien (*.dat)</translation>
+    </message>
+    <message>
+        <source>Tracciati per le Variazioni di Bilancio.</source>
+        <translation>Datensätze der Haushaltsänderungen.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Non sono presenti Variazioni di Bilancio.</source>
+        <translation>Es sind keine Haushaltsänderungen vorhanden.</translation>
+    </message>
+    <message>
+        <source>Dati errati o incompleti</source>
+        <translation>Fehlerhafte oder unvollständige Daten</translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTracciatiBil</name>
+    <message>
+        <source>Generazione tracciati di bilancio</source>
+        <translation>Erstellung der Haushaltsdatensätze</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Parte del bilancio </source>
+        <translation> Haushaltsteil </translation>
+    </message>
+    <message>
+        <source>Competenza</source>
+        <translation>Kompetenz</translation>
+    </message>
+    <message>
+        <source>Residuo</source>
+        <translation>Rückstand</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Cartella</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Trasmissione Voci Bilancio Entrata/Spesa</source>
+        <translation>Übermittlung der Haushaltsposten Einnahmen/Ausgaben</translation>
+    </message>
+    <message>
+        <source>Trasm. Importi Bilancio Entrata/Spesa</source>
+        <translation>Überm. der Haushaltsbeträge Einnahmen/Ausgaben</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un tipo di tracciato</source>
+        <translation>Mindestens eine Art von Datensatz auswählen</translation>
+    </message>
+    <message>
+        <source>Elaborazione </source>
+        <translation>Verarbeitung </translation>
+    </message>
+    <message>
+        <source>Voci </source>
+        <translation>Posten </translation>
+    </message>
+    <message>
+        <source>Importi</source>
+        <translation>Beträge</translation>
+    </message>
+    <message>
+        <source> Terminata</source>
+        <translation> abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTracciatiFinPub</name>
+    <message>
+        <source>Tracciati Finanza Pubblica</source>
+        <translation>Datensätze öffentliche Finanzen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Tipo tracciato </source>
+        <translation> Art des Datensatzes </translation>
+    </message>
+    <message>
+        <source>Bilancio di previsione annuale/pluriennale</source>
+        <translation>Jahres-/Mehrjahreshaushaltsvoranschlag</translation>
+    </message>
+    <message>
+        <source>Verbale di chiusura</source>
+        <translation>Abschlussprotokoll</translation>
+    </message>
+    <message>
+        <source>Conto del bilancio</source>
+        <translation>Haushaltsrechnung</translation>
+    </message>
+    <message>
+        <source>Data di Riferimento Contabile</source>
+        <translation>Buchhalterisches Bezugsdatum</translation>
+    </message>
+    <message>
+        <source>Cartella</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Elaborazione Terminata</source>
+        <translation>Verarbeitung abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>DataFiles</name>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare</source>
+        <translation>die Zeile %1 enthält das Zeichen U+%2, das die Kodierung Windows-1252 nicht darstellen kann</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del tracciato non riuscita: %1</source>
+        <translation>Die Zeilen des Datensatzes konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> ist vorhanden. Überschreiben? </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::tracciati</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Seleziona la cartella</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+</context>
 </TS>

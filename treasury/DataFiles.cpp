@@ -1,5 +1,6 @@
 #include "treasury/DataFiles.h"
 
+#include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -8,13 +9,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QWidget>
+
+namespace corvan::treasury {
+// The context of the routines' texts.
+class DataFiles {
+    Q_DECLARE_TR_FUNCTIONS(DataFiles)
+};
+}
 
 namespace corvan::treasury::datafiles {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("corvan::treasury::DataFiles", text); }
 
 void SetError(QString* error, const QString& text)
 {
@@ -24,7 +33,7 @@ void SetError(QString* error, const QString& text)
 
 QString FileError(const QString& path, const QString& reason)
 {
-    return Tr("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return DataFiles::tr("Impossibile scrivere il file %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
@@ -62,7 +71,7 @@ bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString
             const int b = Windows1252Byte(u);
             if (b < 0) {
                 const QString code = QStringLiteral("%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper();
-                SetError(error, FileError(path, Tr("la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare")
+                SetError(error, FileError(path, DataFiles::tr("la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare")
                                                     .arg(i + 1)
                                                     .arg(code)));
                 return false;
@@ -95,12 +104,12 @@ QStringList LeggiRigheFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, Tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        SetError(error, DataFiles::tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return {};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        SetError(error, Tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        SetError(error, DataFiles::tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return {};
     }
     QList<QByteArray> raw = bytes.split('\n');
@@ -120,6 +129,29 @@ bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses)
     TCVStoredProc proc(session->connectionName(), session->userName());
     QStringList args { kind, QString::number(codses) };
     return CallStoredFunction(proc, QStringLiteral("pkTracTesor"), QStringLiteral("fnCTTracciatiDelTipo"), args);
+}
+
+bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString& kind, qint64 codses, const QString& path,
+    bool askOverwrite)
+{
+    const QString caption = form ? form->windowTitle() : QString();
+    QStringList lines;
+    try {
+        lines = SelectStagedLines(session, kind, codses);
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(caption, DataFiles::tr("Lettura delle righe del tracciato non riuscita: %1").arg(e.message()), IconError, BtnOk);
+        return false;
+    }
+    if (askOverwrite && QFileInfo::exists(path) &&
+        ShowMsgDlg(caption, DataFiles::tr("Il File ") + QDir::toNativeSeparators(path) + DataFiles::tr(" è esistente. Sovrascrivere? "), IconWarning, BtnSi | BtnNo) !=
+            ResultYes)
+        return false;
+    QString error;
+    if (!ScriviRigheTracciato(path, lines, &error)) {
+        ShowMsgDlg(caption, error, IconError, BtnOk);
+        return false;
+    }
+    return true;
 }
 
 } // namespace corvan::treasury::datafiles

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace corvan {
 class TCVOraSession;
 }
@@ -36,5 +38,12 @@ QStringList LeggiRigheFile(const QString& path, QString* error);
 // pkTracTesor.fnCTTracciatiDelTipo on the session's connection: removes the session's lines of the
 // kind. False when the call failed (its diagnostic has been shown).
 bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses);
+
+// The staged lines of the kind (SelectStagedLines) written to `path` (ScriviRigheTracciato). With
+// `askOverwrite` a file that exists is replaced only when the user answers Si to "Il File <path> è
+// esistente. Sovrascrivere? " (the form's caption). A failure to read or write the lines is shown with
+// its reason, and the staged lines stay for another try. True when the file was written.
+bool EsportaRigheTracciato(QWidget* form, TCVOraSession* session, const QString& kind, qint64 codses, const QString& path,
+    bool askOverwrite);
 
 } // namespace corvan::treasury::datafiles

@@ -8,6 +8,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "testing/BodyFixture.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,6 +60,16 @@ TEST_F(StagingDbTest, AFileIsItsSessionsLinesOfOneKindInTheirOrderWithTheirBlank
     EXPECT_EQ(texts(S("R"), mine), QStringList { S("reversale") });
     EXPECT_EQ(texts(QString(), mine), (QStringList { S("  testata  "), S("reversale"), full, S("seconda  "), S("terza"), S("") }));
     EXPECT_EQ(texts(S("M"), other), QStringList { S("altra sessione") });
+
+    // the electronic invoices' data module reads the table by these columns, then filters the session and kind
+    QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT TRACCIATO, TRACCIATO1, INDTRAC, CODORD, CODSES FROM CTTRACCIATI "
+                                                        "ORDER BY NUM, NUMDETT, CODORD"));
+    QStringList rows;
+    while (q.next())
+        if (q.value(4).toLongLong() == mine && q.value(2).toString() == S("M"))
+            rows << q.value(0).toString() + S("|") + q.value(3).toString();
+    EXPECT_EQ(rows.first(), S("  testata  |0"));
+    EXPECT_EQ(rows.size(), 5);
 }
 
 TEST_F(StagingDbTest, ALineThatWouldNotFitIsRefusedByItsNumberAndNothingIsStaged)

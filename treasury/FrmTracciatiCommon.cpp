@@ -1,0 +1,74 @@
+#include "treasury/FrmTracciatiCommon.h"
+
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/table/RightsPanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpressionValidator>
+
+namespace corvan::treasury::tracciati {
+
+namespace {
+FolderChooser g_folderChooser;
+}
+
+controls::TCVEdit* NewYearEdit(QWidget* parent, const char* name)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
+    e->setMaxLength(4);
+    e->SetMandatory(true);
+    return e;
+}
+
+controls::TCVEdit* NewPathEdit(QWidget* parent, const char* name)
+{
+    auto* e = new controls::TCVEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(260);
+    return e;
+}
+
+controls::TCVStatusBar* NewRightsStatusBar(QWidget* parent)
+{
+    auto* bar = new controls::TCVStatusBar(parent);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->AddPanel(QStringLiteral("Autorizzazione"), 200);
+    bar->AddPanel(QStringLiteral("Utente"));
+    return bar;
+}
+
+void ShowUser(controls::TCVStatusBar* bar, const QString& rights, const QString& user)
+{
+    table::ShowRightsPanel(bar->Panel(0), rights);
+    bar->Panel(1)->setText(QCoreApplication::translate("corvan::treasury::tracciati", "UTENTE : ") + user);
+}
+
+QString FilePath(const QString& folder, const QString& fileName)
+{
+    const QString f = folder.trimmed();
+    return QDir(f.isEmpty() ? QDir::currentPath() : f).filePath(fileName.trimmed());
+}
+
+FolderChooser SetFolderChooser(FolderChooser chooser)
+{
+    FolderChooser old = std::move(g_folderChooser);
+    g_folderChooser = std::move(chooser);
+    return old;
+}
+
+void ChooseFolder(QWidget* parent, controls::TCVEdit* edit)
+{
+    const QString current = edit->GetText().trimmed();
+    const QString folder = g_folderChooser
+        ? g_folderChooser(parent, current)
+        : QFileDialog::getExistingDirectory(parent, QCoreApplication::translate("corvan::treasury::tracciati", "Seleziona la cartella"), current);
+    if (!folder.isEmpty())
+        edit->SetText(QDir::toNativeSeparators(folder));
+}
+
+} // namespace corvan::treasury::tracciati
