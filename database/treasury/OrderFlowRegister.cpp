@@ -18,7 +18,8 @@
 // fnContrDelLast(ESER, INDTRAC, session, ?IDINFORM, ?DESFILE)
 //   Names the flow that may be deleted: the year's flow of the kind with the highest number, and its
 //   file. Refused when the year has none, when that flow was certified (the treasury has it: cancel
-//   the certification first), or when another session is generating a flow of the year.
+//   the certification first), or when a flow of the year is being generated (numbered, its file not
+//   written yet).
 // fnOrdInfDelLast(INDTRAC, IDINFORM, session)
 //   Checks the same again inside its own transaction (the flow must still be the last) and removes
 //   the flow with its orders and details, so that its orders may enter a flow again. The file is the
@@ -143,7 +144,7 @@ Flow LastFlow(CallContext& c, const OrderFlowKind& k, qint64 year)
     if (!top)
         c.refuse(S("Non ci sono tracciati da cancellare per l'esercizio %1.").arg(year));
     if (top->at(1).toLongLong() != 0)
-        c.refuse(S("Un altro utente sta generando un tracciato dell'esercizio %1: riprovare più tardi.").arg(year));
+        c.refuse(S("Un tracciato dell'esercizio %1 è in corso di generazione: riprovare più tardi.").arg(year));
     const Flow f = ReadFlow(c, k, top->at(0).toLongLong());
     RefuseCertified(c, f, S("per cancellarlo annullare prima la certificazione"));
     return f;

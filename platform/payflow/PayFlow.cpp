@@ -30,7 +30,7 @@ public:
         : m_library(path)
     {
         if (path.isEmpty())
-            m_why = QStringLiteral("percorso della libreria non indicato: voce \"Library\" della sezione \"PayFlow\" di Corvan.ini");
+            m_why = QCoreApplication::translate("corvan::payflow", "percorso della libreria non indicato: voce \"Library\" della sezione \"PayFlow\" di Corvan.ini");
         else if (!m_library.load())
             m_why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_library.errorString());
     }
@@ -48,7 +48,7 @@ public:
     {
         SyncEntry f = entry();
         if (!f)
-            throw PayFlowError(QStringLiteral("%1 non trovata in %2").arg(QLatin1String(SyncEntryName), m_library.fileName()));
+            throw PayFlowError(QCoreApplication::translate("corvan::payflow", "%1 non trovata in %2").arg(QLatin1String(SyncEntryName), m_library.fileName()));
         const QByteArray connect = a.connectString.toUtf8(), last = a.lastSync.toUtf8(), session = a.sessionCode.toUtf8();
         f(connect.constData(), last.constData(), session.constData(), a.directNetwork ? 1 : 0, 0, 0);
     }
@@ -130,7 +130,7 @@ QString ComposeConnectString(const QSqlDatabase& db)
     if (driver == QLatin1String("QSQLITE"))
         return QUrl::fromLocalFile(QFileInfo(db.databaseName()).absoluteFilePath()).toString(QUrl::FullyEncoded);
     if (driver != QLatin1String("QPSQL"))
-        throw PayFlowError(QStringLiteral("motore di database non gestito: %1").arg(driver));
+        throw PayFlowError(QCoreApplication::translate("corvan::payflow", "motore di database non gestito: %1").arg(driver));
     QStringList parts;
     QString service;
     for (const QString& option : db.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

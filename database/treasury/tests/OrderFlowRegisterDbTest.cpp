@@ -161,7 +161,7 @@ TEST_P(OrderFlowRegisterDbTest, TheLastFlowIsNotDeletedWhenCertifiedBeingGenerat
     // another session is writing the year's next flow
     ASSERT_EQ(certify(72, QString()).result, 1);
     flow(74, 2025, 3, "2025-03-18", {512}, body->openSession());
-    check("2025", "Un altro utente sta generando un tracciato");
+    check("2025", "è in corso di generazione");
     EXPECT_EQ(flowCall("fnOrdInfDelLast", {S(s().letter), S("72"), kSes}).result, 0);
     EXPECT_EQ(rowsOf(72), S("1 1/1"));
     // the kind is checked
