@@ -18,6 +18,7 @@
 #include "creditors/FramCredDeb.h"
 #include "database/treasury/OrderFlowRegister.h"
 #include "platform/payflow/PayFlow.h"
+#include "treasury/FrmGeneraTraccOrdinativi.h"
 #include "treasury/FrmTracciatiOrdinativoInf.h"
 #include "treasury/FrmTracciatiOrdinativoInfDlg.h"
 #include "treasury/OrderFlowRegisterForms.h"
@@ -86,6 +87,7 @@ protected:
     {
         TFormTracciatiOrdinativoInf::SetDriver({});
         TFormDlgOrdinativo::SetDriver({});
+        TFormGeneraTraccOrdinativi::SetClock({});
         payflow::SetPayFlowLibraryFactory({});
         CashFormHost::TearDown();
     }
@@ -150,6 +152,8 @@ protected:
     }
     static void goToFlow(TFormTracciatiOrdinativoInf& f, int number) { ASSERT_TRUE(f.Flows()->locate(S("NUMTRAC"), number)); }
     QString certified(qint64 id) { return value(S("SELECT DTATESOR FROM %1 WHERE %2 = ?").arg(S(s().flows), S(s().flowKey)), {id}); }
+    QString fileOfFlow(qint64 id) { return value(S("SELECT DESFILE FROM %1 WHERE %2 = ?").arg(S(s().flows), S(s().flowKey)), {id}); }
+    QString stagedCount() { return value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC = ?"), {body->sessionCode(), S(s().letter)}); }
     QString flowCount() { return value(S("SELECT COUNT(*) FROM %1 WHERE ESER = 2025").arg(S(s().flows))); }
 
     QTemporaryDir folder;
@@ -310,6 +314,47 @@ TEST_P(FlowRegisterFormTest, AFileOutsideTheFlowsFolderIsNeverDeleted)
         flow(72, 2025, 2, "2025-03-16", {510});
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_P(FlowRegisterFormTest, RegenerationWritesTheFlowAgainAndOnlyThenNamesItsNewFile)
+{
+    TFormGeneraTraccOrdinativi::SetClock([] { return QDateTime(QDate(2025, 3, 20), QTime(14, 53, 25, 17)); });
+    const QString renewed =
+        QDir(folder.path()).filePath(S(s().letter) == S("M") ? S("Mandati2025_03_20_14532517.txt") : S("Reversali2025_03_20_14532517.txt"));
+    const QString question = S("ATTENZIONE! Questa operazione comporta la rigerazione e sostituzione del tracciato selezionato . Procedere ugualmente ?");
+    open([&](TFormTracciatiOrdinativoInf& f) {
+        goToFlow(f, 1);
+        ASSERT_TRUE(f.BtnRigenera->isEnabled());
+        boxes.push(ResultNo);
+        EXPECT_FALSE(f.BtnRigeneraClick());
+        EXPECT_EQ(boxTexts(), QStringList{question});
+
+        // a file that cannot be written: the flow keeps the file it had, the lines stay staged
+        ASSERT_TRUE(QDir().mkdir(renewed));
+        boxes.push(ResultYes); // the regeneration
+        boxes.push(ResultYes); // the name in the folder exists: replace it
+        EXPECT_FALSE(f.BtnRigeneraClick());
+        const QStringList failed = boxTexts();
+        ASSERT_EQ(failed.size(), 3) << failed.join(S(" | ")).toStdString();
+        EXPECT_TRUE(failed.at(2).contains(QFileInfo(renewed).fileName())) << failed.at(2).toStdString();
+        EXPECT_EQ(fileOfFlow(71), fileOf(1));
+        EXPECT_NE(stagedCount(), S("0"));
+
+        ASSERT_TRUE(QDir().rmdir(renewed));
+        boxes.push(ResultYes);
+        ASSERT_TRUE(f.BtnRigeneraClick()) << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(fileOfFlow(71), renewed);
+        EXPECT_EQ(table::CurrentFieldText(f.Flows(), "DESFILE"), renewed);
+        EXPECT_EQ(stagedCount(), S("0"));
+    });
+    QFile written(renewed);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    // the earlier file is left where it was, and the other flow keeps its own
+    EXPECT_TRUE(QFile::exists(fileOf(1)));
+    EXPECT_EQ(fileOfFlow(72), fileOf(2));
 }
 
 TEST_P(FlowRegisterFormTest, OptionMitipoShapesTheRegister)
