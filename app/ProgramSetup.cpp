@@ -39,6 +39,7 @@
 #include "treasury/TreasuryCashForms.h"
 #include "treasury/OrderPrintForms.h"
 #include "treasury/FrmExpDistForms.h"
+#include "treasury/FrmTracPagIncForms.h"
 #include "treasury/DataFileForms.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
@@ -136,6 +137,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterOrderPrintForms();
     // TRACMAND and TRACREV
     corvan::treasury::RegisterExpDistForms();
+    // TRACCPAGINC
+    corvan::treasury::RegisterReturnFileForms();
     // TRACVARBIL, TRACBIL and TRACFINPUB
     corvan::treasury::RegisterDataFileForms();
 #endif
