@@ -1957,6 +1957,22 @@
         <source>Importo Risc.</source>
         <translation>Einhebungsbetrag</translation>
     </message>
+    <message>
+        <source>Progr.</source>
+        <translation>Lfd. Nr.</translation>
+    </message>
+    <message>
+        <source>Num.Mand./Rev.</source>
+        <translation>Nr. Zahl./Einh.</translation>
+    </message>
+    <message>
+        <source>Num. Dett.</source>
+        <translation>Nr. Det.</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Grund</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -21472,6 +21488,77 @@ MwSt-relevant</translation>
     <message>
         <source>UTENTE : </source>
         <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTracPagInc</name>
+    <message>
+        <source>Tracciati di ritorno Pagamenti/Incassi</source>
+        <translation>Rückmeldedateien Zahlungen/Inkassi</translation>
+    </message>
+    <message>
+        <source>File da importare</source>
+        <translation>Zu importierende Datei</translation>
+    </message>
+    <message>
+        <source>Scegli il file</source>
+        <translation>Datei wählen</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Contabilizza</source>
+        <translation>Verbuchen</translation>
+    </message>
+    <message>
+        <source>Annulla Importazione</source>
+        <translation>Import rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Movimenti contabilizzati</source>
+        <translation>Verbuchte Bewegungen</translation>
+    </message>
+    <message>
+        <source>Movimenti non contabilizzati in automatico</source>
+        <translation>Nicht automatisch verbuchte Bewegungen</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Attenzione. Bisogna specificare il nome del file di importazione</source>
+        <translation>Achtung. Der Name der zu importierenden Datei muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Righe caricate: %1 di %2</source>
+        <translation>Geladene Zeilen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>La riga %1 del file non è stata caricata: il file non può essere contabilizzato. Annullare l&apos;importazione, correggere il file e importarlo di nuovo.</source>
+        <translation>Die Zeile %1 der Datei wurde nicht geladen: die Datei kann nicht verbucht werden. Den Import rückgängig machen, die Datei berichtigen und erneut importieren.</translation>
+    </message>
+    <message>
+        <source>Tracciati di ritorno Pag./Inc.</source>
+        <translation>Rückmeldedateien Zahl./Ink.</translation>
     </message>
 </context>
 <context>
