@@ -43,16 +43,10 @@ void TFormTracciatiBil::ShowForm(const QString& caption, const QString& user, co
 {
     TFormTracciatiBil form;
     form.Setup(caption, user, rights);
-    if (g_driver) {
-        form.FormShow();
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
 }
 
-TFormTracciatiBil::TFormTracciatiBil(QWidget* parent) : QDialog(parent)
+TFormTracciatiBil::TFormTracciatiBil(QWidget* parent) : TFormTracciatiBase(parent)
 {
     setObjectName(L("FormTracciatiBil"));
     auto* root = new QVBoxLayout(this);
@@ -110,25 +104,11 @@ TFormTracciatiBil::TFormTracciatiBil(QWidget* parent) : QDialog(parent)
     connect(BtnEsegui, &QPushButton::clicked, this, [this] { Esegui(); });
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
     StatusBar = tracciati::NewRightsStatusBar(this);
+    m_statusBar = StatusBar;
     root->addWidget(StatusBar);
 
     forms::ApplySessionLanguage(this);
     retranslateUi();
-}
-
-void TFormTracciatiBil::Setup(const QString& caption, const QString& user, const QString& rights)
-{
-    m_caption = caption;
-    m_user = user;
-    m_rights = rights;
-    retranslateUi();
-}
-
-void TFormTracciatiBil::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
 }
 
 void TFormTracciatiBil::FormShow()
@@ -184,20 +164,6 @@ bool TFormTracciatiBil::Esegui()
     ShowMsgDlg(windowTitle(), tr("Elaborazione ") + (items ? tr("Voci ") : QString()) + (amounts ? tr("Importi") : QString()) + tr(" Terminata"),
         IconNone, BtnOk);
     return true;
-}
-
-void TFormTracciatiBil::retranslateUi()
-{
-    RetranslateCaptions(this);
-    setWindowTitle(m_caption);
-    tracciati::ShowUser(StatusBar, m_rights, m_user);
-}
-
-void TFormTracciatiBil::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::treasury

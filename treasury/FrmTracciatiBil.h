@@ -3,7 +3,8 @@
 // treasurer, for the competence, the residues or both. The server stages the records of each file
 // checked; the form writes each to its folder, replacing a file of the same name.
 
-#include <QDialog>
+#include "treasury/FrmTracciatiCommon.h"
+
 #include <functional>
 
 class QCheckBox;
@@ -18,15 +19,14 @@ class TCVStatusBar;
 
 namespace corvan::treasury {
 
-class TFormTracciatiBil : public QDialog {
+class TFormTracciatiBil : public tracciati::TFormTracciatiBase {
     Q_OBJECT
 public:
     explicit TFormTracciatiBil(QWidget* parent = nullptr);
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
 
-    void Setup(const QString& caption, const QString& user, const QString& rights);
-    void FormShow();
+    void FormShow() override;
     // Stages and writes the files checked; true when at least one was written.
     bool Esegui();
     // Each check box enables its own folder and file.
@@ -44,15 +44,6 @@ public:
     QPushButton *BtnDirVoci = nullptr, *BtnDirImporti = nullptr;
     QPushButton *BtnEsegui = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
-
-protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QString m_caption, m_user, m_rights;
-    bool m_shown = false;
 };
 
 } // namespace corvan::treasury

@@ -1,11 +1,13 @@
 #include "treasury/FrmTracciatiCommon.h"
 
 #include "core/controls/CVEdit.h"
+#include "core/controls/Captions.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/table/RightsPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QRegularExpressionValidator>
 
@@ -69,6 +71,38 @@ void ChooseFolder(QWidget* parent, controls::TCVEdit* edit)
         : QFileDialog::getExistingDirectory(parent, QCoreApplication::translate("corvan::treasury::tracciati", "Seleziona la cartella"), current);
     if (!folder.isEmpty())
         edit->SetText(QDir::toNativeSeparators(folder));
+}
+
+TFormTracciatiBase::TFormTracciatiBase(QWidget* parent) : QDialog(parent) { }
+
+void TFormTracciatiBase::Setup(const QString& caption, const QString& user, const QString& rights)
+{
+    m_caption = caption;
+    m_user = user;
+    m_rights = rights;
+    retranslateUi();
+}
+
+void TFormTracciatiBase::retranslateUi()
+{
+    RetranslateCaptions(this);
+    setWindowTitle(m_caption);
+    if (m_statusBar)
+        ShowUser(m_statusBar, m_rights, m_user);
+}
+
+void TFormTracciatiBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormTracciatiBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown)
+        FormShow();
 }
 
 } // namespace corvan::treasury::tracciati

@@ -44,16 +44,10 @@ void TFormTracciatiFinPub::ShowForm(const QString& caption, const QString& user,
 {
     TFormTracciatiFinPub form;
     form.Setup(caption, user, rights);
-    if (g_driver) {
-        form.FormShow();
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
 }
 
-TFormTracciatiFinPub::TFormTracciatiFinPub(QWidget* parent) : QDialog(parent)
+TFormTracciatiFinPub::TFormTracciatiFinPub(QWidget* parent) : TFormTracciatiBase(parent)
 {
     setObjectName(L("FormTracciatiFinPub"));
     auto* root = new QVBoxLayout(this);
@@ -98,6 +92,7 @@ TFormTracciatiFinPub::TFormTracciatiFinPub(QWidget* parent) : QDialog(parent)
     BtnEsegui->setObjectName(L("BtnEsegui"));
     BtnEsci->setObjectName(L("BtnEsci"));
     StatusBar = tracciati::NewRightsStatusBar(this);
+    m_statusBar = StatusBar;
     root->addWidget(StatusBar);
 
     // each item, so that the date follows the choice also while the form is not yet showing
@@ -109,21 +104,6 @@ TFormTracciatiFinPub::TFormTracciatiFinPub(QWidget* parent) : QDialog(parent)
 
     forms::ApplySessionLanguage(this);
     retranslateUi();
-}
-
-void TFormTracciatiFinPub::Setup(const QString& caption, const QString& user, const QString& rights)
-{
-    m_caption = caption;
-    m_user = user;
-    m_rights = rights;
-    retranslateUi();
-}
-
-void TFormTracciatiFinPub::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
 }
 
 void TFormTracciatiFinPub::FormShow()
@@ -156,20 +136,6 @@ bool TFormTracciatiFinPub::Esegui()
         return false;
     ShowMsgDlg(windowTitle(), tr("Elaborazione Terminata"), IconNone, BtnOk);
     return true;
-}
-
-void TFormTracciatiFinPub::retranslateUi()
-{
-    RetranslateCaptions(this);
-    setWindowTitle(m_caption);
-    tracciati::ShowUser(StatusBar, m_rights, m_user);
-}
-
-void TFormTracciatiFinPub::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::treasury

@@ -3,7 +3,8 @@
 // report or the final account, the last two at a reference date. The server stages the records; the
 // form writes them to the folder and file given, replacing a file of the same name.
 
-#include <QDialog>
+#include "treasury/FrmTracciatiCommon.h"
+
 #include <functional>
 
 class QLabel;
@@ -17,15 +18,14 @@ class TCVStatusBar;
 
 namespace corvan::treasury {
 
-class TFormTracciatiFinPub : public QDialog {
+class TFormTracciatiFinPub : public tracciati::TFormTracciatiBase {
     Q_OBJECT
 public:
     explicit TFormTracciatiFinPub(QWidget* parent = nullptr);
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
 
-    void Setup(const QString& caption, const QString& user, const QString& rights);
-    void FormShow();
+    void FormShow() override;
     // The reference date shows for the closing report and the final account only.
     void TipoChange();
     // Stages and writes the file; true when it was written.
@@ -43,15 +43,6 @@ public:
     controls::TCVEdit *EdtCartella = nullptr, *EdtFile = nullptr;
     QPushButton *BtnCartella = nullptr, *BtnEsegui = nullptr, *BtnEsci = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
-
-protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QString m_caption, m_user, m_rights;
-    bool m_shown = false;
 };
 
 } // namespace corvan::treasury

@@ -69,16 +69,10 @@ void TFormTracciatiVar::ShowForm(const QString& caption, const QString& user)
 {
     TFormTracciatiVar form;
     form.Setup(caption, user);
-    if (g_driver) {
-        form.FormShow();
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    Run(form, g_driver);
 }
 
-TFormTracciatiVar::TFormTracciatiVar(QWidget* parent) : QDialog(parent)
+TFormTracciatiVar::TFormTracciatiVar(QWidget* parent) : TFormTracciatiBase(parent)
 {
     setObjectName(L("FormTracciatiVar"));
     TCVOraSession* session = TreasurySession();
@@ -135,20 +129,6 @@ TFormTracciatiVar::TFormTracciatiVar(QWidget* parent) : QDialog(parent)
 }
 
 TFormTracciatiVar::~TFormTracciatiVar() { closeData(); }
-
-void TFormTracciatiVar::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    retranslateUi();
-}
-
-void TFormTracciatiVar::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
 
 void TFormTracciatiVar::FormShow()
 {
@@ -230,19 +210,6 @@ void TFormTracciatiVar::done(int result)
 {
     closeData();
     QDialog::done(result);
-}
-
-void TFormTracciatiVar::retranslateUi()
-{
-    RetranslateCaptions(this);
-    setWindowTitle(m_caption);
-}
-
-void TFormTracciatiVar::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::treasury

@@ -4,7 +4,8 @@
 // range, the form writes them to the file chosen (asking before it replaces one) and opens it. The
 // session's staged lines are cleared when the form closes.
 
-#include <QDialog>
+#include "treasury/FrmTracciatiCommon.h"
+
 #include <functional>
 
 class QComboBox;
@@ -21,7 +22,7 @@ class TCVEdit;
 
 namespace corvan::treasury {
 
-class TFormTracciatiVar : public QDialog {
+class TFormTracciatiVar : public tracciati::TFormTracciatiBase {
     Q_OBJECT
 public:
     explicit TFormTracciatiVar(QWidget* parent = nullptr);
@@ -29,8 +30,7 @@ public:
 
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Setup(const QString& caption, const QString& user);
-    void FormShow();
+    void FormShow() override;
     // The variations of the year chosen, the first and the last number proposed.
     void CambiaEsercizio();
     // The check of the range, the file, the staging and the write; true when the file was written.
@@ -54,17 +54,11 @@ public:
     // Closing by any route clears the session's staged lines.
     void done(int result) override;
 
-protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void lookUp(controls::TCVEdit* edit);
     void closeData();
 
-    QString m_caption, m_user;
-    bool m_shown = false, m_closed = false;
+    bool m_closed = false;
 };
 
 } // namespace corvan::treasury
