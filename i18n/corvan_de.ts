@@ -44,6 +44,33 @@
     </message>
 </context>
 <context>
+    <name>DataFiles</name>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare</source>
+        <translation>die Zeile %1 enthält das Zeichen U+%2, das die Kodierung Windows-1252 nicht darstellen kann</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Lettura delle righe del tracciato non riuscita: %1</source>
+        <translation>Die Zeilen des Datensatzes konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> ist vorhanden. Überschreiben? </translation>
+    </message>
+</context>
+<context>
     <name>MovementPrint</name>
     <message>
         <source>Dati non trovati</source>
@@ -1958,6 +1985,38 @@
         <translation>Einhebungsbetrag</translation>
     </message>
     <message>
+        <source>Cod.Tipo Informazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.Interno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.Esterno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Tipo Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Pag. Tes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione Pagamento Tesoreria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo Pag.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Tipo Riscossione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Progr.</source>
         <translation>Lfd. Nr.</translation>
     </message>
@@ -1972,6 +2031,34 @@
     <message>
         <source>Motivo</source>
         <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Tracciato N°</source>
+        <translation>Datensatz Nr.</translation>
+    </message>
+    <message>
+        <source>Data Generazione</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Dal N°</source>
+        <translation>Von Nr.</translation>
+    </message>
+    <message>
+        <source>Al N°</source>
+        <translation>Bis Nr.</translation>
+    </message>
+    <message>
+        <source>Certificazione</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Informazioni al tesoriere</source>
+        <translation>Informationen für den Schatzmeister</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>Dateiname</translation>
     </message>
 </context>
 <context>
@@ -17833,6 +17920,21 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::payflow</name>
+    <message>
+        <source>percorso della libreria non indicato: voce &quot;Library&quot; della sezione &quot;PayFlow&quot; di Corvan.ini</source>
+        <translation>Pfad der Bibliothek nicht angegeben: Eintrag &quot;Library&quot; des Abschnitts &quot;PayFlow&quot; von Corvan.ini</translation>
+    </message>
+    <message>
+        <source>%1 non trovata in %2</source>
+        <translation>%1 nicht gefunden in %2</translation>
+    </message>
+    <message>
+        <source>motore di database non gestito: %1</source>
+        <translation>Datenbanksystem nicht unterstützt: %1</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::PrintClass</name>
     <message>
         <source>Controllo Anno</source>
@@ -20847,6 +20949,126 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TDMOrdinativi</name>
+    <message>
+        <source>Salva Tracciato</source>
+        <translation>Datensatz speichern</translation>
+    </message>
+    <message>
+        <source>Le righe del tracciato non sono state lette: %1</source>
+        <translation>Die Zeilen des Datensatzes konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Il File </source>
+        <translation>Die Datei </translation>
+    </message>
+    <message>
+        <source> è esistente. Sovrascrivere? </source>
+        <translation> existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum der Liste</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Data Annullo</source>
+        <translation>Datum der Annullierung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFSyncParvenda</name>
+    <message>
+        <source>E&apos; necessario avvalorare il Codice Ente nella tabella delle opzioni.</source>
+        <translation>Der Code der Körperschaft muss in der Tabelle der Optionen angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Non è possibile trovare SyncParvenda.dll</source>
+        <translation>SyncParvenda.dll kann nicht gefunden werden</translation>
+    </message>
+    <message>
+        <source>Non è possibile trovare SincronizzaOrdinativi all&apos;interno di SyncParvenda.dll</source>
+        <translation>SincronizzaOrdinativi kann in SyncParvenda.dll nicht gefunden werden</translation>
+    </message>
+    <message>
+        <source>la sessione non è collegata al database</source>
+        <translation>die Sitzung ist nicht mit der Datenbank verbunden</translation>
+    </message>
+    <message>
+        <source>Si è verificato un errore durante l&apos;utilizzo di SyncParvenda.dll.</source>
+        <translation>Bei der Verwendung von SyncParvenda.dll ist ein Fehler aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormContiTesoreria</name>
+    <message>
+        <source> Dati del Conto di Tesoreria </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation type="unfinished">Nummer</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Conto di default per l&apos;Entrata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conto di default per la Spesa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormDecodificaCodici</name>
+    <message>
+        <source> Decodifica Codici </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.Tipo Informazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Interno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod. Esterno</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormDlgMovCassa</name>
     <message>
         <source>Data</source>
@@ -20899,6 +21121,35 @@ MwSt-relevant</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati.</source>
         <translation>Pflichtdaten nicht eingegeben oder fehlerhaft.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormDlgOrdinativo</name>
+    <message>
+        <source>Per effettuare la Certificazione è necessario che l&apos;ordinativo
+selezionato sia stato ricevuto e posto in pagamento
+
+dalla Tesoreria in data</source>
+        <translation>Für die Bestätigung muss die gewählte Anordnung
+vom Schatzamt empfangen und zur Zahlung angewiesen
+
+worden sein, am</translation>
+    </message>
+    <message>
+        <source>&amp;Conferma</source>
+        <translation>&amp;Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Attenzione!La data di certificazione è obbligatoria</source>
+        <translation>Achtung!Das Datum der Bestätigung ist Pflicht</translation>
+    </message>
+    <message>
+        <source>CERTIFICAZIONE TESORERIA</source>
+        <translation>BESTÄTIGUNG DES SCHATZAMTS</translation>
     </message>
 </context>
 <context>
@@ -21005,6 +21256,137 @@ MwSt-relevant</translation>
     <message>
         <source>File dati (*.dat);;File di testo (*.txt)</source>
         <translation>Datendateien (*.dat);;Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormGeneraTraccOrdinativi</name>
+    <message>
+        <source>Mandati </source>
+        <translation>Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source>CALCOLA I MANDATI DA INSERIRE NEL TRACCIATO</source>
+        <translation>ZAHLUNGSANWEISUNGEN FÜR DEN DATENSATZ BERECHNEN</translation>
+    </message>
+    <message>
+        <source>Selezionare i mandati da escludere dal tracciato</source>
+        <translation>Die vom Datensatz auszuschließenden Zahlungsanweisungen auswählen</translation>
+    </message>
+    <message>
+        <source>Mandato: </source>
+        <translation>Zahlungsanweisung: </translation>
+    </message>
+    <message>
+        <source> - Data Mandato: </source>
+        <translation> - Datum Zahlungsanweisung: </translation>
+    </message>
+    <message>
+        <source>Reversali </source>
+        <translation>Einhebungsanweisungen </translation>
+    </message>
+    <message>
+        <source>CALCOLA LE REVERSALI DA INSERIRE NEL TRACCIATO</source>
+        <translation>EINHEBUNGSANWEISUNGEN FÜR DEN DATENSATZ BERECHNEN</translation>
+    </message>
+    <message>
+        <source>Selezionare le reversali da escludere dal tracciato</source>
+        <translation>Die vom Datensatz auszuschließenden Einhebungsanweisungen auswählen</translation>
+    </message>
+    <message>
+        <source>Reversale: </source>
+        <translation>Einhebungsanweisung: </translation>
+    </message>
+    <message>
+        <source> - Data Reversale: </source>
+        <translation> - Datum Einhebungsanweisung: </translation>
+    </message>
+    <message>
+        <source>Emissione</source>
+        <translation>Ausstellung</translation>
+    </message>
+    <message>
+        <source>Annullo</source>
+        <translation>Annullierung</translation>
+    </message>
+    <message>
+        <source>Sostituzione</source>
+        <translation>Ersetzung</translation>
+    </message>
+    <message>
+        <source>Var altri dati</source>
+        <translation>Änd. sonstige Daten</translation>
+    </message>
+    <message>
+        <source>Var dati finanz</source>
+        <translation>Änd. Finanzdaten</translation>
+    </message>
+    <message>
+        <source>Variazione</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Generazione Tracciati Ordinativi</source>
+        <translation>Erstellung der Datensätze der Anweisungen</translation>
+    </message>
+    <message>
+        <source>Path di rete per i tracciati inesistente.</source>
+        <translation>Der Netzwerkpfad für die Datensätze existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Distinte</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>Da Num.</source>
+        <translation>Von Nr.</translation>
+    </message>
+    <message>
+        <source>A  Num.</source>
+        <translation>Bis  Nr.</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Tipologia Tracciato</source>
+        <translation>Art des Datensatzes</translation>
+    </message>
+    <message>
+        <source>Informazioni al tesoriere</source>
+        <translation>Mitteilungen an den Schatzmeister</translation>
+    </message>
+    <message>
+        <source>GENERA TRACCIATO</source>
+        <translation>DATENSATZ ERSTELLEN</translation>
+    </message>
+    <message>
+        <source>ANNULLA CALCOLO</source>
+        <translation>BERECHNUNG VERWERFEN</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Attenzione!Dati obbligatori non avvalorati.</source>
+        <translation>Achtung! Pflichtangaben fehlen.</translation>
+    </message>
+    <message>
+        <source> - Oggetto: </source>
+        <translation> - Gegenstand: </translation>
+    </message>
+    <message>
+        <source>Generazione  Tracciato</source>
+        <translation>Erstellung  Datensatz</translation>
     </message>
 </context>
 <context>
@@ -21491,6 +21873,59 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormTipiPagOrdinativi</name>
+    <message>
+        <source> Tipo Pagamento Ordinativi </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTipiPagTesoreria</name>
+    <message>
+        <source> Tipo Pagamento Tesoreria </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo Pagamento</source>
+        <translation type="unfinished">Zahlungsart</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTipiRiscossione</name>
+    <message>
+        <source> Tipo Riscossione </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cod.Tipo Riscossione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation type="unfinished">Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormTracPagInc</name>
     <message>
         <source>Tracciati di ritorno Pagamenti/Incassi</source>
@@ -21559,144 +21994,6 @@ MwSt-relevant</translation>
     <message>
         <source>Tracciati di ritorno Pag./Inc.</source>
         <translation>Rückmeldedateien Zahl./Ink.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::treasury::TOrderPrintCancelDialog</name>
-    <message>
-        <source>Annullamento Stampa</source>
-        <translation>Druckstornierung</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Inserire il numero iniziale e quello finale.</source>
-        <translation>Anfangs- und Endnummer eingeben.</translation>
-    </message>
-    <message>
-        <source>Il numero iniziale non può superare quello finale.</source>
-        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
-    </message>
-    <message>
-        <source>Gestione Annullamento Stampa Mandato</source>
-        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Mandato singolo</source>
-        <translation>Einzelne Zahlungsanordnung</translation>
-    </message>
-    <message>
-        <source>Gruppo Mandati</source>
-        <translation>Gruppe von Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Mandati</source>
-        <translation>Zahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source>Il mandato non è stato stampato.</source>
-        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
-    </message>
-    <message>
-        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
-        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Mandato terminata correttamente.</source>
-        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Mandato non eseguita.</source>
-        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
-    </message>
-    <message>
-        <source>Gestione Annullamento Stampa Reversale</source>
-        <translation>Verwaltung der Druckstornierung von Einhebungsaufträgen</translation>
-    </message>
-    <message>
-        <source>Reversale singola</source>
-        <translation>Einzelner Einhebungsauftrag</translation>
-    </message>
-    <message>
-        <source>Gruppo Reversali</source>
-        <translation>Gruppe von Einhebungsaufträgen</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>La reversale non è stata stampata.</source>
-        <translation>Der Einhebungsauftrag wurde nicht gedruckt.</translation>
-    </message>
-    <message>
-        <source>La reversale n. %1 non esiste nell&apos;esercizio %2.</source>
-        <translation>Den Einhebungsauftrag Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Reversale terminata correttamente.</source>
-        <translation>Druckstornierung des Einhebungsauftrags erfolgreich beendet.</translation>
-    </message>
-    <message>
-        <source>Annullamento Stampa Reversale non eseguita.</source>
-        <translation>Druckstornierung des Einhebungsauftrags nicht ausgeführt.</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::treasury::TFormTracciatiVar</name>
-    <message>
-        <source>File di testo (*.txt);;File dati (*.dat)</source>
-        <translation>Textdateien (*.txt);;Datendateien (*.dat)</translation>
-    </message>
-    <message>
-        <source>Tracciati per le Variazioni di Bilancio.</source>
-        <translation>Datensätze der Haushaltsänderungen.</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Non sono presenti Variazioni di Bilancio.</source>
-        <translation>Es sind keine Haushaltsänderungen vorhanden.</translation>
-    </message>
-    <message>
-        <source>Dati errati o incompleti</source>
-        <translation>Fehlerhafte oder unvollständige Daten</translation>
-    </message>
-    <message>
-        <source>Esportazione completata</source>
-        <translation>Export abgeschlossen</translation>
     </message>
 </context>
 <context>
@@ -21830,30 +22127,419 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>DataFiles</name>
+    <name>corvan::treasury::TFormTracciatiOrdinativoInf</name>
     <message>
-        <source>Impossibile scrivere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
     </message>
     <message>
-        <source>la riga %1 contiene il carattere U+%2, che la codifica Windows-1252 non può rappresentare</source>
-        <translation>die Zeile %1 enthält das Zeichen U+%2, das die Kodierung Windows-1252 nicht darstellen kann</translation>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
-        <source>Impossibile leggere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
     </message>
     <message>
-        <source>Lettura delle righe del tracciato non riuscita: %1</source>
-        <translation>Die Zeilen des Datensatzes konnten nicht gelesen werden: %1</translation>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
     </message>
     <message>
-        <source>Il File </source>
-        <translation>Die Datei </translation>
+        <source>Esci</source>
+        <translation>Beenden</translation>
     </message>
     <message>
-        <source> è esistente. Sovrascrivere? </source>
-        <translation> ist vorhanden. Überschreiben? </translation>
+        <source>Tracciati</source>
+        <translation>Datensätze</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Genera Tracciato</source>
+        <translation>Datensatz erstellen</translation>
+    </message>
+    <message>
+        <source>Certificazione Tesoreria</source>
+        <translation>Bestätigung des Schatzamts</translation>
+    </message>
+    <message>
+        <source>Sincronizzazione PARVENDA</source>
+        <translation>Synchronisierung PARVENDA</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Annulla Certificazione Tesoreria</source>
+        <translation>Bestätigung des Schatzamts aufheben</translation>
+    </message>
+    <message>
+        <source>RI-Genera Tracciato</source>
+        <translation>Datensatz NEU erstellen</translation>
+    </message>
+    <message>
+        <source>Cancella Ultimo Tracciato</source>
+        <translation>Letzten Datensatz löschen</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Tracciato N°</source>
+        <translation>Datensatz Nr.</translation>
+    </message>
+    <message>
+        <source>Data Generazione</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Certificazione</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Nascondi i dettagli</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Da Numero</source>
+        <translation>Von Nummer</translation>
+    </message>
+    <message>
+        <source>A Numero</source>
+        <translation>Bis Nummer</translation>
+    </message>
+    <message>
+        <source>Visualizzazione Dettagliata</source>
+        <translation>Detailansicht</translation>
+    </message>
+    <message>
+        <source>Operazione non consentita dai diritti dell&apos;utente.</source>
+        <translation>Die Rechte des Benutzers erlauben diesen Vorgang nicht.</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+    <message>
+        <source>Non ci sono tracciati da certificare</source>
+        <translation>Es gibt keine zu bestätigenden Datensätze</translation>
+    </message>
+    <message>
+        <source>Attenzione! Si sta per annullare la certificazione della tesoreria per il tracciato N°</source>
+        <translation>Achtung! Die Bestätigung des Schatzamts wird aufgehoben für den Datensatz Nr.</translation>
+    </message>
+    <message>
+        <source> Siete sicuri di voler continuare? </source>
+        <translation> Wollen Sie wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Non ci sono tracciati da rigenerare</source>
+        <translation>Es gibt keine neu zu erstellenden Datensätze</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! Questa operazione comporta la rigerazione e sostituzione del tracciato selezionato . Procedere ugualmente ?</source>
+        <translation>ACHTUNG! Dieser Vorgang erstellt den gewählten Datensatz neu und ersetzt ihn . Trotzdem fortfahren ?</translation>
+    </message>
+    <message>
+        <source>La sincronizzazione che si vuole effettuare andrà ad aggiornare sia i movimenti di entrata che di spesa.</source>
+        <translation>Die gewünschte Synchronisierung aktualisiert sowohl die Einnahmen- als auch die Ausgabenbewegungen.</translation>
+    </message>
+    <message>
+        <source> Sicuri di voler continuare? </source>
+        <translation> Wirklich fortfahren? </translation>
+    </message>
+    <message>
+        <source>Mostra i dettagli</source>
+        <translation>Details anzeigen</translation>
+    </message>
+    <message>
+        <source>Visualizza Griglia</source>
+        <translation>Tabelle anzeigen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>In Attesa</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>Errati</source>
+        <translation>Fehlerhaft</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandato n° </source>
+        <translation>Zahlungsanordnung Nr. </translation>
+    </message>
+    <message>
+        <source>Pagati</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Reversale n° </source>
+        <translation>Einhebungsauftrag Nr. </translation>
+    </message>
+    <message>
+        <source>Incassati</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Emessi</source>
+        <translation>Ausgestellt</translation>
+    </message>
+    <message>
+        <source>Variati</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Annullati</source>
+        <translation>Annulliert</translation>
+    </message>
+    <message>
+        <source>Sostituiti</source>
+        <translation>Ersetzt</translation>
+    </message>
+    <message>
+        <source>Certificati Tesoreria</source>
+        <translation>Vom Schatzamt bestätigt</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>N° Distinta</source>
+        <translation>Liste Nr.</translation>
+    </message>
+    <message>
+        <source>Data Distinta</source>
+        <translation>Datum Liste</translation>
+    </message>
+    <message>
+        <source>Data Ordinativo</source>
+        <translation>Datum der Anordnung</translation>
+    </message>
+    <message>
+        <source>Data Annullo</source>
+        <translation>Annullierungsdatum</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Codice Gestionale</source>
+        <translation>Verwaltungscode</translation>
+    </message>
+    <message>
+        <source>Codice Voce</source>
+        <translation>Postencode</translation>
+    </message>
+    <message>
+        <source>Tipologia Tracciato</source>
+        <translation>Art des Datensatzes</translation>
+    </message>
+    <message>
+        <source>Sostituisce il N°</source>
+        <translation>Ersetzt Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTracciatiVar</name>
+    <message>
+        <source>File di testo (*.txt);;File dati (*.dat)</source>
+        <translation>Textdateien (*.txt);;Datendateien (*.dat)</translation>
+    </message>
+    <message>
+        <source>Tracciati per le Variazioni di Bilancio.</source>
+        <translation>Datensätze der Haushaltsänderungen.</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Non sono presenti Variazioni di Bilancio.</source>
+        <translation>Es sind keine Haushaltsänderungen vorhanden.</translation>
+    </message>
+    <message>
+        <source>Dati errati o incompleti</source>
+        <translation>Fehlerhafte oder unvollständige Daten</translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TOrderPrintCancelDialog</name>
+    <message>
+        <source>Annullamento Stampa</source>
+        <translation>Druckstornierung</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Inserire il numero iniziale e quello finale.</source>
+        <translation>Anfangs- und Endnummer eingeben.</translation>
+    </message>
+    <message>
+        <source>Il numero iniziale non può superare quello finale.</source>
+        <translation>Die Anfangsnummer darf die Endnummer nicht übersteigen.</translation>
+    </message>
+    <message>
+        <source>Gestione Annullamento Stampa Mandato</source>
+        <translation>Verwaltung der Druckstornierung von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandato singolo</source>
+        <translation>Einzelne Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Gruppo Mandati</source>
+        <translation>Gruppe von Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Il mandato non è stato stampato.</source>
+        <translation>Die Zahlungsanordnung wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>Il mandato n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Die Zahlungsanordnung Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato terminata correttamente.</source>
+        <translation>Druckstornierung der Zahlungsanordnung erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Mandato non eseguita.</source>
+        <translation>Druckstornierung der Zahlungsanordnung nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Gestione Annullamento Stampa Reversale</source>
+        <translation>Verwaltung der Druckstornierung von Einhebungsaufträgen</translation>
+    </message>
+    <message>
+        <source>Reversale singola</source>
+        <translation>Einzelner Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Gruppo Reversali</source>
+        <translation>Gruppe von Einhebungsaufträgen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>La reversale non è stata stampata.</source>
+        <translation>Der Einhebungsauftrag wurde nicht gedruckt.</translation>
+    </message>
+    <message>
+        <source>La reversale n. %1 non esiste nell&apos;esercizio %2.</source>
+        <translation>Den Einhebungsauftrag Nr. %1 gibt es im Haushaltsjahr %2 nicht.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale terminata correttamente.</source>
+        <translation>Druckstornierung des Einhebungsauftrags erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>Annullamento Stampa Reversale non eseguita.</source>
+        <translation>Druckstornierung des Einhebungsauftrags nicht ausgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TPaymentCodingForm</name>
+    <message>
+        <source>Tipi di Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi</source>
+        <translation type="unfinished">&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation type="unfinished">&amp;Entfernen</translation>
     </message>
 </context>
 <context>

@@ -82,15 +82,15 @@ QString Tr(const char* s) { return QCoreApplication::translate(REG_CONTEXT, s); 
 TFormTracciatiOrdinativoInf::Driver g_driver;
 
 const RegisterKind kPayments{"M", "IDMANINFORM", "IDMAND", "NUMMAND", "NUMMANDIN", "NUMMANDFIN", "MAND", "VWFRMCTDETTMANINFORMDETT",
-                             "CTDETTMANINFORMDETT", "P", "C", QT_TRANSLATE_NOOP(REG_CONTEXT, "Mandati"),
-                             QT_TRANSLATE_NOOP(REG_CONTEXT, "Mandato n° "), QT_TRANSLATE_NOOP(REG_CONTEXT, "Pagati"), &TDMOrdinativi::CTAnniMan,
+                             "CTDETTMANINFORMDETT", "P", "C", QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Mandati"),
+                             QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Mandato n° "), QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Pagati"), &TDMOrdinativi::CTAnniMan,
                              &TDMOrdinativi::CTManInform, &TDMOrdinativi::CTDettManInform, &TDMOrdinativi::CTDettManInformDett,
                              &TDMOrdinativi::CTTestataMand, &TDMOrdinativi::CTDettaglioMand, &TDMOrdinativi::DSManInform,
                              &TDMOrdinativi::DSDettManInform, &TDMOrdinativi::DSDettManInformDett, &TDMOrdinativi::DSTestataMand,
                              &TDMOrdinativi::DSDettaglioMand};
 const RegisterKind kCollections{"R", "IDREVINFORM", "IDREV", "NUMREV", "NUMREVIN", "NUMREVFIN", "REV", "VWFRMCTDETTREVINFORMDETT",
-                                "CTDETTREVINFORMDETT", "I", "D", QT_TRANSLATE_NOOP(REG_CONTEXT, "Reversali"),
-                                QT_TRANSLATE_NOOP(REG_CONTEXT, "Reversale n° "), QT_TRANSLATE_NOOP(REG_CONTEXT, "Incassati"),
+                                "CTDETTREVINFORMDETT", "I", "D", QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Reversali"),
+                                QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Reversale n° "), QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Incassati"),
                                 &TDMOrdinativi::CTAnniRev, &TDMOrdinativi::CTRevInform, &TDMOrdinativi::CTDettRevInform,
                                 &TDMOrdinativi::CTDettRevInformDett, &TDMOrdinativi::CTTestataRev, &TDMOrdinativi::CTDettaglioRev,
                                 &TDMOrdinativi::DSRevInform, &TDMOrdinativi::DSDettRevInform, &TDMOrdinativi::DSDettRevInformDett,
@@ -103,12 +103,12 @@ struct TypeItem {
     const char* caption;
     const char* condition;
 };
-const TypeItem kAll{QT_TRANSLATE_NOOP(REG_CONTEXT, "Tutti"), ""};
-const TypeItem kIssued{QT_TRANSLATE_NOOP(REG_CONTEXT, "Emessi"), "CODFUNZ = 'I'"};
-const TypeItem kVaried{QT_TRANSLATE_NOOP(REG_CONTEXT, "Variati"), "CODFUNZ LIKE 'V%'"};
-const TypeItem kAnnulled{QT_TRANSLATE_NOOP(REG_CONTEXT, "Annullati"), "CODFUNZ = 'A'"};
-const TypeItem kReplaced{QT_TRANSLATE_NOOP(REG_CONTEXT, "Sostituiti"), "CODFUNZ = 'S'"};
-const TypeItem kCertified{QT_TRANSLATE_NOOP(REG_CONTEXT, "Certificati Tesoreria"), "DTATESOR IS NOT NULL"};
+const TypeItem kAll{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Tutti"), ""};
+const TypeItem kIssued{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Emessi"), "CODFUNZ = 'I'"};
+const TypeItem kVaried{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Variati"), "CODFUNZ LIKE 'V%'"};
+const TypeItem kAnnulled{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Annullati"), "CODFUNZ = 'A'"};
+const TypeItem kReplaced{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Sostituiti"), "CODFUNZ = 'S'"};
+const TypeItem kCertified{QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Certificati Tesoreria"), "DTATESOR IS NOT NULL"};
 
 QList<TypeItem> TypeItems(TFormTracciatiOrdinativoInf::Variant v)
 {
@@ -164,27 +164,27 @@ struct CardLine {
     const char* collection;
 };
 const CardLine kCard[] = {
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Esercizio"), "ESER", "ESER"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Capitolo"), "CAP", "CAP"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Articolo"), "ART", "ART"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Numero"), "NUMMAND", "NUMREV"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "N° Distinta"), "NUMDISTINTA", "NUMDISTINTA"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Distinta"), "DTADISTINTA", "DTADISTINTA"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Ordinativo"), "DTAMAND", "DTAREV"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Annullo"), "DTAANN", "DTAANN"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Stampa"), "DTASTAMPA", "DTASTAMPA"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Generazione"), "DTAESTR", "DTAESTR"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data Scadenza"), "DTASCAD", nullptr},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Oggetto"), "OGGETTO", "OGGETTO"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Importo"), "IMPINI", "IMPINI"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Codice Gestionale"), "CODGEST", "CODGEST"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Codice Voce"), "CODVOCE", "CODVOCE"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Tipologia Tracciato"), "DESFUNZ", "DESFUNZ"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Tracciato N°"), "NUMTRAC", "NUMTRAC"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Sostituisce il N°"), "NUMMANDSOST", "NUMREVSOST"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Data"), "DTAMANDSOST", "DTAREVSOST"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Importo"), "IMPMANDSOST", "IMPREVSOST"},
-    {QT_TRANSLATE_NOOP(REG_CONTEXT, "Oggetto"), "OGGETTOSOST", "OGGETTOSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Esercizio"), "ESER", "ESER"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Capitolo"), "CAP", "CAP"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Articolo"), "ART", "ART"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Numero"), "NUMMAND", "NUMREV"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "N° Distinta"), "NUMDISTINTA", "NUMDISTINTA"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Distinta"), "DTADISTINTA", "DTADISTINTA"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Ordinativo"), "DTAMAND", "DTAREV"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Annullo"), "DTAANN", "DTAANN"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Stampa"), "DTASTAMPA", "DTASTAMPA"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Generazione"), "DTAESTR", "DTAESTR"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Scadenza"), "DTASCAD", nullptr},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Oggetto"), "OGGETTO", "OGGETTO"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Importo"), "IMPINI", "IMPINI"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Codice Gestionale"), "CODGEST", "CODGEST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Codice Voce"), "CODVOCE", "CODVOCE"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Tipologia Tracciato"), "DESFUNZ", "DESFUNZ"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Tracciato N°"), "NUMTRAC", "NUMTRAC"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Sostituisce il N°"), "NUMMANDSOST", "NUMREVSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data"), "DTAMANDSOST", "DTAREVSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Importo"), "IMPMANDSOST", "IMPREVSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Oggetto"), "OGGETTOSOST", "OGGETTOSOST"},
 };
 
 // The colours of a detail by its state: waiting, in error, paid or collected.
