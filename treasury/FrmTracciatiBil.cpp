@@ -84,6 +84,7 @@ TFormTracciatiBil::TFormTracciatiBil(QWidget* parent) : TFormTracciatiBase(paren
         browse = TrCaption(new QPushButton(group), QT_TR_NOOP("..."), tr);
         browse->setObjectName(L(browseName));
         browse->setAutoDefault(false);
+        browse->setMaximumWidth(40);
         g->addWidget(browse, 1, 2);
         g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("File"), tr), 2, 0);
         name = tracciati::NewPathEdit(group, nameName);

@@ -23,6 +23,7 @@ controls::TCVEdit* NewYearEdit(QWidget* parent, const char* name)
     e->setObjectName(QString::fromLatin1(name));
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
     e->setMaxLength(4);
+    e->setMaximumWidth(80);
     e->SetMandatory(true);
     return e;
 }

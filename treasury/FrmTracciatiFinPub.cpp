@@ -81,6 +81,7 @@ TFormTracciatiFinPub::TFormTracciatiFinPub(QWidget* parent) : TFormTracciatiBase
     BtnCartella = TrCaption(new QPushButton(this), QT_TR_NOOP("..."), tr);
     BtnCartella->setObjectName(L("BtnCartella"));
     BtnCartella->setAutoDefault(false);
+    BtnCartella->setMaximumWidth(40);
     g->addWidget(BtnCartella, 3, 2);
     g->addWidget(TrCaption(new QLabel(this), QT_TR_NOOP("File"), tr), 4, 0);
     EdtFile = tracciati::NewPathEdit(this, "EdtFile");
