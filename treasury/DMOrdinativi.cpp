@@ -47,10 +47,10 @@ const KindSql kCollections{"CFREVERSALI", "IDREV", "NUMREV", "DTAREV", "VWFRMCTD
 // The flows of a year recorded (CODSES 0), with the description of their function.
 QString FlowsSql(const char* flows, const char* key, const char* first, const char* last)
 {
-    return L("SELECT f.%2 AS ID, f.%2, f.ESER, f.%3, f.%4, f.CODFUNZ, CASE f.CODFUNZ WHEN 'I' THEN 'Emesso' WHEN 'A' THEN 'Annullo' "
+    return L("SELECT f.%1 AS ID, f.%1, f.ESER, f.%2, f.%3, f.CODFUNZ, CASE f.CODFUNZ WHEN 'I' THEN 'Emesso' WHEN 'A' THEN 'Annullo' "
              "WHEN 'VA' THEN 'Variazione altri dati' WHEN 'VB' THEN 'Variazione dati finanz.' WHEN 'V' THEN 'Variazione' "
              "WHEN 'S' THEN 'Sostituzione' END AS DESFUNZ, f.DTAESTR, f.NUMTRAC, f.DTATESOR, ")
-               .arg(L(flows), L(key), L(first), L(last)) +
+               .arg(L(key), L(first), L(last)) +
            Joined("DESINFTES", "f") +
            L(", f.DESFILE, f.NUMDISTIN, f.NUMDISTFIN FROM %1 f CROSS JOIN VWSELSEPARAT s WHERE f.CODSES = 0 AND f.ESER = :ESER "
              "ORDER BY f.NUMTRAC")
@@ -122,7 +122,7 @@ TDMOrdinativi::TDMOrdinativi(TCVOraSession* session, QObject* parent) : QObject(
     CTTracciato = query("CTTracciato", QString(), &DSTracciato, {L("OGGETTO")}, nullptr, L("IDMANINFORM;IDMAND"));
     CTExportTracciati = query("CTExportTracciati", L("SELECT TRACCIATO, INDTRAC, CODORD, CODSES\nFROM CTTRACCIATI\nORDER BY NUM,NUMDETT,CODORD"),
                               nullptr, {}, nullptr, QString());
-    SaveDialog.title = L("Salva Tracciato");
+    SaveDialog.title = tr("Salva Tracciato");
     SaveDialog.filter = L("*.txt|*.txt|*.dat|*.dat");
     SaveDialog.defaultExt = L("txt");
 
@@ -230,7 +230,7 @@ bool TDMOrdinativi::EsportaTracciato(const QString& kindLetter, const QString& f
 
 bool TDMOrdinativi::SalvaTracciato(const QString& fileName, QString* written)
 {
-    const QString caption = Tr("Salva Tracciato");
+    const QString caption = tr("Salva Tracciato");
     QStringList lines;
     try {
         if (!CTExportTracciati->active())
@@ -242,7 +242,7 @@ bool TDMOrdinativi::SalvaTracciato(const QString& fileName, QString* written)
         CTExportTracciati->close();
     } catch (const EDatabaseError& e) {
         CTExportTracciati->close();
-        ShowMsgDlg(caption, Tr("Le righe del tracciato non sono state lette: %1").arg(e.message()), IconError, BtnOk);
+        ShowMsgDlg(caption, tr("Le righe del tracciato non sono state lette: %1").arg(e.message()), IconError, BtnOk);
         return false;
     }
 
@@ -251,7 +251,7 @@ bool TDMOrdinativi::SalvaTracciato(const QString& fileName, QString* written)
     // until a name is accepted or the dialog is given up
     if (DMMain && !DMMain->OptionText(L("MIPATHABS")).trimmed().isEmpty()) {
         while (QFileInfo::exists(name)) {
-            const QString question = Tr("Il File ") + QFileInfo(name).fileName() + Tr(" è esistente. Sovrascrivere? ");
+            const QString question = tr("Il File ") + QFileInfo(name).fileName() + tr(" è esistente. Sovrascrivere? ");
             if (ShowMsgDlg(caption, question, IconWarning, BtnSi | BtnNo) == ResultYes)
                 break;
             SaveDialog.fileName = name;

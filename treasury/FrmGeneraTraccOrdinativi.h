@@ -104,6 +104,7 @@ private:
     void buildUi();
     void AggiornaControlli();
     void CaricaOrdini();
+    void filterYear();
     void lookUpList(bool first);
     void lookUpOrder(bool first);
     // The pending calculation given up on the server; true when nothing is left pending.
