@@ -38,6 +38,7 @@
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
 #include "treasury/OrderPrintForms.h"
+#include "treasury/TreasuryTableForms.h"
 #include "treasury/FrmExpDistForms.h"
 #include "treasury/FrmTracPagIncForms.h"
 #include "treasury/DataFileForms.h"
@@ -135,6 +136,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterTreasuryCashForms();
     // STPMANDATI and REVINC
     corvan::treasury::RegisterOrderPrintForms();
+    // PAGINF, TPPAGTES, CONTITESOR, TPRISC and DECCOD
+    corvan::treasury::RegisterTreasuryTableForms();
     // TRACMAND and TRACREV
     corvan::treasury::RegisterExpDistForms();
     // TRACCPAGINC

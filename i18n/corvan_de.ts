@@ -1986,35 +1986,35 @@
     </message>
     <message>
         <source>Cod.Tipo Informazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Informationsart</translation>
     </message>
     <message>
         <source>Cod.Interno</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Code</translation>
     </message>
     <message>
         <source>Cod.Esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Externer Code</translation>
     </message>
     <message>
         <source>Cod. Tipo Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Zahlungsart</translation>
     </message>
     <message>
         <source>Cod. Pag. Tes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Zahl. Schatzamt</translation>
     </message>
     <message>
         <source>Descrizione Pagamento Tesoreria</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung Zahlung Schatzamt</translation>
     </message>
     <message>
         <source>Tipo Pag.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zahlungsart</translation>
     </message>
     <message>
         <source>Cod. Tipo Riscossione</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Inkassoart</translation>
     </message>
     <message>
         <source>Progr.</source>
@@ -21026,46 +21026,46 @@ MwSt-relevant</translation>
     <name>corvan::treasury::TFormContiTesoreria</name>
     <message>
         <source> Dati del Conto di Tesoreria </source>
-        <translation type="unfinished"></translation>
+        <translation> Daten des Schatzamtskontos </translation>
     </message>
     <message>
         <source>Numero</source>
-        <translation type="unfinished">Nummer</translation>
+        <translation>Nummer</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Conto di default per l&apos;Entrata</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardkonto für die Einnahmen</translation>
     </message>
     <message>
         <source>Conto di default per la Spesa</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardkonto für die Ausgaben</translation>
     </message>
     <message>
         <source> Annullare l&apos;operazione in corso ?</source>
-        <translation type="unfinished"></translation>
+        <translation> Den laufenden Vorgang abbrechen ?</translation>
     </message>
 </context>
 <context>
     <name>corvan::treasury::TFormDecodificaCodici</name>
     <message>
         <source> Decodifica Codici </source>
-        <translation type="unfinished"></translation>
+        <translation> Umschlüsselung der Codes </translation>
     </message>
     <message>
         <source>Cod.Tipo Informazione</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Informationsart</translation>
     </message>
     <message>
         <source>Cod. Interno</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Code</translation>
     </message>
     <message>
         <source>Cod. Esterno</source>
-        <translation type="unfinished"></translation>
+        <translation>Externer Code</translation>
     </message>
 </context>
 <context>
@@ -21876,53 +21876,53 @@ worden sein, am</translation>
     <name>corvan::treasury::TFormTipiPagOrdinativi</name>
     <message>
         <source> Tipo Pagamento Ordinativi </source>
-        <translation type="unfinished"></translation>
+        <translation> Zahlungsart der Zahlungsanweisungen </translation>
     </message>
     <message>
         <source>Codice</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
 </context>
 <context>
     <name>corvan::treasury::TFormTipiPagTesoreria</name>
     <message>
         <source> Tipo Pagamento Tesoreria </source>
-        <translation type="unfinished"></translation>
+        <translation> Zahlungsart des Schatzamts </translation>
     </message>
     <message>
         <source>Codice</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Tipo Pagamento</source>
-        <translation type="unfinished">Zahlungsart</translation>
+        <translation>Zahlungsart</translation>
     </message>
 </context>
 <context>
     <name>corvan::treasury::TFormTipiRiscossione</name>
     <message>
         <source> Tipo Riscossione </source>
-        <translation type="unfinished"></translation>
+        <translation> Inkassoart </translation>
     </message>
     <message>
         <source>Cod.Tipo Riscossione</source>
-        <translation type="unfinished"></translation>
+        <translation>Code Inkassoart</translation>
     </message>
     <message>
         <source>Descrizione</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Dati non trovati</source>
-        <translation type="unfinished">Keine Daten gefunden</translation>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
@@ -22385,8 +22385,16 @@ worden sein, am</translation>
         <translation>Ersetzt Nr.</translation>
     </message>
     <message>
-        <source>Data</source>
-        <translation>Datum</translation>
+        <source>Data Sostituito</source>
+        <translation>Datum ersetzte Anordnung</translation>
+    </message>
+    <message>
+        <source>Importo Sostituito</source>
+        <translation>Betrag ersetzte Anordnung</translation>
+    </message>
+    <message>
+        <source>Oggetto Sostituito</source>
+        <translation>Gegenstand ersetzte Anordnung</translation>
     </message>
 </context>
 <context>
@@ -22531,15 +22539,15 @@ worden sein, am</translation>
     <name>corvan::treasury::TPaymentCodingForm</name>
     <message>
         <source>Tipi di Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Zahlungsarten</translation>
     </message>
     <message>
         <source>&amp;Aggiungi</source>
-        <translation type="unfinished">&amp;Hinzufügen</translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Elimina</source>
-        <translation type="unfinished">&amp;Entfernen</translation>
+        <translation>&amp;Entfernen</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,8 @@ void Declare(Module& m, const CodingTable& k)
         const QVariant value = w.value(code);
         if (w.op() != EntityOp::Delete && (value.toLongLong() < 1 || value.toLongLong() > 9999))
             w.refuse(S("Il codice del %1 deve essere un numero da 1 a 9999").arg(what));
+        if (w.op() == EntityOp::Insert && w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(w.table().name(), code), {value}))
+            w.refuse(S("Esiste già un %1 con il codice %2").arg(what, value.toString()));
         if (w.op() == EntityOp::Delete && w.sql().exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(links, code), {value}))
             w.refuse(S("Il %1 %2 ha tipi di pagamento collegati: eliminarli prima di cancellarlo").arg(what, value.toString()));
     });

@@ -88,7 +88,7 @@ TEST_P(PaymentCodingDb, ATypeHasAFourDigitCodeAndADescriptionInEachLanguage)
         {"0", "Zero", "da 1 a 9999"},
         {"10000", "Cinque cifre", "da 1 a 9999"},
         {"9999", "", "Campo obbligatorio"},
-        {"1", "Doppio", "Esiste già"},
+        {"1", "Doppio", "Esiste già un tipo di pagamento"},
         {"9999", "Giroconto‡Kontoübertrag", nullptr},
     };
     for (const auto& c : cases) {
