@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,11 +66,9 @@ TCVOraQuery* ResultQuery(QObject* owner, const char* name, const char* flag)
     return q;
 }
 
-controls::TCVwwDBGrid* ResultGrid(QWidget* parent, const char* name, TDataSource* source, bool withReason)
+// The columns of a result grid, laid out again once its data set is open (before, it has none).
+void SetResultColumns(controls::TCVwwDBGrid* grid, bool withReason)
 {
-    auto* grid = new controls::TCVwwDBGrid(parent);
-    grid->setObjectName(L(name));
-    grid->SetDataSource(source);
     QStringList columns;
     QHash<QString, QByteArray> titles;
     for (const auto& c : kColumns) {
@@ -78,15 +77,25 @@ controls::TCVwwDBGrid* ResultGrid(QWidget* parent, const char* name, TDataSource
         columns << L(c[0]);
         titles.insert(L(c[0]), QByteArray(c[1]));
     }
-    grid->SetColumns(columns, {6, 9, 14, 9, 10, 14, 4, 70});
     grid->Model()->setColumnTitles(titles);
+    grid->SetColumns(columns, {6, 9, 14, 9, 12, 14, 4, 40});
+    // the reason takes the room that is left
+    grid->horizontalHeader()->setStretchLastSection(withReason);
+}
+
+controls::TCVwwDBGrid* ResultGrid(QWidget* parent, const char* name, TDataSource* source, bool withReason)
+{
+    auto* grid = new controls::TCVwwDBGrid(parent);
+    grid->setObjectName(L(name));
+    grid->SetDataSource(source);
+    SetResultColumns(grid, withReason);
     table::ApplyGridColours(grid);
     return grid;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* b = TrCaptionIn(new QPushButton(parent), "corvan::treasury::TFormTracPagInc", caption);
+    auto* b = TrCaptionIn(new QPushButton(parent), caption, "corvan::treasury::TFormTracPagInc");
     b->setObjectName(L(name));
     b->setAutoDefault(false);
     return b;
@@ -307,6 +316,7 @@ void TFormTracPagInc::showResults(TCVOraQuery* query)
     }
     query->paramByName(L("CODSES")).setAsInteger(GetSessionCode().toLongLong());
     query->open();
+    SetResultColumns(query == QContab ? DBGridContab : DBGridNonContab, query == QNonContab);
 }
 
 bool TFormTracPagInc::AnnullaImportazione()
