@@ -127,6 +127,12 @@ TEST_F(FrmTracPagIncTest, AReturnFileBooksItsPaymentsAndCollectionsAndShowsWhatI
     QString pathHtml, pathSlk;
     run([&](TFormTracPagInc& f) {
         EXPECT_EQ(state(f), S("I--a-s")) << "start";
+        const std::pair<QAbstractButton*, const char*> captions[] = {
+            {f.BtnImporta, "Importa"}, {f.BtnContabilizza, "Contabilizza"}, {f.BtnAnnullaImportazione, "Annulla Importazione"},
+            {f.BtnAnnulla, "Annulla"}, {f.BtnChiudi, "Chiudi"},             {f.BtnHtmlContab, "Html"},
+            {f.BtnExcelNonContab, "Excel"}};
+        for (const auto& [button, caption] : captions)
+            EXPECT_EQ(button->text(), S(caption));
         f.BtnSfoglia->click();
         EXPECT_EQ(f.EdtNomeFile->text(), chosen);
         f.BtnImporta->click();
