@@ -182,9 +182,9 @@ const CardLine kCard[] = {
     {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Tipologia Tracciato"), "DESFUNZ", "DESFUNZ"},
     {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Tracciato N°"), "NUMTRAC", "NUMTRAC"},
     {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Sostituisce il N°"), "NUMMANDSOST", "NUMREVSOST"},
-    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data"), "DTAMANDSOST", "DTAREVSOST"},
-    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Importo"), "IMPMANDSOST", "IMPREVSOST"},
-    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Oggetto"), "OGGETTOSOST", "OGGETTOSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Data Sostituito"), "DTAMANDSOST", "DTAREVSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Importo Sostituito"), "IMPMANDSOST", "IMPREVSOST"},
+    {QT_TRANSLATE_NOOP("corvan::treasury::TFormTracciatiOrdinativoInf", "Oggetto Sostituito"), "OGGETTOSOST", "OGGETTOSOST"},
 };
 
 // The colours of a detail by its state: waiting, in error, paid or collected.
@@ -413,6 +413,11 @@ QWidget* TFormTracciatiOrdinativoInf::buildOrdersPage()
     FramCredDeb = new creditors::TFramCredDeb(search);
     FramCredDeb->setObjectName(L("FramCredDeb"));
     FramCredDeb->SetSession(m_dm->Session());
+    // the search needs the subject only, not how it is paid
+    FramCredDeb->EdtDesPag->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(FramCredDeb->layout()))
+        if (QLayoutItem* item = grid->itemAtPosition(1, 0); item && item->widget())
+            item->widget()->hide();
     sh->addWidget(FramCredDeb, 1);
     v->addWidget(search);
 

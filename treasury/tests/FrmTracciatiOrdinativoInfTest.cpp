@@ -488,6 +488,26 @@ TEST_P(FlowRegisterFormTest, TheSearchKeepsToItsConditionsAndNeverStacksThem)
     });
 }
 
+TEST_P(FlowRegisterFormTest, TheProductsVariantFindsTheOrdersByTheStateOfTheirDetails)
+{
+    // order 11's detail is paid (collected) in full, order 10's waits
+    option("MITIPO", S("MIRAVESCO"));
+    open([&](TFormTracciatiOrdinativoInf& f) {
+        f.PageControl->setCurrentWidget(f.TabOrdinativi);
+        const struct {
+            int state;
+            int orders;
+        } cases[] = {{1, 1}, {2, 2}, {3, 0}, {0, 3}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(f.RGStato->Items().value(c.state).toStdString());
+            f.RGStato->SetItemIndex(c.state);
+            f.BtnRicerca->click();
+            EXPECT_EQ(f.YearOrders()->recordCount(), c.orders);
+        }
+        EXPECT_EQ(f.RGStato->Items().at(1), S(s().letter) == S("M") ? S("Pagati") : S("Incassati"));
+    });
+}
+
 TEST_P(FlowRegisterFormTest, SynchronisationHandsTheLibraryTheBodysDatabaseWithoutAPassword)
 {
     option("MITIPO", S("MIRAVESCO"));
