@@ -38,6 +38,7 @@
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
 #include "treasury/TreasuryCashForms.h"
 #include "treasury/OrderPrintForms.h"
+#include "treasury/OrderFlowRegisterForms.h"
 #include "treasury/TreasuryTableForms.h"
 #include "treasury/FrmExpDistForms.h"
 #include "treasury/FrmTracPagIncForms.h"
@@ -136,6 +137,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterTreasuryCashForms();
     // STPMANDATI and REVINC
     corvan::treasury::RegisterOrderPrintForms();
+    // ORDMAND and ORDREV
+    corvan::treasury::RegisterOrderFlowRegisterForms();
     // PAGINF, TPPAGTES, CONTITESOR, TPRISC and DECCOD
     corvan::treasury::RegisterTreasuryTableForms();
     // TRACMAND and TRACREV
