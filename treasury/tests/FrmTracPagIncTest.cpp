@@ -201,6 +201,14 @@ TEST_F(FrmTracPagIncTest, AFileGivenUpLeavesOnlyTheNextOneToBook)
         f.BtnImporta->click();
         EXPECT_EQ(boxTexts(), QStringList{S("Attenzione. Bisogna specificare il nome del file di importazione")});
         EXPECT_EQ(state(f), S("I--a-s"));
+        // a file that cannot be read: why, and nothing staged
+        f.EdtNomeFile->setText(dir.filePath(S("manca.txt")));
+        f.BtnImporta->click();
+        const QStringList unread = boxTexts();
+        ASSERT_EQ(unread.size(), 1);
+        EXPECT_TRUE(unread.at(0).contains(S("manca.txt"))) << unread.at(0).toStdString();
+        EXPECT_EQ(state(f), S("I--a-s"));
+        EXPECT_EQ(staged(), S("0"));
         chosen = first;
         import(f);
         f.BtnAnnullaImportazione->click();
