@@ -355,8 +355,8 @@ QWidget* TFormStampaRevMand::buildTs2()
         e->SetValidateOnExit(true);
         label = new QLabel(range);
         label->setObjectName(QString::fromLatin1(labelName));
-        // A long act description must not push the list of orders off the dialog.
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Room for the act of the order typed, which is known only once the number is left.
+        label->setMinimumWidth(280);
         e->SetShowLabel(label);
         e->ShowField = L("DESESTESA");
         r->addWidget(link, row, 0);

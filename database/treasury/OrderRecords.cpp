@@ -45,44 +45,8 @@ const RecordKind kCollectionRecords{"fnTracRev", "R", "CFREVERSALI", "CFDETTREVE
 
 bool IsPayment(const RecordKind& k) { return &k == &kPaymentRecords; }
 
-// One fixed-width record, written field by field from its first position.
-class Record {
-public:
-    explicit Record(QString where) : m_where(std::move(where)) {}
-
-    // Text left-aligned, blank-padded and cut to the field; a line break or other control character
-    // of a memo becomes a blank, so that a record stays one line.
-    Record& text(const QString& value, int length)
-    {
-        QString v = value.left(length);
-        for (QChar& c : v)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                c = QLatin1Char(' ');
-        m_line += v.leftJustified(length, QLatin1Char(' '));
-        return *this;
-    }
-    // A whole number, zero-padded; one that does not fit (or is negative) refuses the file rather
-    // than reach the treasurer cut.
-    Record& number(qint64 value, int length, const char* field)
-    {
-        const QString digits = QString::number(value);
-        if (value < 0 || digits.size() > length)
-            throw Refusal(S("%1: %2 di %3 non sta nelle %4 cifre del tracciato.").arg(m_where, S(field), digits).arg(length));
-        m_line += digits.rightJustified(length, QLatin1Char('0'));
-        return *this;
-    }
-    // An ISO date as YYYYMMDD; blanks when there is none.
-    Record& date(const QVariant& iso)
-    {
-        const QString d = iso.isNull() ? QString() : iso.toString().left(10).remove(QLatin1Char('-'));
-        return text(d, 8);
-    }
-    QString line() const { return m_line.leftJustified(OrderRecordLength, QLatin1Char(' ')); }
-
-private:
-    QString m_where;
-    QString m_line;
-};
+// A record of the file, blank-padded to the file's record length.
+QString Padded(const FixedRecord& r) { return r.line().leftJustified(OrderRecordLength, QLatin1Char(' ')); }
 
 // The columns of the selection, in the order the records read them.
 enum Col { Eser, Number, Detail, OrderDate, List, ListDate, Annulled, Amount, Withheld, Subject, Name, FiscalCode, VatNumber, PayKind,
@@ -158,7 +122,7 @@ int StageRecords(CallContext& c, const RecordKind& k)
     while (q.next()) {
         const qint64 amount = q.value(Amount).toLongLong();
         const bool annulled = !q.value(Annulled).isNull();
-        Record r(S("%1 n. %2/%3, dettaglio %4").arg(S(k.name), q.value(Number).toString(), q.value(Eser).toString(), q.value(Detail).toString()));
+        FixedRecord r(S("%1 n. %2/%3, dettaglio %4").arg(S(k.name), q.value(Number).toString(), q.value(Eser).toString(), q.value(Detail).toString()));
         if (amount < 0)
             c.refuse(S("%1 n. %2/%3, dettaglio %4: l'importo al netto delle riduzioni è negativo.")
                          .arg(S(k.name), q.value(Number).toString(), q.value(Eser).toString(), q.value(Detail).toString()));
@@ -182,12 +146,12 @@ int StageRecords(CallContext& c, const RecordKind& k)
             .text(q.value(Cause).toString().trimmed(), 59);
         if (!annulled)
             total += amount;
-        lines.append({lines.size() + 1, q.value(Detail).toLongLong(), 1, r.line(), QString()});
+        lines.append({lines.size() + 1, q.value(Detail).toLongLong(), 1, Padded(r), QString()});
     }
     if (lines.isEmpty())
         return c.fail(S(k.none));
 
-    Record header(S("Record di testa"));
+    FixedRecord header(S("Record di testa"));
     header.text(S("00"), 2)
         .text(S(k.kind), 1)
         .text(c.istatCode(), 6)
@@ -198,7 +162,7 @@ int StageRecords(CallContext& c, const RecordKind& k)
         .number(*c.integer(byList ? S("NUMDISTA") : S("NUMA")), 7, "l'ultimo numero")
         .number(lines.size(), 7, "il numero dei record")
         .number(total, 15, "il totale");
-    lines.append({lines.size() + 1, 0, 0, header.line(), QString()});
+    lines.append({lines.size() + 1, 0, 0, Padded(header), QString()});
 
     ClearStaged(sql, S(k.kind), c.sessionCode());
     StageLines(sql, S(k.kind), c.sessionCode(), lines);

@@ -7,6 +7,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/treasury/CashSides.h"
+#include "database/treasury/OrderFlow.h"
 #include "database/treasury/Staging.h"
 
 #include <QDate>
@@ -151,6 +152,20 @@ private:
     QHash<QString, qint64> m_ids;
 };
 
+// Whether a recorded electronic flow (its file written) issued the order to the treasurer: such an
+// order reached the treasurer without a paper list, and its return is booked like a listed one's.
+bool SentInRecordedFlow(SqlRunner& sql, const QString& kind, qint64 orderId)
+{
+    const OrderFlowKind* k = FlowKindOf(kind);
+    if (!k)
+        return false;
+    return sql.firstRow(S("SELECT 1 FROM %1 zx JOIN %2 zf ON zf.%3 = zx.%3 WHERE zx.%4 = ? AND zx.FLSEL = 'S' "
+                          "AND zf.NUMTRAC IS NOT NULL AND zf.CODSES = 0 AND zf.CODFUNZ IN ('I', 'S')")
+                            .arg(S(k->flowOrders), S(k->flows), S(k->flowKey), S(k->orderKey)),
+                        {orderId})
+        .has_value();
+}
+
 // Why the record may not be booked on the detail it names (empty when it may), the order's id set
 // when the order exists.
 QString Mismatch(SqlRunner& sql, OrderIndex& orders, const ReturnRecord& r, std::optional<qint64>& orderId)
@@ -160,7 +175,9 @@ QString Mismatch(SqlRunner& sql, OrderIndex& orders, const ReturnRecord& r, std:
     if (!orderId)
         return S("%1 n. %2/%3 non esiste.").arg(S(s.theOrder)).arg(*r.number).arg(*r.year);
     const QVariant id = *orderId, num = *r.detail;
-    const std::optional<CashDetail> d = ReadCashDetail(sql, s.side, id, num);
+    std::optional<CashDetail> d = ReadCashDetail(sql, s.side, id, num);
+    if (d && d->printed && !d->listed && SentInRecordedFlow(sql, r.kind, *orderId))
+        d->listed = true;
     const QString refusal = MovementRefusal(s.side, d, id, num, QDate::fromString(r.date, Qt::ISODate), r.cents, false);
     if (!refusal.isEmpty())
         return refusal;

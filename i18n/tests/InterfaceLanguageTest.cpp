@@ -111,6 +111,8 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     settle();
     EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("Esci"))->text(), QStringLiteral("Beenden"));
     EXPECT_EQ(main->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
+    // Qt's own dialogs (the file dialog of every save) speak the same language
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
     EXPECT_TRUE(main->StatusUtente->Panel(1)->text().startsWith(QStringLiteral("Benutzer:")));
     // a folder of the menu lists its commands in German
     main->resize(1280, 800);
@@ -227,6 +229,7 @@ TEST_F(InterfaceLanguage, RegisterSwitchesToItalianWhileOpenAndTheNoteFollows)
     settle();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(CaptionLanguage(), QLatin1Char('0'));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
     EXPECT_EQ(DMMain->Connection->multiLangOrd().right(1), QStringLiteral("0"));
     EXPECT_EQ(f.BtnInserimento->text(), QStringLiteral("Inserimento"));
     EXPECT_EQ(f.PgcRecord->tabText(0), QStringLiteral("Anagrafica Creditore/Debitore"));

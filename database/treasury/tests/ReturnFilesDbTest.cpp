@@ -145,6 +145,45 @@ TEST_P(ReturnFilesDb, LinesThatMatchTheirDetailAreBookedAndTheOthersKeepTheirRea
     EXPECT_EQ(first.join(S("|")), S("%1|2025|10|1|2025-03-15|10000|021008|2025-03-01|2025-03-16|CAUS1|Rossi Mario|Delibera 12|510").arg(S(kind)));
 }
 
+TEST_P(ReturnFilesDb, AnOrderSentInARecordedFlowIsBookedWithoutAPaperList)
+{
+    // order 13 is printed and in no list; a flow carries it, waiting for its file (CODSES of a
+    // session) or recorded (CODSES 0)
+    const char* flows = payments ? "CTMANINFORM" : "CTREVINFORM";
+    const char* flowOrders = payments ? "CTDETTMANINFORM" : "CTDETTREVINFORM";
+    const char* flowKey = payments ? "IDMANINFORM" : "IDREVINFORM";
+    const QString orderKey = S(GetParam().key);
+    const struct {
+        const char* function;
+        qint64 session; // of the flow: 0 recorded
+        const char* reason; // empty: booked
+    } cases[] = {
+        {"I", 1, "non è in una distinta"},
+        {"A", 0, "non è in una distinta"},
+        {"I", 0, ""},
+    };
+    int flow = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        ++flow;
+        SqlRunner sql(body->connection());
+        sql.exec(S("DELETE FROM %1").arg(S(flowOrders)));
+        sql.exec(S("DELETE FROM %1").arg(S(flows)));
+        insert(S(flows), {{S(flowKey), flow}, {S("ESER"), 2025}, {S("CODFUNZ"), S(c.function)}, {S("NUMTRAC"), flow},
+                          {S("CODSES"), c.session ? body->sessionCode() : 0}});
+        insert(S(flowOrders), {{S(flowKey), flow}, {orderKey, 513}, {S("FLSEL"), S("S")}, {S("CODSES"), 0}});
+        stage({rec(2025, 13, 1, "20250315", 4000)});
+        const CallResult r = book();
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QStringList got = results();
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_TRUE(got.at(0).startsWith(*c.reason ? S("1 N") : S("1 S"))) << got.at(0).toStdString();
+        EXPECT_TRUE(got.at(0).contains(S(c.reason))) << got.at(0).toStdString();
+        ASSERT_EQ(ret("fnChiusuraForm", {kSes}).result, 1);
+    }
+    EXPECT_TRUE(recorded().contains(S("13/1 4000 2025-03-15"))) << recorded().join(S(", ")).toStdString();
+}
+
 TEST_P(ReturnFilesDb, BookingNeedsTheTableLockThatOnlyOneSessionHolds)
 {
     stage({rec(2025, 10, 1, "20250315", 10000)});
