@@ -82,6 +82,8 @@ TFormContiTesoreria::TFormContiTesoreria(TCVOraSession* session, TCVStoredProc* 
     connect(MainDataSource(), &TDataSource::scrolled, this, [this] { UpdateControls(); });
     DoubleClickAsModifica(*this);
     forms::ApplySessionLanguage(this);
+    // the grid shows the four columns, the defaults' titles among them, without scrolling
+    resize(780, 560);
 }
 
 TFormContiTesoreria::~TFormContiTesoreria()

@@ -88,6 +88,8 @@ TFormDecodificaCodici::TFormDecodificaCodici(TCVOraSession* session, TCVStoredPr
     DBGrid->SetColumns({L("TIPOINF"), L("CODINT"), L("DESCR"), L("CODEXT")});
     DoubleClickAsModifica(*this);
     forms::ApplySessionLanguage(this);
+    // every column of the grid in sight, the external code among them
+    resize(860, 580);
 }
 
 TFormDecodificaCodici::~TFormDecodificaCodici()

@@ -126,6 +126,8 @@ TPaymentCodingForm::TPaymentCodingForm(const PaymentCodingNames& names, TCVOraSe
     DBGrid->SetColumns(columns);
     DoubleClickAsModifica(*this);
     forms::ApplySessionLanguage(this);
+    // every column of the grid and the links beside it in sight
+    resize(860, 600);
 }
 
 TPaymentCodingForm::~TPaymentCodingForm()
