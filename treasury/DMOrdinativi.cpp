@@ -174,13 +174,15 @@ TDMOrdinativi::TDMOrdinativi(TCVOraSession* session, QObject* parent) : QObject(
         (*k.flowOrdersSource)->setObjectName(QStringLiteral("DS") + L(k.flowOrdersName).mid(2));
         const QString details = L("SELECT * FROM %1 WHERE %2 = :%2 AND %3 = :%3 ORDER BY %4").arg(L(k.detailsView), key, orderKey, L(k.detailNum));
         const QString detailKey = L("%1;%2;%3").arg(key, orderKey, L(k.detailNum));
-        *k.flowDetails = query(k.flowDetailsName, details, k.flowDetailsSource, {L("OGGETTO"), L("DESTIPOPAG")}, *k.flowOrdersSource, detailKey);
+        // only a payment-order detail has a payment type
+        const QStringList detailLanguages = orderKey == QLatin1String("IDMAND") ? QStringList{L("OGGETTO"), L("DESTIPOPAG")} : QStringList{L("OGGETTO")};
+        *k.flowDetails = query(k.flowDetailsName, details, k.flowDetailsSource, detailLanguages, *k.flowOrdersSource, detailKey);
         (*k.flowDetailsSource)->setObjectName(QStringLiteral("DS") + L(k.flowDetailsName).mid(2));
         *k.yearOrders = query(k.yearOrdersName,
                               L("SELECT * FROM %1 WHERE ESERTRAC = :ESER AND FLSEL = 'S' AND CODSES = 0 ORDER BY %2, NUMTRAC").arg(L(k.kind.ordersView), number),
                               k.yearOrdersSource, {L("OGGETTO"), L("OGGETTOSOST")}, *k.yearsSource, L("%1;%2").arg(key, orderKey));
         (*k.yearOrdersSource)->setObjectName(QStringLiteral("DS") + L(k.yearOrdersName).mid(2));
-        *k.orderDetails = query(k.orderDetailsName, details, k.orderDetailsSource, {L("OGGETTO"), L("DESTIPOPAG")}, *k.yearOrdersSource, detailKey);
+        *k.orderDetails = query(k.orderDetailsName, details, k.orderDetailsSource, detailLanguages, *k.yearOrdersSource, detailKey);
         (*k.orderDetailsSource)->setObjectName(QStringLiteral("DS") + L(k.orderDetailsName).mid(2));
     }
     // how the current payment-order detail is paid

@@ -148,10 +148,15 @@ void TFormDecodificaCodici::LoadRecord()
 
 void TFormDecodificaCodici::setTitles()
 {
-    DBGrid->Model()->setColumnTitles({{L("TIPOINF"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Tipo Informazione")},
-                                      {L("CODINT"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Interno")},
-                                      {L("DESCR"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
-                                      {L("CODEXT"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Esterno")}});
+    const QHash<QString, QByteArray> titles{{L("TIPOINF"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Tipo Informazione")},
+                                           {L("CODINT"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Interno")},
+                                           {L("DESCR"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                                           {L("CODEXT"), QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod.Esterno")}};
+    DBGrid->Model()->setColumnTitles(titles);
+    // the search ("Trova") lists the fields under the same titles
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+        if (TField* f = CFTrascDati->findField(it.key()))
+            f->setDisplayLabel(QString::fromUtf8(it.value()));
 }
 
 void TFormDecodificaCodici::retranslateUi()

@@ -157,6 +157,10 @@ void TPaymentCodingForm::setTitles()
         titles.insert(L(m_names.indicator), QByteArray(m_names.indicatorTitle));
     if (DBGrid && DBGrid->Model())
         DBGrid->Model()->setColumnTitles(titles);
+    // the search ("Trova") lists the fields under the same titles
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+        if (TField* f = Types->findField(it.key()))
+            f->setDisplayLabel(QString::fromUtf8(it.value()));
 }
 
 void TPaymentCodingForm::retranslateUi()
