@@ -36,6 +36,7 @@ void CheckMovement(CallContext& c, const CashSide& side, const QVariant& except,
 {
     const QVariant id = c.value(S(side.orderKey)), num = c.value(S(side.detailNum));
     const std::optional<Amount> amount = c.amount(S(side.amount));
+    SerialiseMovements(c.sql(), side);
     const QString refusal = MovementRefusal(side, ReadCashDetail(c.sql(), side, id, num, except), id, num, c.date(S(side.date)),
                                             amount ? std::optional<qint64>(amount->cents()) : std::nullopt, bounded);
     if (!refusal.isEmpty())
@@ -150,6 +151,7 @@ int InsertRange(CallContext& c, const CashSide& side)
     RefuseFutureDate(c, side, S(side.date));
     const OrderRange range = RangeOf(c, side, true);
     CheckNotHeldByOthers(c.sql(), S(side.movements), S("*"), c.sessionCode());
+    SerialiseMovements(c.sql(), side);
     QSqlQuery q = c.sql().query(S("SELECT d.%1, d.%2, o.DTADISTINTA, %3 - COALESCE(%4, 0) FROM %5 d JOIN %6 o ON o.%1 = d.%1")
                                         .arg(S(side.orderKey), S(side.detailNum), side.detailAmount(S("d")), side.recorded(S("d")), S(side.details),
                                              S(side.orders)) +
@@ -232,6 +234,12 @@ void RegisterSide(const CashSide& side)
 }
 
 } // namespace
+
+void SerialiseMovements(SqlRunner& sql, const CashSide& side)
+{
+    if (sql.isPostgres())
+        sql.ask(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".MOVIMENTICASSA.") + S(side.movements)});
+}
 
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except)
 {

@@ -59,6 +59,10 @@ struct CashDetail {
     QVariant listDate;
 };
 
+// Keeps the writers of one side's payments or collections apart until the call's transaction ends,
+// so that two sessions recording on the same detail at once cannot both find it due (on SQLite the
+// write transaction already does). Taken before a detail is read to be checked.
+void SerialiseMovements(SqlRunner& sql, const CashSide& side);
 // The detail `num` of the order `id`, its movement `except` left out of what is recorded.
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num,
                                          const QVariant& except = QVariant());

@@ -203,6 +203,9 @@ int Book(CallContext& c)
 {
     RequireTableLock(c);
     SqlRunner& sql = c.sql();
+    // a hand recording on the same details waits, and is then checked against what this booked
+    SerialiseMovements(sql, PaymentSide());
+    SerialiseMovements(sql, CollectionSide());
     const qint64 session = c.sessionCode();
     QList<StagedLine> lines = ReadStagedLines(sql, kKind, session);
     // blank lines (the end of a file) are no records

@@ -5,6 +5,8 @@
 #include "database/treasury/ReturnFiles.h"
 #include "database/treasury/tests/CashDbFixture.h"
 
+#include <QSqlError>
+
 namespace corvan::db::testing {
 
 // gtest names the case by its side (of this file only)
@@ -182,6 +184,36 @@ TEST_P(ReturnFilesDb, AnOrderSentInARecordedFlowIsBookedWithoutAPaperList)
         ASSERT_EQ(ret("fnChiusuraForm", {kSes}).result, 1);
     }
     EXPECT_TRUE(recorded().contains(S("13/1 4000 2025-03-15"))) << recorded().join(S(", ")).toStdString();
+}
+
+TEST_P(ReturnFilesDb, ABookingWaitsForAnotherWriterOfPaymentsOrCollections)
+{
+    if (!corvan::testing::IsPostgresRun())
+        GTEST_SKIP() << "on SQLite one write transaction at a time already keeps writers apart";
+    // another session is recording on the side (its call holds the side until it commits)
+    QSqlDatabase other = body->database().connection(S("other_writer"));
+    ASSERT_TRUE(other.transaction());
+    QSqlQuery hold(other);
+    ASSERT_TRUE(hold.exec(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || '.MOVIMENTICASSA.%1'))").arg(S(GetParam().movements))))
+        << hold.lastError().text().toStdString();
+    SqlRunner(body->connection()).exec(S("SET lock_timeout = '300ms'"));
+    stage({rec(2025, 10, 1, "20250315", 10000)});
+    // it waits for the other writer: here until the lock timeout ends the statement
+    bool waited = false;
+    try {
+        waited = book().result != 1;
+    } catch (...) {
+        waited = true;
+    }
+    EXPECT_TRUE(waited) << "the booking did not wait for the other writer";
+    EXPECT_EQ(recorded().size(), 1) << recorded().join(S(", ")).toStdString();
+
+    // once it has committed, the booking reads what it wrote and goes on
+    ASSERT_TRUE(other.commit());
+    SqlRunner(body->connection()).exec(S("SET lock_timeout = 0"));
+    const CallResult r = book();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_TRUE(recorded().contains(S("10/1 10000 2025-03-15"))) << recorded().join(S(", ")).toStdString();
 }
 
 TEST_P(ReturnFilesDb, BookingNeedsTheTableLockThatOnlyOneSessionHolds)
