@@ -1,4 +1,5 @@
 #include "database/engine/Session.h"
+#include "database/engine/Serialise.h"
 
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -26,13 +27,10 @@ QString aliveThreshold(SqlRunner& sql) { return UtcTimestamp(-qint64(SessionTime
 // unseen session tries for (exclusive): a session whose call runs is never ended under it.
 QString sessionLockKey(qint64 code) { return QStringLiteral(".CFSESSIONI.%1").arg(code); }
 
-// Serialises the lock checks of one table between PostgreSQL connections until the transaction ends;
-// on SQLite the write transaction already does. Advisory keys are database-wide, so the schema is part
-// of the key: the bodies sharing one database do not wait on each other.
+// Serialises the lock checks of one table between connections until the transaction ends.
 void serialiseTable(SqlRunner& sql, const QString& table)
 {
-    if (sql.isPostgres())
-        sql.ask(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), { QStringLiteral(".CFLOCKS.") + table });
+    SerialiseOn(sql, QStringLiteral(".CFLOCKS.") + table);
 }
 
 QString holderText(const LockHolder& h)

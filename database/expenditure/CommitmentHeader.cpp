@@ -5,6 +5,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/DetailWrites.h"
@@ -19,9 +20,7 @@ namespace corvan::db::commitments {
 
 void HoldNumbering(SqlRunner& sql, int year)
 {
-    // advisory keys are database-wide: the schema keeps the bodies apart
-    if (sql.isPostgres())
-        sql.ask(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".CFIMPEGNI.NUMIMP.%1").arg(year)});
+    SerialiseOn(sql, S(".CFIMPEGNI.NUMIMP.%1").arg(year));
 }
 
 qint64 NextNumber(SqlRunner& sql, int year)

@@ -6,6 +6,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -434,8 +435,7 @@ int CheckDestination(CallContext& c, const Source& s)
 // On SQLite the write transaction already serialises.
 void SerialiseNumbering(SqlRunner& sql, const QString& table, int year)
 {
-    if (sql.isPostgres())
-        sql.scalar(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".NUMERAZIONE.%1.%2").arg(table).arg(year)});
+    SerialiseOn(sql, S(".NUMERAZIONE.%1.%2").arg(table).arg(year));
 }
 
 void MakeFinal(CallContext& c, chain::Kind kind, const std::vector<Provisional>& movements, QVariantHash values)

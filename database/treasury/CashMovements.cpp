@@ -8,6 +8,7 @@
 
 #include "core/base/Formats.h"
 #include "database/engine/Entity.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -237,8 +238,7 @@ void RegisterSide(const CashSide& side)
 
 void SerialiseMovements(SqlRunner& sql, const CashSide& side)
 {
-    if (sql.isPostgres())
-        sql.ask(S("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {S(".MOVIMENTICASSA.") + S(side.movements)});
+    SerialiseOn(sql, S(".MOVIMENTICASSA.") + S(side.movements));
 }
 
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except)

@@ -59,6 +59,10 @@ namespace orderflow {
 // The parts shared by the schema and the functions (OrderFlowGeneration.cpp).
 QString FunctionDescriptionSql(const QString& code);
 QString DetailStateSql(const OrderFlowKind& k, const QString& alias);
+// The condition that a flow with a number carries the order h (its key column as the kind's), among
+// the functions listed ("'I', 'S'"; empty: any); `except` a flow not to count (0: none), `extra` more
+// conditions on the flow zf or its order row zx.
+QString SentIn(const OrderFlowKind& k, const QString& functions, qint64 except, const QString& extra = QString());
 void RegisterFunctions();
 } // namespace orderflow
 

@@ -64,16 +64,7 @@ bool IsPayment(const OrderFlowKind& k) { return QLatin1String(k.letter) == QLati
 
 const QStringList kFunctions{S("I"), S("A"), S("V"), S("VA"), S("VB"), S("S")};
 
-// "Sent": a flow with a number carries the order, among the functions listed; `except` a flow not
-// to count (0: none).
-QString SentIn(const OrderFlowKind& k, const QString& functions, qint64 except, const QString& extra = QString())
-{
-    return S("EXISTS (SELECT 1 FROM %1 zx JOIN %2 zf ON zf.%3 = zx.%3 WHERE zx.%4 = h.%4 AND zx.FLSEL = 'S' "
-             "AND zf.NUMTRAC IS NOT NULL%5%6 AND zf.%3 <> %7)")
-        .arg(S(k.flowOrders), S(k.flows), S(k.flowKey), S(k.orderKey),
-             functions.isEmpty() ? QString() : S(" AND zf.CODFUNZ IN (%1)").arg(functions), extra)
-        .arg(except);
-}
+using orderflow::SentIn;
 
 // The condition an order h meets to enter a flow of the function (see the rules above).
 QString Qualifies(const OrderFlowKind& k, const QString& function, qint64 except)
@@ -483,6 +474,15 @@ int StageFlowLines(CallContext& c, const OrderFlowKind& k, qint64 flowId)
 }
 
 namespace orderflow {
+
+QString SentIn(const OrderFlowKind& k, const QString& functions, qint64 except, const QString& extra)
+{
+    return S("EXISTS (SELECT 1 FROM %1 zx JOIN %2 zf ON zf.%3 = zx.%3 WHERE zx.%4 = h.%4 AND zx.FLSEL = 'S' "
+             "AND zf.NUMTRAC IS NOT NULL%5%6 AND zf.%3 <> %7)")
+        .arg(S(k.flowOrders), S(k.flows), S(k.flowKey), S(k.orderKey),
+             functions.isEmpty() ? QString() : S(" AND zf.CODFUNZ IN (%1)").arg(functions), extra)
+        .arg(except);
+}
 
 void RegisterFunctions()
 {

@@ -159,9 +159,8 @@ bool SentInRecordedFlow(SqlRunner& sql, const QString& kind, qint64 orderId)
     const OrderFlowKind* k = FlowKindOf(kind);
     if (!k)
         return false;
-    return sql.firstRow(S("SELECT 1 FROM %1 zx JOIN %2 zf ON zf.%3 = zx.%3 WHERE zx.%4 = ? AND zx.FLSEL = 'S' "
-                          "AND zf.NUMTRAC IS NOT NULL AND zf.CODSES = 0 AND zf.CODFUNZ IN ('I', 'S')")
-                            .arg(S(k->flowOrders), S(k->flows), S(k->flowKey), S(k->orderKey)),
+    return sql.firstRow(S("SELECT 1 FROM %1 h WHERE h.%2 = ? AND ").arg(S(k->orders), S(k->orderKey)) +
+                            orderflow::SentIn(*k, S("'I', 'S'"), 0, S(" AND zf.CODSES = 0")),
                         {orderId})
         .has_value();
 }
