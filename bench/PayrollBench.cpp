@@ -1,11 +1,12 @@
-// A payroll file of 10,000 lines (kind P) as the generic import brings it: each line staged in its own
-// transaction (as each staging call commits its own), then the whole file booked into payroll
-// movements by pkContabPaghe.fnCPDisponibMandRevImp, every line on a commitment and a subject of the
-// register. Beside it the bare statements that write the same rows on the same connection: the lines
-// as plain INSERTs each on its own and the movements as plain INSERTs in one transaction. The time is
-// staging plus booking; the counters: stage_ms and book_ms, bare_ms and ratio (measured / bare). The
-// rows are taken off again between runs, outside the time. On SQLite by default, on PostgreSQL with
-// CORVAN_TEST_ENGINE.
+// A payroll file of 10,000 lines (kind P): staged, then the whole file booked into payroll movements by
+// pkContabPaghe.fnCPDisponibMandRevImp, every line on a commitment and a subject of the register.
+// BM_PayrollFileStagedAndBooked stages the file in one transaction; beside it the bare statements that
+// write the same rows on the same connection (the lines and the movements as plain INSERTs in one
+// transaction). BM_PayrollFileStagedLineByLine stages each line in a transaction of its own, as one
+// staging call per line commits its own, beside the same lines as plain INSERTs each on its own: what
+// a line-by-line import adds is the engine's commit, not the booking. The counters: stage_ms and
+// book_ms, bare_ms and ratio (measured / bare). The rows are taken off again between runs, outside the
+// time. On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchTiming.h"
 #include "database/engine/Call.h"
@@ -54,12 +55,21 @@ struct PayrollFile {
     }
 
     // Staged and booked; an empty text when every line became a movement.
-    QString run(double& stageMs, double& bookMs)
+    QString run(double& stageMs, double& bookMs, bool lineByLine)
     {
         const qint64 ses = body.sessionCode();
         stageMs = bench::TimedMs([&] {
-            for (int i = 0; i < lines.size(); ++i)
-                db::RunInTransaction(body.connection(), [&](db::SqlRunner& sql) { db::StageImportedLine(sql, S("P"), ses, i, lines.at(i)); });
+            if (lineByLine) {
+                for (int i = 0; i < lines.size(); ++i)
+                    db::RunInTransaction(body.connection(), [&](db::SqlRunner& sql) { db::StageImportedLine(sql, S("P"), ses, i, lines.at(i)); });
+                return;
+            }
+            db::RunInTransaction(body.connection(), [&](db::SqlRunner& sql) {
+                QList<db::StagedLine> staged;
+                for (int i = 0; i < lines.size(); ++i)
+                    staged.append({i, 0, 0, lines.at(i), QString()});
+                db::StageLines(sql, S("P"), ses, staged);
+            });
         });
         db::CallResult r;
         bookMs = bench::TimedMs([&] {
@@ -78,11 +88,13 @@ struct PayrollFile {
         sql.exec(S("DELETE FROM CTTRACCIATI"));
     }
 
-    double bare()
+    double bare(bool lineByLine)
     {
         QSqlDatabase db = body.connection();
         const qint64 ses = body.sessionCode();
         const double ms = bench::TimedMs([&] {
+            if (!lineByLine)
+                db.transaction();
             QSqlQuery line(db);
             line.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, 'P', ?, 0, 0, ?)"));
             for (int i = 0; i < lines.size(); ++i) {
@@ -90,7 +102,9 @@ struct PayrollFile {
                     line.addBindValue(v);
                 line.exec();
             }
-            db.transaction();
+            if (lineByLine) {
+                db.transaction();
+            }
             QSqlQuery m(db);
             m.prepare(S("INSERT INTO CPDISPONIBMANDREV (IDDISPONIB, CODAPPL, CODANNOGRUPPOCONT, QTAGRUPPOCONT, CODENTEAZ, CODPARTE, IDCAPITOLO, "
                         "IDACCIMP, NUMACCIMP, ESERACCIMP, IDDEBBEN, CODBENEFICIARIO, DESBENEFICIARIO, IMPMANREV, DTASCADENZA, DESELAB, "
@@ -116,13 +130,13 @@ PayrollFile& file()
     return f;
 }
 
-void BM_PayrollFileStagedAndBooked(benchmark::State& state)
+void Measure(benchmark::State& state, bool lineByLine)
 {
     PayrollFile& f = file();
     double measured = 0, bare = 0, staging = 0, booking = 0;
     for (auto _ : state) {
         double stageMs = 0, bookMs = 0;
-        const QString error = f.run(stageMs, bookMs);
+        const QString error = f.run(stageMs, bookMs, lineByLine);
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             break;
@@ -133,7 +147,7 @@ void BM_PayrollFileStagedAndBooked(benchmark::State& state)
         booking += bookMs;
         state.SetIterationTime(ms / 1000.0);
         f.reset();
-        bare += f.bare();
+        bare += f.bare(lineByLine);
     }
     const double n = double(state.iterations());
     state.counters["stage_ms"] = staging / n;
@@ -141,7 +155,10 @@ void BM_PayrollFileStagedAndBooked(benchmark::State& state)
     state.counters["bare_ms"] = bare / n;
     state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
-BENCHMARK(BM_PayrollFileStagedAndBooked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_PayrollFileStagedAndBooked(benchmark::State& state) { Measure(state, false); }
+void BM_PayrollFileStagedLineByLine(benchmark::State& state) { Measure(state, true); }
+BENCHMARK(BM_PayrollFileStagedAndBooked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PayrollFileStagedLineByLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
