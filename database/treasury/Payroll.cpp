@@ -1177,6 +1177,13 @@ void DeclarePayroll(Module& m)
     DeclareTableSequence(t, S("IDDISPONIB"));
     Columns(m.table(kGroups), S("*CODSES:i *CODANNOGRUPPOCONT:i *QTAGRUPPOCONT:i CODENTEAZ:t10"));
 
+    // The demo body posts payroll from the file of the generic import.
+    m.demo([](DemoContext& d) {
+        if (!d.sql().exists(S("SELECT 1 FROM CFOPZIONI WHERE DESOPZIONE = 'APPLPERSONALE'")))
+            d.insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S("APPLPERSONALE")}, {S("OPZIONE"), S("P")},
+                                      {S("DESESTESA"), S("Sorgente delle retribuzioni: E Dromal, A Ambrel, P tracciato importato")},
+                                      {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    });
     for (const Source& s : Sources())
         RegisterSource(s);
     const QString util = S("pkUtilityCont");

@@ -16,14 +16,17 @@
 #include "movements/DMGestGenerale.h"
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmContStip.h"
+#include "treasury/FrmDlgMovContab.h"
 #include "treasury/FrmLeggenda.h"
 #include "treasury/FrmLinkDromal.h"
 #include "treasury/PayrollForms.h"
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVMemo.h"
 #include <QFile>
 #include <QLabel>
@@ -371,6 +374,74 @@ TEST_F(FrmContStipTest, TheLinkKeepsItsPasswordInTheSecretStoreOnly)
         EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << file.fileName().toStdString();
     }
     shell::SetSecretKeyFile(QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialogs)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const qint64 act = cents(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
+    run([&](TFormContStip& f) {
+        f.BtnAvanti->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+        // a movement on a chapter alone: zero is refused and the dialog stays, then it goes in
+        int tries = 0;
+        TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+            EXPECT_TRUE(d.RbCap->isChecked()) << "a new movement starts on a chapter";
+            d.EdtCap->setText(S("9701"));
+            d.EdtArt->setText(S("1"));
+            d.EdtCredDeb->setText(second);
+            d.MemoCausale->setPlainText(S("nuovo"));
+            ++tries;
+            EXPECT_FALSE(d.Conferma());
+            EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")});
+            d.EdtImporto->SetAmount(Amount::fromCents(-2500));
+            ++tries;
+            return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        f.Spesa.BtnInserimento->click();
+        EXPECT_EQ(tries, 2);
+        ASSERT_NE(node(f.Spesa.Tree, S("nuovo")), nullptr) << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(column("IDCAPITOLO", "nuovo"), S("9701"));
+        EXPECT_EQ(column("IMPMANREV", "nuovo"), S("-2500")) << "a negative amount is accepted";
+        EXPECT_EQ(column("IDACCIMP", "nuovo"), S("<null>"));
+        EXPECT_EQ(column("QTAGRUPPOCONT", "nuovo"), S("1"));
+        // corrected: moved onto commitment 2/2026
+        f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
+        TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+            EXPECT_EQ(d.EdtCap->text(), S("9701"));
+            d.RbImpAcc->setChecked(true);
+            d.EdtAnno->setText(S("2026"));
+            d.EdtNumAccImp->setText(S("2"));
+            return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        f.Spesa.BtnModifica->click();
+        EXPECT_EQ(column("IDACCIMP", "nuovo"), S("102")) << boxTexts().join(S(" | ")).toStdString();
+        // the act and the due date of the selected movements
+        TFormDlgAttoContStip::SetDriver([&](TFormDlgAttoContStip& d) {
+            d.EdtIdAttoEsec->setText(QString::number(act));
+            d.EdtDtaScad->setText(S("30/04/2026"));
+            return int(QDialog::Accepted);
+        });
+        f.Spesa.BtnModAtto->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Bisogna selezionare i movimenti a cui modificare l'Atto")});
+        choose(f.Spesa.Tree, {S("nuovo"), S("esistente")});
+        EXPECT_EQ(selected(f.Spesa.Tree), QStringList{S("esistente")}) << "a negative movement is never selected";
+        f.Spesa.BtnModAtto->click();
+        EXPECT_EQ(column("IDATTO", "nuovo"), S("<null>"));
+        EXPECT_EQ(column("IDATTO", "esistente"), QString::number(act));
+        EXPECT_EQ(column("DTASCADENZA", "esistente"), S("2026-04-30"));
+        // deleted after the question
+        f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
+        boxes.push(ResultYes);
+        f.Spesa.BtnCancella->click();
+        EXPECT_EQ(node(f.Spesa.Tree, S("nuovo")), nullptr);
+    });
+    TFormDlgMovContab::SetDriver({});
+    TFormDlgAttoContStip::SetDriver({});
 }
 
 } // namespace
