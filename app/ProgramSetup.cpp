@@ -43,6 +43,8 @@
 #include "treasury/FrmExpDistForms.h"
 #include "treasury/FrmTracPagIncForms.h"
 #include "treasury/DataFileForms.h"
+#include "treasury/PayrollForms.h"
+#include "expenditure/FrmConfermaGen.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -147,6 +149,8 @@ void RegisterProgramForms()
     corvan::treasury::RegisterReturnFileForms();
     // TRACVARBIL, TRACBIL and TRACFINPUB
     corvan::treasury::RegisterDataFileForms();
+    // CONTPAGHE and CREALINK
+    corvan::treasury::RegisterPayrollForms(&corvan::expenditure::TFormConfermaGen::ShowForm);
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -151,5 +152,39 @@ QString RecoverStoredPassword(const QString& stored)
         return {};
     }
 }
+
+namespace {
+QString secretsFile() { return QFileInfo(SecretKeyFile()).absoluteDir().filePath(QStringLiteral("secrets.ini")); }
+} // namespace
+
+void StoreSecret(const QString& name, const QString& plain)
+{
+    const QString coded = plain.isEmpty() ? QString() : EncryptSecret(plain);
+    const QString path = secretsFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QSettings s(path, QSettings::IniFormat);
+        if (coded.isEmpty())
+            s.remove(name);
+        else
+            s.setValue(name, coded);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            throw std::runtime_error(("impossibile scrivere " + path).toStdString());
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString LoadSecret(const QString& name)
+{
+    const QString path = secretsFile();
+    if (!QFileInfo::exists(path))
+        return QString();
+    const QString coded = QSettings(path, QSettings::IniFormat).value(name).toString();
+    QString plain;
+    return !coded.isEmpty() && DecryptSecret(coded, plain) ? plain : QString();
+}
+
+bool HasSecret(const QString& name) { return !LoadSecret(name).isEmpty(); }
 
 } // namespace corvan::shell

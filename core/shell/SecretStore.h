@@ -28,4 +28,12 @@ bool IsEncryptedSecret(const QString& text);
 // (three digits per character). Empty when it is neither or does not open.
 QString RecoverStoredPassword(const QString& stored);
 
+// Named secrets kept outside the database (a password the program must give back later, such as that
+// of a personnel schema): encrypted as above, in "secrets.ini" beside the key file, readable by its
+// owner only. StoreSecret throws std::runtime_error when the key or the file cannot be written; an
+// empty text removes the name. LoadSecret gives the empty text for a name not kept or not opening.
+void StoreSecret(const QString& name, const QString& plain);
+QString LoadSecret(const QString& name);
+bool HasSecret(const QString& name);
+
 } // namespace corvan::shell

@@ -12,6 +12,7 @@
 #include "database/treasury/OrderFlowRegister.h"
 #include "database/treasury/OrderPrint.h"
 #include "database/treasury/OrderRecords.h"
+#include "database/treasury/Payroll.h"
 #include "database/treasury/ReturnFiles.h"
 #include "database/treasury/Staging.h"
 #include "database/treasury/TreasuryTables.h"
@@ -50,6 +51,7 @@ void RegisterTreasuryDatabase()
         RegisterOrderRecordFunctions();
         RegisterOrderFlowDatabase();
         RegisterOrderFlowRegister();
+        DeclarePayroll(m);
     });
 }
 

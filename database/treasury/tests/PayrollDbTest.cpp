@@ -1,0 +1,284 @@
+// The payroll posting on the server (PayrollFixture.h): the kind P record layout, the booking of a
+// staged file with its overwrite rule, the lock of a year's side, the marks, the availability check
+// over the commitments' details, the generation of one order per movement through the expenditure's
+// and the revenue's generation, the import from a personnel schema and the link's options.
+
+#include "database/treasury/tests/PayrollFixture.h"
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+TEST(PayrollRecordTest, FieldsAreReadByPositionAndABadRecordSaysWhy)
+{
+    PayLine full;
+    full.cap = 9701;
+    full.art = 1;
+    full.movYear = 2026;
+    full.movNumber = 12;
+    full.beneficiary = S("42");
+    full.cents = -123456;
+    full.due = "20260327";
+    full.cause = "Stipendio di marzo";
+    const PayrollRecord r = ParsePayrollRecord(PayRecord(full));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.year, 2026);
+    EXPECT_EQ(r.group, 1);
+    EXPECT_EQ(r.side, S("S"));
+    EXPECT_EQ(r.chapter.value_or(-1), 9701);
+    EXPECT_EQ(r.article.value_or(-1), 1);
+    EXPECT_EQ(r.movementYear.value_or(-1), 2026);
+    EXPECT_EQ(r.movementNumber.value_or(-1), 12);
+    EXPECT_EQ(r.beneficiary, S("42"));
+    EXPECT_EQ(r.beneficiaryName, S("Dipendente"));
+    EXPECT_EQ(r.cents, -123456);
+    EXPECT_EQ(r.dueDate, S("2026-03-27"));
+    EXPECT_EQ(r.cause, S("Stipendio di marzo"));
+    // blanks are no values
+    const PayrollRecord blank = ParsePayrollRecord(PayRecord(PayLine{}));
+    EXPECT_TRUE(blank.error.isEmpty());
+    EXPECT_FALSE(blank.chapter.has_value());
+    EXPECT_FALSE(blank.movementNumber.has_value());
+    EXPECT_TRUE(blank.dueDate.isEmpty());
+
+    const QString good = PayRecord(PayLine{});
+    const struct {
+        const char* name;
+        QString line;
+        const char* error;
+    } bad[] = {
+        {"short", good.left(100), "troppo corto"},
+        {"letters in the chapter", QString(good).replace(15, 7, S("12A4567")), "Capitolo non numerico"},
+        {"side", QString(good).replace(14, 1, S("X")), "appartenenza 'X'"},
+        {"amount", QString(good).replace(111, 15, S("000000000001,00")), "importo non valido"},
+        {"date", QString(good).replace(126, 8, S("20260231")), "data di scadenza"},
+        {"year", QString(good).replace(0, 4, S("    ")), "anno del gruppo"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ParsePayrollRecord(c.line).error.contains(S(c.error))) << ParsePayrollRecord(c.line).error.toStdString();
+    }
+}
+
+class PayrollDbTest : public PayrollDb { };
+
+TEST_F(PayrollDbTest, AStagedFileIsBookedWithItsCodesResolvedAndAGroupIsReplacedOnlyWhenAskedAndUnposted)
+{
+    PayLine onCommitment{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 30000, "20260327", "su impegno"};
+    PayLine onChapter{2026, 1, "S", 9701, 1, 0, 0, S("999999998"), "Ignoto", 5000, "", "su capitolo"};
+    PayLine unknown{2026, 1, "S", 0, 0, 2026, 77, first, "Rossi", 100, "", "impegno ignoto"};
+    PayLine revenue{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2000, "", "ritenuta"};
+    stage({PayRecord(onCommitment), S("   "), PayRecord(onChapter), PayRecord(unknown), PayRecord(revenue)});
+    CallResult r = book("N");
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), S("4")) << "the blank line is no record";
+    // the commitment's chapter when the line gives none; the chapter of the current year and side
+    EXPECT_EQ(column("IDACCIMP", "su impegno"), S("101"));
+    EXPECT_EQ(column("IDCAPITOLO", "su impegno"), S("9701"));
+    EXPECT_EQ(column("IDDEBBEN", "su impegno"), first);
+    EXPECT_EQ(column("DTASCADENZA", "su impegno"), S("2026-03-27"));
+    EXPECT_EQ(column("IMPMANREV", "su impegno"), S("30000"));
+    EXPECT_EQ(column("IDCAPITOLO", "su capitolo"), S("9701"));
+    EXPECT_EQ(column("IDDEBBEN", "su capitolo"), S("<null>")) << "a code of no subject stays a code";
+    EXPECT_EQ(column("CODBENEFICIARIO", "su capitolo"), S("999999998"));
+    EXPECT_EQ(column("IDACCIMP", "impegno ignoto"), S("<null>"));
+    EXPECT_EQ(column("NUMACCIMP", "impegno ignoto"), S("77"));
+    EXPECT_EQ(column("IDACCIMP", "ritenuta"), S("301")) << "revenue lines take the assessment";
+    EXPECT_EQ(column("CODSES", "ritenuta"), body->sessionText());
+
+    // the same group again: refused without overwrite, replaced with it
+    stage({PayRecord(onCommitment)});
+    r = book("N");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("già stato importato"))) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), S("4"));
+    r = book("S");
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), S("1"));
+    // a group with a posted movement is never replaced
+    SqlRunner(body->connection()).exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S'"));
+    r = book("S");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("già contabilizzati"))) << r.errDiag.toStdString();
+    // a bad line refuses the whole file and names it
+    stage({PayRecord(PayLine{2026, 2}), QString(PayRecord(PayLine{2026, 2})).replace(14, 1, S("Q"))});
+    r = book("N");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.startsWith(S("Riga 2 del tracciato"))) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE QTAGRUPPOCONT = 2")), S("0"));
+    EXPECT_EQ(book("X").result, 0);
+}
+
+TEST_F(PayrollDbTest, TheSideOfAYearIsLockedBySessionAndOnlyTheHolderMarksItsMovements)
+{
+    stage({PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 30000, "", "a"}),
+           PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 0, "", "zero"})});
+    ASSERT_EQ(book("N").result, 1);
+    // without the lock nothing is marked
+    CallResult r = pk("fnCPDisponibMandRevSel", {idOf("a"), kSes});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("non sono bloccati"))) << r.errDiag.toStdString();
+    ASSERT_EQ(lock().result, 1);
+    r = lock("S", rossi);
+    EXPECT_EQ(r.result, 0) << "another session holds the side";
+    EXPECT_TRUE(r.errDiag.contains(S("ADMIN"))) << r.errDiag.toStdString();
+    EXPECT_EQ(lock("E", rossi).result, 1) << "the other side is free";
+    EXPECT_EQ(pk("fnCPDisponibMandRevSel", {idOf("a"), kSes}, rossi).result, 0);
+    EXPECT_EQ(pk("fnCPDisponibMandRevSel", {idOf("a"), kSes}).result, 1);
+    r = pk("fnCPDisponibMandRevSel", {idOf("zero"), kSes});
+    EXPECT_EQ(r.result, 0) << "a movement of no amount orders nothing";
+    SqlRunner(body->connection()).exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S' WHERE DESELAB = 'zero'"));
+    EXPECT_TRUE(pk("fnCPDisponibMandRevSel", {idOf("zero"), kSes}).errDiag.contains(S("già contabilizzato")));
+    EXPECT_EQ(pk("fnCPDisponibMandRevDel", {idOf("zero"), kSes}).result, 0) << "a posted movement stays";
+    // released: the other session takes it
+    ASSERT_EQ(pk("fnCPDisponibMandRevRls", {S("2026"), S("1"), S("S"), kSes}).result, 1);
+    ASSERT_EQ(lock("S", rossi).result, 1);
+    EXPECT_EQ(column("CODSES", "a"), QString::number(rossi)) << "the lock leaves the session's code on the rows";
+    EXPECT_EQ(column("FLSELEZIONE", "a"), S("S"));
+}
+
+TEST_F(PayrollDbTest, TheCheckSpendsEachDetailInOrderAndTheGenerationMakesOneOrderPerMovement)
+{
+    // commitment 101: detail 1 of 1000,00, detail 2 of 500,00
+    stage({PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 60000, "20260301", "primo"}),
+           PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 1, second, "Bianchi", 30000, "20260302", "secondo"}),
+           PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 70000, "20260303", "terzo"}),
+           PayRecord(PayLine{2026, 1, "S", 9701, 1, 0, 0, first, "Rossi", 1000, "20260304", "senza impegno"}),
+           PayRecord(PayLine{2026, 1, "S", 0, 0, 2026, 2, S(""), "", 1000, "20260305", "senza beneficiario"})});
+    ASSERT_EQ(book("N").result, 1);
+    ASSERT_EQ(lock().result, 1);
+    mark({S("primo"), S("secondo"), S("terzo"), S("senza impegno"), S("senza beneficiario")});
+    CallResult r = pk("fnCPControlloDisponib", {S("2026"), S("1"), kSes, S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(3), S("3"));
+    const struct {
+        const char* cause;
+        const char* available;
+        const char* why;
+        const char* free;
+    } expected[] = {{"primo", "S", "<null>", "150000"},
+                    {"secondo", "S", "<null>", "90000"},
+                    {"terzo", "N", "DIS", "60000"},
+                    {"senza impegno", "N", "IMP", "<null>"},
+                    {"senza beneficiario", "N", "BEN", "<null>"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.cause);
+        EXPECT_EQ(column("RISDISPONIB", e.cause), S(e.available));
+        EXPECT_EQ(column("DESRISDISPONIB", e.cause), S(e.why));
+        if (QLatin1String(e.free) != QLatin1String("<null>"))
+            EXPECT_EQ(column("IMPDISPONIB", e.cause), S(e.free));
+    }
+    r = pk("fnCPGeneraMand", {S("2026"), S("1"), S("Stipendi di marzo"), S("E"), kSes, S("?"), S("?")});
+    EXPECT_EQ(r.result, 0) << "a marked movement without availability stops the generation";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")), S("0"));
+
+    mark({S("primo"), S("secondo")});
+    ASSERT_EQ(pk("fnCPControlloDisponib", {S("2026"), S("1"), kSes, S("?")}).result, 1);
+    r = pk("fnCPGeneraMand", {S("2026"), S("1"), S("Stipendi di marzo"), S("E"), kSes, S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString run = r.values.value(5);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")), S("2"));
+    for (const char* cause : {"primo", "secondo"}) {
+        SCOPED_TRACE(cause);
+        EXPECT_EQ(column("INDCONTABILIZZATO", cause), S("S"));
+        EXPECT_EQ(column("FLSELEZIONE", cause), S("N"));
+        EXPECT_EQ(column("NUMGRUPPOGENERATO", cause), run);
+        const QString order = column("IDMANREV", cause);
+        EXPECT_EQ(value(S("SELECT NUMMAND FROM CFMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), column("NUMMANREV", cause));
+        EXPECT_EQ(value(S("SELECT CODSESGEN FROM CFMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), S("<null>")) << "confirmed";
+        EXPECT_EQ(value(S("SELECT IMPINI FROM CFDETTMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), column("IMPMANREV", cause));
+        EXPECT_EQ(value(S("SELECT IDCREDDEB FROM CFDETTMANDATI WHERE IDMAND = ?"), {order.toLongLong()}), column("IDDEBBEN", cause));
+    }
+    EXPECT_EQ(value(S("SELECT OGGETTO FROM CFMANDATI WHERE IDMAND = ?"), {column("IDMANREV", "primo").toLongLong()}), S("Stipendi di marzo"));
+    EXPECT_EQ(dispLiq(1), 10000) << "1000,00 less 600,00 and 300,00";
+    EXPECT_EQ(dispLiq(2), 50000);
+    // the session's view of the run lists its orders with their beneficiaries
+    r = pk("fnVwCPMandGenerati", {S("2026"), S("1"), run, kSes, S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(r.values.value(4))), S("2"));
+    EXPECT_EQ(value(S("SELECT MIN(DESCRED) FROM %1 WHERE IDCREDDEB = ?").arg(r.values.value(4)), {second.toLongLong()}),
+              value(S("SELECT DENOMINAZIONE FROM CFANAGRCREDDEB WHERE IDCREDDEB = ?"), {second.toLongLong()}));
+    // posted movements cannot be marked again
+    EXPECT_EQ(pk("fnCPDisponibMandRevSel", {idOf("primo"), kSes}).result, 0);
+}
+
+TEST_F(PayrollDbTest, RevenueMovementsBecomeCollectionOrdersOnTheirAssessment)
+{
+    stage({PayRecord(PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}),
+           PayRecord(PayLine{2026, 1, "E", 9702, 1, 0, 0, first, "Rossi", 500, "", "senza accertamento"})});
+    ASSERT_EQ(book("N").result, 1);
+    ASSERT_EQ(lock("E").result, 1);
+    mark({S("ritenuta"), S("senza accertamento")}, "E");
+    CallResult r = pk("fnCPGeneraRev", {S("2026"), S("1"), S("Ritenute"), S("E"), S(""), S(""), kSes, S("?"), S("?")});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("manca l'accertamento"))) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = 301")), S("0")) << "all or nothing";
+    mark({S("ritenuta")}, "E");
+    r = pk("fnCPGeneraRev", {S("2026"), S("1"), S("Ritenute"), S("E"), S(""), S(""), kSes, S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    const QString order = column("IDMANREV", "ritenuta");
+    EXPECT_EQ(value(S("SELECT IDACC FROM CFREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S("301"));
+    EXPECT_EQ(value(S("SELECT IMPINI FROM CFDETTREVERSALI WHERE IDREV = ?"), {order.toLongLong()}), S("2500"));
+    EXPECT_EQ(column("INDCONTABILIZZATO", "ritenuta"), S("S"));
+    EXPECT_EQ(column("INDCONTABILIZZATO", "senza accertamento"), S("N"));
+}
+
+TEST_F(PayrollDbTest, KindEReadsThePayTableOfThePersonnelSchemaNamedByTheOptions)
+{
+    option("APPLPERSONALE", S("E"));
+    const auto row = [&](const char* id, int group, const char* side, qint64 cents, const char* cause) {
+        return QVariantList{S(id), 2026, group, S("000001"), S(side), QVariant(), QVariant(), 2026, 1, first, S("Rossi"), QVariant(), cents,
+                            S("2026-03-27"), QVariant(), S(cause)};
+    };
+    const CallResult unlinked = call(S("pkContabDromal"), S("fnCPDBLinkPagheTest"), {});
+    EXPECT_EQ(unlinked.result, 0);
+    EXPECT_TRUE(unlinked.errDiag.contains(S("non è stato creato"))) << unlinked.errDiag.toStdString();
+    const QString schema = sibling({row("m1", 1, "S", 30000, "marzo"), row("m2", 1, "S", 20000, "aprile"), row("m3", 2, "S", 100, "altro gruppo"),
+                                    row("m4", 1, "E", 100, "entrata")});
+    option("SCHEMADROMAL", schema);
+    EXPECT_EQ(call(S("pkContabDromal"), S("fnCPDBLinkPagheTest"), {}).result, 1);
+    // the groups the schema holds
+    CallResult r = call(S("pkContabDromal"), S("fnVwCPGruppiPaghe"), {kSes, S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM %1").arg(r.values.value(1))), S("2"));
+    r = call(S("pkContabDromal"), S("fnCPDisponibMandRevImport"), {S("000001"), S("2026"), S("1"), S("S"), kSes});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE CODAPPL = 'E'")), S("2")) << "the group and side asked for";
+    EXPECT_EQ(column("IDACCIMP", "marzo"), S("101"));
+    EXPECT_EQ(column("CODSES", "marzo"), body->sessionText());
+    EXPECT_EQ(call(S("pkContabDromal"), S("fnCPDisponibMandRevRLkDph"), {S("2026"), S("1"), S("S"), kSes, S(""), S("?")}, rossi).result, 0)
+        << "the import took the side";
+    // a row already posted is not taken again; the others are replaced
+    SqlRunner(body->connection()).exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S' WHERE DESELAB = 'marzo'"));
+    r = call(S("pkContabDromal"), S("fnCPDisponibMandRevImport"), {S("000001"), S("2026"), S("1"), S("S"), kSes});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE CODAPPL = 'E' AND DESELAB = 'marzo'")), S("1"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE CODAPPL = 'E'")), S("2"));
+    // a schema option that is no identifier never reaches the SQL text
+    option("SCHEMADROMAL", S("x; DROP TABLE CFOPZIONI"));
+    r = call(S("pkContabDromal"), S("fnCPDisponibMandRevImport"), {S("000001"), S("2026"), S("1"), S("S"), kSes});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("non è valido"))) << r.errDiag.toStdString();
+}
+
+TEST_F(PayrollDbTest, TheLinkRecordsServiceAndSchemaUserForTheConfiguredProductOnly)
+{
+    option("APPLPERSONALE", QString());
+    CallResult r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S("PERS"), S("paghe"), kSes});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("APPLPERSONALE"))) << r.errDiag.toStdString();
+    option("APPLPERSONALE", S("A"));
+    r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S("PERS"), S("paghe-1"), kSes});
+    EXPECT_EQ(r.result, 0) << "the user names a schema";
+    r = call(S("pkUtilityCont"), S("fnAggCFOpzioniDromal"), {S(" PERS "), S(" paghe "), kSes});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SERVIZIOAMBREL'")), S("PERS"));
+    EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMAAMBREL'")), S("paghe"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMADROMAL'")), S("0"));
+}
+
+} // namespace

@@ -1,0 +1,447 @@
+// The payroll posting wizard (CONTPAGHE) and the link to the personnel schema (CREALINK), opened
+// through the menu over the commitments of PayrollFixture.h: the colours of the movement nodes, the
+// selection that never keeps posted or zero movements, the availability check that alone enables
+// "Genera Mandati", the generated orders of page 2 and going back; the link's password kept in the
+// secret store only.
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
+#include "core/shell/SecretStore.h"
+#include "database/treasury/tests/PayrollFixture.h"
+#include "expenditure/FrmConfermaGen.h"
+#include "movements/DMGestGenerale.h"
+#include "testing/ScriptedResponder.h"
+#include "treasury/FrmContStip.h"
+#include "treasury/FrmDlgMovContab.h"
+#include "treasury/FrmLeggenda.h"
+#include "treasury/FrmLinkDromal.h"
+#include "treasury/PayrollForms.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVMemo.h"
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace corvan;
+using namespace corvan::treasury;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QStringList g_log;
+void Capture(QtMsgType, const QMessageLogContext&, const QString& text) { g_log << text; }
+
+class FrmContStipTest : public PayrollDb {
+protected:
+    void SetUp() override
+    {
+        PayrollDb::SetUp();
+        session.setConnectionName(body->connectionName());
+        session.setUserName(body->bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body->connectionName(), body->bodyUser());
+        SetSessionCode(body->sessionText());
+        general = std::make_unique<movements::TDMGestGenerale>();
+        general->SetSession(&session, &proc);
+        main = std::make_unique<TDMMain>();
+        main->WorkDate = S("20/03/2026");
+        DMMain = main.get();
+        RegisterPayrollForms(&expenditure::TFormConfermaGen::ShowForm);
+        TFormLeggenda::SetDriver([](TFormLeggenda&) { });
+        option("APPLPERSONALE", S("P"));
+    }
+    void TearDown() override
+    {
+        TFormContStip::SetDriver({});
+        TFormLinkDromal::SetDriver({});
+        TFormLeggenda::SetDriver({});
+        movements::TAttributeDialog::SetDriver({});
+        DMMain = nullptr;
+        main.reset();
+        general.reset();
+        SetSessionCode(QString());
+        PayrollDb::TearDown();
+    }
+    // The file's lines booked as the import books them.
+    void booked(const QList<PayLine>& lines)
+    {
+        QStringList records;
+        for (const PayLine& l : lines)
+            records << PayRecord(l);
+        stage(records);
+        const db::CallResult r = book("N");
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    }
+    // Opens the wizard as the menu does and runs `act` on it.
+    void run(const std::function<void(TFormContStip&)>& act)
+    {
+        bool ran = false;
+        TFormContStip::SetDriver([&](TFormContStip& f) {
+            ran = true;
+            act(f);
+        });
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S("CONTPAGHE"), S("Contabilizzazione Stipendi"), S("11111"), {});
+        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
+        EXPECT_TRUE(ran) << "the wizard was not shown";
+    }
+    static QTreeWidgetItem* node(QTreeWidget* tree, const QString& cause)
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(3) == cause)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+    static QStringList selected(QTreeWidget* tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->selectionModel()->isRowSelected(i, QModelIndex()))
+                out << tree->topLevelItem(i)->text(3);
+        return out;
+    }
+    static void choose(QTreeWidget* tree, const QStringList& causes)
+    {
+        tree->clearSelection();
+        for (const QString& c : causes)
+            node(tree, c)->setSelected(true);
+    }
+    QStringList boxTexts()
+    {
+        QStringList out;
+        for (const MsgRequest& r : boxes.boxes())
+            out << r.text;
+        boxes.clear();
+        return out;
+    }
+
+    TCVOraSession session;
+    TCVStoredProc proc;
+    std::unique_ptr<movements::TDMGestGenerale> general;
+    std::unique_ptr<TDMMain> main;
+    corvan::testing::ScriptedResponder boxes;
+};
+
+TEST_F(FrmContStipTest, EachMovementIsDrawnInTheLegendsColourOfItsState)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "da contabilizzare"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "contabilizzato"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 77, first, "Rossi", 10000, "", "impegno non trovato"},
+            PayLine{2026, 1, "S", 5555, 1, 0, 0, first, "Rossi", 10000, "", "capitolo non trovato e contabilizzato"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, S(""), "", 10000, "", "senza beneficiario"},
+            PayLine{2026, 1, "S", 9701, 1, 0, 0, S("999999998"), "Ignoto", 10000, "", "codice fuori anagrafe"}});
+    db::SqlRunner(body->connection())
+        .exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S' WHERE DESELAB IN ('contabilizzato', 'capitolo non trovato e contabilizzato')"));
+    const struct {
+        const char* cause;
+        QColor color;
+        bool struck;
+    } cases[] = {{"da contabilizzare", TFormLeggenda::ColorToPost(), false},
+                 {"contabilizzato", TFormLeggenda::ColorPosted(), true},
+                 {"impegno non trovato", TFormLeggenda::ColorIncongruous(), false},
+                 {"capitolo non trovato e contabilizzato", TFormLeggenda::ColorIncongruous(), false},
+                 {"senza beneficiario", TFormLeggenda::ColorIncongruous(), false},
+                 // a code the payroll gives is a beneficiary even when the register lacks it
+                 {"codice fuori anagrafe", TFormLeggenda::ColorToPost(), false}};
+    run([&](TFormContStip& f) {
+        EXPECT_EQ(f.Kind(), 2);
+        EXPECT_TRUE(f.BtnAvanti->isEnabled()) << "a year is chosen at once";
+        EXPECT_EQ(f.CBAnno->currentText(), S("2026"));
+        f.BtnAvanti->click();
+        EXPECT_TRUE(boxTexts().isEmpty()) << "kind P asks nothing";
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cause);
+            QTreeWidgetItem* it = node(f.Spesa.Tree, S(c.cause));
+            ASSERT_NE(it, nullptr);
+            EXPECT_EQ(it->foreground(0).color(), c.color);
+            EXPECT_EQ(it->font(0).strikeOut(), c.struck);
+        }
+        EXPECT_TRUE(f.BtnLeggenda->isEnabled());
+        f.BtnLeggenda->click();
+    });
+}
+
+TEST_F(FrmContStipTest, SelectAllLeavesOutPostedAndZeroMovementsAndTheyNeverStaySelected)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "uno"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 0, "", "zero"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", -500, "", "negativo"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "contabilizzato"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, second, "Bianchi", 20000, "", "due"}});
+    db::SqlRunner(body->connection()).exec(S("UPDATE CPDISPONIBMANDREV SET INDCONTABILIZZATO = 'S' WHERE DESELAB = 'contabilizzato'"));
+    run([&](TFormContStip& f) {
+        f.BtnAvanti->click();
+        QTreeWidget* tree = f.Spesa.Tree;
+        f.Spesa.BtnSelTutti->click();
+        EXPECT_EQ(selected(tree), (QStringList{S("uno"), S("due")}));
+        f.Spesa.BtnSelTutti->click();
+        EXPECT_TRUE(selected(tree).isEmpty()) << "released, nothing is selected";
+        // picked one by one, a posted or zero movement drops out at once
+        for (const char* cause : {"zero", "negativo", "contabilizzato", "due"})
+            node(tree, S(cause))->setSelected(true);
+        EXPECT_EQ(selected(tree), QStringList{S("due")});
+        // excluding the posted ones hides them
+        f.Spesa.BtnEscludiContab->click();
+        EXPECT_EQ(node(tree, S("contabilizzato")), nullptr);
+        EXPECT_EQ(tree->topLevelItemCount(), 4);
+    });
+}
+
+TEST_F(FrmContStipTest, OnlyACheckWithEveryMovementAvailableEnablesTheGenerationAndGoingBackClearsIt)
+{
+    // commitment 101 has 1000,00 and 500,00 to liquidate: 1200,00 fits no detail
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 60000, "20260301", "primo"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, second, "Bianchi", 30000, "20260302", "secondo"},
+            PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 120000, "20260303", "troppo"}});
+    movements::TAttributeDialog::SetDriver([](movements::TAttributeDialog& d) {
+        if (auto* c = qobject_cast<expenditure::TFormConfermaGen*>(&d))
+            c->EdtOggetto->SetMLText(S("Stipendi di marzo"));
+        return 1;
+    });
+    run([&](TFormContStip& f) {
+        f.BtnAvanti->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+        QTreeWidget* tree = f.Spesa.Tree;
+        EXPECT_FALSE(f.BtnGeneraMandati->isEnabled());
+        f.BtnControlloDisp->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Bisogna selezionare i movimenti dai quali generare i mandati.")});
+        f.Spesa.BtnSelTutti->click();
+        f.BtnControlloDisp->click();
+        EXPECT_FALSE(f.AvailabilityConfirmed());
+        EXPECT_FALSE(f.BtnGeneraMandati->isEnabled()) << "one movement lacks availability";
+        EXPECT_EQ(f.GridConDisp->rowCount(), 2);
+        EXPECT_EQ(f.GridSenzaDisp->rowCount(), 1);
+        EXPECT_EQ(f.GridSenzaDisp->item(0, 4)->text(), S("DIS"));
+        EXPECT_EQ(f.LblTotConDisp->text(), FormatCurrency(Amount::fromCents(90000)));
+        EXPECT_TRUE(tree->isEnabled());
+
+        choose(tree, {S("primo"), S("secondo")});
+        f.BtnControlloDisp->click();
+        ASSERT_TRUE(f.AvailabilityConfirmed());
+        EXPECT_TRUE(f.BtnGeneraMandati->isEnabled());
+        EXPECT_FALSE(tree->isEnabled()) << "the checked list is frozen";
+        EXPECT_FALSE(f.BtnControlloDisp->isEnabled());
+        EXPECT_FALSE(f.Spesa.BtnInserimento->isEnabled());
+        EXPECT_EQ(selected(tree), (QStringList{S("primo"), S("secondo")}));
+        f.BtnGeneraMandati->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgGenerati) << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(f.TreeGenerati->topLevelItemCount(), 2);
+        EXPECT_TRUE(f.TreeGenerati->topLevelItem(0)->text(0).startsWith(S("N° "))) << f.TreeGenerati->topLevelItem(0)->text(0).toStdString();
+        EXPECT_TRUE(f.BtnFine->isEnabled());
+        EXPECT_FALSE(f.BtnAnnulla->isEnabled());
+        EXPECT_EQ(f.LblOrdOggetto->text(), S("Stipendi di marzo"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")), S("2"));
+
+        f.BtnIndietro->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+        EXPECT_FALSE(f.AvailabilityConfirmed());
+        EXPECT_TRUE(tree->isEnabled()) << "the list can be changed again";
+        EXPECT_FALSE(f.BtnGeneraMandati->isEnabled());
+        EXPECT_TRUE(selected(tree).isEmpty());
+        EXPECT_EQ(node(tree, S("primo"))->foreground(0).color(), TFormLeggenda::ColorPosted());
+        f.BtnIndietro->click();
+        EXPECT_EQ(f.CurrentPage(), TFormContStip::PgStart);
+    });
+    // going back to the start gave the side back
+    EXPECT_EQ(lock("S", rossi).result, 1);
+}
+
+TEST_F(FrmContStipTest, WithoutASourceOrWithoutMovementsTheWizardGoesNowhere)
+{
+    option("APPLPERSONALE", QString());
+    bool shown = false;
+    TFormContStip::SetDriver([&](TFormContStip&) { shown = true; });
+    CommandDispatcher::instance().Dispatch(S("CONTPAGHE"), S("Contabilizzazione Stipendi"), S("11111"), {});
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(boxTexts(), QStringList{S("Nessuna sorgente del personale è configurata (opzione APPLPERSONALE).")});
+
+    option("APPLPERSONALE", S("P"));
+    run([&](TFormContStip& f) {
+        EXPECT_FALSE(f.BtnAvanti->isEnabled()) << "no year to post";
+        f.Avanti();
+        EXPECT_EQ(f.CurrentPage(), TFormContStip::PgStart);
+        EXPECT_TRUE(boxTexts().isEmpty());
+    });
+}
+
+TEST_F(FrmContStipTest, RevenueMovementsAreGeneratedIntoCollectionOrders)
+{
+    booked({PayLine{2026, 1, "E", 0, 0, 2026, 901, first, "Rossi", 2500, "", "ritenuta"}});
+    movements::TAttributeDialog::SetDriver([](movements::TAttributeDialog&) { return 1; });
+    run([&](TFormContStip& f) {
+        f.RbEntrata->setChecked(true);
+        f.BtnAvanti->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgEntrata);
+        f.BtnGeneraReversali->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Bisogna selezionare i movimenti dai quali generare le reversali.")});
+        f.Entrata.BtnSelTutti->click();
+        f.BtnGeneraReversali->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgGenerati) << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(f.TreeGenerati->topLevelItemCount(), 1);
+    });
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = 301")), S("1"));
+}
+
+// Every text of every table of the body's schema, for the search of a secret.
+QStringList AllTexts(QSqlDatabase db, bool postgres)
+{
+    QStringList tables;
+    QSqlQuery q(db);
+    q.exec(postgres ? S("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+                    : S("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (q.next())
+        tables << q.value(0).toString();
+    QStringList out;
+    for (const QString& t : tables) {
+        QSqlQuery rows(db);
+        rows.exec(S("SELECT * FROM %1").arg(t));
+        while (rows.next())
+            for (int i = 0; i < rows.record().count(); ++i)
+                out << rows.value(i).toString();
+    }
+    return out;
+}
+
+TEST_F(FrmContStipTest, TheLinkKeepsItsPasswordInTheSecretStoreOnly)
+{
+    QTemporaryDir keys;
+    shell::SetSecretKeyFile(keys.filePath(S("secret.key")));
+    const QString password = S("Pw-Segreta-8141");
+    const auto open = [&](const std::function<void(TFormLinkDromal&)>& act) {
+        TFormLinkDromal::SetDriver(act);
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S("CREALINK"), S("Collegamenti"), S("11111"), {});
+        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
+    };
+    // no personnel product: the window says so and runs nothing
+    option("APPLPERSONALE", QString());
+    open([&](TFormLinkDromal& f) {
+        EXPECT_FALSE(f.LblSorgente->isHidden());
+        EXPECT_EQ(f.LblSorgente->text(), S("Nessuna sorgente del personale è configurata (opzione APPLPERSONALE)."));
+        EXPECT_FALSE(f.BtnEsegui->isEnabled());
+    });
+
+    option("APPLPERSONALE", S("E"));
+    const QString schema = sibling({});
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    open([&](TFormLinkDromal& f) {
+        EXPECT_EQ(f.NomeLink(), S("DBDROMAL"));
+        EXPECT_EQ(f.EdtPassword->echoMode(), QLineEdit::Password);
+        f.EdtServizio->setText(S("PERSONALE"));
+        f.EdtUtente->setText(S(" ") + schema + S(" "));
+        f.BtnEsegui->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("I campi obbligatori non avvalorati")});
+        f.EdtPassword->setText(password);
+        f.BtnEsegui->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Il collegamento è stato creato correttamente")});
+        // a second run asks before replacing; No keeps the password kept
+        f.EdtPassword->setText(S("altra"));
+        boxes.push(ResultNo);
+        f.BtnEsegui->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Il collegamento è già presente. \n\rSicuri di volerlo sostituire?")});
+    });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(shell::LoadSecret(TFormLinkDromal::SecretName(S("DBDROMAL"))), password);
+    EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SCHEMADROMAL'")), schema);
+    EXPECT_EQ(value(S("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'SERVIZIODROMAL'")), S("PERSONALE"));
+    for (const QString& t : AllTexts(body->connection(), postgres()))
+        EXPECT_FALSE(t.contains(password)) << "a table holds the password: " << t.toStdString();
+    for (const QString& line : g_log)
+        EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    QDirIterator files(keys.path(), QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << file.fileName().toStdString();
+    }
+    shell::SetSecretKeyFile(QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmContStipTest, AMovementIsInsertedCorrectedAndGivenAnActThroughTheDialogs)
+{
+    booked({PayLine{2026, 1, "S", 0, 0, 2026, 1, first, "Rossi", 10000, "", "esistente"}});
+    const qint64 act = cents(S("SELECT MIN(IDATTO) FROM CFATTI WHERE IDATTO >= 7001"));
+    run([&](TFormContStip& f) {
+        f.BtnAvanti->click();
+        ASSERT_EQ(f.CurrentPage(), TFormContStip::PgSpesa);
+        // a movement on a chapter alone: zero is refused and the dialog stays, then it goes in
+        int tries = 0;
+        TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+            EXPECT_TRUE(d.RbCap->isChecked()) << "a new movement starts on a chapter";
+            d.EdtCap->setText(S("9701"));
+            d.EdtArt->setText(S("1"));
+            d.EdtCredDeb->setText(second);
+            d.MemoCausale->setPlainText(S("nuovo"));
+            ++tries;
+            EXPECT_FALSE(d.Conferma());
+            EXPECT_EQ(boxTexts(), QStringList{S("Dati errati o incompleti")});
+            d.EdtImporto->SetAmount(Amount::fromCents(-2500));
+            ++tries;
+            return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        f.Spesa.BtnInserimento->click();
+        EXPECT_EQ(tries, 2);
+        ASSERT_NE(node(f.Spesa.Tree, S("nuovo")), nullptr) << boxTexts().join(S(" | ")).toStdString();
+        EXPECT_EQ(column("IDCAPITOLO", "nuovo"), S("9701"));
+        EXPECT_EQ(column("IMPMANREV", "nuovo"), S("-2500")) << "a negative amount is accepted";
+        EXPECT_EQ(column("IDACCIMP", "nuovo"), S("<null>"));
+        EXPECT_EQ(column("QTAGRUPPOCONT", "nuovo"), S("1"));
+        // corrected: moved onto commitment 2/2026
+        f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
+        TFormDlgMovContab::SetDriver([&](TFormDlgMovContab& d) {
+            EXPECT_EQ(d.EdtCap->text(), S("9701"));
+            d.RbImpAcc->setChecked(true);
+            d.EdtAnno->setText(S("2026"));
+            d.EdtNumAccImp->setText(S("2"));
+            return d.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        f.Spesa.BtnModifica->click();
+        EXPECT_EQ(column("IDACCIMP", "nuovo"), S("102")) << boxTexts().join(S(" | ")).toStdString();
+        // the act and the due date of the selected movements
+        TFormDlgAttoContStip::SetDriver([&](TFormDlgAttoContStip& d) {
+            d.EdtIdAttoEsec->setText(QString::number(act));
+            d.EdtDtaScad->setText(S("30/04/2026"));
+            return int(QDialog::Accepted);
+        });
+        f.Spesa.BtnModAtto->click();
+        EXPECT_EQ(boxTexts(), QStringList{S("Bisogna selezionare i movimenti a cui modificare l'Atto")});
+        choose(f.Spesa.Tree, {S("nuovo"), S("esistente")});
+        EXPECT_EQ(selected(f.Spesa.Tree), QStringList{S("esistente")}) << "a negative movement is never selected";
+        f.Spesa.BtnModAtto->click();
+        EXPECT_EQ(column("IDATTO", "nuovo"), S("<null>"));
+        EXPECT_EQ(column("IDATTO", "esistente"), QString::number(act));
+        EXPECT_EQ(column("DTASCADENZA", "esistente"), S("2026-04-30"));
+        // deleted after the question
+        f.Spesa.Tree->setCurrentItem(node(f.Spesa.Tree, S("nuovo")), 0, QItemSelectionModel::NoUpdate);
+        boxes.push(ResultYes);
+        f.Spesa.BtnCancella->click();
+        EXPECT_EQ(node(f.Spesa.Tree, S("nuovo")), nullptr);
+    });
+    TFormDlgMovContab::SetDriver({});
+    TFormDlgAttoContStip::SetDriver({});
+}
+
+} // namespace
