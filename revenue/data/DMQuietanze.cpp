@@ -33,11 +33,12 @@ QString TDMQuietanze::DetailSql(int kind)
     const QString pending = L("(SELECT COALESCE(SUM(z.IMPORTO), 0) FROM CTACCPEGRILREGOL021 z WHERE z.IDACC = d.IDACC "
                               "AND z.NUMDETTACC = d.NUMDETTACC AND z.IDREV IS NULL)");
     const QString common = L("d.*, v.IDCAPITOLO AS IDCAPITOLOACC, v.IMPDEST AS IMPDESTACC, v.DISPIMPDEST AS DISPDESTACC, ");
+    // each text a selection of its own, so that the page's search names its columns plainly
     if (kind == 0)
-        return L("SELECT ") + common + L("d.DISPREV - ") + pending +
+        return L("SELECT * FROM (SELECT ") + common + L("d.DISPREV - ") + pending +
                L(" AS DISPREVFIN, x.CODGEST, (SELECT MIN(g.DESGEST) FROM CFCODGESTE g WHERE g.CODGEST = x.CODGEST) AS DESGEST, x.IDRILEVREGOL, x.NUMDETTREGOL, COALESCE(x.IMPDEST, 0) AS IMPDESTREV, x.IDDEST, "
                  "x.IMPORTO, x.IDREV FROM CTACCPEGRILREGOL021 x JOIN VWFRMCFDETTACC d ON d.IDACC = x.IDACC AND d.NUMDETTACC = x.NUMDETTACC "
-                 "JOIN VWFRMCFACC v ON v.IDACC = x.IDACC WHERE x.IDRILEVREGOL = :IDRILEVREGOL");
+                 "JOIN VWFRMCFACC v ON v.IDACC = x.IDACC WHERE x.IDRILEVREGOL = :IDRILEVREGOL) s");
     const QString unlinked =
         L("SELECT ") + common + L("CASE WHEN d.DISPREV = 0 THEN 0 ELSE d.DISPREV - ") + pending +
         L(" END AS DISPREVFIN, v.CODGESTACC AS CODGEST, v.DESGESTACC AS DESGEST, CAST(NULL AS INTEGER) AS IDRILEVREGOL, "

@@ -378,4 +378,78 @@ TEST_F(ReceiptsFormTest, SearchBindsWhatIsTypedAndLeavingAnEditReleasesTheLock)
     EXPECT_EQ(locks(), 0) << "closing releases the lock";
 }
 
+TEST_F(ReceiptsFormTest, GenerationStopsAtAReceiptAnotherSessionHasMarked)
+{
+    const int a = receipt(12), b = receipt(13, "1");
+    const QString other = QString::number(body->openSession());
+    for (int id : {a, b})
+        exec(L("UPDATE CTRILEVREGOL021 SET IDCREDDEB = ? WHERE IDRILEVREGOL = ?"), {debtor.toLongLong(), id});
+    write("pkRilevRegolTes", "fnCTAccPegRilRegol021Ins", {QString::number(a), QString(), QString(), QString::number(kChapter), QString(), L("120"),
+                                                          L("x"), QString(), QString(), QString(), QString(), body->sessionText(), L("?")});
+    write("pkRilevRegolTes", "fnCTRilevRegol021Sel", {QString::number(b), other});
+    int dialogs = 0;
+    run([&](TFormGestQuietanze& f) {
+        select(f, {a, b});
+        answerDialogs([&](movements::TAttributeDialog& d) {
+            ++dialogs;
+            if (auto* g = qobject_cast<TFormGeneraRev*>(&d)) {
+                g->EdtData->SetDate(QDate(2026, 3, 20));
+                g->BtnConferma->click();
+                return d.result();
+            }
+            return 2;
+        });
+        f.BtnGeneraRevClick();
+        EXPECT_EQ(dialogs, 1) << "no list of generated orders";
+        EXPECT_TRUE(f.Selezionate().isEmpty());
+    });
+    EXPECT_EQ(count(L("SELECT COUNT(*) FROM CTRILEVREGOL021 WHERE FLCONTAB = 'S'")), 0);
+    EXPECT_EQ(count(L("SELECT COUNT(*) FROM CTACCPEGRILREGOL021 WHERE IDREV IS NOT NULL")), 0);
+    EXPECT_EQ(count(L("SELECT COUNT(*) FROM CTRILEVREGOL021 WHERE FLSELEZIONE = 'S' AND CODSES = ?"), {other}), 1) << "the other's mark stays";
+}
+
+// The three views of the detail page: the details linked to the receipt, those of its debtor not
+// linked to it, and of those the ones with something left, each offering what other receipts leave.
+TEST_F(ReceiptsFormTest, TheDetailViewsFollowTheReceiptAndItsDebtor)
+{
+    const int a = receipt(12), b = receipt(13, "1");
+    exec(L("UPDATE CTRILEVREGOL021 SET IDCREDDEB = ? WHERE IDRILEVREGOL = ?"), {debtor.toLongLong(), a});
+    // b takes all of detail 2 and 50,00 of detail 1, not yet in an order
+    write("pkRilevRegolTes", "fnCTAccPegRilRegol021Ins", {QString::number(b), QString::number(kAcc), L("1"), QString(), QString(), L("50"),
+                                                          L("x"), QString(), QString(), QString(), QString(), body->sessionText(), L("?")});
+    exec(L("UPDATE CTRILEVREGOL021 SET IMPORTO = 15000 WHERE IDRILEVREGOL = ?"), {b});
+    write("pkRilevRegolTes", "fnCTAccPegRilRegol021Ins", {QString::number(b), QString::number(kAcc), L("2"), QString(), QString(), L("100"),
+                                                          L("x"), QString(), QString(), QString(), QString(), body->sessionText(), L("?")});
+    TDMQuietanze data(&session);
+    data.CFAnno->open();
+    ASSERT_TRUE(data.CFAnno->locate(L("ESER"), 2026));
+    data.CTRilevRegol->open();
+    TCVOraQuery* d = data.CTDettAccRilevRegol;
+    struct Case {
+        const char* name;
+        int receipt, kind;
+        QList<qint64> left; // DISPREVFIN of the rows, in order
+    };
+    const Case cases[] = {
+        {"linked: none on a receipt without lines", a, 0, {}},
+        {"linked: the receipt's own two", b, 0, {0, 15000}},
+        {"not linked: the debtor's details", a, 1, {0, 15000}},
+        {"with something left", a, 2, {15000}},
+        {"not linked, without a debtor", b, 1, {}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(data.CTRilevRegol->locate(L("IDRILEVREGOL"), k.receipt)) << k.name;
+        d->close();
+        d->setSql(TDMQuietanze::DetailSql(k.kind));
+        // the page's search on the assessment's number: the demo body's debtor has details of its own
+        d->setFilterSql(L("NUMACC = 971"));
+        d->open();
+        QList<qint64> left;
+        for (d->first(); !d->eof(); d->next())
+            left << d->fieldByName(L("DISPREVFIN"))->asAmount().cents();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, k.left) << k.name;
+    }
+}
+
 } // namespace
