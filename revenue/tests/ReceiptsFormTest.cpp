@@ -452,4 +452,39 @@ TEST_F(ReceiptsFormTest, TheDetailViewsFollowTheReceiptAndItsDebtor)
     }
 }
 
+// The debtor dialog for several receipts: a subject that is no active debtor shows no details and
+// cannot be confirmed; without "Note" ticked it hands back "N" and no notes.
+TEST_F(ReceiptsFormTest, TheDebtorDialogForSeveralReceiptsHandsBackWithoutSaving)
+{
+    TDMQuietanze data(&session);
+    const QString creditor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB = 'C'"));
+    QStringList labels;
+    answerDialogs([&](movements::TAttributeDialog& d) {
+        auto& deb = static_cast<TFormDlgDebQuiet&>(d);
+        EXPECT_EQ(deb.windowTitle(), L("Modifica Multipla"));
+        EXPECT_FALSE(deb.MemNote->isEnabled());
+        deb.FramCredDeb->EdtIdCredDeb->SetText(QString());
+        boxes.clear();
+        EXPECT_FALSE(deb.Conferma());
+        EXPECT_EQ(boxes.last().text, L("Campi obbligatori non inseriti o errati"));
+        if (!creditor.isEmpty()) {
+            deb.FramCredDeb->EdtIdCredDeb->SetText(creditor);
+            deb.CaricaDebitore();
+            labels << deb.LblCodFisc->text() << deb.LblTelefono->text() << deb.LblIndirizzo->text();
+        }
+        deb.FramCredDeb->EdtIdCredDeb->SetText(debtor);
+        deb.MemNote->SetMLText(L("non va"));
+        deb.BtnConferma->click();
+        return d.result();
+    });
+    QString id, notes, flag;
+    EXPECT_EQ(TFormDlgDebQuiet::ShowFormMultipla(id, notes, flag), 1);
+    EXPECT_EQ(id, debtor);
+    EXPECT_EQ(flag, L("N"));
+    EXPECT_TRUE(notes.isEmpty());
+    for (const QString& l : labels)
+        EXPECT_TRUE(l.isEmpty()) << l.toStdString();
+    EXPECT_EQ(count(L("SELECT COUNT(*) FROM CTRILEVREGOL021 WHERE IDCREDDEB IS NOT NULL")), 0) << "nothing saved";
+}
+
 } // namespace
