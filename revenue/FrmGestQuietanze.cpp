@@ -203,8 +203,7 @@ void TFormGestQuietanze::connectCommands()
     connect(BtnSelTutti, &QPushButton::clicked, this, [this] { BtnSelTuttiClick(); });
     connect(BtnApplicaRicerca, &QPushButton::clicked, this, [this] { BtnApplicaRicercaClick(); });
 
-    DBTreeRevCont->SetDataSource(m_data->DSRilevRegol, {L("'Quietanza N°:'"), L("NUMQUIET"), L("'- Doc. N°:'"), L("NUMDOC"),
-                                                        L("'- Importo:'"), L("IMPORTO"), L("'- Tipo Incasso:'"), L("DESPAGINC")});
+    attachTree(true);
     DBTreeRevCont->SetOnDrawNode([](const controls::TCVDBTreeView::Node& node, bool selected, QFont& font, QColor& color) {
         const bool isPosted = node.values.value(L("FLCONTAB")).toString() == QLatin1String("S");
         const bool negative = node.values.value(L("IMPORTO")).toLongLong() < 0;
@@ -310,7 +309,9 @@ void TFormGestQuietanze::FormShow()
     FramCapArt1->Inizializza(L("E"), year);
     FramCapArt5->Inizializza(L("E"), year);
     m_data->CTRilevRegol->setOrderBy(L("NUMQUIET"));
+    attachTree(false);
     m_data->CTRilevRegol->open();
+    attachTree(true);
     m_data->CfAccertamenti->open();
     m_revenue->CfDestinazCap->open();
     if (movements::TDMGestGenerale* g = General()) {
@@ -431,6 +432,17 @@ void TFormGestQuietanze::release()
     call("fnCTRilevRegol021RLs", {id, GetSessionCode(), L("S")});
 }
 
+// The tree over the receipts (true), or over nothing while the list is read again: a data set that
+// opens tells its tree twice, and each time the tree would read every receipt.
+void TFormGestQuietanze::attachTree(bool on)
+{
+    if (on)
+        DBTreeRevCont->SetDataSource(m_data->DSRilevRegol, {L("'Quietanza N°:'"), L("NUMQUIET"), L("'- Doc. N°:'"), L("NUMDOC"),
+                                                            L("'- Importo:'"), L("IMPORTO"), L("'- Tipo Incasso:'"), L("DESPAGINC")});
+    else
+        DBTreeRevCont->SetDataSource(nullptr, {});
+}
+
 // The tree reads the receipts again row by row: the detail queries that follow the receipt are closed
 // meanwhile, so that a list of many thousand receipts does not read every receipt's lines.
 void TFormGestQuietanze::withDetailsClosed(const std::function<void()>& change)
@@ -445,7 +457,9 @@ void TFormGestQuietanze::withDetailsClosed(const std::function<void()>& change)
         }
     const bool loading = m_loading;
     m_loading = true;
+    attachTree(false);
     change();
+    attachTree(true);
     m_loading = loading;
     for (TCVOraQuery* q : reopen)
         q->open();

@@ -188,6 +188,7 @@ private:
     void release();
     bool marcaSelezionate();
     bool deseleziona();
+    void attachTree(bool on);
     void withDetailsClosed(const std::function<void()>& change);
     void refreshList();
     void refreshAll();
