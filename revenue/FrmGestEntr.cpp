@@ -23,6 +23,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/MovementPrint.h"
 #include "print/PrintClass.h"
+#include "revenue/FrmGestQuietanze.h"
 #include "revenue/FrmNewAcc.h"
 #include "revenue/FrmNewRev.h"
 #include "revenue/PanelAccertamento.h"
@@ -87,6 +88,7 @@ void RegisterRevenueForms()
                                 form::GivenNumber(c.value(1)));
         return QVariant();
     });
+    RegisterReceiptForms();
 }
 
 void TFormGestEntr::SetAssessmentWizard(AssessmentWizard wizard) { AssessmentWizardSlot() = std::move(wizard); }

@@ -12,6 +12,8 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
+void DeclareReceiptWorkTables(Module& m);
+
 void DeclareReceiptTables(Module& m)
 {
     Columns(m.table(S("CTRILEVREGOL021")),
@@ -29,6 +31,7 @@ void DeclareReceiptTables(Module& m)
         .lockStamp(S("CODSES"))
         .index({S("IDREV")})
         .index({S("IDACC"), S("NUMDETTACC")});
+    DeclareReceiptWorkTables(m);
 }
 
 // The receipts with what their regularisation rows already link (AGGANC) and the debtor's name; the
@@ -39,15 +42,17 @@ void DeclareReceiptViews(Module& m)
     m.view(S("VWFRMCTRILEVREGOL021"),
            S("SELECT q.*, (SELECT COALESCE(SUM(zr.IMPORTO), 0) FROM CTACCPEGRILREGOL021 zr WHERE zr.IDRILEVREGOL = q.IDRILEVREGOL) "
              "AS AGGANC, cr.DENOMINAZIONE FROM CTRILEVREGOL021 q LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = q.IDCREDDEB"));
+    // IMPORTO: the receipt's amount (IMPQUIET the same), IMPORTODETT: the row's
     m.view(S("VWPRNQUIETANZE"),
-           S("SELECT q.IDRILEVREGOL, q.ESER AS ESERQUIET, q.NUMQUIET, q.DTAPAGINC, q.IMPORTO AS IMPQUIET, q.DESPAGINC, "
-             "COALESCE(cr.DENOMINAZIONE, q.DENOMINAZIONETES) AS DESDEB, x.NUMDETTREGOL, x.IMPORTO, ") +
+           S("SELECT q.IDRILEVREGOL, q.ESER AS ESERQUIET, q.NUMQUIET, q.SUBNUM, q.DTAPAGINC, q.DTAVALUTA, q.IMPORTO, q.IMPORTO AS IMPQUIET, "
+             "q.DESPAGINC, q.FLCONTAB, COALESCE(cr.DENOMINAZIONE, q.DENOMINAZIONETES) AS DESDEB, x.NUMDETTREGOL, x.IMPORTO AS IMPORTODETT, ") +
                MlAs(S("OGGETTO"), S("x"), S("OGGETTODETTQUIET")) +
                S(", x.IDCAPITOLO, c.CAP, c.ART, c.UEB, ") + MlAs(S("DESANAGRCAP"), S("g")) +
-               S(", x.IDACC, e.ESER AS ESERACC, e.NUMACC, ") + MlAs(S("OGGETTO"), S("e"), S("OGGETTOACC")) +
-               S(", x.NUMDETTACC, ") + MlAs(S("OGGETTO"), S("da"), S("OGGETTODETTACC")) +
+               S(", x.IDACC, e.ESER AS ESERACC, e.NUMACC, e.DTAACC, ") + MlAs(S("OGGETTO"), S("e"), S("OGGETTOACC")) +
+               S(", x.NUMDETTACC, da.DTAMOV, da.IMPINI AS IMPDETTACC, ") + MlAs(S("OGGETTO"), S("da"), S("OGGETTODETTACC")) +
                S(", x.CODCDC, COALESCE(r.NUMCDR, e.NUMCDR) AS NUMCDR, ") + MlAs(S("DESCDR"), S("dc")) +
-               S(", COALESCE(r.CODRESP, e.CODRESP) AS CODRESP, rs.DESRESP, x.IDREV, r.ESER AS ESERREV, r.NUMREV, ") +
+               S(", COALESCE(r.CODRESP, e.CODRESP) AS CODRESP, rs.DESRESP, x.IDREV, r.ESER AS ESERREV, r.NUMREV, r.DTAREV, "
+                 "r.IMPINI AS IMPREV, ") +
                MlAs(S("OGGETTO"), S("r"), S("OGGETTOREV")) +
                S(" FROM CTRILEVREGOL021 q LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = q.IDCREDDEB "
                  "LEFT JOIN CTACCPEGRILREGOL021 x ON x.IDRILEVREGOL = q.IDRILEVREGOL "

@@ -27,6 +27,30 @@ QString DebtorName(const QString& alias)
 
 TDMQuietanze* TDMQuietanze::instance() { return g_receipts; }
 
+QString TDMQuietanze::DetailSql(int kind)
+{
+    // what the lines of every receipt not yet in a collection order take of the detail
+    const QString pending = L("(SELECT COALESCE(SUM(z.IMPORTO), 0) FROM CTACCPEGRILREGOL021 z WHERE z.IDACC = d.IDACC "
+                              "AND z.NUMDETTACC = d.NUMDETTACC AND z.IDREV IS NULL)");
+    const QString common = L("d.*, v.IDCAPITOLO AS IDCAPITOLOACC, v.IMPDEST AS IMPDESTACC, v.DISPIMPDEST AS DISPDESTACC, ");
+    // each text a selection of its own, so that the page's search names its columns plainly
+    if (kind == 0)
+        return L("SELECT * FROM (SELECT ") + common + L("d.DISPREV - ") + pending +
+               L(" AS DISPREVFIN, x.CODGEST, (SELECT MIN(g.DESGEST) FROM CFCODGESTE g WHERE g.CODGEST = x.CODGEST) AS DESGEST, x.IDRILEVREGOL, x.NUMDETTREGOL, COALESCE(x.IMPDEST, 0) AS IMPDESTREV, x.IDDEST, "
+                 "x.IMPORTO, x.IDREV FROM CTACCPEGRILREGOL021 x JOIN VWFRMCFDETTACC d ON d.IDACC = x.IDACC AND d.NUMDETTACC = x.NUMDETTACC "
+                 "JOIN VWFRMCFACC v ON v.IDACC = x.IDACC WHERE x.IDRILEVREGOL = :IDRILEVREGOL) s");
+    const QString unlinked =
+        L("SELECT ") + common + L("CASE WHEN d.DISPREV = 0 THEN 0 ELSE d.DISPREV - ") + pending +
+        L(" END AS DISPREVFIN, v.CODGESTACC AS CODGEST, v.DESGESTACC AS DESGEST, CAST(NULL AS INTEGER) AS IDRILEVREGOL, "
+          "CAST(NULL AS INTEGER) AS NUMDETTREGOL, 0 AS IMPDESTREV, CAST(NULL AS INTEGER) AS IDDEST, CAST(NULL AS BIGINT) AS IMPORTO, "
+          "CAST(NULL AS INTEGER) AS IDREV FROM VWFRMCFDETTACC d JOIN VWFRMCFACC v ON v.IDACC = d.IDACC "
+          "WHERE d.IDCREDDEB = :IDCREDDEB AND NOT EXISTS (SELECT 1 FROM CTACCPEGRILREGOL021 y WHERE y.IDACC = d.IDACC "
+          "AND y.NUMDETTACC = d.NUMDETTACC AND y.IDRILEVREGOL = :IDRILEVREGOL)");
+    if (kind == 1)
+        return L("SELECT * FROM (") + unlinked + L(") s ORDER BY DISPREVFIN");
+    return L("SELECT * FROM (") + unlinked + L(") s WHERE s.DISPREVFIN > 0 ORDER BY DISPREVFIN");
+}
+
 TDMQuietanze::TDMQuietanze(TCVOraSession* session, QObject* parent) : QObject(parent)
 {
     setObjectName(L("DMQuietanze"));
@@ -63,14 +87,10 @@ TDMQuietanze::TDMQuietanze(TCVOraSession* session, QObject* parent) : QObject(pa
                               "AND x.NUMDETTACC IS NULL"),
                             &DSAccRilevRegol, {L("OGGETTO"), L("DESACC"), L("DESGEST")}, DSRilevRegol, row);
     // DISPREVFIN: what the detail leaves once the rows not yet in a collection order are taken
-    CTDettAccRilevRegol = query("CTDettAccRilevRegol",
-                                L("SELECT d.*, v.IDCAPITOLO AS IDCAPITOLOACC, d.DISPREV - (SELECT COALESCE(SUM(z.IMPORTO), 0) "
-                                  "FROM CTACCPEGRILREGOL021 z WHERE z.IDACC = d.IDACC AND z.NUMDETTACC = d.NUMDETTACC AND z.IDREV IS NULL) "
-                                  "AS DISPREVFIN, v.CODGESTACC AS CODGEST, v.DESGESTACC AS DESGEST, v.IMPDEST AS IMPDESTACC, "
-                                  "v.DISPIMPDEST AS DISPDESTACC, x.IDRILEVREGOL, x.NUMDETTREGOL, x.IMPDESTREV, x.IDDEST, x.IMPORTO, x.IDREV "
-                                  "FROM CTACCPEGRILREGOL021 x JOIN VWFRMCFDETTACC d ON d.IDACC = x.IDACC AND d.NUMDETTACC = x.NUMDETTACC "
-                                  "JOIN VWFRMCFACC v ON v.IDACC = x.IDACC WHERE x.IDRILEVREGOL = :IDRILEVREGOL"),
-                                &DSDettAccRilevRegol, {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC"), L("DESGEST")}, DSRilevRegol, row);
+    CTDettAccRilevRegol = query("CTDettAccRilevRegol", DetailSql(0), &DSDettAccRilevRegol,
+                                {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC"), L("DESGEST")}, DSRilevRegol, row);
+    for (const char* amount : {"DISPREVFIN", "IMPDESTACC", "DISPDESTACC", "IMPDESTREV", "IMPORTO", "DISPREV", "IMPINI", "ACCERTATO"})
+        CTDettAccRilevRegol->setColumnType(L(amount), FieldType::Amount);
     CTFattRilevRegol = query("CTFattRilevRegol",
                              L("SELECT x.IDRILEVREGOL, x.NUMDETTREGOL, x.IDFATT, x.IMPORTO, x.OGGETTO, f.ESER, f.NUMFAT, f.DTAFAT, "
                                "s.DESSEZIVA AS DESSEZ, f.IMPFATT, f.FLESIGIB, COALESCE(f.FLSPESECALC, 'N') AS FLSPESECALC, f.NOTE, "
@@ -128,6 +148,10 @@ TDMQuietanze::TDMQuietanze(TCVOraSession* session, QObject* parent) : QObject(pa
                         {L("OGGETTODETTQUIET"), L("OGGETTOREV"), L("OGGETTOACC"), L("DESCDR"), L("DESRESP"), L("OGGETTODETTACC"),
                          L("DESANAGRCAP")},
                         nullptr, row);
+    for (const char* amount : {"IMPORTODETT", "IMPDETTACC", "IMPREV", "IMPQUIET", "IMPORTO"})
+        CFQuietanze->setColumnType(L(amount), FieldType::Amount);
+    for (const char* date : {"DTAACC", "DTAMOV", "DTAREV", "DTAPAGINC", "DTAVALUTA"})
+        CFQuietanze->setColumnType(L(date), FieldType::Date);
     CFAnnoQuiet = query("CFAnnoQuiet", L("SELECT DISTINCT ESERQUIET FROM VWPRNQUIETANZE ORDER BY ESERQUIET"), &DSAnnoQuiet, {}, nullptr,
                         L("ESERQUIET"));
     CTQuietrid = query("CTQuietrid", L("SELECT ESER, NUMQUIET AS ID, NUMQUIET FROM CTRILEVREGOL021"), &DSQuietRid, {}, nullptr, L("ID"),

@@ -24,6 +24,11 @@ public:
 
     void SetSession(TCVOraSession* session);
 
+    // The text of CTDettAccRilevRegol for the view chosen on the detail page: 0 the details linked to
+    // the receipt, 1 the details of the receipt's debtor not linked to it, 2 those of them with
+    // something left to collect (DISPREVFIN above zero).
+    static QString DetailSql(int kind);
+
     // --- receipts of a year and their regularisation rows
     TCVOraQuery *CFAnno = nullptr, *CTRilevRegol = nullptr, *CTPEGRilevRegol = nullptr, *CTAccRilevRegol = nullptr,
                 *CTDettAccRilevRegol = nullptr, *CTFattRilevRegol = nullptr, *CTIncassoMan = nullptr, *CFGenRev = nullptr,
