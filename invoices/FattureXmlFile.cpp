@@ -284,8 +284,18 @@ bool DecodeXmlText(const QByteArray& bytes, QString& text, QString* error)
 
 bool EncodeXmlText(const QString& text, QByteArray& bytes, QString* error)
 {
-    return Convert<QStringEncoder>(DeclaredEncoding(text.left(200).toUtf8()), QStringConverter::Flag::Stateless, text, bytes,
-                                   QT_TRANSLATE_NOOP("corvan::invoices::xml", "il testo ha caratteri che la codifica %1 non rappresenta"), error);
+    const char* lost = QT_TRANSLATE_NOOP("corvan::invoices::xml", "il testo ha caratteri che la codifica %1 non rappresenta");
+    const QString encoding = DeclaredEncoding(text.left(200).toUtf8());
+    if (!Convert<QStringEncoder>(encoding, QStringConverter::Flag::Stateless, text, bytes, lost, error))
+        return false;
+    // a single-byte encoding puts "?" for what it lacks without a word: read back, the text must be the same
+    QString back;
+    if (!DecodeXmlText(bytes, back) || back != text) {
+        if (error)
+            *error = QCoreApplication::translate("corvan::invoices::xml", lost).arg(encoding);
+        return false;
+    }
+    return true;
 }
 
 XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
