@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -139,6 +140,23 @@ TFattureXml::TFattureXml(TFormFatture* form)
     connect(BtnNotificaXml, &QAbstractButton::clicked, this, &TFattureXml::NotificaClick);
     connect(BtnVisualizzaNot, &QAbstractButton::clicked, this, &TFattureXml::VisualizzaNotificaClick);
     connect(BtnImportXml, &QAbstractButton::clicked, this, &TFattureXml::ImportXmlClick);
+    DBLkUffIPAImport->installEventFilter(this);
+}
+
+// The offices offered are read again as the list drops down; none left clears the choice.
+bool TFattureXml::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool dropping = event->type() == QEvent::MouseButtonPress ||
+        (event->type() == QEvent::KeyPress &&
+         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 ||
+          (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier))));
+    if (watched == DBLkUffIPAImport && dropping && m_form->Iva()) {
+        TDataSet* offices = m_form->Iva()->CIFATXMLUffici;
+        movements::form::RefreshKeep(offices, tr("Importazione Fatture XML"));
+        if (!movements::form::HasRows(offices))
+            DBLkUffIPAImport->SetLookupValue(QString());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString TFattureXml::field(const char* name) const
@@ -232,7 +250,8 @@ bool TFattureXml::CreaFileXml(const QString& name, const QString& storedFolder, 
     bool success = true;
     QString folder = storedFolder.trimmed();
     if (folder.isEmpty()) {
-        folder = m_form->Option(purchases && notification ? L("FATACQPATHXML") : purchases ? L("FATACQPATHXML") : L("FATVENPATHXML"));
+        // the received files and their notifications live in the purchases' folder
+        folder = m_form->Option(purchases ? L("FATACQPATHXML") : L("FATVENPATHXML"));
         if (folder.isEmpty()) {
             ShowMsgDlg(caption, tr("Path di rete non presente nelle parametrizzazioni"), IconError, BtnOk);
             success = false;
@@ -249,21 +268,35 @@ bool TFattureXml::CreaFileXml(const QString& name, const QString& storedFolder, 
         return success;
     forms::ShowWaitFrame(m_form->StatusBar, 0);
     const QString id = m_form->GetIdFattura();
+    // the kind and the name of the file the server staged; empty when it staged nothing
+    QString kind, written;
     if (purchases && notification) {
         QStringList args{id, field("IDENTIFICATIVOSDI"), folder, name, GetSessionCode(), L("?"), L("?")};
-        success = call("fnEsitoXmlFattA", args) && PlainName(args.value(5));
-        if (success)
-            ScriviTracciatoXml(L("XN"), args.value(5), folder);
+        if (call("fnEsitoXmlFattA", args)) {
+            kind = L("XN");
+            written = args.value(5);
+        }
     } else if (purchases) {
         QStringList args{folder, name, GetSessionCode(), L("?")};
-        success = PlainName(name) && call("fnExpXmlFattA", args);
-        if (success)
-            ScriviTracciatoXml(L("XA"), name, folder);
+        if (PlainName(name) && call("fnExpXmlFattA", args)) {
+            kind = L("XA");
+            written = name;
+        }
     } else {
         QStringList args{id, folder, name, GetSessionCode(), L("?"), L("?")};
-        success = call("fnExpXmlFattV", args) && PlainName(args.value(4));
-        if (success) {
-            ScriviTracciatoXml(L("XV"), args.value(4), folder);
+        if (call("fnExpXmlFattV", args)) {
+            kind = L("XV");
+            written = args.value(4);
+        }
+    }
+    success = !kind.isEmpty() && PlainName(written);
+    if (success) {
+        QString why;
+        if (!ScriviTracciatoXml(kind, written, folder, &why)) {
+            // the staged rows stay for another try; the view writes a missing file again
+            ShowMsgDlg(caption, tr("Il file %1 non può essere scritto: %2").arg(XmlPath(folder, written), why), IconError, BtnOk);
+            success = false;
+        } else if (kind == QLatin1String("XV")) {
             QStringList clear{GetSessionCode()};
             movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
             CallStoredFunction(g ? g->Proc() : nullptr, L("pkTracTesor"), L("fnCTTracciatiDel"), clear);

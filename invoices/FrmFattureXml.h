@@ -62,6 +62,9 @@ public:
     controls::TCVDBLookupCombo* DBLkUffIPAImport = nullptr;
     QToolButton* BtnImportXml = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString field(const char* name) const;
     bool call(const char* function, QStringList& args);

@@ -331,6 +331,61 @@ TEST_F(FrmFattureXml, AReceivedFileComesBackByteForByteFromItsStoredText)
     EXPECT_EQ(locks(id), 0);
 }
 
+TEST_F(FrmFattureXml, AFileThatCannotBeWrittenSaysWhereAndWhyAndIsWrittenOnTheNextTry)
+{
+    errorsExpected = true;
+    writeFile(received("IT01234567890_00051"), Received({{L("F-1"), L("22.00")}}));
+    open(9);
+    importPicked(received("IT01234567890_00051"));
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'F-1'")).toLongLong();
+    ASSERT_NE(id, 0);
+    const QByteArray bytes = read(received("IT01234567890_00051"));
+    QFile::remove(received("IT01234567890_00051"));
+    // a folder where the file should be: it cannot be written
+    ASSERT_TRUE(QDir().mkpath(received("IT01234567890_00051")));
+    showStored(id);
+    texts();
+    button("BtnVisualizzaXml")->click();
+    const QStringList shown = texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.value(1).startsWith(L("Il file %1 non può essere scritto: ").arg(received("IT01234567890_00051")))) << shown.value(1).toStdString();
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(id), 0);
+    ASSERT_TRUE(QDir(received("IT01234567890_00051")).removeRecursively());
+    button("BtnVisualizzaXml")->click();
+    EXPECT_EQ(read(received("IT01234567890_00051")), bytes);
+    EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(FrmFattureXml, TheIndexImportsTheChosenOfficesFilesAndStopsAtAMissingOne)
+{
+    errorsExpected = true;
+    writeFile(received("IT01234567890_00061"), Received({{L("G-1"), L("22.00")}}));
+    // a folder that is gone falls back to the option's folder
+    insert(L("CIFATXML"), {{L("IDFATXML"), 80}, {L("NOMEFILE"), L("IT01234567890_00061")}, {L("DIRFILE"), L("/nessuna/cartella")},
+                           {L("FLIMPORT"), L("N")}, {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFAAAA")}, {L("DATA"), L("2026-03-01")}});
+    insert(L("CIFATXML"), {{L("IDFATXML"), 81}, {L("NOMEFILE"), L("IT01234567890_00062")}, {L("DIRFILE"), L(".\\ricevute")},
+                           {L("FLIMPORT"), L("N")}, {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFBBBB")}, {L("DATA"), L("2026-03-02")}});
+    open(9);
+    xml()->DBLkUffIPAImport->SetLookupValue(L("UFAAAA"));
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts(), QStringList{L("Proseguire con l'importazione delle fatture dell'ufficio UFAAAA?")});
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATXML = 80")), L("1"));
+    // the other office's file is missing
+    xml()->DBLkUffIPAImport->SetLookupValue(QString());
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts(), (QStringList{L("Sono presenti fatture da importare dal documenetale. Proseguire?"),
+                                    L("File IT01234567890_00062 non presente nel path .\\ricevute")}));
+    // answered no, nothing is read
+    writeFile(received("IT01234567890_00062"), Received({{L("G-2"), L("22.00")}}));
+    boxes.push(ResultNo);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATXML = 81")), L("0"));
+}
+
 TEST_F(FrmFattureXml, TheIndexRowsAreImportedAndTheOutcomeGoesIntoTheInvoicesFolder)
 {
     writeFile(received("IT01234567890_00041"), Received({{L("D-1"), L("22.00")}}));
