@@ -7,6 +7,7 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/StoredCall.h"
@@ -177,8 +178,12 @@ void TFattureXml::ApplicaTipo()
 {
     const bool purchases = m_form->Purchases();
     m_form->GrpFattEl->setVisible(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnNotificaXml, BtnVisualizzaNot, LNomeFileNot, PnlImportXml})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnNotificaXml, BtnVisualizzaNot, LNomeFileNot, PnlImportXml, m_form->EdtIdSdi})
         w->setVisible(purchases);
+    // the caption of the exchange system's identifier stands left of it
+    if (auto* grid = qobject_cast<QGridLayout*>(m_form->GrpFattEl->layout()))
+        if (QLayoutItem* caption = grid->itemAtPosition(1, 0); caption && caption->widget())
+            caption->widget()->setVisible(purchases);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnEsportaXml, BtnRigeneraXml})
         w->setVisible(!purchases);
     if (TDMIva* iva = m_form->Iva(); iva && purchases) {

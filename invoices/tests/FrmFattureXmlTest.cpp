@@ -192,6 +192,9 @@ TEST_F(FrmFattureXml, ASaleInvoiceExportsAsSchemaValidUtf8WithItsAccentsAndTheEu
     open(10);
     showStored(501);
     EXPECT_FALSE(button("BtnRigeneraXml")->isEnabled()) << "no file yet";
+    // the purchases' commands are not shown on a sale
+    for (const char* name : {"BtnNotificaXml", "BtnVisualizzaNot", "PnlImportXml", "EdtIdSdi"})
+        EXPECT_TRUE(form->findChild<QWidget*>(L(name))->isHidden()) << name;
     ASSERT_TRUE(button("BtnEsportaXml")->isEnabled());
     boxes.push(ResultYes);
     button("BtnEsportaXml")->click();
@@ -400,7 +403,14 @@ TEST_F(FrmFattureXml, TheIndexRowsAreImportedAndTheOutcomeGoesIntoTheInvoicesFol
     ASSERT_NE(id, 0);
     EXPECT_EQ(value(L("SELECT NUMPROTGEN FROM CIFATTURE WHERE IDFATT = ?"), {id}), L("77"));
     showStored(id);
+    EXPECT_TRUE(button("BtnEsportaXml")->isHidden());
     QPushButton* notice = button("BtnNotificaXml");
+    // a cancelled invoice is refused
+    exec(L("UPDATE CIFATTURE SET DTAANN = '2026-03-20' WHERE IDFATT = ?"), {id});
+    form->btnRefresh->click();
+    EXPECT_EQ(notice->text(), L("Rifiuta"));
+    exec(L("UPDATE CIFATTURE SET DTAANN = NULL WHERE IDFATT = ?"), {id});
+    form->btnRefresh->click();
     EXPECT_EQ(notice->text(), L("Accetta"));
     ASSERT_TRUE(notice->isEnabled());
     boxes.push(ResultYes);
