@@ -10,6 +10,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
+#include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
 
 #include <QDate>
@@ -274,6 +275,8 @@ int ImportFile(CallContext& c)
 {
     const QString folder = c.text(S("DIRFILE")).trimmed(), name = c.text(S("NOMEFILE")).trimmed();
     const QString session = QString::number(c.sessionCode());
+    // two users importing the same file: the second finds it imported
+    SerialiseOn(c.sql(), S("CIFATXML.") + name);
     Step(c, "fnContrImportXML", {name, folder, session, QString()}, name);
     QJsonParseError error;
     const QJsonDocument plan = QJsonDocument::fromJson(c.text(S("PIANO")).toUtf8(), &error);

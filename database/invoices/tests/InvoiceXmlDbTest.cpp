@@ -175,6 +175,51 @@ TEST_F(InvoiceXmlDb, TheOutcomeAcceptsOrRefusesUnderTheInvoicesLock)
     EXPECT_EQ(rates("fnEsitoXmlFattA", {id, S("abc"), S("/tmp"), QString(), kSes, S("?"), S("?")}).result, 0);
 }
 
+TEST_F(InvoiceXmlDb, ASaleIsComposedUnderItsLockAndRegeneratedOnlyUnderItsOwnName)
+{
+    for (const auto& [name, text] : {std::pair{"PARTIVAENTE", "00389240219"}, std::pair{"INDENTE", "Piazza Municipio 1 - 39100 Bolzano"}})
+        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(text)}, {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    const QString city = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
+    SqlRunner(body->connection())
+        .exec(S("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', CODFISC = 'RSSMRA80A01A952X', IDRCITTARES = ? WHERE IDCREDDEB = ?"),
+              {city.toLongLong(), subject.toLongLong()});
+    const QString sale = saved({{S("FLACQVEN"), S("V")}, {S("IDSEZIVA"), S("2")}, {S("IDTIPDOC"), S("2")}});
+    const QString purchase = saved();
+    const auto exportOf = [&](const QString& id, const QString& name) { return rates("fnExpXmlFattV", {id, S("/tmp"), name, kSes, S("?"), S("?")}); };
+    EXPECT_EQ(exportOf(sale, QString()).result, 0) << "without the invoice's lock";
+    ASSERT_EQ(lockInvoice(sale).result, 1);
+    const CallResult made = exportOf(sale, QString());
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString name = made.values.value(4);
+    EXPECT_TRUE(name.startsWith(S("IT00389240219_"))) << name.toStdString();
+    EXPECT_GT(count(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC = 'XV'")), 20);
+    EXPECT_EQ(value(S("SELECT x.NOMEFILE || x.FLACQVEN FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE f.IDFATT = ?"), {sale}),
+              name + S("V"));
+    const struct {
+        const char* what;
+        QString name;
+        const char* refusal;
+    } regenerations[] = {
+        {"its own name", name, nullptr},
+        {"another invoice's name", S("IT00389240219_99999"), "non è quello della fattura"},
+        {"a path", S("../../etc/passwd"), "Nome di file non valido"},
+    };
+    for (const auto& r : regenerations) {
+        SCOPED_TRACE(r.what);
+        const CallResult again = exportOf(sale, r.name);
+        EXPECT_EQ(again.result, r.refusal ? 0 : 1) << again.errDiag.toStdString();
+        if (r.refusal)
+            EXPECT_NE(again.errDiag.indexOf(S(r.refusal)), -1) << again.errDiag.toStdString();
+        else
+            EXPECT_EQ(again.values.value(4), name);
+    }
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATXML")), 1);
+    ASSERT_EQ(lockInvoice(purchase).result, 1);
+    const CallResult refused = exportOf(purchase, QString());
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.errDiag, S("Il file XML si esporta solo per le fatture di vendita."));
+}
+
 TEST(InvoiceXmlText, LinesKeepTheirEndsAndLatinTextsSpellOutWhatTheSchemaRefuses)
 {
     const QString text = QStringLiteral("a\r\nb\nc\rd");
