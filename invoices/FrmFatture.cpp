@@ -30,6 +30,7 @@
 #include "invoices/FrmDlgDettCigCup.h"
 #include "invoices/FrmDlgDettRit.h"
 #include "invoices/FrmDlgPag.h"
+#include "invoices/FrmFattureXml.h"
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -118,6 +119,7 @@ TFormFatture::TFormFatture(QWidget* parent)
     setListColumns();
     connectCommands();
     connectHeaderRules();
+    Xml = new TFattureXml(this);
 }
 
 TFormFatture::~TFormFatture()
@@ -339,6 +341,7 @@ void TFormFatture::FormShow()
             openSafe(d);
     // the electronic invoice's exchange and the self-invoice come with their own work
     GrpFattEl->setVisible(purchases);
+    Xml->ApplicaTipo();
     AbilitaComandi();
     AbilitaNavigazione();
     forms::HideWaitFrame();
@@ -556,6 +559,8 @@ void TFormFatture::AbilitaComandi()
     ChkEsigib->setEnabled(notRicerca && !note);
     ChkSpeseCalcClick();
     AbilitaDettagli();
+    if (Xml)
+        Xml->Abilita();
 }
 
 void TFormFatture::AbilitaDettagli()

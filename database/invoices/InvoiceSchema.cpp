@@ -4,6 +4,7 @@
 // invoice forms and prints read.
 
 #include "database/invoices/InvoiceSchema.h"
+#include "database/invoices/InvoiceXml.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Session.h"
@@ -259,6 +260,7 @@ void DeclareInvoicesSchema()
         DeclareInvoices(m);
         DeclareVatTables(m);
         DeclareInvoiceViews(m);
+        invoices::DeclareInvoiceXmlTables(m);
         DeclareInvoiceDemo(m);
     });
 }

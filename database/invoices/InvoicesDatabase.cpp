@@ -7,6 +7,7 @@
 
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/invoices/InvoiceSchema.h"
+#include "database/invoices/InvoiceXml.h"
 
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -117,6 +118,8 @@ void RegisterInvoicesDatabase()
         RegisterWithholdingCalc();
         RegisterInvoiceFunctions();
         RegisterVatTableFunctions();
+        invoices::RegisterInvoiceXmlFunctions();
+        invoices::RegisterInvoiceXmlImportFunctions();
     });
 }
 

@@ -1,0 +1,183 @@
+// The reading of a received FatturaPA file into what the server books, the folders of the options and
+// the text of a file in the encoding it declares.
+
+#include "invoices/FattureXmlFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace corvan::invoices;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+const char* kHeader =
+    "<FatturaElettronicaHeader><DatiTrasmissione><CodiceDestinatario>UFE123</CodiceDestinatario></DatiTrasmissione>"
+    "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdFiscaleIVA>"
+    "<CodiceFiscale>RSSMRA80A01A952X</CodiceFiscale><Anagrafica><Denominazione><![CDATA[  Rossi & Figli ]]></Denominazione></Anagrafica>"
+    "<RegimeFiscale>RF19</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>Via <![CDATA[Dante]]> 5</Indirizzo><CAP>39100</CAP>"
+    "<Comune>Bolzano</Comune><Provincia>BZ</Provincia><Nazione>IT</Nazione></Sede><Contatti><Email>a@b.it</Email></Contatti>"
+    "</CedentePrestatore></FatturaElettronicaHeader>";
+
+// A body: general data, the goods' summaries and the payment data as given.
+QString Body(const char* general, const char* summaries, const char* payment = "")
+{
+    return L("<FatturaElettronicaBody><DatiGenerali>%1</DatiGenerali><DatiBeniServizi>%2</DatiBeniServizi>%3</FatturaElettronicaBody>")
+        .arg(L(general), L(summaries), L(payment));
+}
+
+const char* kDocument =
+    "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2026-03-05</Data><Numero>7/A</Numero>"
+    "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>20.00</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
+    "<CausalePagamento>A</CausalePagamento></DatiRitenuta><DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>9.00</ImportoRitenuta>"
+    "<AliquotaRitenuta>4.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
+    "<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>"
+    "<ImportoTotaleDocumento>1220.50</ImportoTotaleDocumento><Causale><![CDATA[prima <causale>]]></Causale><Causale>seconda</Causale>"
+    "</DatiGeneraliDocumento>"
+    "<DatiOrdineAcquisto><IdDocumento>ORD 1</IdDocumento><Data>2026-01-10</Data><CodiceCIG>Z1</CodiceCIG></DatiOrdineAcquisto>"
+    "<DatiFattureCollegate><IdDocumento>3/A</IdDocumento></DatiFattureCollegate>"
+    "<DatiContratto><IdDocumento>C-9</IdDocumento><CodiceCUP>J1</CodiceCUP></DatiContratto>";
+
+const char* kSummaries =
+    "<DettaglioLinee><NumeroLinea>1</NumeroLinea></DettaglioLinee>"
+    "<DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura><ImponibileImporto>100.00</ImponibileImporto><Imposta>0.00</Imposta>"
+    "<RiferimentoNormativo>Art. 10</RiferimentoNormativo></DatiRiepilogo>"
+    "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>1000.00</ImponibileImporto><Imposta>220.00</Imposta>"
+    "<EsigibilitaIVA>S</EsigibilitaIVA></DatiRiepilogo>";
+
+const char* kPayments =
+    "<DatiPagamento><CondizioniPagamento>TP01</CondizioniPagamento><DettaglioPagamento><Beneficiario><![CDATA[Rossi]]></Beneficiario>"
+    "<ModalitaPagamento>MP05</ModalitaPagamento><DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><IBAN>IT60X</IBAN>"
+    "</DettaglioPagamento><DettaglioPagamento><ModalitaPagamento>MP01</ModalitaPagamento></DettaglioPagamento></DatiPagamento>"
+    "<DatiPagamento><CondizioniPagamento>TP03</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP02</ModalitaPagamento>"
+    "</DettaglioPagamento></DatiPagamento>";
+
+QByteArray File(const QString& bodies, const char* root = "p:FatturaElettronica")
+{
+    return (L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<%1 versione=\"FPR12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
+              "%2%3</%1>\n")
+                .arg(L(root), L(kHeader), bodies))
+        .toUtf8();
+}
+
+QJsonArray Bodies(const XmlReading& r) { return QJsonDocument::fromJson(r.plan.toUtf8()).object().value(L("bodies")).toArray(); }
+
+QStringList Strings(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue& e : v.toArray())
+        out << (e.isArray() ? Strings(e).join(L("|")) : e.toString());
+    return out;
+}
+
+TEST(FattureXmlFile, ABodyGivesWhatTheServerBooksInTheCallsOrder)
+{
+    const XmlReading r = ReadReceivedInvoice(File(Body(kDocument, kSummaries, kPayments)), L("IT01234567890_00001"));
+    ASSERT_EQ(r.status, XmlReading::Ok) << r.message.toStdString();
+    const QJsonObject b = Bodies(r).at(0).toObject();
+    EXPECT_EQ(b.value(L("number")).toString(), L("7/A"));
+    // the first withholding only, with the document's total; amounts and rates with a decimal comma
+    EXPECT_EQ(Strings(b.value(L("withholding"))), (QStringList{L("RT01"), L("1220,50"), L("20,00"), L("20,00"), L("A")}));
+    // the invoices it refers to are read, not booked
+    EXPECT_EQ(Strings(b.value(L("references"))),
+              (QStringList{L("DatiOrdineAcquisto|ORD 1|10/01/2026||Z1"), L("DatiContratto|C-9||J1|")}));
+    // a summary without nature passes none, whatever the one before it had
+    EXPECT_EQ(Strings(b.value(L("summaries"))), (QStringList{L("0,00|N4|100,00|0,00|Art. 10"), L("22,00||1000,00|220,00|")}));
+    const QStringList v = Strings(b.value(L("invoice")));
+    ASSERT_EQ(v.size(), 39);
+    const struct {
+        int position; // of fnFattXmlIns, from 1
+        const char* value;
+    } expected[] = {
+        {2, "UFE123"}, {3, "IT"}, {4, "01234567890"}, {5, "RSSMRA80A01A952X"}, {6, "  Rossi & Figli "}, {9, "RF19"}, {10, "TD01"},
+        {11, "05/03/2026"}, {12, "7/A"}, {13, "1220,50"}, {14, "prima <causale>"}, {15, "S"}, {16, "20,00"}, {17, ""}, {18, ""},
+        {21, "30/04/2026"}, {22, "TP01"}, {23, "Rossi"}, {24, "MP05"}, {30, "IT60X"}, {31, "Dante"}, {33, "39100"}, {34, "Bolzano"},
+        {35, "BZ"}, {36, "IT"}, {39, "a@b.it"}, {40, "2,00"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(v.value(e.position - 2), L(e.value)) << "position " << e.position;
+}
+
+TEST(FattureXmlFile, TheRootAndTheMandatoryElementsDecideWhetherAFileIsRead)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        XmlReading::Status status;
+        const char* message;
+        int bodies;
+    } cases[] = {
+        {"two bodies", File(Body(kDocument, kSummaries) + Body(kDocument, kSummaries)), XmlReading::Ok, "", 2},
+        {"no prefix", File(Body(kDocument, kSummaries), "FatturaElettronica"), XmlReading::Ok, "", 1},
+        {"another root", File(Body(kDocument, kSummaries), "p:FatturaSemplificata"), XmlReading::WrongRoot, "", 0},
+        {"no number", File(Body("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2026-03-05</Data>"
+                                "</DatiGeneraliDocumento>",
+                                kSummaries)),
+         XmlReading::MissingElement, "DatiGeneraliDocumento/[4]", 0},
+        {"a summary without its tax", File(Body(kDocument, "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>1.00"
+                                                           "</ImponibileImporto></DatiRiepilogo>")),
+         XmlReading::MissingElement, "DatiRiepilogo/Imposta", 0},
+        {"not well-formed", QByteArray("<?xml version=\"1.0\"?>\n<FatturaElettronica><a></FatturaElettronica>\n"), XmlReading::ParseError, "riga", 0},
+        {"an outside entity is not read",
+         QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY e SYSTEM \"http://example.invalid/x\">]>\n<x>&e;</x>\n"),
+         XmlReading::WrongRoot, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlReading r = ReadReceivedInvoice(c.bytes, L("f"));
+        EXPECT_EQ(r.status, c.status) << r.message.toStdString();
+        EXPECT_NE(r.message.indexOf(L(c.message)), -1) << r.message.toStdString();
+        EXPECT_EQ(r.bodies, c.bodies);
+    }
+}
+
+TEST(FattureXmlFile, AFileIsReadAndWrittenInTheEncodingItDeclares)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* text;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caff\xC3\xA8 \xE2\x82\xAC</a>\r\n", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caffè €</a>\r\n"},
+        {"none declared", "<a>\xC3\xA0</a>\n", "<a>à</a>\n"},
+        {"Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>caff\xE8</a>", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>caffè</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        ASSERT_TRUE(DecodeXmlText(c.bytes, text));
+        // the byte-order mark stays in the text (fromUtf8 would drop it)
+        const QString mark = c.bytes.startsWith("\xEF\xBB\xBF") ? QString(QChar(0xFEFF)) : QString();
+        EXPECT_EQ(text, mark + L(c.text));
+        QByteArray back;
+        ASSERT_TRUE(EncodeXmlText(text, back));
+        EXPECT_EQ(back, c.bytes);
+    }
+    QString text, error;
+    EXPECT_FALSE(DecodeXmlText("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE8</a>", text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QByteArray bytes;
+    EXPECT_FALSE(EncodeXmlText(L("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>€</a>"), bytes, &error));
+}
+
+TEST(FattureXmlFile, FoldersBeginningWithDotAreTheProgramsOwn)
+{
+    SetProgramFolderForTests(L("/opt/corvan"));
+    const struct {
+        const char *stored, *resolved;
+    } folders[] = {
+        {".\\fatture\\vendite", "/opt/corvan/fatture/vendite"}, {"./ricevute/", "/opt/corvan/ricevute"}, {"/srv/fatture", "/srv/fatture"},
+        {"  /srv/x  ", "/srv/x"},
+    };
+    for (const auto& f : folders)
+        EXPECT_EQ(ResolveXmlFolder(L(f.stored)), L(f.resolved)) << f.stored;
+    EXPECT_EQ(FolderTextOf(L("/opt/corvan/ricevute/2026/a.xml")), L("./ricevute/2026"));
+    EXPECT_EQ(FolderTextOf(L("/opt/corvan/a.xml")), L("."));
+    EXPECT_EQ(FolderTextOf(L("/opt/corvanx/a.xml")), L("/opt/corvanx"));
+    SetProgramFolderForTests(QString());
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+// The electronic invoices through the invoice form: a sale invoice exported as schema-valid UTF-8
+// FatturaPA, received files imported whole or not at all, a received file written back byte for byte
+// from its stored text and shown through the stylesheet of its own folder, and the outcome notification.
+
+#include "core/shell/Shell.h"
+#include "database/treasury/TreasuryDatabase.h"
+#include "invoices/FattureXmlFile.h"
+#include "invoices/FrmFattureXml.h"
+#include "invoices/tests/FrmFattureFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstring>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlschemas.h>
+
+using namespace corvan;
+using namespace corvan::invoices;
+using namespace corvan::invoices::testing;
+
+namespace {
+
+QString Schemas() { return QDir(QString::fromUtf8(CORVAN_SOURCE_DIR)).filePath(QStringLiteral("invoices/schemas")); }
+
+QByteArray& LocalSignatureSchema()
+{
+    static QByteArray path;
+    return path;
+}
+
+// The signature schema that the invoice schema imports from the W3C is read from our copy; nothing
+// is fetched from the network.
+xmlParserInputPtr LocalOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+{
+    if (url && std::strstr(url, "xmldsig-core-schema.xsd"))
+        return xmlNewInputFromFile(ctxt, LocalSignatureSchema().constData());
+    if (url && (std::strncmp(url, "http:", 5) == 0 || std::strncmp(url, "https:", 6) == 0))
+        return nullptr;
+    return xmlNewInputFromFile(ctxt, url);
+}
+
+// The schema's verdict on a document: empty when valid, else libxml2's messages.
+QString SchemaErrors(const QByteArray& xml)
+{
+    LocalSignatureSchema() = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("xmldsig-core-schema.xsd")));
+    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(LocalOnly);
+    QString errors;
+    const QByteArray schemaPath = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("Schema_1.2.1.xsd")));
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(schemaPath.constData());
+    xmlSchemaPtr schema = xmlSchemaParse(pc);
+    if (!schema) {
+        errors = QStringLiteral("schema not read");
+    } else {
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "invoice.xml", nullptr, XML_PARSE_NONET);
+        if (!doc) {
+            errors = QStringLiteral("not well-formed");
+        } else {
+            xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
+            xmlSchemaSetValidStructuredErrors(
+                vc, [](void* out, xmlErrorPtr e) { *static_cast<QString*>(out) += QString::fromUtf8(e->message); }, &errors);
+            if (xmlSchemaValidateDoc(vc, doc) != 0 && errors.isEmpty())
+                errors = QStringLiteral("invalid");
+            xmlSchemaFreeValidCtxt(vc);
+            xmlFreeDoc(doc);
+        }
+        xmlSchemaFree(schema);
+    }
+    xmlSchemaFreeParserCtxt(pc);
+    xmlSetExternalEntityLoader(previous);
+    return errors;
+}
+
+// A received FatturaPA file with one body per entry of `bodies` (number, rate), CDATA in the seller's
+// name and the reason; `lineEnd` between lines, and one long line of the given length.
+QByteArray Received(const QList<std::pair<QString, QString>>& bodies, const QString& lineEnd = QStringLiteral("\r\n"), int longLine = 0)
+{
+    QStringList l{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                  QStringLiteral("<p:FatturaElettronica versione=\"FPA12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"),
+                  QStringLiteral("  <FatturaElettronicaHeader>"),
+                  QStringLiteral("    <DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdTrasmittente>"
+                                 "<ProgressivoInvio>00001</ProgressivoInvio><FormatoTrasmissione>FPA12</FormatoTrasmissione>"
+                                 "<CodiceDestinatario>UFE123</CodiceDestinatario></DatiTrasmissione>"),
+                  QStringLiteral("    <CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdFiscaleIVA>"
+                                 "<Anagrafica><Denominazione><![CDATA[Caffè & Co. Srl]]></Denominazione></Anagrafica><RegimeFiscale>RF01</RegimeFiscale>"
+                                 "</DatiAnagrafici><Sede><Indirizzo>Via Roma 1</Indirizzo><CAP>39100</CAP><Comune>Bolzano</Comune>"
+                                 "<Nazione>IT</Nazione></Sede></CedentePrestatore>"),
+                  QStringLiteral("    <CessionarioCommittente><DatiAnagrafici><CodiceFiscale>00389240219</CodiceFiscale><Anagrafica>"
+                                 "<Denominazione>Comune</Denominazione></Anagrafica></DatiAnagrafici><Sede><Indirizzo>Piazza 1</Indirizzo>"
+                                 "<CAP>39100</CAP><Comune>Bolzano</Comune><Nazione>IT</Nazione></Sede></CessionarioCommittente>"),
+                  QStringLiteral("  </FatturaElettronicaHeader>")};
+    for (const auto& [number, rate] : bodies)
+        l << QStringLiteral("  <FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa>"
+                            "<Data>2026-03-05</Data><Numero>%1</Numero><ImportoTotaleDocumento>122.00</ImportoTotaleDocumento>"
+                            "<Causale><![CDATA[Fornitura <caffè>]]></Causale></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi>"
+                            "<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>Caffè</Descrizione><PrezzoUnitario>100.00</PrezzoUnitario>"
+                            "<PrezzoTotale>100.00</PrezzoTotale><AliquotaIVA>%2</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>%2</AliquotaIVA>"
+                            "<ImponibileImporto>100.00</ImponibileImporto><Imposta>22.00</Imposta><EsigibilitaIVA>S</EsigibilitaIVA></DatiRiepilogo>"
+                            "</DatiBeniServizi><DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento>"
+                            "<ModalitaPagamento>MP05</ModalitaPagamento><ImportoPagamento>122.00</ImportoPagamento><IBAN>IT60X0542811101000000123456</IBAN>"
+                            "</DettaglioPagamento></DatiPagamento></FatturaElettronicaBody>")
+                 .arg(number, rate);
+    if (longLine > 0)
+        l << QStringLiteral("<!--") + QString(longLine - 7, QLatin1Char('x')) + QStringLiteral("-->");
+    l << QStringLiteral("</p:FatturaElettronica>");
+    return l.join(lineEnd).toUtf8() + lineEnd.toUtf8();
+}
+
+const char* kStylesheet =
+    "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:template match=\"/\"><html><body><xsl:value-of select=\"//*[local-name()='Numero']\"/></body></html></xsl:template></xsl:stylesheet>\n";
+
+class FrmFattureXml : public FrmFattureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FrmFattureTest::SetUpTestSuite();
+        db::RegisterTreasuryDatabase();
+    }
+    void SetUp() override
+    {
+        FrmFattureTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        SetProgramFolderForTests(dir.path());
+        QDir(dir.path()).mkpath(L("fatture"));
+        QDir(dir.path()).mkpath(L("ricevute"));
+        SetUrlOpener([this](const QUrl& u) {
+            pages.append(u.toLocalFile());
+            return true;
+        });
+        option("FATXSL", L("fattura.xsl"));
+        option("FATECXSL", L("esito.xsl"));
+        option("FATACQPATHXML", L(".\\ricevute"));
+        for (const char* folder : {"fatture", "ricevute"})
+            for (const char* sheet : {"fattura.xsl", "esito.xsl"})
+                writeFile(QDir(dir.filePath(L(folder))).filePath(L(sheet)), kStylesheet);
+    }
+    void TearDown() override
+    {
+        TFattureXml::SetFileChooser({});
+        SetUrlOpener({});
+        SetProgramFolderForTests(QString());
+        FrmFattureTest::TearDown();
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    TFattureXml* xml() { return form->Xml; }
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(L(name)); }
+    // Picks the file as the dialog would, then "Import XML".
+    void importPicked(const QString& path)
+    {
+        TFattureXml::SetFileChooser([path](QWidget*, const QString&) { return path; });
+        form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    }
+    QString received(const char* name) { return dir.filePath(L("ricevute/%1.xml").arg(L(name))); }
+    qint64 invoicesOf(const char* name)
+    {
+        return value(L("SELECT COUNT(*) FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE x.NOMEFILE = ?"), {L(name)}).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    QStringList pages;
+};
+
+TEST_F(FrmFattureXml, ASaleInvoiceExportsAsSchemaValidUtf8WithItsAccentsAndTheEuro)
+{
+    option("FATVENPATHXML", L(".\\fatture"));
+    option("PARTIVAENTE", L("00389240219"));
+    option("CODFISCENTE", L("00389240219"));
+    option("TIPENTE", L("Comune di"));
+    option("NOMENTE", L("Città di Prova"));
+    option("INDENTE", L("Piazza del Municipio 1 - 39100 Bolzano (BZ)"));
+    const QString city = value(L("SELECT MIN(IDRCITTA) FROM CPCITTA"));
+    exec(L("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', PARTIVA = '01234567890', IDRCITTARES = ? WHERE IDCREDDEB = ?"),
+         {city.toLongLong(), debtor.toLongLong()});
+    storedInvoice(501, "V", {{L("NOTE"), L("Servizio mensa – 5 € a pasto, più caffè")}, {L("CODUFFIPA"), L("UFABCD")}, {L("IDMODALITAPAG"), 1}});
+    insert(L("CIFATTALIQ"), {{L("IDFATT"), 501}, {L("IDALIQ"), 22}, {L("IMPONIBILE"), qint64(10000)}, {L("IMPOSTA"), qint64(2200)}, {L("VALSCARTO"), qint64(0)}});
+    open(10);
+    showStored(501);
+    EXPECT_FALSE(button("BtnRigeneraXml")->isEnabled()) << "no file yet";
+    // the purchases' commands are not shown on a sale
+    for (const char* name : {"BtnNotificaXml", "BtnVisualizzaNot", "PnlImportXml", "EdtIdSdi"})
+        EXPECT_TRUE(form->findChild<QWidget*>(L(name))->isHidden()) << name;
+    ASSERT_TRUE(button("BtnEsportaXml")->isEnabled());
+    boxes.push(ResultYes);
+    button("BtnEsportaXml")->click();
+    EXPECT_EQ(texts().value(0), L("Sicuri di voler continuare?"));
+    const QString name = value(L("SELECT x.NOMEFILE FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE f.IDFATT = 501"));
+    ASSERT_TRUE(name.startsWith(L("IT00389240219_"))) << name.toStdString();
+    const QByteArray bytes = read(dir.filePath(L("fatture/%1.xml").arg(name)));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(SchemaErrors(bytes), QString());
+    // the check is real: without its currency, or with the euro sign, the document is refused
+    EXPECT_NE(SchemaErrors(QByteArray(bytes).replace("<Divisa>EUR</Divisa>", "")), QString());
+    EXPECT_NE(SchemaErrors(QByteArray(bytes).replace(" EUR a pasto", " \xE2\x82\xAC a pasto")), QString());
+    // UTF-8 as declared, lines ended by CR LF, the euro spelt out where the schema takes Latin only
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_NE(bytes.indexOf("caff\xC3\xA8"), -1);
+    EXPECT_NE(bytes.indexOf("Citt\xC3\xA0 di Prova"), -1);
+    EXPECT_NE(bytes.indexOf("<Causale>Servizio mensa - 5 EUR a pasto, pi\xC3\xB9 caff\xC3\xA8</Causale>"), -1);
+    EXPECT_NE(bytes.indexOf("<CodiceDestinatario>UFABCD</CodiceDestinatario>"), -1);
+    // the form shows the file, is back to browsing and holds no lock; the staged rows are gone
+    EXPECT_EQ(form->LNomeFile->text(), name);
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(501), 0);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CTTRACCIATI")), L("0"));
+    EXPECT_TRUE(button("BtnRigeneraXml")->isEnabled());
+
+    // the view: the stylesheet of the file's own folder, through libxslt into a page the desktop opens
+    button("BtnVisualizzaXml")->click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NE(read(pages.value(0)).indexOf("501"), -1);
+
+    // a regeneration writes the same name again after the file was lost
+    QFile::remove(dir.filePath(L("fatture/%1.xml").arg(name)));
+    boxes.push(ResultYes);
+    button("BtnRigeneraXml")->click();
+    EXPECT_EQ(texts().value(0), L("Verrà rigenerato il file XML. Continuare?"));
+    EXPECT_EQ(read(dir.filePath(L("fatture/%1.xml").arg(name))), bytes);
+}
+
+TEST_F(FrmFattureXml, AnExportWithoutAFolderOrADebtorAddressWritesNothing)
+{
+    errorsExpected = true;
+    storedInvoice(502, "V");
+    insert(L("CIFATTALIQ"), {{L("IDFATT"), 502}, {L("IDALIQ"), 22}, {L("IMPONIBILE"), qint64(10000)}, {L("IMPOSTA"), qint64(2200)}, {L("VALSCARTO"), qint64(0)}});
+    open(10);
+    showStored(502);
+    boxes.push(ResultYes);
+    button("BtnEsportaXml")->click();
+    EXPECT_EQ(texts(), (QStringList{L("Sicuri di voler continuare?"), L("Path di rete non presente nelle parametrizzazioni")}));
+    closeForm();
+    option("FATVENPATHXML", L(".\\fatture"));
+    option("PARTIVAENTE", L("00389240219"));
+    option("INDENTE", L("Piazza del Municipio 1 - 39100 Bolzano"));
+    exec(L("UPDATE CFANAGRCREDDEB SET INDIRIZZO = NULL WHERE IDCREDDEB = ?"), {debtor.toLongLong()});
+    open(10);
+    showStored(502);
+    boxes.push(ResultYes);
+    button("BtnEsportaXml")->click();
+    const QStringList shown = texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown.value(1).indexOf(L("non ha indirizzo")), -1) << shown.value(1).toStdString();
+    EXPECT_TRUE(QDir(dir.filePath(L("fatture"))).entryList({L("*.xml")}).isEmpty());
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATXML")), L("0"));
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(502), 0);
+}
+
+TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
+{
+    const QByteArray bytes = Received({{L("A-1"), L("22.00")}, {L("A-2"), L("22.00")}});
+    writeFile(received("IT01234567890_00011"), bytes);
+    // the supplier is found by its VAT number
+    exec(L("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {creditor.toLongLong()});
+    open(9);
+    form->BtnViewAll->setChecked(true);
+    form->BtnViewAllClick();
+    importPicked(received("IT01234567890_00011"));
+    EXPECT_EQ(invoicesOf("IT01234567890_00011"), 2);
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('A-1', 'A-2') AND IDCREDDEB = ?"), {creditor.toLongLong()}), L("2"));
+    EXPECT_EQ(read(received("IT01234567890_00011")), bytes);
+    // the folder under the program's folder is kept relative to it; the CDATA read as it stands
+    EXPECT_EQ(value(L("SELECT DIRFILE FROM CIFATXML WHERE NOMEFILE = 'IT01234567890_00011'")), L("./ricevute"));
+    EXPECT_EQ(value(L("SELECT NOTE FROM CIFATTURE WHERE NUMFAT = 'A-2'")), L("Fornitura <caffè>"));
+    EXPECT_EQ(value(L("SELECT FLSPLIT FROM CIFATTURE WHERE NUMFAT = 'A-2'")), L("S"));
+    // the list shows the invoices not yet protocolled
+    EXPECT_EQ(form->DBLKEser->LookupValue(), L("0"));
+    EXPECT_TRUE(iva->CIFatture->locate(L("NUMFAT"), L("A-2")));
+}
+
+TEST_F(FrmFattureXml, AFileThatCannotBeBookedWholeBooksNothing)
+{
+    errorsExpected = true;
+    const struct {
+        const char *name, *message;
+        QByteArray bytes;
+    } cases[] = {
+        {"IT01234567890_00021", "nessuna aliquota IVA del 7.00", Received({{L("B-1"), L("22.00")}, {L("B-2"), L("7.00")}})},
+        {"IT01234567890_00022", "Il file selezionato non ha un formato corretto.",
+         "<?xml version=\"1.0\"?>\n<FatturaSemplificata><FatturaElettronicaBody/></FatturaSemplificata>\n"},
+        {"IT01234567890_00023", "Errore nel file IT01234567890_00023.xml", "<?xml version=\"1.0\"?>\n<p:FatturaElettronica>\n"},
+        {"IT01234567890_00024", "Errore durante la lettura del file xml",
+         "<?xml version=\"1.0\"?>\n<FatturaElettronica><FatturaElettronicaHeader><DatiTrasmissione/></FatturaElettronicaHeader></FatturaElettronica>\n"},
+    };
+    open(9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(received(c.name), c.bytes);
+        importPicked(received(c.name));
+        const QStringList shown = texts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_NE(shown.join(L("|")).indexOf(L(c.message)), -1) << shown.join(L("|")).toStdString();
+        EXPECT_EQ(invoicesOf(c.name), 0);
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT = 'B-1'")), L("0"));
+    }
+}
+
+TEST_F(FrmFattureXml, AReceivedFileComesBackByteForByteFromItsStoredText)
+{
+    // LF line ends and a line of 9000 characters
+    const QByteArray bytes = Received({{L("C-1"), L("22.00")}, {L("C-2"), L("22.00")}}, L("\n"), 9000);
+    writeFile(received("IT01234567890_00031"), bytes);
+    open(9);
+    importPicked(received("IT01234567890_00031"));
+    ASSERT_EQ(invoicesOf("IT01234567890_00031"), 2);
+    closeForm();
+    QFile::remove(received("IT01234567890_00031"));
+    // each invoice of the file finds the text: the first one here
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'C-1'")).toLongLong();
+    open(9);
+    showStored(id);
+    ASSERT_TRUE(button("BtnVisualizzaXml")->isEnabled());
+    button("BtnVisualizzaXml")->click();
+    EXPECT_EQ(texts().value(0),
+              L("Il file non è presente nel path specificato. Verrà rigenerato dal salvataggio fatto sul DB in fase di importazione"));
+    EXPECT_EQ(read(received("IT01234567890_00031")), bytes);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NE(read(pages.value(0)).indexOf("C-1"), -1);
+    EXPECT_EQ(locks(id), 0);
+}
+
+TEST_F(FrmFattureXml, AFileThatCannotBeWrittenSaysWhereAndWhyAndIsWrittenOnTheNextTry)
+{
+    errorsExpected = true;
+    writeFile(received("IT01234567890_00051"), Received({{L("F-1"), L("22.00")}}));
+    open(9);
+    importPicked(received("IT01234567890_00051"));
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'F-1'")).toLongLong();
+    ASSERT_NE(id, 0);
+    const QByteArray bytes = read(received("IT01234567890_00051"));
+    QFile::remove(received("IT01234567890_00051"));
+    // a folder where the file should be: it cannot be written
+    ASSERT_TRUE(QDir().mkpath(received("IT01234567890_00051")));
+    showStored(id);
+    texts();
+    button("BtnVisualizzaXml")->click();
+    const QStringList shown = texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.value(1).startsWith(L("Il file %1 non può essere scritto: ").arg(received("IT01234567890_00051")))) << shown.value(1).toStdString();
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(id), 0);
+    ASSERT_TRUE(QDir(received("IT01234567890_00051")).removeRecursively());
+    button("BtnVisualizzaXml")->click();
+    EXPECT_EQ(read(received("IT01234567890_00051")), bytes);
+    EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(FrmFattureXml, TheIndexImportsTheChosenOfficesFilesAndStopsAtAMissingOne)
+{
+    errorsExpected = true;
+    writeFile(received("IT01234567890_00061"), Received({{L("G-1"), L("22.00")}}));
+    // a folder that is gone falls back to the option's folder
+    insert(L("CIFATXML"), {{L("IDFATXML"), 80}, {L("NOMEFILE"), L("IT01234567890_00061")}, {L("DIRFILE"), L("/nessuna/cartella")},
+                           {L("FLIMPORT"), L("N")}, {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFAAAA")}, {L("DATA"), L("2026-03-01")}});
+    insert(L("CIFATXML"), {{L("IDFATXML"), 81}, {L("NOMEFILE"), L("IT01234567890_00062")}, {L("DIRFILE"), L(".\\ricevute")},
+                           {L("FLIMPORT"), L("N")}, {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFBBBB")}, {L("DATA"), L("2026-03-02")}});
+    open(9);
+    xml()->DBLkUffIPAImport->SetLookupValue(L("UFAAAA"));
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts(), QStringList{L("Proseguire con l'importazione delle fatture dell'ufficio UFAAAA?")});
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATXML = 80")), L("1"));
+    // the other office's file is missing
+    xml()->DBLkUffIPAImport->SetLookupValue(QString());
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts(), (QStringList{L("Sono presenti fatture da importare dal documenetale. Proseguire?"),
+                                    L("File IT01234567890_00062 non presente nel path .\\ricevute")}));
+    // answered no, nothing is read
+    writeFile(received("IT01234567890_00062"), Received({{L("G-2"), L("22.00")}}));
+    boxes.push(ResultNo);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATXML = 81")), L("0"));
+}
+
+TEST_F(FrmFattureXml, TheIndexRowsAreImportedAndTheOutcomeGoesIntoTheInvoicesFolder)
+{
+    writeFile(received("IT01234567890_00041"), Received({{L("D-1"), L("22.00")}}));
+    insert(L("CIFATXML"), {{L("IDFATXML"), 70}, {L("NOMEFILE"), L("IT01234567890_00041")}, {L("DIRFILE"), L(".\\ricevute")}, {L("FLIMPORT"), L("N")},
+                           {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFE123")}, {L("NUMPROTGENEXT"), L("77")},
+                           {L("DTAPROTGENEXT"), L("2026-03-09")}, {L("IDENTIFICATIVOSDI"), 4711}});
+    open(9);
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts().value(0), L("Sono presenti fatture da importare dal documenetale. Proseguire?"));
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE IDFATXML = 70")).toLongLong();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(value(L("SELECT NUMPROTGEN FROM CIFATTURE WHERE IDFATT = ?"), {id}), L("77"));
+    showStored(id);
+    EXPECT_TRUE(button("BtnEsportaXml")->isHidden());
+    QPushButton* notice = button("BtnNotificaXml");
+    // a cancelled invoice is refused
+    exec(L("UPDATE CIFATTURE SET DTAANN = '2026-03-20' WHERE IDFATT = ?"), {id});
+    form->btnRefresh->click();
+    EXPECT_EQ(notice->text(), L("Rifiuta"));
+    exec(L("UPDATE CIFATTURE SET DTAANN = NULL WHERE IDFATT = ?"), {id});
+    form->btnRefresh->click();
+    EXPECT_EQ(notice->text(), L("Accetta"));
+    ASSERT_TRUE(notice->isEnabled());
+    boxes.push(ResultYes);
+    notice->click();
+    EXPECT_EQ(texts().value(0), L("Verrà creato il file XML di Notifica di ACCETTAZIONE della fattura. Sicuri di voler continuare?"));
+    const QByteArray outcome = read(received("IT01234567890_00041_EC_001"));
+    EXPECT_NE(outcome.indexOf("<Esito>EC01</Esito>"), -1);
+    EXPECT_NE(outcome.indexOf("<IdentificativoSdI>4711</IdentificativoSdI>"), -1);
+    EXPECT_EQ(xml()->LNomeFileNot->text(), L("IT01234567890_00041_EC_001"));
+    EXPECT_FALSE(notice->isEnabled());
+    EXPECT_TRUE(button("BtnVisualizzaNot")->isEnabled());
+    EXPECT_EQ(locks(id), 0);
+}
+
+} // namespace
