@@ -102,6 +102,7 @@ int UnlinkInvoice(CallContext& c)
 void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
+void RegisterVatSettlement();
 void RegisterInvoiceFunctions();
 
 void RegisterInvoicesDatabase()
@@ -117,6 +118,7 @@ void RegisterInvoicesDatabase()
         RegisterWithholdingCalc();
         RegisterInvoiceFunctions();
         RegisterVatTableFunctions();
+        RegisterVatSettlement();
     });
 }
 
