@@ -171,7 +171,8 @@ int RequireYear(CallContext& c)
     return int(y);
 }
 
-QVariantList Registers(CallContext& c, bool check)
+// The three registers; with `check` each one given must be of its kind, and with `required` one at least given.
+QVariantList Registers(CallContext& c, bool check, bool required = true)
 {
     QVariantList regs{c.value(S("IDREGIVAA")), c.value(S("IDREGIVAV")), c.value(S("IDREGIVAC"))};
     if (!check)
@@ -187,7 +188,7 @@ QVariantList Registers(CallContext& c, bool check)
         if (kind != QLatin1String(kinds[i]))
             c.refuse(S("Il registro %1 indicato non esiste: aggiornare i dati.").arg(S(names[i])));
     }
-    if (!any)
+    if (!any && required)
         c.refuse(S("Indicare i registri della liquidazione."));
     return regs;
 }
@@ -630,7 +631,7 @@ int MaskByRegisters(CallContext& c)
 {
     const int year = RequireYear(c);
     const QString type = PrintType(c);
-    const QVariantList regs = Registers(c, false);
+    const QVariantList regs = Registers(c, true, false);
     c.setOutput(S("MASCHERA"), Mask(DefinitivePeriods(c.sql(), year, false, regs), Periodicity(c.sql(), regs), type));
     return 1;
 }
