@@ -283,6 +283,8 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
+    // no credit found is shown as none
+    EdtCredIVA->SetZeroEmpty(true);
     gg->addWidget(button(BtnCredIVA, "BtnCredIVA", QT_TR_NOOP("..."), gen), 1, 2);
     SetTrCaption(BtnCredIVA, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     ChkStampaCred = TrCaption(new QCheckBox(gen), QT_TR_NOOP("Stampa"), tr);

@@ -313,6 +313,43 @@ TEST_F(FrmStampaLiqIVATest, TheLastDefinitivePeriodIsCancelledAfterTheQuestion)
     });
 }
 
+TEST_F(FrmStampaLiqIVATest, ThePreviousCreditOfEachKindIsTheOneItsSettlementsCarriedNeverBelowZero)
+{
+    option("FLLIQIVA", "M");
+    invoice(2, "2029-01-11", 22, 100000, 22000); // January owes 220,00
+    recorded(1);
+    run([&](TFormStampaLiqIVA& f) {
+        // the first period has none before it: the credit is left empty
+        f.RGTipoLiq->SetValue(S("C"));
+        f.RG[0]->setChecked(true);
+        f.EdtCredIVA->SetText(S("5"));
+        f.CreditoPrecedente();
+        EXPECT_EQ(f.EdtCredIVA->GetText(), QString());
+        // what January carried less what it owed is negative: no credit, not a debt
+        f.RG[1]->setChecked(true);
+        f.CreditoPrecedente();
+        EXPECT_EQ(f.EdtCredIVA->GetAmount().cents(), 0);
+        // a settlement by section has none recorded
+        f.RGTipoLiq->SetValue(S("S"));
+        f.RG[1]->setChecked(true);
+        f.CreditoPrecedente();
+        EXPECT_EQ(f.EdtCredIVA->GetText(), QString());
+    });
+    exec(S("UPDATE CISTPLIQPERIOD SET CREDIVASUCC = 30000, DEBIVA = 10000 WHERE CODSES = 0"));
+    run([&](TFormStampaLiqIVA& f) {
+        f.RGTipoLiq->SetValue(S("C"));
+        f.RG[1]->setChecked(true);
+        f.CreditoPrecedente();
+        EXPECT_EQ(f.EdtCredIVA->GetAmount().cents(), 20000);
+        // by registers: the credit carried by the settlement of those registers
+        f.RGTipoLiq->SetValue(S("R"));
+        registers(f);
+        f.RG[1]->setChecked(true);
+        f.CreditoPrecedente();
+        EXPECT_EQ(f.EdtCredIVA->GetAmount().cents(), 30000);
+    });
+}
+
 TEST_F(FrmStampaLiqIVATest, TheSectionAndCumulativePrintsShowTheirBlocks)
 {
     option("FLLIQIVA", "M");
