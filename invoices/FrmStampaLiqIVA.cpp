@@ -353,6 +353,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     connect(BtnCancBanca, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaBanca);
     connect(BtnCancAgenzia, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaAgenzia);
     retranslateUi();
+    RGTipoStampa->SetValue(L("P"));
 }
 
 TFormStampaLiqIVA::~TFormStampaLiqIVA() { closeData(); }
@@ -492,7 +493,7 @@ void TFormStampaLiqIVA::CaricaPeriodi()
 {
     QString mask;
     const QString kind = Kind();
-    if (kind == QLatin1String("R") || kind == QLatin1String("S")) {
+    if ((kind == QLatin1String("R") || kind == QLatin1String("S")) && !PrintType().isEmpty()) {
         QStringList args;
         if (kind == QLatin1String("R"))
             args << registerId(m_data->CIREGIVAA, EdtNumRegA) << registerId(m_data->CIREGIVAV, EdtNumRegV)
@@ -555,8 +556,17 @@ void TFormStampaLiqIVA::KindChanged()
         w->setEnabled(!c);
     EdtAccVers->SetText(L("0"));
     EdtCredIVA->SetText(L("0"));
-    for (controls::TCVEdit* e : {EdtNumRegA, EdtNumRegV, EdtNumRegC})
-        e->SetText(QString());
+    // the register of a kind the body keeps only one of is proposed
+    const struct {
+        controls::TCVEdit* edit;
+        TCVOraQuery* registers;
+    } regs[] = {{EdtNumRegA, m_data->CIREGIVAA}, {EdtNumRegV, m_data->CIREGIVAV}, {EdtNumRegC, m_data->CIREGIVAC}};
+    for (const auto& g : regs) {
+        const bool only = r && g.registers->active() && g.registers->recordCount() == 1;
+        if (only)
+            g.registers->first();
+        g.edit->SetText(only ? g.registers->fieldByName(L("NUMREG"))->asString() : QString());
+    }
     ManualeChanged();
     PrintTypeChanged();
     refreshCustomCheck();
@@ -647,9 +657,14 @@ void TFormStampaLiqIVA::CreditoPrecedente()
 bool TFormStampaLiqIVA::ControllaCampiLiq()
 {
     bool ok = !Year().isEmpty();
-    if (ok && Kind() == QLatin1String("R"))
-        for (controls::TCVEdit* e : {EdtNumRegA, EdtNumRegV, EdtNumRegC})
+    if (ok && Kind() == QLatin1String("R")) {
+        for (controls::TCVEdit* e : {EdtNumRegA, EdtNumRegV})
             ok = ok && !e->GetText().trimmed().isEmpty() && e->Validate();
+        // a body without takings has no takings register to name
+        const bool takings = m_data->CIREGIVAC->active() && !m_data->CIREGIVAC->isEmpty();
+        if (ok && (takings || !EdtNumRegC->GetText().trimmed().isEmpty()))
+            ok = !EdtNumRegC->GetText().trimmed().isEmpty() && EdtNumRegC->Validate();
+    }
     if (ok && Period().isEmpty()) {
         ShowMsgDlg(windowTitle(), tr("Nessun periodo disponibile per il tipo di stampa scelto."), IconWarning, BtnOk);
         return false;
@@ -792,14 +807,21 @@ std::shared_ptr<report::Document> TFormStampaLiqIVA::buildReport()
                 c.visible = bank;
     print::ApplicaFormatoValuta(*t);
 
-    const bool empty = kind == QLatin1String("C") ? m_data->CFTestata->isEmpty() : m_data->Query->isEmpty();
+    // a period without operations is settled all the same (it carries its credit on): what is
+    // missing is a settlement, not amounts
+    const bool empty = m_data->CFTestata->isEmpty();
     if (empty) {
         ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
     report::ReportRunner runner(t);
-    report::DataSetPipeline main(L("DBTestata"), m_data->Query), detail(L("DBDettaglio"), m_data->CFDettaglio),
+    report::DataSetPipeline queried(L("DBTestata"), m_data->Query), detail(L("DBDettaglio"), m_data->CFDettaglio),
         summary(L("DBRiepilogo"), m_data->CFTestata), banca(L("DBBanca"), QBanca);
+    // no amounts: one block without a group, so that the summary prints
+    report::MemoryPipeline none(L("DBTestata"), {{L("ESENZIONE"), report::ValueType::Text}, {L("IDSEZIVA"), report::ValueType::Integer},
+                                                 {L("DESSEZ"), report::ValueType::Text}, {L("CODAERARIA"), report::ValueType::Text}});
+    none.addRow({report::Value(QString()), report::Value(), report::Value(QString()), report::Value(QString())});
+    report::DataPipeline& main = kind != QLatin1String("C") && m_data->Query->isEmpty() ? static_cast<report::DataPipeline&>(none) : queried;
     // the whole of a settlement by section is its row without a section
     std::unique_ptr<report::MemoryPipeline> whole =
         CopyRows(L("DBTotale"), m_data->CFTestata, [kind](TDataSet& d) { return kind != QLatin1String("S") || d.fieldByName(L("IDSEZIVA"))->isNull(); });
@@ -878,7 +900,8 @@ bool TFormStampaLiqIVA::AnnullaUltimoPeriodo()
     if (kind == QLatin1String("R")) {
         const QString a = registerId(m_data->CIREGIVAA, EdtNumRegA), v = registerId(m_data->CIREGIVAV, EdtNumRegV),
                       c = registerId(m_data->CIREGIVAC, EdtNumRegC);
-        if (a.isEmpty() || v.isEmpty() || c.isEmpty()) {
+        const bool takings = m_data->CIREGIVAC->active() && !m_data->CIREGIVAC->isEmpty();
+        if (a.isEmpty() || v.isEmpty() || (c.isEmpty() && takings)) {
             ShowMsgDlg(windowTitle(), tr("Registri mancanti"), IconWarning, BtnOk);
             return false;
         }

@@ -264,6 +264,7 @@ TEST_F(FrmStampaLiqIVATest, ADefinitiveRunIsRecordedOnlyWhenPrintedAndFeedsTheNe
 
 TEST_F(FrmStampaLiqIVATest, ATrialIsPreviewedAndRecordsNothingAndAnEmptyPeriodSaysSo)
 {
+    option("FLLIQIVA", "M");
     invoice(2, "2029-01-11", 22, 100000, 22000);
     auto viewer = std::make_shared<PreviewUser>(true);
     report::registerPreviewPlugin(viewer);
@@ -282,12 +283,21 @@ TEST_F(FrmStampaLiqIVATest, ATrialIsPreviewedAndRecordsNothingAndAnEmptyPeriodSa
         keepPng(*f.LastDocument(), "RptLiqIVA");
         EXPECT_TRUE(pdfOf(*f.LastDocument(), "trial").contains(S("220,00")));
 
-        // February has nothing
+        // February had no operations: it is settled all the same, at zero
         f.RG[1]->setChecked(true);
+        EXPECT_TRUE(f.Stampa());
+        ASSERT_EQ(jobs.size(), 2);
+        const QString february = PdfText(jobs.last()).simplified();
+        EXPECT_TRUE(february.contains(S("RIEPILOGO I.V.A."))) << february.toStdString();
+        EXPECT_FALSE(february.contains(S("Fattura di vendita"))) << february.toStdString();
+        EXPECT_EQ(recordedCount(), 0);
+        // a cumulative settlement of a period with nothing recorded has nothing to print
+        f.RGTipoLiq->SetValue(S("C"));
+        boxes.clear();
         EXPECT_FALSE(f.Stampa());
         EXPECT_EQ(lastText(), S("Dati non trovati"));
         EXPECT_EQ(sessionRows(), 0);
-        EXPECT_EQ(jobs.size(), 1) << "only the print from the preview";
+        EXPECT_EQ(jobs.size(), 2);
     });
 }
 
@@ -297,6 +307,9 @@ TEST_F(FrmStampaLiqIVATest, TheLastDefinitivePeriodIsCancelledAfterTheQuestion)
     recorded(2);
     run([&](TFormStampaLiqIVA& f) {
         f.RGTipoStampa->SetValue(S("B"));
+        // the only register of each kind is proposed; without the purchases one nothing is cancelled
+        EXPECT_EQ(f.EdtNumRegV->GetText(), S("2"));
+        f.EdtNumRegA->SetText(QString());
         boxes.push(ResultYes);
         EXPECT_FALSE(f.AnnullaUltimoPeriodo()) << "no registers";
         EXPECT_EQ(lastText(), S("Registri mancanti"));
