@@ -8,6 +8,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "invoices/FrmAliquote.h"
 #include "invoices/FrmSezionali.h"
+#include "invoices/FrmStampaLiqIVA.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,10 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormSezionali.ShowForm"), [](const ShowFormArgs& a) {
         TFormSezionali::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVA.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaLiqIVA::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

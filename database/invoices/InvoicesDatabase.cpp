@@ -103,6 +103,7 @@ int UnlinkInvoice(CallContext& c)
 void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
+void RegisterVatSettlement();
 void RegisterInvoiceFunctions();
 
 void RegisterInvoicesDatabase()
@@ -120,6 +121,7 @@ void RegisterInvoicesDatabase()
         RegisterVatTableFunctions();
         invoices::RegisterInvoiceXmlFunctions();
         invoices::RegisterInvoiceXmlImportFunctions();
+        RegisterVatSettlement();
     });
 }
 

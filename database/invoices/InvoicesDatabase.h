@@ -7,6 +7,9 @@
 
 namespace corvan::db {
 
+// A percentage as the calls convert it ("22.5") or as a rate column reads, in ten-thousandths.
+qint64 TenThousandths(const QVariant& rate);
+
 // Registers the stored functions. Idempotent.
 void RegisterInvoicesDatabase();
 

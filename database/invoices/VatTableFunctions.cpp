@@ -8,6 +8,8 @@
 // price list, sections, self-invoices) is not deleted. Linking a rate to a section, or unlinking it,
 // needs the rate's lock and releases it.
 
+#include "database/invoices/InvoicesDatabase.h"
+
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -23,6 +25,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 const char* kPk = "pkIvaTabBase";
 
+} // namespace
+
 // A percentage as the calls convert it ("22.5"), in ten-thousandths.
 qint64 TenThousandths(const QVariant& rate)
 {
@@ -35,6 +39,8 @@ qint64 TenThousandths(const QVariant& rate)
     const qint64 decimals = digits.section(QLatin1Char('.'), 1).leftJustified(4, QLatin1Char('0')).left(4).toLongLong();
     return (negative ? -1 : 1) * (units * 10000 + decimals);
 }
+
+namespace {
 
 bool FirstVersionEmpty(const QString& text) { return text.section(LangSeparator, 0, 0).trimmed().isEmpty(); }
 
