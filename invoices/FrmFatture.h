@@ -58,6 +58,7 @@ namespace corvan::invoices
 
 class TDMIva;
 class TDMVwGestFatture;
+class TFattureLinks;
 
 // The open procedure of the menu codes DOCQCQU and DOCVEND.
 void RegisterInvoiceForms();
@@ -274,6 +275,8 @@ public:
     QAction *Esci1 = nullptr, *Trova1 = nullptr, *Inserimento1 = nullptr, *Modifica1 = nullptr,
             *Cancella1 = nullptr, *Abbandona1 = nullptr, *Conferma1 = nullptr, *Guida1 = nullptr;
     controls::TCVStatusBar* StatusBar = nullptr;
+    // the side tabs of the links and their commands
+    TFattureLinks* Links = nullptr;
 
 protected:
     void retranslateUi();

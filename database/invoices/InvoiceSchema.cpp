@@ -14,6 +14,10 @@ namespace corvan::db {
 
 void DeclareVatTables(Module& m);
 void DeclareInvoiceDemo(Module& m);
+namespace invoices {
+void DeclareInvoiceLinkRows(Module& m);
+void DeclareCalculatedRows(Module& m);
+}
 
 namespace {
 
@@ -259,6 +263,8 @@ void DeclareInvoicesSchema()
         DeclareInvoices(m);
         DeclareVatTables(m);
         DeclareInvoiceViews(m);
+        invoices::DeclareInvoiceLinkRows(m);
+        invoices::DeclareCalculatedRows(m);
         DeclareInvoiceDemo(m);
     });
 }
