@@ -126,6 +126,27 @@ TEST_F(FrmFattureLinksTest, TheRemainderCapsARowAndOnlyConfermaMakesTheLinks)
     EXPECT_EQ(form->Mode, L("RICERCA"));
 }
 
+TEST_F(FrmFattureLinksTest, DetailsWithNothingFreeShowOnlyWhenAsked)
+{
+    // detail 1 is invoiced in full by another invoice
+    storedInvoice(701, "A", {{L("IMPFATT"), qint64(30000)}, {L("IDSEZIVA"), 1}});
+    insert(L("CFFATFIN"), {{L("IDFATFIN"), 1}, {L("IDFATT"), 701}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IDCREDDEB"), creditor.toLongLong()},
+                           {L("IMPFIN"), qint64(30000)}});
+    open(9);
+    showStored(700);
+    QList<int> counts;
+    driveLinks([&](TFormCollegaFin& d) {
+        counts << d.CfFatFinGest->recordCount();
+        d.ChkSenzaDisp->setChecked(true);
+        counts << d.CfFatFinGest->recordCount();
+        d.ChkSenzaDisp->setChecked(false);
+        counts << d.CfFatFinGest->recordCount();
+        d.BtnAnnullaClick();
+    });
+    form->Links->BtnGestColl->click();
+    EXPECT_EQ(counts, (QList<int>{2, 3, 2}));
+}
+
 TEST_F(FrmFattureLinksTest, NothingToLinkSaysSoAndOpensNoDialog)
 {
     exec(L("DELETE FROM CFSEZIVACDR"));
@@ -204,6 +225,126 @@ TEST_F(FrmFattureLinksTest, TheSelfInvoiceIsGeneratedOnceEvenWithAllRights)
     EXPECT_EQ(locks(700), 0);
     EXPECT_EQ(form->Links->LImpAutofat->text(), FormatCurrency(Amount::fromCents(100000)));
     EXPECT_FALSE(form->Links->BtnGeneraAutofat->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+class FrmFattureLinkCommandsTest : public FrmFattureLinksTest {
+protected:
+    void SetUp() override
+    {
+        FrmFattureLinksTest::SetUp();
+        TFattureLinks::SetDialogHook([this](TFattureLinks::Dialog which, QStringList& io) {
+            asked << which;
+            lastIo = io;
+            return onLink ? onLink(which, io) : 2;
+        });
+    }
+    void TearDown() override
+    {
+        TFattureLinks::SetDialogHook({});
+        FrmFattureLinksTest::TearDown();
+    }
+    QList<TFattureLinks::Dialog> asked;
+    QStringList lastIo;
+    std::function<int(TFattureLinks::Dialog, QStringList&)> onLink;
+};
+
+TEST_F(FrmFattureLinkCommandsTest, VisualizzaNeedsYearAndNumberOfAnExistingCommitment)
+{
+    open(9);
+    showStored(700);
+    const QString number = value(L("SELECT NUMIMP FROM CFIMPEGNI WHERE IDIMP = 101"));
+    const struct {
+        const char* year;
+        QString number;
+        QString message;
+        bool opens;
+    } cases[] = {
+        {"", number, L("Attenzione.Bisogna specificare esercizio e numero."), false},
+        {"2026", QString(), L("Attenzione.Bisogna specificare esercizio e numero."), false},
+        {"2026", L("999"), L("Impegno selezionato inesistente"), false},
+        {"2026", number, QString(), true},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        form->Links->EdtEserFin->SetText(L(c.year));
+        form->Links->EdtNumFin->SetText(c.number);
+        form->Links->BtnVisualizzaFin->click();
+        EXPECT_EQ(texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.year << " " << c.number.toStdString();
+        EXPECT_EQ(asked.size(), c.opens ? 1 : 0);
+    }
+    EXPECT_EQ(lastIo, (QStringList{L("Gestione Impegni da Fatture"), L("4"), number, L("2026")}));
+}
+
+TEST_F(FrmFattureLinkCommandsTest, TheEconomicDatesAreWrittenUnderTheInvoicesLockForTheCommandsTime)
+{
+    open(9);
+    showStored(700);
+    onLink = [this](TFattureLinks::Dialog which, QStringList& io) {
+        EXPECT_EQ(which, TFattureLinks::Dialog::DateEC);
+        EXPECT_EQ(locks(700), 1);
+        io[1] = L("01/01/2026");
+        io[2] = L("30/06/2026");
+        return 1;
+    };
+    form->Links->BtnEconomica->click();
+    EXPECT_EQ(value(L("SELECT DTAINIZIO || ' ' || DTAFINE FROM CIFATTURE WHERE IDFATT = 700")), L("2026-01-01 2026-06-30"));
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(700), 0);
+
+    // dates the server refuses change nothing and still give the lock back
+    errorsExpected = true;
+    onLink = [](TFattureLinks::Dialog, QStringList& io) {
+        io[1] = L("01/07/2026");
+        io[2] = L("30/06/2026");
+        return 1;
+    };
+    form->Links->BtnEconomica->click();
+    EXPECT_EQ(value(L("SELECT DTAFINE FROM CIFATTURE WHERE IDFATT = 700")), L("2026-06-30"));
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(700), 0);
+}
+
+TEST_F(FrmFattureLinkCommandsTest, AnOrderIsFulfilledByTheInvoiceAndKeepsNoLock)
+{
+    insert(L("CFFATFIN"), {{L("IDFATFIN"), 1}, {L("IDFATT"), 700}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IDCREDDEB"), creditor.toLongLong()},
+                           {L("IMPFIN"), qint64(30000)}});
+    const db::CallResult made = call(L("pkMagazzino"), L("fnCMOrdiniNextVal"), {L("101"), L("1"), body->sessionText(), L("?")});
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    const QString order = made.values.value(3);
+    write("pkMagazzino", "fnCMDettOrdiniIns", {order, L("Carta"), L("2"), L("50,00"), L("100,00"), body->sessionText(), L("?")});
+    write("pkMagazzino", "fnCMOrdiniUpd", {order, today(), L("Carta"), L("100,00"), L("N"), QString(), body->sessionText()});
+    open(9);
+    showStored(700);
+    ASSERT_TRUE(tabShown(form->TSOrdini));
+    form->PCFatture->setCurrentWidget(form->TSOrdini);
+    ASSERT_EQ(iva->CMOrdini->recordCount(), 1);
+    ASSERT_TRUE(form->Links->BtnEvasione->isEnabled());
+    form->Links->BtnEvasione->click();
+    EXPECT_EQ(value(L("SELECT FLEVASO || ' ' || CAST(IDFATT AS VARCHAR(9)) FROM CMORDINI WHERE IDORDINE = ?"), {order.toLongLong()}), L("S 700"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CMORDINI'")), L("0"));
+    form->Links->BtnAnnEvasione->click();
+    EXPECT_EQ(value(L("SELECT FLEVASO FROM CMORDINI WHERE IDORDINE = ?"), {order.toLongLong()}), L("N"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CMORDINI'")), L("0"));
+}
+
+TEST_F(FrmFattureLinkCommandsTest, TheSiblingSchemaIsTakenOnlyAsAPlainIdentifier)
+{
+    for (const char* schema : {"zorak; DROP TABLE CIFATTURE", "zorak.x", ""}) {
+        option("SCHEMAZORAK", L(schema));
+        open(9);
+        showStored(700);
+        EXPECT_FALSE(form->PCFattDett->isTabVisible(form->PCFattDett->indexOf(form->TSCentriCosto))) << schema;
+        EXPECT_TRUE(iva->CfDettFinPerCdCZorak->sql().isEmpty()) << schema;
+        closeForm();
+    }
+    option("SCHEMAZORAK", L("ZORAK"));
+    open(9);
+    EXPECT_TRUE(form->PCFattDett->isTabVisible(form->PCFattDett->indexOf(form->TSCentriCosto)));
+    EXPECT_TRUE(iva->CfDettFinPerCdCZorak->sql().contains(L("ZORAK.CGCENTRODICOSTO")));
 }
 
 } // namespace
