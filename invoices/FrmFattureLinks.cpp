@@ -375,7 +375,6 @@ void TFattureLinks::Prepara()
     for (QWidget* w : std::initializer_list<QWidget*>{BtnInsBene, BtnModBene, BtnPredisponi, BtnCollegaVarManBI})
         w->setVisible(p);
     BtnAggiungiBene->setVisible(!p);
-    m_form->PCFatture->setTabText(m_form->PCFatture->indexOf(m_form->TSSpeseCalc), p ? tr("Spesa a Calcolo") : tr("Freccia/Entrata a Calcolo"));
     retranslate();
 }
 
