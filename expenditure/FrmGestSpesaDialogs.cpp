@@ -20,6 +20,8 @@
 #include "expenditure/FrmDlgMandSostitutivo.h"
 #include "invoices/FrmAnnullamento.h"
 #include "invoices/FrmCollegaFat.h"
+#include "core/data/CVOraQuery.h"
+#include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgCambioCap.h"
@@ -61,7 +63,11 @@ int TFormGestSpesa::OpenDialog(Dialog which, QStringList& io)
     case Dialog::StornoImp: movements::TFormStornoImp::ShowForm(io[0].toInt()); return 1;
     case Dialog::CollegaFat:
         return invoices::TFormCollegaFat::ShowForm(io[0], io[1], {}, {}, {}, {}, io[2], io[3], io[4], io[5], io[6], io[7], io[8].toInt(),
-                                                   io[9]);
+                                                   io[9],
+                                                   !m_data                       ? nullptr
+                                                   : io[8] == QLatin1String("5") ? m_data->CFFattLiq
+                                                   : io[8] == QLatin1String("6") ? m_data->CFFattMan
+                                                                                 : m_data->CFFattImp);
     case Dialog::Oggetto: return movements::TFormDlgOggetto::ShowForm(io[0], io[1], io[2], one(io[3]));
     case Dialog::DettCdC: economic::TFormDlgDettCdC::ShowForm(one(io[0]), io[1], io[2], io[3].toInt()); return 1;
     case Dialog::DestUso: return TFormDlgDestUso::ShowForm(io[0], io[1], io[2], io[3]);

@@ -2,6 +2,7 @@
 // changed, the enabling of every command, navigation and the dialogs the form opens.
 
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmFattureLinks.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -211,6 +212,8 @@ void TFormFatture::Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& ca
     DBGridRit->SetDataSource(iva->DSRitenute);
     DBGridArt->SetDataSource(iva->DSDettArt);
     DBGridNoteCred->SetDataSource(iva->DSNoteCredDebFatt);
+    Links = new TFattureLinks(this);
+    Links->Build();
     form::ColourMovementGrid(DBGridFattAcq, true);
     form::ColourMovementGrid(DBGridFattVen, true);
     for (controls::TCVwwDBGrid* g : { DBGridAliq, DBGridCigCup, DBGridRit, DBGridArt, DBGridNoteCred })
@@ -289,6 +292,7 @@ void TFormFatture::FormShow()
     if (form::HasRows(m_views->CIEser))
         m_views->CIEser->locate(L("ESERREG"), m_lastYear);
     SectionChangeAllowed = Option(L("FLABILITACAMBIOSEZ")) == QLatin1String("S");
+    Links->Prepara();
 
     setPage(TSFatture);
     PCFattDett->setTabVisible(PCFattDett->indexOf(TSNoteCred), false);
@@ -561,6 +565,8 @@ void TFormFatture::AbilitaComandi()
     AbilitaDettagli();
     if (Xml)
         Xml->Abilita();
+    if (Links)
+        Links->Abilita();
 }
 
 void TFormFatture::AbilitaDettagli()
@@ -726,6 +732,8 @@ void TFormFatture::connectCommands()
         m_lastPage = PCFatture->currentWidget();
         if (m_lastPage == TSFatture)
             MostraFattura();
+        else if (Links)
+            Links->TabChanged();
         AbilitaComandi();
     });
 

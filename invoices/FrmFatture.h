@@ -59,6 +59,7 @@ namespace corvan::invoices
 class TDMIva;
 class TDMVwGestFatture;
 class TFattureXml;
+class TFattureLinks;
 
 // The open procedure of the menu codes DOCQCQU and DOCVEND.
 void RegisterInvoiceForms();
@@ -277,6 +278,8 @@ public:
     controls::TCVStatusBar* StatusBar = nullptr;
     // the electronic-invoice commands (FrmFattureXml)
     TFattureXml* Xml = nullptr;
+    // the side tabs of the links and their commands
+    TFattureLinks* Links = nullptr;
 
 protected:
     void retranslateUi();

@@ -4,6 +4,7 @@
 // dialogs with the totals that follow them.
 
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmFattureLinks.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
@@ -544,6 +545,8 @@ void TFormFatture::ChkSpeseCalcClick()
 {
     // the payment slips of a sale follow the flag; a new invoice is in no flow yet
     BtnDettFreccia->setEnabled(!Purchases() && ChkSpeseCalc->isChecked() && Mode != ModeInserimento);
+    if (Links)
+        Links->SpeseCalcClick();
 }
 
 // The invoice a note refers to, chosen among the party's invoices of the same side.

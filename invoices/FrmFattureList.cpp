@@ -3,6 +3,7 @@
 // invoice, the header filled from the invoice's row, its working copies loaded and its totals.
 
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmFattureLinks.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -273,6 +274,8 @@ bool TFormFatture::MostraFattura()
     EdtImponibile->SetAmount(TotaleImponibile());
     MostraStatoBollatura();
     showDetailTabs();
+    if (Links)
+        Links->Mostra();
     AbilitaComandi();
     return true;
 }

@@ -6,6 +6,9 @@
 #include "economic/EconomicDialogs.h"
 #include "invoices/FrmAnnullamento.h"
 #include "invoices/FrmCollegaFat.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "revenue/data/DMGestEntrata.h"
 #include "movements/FrmBolloMand.h"
 #include "movements/FrmDlgCambioCap.h"
 #include "movements/FrmDlgCodGest.h"
@@ -49,7 +52,8 @@ int TFormGestEntr::OpenDialog(Dialog which, QStringList& io)
     case Dialog::Variazioni: return movements::TFormDlgVariazioni::ShowForm(io[0], io[1], io[3], io[4].toInt(), io[2]);
     case Dialog::StornoImp: movements::TFormStornoImp::ShowForm(io[0].toInt()); return 1;
     case Dialog::CollegaFat:
-        return invoices::TFormCollegaFat::ShowForm(io[0], io[1], io[2], io[3], io[4], io[5], {}, {}, {}, {}, {}, {}, io[6].toInt(), io[7]);
+        return invoices::TFormCollegaFat::ShowForm(io[0], io[1], io[2], io[3], io[4], io[5], {}, {}, {}, {}, {}, {}, io[6].toInt(), io[7],
+                                                   !m_data ? nullptr : io[6] == QLatin1String("3") ? m_data->CFFattRev : m_data->CFFattAcc);
     case Dialog::Oggetto: return movements::TFormDlgOggetto::ShowForm(io[0], io[1], io[2], io[3] == QLatin1String("1"));
     case Dialog::DettCdC: economic::TFormDlgDettCdC::ShowForm(io[0] == QLatin1String("1"), io[1], io[2], io[3].toInt()); return 1;
     case Dialog::ImpDest: return TFormDlgImpDest::ShowForm(io[0], io[1], io[2], io[3], io[4], io[5]);

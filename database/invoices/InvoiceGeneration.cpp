@@ -4,6 +4,7 @@
 // provisional (its movements carry CODSESGEN) the amounts stay as they are.
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/InvoiceRows.h"
 
 #include "core/base/Formats.h"
 #include "database/engine/Session.h"
@@ -64,6 +65,9 @@ int TakeDetailInvoices(CallContext& c)
 // The amount of one invoice in the generation: 0 leaves it out; never above what it has open.
 int SetInvoiceAmount(CallContext& c)
 {
+    // the same name serves the working links of the invoice form (their keys never meet these)
+    if (int result = 0; invoices::SetInvoiceLinkRowAmount(c, result))
+        return result;
     const QVariant id = c.value(S("IDGENFATFIN"));
     if (id.isNull())
         return c.fail(S("Fattura della generazione non specificata."));

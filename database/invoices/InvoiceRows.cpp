@@ -184,6 +184,8 @@ void RegisterInvoiceFunctions()
     invoices::RegisterConfirmationFunctions();
     invoices::RegisterNumberingFunctions();
     invoices::RegisterLinkRowFunctions();
+    invoices::RegisterInvoiceLinkRowFunctions();
+    invoices::RegisterCalculatedRowFunctions();
 }
 
 } // namespace corvan::db

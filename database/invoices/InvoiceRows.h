@@ -66,5 +66,11 @@ void RegisterWorkingCopyFunctions();
 void RegisterConfirmationFunctions();
 void RegisterNumberingFunctions();
 void RegisterLinkRowFunctions();
+// The session's working links of an invoice to its commitments or assessments (CFGENERAFATFIN).
+void RegisterInvoiceLinkRowFunctions();
+// fnCFGeneraFatFinUpd on a working link row: false when IDGENFATFIN is none, else the call's result.
+bool SetInvoiceLinkRowAmount(CallContext& c, int& result);
+// The calculated expenses or revenues of an invoice and its self-invoice.
+void RegisterCalculatedRowFunctions();
 
 } // namespace corvan::db::invoices

@@ -15,6 +15,10 @@ namespace corvan::db {
 
 void DeclareVatTables(Module& m);
 void DeclareInvoiceDemo(Module& m);
+namespace invoices {
+void DeclareInvoiceLinkRows(Module& m);
+void DeclareCalculatedRows(Module& m);
+}
 
 namespace {
 
@@ -261,6 +265,8 @@ void DeclareInvoicesSchema()
         DeclareVatTables(m);
         DeclareInvoiceViews(m);
         invoices::DeclareInvoiceXmlTables(m);
+        invoices::DeclareInvoiceLinkRows(m);
+        invoices::DeclareCalculatedRows(m);
         DeclareInvoiceDemo(m);
     });
 }

@@ -1,0 +1,26 @@
+#include "inventory/assets/FrmGestBM.h"
+
+#include "core/base/MsgDlg.h"
+#include "core/menu/CommandDispatcher.h"
+
+namespace corvan::inventory {
+
+int TFormGestBM::ShowFormFattura(const QString& caption, const QString&, const QString&, const QString&, const QString&, const QString&, bool)
+{
+    ShowMsgDlg(caption, CommandNotAvailableText(tr("Gestione Beni Mobili")), IconInfo, BtnOk);
+    return 2;
+}
+
+int TFormDlgBM::ShowForm(const QString&, QString&, const QString&)
+{
+    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Predisposizione Beni Mobili")), IconInfo, BtnOk);
+    return 2;
+}
+
+int TFormDlgCessBM::ShowForm(const QString&)
+{
+    ShowMsgDlg(tr("Beni Mobili"), CommandNotAvailableText(tr("Cessazione Beni Mobili")), IconInfo, BtnOk);
+    return 2;
+}
+
+} // namespace corvan::inventory
