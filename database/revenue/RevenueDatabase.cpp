@@ -20,6 +20,7 @@ void RegisterOrderGenerationFunctions();
 void DeclareRevenuePrintsSchema();
 void RegisterRevenueListPrints();
 void RegisterAssessmentListPrints();
+void RegisterImportStaging();
 
 void RegisterRevenueDatabase()
 {
@@ -46,6 +47,7 @@ void RegisterRevenueDatabase()
         DeclareRevenuePrintsSchema();
         RegisterRevenueListPrints();
         RegisterAssessmentListPrints();
+        RegisterImportStaging();
     });
 }
 
