@@ -43,6 +43,8 @@
 #include "treasury/FrmExpDistForms.h"
 #include "treasury/FrmTracPagIncForms.h"
 #include "treasury/DataFileForms.h"
+#include "treasury/FrmImportFile.h"
+#include "treasury/FrmTracciatiFreccia.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -147,6 +149,10 @@ void RegisterProgramForms()
     corvan::treasury::RegisterReturnFileForms();
     // TRACVARBIL, TRACBIL and TRACFINPUB
     corvan::treasury::RegisterDataFileForms();
+    // IMPORTQUIET, IMPORTPAGHE, IMPORTFRECCIA and IMPORTCPATR
+    corvan::treasury::RegisterImportFileForms();
+    // GESTTRAC and RIEPTRAC
+    corvan::treasury::RegisterFrecciaForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

@@ -9,23 +9,26 @@
 
 namespace corvan::db::testing {
 
-class FrecciaDb : public CashDb {
+// Over CashDb, or over a host of forms built on it.
+template <class Base>
+class FrecciaData : public Base {
 protected:
+    using Base::S;
     void invoices()
     {
-        orders(kCollections);
-        const qint64 sale = value(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'V'")).toLongLong();
+        this->orders(kCollections);
+        const qint64 sale = this->value(S("SELECT MIN(IDTIPDOC) FROM CITIPDOC WHERE FLACQVEN = 'V'")).toLongLong();
         const auto invoice = [&](qint64 id, const char* number, qint64 cents) {
-            insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDTIPDOC"), sale}, {S("ESER"), 2025}, {S("NUMPROT"), id - 7000}, {S("NUMFAT"), S(number)},
+            this->insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDTIPDOC"), sale}, {S("ESER"), 2025}, {S("NUMPROT"), id - 7000}, {S("NUMFAT"), S(number)},
                                     {S("DTAFAT"), S("2025-02-01")}, {S("DTAREG"), S("2025-02-02")}, {S("IMPFATT"), cents},
-                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("FLSPESECALC"), S("S")}, {S("FLACQVEN"), S("V")}});
+                                    {S("IDCREDDEB"), this->subject.toLongLong()}, {S("FLSPESECALC"), S("S")}, {S("FLACQVEN"), S("V")}});
         };
         invoice(7001, "F1", 10000);
         invoice(7002, "F2", 5000);
-        insert(S("CFACCERTAMENTI"), {{S("IDACC"), 801}, {S("ESER"), 2025}, {S("NUMACC"), 5}, {S("DTAACC"), S("2025-01-15")},
-                                     {S("OGGETTO"), S("Proventi freccia")}, {S("IDCAPITOLO"), chapter(kCollections)}});
-        insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 801}, {S("NUMDETTACC"), 1}, {S("IMPINI"), qint64(20000)},
-                                         {S("IDCREDDEB"), subject.toLongLong()}, {S("OGGETTO"), S("Dettaglio freccia")}});
+        this->insert(S("CFACCERTAMENTI"), {{S("IDACC"), 801}, {S("ESER"), 2025}, {S("NUMACC"), 5}, {S("DTAACC"), S("2025-01-15")},
+                                     {S("OGGETTO"), S("Proventi freccia")}, {S("IDCAPITOLO"), this->chapter(kCollections)}});
+        this->insert(S("CFDETTACCERTAMENTI"), {{S("IDACC"), 801}, {S("NUMDETTACC"), 1}, {S("IMPINI"), qint64(20000)},
+                                         {S("IDCREDDEB"), this->subject.toLongLong()}, {S("OGGETTO"), S("Dettaglio freccia")}});
         link(1, 7001, 10000, true);
         link(2, 7002, 5000, false);
     }
@@ -36,7 +39,7 @@ protected:
             h.insert(S("IDREV"), 510);
             h.insert(S("NUMDETTREV"), 1);
         }
-        insert(S("CFFATFIN"), h);
+        this->insert(S("CFFATFIN"), h);
     }
 
     // The records of a flow file.
@@ -66,12 +69,14 @@ protected:
     QStringList slips(int year = 2025, int flow = 1)
     {
         QStringList out;
-        QSqlQuery q = SqlRunner(body->connection())
+        QSqlQuery q = SqlRunner(this->body->connection())
                           .query(S("SELECT NUMPROGR, FLCONTAB, IDFATT FROM CIDETTFRECCIA WHERE ESER = ? AND NUMTRAC = ? ORDER BY NUMPROGR"), {year, flow});
         while (q.next())
             out << S("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? S("-") : q.value(2).toString());
         return out;
     }
 };
+
+using FrecciaDb = FrecciaData<CashDb>;
 
 } // namespace corvan::db::testing
