@@ -10,6 +10,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/main/FrmDMMain.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FrmStampaTabBase.h"
@@ -139,8 +140,19 @@ TFormStampaRiepTracFreccia::TFormStampaRiepTracFreccia(TDmFreccia* dm, const QSt
 
     forms::ApplySessionLanguage(this);
     retranslateUi();
-    if (m_dm->Year() > 0)
-        EdtEser->SetText(QString::number(m_dm->Year()));
+    // the year of the flows in use, else the latest with flows, else the working date's
+    int year = m_dm->Year();
+    if (year <= 0) {
+        TCVOraQuery* years = m_dm->CiAnniFreccia;
+        if (!years->active())
+            years->open();
+        years->first();
+        year = years->isEmpty() ? 0 : int(years->fieldByName(L("ESER"))->asInteger());
+    }
+    if (year <= 0 && DMMain)
+        year = QDate::fromString(DMMain->WorkDate, L("dd/MM/yyyy")).year();
+    if (year > 0)
+        EdtEser->SetText(QString::number(year));
 }
 
 TFormStampaRiepTracFreccia::~TFormStampaRiepTracFreccia() { closeData(); }
