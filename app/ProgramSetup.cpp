@@ -45,6 +45,8 @@
 #include "treasury/DataFileForms.h"
 #include "treasury/PayrollForms.h"
 #include "expenditure/FrmConfermaGen.h"
+#include "treasury/FrmImportFile.h"
+#include "treasury/FrmTracciatiFreccia.h"
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
@@ -151,6 +153,10 @@ void RegisterProgramForms()
     corvan::treasury::RegisterDataFileForms();
     // CONTPAGHE and CREALINK
     corvan::treasury::RegisterPayrollForms(&corvan::expenditure::TFormConfermaGen::ShowForm);
+    // IMPORTQUIET, IMPORTPAGHE, IMPORTFRECCIA and IMPORTCPATR
+    corvan::treasury::RegisterImportFileForms();
+    // GESTTRAC and RIEPTRAC
+    corvan::treasury::RegisterFrecciaForms();
 #endif
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ

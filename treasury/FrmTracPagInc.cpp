@@ -12,6 +12,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
 #include "treasury/CashSupport.h"
+#include "treasury/DataFileStaging.h"
 #include "treasury/DataFiles.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,6 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kKind = QStringLiteral("X");
 const QString kPackage = QStringLiteral("pkTracRitorno");
-// the progress is shown and the window's messages let run every so many lines
-constexpr int kProgressEvery = 100;
 
 TFormTracPagInc::Driver g_driver;
 TFormTracPagInc::FileChooser g_chooser;
@@ -259,19 +258,10 @@ bool TFormTracPagInc::Importa()
         b->setEnabled(false);
     BtnSfoglia->setEnabled(false);
     forms::ShowWaitFrame(StatusBar, forms::WaitWorking);
-    const QString session = GetSessionCode();
-    int failed = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringList args{lines.at(i), QString::number(i), session};
-        if (!CallStoredFunction(TreasuryProc(), kPackage, L("fnCTTracciatiIns"), args)) {
-            failed = i;
-            break;
-        }
-        if ((i + 1) % kProgressEvery == 0 || i + 1 == lines.size()) {
-            StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(i + 1).arg(lines.size()));
-            QCoreApplication::processEvents();
-        }
-    }
+    const int staged = datafiles::StageFileLines(kPackage, QString(), lines, [this](int done, int total) {
+        StatusBar->Panel(0)->setText(tr("Righe caricate: %1 di %2").arg(done).arg(total));
+    });
+    const int failed = staged < lines.size() ? staged : -1;
     forms::HideWaitFrame();
     m_busy = false;
     // lines staged so far stay, so that "Annulla Importazione" can remove them

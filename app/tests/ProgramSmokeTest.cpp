@@ -359,6 +359,13 @@ protected:
                     .arg(QLatin1String(movements), QLatin1String(key), QLatin1String(order), QLatin1String(detail), QLatin1String(orders),
                          QLatin1String(number), QLatin1String(day), QLatin1String(amount)),
                 {QDate(year, 3, 25).toString(Qt::ISODate), year});
+        // a bank's payment-slip flow of the year, its one slip tied to no invoice
+        run(QStringLiteral("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT, NUMTOTREC, DTAVALACCR, IMPACCRED, TMSLOCK) "
+                           "VALUES (?, 1, 'FRECCIA.TXT', 1, 5000, 3, ?, 5000, 'T')"),
+            {year, QDate(year, 3, 20).toString(Qt::ISODate)});
+        run(QStringLiteral("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, DTAVALACCR, IMPBOLLET, FLCONTAB, TMSLOCK) "
+                           "VALUES (?, 1, 1, ?, ?, 5000, 'N', 'T')"),
+            {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
     }
 
     // Next year's budget as the office makes it before printing it: generated from the plan in both

@@ -9,6 +9,8 @@
 
 namespace corvan::db {
 
+void DeclareBalanceSheetImport(Module& m);
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -57,7 +59,9 @@ void RegisterEconomicDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        Declare(DeclareModule(QStringLiteral("economic"), 1));
+        Module& m = DeclareModule(QStringLiteral("economic"), 1);
+        Declare(m);
+        DeclareBalanceSheetImport(m);
         // "S" when the commitment of the first id (kind "S") has a split of a detail over the cost
         // centres (CFFINPERCDC, declared with the commitments); the splits of assessments are not kept
         RegisterFunction(U("PkFinPerCdC"), U("fnSpacchettPresente"),

@@ -129,9 +129,10 @@ void DeclareInvoices(Module& m)
             S("*ESER:i *NUMTRAC:i DTACREAZTRAC:d NOMESUP:t255 NUMBOLLINC:i IMPTOT:a NUMTOTREC:i DTACREAZSUP:d "
               "DTAVALACCR:d CAUSALE:t5 IMPACCRED:a NRCONTOCRED:t25 IDRILEVREGOL:i"))
         .lockStamp(S("CODSES"));
+    // FLCONTABMAN: FLCONTAB was set by hand, and the automatic booking leaves it as it is.
     Columns(m.table(S("CIDETTFRECCIA")),
             S("*ESER:i *NUMTRAC:i *NUMPROGR:i DTAVALACCR:d DTAPAG:d IMPBOLLET:a ABI:t5 CAB:t5 CODBOLLETT:t62 FLCONTAB:f "
-              "IDCREDDEB:i IDFATT:i"))
+              "IDCREDDEB:i IDFATT:i FLCONTABMAN:f"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATT")});
 }

@@ -21,6 +21,7 @@ void DeclareRevenuePrintsSchema();
 void RegisterRevenueListPrints();
 void RegisterAssessmentListPrints();
 void RegisterReceiptFunctions();
+void RegisterImportStaging();
 
 void RegisterRevenueDatabase()
 {
@@ -48,6 +49,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueListPrints();
         RegisterAssessmentListPrints();
         RegisterReceiptFunctions();
+        RegisterImportStaging();
     });
 }
 

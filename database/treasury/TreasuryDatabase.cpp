@@ -4,10 +4,12 @@
 #include "database/creditors/CreditorsDatabase.h"
 #include "database/engine/Session.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/invoices/InvoicesDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/treasury/BudgetFiles.h"
 #include "database/treasury/CashSides.h"
+#include "database/treasury/Freccia.h"
 #include "database/treasury/OrderFlow.h"
 #include "database/treasury/OrderFlowRegister.h"
 #include "database/treasury/OrderPrint.h"
@@ -22,6 +24,8 @@
 namespace corvan::db
 {
 
+void RegisterImportedLineStaging();
+
 void RegisterTreasuryDatabase()
 {
     static std::once_flag once;
@@ -34,6 +38,8 @@ void RegisterTreasuryDatabase()
         RegisterRevenueDatabase();
         // the treasury accounts and their look-ups
         RegisterMovementsDatabase();
+        // the payment-slip flows' tables and the invoices they are tied to
+        RegisterInvoicesDatabase();
         Module& m = DeclareModule(QStringLiteral("treasury"), 1);
         // The initial cash balance of a year (the fund at its 1 January), written by the financial
         // situation's dialog; the harmonised budget prints read it beside the previous year's.
@@ -41,6 +47,8 @@ void RegisterTreasuryDatabase()
             .lockStamp(QStringLiteral("CODSES"));
         DeclareCashViews(m);
         DeclareStaging(m);
+        RegisterImportedLineStaging();
+        DeclareFreccia(m);
         RegisterBudgetFiles();
         DeclareReturnFiles(m);
         DeclareTreasuryTables(m);

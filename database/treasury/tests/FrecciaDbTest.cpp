@@ -1,0 +1,206 @@
+// The payment-slip flows of pkFreccia over FrecciaFixture.h: a flow file staged through the generic
+// import's staging and booked into a flow and its slips tied to their invoices, the files refused
+// whole, the automatic booking by the invoices' collection orders and the booking by hand that it
+// leaves alone, the receipt of a flow, its deletion, and the views of the summary print by filter.
+
+#include "database/treasury/tests/FrecciaFixture.h"
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+class FrecciaDbTest : public FrecciaDb {
+protected:
+    void SetUp() override
+    {
+        FrecciaDb::SetUp();
+        invoices();
+    }
+    // Stages the lines as the import form does (kind F), then books them.
+    CallResult import(const QStringList& lines)
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            const CallResult r = call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {lines.at(i), QString::number(i), S("F"), kSes});
+            EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        }
+        const CallResult r = call(S("pkFreccia"), S("fnCIFrecciaImport"), {kSes, S("?")});
+        exec(S("DELETE FROM CTTRACCIATI"));
+        return r;
+    }
+    CallResult freccia(const char* fn, QStringList args) { return call(S("pkFreccia"), S(fn), args); }
+    void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
+};
+
+TEST_F(FrecciaDbTest, AFlowFileBecomesAFlowWhoseSlipsAreTiedToTheirInvoicesByTheInvoiceCode)
+{
+    const CallResult r = import(Flow());
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(1), S("1")) << "the flow's number";
+    EXPECT_EQ(value(S("SELECT ESER || ' ' || NUMTRAC || ' ' || NOMESUP || ' ' || DTACREAZSUP || ' ' || DTAVALACCR || ' ' || CAUSALE || ' ' || "
+                      "IMPACCRED || ' ' || NRCONTOCRED || ' ' || NUMBOLLINC || ' ' || NUMTOTREC || ' ' || IMPTOT FROM CIFRECCIA")),
+              S("2025 1 FRECCIA0320.TXT 2025-03-18 2025-03-20 CAUS1 15700 IT00X01234012340000001234 3 5 15700"));
+    EXPECT_EQ(slips(), (QStringList{S("1:N:7001"), S("2:N:7002"), S("3:N:-")}));
+    // the slip's value date is the flow's when the record leaves it blank; the customer is the invoice's
+    EXPECT_EQ(value(S("SELECT DTAVALACCR || ' ' || DTAPAG || ' ' || IMPBOLLET || ' ' || ABI || ' ' || CAB || ' ' || IDCREDDEB "
+                      "FROM CIDETTFRECCIA WHERE NUMPROGR = 1")),
+              S("2025-03-20 2025-03-10 10000 03069 09606 ") + subject);
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA WHERE NUMPROGR = 3 AND IDCREDDEB IS NULL")), S("1"));
+
+    // a second file of the year takes the next number
+    ASSERT_EQ(import(Flow("FRECCIA0321.TXT")).result, 1);
+    EXPECT_EQ(value(S("SELECT MAX(NUMTRAC) FROM CIFRECCIA WHERE ESER = 2025")), S("2"));
+}
+
+TEST_F(FrecciaDbTest, AFaultyOrRepeatedFileIsRefusedWholeNamingItsLine)
+{
+    const QStringList good = Flow();
+    struct Case {
+        const char* name;
+        QStringList lines;
+        const char* diagnostic;
+    } cases[] = {
+        {"empty", {}, "Il tracciato non contiene record."},
+        {"no header", {good.at(1), good.at(4)}, "Riga 1 del tracciato: il primo record deve essere di testa"},
+        {"no trailer", good.mid(0, 4), "Riga 4 del tracciato: l'ultimo record deve essere di coda"},
+        {"records miscounted", {good.at(0), good.at(1), good.at(2), good.at(3), Trailer(6, 3, 15700)}, "Riga 5 del tracciato: il numero dei record"},
+        {"total differs", {good.at(0), good.at(1), good.at(2), good.at(3), Trailer(5, 3, 15600)}, "Riga 5 del tracciato: l'importo totale"},
+        {"bad payment date", {good.at(0), Slip(1, "20250231", 10000, 7001), good.at(2), good.at(3), good.at(4)},
+         "Riga 2 del tracciato: Data di pagamento non valida"},
+        {"amount not numeric", {good.at(0), QString(good.at(1)).replace(25, 3, S("1A0")), good.at(2), good.at(3), good.at(4)},
+         "Riga 2 del tracciato: Importo del bollettino non numerico"},
+        {"repeated number", {good.at(0), good.at(1), Slip(1, "20250311", 5000, 7002), good.at(3), good.at(4)},
+         "Riga 3 del tracciato: progressivo 1 nullo o ripetuto"},
+        {"unknown record", {good.at(0), S("30") + good.at(1).mid(2), good.at(2), good.at(3), good.at(4)}, "Riga 2 del tracciato: tipo di record '30'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = import(c.lines);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.startsWith(S(c.diagnostic))) << r.errDiag.toStdString();
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFRECCIA")), S("0"));
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA")), S("0"));
+    }
+    ASSERT_EQ(import(good).result, 1);
+    const CallResult again = import(good);
+    EXPECT_EQ(again.result, 0);
+    EXPECT_EQ(again.errDiag, S("Il tracciato FRECCIA0320.TXT è già stato importato."));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA")), S("3"));
+}
+
+TEST_F(FrecciaDbTest, ASlipIsBookedWhenItsInvoicesOrdersCoverItAndABookingByHandStaysAsItWasSet)
+{
+    ASSERT_EQ(import(Flow()).result, 1);
+    const auto book = [&] { ASSERT_EQ(freccia("fnCIDettFrecciaContab", {S("2025"), kSes}).result, 1); };
+    book();
+    EXPECT_EQ(slips(), (QStringList{S("1:S:7001"), S("2:N:7002"), S("3:N:-")})) << "7002 has no collection order, slip 3 no invoice";
+
+    // an annulled order covers nothing any more
+    exec(S("UPDATE CFREVERSALI SET DTAANN = '2025-03-21' WHERE IDREV = 510"));
+    book();
+    EXPECT_EQ(slips().value(0), S("1:N:7001"));
+    exec(S("UPDATE CFREVERSALI SET DTAANN = NULL WHERE IDREV = 510"));
+    // an order covering less than the slip does not book it
+    exec(S("UPDATE CFFATFIN SET IMPFIN = 9999 WHERE IDFATFIN = 1"));
+    book();
+    EXPECT_EQ(slips().value(0), S("1:N:7001"));
+    exec(S("UPDATE CFFATFIN SET IMPFIN = 10000 WHERE IDFATFIN = 1"));
+
+    ASSERT_EQ(freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("2"), S("S"), kSes}).result, 1);
+    ASSERT_EQ(freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("1"), S("N"), kSes}).result, 1);
+    book();
+    EXPECT_EQ(slips(), (QStringList{S("1:N:7001"), S("2:S:7002"), S("3:N:-")})) << "the hand's choice stands over the automatic one";
+
+    const CallResult flag = freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("3"), S("X"), kSes});
+    EXPECT_EQ(flag.result, 0);
+    EXPECT_EQ(flag.errDiag, S("Indicare S (contabilizza) o N (annulla la contabilizzazione)."));
+    const CallResult missing = freccia("fnCIDettFrecciaUpd", {S("2025"), S("1"), S("9"), S("S"), kSes});
+    EXPECT_EQ(missing.errDiag, S("Il bollettino non esiste più."));
+}
+
+TEST_F(FrecciaDbTest, AFlowTakesAnExistingReceiptOrNoneAndIsDeletedWithItsSlips)
+{
+    ASSERT_EQ(import(Flow()).result, 1);
+    insert(S("CTRILEVREGOL021"), {{S("IDRILEVREGOL"), 61}, {S("ESER"), 2025}, {S("NUMQUIET"), 12}, {S("IMPORTO"), qint64(15700)}});
+    EXPECT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), S("62"), kSes}).errDiag, S("La quietanza scelta non esiste."));
+    ASSERT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), S("61"), kSes}).result, 1);
+    EXPECT_EQ(value(S("SELECT NUMQUIET || ' ' || IMPORTO FROM VWFRMCIFRECCIA WHERE NUMTRAC = 1")), S("12 15700"));
+    ASSERT_EQ(freccia("fnCIFrecciaUpd", {S("2025"), S("1"), QString(), kSes}).result, 1);
+    EXPECT_EQ(value(S("SELECT IDRILEVREGOL FROM CIFRECCIA")), S("<null>"));
+
+    EXPECT_EQ(freccia("fnCIFrecciaDel", {S("2025"), S("2"), kSes}).errDiag, S("Il tracciato non esiste più."));
+    ASSERT_EQ(freccia("fnCIFrecciaDel", {S("2025"), S("1"), kSes}).result, 1);
+    EXPECT_EQ(value(S("SELECT (SELECT COUNT(*) FROM CIFRECCIA) + (SELECT COUNT(*) FROM CIDETTFRECCIA)")), S("0"));
+}
+
+TEST_F(FrecciaDbTest, TheSummaryViewsHoldTheSlipsOfTheFilterWithWhatTheirInvoicesCarry)
+{
+    ASSERT_EQ(import(Flow()).result, 1);
+    ASSERT_EQ(import(Flow("FRECCIA0321.TXT")).result, 1);
+    ASSERT_EQ(freccia("fnCIDettFrecciaContab", {S("2025"), kSes}).result, 1);
+    // the slip of 7002 in flow 2 is paid for less than its invoice
+    exec(S("UPDATE CIDETTFRECCIA SET IMPBOLLET = 4000 WHERE NUMTRAC = 2 AND NUMPROGR = 2"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* rows; // "flow/slip" in the print's order
+    } cases[] = {
+        {"T: every slip", {S("2025"), QString(), QString(), QString(), QString(), S("T"), kSes, S("?"), S("?")}, "1/1 1/2 1/3 2/1 2/2 2/3"},
+        {"C: the booked", {S("2025"), QString(), QString(), QString(), QString(), S("C"), kSes, S("?"), S("?")}, "1/1 2/1"},
+        {"N: not booked", {S("2025"), QString(), QString(), QString(), QString(), S("N"), kSes, S("?"), S("?")}, "1/2 1/3 2/2 2/3"},
+        {"I: no invoice or another amount", {S("2025"), QString(), QString(), QString(), QString(), S("I"), kSes, S("?"), S("?")}, "1/3 2/2 2/3"},
+        {"a range of flows", {S("2025"), S("2"), S("2"), QString(), QString(), S("T"), kSes, S("?"), S("?")}, "2/1 2/2 2/3"},
+        {"value dates after the flows'", {S("2025"), QString(), QString(), S("21/03/2025"), QString(), S("T"), kSes, S("?"), S("?")}, ""},
+        {"empty filter is every slip", {S("2025"), QString(), S("1"), QString(), S("20/03/2025"), QString(), kSes, S("?"), S("?")}, "1/1 1/2 1/3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = freccia("fnVwPrnFreccia", c.args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        const QString detail = r.values.value(7), totals = r.values.value(8);
+        EXPECT_TRUE(detail.startsWith(S("VWPRNFRECCIA_")));
+        QStringList rows;
+        QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT NUMTRAC, NUMPROGR FROM %1 ORDER BY NUMTRAC, NUMPROGR").arg(detail));
+        while (q.next())
+            rows << q.value(0).toString() + S("/") + q.value(1).toString();
+        EXPECT_EQ(rows.join(S(" ")), S(c.rows));
+        if (QString::fromUtf8(c.name).startsWith(S("T:"))) {
+            QStringList sums;
+            QSqlQuery t = SqlRunner(body->connection()).query(S("SELECT NUMTRAC, IDFATT, SUMACC, SUMREV FROM %1 ORDER BY NUMTRAC, IDFATT").arg(totals));
+            while (t.next())
+                sums << S("%1/%2 %3 %4").arg(t.value(0).toString(), t.value(1).toString(), t.value(2).toString(), t.value(3).toString());
+            EXPECT_EQ(sums, (QStringList{S("1/7001 10000 10000"), S("1/7002 5000 0"), S("2/7001 10000 10000"), S("2/7002 5000 0")}));
+        }
+    }
+    const CallResult bad = freccia("fnVwPrnFreccia", {S("2025"), QString(), QString(), QString(), QString(), S("X"), kSes, S("?"), S("?")});
+    EXPECT_EQ(bad.errDiag, S("Filtro di contabilizzazione non valido: X (T, C, N o I)."));
+    const CallResult noYear = freccia("fnVwPrnFreccia", {QString(), QString(), QString(), QString(), QString(), S("T"), kSes, S("?"), S("?")});
+    EXPECT_EQ(noYear.errDiag, S("Esercizio obbligatorio."));
+}
+
+TEST_F(FrecciaDbTest, TheGenericStagingKeepsEachKindApartAndRefusesWhatItCannotNumber)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        int result;
+        const char* diagnostic;
+    } cases[] = {
+        {"kind Q", {S("riga Q"), S("0"), S("Q"), kSes}, 1, ""},
+        {"kind A lower case", {S("riga A"), S("0"), S("a"), kSes}, 1, ""},
+        {"negative number", {S("riga"), S("-1"), S("F"), kSes}, 0, "Numero di riga del tracciato mancante o negativo."},
+        {"no kind", {S("riga"), S("1"), QString(), kSes}, 0, "Tipo di tracciato obbligatorio"},
+        {"bad kind", {S("riga"), S("1"), S("F;"), kSes}, 0, "Tipo di tracciato non valido: 'F;'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), c.args);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.errDiag, S(c.diagnostic));
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE INDTRAC IN ('Q', 'A') AND NUM = 0")), S("2"));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CTTRACCIATI")), S("2"));
+}
+
+} // namespace
