@@ -103,6 +103,7 @@ void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterInvoiceFunctions();
+void RegisterVatSideTableFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -117,6 +118,7 @@ void RegisterInvoicesDatabase()
         RegisterWithholdingCalc();
         RegisterInvoiceFunctions();
         RegisterVatTableFunctions();
+        RegisterVatSideTableFunctions();
     });
 }
 
