@@ -10,6 +10,7 @@
 namespace corvan::controls {
 class TCVDBLookupCombo;
 class TCVEdit;
+class TCVStatusBar;
 }
 
 namespace corvan::invoices {
@@ -22,6 +23,15 @@ using VatFormDriver = std::function<void(QDialog&)>;
 VatFormDriver SetVatFormDriver(VatFormDriver driver);
 // Shows the form modally, or hands it to the test's driver. Returns the form's result.
 int RunVatForm(QDialog& form);
+
+// The file a save dialog gives (empty when cancelled), `proposed` its name in the current folder; the
+// form asks itself before replacing a file. Tests install their own chooser. Returns the one replaced.
+using VatFileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)>;
+VatFileChooser SetVatFileChooser(VatFileChooser chooser);
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter);
+
+// The status bar of a form: the rights' text on their colour, the user's text, and the mode.
+controls::TCVStatusBar* RightsStatusBar(QWidget* parent, const QString& rights, const QString& userText);
 
 // A code typed in `edit` chooses the combo's row with that code (trimmed), and a row chosen in the
 // combo writes its code into the edit.

@@ -13,6 +13,8 @@
 namespace corvan::db {
 
 void DeclareVatTables(Module& m);
+void DeclareDailyTakings(Module& m);
+void DeclareCustomersSuppliers(Module& m);
 void DeclareInvoiceDemo(Module& m);
 
 namespace {
@@ -258,6 +260,8 @@ void DeclareInvoicesSchema()
         Module& m = DeclareModule(S("invoices"), 1);
         DeclareInvoices(m);
         DeclareVatTables(m);
+        DeclareDailyTakings(m);
+        DeclareCustomersSuppliers(m);
         DeclareInvoiceViews(m);
         DeclareInvoiceDemo(m);
     });

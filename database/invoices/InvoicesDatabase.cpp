@@ -104,6 +104,8 @@ void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
+void RegisterDailyTakingsFunctions();
+void RegisterCustomersSuppliersFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -119,6 +121,8 @@ void RegisterInvoicesDatabase()
         RegisterInvoiceFunctions();
         RegisterVatTableFunctions();
         RegisterVatSideTableFunctions();
+        RegisterDailyTakingsFunctions();
+        RegisterCustomersSuppliersFunctions();
     });
 }
 

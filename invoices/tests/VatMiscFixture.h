@@ -29,7 +29,7 @@ protected:
     }
     // Dispatches the menu command and runs `act` on the form it opens, cast to Form.
     template <typename Form>
-    void run(const char* code, const QString& rights, const std::function<void(Form&)>& act)
+    void run(const char* code, const QString& rights, const std::function<void(Form&)>& act, const DispatchContext& context = {})
     {
         bool reached = false;
         SetVatFormDriver([&](QDialog& dialog) {
@@ -38,7 +38,7 @@ protected:
             reached = true;
             act(*form);
         });
-        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(code), S("Prova"), S("1") + rights, {});
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(code), S("Prova"), S("1") + rights, context);
         EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
         EXPECT_TRUE(reached);
         SetVatFormDriver({});
