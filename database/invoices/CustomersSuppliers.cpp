@@ -208,7 +208,8 @@ struct Stager {
         const QString wrong = CheckRecord(layout, text);
         if (!wrong.isEmpty())
             c.refuse(S("Record %1 %2: %3").arg(S(layout.kind)).arg(num + 1).arg(wrong));
-        c.sql().exec(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, ?, ?, ?, ?, ?)"),
+        // sent along with the next exchange: one round trip for many lines on PostgreSQL
+        c.sql().later(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) VALUES (?, ?, ?, ?, ?, ?)"),
                      {c.sessionCode(), layout.kind, ++num, dett, 0, text});
     }
 };
