@@ -24,6 +24,7 @@ namespace corvan::invoices {
 namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkElencoCliForn");
+const QString kExport = QStringLiteral("EXPORT");
 } // namespace
 
 bool WriteLinesFile(QWidget* form, const QString& caption, const QString& path, const QStringList& lines, const QString& question)
@@ -85,7 +86,7 @@ TFormExpTracIVA::~TFormExpTracIVA()
 void TFormExpTracIVA::retranslateUi()
 {
     setWindowTitle(tr("Spesometro"));
-    LblTitolo->setText(m_mode == QLatin1String("EXPORT") ? tr("ESPORTAZIONE SU FILE DI TESTO DEL TRACCIATO")
+    LblTitolo->setText(m_mode == kExport ? tr("ESPORTAZIONE SU FILE DI TESTO DEL TRACCIATO")
                                                         : tr("GENERAZIONE DELL'ELENCO DEI DOCUMENTI"));
 }
 
@@ -98,7 +99,7 @@ bool TFormExpTracIVA::ShowForm(const QString& mode)
 
 void TFormExpTracIVA::Open()
 {
-    if (m_mode == QLatin1String("EXPORT"))
+    if (m_mode == kExport)
         CTEserTrac->setSql(L("SELECT DISTINCT ESER FROM CTELECLIFORNREC0 ORDER BY ESER"));
     else
         CTEserTrac->setSql(L("SELECT DISTINCT ESER FROM CFCAPITOLIPEG WHERE ESER IS NOT NULL AND ESER >= "
@@ -151,7 +152,7 @@ bool TFormExpTracIVA::Conferma()
         ShowMsgDlg(windowTitle(), tr("Dati errati o incompleti"), IconWarning, BtnOk);
         return false;
     }
-    if (m_mode == QLatin1String("EXPORT")) {
+    if (m_mode == kExport) {
         const QString proposed = L("ElencoClientiFornitori") + DBEser->currentText() + L(".ECF");
         const QString path = ChooseSaveFile(this, windowTitle(), proposed, L("*.ECF"));
         if (path.isEmpty() || !PreparaTracciato() || !ScriviFile(path))

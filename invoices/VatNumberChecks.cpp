@@ -6,10 +6,6 @@ namespace corvan::invoices {
 
 namespace {
 
-const char* const kContext = "corvan::invoices::VatNumberChecks";
-
-QString T(const char* text) { return QCoreApplication::translate(kContext, text); }
-
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool IsCapital(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 
@@ -27,18 +23,18 @@ QString ControllaPartitaIva(const QString& text, bool fiscalCode)
         return QString();
     if (text.size() != 11) {
         if (!fiscalCode)
-            return T("La lunghezza della Partita IVA non è corretta: la Partita \n\rIVA dovrebbe essere lunga esattamente 11 caratteri.");
+            return QCoreApplication::translate("corvan::invoices::VatNumberChecks", "La lunghezza della Partita IVA non è corretta: la Partita \n\rIVA dovrebbe essere lunga esattamente 11 caratteri.");
         const bool letters = std::any_of(text.cbegin(), text.cend(), IsCapital);
-        return letters ? T("La lunghezza del Codice Fiscale non è corretta: il Codice \n\rFiscale se contiene anche lettere dovrebbe "
+        return letters ? QCoreApplication::translate("corvan::invoices::VatNumberChecks", "La lunghezza del Codice Fiscale non è corretta: il Codice \n\rFiscale se contiene anche lettere dovrebbe "
                            "essere lungo esattamente 16 caratteri.")
-                       : T("La lunghezza del Codice Fiscale non è corretta: il Codice \n\rFiscale se contiene solo cifre dovrebbe "
+                       : QCoreApplication::translate("corvan::invoices::VatNumberChecks", "La lunghezza del Codice Fiscale non è corretta: il Codice \n\rFiscale se contiene solo cifre dovrebbe "
                            "essere lungo esattamente 11 caratteri.");
     }
     for (const QChar c : text)
         if (!IsDigit(c))
-            return fiscalCode ? T("Il Codice Fiscale contiene dei caratteri non ammessi: i soli \n\rcaratteri validi sono le cifre se "
+            return fiscalCode ? QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Il Codice Fiscale contiene dei caratteri non ammessi: i soli \n\rcaratteri validi sono le cifre se "
                                   "il Codice Fiscale è lungo 11 caratteri.")
-                              : T("La Partita IVA contiene dei caratteri non ammessi: \n\rla Partita IVA dovrebbe contenere solo cifre.");
+                              : QCoreApplication::translate("corvan::invoices::VatNumberChecks", "La Partita IVA contiene dei caratteri non ammessi: \n\rla Partita IVA dovrebbe contenere solo cifre.");
     int sum = 0;
     for (int i = 0; i < 10; ++i) {
         const int digit = text.at(i).unicode() - '0';
@@ -51,9 +47,9 @@ QString ControllaPartitaIva(const QString& text, bool fiscalCode)
     }
     const int check = (10 - sum % 10) % 10;
     if (check == text.at(10).unicode() - '0')
-        return fiscalCode ? T("Codice Fiscale formalmente corretto.") : T("Partita Iva formalmente corretta.");
-    return fiscalCode ? T("Codice Fiscale non corretto: il codice di controllo non corrisponde.")
-                      : T("Partita IVA non corretta: il codice di controllo non corrisponde.");
+        return fiscalCode ? QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Codice Fiscale formalmente corretto.") : QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Partita Iva formalmente corretta.");
+    return fiscalCode ? QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Codice Fiscale non corretto: il codice di controllo non corrisponde.")
+                      : QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Partita IVA non corretta: il codice di controllo non corrisponde.");
 }
 
 QString ControllaCodiceFiscale(const QString& text)
@@ -65,7 +61,7 @@ QString ControllaCodiceFiscale(const QString& text)
     const QString code = text.toUpper();
     for (const QChar c : code)
         if (!IsDigit(c) && !IsCapital(c))
-            return T("Il Codice Fiscale contiene dei caratteri non validi: i soli caratteri \n\rvalidi sono le lettere e le cifre se il "
+            return QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Il Codice Fiscale contiene dei caratteri non validi: i soli caratteri \n\rvalidi sono le lettere e le cifre se il "
                      "Codice Fiscale è lungo 16 \n\rcaratteri.");
     int sum = 0;
     for (int i = 0; i < 15; ++i) {
@@ -74,8 +70,8 @@ QString ControllaCodiceFiscale(const QString& text)
         sum += i % 2 == 0 ? kOddValues[plain] : plain;
     }
     if (QChar(u'A' + sum % 26) == code.at(15))
-        return T("Codice Fiscale formalmente corretto.");
-    return T("Codice Fiscale non corretto: il codice di controllo non corrisponde.");
+        return QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Codice Fiscale formalmente corretto.");
+    return QCoreApplication::translate("corvan::invoices::VatNumberChecks", "Codice Fiscale non corretto: il codice di controllo non corrisponde.");
 }
 
 } // namespace corvan::invoices
