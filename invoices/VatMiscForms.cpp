@@ -10,6 +10,7 @@
 #include "invoices/FrmCorrVendita.h"
 #include "invoices/FrmListino.h"
 #include "invoices/FrmModPag.h"
+#include "invoices/FrmTabIndXML.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -108,6 +109,10 @@ void RegisterVatMiscForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormClientiFornitori.ShowForm"), [](const ShowFormArgs& a) {
         TFormClientiFornitori::ShowForm(a.caption, a.user, a.rights);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormTabIndXML.ShowForm"), [](const ShowFormArgs& a) {
+        TFormTabIndXML::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormModPag.ShowForm"), [](const ShowFormArgs& a) {

@@ -111,7 +111,8 @@ void DeclareInvoices(Module& m)
     // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML.
     Columns(m.table(S("CIFATXML")),
             S("IDFATXML:i IDFATT:i NOMEFILE:t100 DIRFILE:t400 DATA:d FLIMPORT:f FLACQVEN:t1 NUMPROTGENEXT:t15 "
-              "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i"))
+              "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i DATAELABORAZ:d NOMEFILEMETADATI:t200 IDELEMENTODOCUMENTALE:i "
+              "IDRUTENTE:i"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATXML")}, true)
         .index({S("IDFATT")});

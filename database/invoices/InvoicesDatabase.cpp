@@ -106,6 +106,7 @@ void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
 void RegisterCustomersSuppliersFunctions();
+void RegisterInvoiceFileIndexFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -123,6 +124,7 @@ void RegisterInvoicesDatabase()
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();
+        RegisterInvoiceFileIndexFunctions();
     });
 }
 
