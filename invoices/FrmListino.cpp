@@ -172,15 +172,7 @@ void TFormListino::UpdateControls()
     BtnAnnulla->setEnabled(true);
 }
 
-bool TFormListino::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = TVatTableForm::Trova();
-    DBGrid->show();
-    return chosen;
-}
+bool TFormListino::Trova() { return FindWithListHidden(*this); }
 
 QString TFormListino::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
 

@@ -220,15 +220,7 @@ void TFormModPag::UpdateControls()
     updateNavigation();
 }
 
-bool TFormModPag::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = TVatTableForm::Trova();
-    DBGrid->show();
-    return chosen;
-}
+bool TFormModPag::Trova() { return FindWithListHidden(*this); }
 
 QString TFormModPag::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
 

@@ -355,15 +355,7 @@ void TFormTabIndXML::UpdateControls()
     DBGrid->setEnabled(search);
 }
 
-bool TFormTabIndXML::Trova()
-{
-    if (Mode() != table::ModeRicerca)
-        return false;
-    DBGrid->hide();
-    const bool chosen = TVatTableForm::Trova();
-    DBGrid->show();
-    return chosen;
-}
+bool TFormTabIndXML::Trova() { return FindWithListHidden(*this); }
 
 void TFormTabIndXML::TestPath()
 {

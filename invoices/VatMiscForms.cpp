@@ -3,6 +3,8 @@
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/controls/CVwwDBGrid.h"
+#include "core/table/FormTable.h"
 #include "core/table/Permissions.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/menu/CommandDispatcher.h"
@@ -94,6 +96,16 @@ controls::TCVStatusBar* RightsStatusBar(QWidget* parent, const QString& rights, 
         bar->Panel(0)->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
     bar->Panel(1)->setText(userText);
     return bar;
+}
+
+bool FindWithListHidden(table::TFormTable& form)
+{
+    if (form.Mode() != table::ModeRicerca)
+        return false;
+    form.DBGrid->hide();
+    const bool chosen = form.table::TFormTable::Trova();
+    form.DBGrid->show();
+    return chosen;
 }
 
 void RegisterVatMiscForms()

@@ -7,6 +7,10 @@
 #include <QDialog>
 #include <functional>
 
+namespace corvan::table {
+class TFormTable;
+}
+
 namespace corvan::controls {
 class TCVDBLookupCombo;
 class TCVEdit;
@@ -32,6 +36,9 @@ QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& p
 
 // The status bar of a form: the rights' text on their colour, the user's text, and the mode.
 controls::TCVStatusBar* RightsStatusBar(QWidget* parent, const QString& rights, const QString& userText);
+
+// "Trova" of a table form in "RICERCA": the look-up runs with the form's list hidden behind it.
+bool FindWithListHidden(table::TFormTable& form);
 
 // A code typed in `edit` chooses the combo's row with that code (trimmed), and a row chosen in the
 // combo writes its code into the edit.
