@@ -189,7 +189,8 @@ void TFormListino::retranslateUi()
     TVatTableForm::retranslateUi();
     TDataSet* list = m_dm->CIListino;
     const std::pair<const char*, QString> titles[] = {
-        {"CODART", tr("Codice Art.")}, {"DESDETTART", tr("Descrizione")}, {"IMPUNI", tr("Importo Unitario")}};
+        {"CODART", tr("Codice Art.")}, {"DESDETTART", tr("Descrizione")}, {"IMPUNI", tr("Importo Unitario")},
+        {"IDLISTINO", tr("Id.")},      {"IDALIQ", tr("Aliquota")}};
     for (const auto& [field, title] : titles)
         if (TField* f = list->findField(L(field)))
             f->setDisplayLabel(title);

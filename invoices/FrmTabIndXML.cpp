@@ -262,6 +262,7 @@ void TFormTabIndXML::ApplicaFiltro()
     if (!name.isEmpty())
         q->paramByName(L("NOME")).setValue(LikeValue(name));
     q->open();
+    setTitles();
     BtnViewXML->setEnabled(kind != 4);
     if (Mode() != table::ModeInserimento)
         LoadRecord();
@@ -403,6 +404,18 @@ void TFormTabIndXML::Visualizza()
     OpenInBrowser(QUrl::fromLocalFile(page).toString());
 }
 
+void TFormTabIndXML::setTitles()
+{
+    const std::pair<const char*, QString> titles[] = {
+        {"DATA", tr("Data")},           {"FLACQVEN", tr("Tipo")},          {"FLIMPORT", tr("Importato")},
+        {"DATAELABORAZ", tr("Data elab.")}, {"CODUFFICIOIPA", tr("Cod.Uff.IPA")}, {"NOMEFILE", tr("Nome File")},
+        {"NOMEFILEMETADATI", tr("Nome File Metadato")}, {"DIRFILE", tr("Dir.File")}, {"IDENTIFICATIVOSDI", tr("Id.S.d.I.")},
+        {"NUMPROTGENEXT", tr("Num.Prot.Gen.")}, {"IDFATXML", tr("Id.")}, {"ESER", tr("Esercizio")}, {"IDRUTENTE", tr("Utente")}, {"DTAPROTGENEXT", tr("Data Prot.Gen.")}, {"IDELEMENTODOCUMENTALE", tr("Id.Elem.Doc.")}};
+    for (const auto& [field, title] : titles)
+        if (TField* f = m_dm->CIFatXMLTabInd->findField(L(field)))
+            f->setDisplayLabel(title);
+}
+
 QString TFormTabIndXML::CloseQuestion() const { return tr(" Annullare l'operazione in corso ?"); }
 
 QList<QTableView*> TFormTabIndXML::StretchedGrids() const { return {DBGrid}; }
@@ -433,14 +446,7 @@ void TFormTabIndXML::retranslateUi()
     RGTipo->blockSignals(false);
     BtnDel->setToolTip(tr("Cancella Nome del File generato o ricevuto"));
     BtnDettagli->setToolTip(BtnDettagli->isChecked() ? tr("Nascondi i dettagli") : tr("Mostra i dettagli"));
-    const std::pair<const char*, QString> titles[] = {
-        {"DATA", tr("Data")},           {"FLACQVEN", tr("Tipo")},          {"FLIMPORT", tr("Importato")},
-        {"DATAELABORAZ", tr("Data elab.")}, {"CODUFFICIOIPA", tr("Cod.Uff.IPA")}, {"NOMEFILE", tr("Nome File")},
-        {"NOMEFILEMETADATI", tr("Nome File Metadato")}, {"DIRFILE", tr("Dir.File")}, {"IDENTIFICATIVOSDI", tr("Id.S.d.I.")},
-        {"NUMPROTGENEXT", tr("Num.Prot.Gen.")}, {"DTAPROTGENEXT", tr("Data Prot.Gen.")}, {"IDELEMENTODOCUMENTALE", tr("Id.Elem.Doc.")}};
-    for (const auto& [field, title] : titles)
-        if (TField* f = m_dm->CIFatXMLTabInd->findField(L(field)))
-            f->setDisplayLabel(title);
+    setTitles();
 }
 
 } // namespace corvan::invoices

@@ -73,6 +73,7 @@ private:
     void showDetails();
     QString option(const QString& name) const;
     void chooseYear();
+    void setTitles();
 
     TDMIva* m_dm;
     QString m_nameFilter;
