@@ -51,6 +51,7 @@
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/VatTableForms.h"
+#include "invoices/VatMiscForms.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
 #include "print/DMFirme.h"
@@ -161,6 +162,8 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_INVOICES
     // ALIQIVA and REGSEZ
     corvan::invoices::RegisterVatTableForms();
+    // LISTINO, MODPAG, CORRISPVEN, TABINDXML and ELECLIFORN
+    corvan::invoices::RegisterVatMiscForms();
     // DOCQCQU and DOCVEND
     corvan::invoices::RegisterInvoiceForms();
 #endif

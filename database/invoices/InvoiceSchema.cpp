@@ -14,6 +14,8 @@
 namespace corvan::db {
 
 void DeclareVatTables(Module& m);
+void DeclareDailyTakings(Module& m);
+void DeclareCustomersSuppliers(Module& m);
 void DeclareInvoiceDemo(Module& m);
 namespace invoices {
 void DeclareInvoiceLinkRows(Module& m);
@@ -114,7 +116,8 @@ void DeclareInvoices(Module& m)
     // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML.
     Columns(m.table(S("CIFATXML")),
             S("IDFATXML:i IDFATT:i NOMEFILE:t100 DIRFILE:t400 DATA:d FLIMPORT:f FLACQVEN:t1 NUMPROTGENEXT:t15 "
-              "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i"))
+              "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i DATAELABORAZ:d NOMEFILEMETADATI:t200 IDELEMENTODOCUMENTALE:i "
+              "IDRUTENTE:i"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATXML")}, true)
         .index({S("IDFATT")});
@@ -264,6 +267,8 @@ void DeclareInvoicesSchema()
         Module& m = DeclareModule(S("invoices"), 1);
         DeclareInvoices(m);
         DeclareVatTables(m);
+        DeclareDailyTakings(m);
+        DeclareCustomersSuppliers(m);
         DeclareInvoiceViews(m);
         invoices::DeclareInvoiceXmlTables(m);
         invoices::DeclareInvoiceLinkRows(m);

@@ -105,6 +105,10 @@ void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
 void RegisterInvoiceFunctions();
+void RegisterVatSideTableFunctions();
+void RegisterDailyTakingsFunctions();
+void RegisterCustomersSuppliersFunctions();
+void RegisterInvoiceFileIndexFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -122,6 +126,10 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlFunctions();
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
+        RegisterVatSideTableFunctions();
+        RegisterDailyTakingsFunctions();
+        RegisterCustomersSuppliersFunctions();
+        RegisterInvoiceFileIndexFunctions();
     });
 }
 

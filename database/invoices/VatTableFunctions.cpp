@@ -325,7 +325,7 @@ int DeleteRegisterOrSection(CallContext& c)
             return c.fail(S("Il sezionale %1 ha delle fatture: non può essere cancellato.").arg(code));
         if (c.sql().exists(S("SELECT 1 FROM CISEZIVA WHERE IDSEZIVAAUTOF = ?"), {t.id}))
             return c.fail(S("Il sezionale %1 riceve le autofatture di un sezionale di acquisto: non può essere cancellato.").arg(code));
-        if (c.sql().exists(S("SELECT 1 FROM CICORRISPERALIQ WHERE IDSEZIVA = ?"), {t.id}))
+        if (c.sql().exists(S("SELECT 1 FROM CICORRISP WHERE IDSEZIVA = ?"), {t.id}))
             return c.fail(S("Il sezionale %1 ha dei corrispettivi: non può essere cancellato.").arg(code));
         // its centres, rates and pro-rata go with it
         for (const char* table : {"CFSEZIVACDR", "CISEZIVAALIQ", "CIPRORATA", "CISEZIVA"})

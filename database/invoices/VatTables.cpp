@@ -102,14 +102,15 @@ void DeclareVatTables(Module& m)
            S("SELECT s.IDSEZIVA AS ID, s.IDSEZIVA, ") + MlAs(S("DESSEZ"), S("s")) + S(", s.CODAERARIA, r.NUMREG, ") +
                MlAs(S("DESREG"), S("r")) + S(" FROM CISEZIVA s JOIN CIREGIVA r ON r.IDREGIVA = s.IDREGIVA WHERE r.FLACQVEN = 'V'"));
 
-    // The takings of a day of a takings section, up to ten rates.
-    QString takings = S("*IDSEZIVA:i *ANNO:i *MESE:i *NUMGIORNO:i DATA:d DESGIORNO:t20");
+    // The takings of a day of a takings section, up to ten rates: work rows of the session that
+    // filled them (CODSES), so that two users showing the same month never mix.
+    QString takings = S("*CODSES:i *IDSEZIVA:i *ANNO:i *MESE:i *NUMGIORNO:i DATA:d DESGIORNO:t20");
     for (int i = 1; i <= 10; ++i)
         takings += S(" IDALIQ%1:i IMPCORR%1:a").arg(i);
     Table& t = Columns(m.table(S("CICORRISPERALIQ")), takings + S(" IMPCORRTOT:a"));
     for (int i = 1; i <= 10; ++i)
         t.rate(S("ALIQ%1").arg(i));
-    t.lockStamp(S("CODSES"));
+    t.lockStamp(QString());
 }
 
 } // namespace corvan::db

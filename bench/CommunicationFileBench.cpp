@@ -1,0 +1,156 @@
+// The customers and suppliers communication file of a year of 10,000 documents, as the user gets it
+// from the form's "Genera tracciato": the records composed and checked on their layouts and staged on
+// the server, read back and written to the file. Beside it the engine's bare INSERT ... SELECT that
+// stages one plain line per document on the same connection, with the same lines read back and
+// written. The time is the form's; the counters: bare_ms and ratio (form / bare). On SQLite by
+// default, on PostgreSQL with CORVAN_TEST_ENGINE.
+
+#include "bench/BenchTiming.h"
+#include "core/base/MsgDlg.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "database/engine/Sql.h"
+#include "database/invoices/InvoicesDatabase.h"
+#include "database/treasury/TreasuryDatabase.h"
+#include "invoices/FrmClientiFornitori.h"
+#include "invoices/VatMiscForms.h"
+#include "movements/DMGestGenerale.h"
+#include "testing/BodyFixture.h"
+#include "testing/ScriptedResponder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace corvan;
+
+namespace {
+
+using bench::Clock;
+using bench::millis;
+constexpr int Documents = 10000;
+constexpr int Year = 2033;
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct Year10k {
+    corvan::testing::BodyFixture body;
+    TCVOraSession session;
+    TCVStoredProc proc;
+    movements::TDMGestGenerale general;
+    QTemporaryDir dir;
+
+    Year10k()
+    {
+        session.setConnectionName(body.connectionName());
+        session.setUserName(body.bodyUser());
+        session.setConnected(true);
+        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
+        SetSessionCode(body.sessionText());
+        general.SetSession(&session, &proc);
+        db::SqlRunner sql(body.connection());
+        const qint64 creditor = sql.scalar(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
+        sql.exec(S("INSERT INTO CTCOMPOLRECAB (CODANNORIF, CODFORNITURA, CODTPFORNITORE, INDCOMORD, INDCOMSOST, INDCOMANN, CFSSOGGCONTR) "
+                   "VALUES (?, 'NSP00', '01', 1, 0, 0, '00000000000')"),
+                 {Year});
+        sql.exec(S("INSERT INTO CTELECLIFORN (ESER, PRG, TIPOCAMPO, IDCREDDEB, PARTIVA, CODFISC, DTAFAT, DTAREG, NUMFAT, IMPONIBILE, IMPOSTA, "
+                   "CBDOCRIEP, CBIVANOFATT, CBREVCHARGE, CBAUTOFAT) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "SELECT ?, i, CASE WHEN i % 2 = 0 THEN 'FE' ELSE 'FR' END, ?, '01234567890', 'RSSMRA80A01H501U', '2033-03-05', '2033-03-06', "
+                   "'F' || i, i * 100, i * 22, 0, 0, 0, 0 FROM n"),
+                 {Documents, Year, creditor});
+        QSqlQuery(body.connection()).exec(S("ANALYZE"));
+        invoices::SetVatFileChooser([this](QWidget*, const QString&, const QString&, const QString&) { return path(); });
+    }
+    QString path() const { return dir.filePath(S("Spesometro.txt")); }
+
+    QString run()
+    {
+        corvan::testing::ScriptedResponder boxes({ResultYes});
+        QString error;
+        invoices::SetVatFormDriver([&](QDialog& d) {
+            auto* f = qobject_cast<invoices::TFormClientiFornitori*>(&d);
+            if (!f) {
+                error = S("another form");
+                return;
+            }
+            f->GeneraTracciato();
+            if (!boxes.count() || boxes.last().text != S("Creazione del tracciato completata."))
+                error = S("not written: ") + (boxes.count() ? boxes.last().text : QString());
+        });
+        invoices::TFormClientiFornitori::ShowForm(S("Clienti e Fornitori"), S("ADMIN"), S("11111"));
+        invoices::SetVatFormDriver({});
+        return error;
+    }
+    double bare()
+    {
+        QSqlDatabase db = body.connection();
+        const auto t0 = Clock::now();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT, CODORD, TRACCIATO) SELECT 0, 'CS', PRG, 0, 0, "
+                    "TIPOCAMPO || PARTIVA || CODFISC || DTAFAT || DTAREG || NUMFAT || IMPONIBILE || IMPOSTA FROM CTELECLIFORN WHERE ESER = ?"));
+        q.addBindValue(Year);
+        q.exec();
+        db.commit();
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        read.exec(S("SELECT TRACCIATO FROM CTTRACCIATI WHERE CODSES = 0 ORDER BY NUM"));
+        QByteArray bytes;
+        while (read.next())
+            bytes += read.value(0).toString().toLatin1() + "\r\n";
+        QFile f(dir.filePath(S("bare.txt")));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+        const auto t1 = Clock::now();
+        db::SqlRunner(db).exec(S("DELETE FROM CTTRACCIATI WHERE CODSES = 0"));
+        return millis(t1 - t0);
+    }
+};
+
+// Made once and kept to the end: its widgets must not outlive the application.
+Year10k& year()
+{
+    static Year10k* y = new Year10k;
+    return *y;
+}
+
+void BM_CommunicationFileWritten(benchmark::State& state)
+{
+    Year10k& y = year();
+    double measured = 0, bare = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const QString error = y.run();
+        const auto t1 = Clock::now();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        state.counters["documents"] = Documents;
+        state.counters["file_kb"] = double(QFileInfo(y.path()).size()) / 1024.0;
+        measured += millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        bare += y.bare();
+    }
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+}
+BENCHMARK(BM_CommunicationFileWritten)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::RegisterTreasuryDatabase();
+    db::RegisterInvoicesDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
