@@ -13,6 +13,7 @@ void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
 void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
+void DeclareReceiptsDemo();
 void RegisterAvailabilityPrint();
 void RegisterAssessmentPrint();
 void RegisterTreasuryList();
@@ -28,6 +29,7 @@ void RegisterRevenueDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareRevenueDemo();
+        DeclareReceiptsDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"),
             ChapterTotal::Assessments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),
