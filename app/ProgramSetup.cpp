@@ -46,6 +46,7 @@
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmStampaFatture.h"
 #include "invoices/VatTableForms.h"
 #endif
 #ifdef CORVAN_HAS_PRINT
@@ -153,6 +154,8 @@ void RegisterProgramForms()
     corvan::invoices::RegisterVatTableForms();
     // DOCQCQU and DOCVEND
     corvan::invoices::RegisterInvoiceForms();
+    // STPFATVEN
+    corvan::invoices::RegisterInvoicePrintForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();
