@@ -97,6 +97,8 @@ void TFormStampaFatture::ShowForm(const QString& caption, const QString& user, c
         form.Setup(caption, user, numProt, idTipDoc);
         if (g_driver) {
             form.FormShow();
+            // shown, without its modal loop: its controls work as the user's would
+            form.show();
             g_driver(form);
             form.done(QDialog::Rejected);
         } else {
@@ -132,14 +134,16 @@ TFormStampaFatture::TFormStampaFatture(TDMIva* iva, bool fromInvoices, QWidget* 
     BtnEsci = TrCaption(ToolBar->addAction(QString()), QT_TR_NOOP("Esci"), tr);
     BtnEsci->setObjectName(L("BtnEsci"));
     connect(BtnEsci, &QAction::triggered, this, &QDialog::reject);
-    BtnModificaReport = TrCaption(new QPushButton(ToolBar), QT_TR_NOOP("Modifica Report"), tr);
+    top->addWidget(ToolBar);
+    // beside the tool bar, which would decide their visibility itself
+    BtnModificaReport = TrCaption(new QPushButton(this), QT_TR_NOOP("Modifica Report"), tr);
     BtnModificaReport->setObjectName(L("BtnModificaReport"));
     BtnModificaReport->setAutoDefault(false);
-    ToolBar->addWidget(BtnModificaReport);
-    CBStampaPers = TrCaption(new QCheckBox(ToolBar), QT_TR_NOOP("Stampa Personalizzata"), tr);
+    top->addWidget(BtnModificaReport);
+    CBStampaPers = TrCaption(new QCheckBox(this), QT_TR_NOOP("Stampa Personalizzata"), tr);
     CBStampaPers->setObjectName(L("CBStampaPers"));
-    ToolBar->addWidget(CBStampaPers);
-    top->addWidget(ToolBar, 1);
+    top->addWidget(CBStampaPers);
+    top->addStretch(1);
     FrmFramLang1 = new forms::TFrmFramLang(this);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
     TrCaption(FrmFramLang1, QT_TR_NOOP("Ordine di stampa delle lingue"), tr, CaptionRole::ToolTip);
@@ -528,7 +532,7 @@ bool TFormStampaFatture::InviaStampa(bool printer)
     };
     // the invoices, then their slips; each template prints what it found
     if (model != SoloFreccia)
-        make(kFattura, false, CBStampaPers->isVisible() && CBStampaPers->isChecked());
+        make(kFattura, false, !CBStampaPers->isHidden() && CBStampaPers->isChecked());
     if (model != SoloFattura)
         make(kFreccia, true, false);
     QApplication::restoreOverrideCursor();
