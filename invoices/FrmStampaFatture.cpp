@@ -516,9 +516,10 @@ bool TFormStampaFatture::InviaStampa(bool printer)
 {
     const int model = ModelloScelto();
     forms::ShowWaitFrame(StatusBarDown, forms::WaitPrinting);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // the slips print on without OCR-B when there is none
     if (model != SoloFattura && InstallaFontOCR(print::programFolder()) == FontOcr::Mancante)
         ShowMsgDlg(windowTitle(), tr("Non è stato possibile istallare il font OCR - per la stampa modello Freccia"), IconWarning, BtnOk);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     SelezionaFatture();
     std::vector<std::shared_ptr<report::Document>> docs;
     bool found = false;
