@@ -50,6 +50,7 @@
 #endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmStampaFatture.h"
 #include "invoices/VatTableForms.h"
 #include "invoices/VatMiscForms.h"
 #endif
@@ -166,6 +167,8 @@ void RegisterProgramForms()
     corvan::invoices::RegisterVatMiscForms();
     // DOCQCQU and DOCVEND
     corvan::invoices::RegisterInvoiceForms();
+    // STPFATVEN
+    corvan::invoices::RegisterInvoicePrintForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

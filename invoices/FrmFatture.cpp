@@ -32,6 +32,7 @@
 #include "invoices/FrmDlgDettRit.h"
 #include "invoices/FrmDlgPag.h"
 #include "invoices/FrmFattureXml.h"
+#include "invoices/FrmStampaFatture.h"
 #include "movements/BoundCondition.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -229,8 +230,13 @@ void TFormFatture::Setup(TDMIva* iva, TDMVwGestFatture* views, const QString& ca
     applyKind();
     form::ShowBarGroup(MainBar, MFuncSpec, Right(6), tr("Funzioni Speciali"));
     MainBar->setCurrentWidget(MGestione);
-    // the invoice image and its print come with the print of the invoice
-    btnStampa->hide();
+    // the print of the invoice on screen: its protocol number and document type
+    connect(btnStampa, &QAbstractButton::clicked, this, [this] {
+        forms::ShowWaitFrame(StatusBar, forms::WaitPrinting);
+        TFormStampaFatture::ShowForm(FormCaption, FormUser, field(m_iva->CIFatture, "NUMPROT"),
+            field(m_iva->CIFatture, "IDTIPDOC"));
+        forms::HideWaitFrame();
+    });
     // the program has no help contents to open
     BtnHelp->hide();
     Guida1->setVisible(false);

@@ -329,6 +329,17 @@ protected:
         };
         run(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 20, 1, 'E00000020001', ?)"),
             {QStringLiteral("Addizionale comunale all'IRPEF")});
+        // a purchase and a sale invoice protocolled this year, the sale one collected by slip
+        for (const auto& [id, type, side, section, party, slip] :
+             {std::tuple{9951, 1, "A", 1, "('C', 'E')", "N"}, {9952, 2, "V", 2, "('D', 'E')", "S"}}) {
+            const QString today = QDate::currentDate().toString(Qt::ISODate);
+            run(QStringLiteral("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, FLACQVEN, IDSEZIVA, IDTIPIDICHIVA, ESER, ESERREG, NUMPROT, DTAREG, IDCREDDEB, "
+                               "NUMFAT, DTAFAT, IMPFATT, IMPRIT, FLESIGIB, FLSPESECALC, FLNOTULA, IMPBOLLO, FLSPLIT, CODDIVISA, TMSLOCK) "
+                               "SELECT ?, ?, ?, ?, 'N', ?, ?, 1, ?, MIN(IDCREDDEB), ?, ?, 12200, 0, 'N', ?, 'N', 0, 'N', 0, 'T' FROM CFANAGRCREDDEB "
+                               "WHERE FLCREDDEB IN ") + QLatin1String(party),
+                {id, type, QLatin1String(side), section, year, QString::number(year), today, QStringLiteral("F%1").arg(id), today, QLatin1String(slip)});
+            run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (?, 22, 10000, 2200, 0)"), {id});
+        }
         run(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, CODCDR, PROPOSTA, "
                            "STANZINI, IMPCASSA, UEB118, FLCOPFPLUR, TMSLOCK) SELECT 9951, ESER, APP, 20, 1, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, "
                            "CODCDR, 100000, 100000, 100000, UEB118, 'N', 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
