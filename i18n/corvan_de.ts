@@ -425,20 +425,6 @@
     </message>
 </context>
 <context>
-    <name>TFormCollegaFat</name>
-    <message>
-        <source>Collegamento Fatture</source>
-        <translation>Rechnungsverknüpfung</translation>
-    </message>
-</context>
-<context>
-    <name>TFormDlgAccBEc</name>
-    <message>
-        <source>Elenco Accertamenti</source>
-        <translation>Liste der Feststellungen</translation>
-    </message>
-</context>
-<context>
     <name>TFormGestIncE</name>
     <message>
         <source> Inserimento Incassi </source>
@@ -2059,6 +2045,62 @@
     <message>
         <source>Nome File</source>
         <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Dett.</source>
+        <translation>Det.</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Collegato</source>
+        <translation>Verknüpft</translation>
+    </message>
+    <message>
+        <source>Importo Coll.</source>
+        <translation>Verkn. Betrag</translation>
+    </message>
+    <message>
+        <source>Data Ordini</source>
+        <translation>Bestelldatum</translation>
+    </message>
+    <message>
+        <source>Descr. Ordini</source>
+        <translation>Bestellbeschreibung</translation>
+    </message>
+    <message>
+        <source>U.E.B</source>
+        <translation>E.B.E</translation>
+    </message>
+    <message>
+        <source>Cod. CDR</source>
+        <translation>Code VZ</translation>
+    </message>
+    <message>
+        <source>Descr. CDR</source>
+        <translation>Beschr. VZ</translation>
+    </message>
+    <message>
+        <source>Descr. Resp.</source>
+        <translation>Beschr. Verantw.</translation>
+    </message>
+    <message>
+        <source>Descr. CDC</source>
+        <translation>Beschr. KST</translation>
+    </message>
+    <message>
+        <source>Importo collegato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Centro</source>
+        <translation>Code Stelle</translation>
+    </message>
+    <message>
+        <source>Descr. Centro</source>
+        <translation>Beschr. Stelle</translation>
     </message>
 </context>
 <context>
@@ -15172,6 +15214,42 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::inventory::TFormDlgBM</name>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Predisposizione Beni Mobili</source>
+        <translation>Vorbereitung beweglicher Güter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormDlgCessBM</name>
+    <message>
+        <source>Beni Mobili</source>
+        <translation>Bewegliche Güter</translation>
+    </message>
+    <message>
+        <source>Cessazione Beni Mobili</source>
+        <translation>Abgang beweglicher Güter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormGestBI</name>
+    <message>
+        <source>Gestione Beni Immobili</source>
+        <translation>Verwaltung der unbeweglichen Güter</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::inventory::TFormGestBM</name>
+    <message>
+        <source>Gestione Beni Mobili</source>
+        <translation>Verwaltung der beweglichen Güter</translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TDMIva</name>
     <message>
         <source>Acquisto</source>
@@ -15191,6 +15269,352 @@ MwSt-relevant</translation>
     <message>
         <source>Non Protocollate</source>
         <translation>Nicht protokolliert</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFattureLinks</name>
+    <message>
+        <source>Collegamento a Finanziaria</source>
+        <translation>Verknüpfung mit der Finanzbuchhaltung</translation>
+    </message>
+    <message>
+        <source>Gestioni Collegamenti</source>
+        <translation>Verknüpfungen verwalten</translation>
+    </message>
+    <message>
+        <source>Impegno Eser :</source>
+        <translation>Zweckbindung Jahr :</translation>
+    </message>
+    <message>
+        <source>Accert. Eser :</source>
+        <translation>Feststellung Jahr :</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Mandati\Reversali</source>
+        <translation>Zahlungsanweisungen\Inkassoanweisungen</translation>
+    </message>
+    <message>
+        <source>Evasione Ordine</source>
+        <translation>Bestellung erledigen</translation>
+    </message>
+    <message>
+        <source>Annulla Evasione</source>
+        <translation>Erledigung aufheben</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Impegni da generare</source>
+        <translation>Zu erstellende Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti da generare</source>
+        <translation>Zu erstellende Feststellungen</translation>
+    </message>
+    <message>
+        <source>Importo Totale</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Inserisci</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Predisponi</source>
+        <translation>Vorbereiten</translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Collega Variazione/Manutenzione</source>
+        <translation>Änderung/Instandhaltung verknüpfen</translation>
+    </message>
+    <message>
+        <source>Collega Variazione/Manutenzione Immobili</source>
+        <translation>Änderung/Instandhaltung von Immobilien verknüpfen</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Predisposti</source>
+        <translation>Vorbereitet</translation>
+    </message>
+    <message>
+        <source>In Inventario</source>
+        <translation>Im Inventar</translation>
+    </message>
+    <message>
+        <source>Imp.Unità</source>
+        <translation>Stückbetrag</translation>
+    </message>
+    <message>
+        <source>Imp.Tot.</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Autofattura</source>
+        <translation>Eigenrechnung</translation>
+    </message>
+    <message>
+        <source>N° Fattura</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>N° Prot.</source>
+        <translation>Prot. Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Totale</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Genera</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Economica</source>
+        <translation>Wirtschaftlich</translation>
+    </message>
+    <message>
+        <source>Percentuale</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Attenzione.Bisogna specificare esercizio e numero.</source>
+        <translation>Achtung. Jahr und Nummer müssen angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni</source>
+        <translation>Verwaltung der Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Gestione Accertamenti</source>
+        <translation>Verwaltung der Feststellungen</translation>
+    </message>
+    <message>
+        <source>Impegno selezionato inesistente</source>
+        <translation>Die gewählte Zweckbindung existiert nicht</translation>
+    </message>
+    <message>
+        <source>Accertamento selezionato inesistente</source>
+        <translation>Die gewählte Feststellung existiert nicht</translation>
+    </message>
+    <message>
+        <source>Gestione Impegni da Fatture</source>
+        <translation>Verwaltung der Zweckbindungen aus Rechnungen</translation>
+    </message>
+    <message>
+        <source>Gestione Accertamenti da Fatture</source>
+        <translation>Verwaltung der Feststellungen aus Rechnungen</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Autofatture</source>
+        <translation>Eigenrechnungen</translation>
+    </message>
+    <message>
+        <source>Confermi la generazione dell&apos;Autofattura?</source>
+        <translation>Erstellung der Eigenrechnung bestätigen?</translation>
+    </message>
+    <message>
+        <source>Nessun dato selezionato</source>
+        <translation>Keine Daten ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFattureXml</name>
+    <message>
+        <source>Esporta XML</source>
+        <translation>XML exportieren</translation>
+    </message>
+    <message>
+        <source>Rigenera XML</source>
+        <translation>XML neu erstellen</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Accetta</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Ufficio IPA</source>
+        <translation>IPA-Amt</translation>
+    </message>
+    <message>
+        <source>Import XML</source>
+        <translation>XML importieren</translation>
+    </message>
+    <message>
+        <source>Importazione Fatture XML</source>
+        <translation>Import der XML-Rechnungen</translation>
+    </message>
+    <message>
+        <source>Rifiuta</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Verrà creato un nuovo file XML con progressivo diverso. Sicuri di voler continuare?</source>
+        <translation>Es wird eine neue XML-Datei mit anderer laufender Nummer erstellt. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Esportazione Fattura XML</source>
+        <translation>Export der XML-Rechnung</translation>
+    </message>
+    <message>
+        <source>Verrà rigenerato il file XML. Continuare?</source>
+        <translation>Die XML-Datei wird neu erstellt. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Verrà creato il file XML di Notifica di ACCETTAZIONE della fattura. Sicuri di voler continuare?</source>
+        <translation>Die XML-Mitteilung der ANNAHME der Rechnung wird erstellt. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Verrà creato il file XML di Notifica di RIFIUTO della fattura. Sicuri di voler continuare?</source>
+        <translation>Die XML-Mitteilung der ABLEHNUNG der Rechnung wird erstellt. Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Esportazione Notifica XML</source>
+        <translation>Export der XML-Mitteilung</translation>
+    </message>
+    <message>
+        <source>Esportazione XML</source>
+        <translation>XML-Export</translation>
+    </message>
+    <message>
+        <source>Path di rete non presente nelle parametrizzazioni</source>
+        <translation>Netzwerkpfad in den Parametern nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Path di rete per le fatture non valido.</source>
+        <translation>Netzwerkpfad für die Rechnungen ungültig.</translation>
+    </message>
+    <message>
+        <source>Il file %1 non può essere scritto: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>nome di file non valido</source>
+        <translation>ungültiger Dateiname</translation>
+    </message>
+    <message>
+        <source>Visualizzazione XML</source>
+        <translation>XML-Anzeige</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non impostato nelle paramentrizzazioni</source>
+        <translation>Stylesheet in den Parametern nicht eingestellt</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non presente nel Path di rete specificato</source>
+        <translation>Stylesheet im angegebenen Netzwerkpfad nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>La Notifica non è presente nel path specificato. Verrà rigenerato dai dati presenti in fattura con lo stesso nome</source>
+        <translation>Die Mitteilung ist im angegebenen Pfad nicht vorhanden. Sie wird aus den Daten der Rechnung unter demselben Namen neu erstellt</translation>
+    </message>
+    <message>
+        <source>Il file non è presente nel path specificato. Verrà rigenerato dal salvataggio fatto sul DB in fase di importazione</source>
+        <translation>Die Datei ist im angegebenen Pfad nicht vorhanden. Sie wird aus der beim Import in der Datenbank gespeicherten Kopie neu erstellt</translation>
+    </message>
+    <message>
+        <source>Il file non è presente nel path specificato. Verrà rigenerato dai dati presenti in fattura con lo stesso nome</source>
+        <translation>Die Datei ist im angegebenen Pfad nicht vorhanden. Sie wird aus den Daten der Rechnung unter demselben Namen neu erstellt</translation>
+    </message>
+    <message>
+        <source>Il file %1 non può essere visualizzato: %2</source>
+        <translation>Die Datei %1 kann nicht angezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>Sono presenti fatture da importare dal documenetale. Proseguire?</source>
+        <translation>Es sind Rechnungen aus der Dokumentenverwaltung zu importieren. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Proseguire con l&apos;importazione delle fatture dell&apos;ufficio </source>
+        <translation>Mit dem Import der Rechnungen des Amtes fortfahren </translation>
+    </message>
+    <message>
+        <source>Path di rete per le fatture non valido:</source>
+        <translation>Netzwerkpfad für die Rechnungen ungültig:</translation>
+    </message>
+    <message>
+        <source>File </source>
+        <translation>Datei </translation>
+    </message>
+    <message>
+        <source> non presente nel path </source>
+        <translation> nicht vorhanden im Pfad </translation>
+    </message>
+    <message>
+        <source>Path di rete nelle Personalizzazioni per le fatture Acq. non valido.</source>
+        <translation>Netzwerkpfad der Einstellungen für Eingangsrechnungen ungültig.</translation>
+    </message>
+    <message>
+        <source>Ricerca Fattura XML</source>
+        <translation>XML-Rechnung suchen</translation>
+    </message>
+    <message>
+        <source>File XML (*.xml);;All files (*.*)</source>
+        <translation>XML-Dateien (*.xml);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Errore nel file </source>
+        <translation>Fehler in der Datei </translation>
+    </message>
+    <message>
+        <source>Il file selezionato non ha un formato corretto.</source>
+        <translation>Die gewählte Datei hat kein korrektes Format.</translation>
+    </message>
+    <message>
+        <source>Errore durante la lettura del file xml: </source>
+        <translation>Fehler beim Lesen der XML-Datei: </translation>
+    </message>
+    <message>
+        <source>Errore durante la lettura del file xml</source>
+        <translation>Fehler beim Lesen der XML-Datei</translation>
     </message>
 </context>
 <context>
@@ -15297,6 +15721,949 @@ MwSt-relevant</translation>
     <message>
         <source>Attenzione: Dati obbligatori non inseriti o errati</source>
         <translation>Achtung: Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormClientiFornitori</name>
+    <message>
+        <source>FR - Fatture Ricevute</source>
+        <translation>FR - Erhaltene Rechnungen</translation>
+    </message>
+    <message>
+        <source>NR - Note di variazione Ricevute</source>
+        <translation>NR - Erhaltene Berichtigungen</translation>
+    </message>
+    <message>
+        <source>FE - Fatture Emesse</source>
+        <translation>FE - Ausgestellte Rechnungen</translation>
+    </message>
+    <message>
+        <source>NE - Note di variazione Emesse</source>
+        <translation>NE - Ausgestellte Berichtigungen</translation>
+    </message>
+    <message>
+        <source>A - Autovettura</source>
+        <translation>A - Personenkraftwagen</translation>
+    </message>
+    <message>
+        <source>B - Caravan</source>
+        <translation>B - Wohnwagen</translation>
+    </message>
+    <message>
+        <source>C - Altri veicoli</source>
+        <translation>C - Andere Fahrzeuge</translation>
+    </message>
+    <message>
+        <source>D - Unità da diporto</source>
+        <translation>D - Sportboote</translation>
+    </message>
+    <message>
+        <source>E - Aeromobili</source>
+        <translation>E - Luftfahrzeuge</translation>
+    </message>
+    <message>
+        <source>1) Rappresentante legale, negoziale o di fatto, socio amministratore</source>
+        <translation>1) Gesetzlicher, vertraglicher oder tatsächlicher Vertreter, geschäftsführender Gesellschafter</translation>
+    </message>
+    <message>
+        <source>2) Rappresentante di minore, inabilitato o interdetto, amministratore di sostegno, ovvero curatore dell&apos;eredità giacente, amministratore di eredità devoluta sotto condizione sospensiva o in favore di nascituro non ancora concepito</source>
+        <translation>2) Vertreter eines Minderjährigen, beschränkt Geschäftsfähigen oder Entmündigten, Sachwalter, Verwalter des ruhenden Nachlasses, Verwalter eines unter aufschiebender Bedingung oder zugunsten eines noch nicht Gezeugten übertragenen Nachlasses</translation>
+    </message>
+    <message>
+        <source>3) Curatore fallimentare</source>
+        <translation>3) Konkursverwalter</translation>
+    </message>
+    <message>
+        <source>4) Commissario liquidatore (liquidazione coatta amministrativa ovvero amministrazione straordinaria)</source>
+        <translation>4) Liquidationskommissar (Zwangsliquidation im Verwaltungsweg oder außerordentliche Verwaltung)</translation>
+    </message>
+    <message>
+        <source>5) Custode giudiziario (custodia giudiziaria), ovvero amministratore giudiziario in qualità di rappresentante dei beni sequestrati</source>
+        <translation>5) Gerichtlicher Verwahrer (gerichtliche Verwahrung) oder gerichtlicher Verwalter als Vertreter der beschlagnahmten Güter</translation>
+    </message>
+    <message>
+        <source>6) Rappresentante fiscale di soggetto non residente</source>
+        <translation>6) Steuervertreter eines Gebietsfremden</translation>
+    </message>
+    <message>
+        <source>7) Erede</source>
+        <translation>7) Erbe</translation>
+    </message>
+    <message>
+        <source>8) Liquidatore (liquidazione volontaria)</source>
+        <translation>8) Liquidator (freiwillige Liquidation)</translation>
+    </message>
+    <message>
+        <source>9) Soggetto tenuto a presentare la dichiarazione ai fini IVA per conto del soggetto estinto a seguito di operazioni straordinarie o altre trasformazioni sostanziali soggettive (cessionario d&apos;azienda, società beneficiaria, incorporante, conferitaria, ecc.)</source>
+        <translation>9) Subjekt, das die MwSt.-Erklärung für das infolge außerordentlicher Vorgänge oder anderer wesentlicher subjektiver Umwandlungen erloschene Subjekt einreichen muss (Erwerber des Betriebs, begünstigte, übernehmende, einbringungsempfangende Gesellschaft usw.)</translation>
+    </message>
+    <message>
+        <source>10) Rappresentante fiscale di soggetto non residente con le limitazioni di cui all&apos;art. 44, comma 3, del D.L. n. 331/1993</source>
+        <translation>10) Steuervertreter eines Gebietsfremden mit den Einschränkungen nach Art. 44 Abs. 3 des G.D. Nr. 331/1993</translation>
+    </message>
+    <message>
+        <source>11) Soggetto esercente l&apos;attività tutoria del minore o interdetto in relazione alla funzione istituzionale rivestita</source>
+        <translation>11) Subjekt, das die Vormundschaft über den Minderjährigen oder Entmündigten kraft seines Amtes ausübt</translation>
+    </message>
+    <message>
+        <source>12) Liquidatore (liquidazione volontaria di ditta individuale - periodo ante messa in liquidazione)</source>
+        <translation>12) Liquidator (freiwillige Liquidation eines Einzelunternehmens - Zeitraum vor der Liquidation)</translation>
+    </message>
+    <message>
+        <source>Fatture emesse Documenti riepilogativi (FE)</source>
+        <translation>Ausgestellte Rechnungen Sammeldokumente (FE)</translation>
+    </message>
+    <message>
+        <source>Fatture ricevute Documenti riepilogativi (FR)</source>
+        <translation>Erhaltene Rechnungen Sammeldokumente (FR)</translation>
+    </message>
+    <message>
+        <source>Note di variazioni emesse (NE)</source>
+        <translation>Ausgestellte Berichtigungen (NE)</translation>
+    </message>
+    <message>
+        <source>Note di variazioni ricevute (NR)</source>
+        <translation>Erhaltene Berichtigungen (NR)</translation>
+    </message>
+    <message>
+        <source>Operazioni senza fattura (DF)</source>
+        <translation>Umsätze ohne Rechnung (DF)</translation>
+    </message>
+    <message>
+        <source>Operazioni con soggetti non residenti (FN)</source>
+        <translation>Umsätze mit Gebietsfremden (FN)</translation>
+    </message>
+    <message>
+        <source>Operazioni legate al turismo -      Art. 3 comma 2 bis DL 16/2012 (TU)</source>
+        <translation>Umsätze im Tourismus -      Art. 3 Abs. 2 bis GD 16/2012 (TU)</translation>
+    </message>
+    <message>
+        <source>Acquisti di servizi da non residenti - Acquisti da operatori di San Marino (SE)</source>
+        <translation>Dienstleistungseinkäufe von Gebietsfremden - Einkäufe von Unternehmern aus San Marino (SE)</translation>
+    </message>
+    <message>
+        <source>Codice fiscale fornitore</source>
+        <translation>Steuernummer des Lieferanten</translation>
+    </message>
+    <message>
+        <source>Codice fornitura</source>
+        <translation>Lieferungscode</translation>
+    </message>
+    <message>
+        <source>Spazio riservato al Servizio Telematico</source>
+        <translation>Dem telematischen Dienst vorbehaltener Raum</translation>
+    </message>
+    <message>
+        <source>Codice fiscale produttore software</source>
+        <translation>Steuernummer des Softwareherstellers</translation>
+    </message>
+    <message>
+        <source>Anno di riferimento</source>
+        <translation>Bezugsjahr</translation>
+    </message>
+    <message>
+        <source>Mese/Trimestre di riferimento</source>
+        <translation>Bezugsmonat/-quartal</translation>
+    </message>
+    <message>
+        <source>Protocollo della comunicazione da sostituire / annullare</source>
+        <translation>Protokoll der zu ersetzenden / annullierenden Mitteilung</translation>
+    </message>
+    <message>
+        <source>Protocollo del documento da sostituire / annullare</source>
+        <translation>Protokoll des zu ersetzenden / annullierenden Dokuments</translation>
+    </message>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Comune di nascita</source>
+        <translation>Geburtsgemeinde</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Denominazione o ragione sociale</source>
+        <translation>Bezeichnung oder Firmenname</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt.-Nummer</translation>
+    </message>
+    <message>
+        <source>Indirizzo di posta elettronica</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Codice attività prevalente</source>
+        <translation>Code der Haupttätigkeit</translation>
+    </message>
+    <message>
+        <source>Data inizio procedura</source>
+        <translation>Anfangsdatum des Verfahrens</translation>
+    </message>
+    <message>
+        <source>Data fine procedura</source>
+        <translation>Enddatum des Verfahrens</translation>
+    </message>
+    <message>
+        <source>Numero iscrizione albo C.A.F.</source>
+        <translation>Eintragungsnummer im C.A.F.-Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Data dell&apos;impegno</source>
+        <translation>Datum der Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Codice carica</source>
+        <translation>Code des Amtes</translation>
+    </message>
+    <message>
+        <source>Tipo fornitore</source>
+        <translation>Lieferantenart</translation>
+    </message>
+    <message>
+        <source>Deve essere uno di quelli previsti dalla codifica ATECO 2007</source>
+        <translation>Muss einer der Codes der Klassifikation ATECO 2007 sein</translation>
+    </message>
+    <message>
+        <source>Impegno a presentare in via telematica</source>
+        <translation>Verpflichtung zur telematischen Übermittlung</translation>
+    </message>
+    <message>
+        <source>QUADRI COMPILATI</source>
+        <translation>AUSGEFÜLLTE ABSCHNITTE</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Genera tracciato</source>
+        <translation>Datei erstellen</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>|&lt;</source>
+        <translation>|&lt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&gt;|</source>
+        <translation>&gt;|</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Cancella </source>
+        <translation>Löschen </translation>
+    </message>
+    <message>
+        <source>Genera Elenco</source>
+        <translation>Verzeichnis erstellen</translation>
+    </message>
+    <message>
+        <source>Esporta Elenco</source>
+        <translation>Verzeichnis exportieren</translation>
+    </message>
+    <message>
+        <source>Anagr. Creditori</source>
+        <translation>Gläubigerstamm</translation>
+    </message>
+    <message>
+        <source>Anno di riferimento  :</source>
+        <translation>Bezugsjahr  :</translation>
+    </message>
+    <message>
+        <source>CODICE FISCALE</source>
+        <translation>STEUERNUMMER</translation>
+    </message>
+    <message>
+        <source>Numero Fattura</source>
+        <translation>Rechnungsnummer</translation>
+    </message>
+    <message>
+        <source>Noleggio Leasing</source>
+        <translation>Miete Leasing</translation>
+    </message>
+    <message>
+        <source>PARTITA IVA</source>
+        <translation>MWST.-NUMMER</translation>
+    </message>
+    <message>
+        <source>Data del documento</source>
+        <translation>Datum des Dokuments</translation>
+    </message>
+    <message>
+        <source>Data di registrazione</source>
+        <translation>Registrierungsdatum</translation>
+    </message>
+    <message>
+        <source>Imponibile</source>
+        <translation>Steuerpflichtiger Betrag</translation>
+    </message>
+    <message>
+        <source>Imposta</source>
+        <translation>Steuer</translation>
+    </message>
+    <message>
+        <source>Documento Riepilogativo</source>
+        <translation>Sammeldokument</translation>
+    </message>
+    <message>
+        <source>IVA non esposta in Fattura</source>
+        <translation>MwSt. nicht in der Rechnung ausgewiesen</translation>
+    </message>
+    <message>
+        <source>Auto fattura</source>
+        <translation>Eigenrechnung</translation>
+    </message>
+    <message>
+        <source>Oper. in Reverse Charge</source>
+        <translation>Umsatz mit Reverse Charge</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verbundene Tabellen</translation>
+    </message>
+    <message>
+        <source>Intestazione</source>
+        <translation>Kopfdaten</translation>
+    </message>
+    <message>
+        <source>Documenti Emessi (FE - NE)</source>
+        <translation>Ausgestellte Dokumente (FE - NE)</translation>
+    </message>
+    <message>
+        <source>Documenti Ricevuti (FR - NR)</source>
+        <translation>Erhaltene Dokumente (FR - NR)</translation>
+    </message>
+    <message>
+        <source>Fornitura/Comunicazione</source>
+        <translation>Lieferung/Mitteilung</translation>
+    </message>
+    <message>
+        <source>Contribuente/Dichiarante</source>
+        <translation>Steuerpflichtiger/Erklärender</translation>
+    </message>
+    <message>
+        <source>Trasmissione</source>
+        <translation>Übermittlung</translation>
+    </message>
+    <message>
+        <source>Controlla la correttezza della Partita IVA</source>
+        <translation>Richtigkeit der MwSt.-Nummer prüfen</translation>
+    </message>
+    <message>
+        <source>(01) Soggetti che inviano le propria comunicazione</source>
+        <translation>(01) Subjekte, die die eigene Mitteilung senden</translation>
+    </message>
+    <message>
+        <source>(10) Intermediari</source>
+        <translation>(10) Vermittler</translation>
+    </message>
+    <message>
+        <source>1) comunicazione predisposta dal soggetto obbligato</source>
+        <translation>1) Mitteilung vom verpflichteten Subjekt erstellt</translation>
+    </message>
+    <message>
+        <source>2) comunicazione predisposta dall&apos;intermediario</source>
+        <translation>2) Mitteilung vom Vermittler erstellt</translation>
+    </message>
+    <message>
+        <source>TIPO DI COMUNICAZIONE</source>
+        <translation>ART DER MITTEILUNG</translation>
+    </message>
+    <message>
+        <source>Ordinaria</source>
+        <translation>Ordentlich</translation>
+    </message>
+    <message>
+        <source>Sostitutiva</source>
+        <translation>Ersetzend</translation>
+    </message>
+    <message>
+        <source>Annullamento</source>
+        <translation>Annullierung</translation>
+    </message>
+    <message>
+        <source>Persona Fisica</source>
+        <translation>Natürliche Person</translation>
+    </message>
+    <message>
+        <source>Persona Non Fisica</source>
+        <translation>Nicht natürliche Person</translation>
+    </message>
+    <message>
+        <source>Tipo Doc.</source>
+        <translation>Dok.-Art</translation>
+    </message>
+    <message>
+        <source>Data Reg.</source>
+        <translation>Reg.-Datum</translation>
+    </message>
+    <message>
+        <source>Data Doc.</source>
+        <translation>Dok.-Datum</translation>
+    </message>
+    <message>
+        <source>Numero Doc.</source>
+        <translation>Dok.-Nummer</translation>
+    </message>
+    <message>
+        <source>Part. IVA</source>
+        <translation>MwSt.-Nr.</translation>
+    </message>
+    <message>
+        <source>C.F.</source>
+        <translation>St.-Nr.</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Kunde</translation>
+    </message>
+    <message>
+        <source>Fornitore</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Non ci sono Documenti da cancellare</source>
+        <translation>Es gibt keine zu löschenden Dokumente</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! Questa operazione comporta la cancellazione della riga selezionata dal tracciato. Procedere ugualmente?</source>
+        <translation>ACHTUNG! Dieser Vorgang löscht die gewählte Zeile aus der Datei. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Il file %1 esiste già. Sovrascrivere? </source>
+        <translation>Die Datei %1 existiert bereits. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Creazione del tracciato completata.</source>
+        <translation>Erstellung der Datei abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Tipo documento non consentito in questa scheda</source>
+        <translation>Dokumentart in dieser Karte nicht zulässig</translation>
+    </message>
+    <message>
+        <source>Per la Comunicazione Ordinaria non inserire il valore del &quot;Protocollo della comunicazione da sostituire o annullare&quot;.</source>
+        <translation>Bei der ordentlichen Mitteilung den Wert des &quot;Protokolls der zu ersetzenden oder zu annullierenden Mitteilung&quot; nicht eingeben.</translation>
+    </message>
+    <message>
+        <source>Per la Comunicazione Ordinaria non inserire il valore del &quot;Protocollo documento da sostituire o da annullare&quot;.</source>
+        <translation>Bei der ordentlichen Mitteilung den Wert des &quot;Protokolls des zu ersetzenden oder zu annullierenden Dokuments&quot; nicht eingeben.</translation>
+    </message>
+    <message>
+        <source>Inserire il valore del &quot;Protocollo della comunicazione da sostituire o annullare&quot;.</source>
+        <translation>Den Wert des &quot;Protokolls der zu ersetzenden oder zu annullierenden Mitteilung&quot; eingeben.</translation>
+    </message>
+    <message>
+        <source>Inserire il valore del &quot;Protocollo documento da sostituire o da annullare&quot;.</source>
+        <translation>Den Wert des &quot;Protokolls des zu ersetzenden oder zu annullierenden Dokuments&quot; eingeben.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verlassen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormCollegaFat</name>
+    <message>
+        <source>Procedura collegamento fatture</source>
+        <translation>Verknüpfung von Rechnungen</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>N° :</source>
+        <translation>Nr. :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Prot. Iva :</source>
+        <translation>MwSt.-Prot. :</translation>
+    </message>
+    <message>
+        <source>Num. C.D.R. :</source>
+        <translation>Nr. VZ :</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>n° prot.</source>
+        <translation>Prot.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Imp. da Coll.</source>
+        <translation>Zu verkn. Betrag</translation>
+    </message>
+    <message>
+        <source>Visualizza anche fatture senza disponibilita&apos;</source>
+        <translation>Auch Rechnungen ohne Verfügbarkeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Importo da collegare :</source>
+        <translation>Zu verknüpfender Betrag :</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Fattura: n°</source>
+        <translation>Rechnung: Nr.</translation>
+    </message>
+    <message>
+        <source>Prot. n°</source>
+        <translation>Prot. Nr.</translation>
+    </message>
+    <message>
+        <source>Nota: n°</source>
+        <translation>Gutschrift: Nr.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Collegamento Fatture</source>
+        <translation>Verknüpfung von Rechnungen</translation>
+    </message>
+    <message>
+        <source>Non ci sono fatture disponibili</source>
+        <translation>Es sind keine Rechnungen verfügbar</translation>
+    </message>
+    <message>
+        <source>Nessun fattura selezionata</source>
+        <translation>Keine Rechnung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Non e&apos; stata selezionata alcuna fattura</source>
+        <translation>Es wurde keine Rechnung ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormCollegaFin</name>
+    <message>
+        <source>Fatture ( Collegamento a Finanziaria  )</source>
+        <translation>Rechnungen ( Verknüpfung mit der Finanzbuchhaltung )</translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Creditore/Debitore</source>
+        <translation>Gläubiger/Schuldner</translation>
+    </message>
+    <message>
+        <source>Importo fattura :</source>
+        <translation>Rechnungsbetrag :</translation>
+    </message>
+    <message>
+        <source>Impegni non ancora completamente fatturati</source>
+        <translation>Noch nicht vollständig fakturierte Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti non ancora completamente fatturati</source>
+        <translation>Noch nicht vollständig fakturierte Feststellungen</translation>
+    </message>
+    <message>
+        <source>Impegni collegati alla seguente fattura</source>
+        <translation>Mit dieser Rechnung verknüpfte Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Accertamenti collegati alla seguente fattura</source>
+        <translation>Mit dieser Rechnung verknüpfte Feststellungen</translation>
+    </message>
+    <message>
+        <source>Visualizza anche movimenti senza disponibilita&apos;</source>
+        <translation>Auch Bewegungen ohne Verfügbarkeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Totale collegato alla fattura :</source>
+        <translation>Mit der Rechnung verknüpfte Summe :</translation>
+    </message>
+    <message>
+        <source>Rimanenza :</source>
+        <translation>Restbetrag :</translation>
+    </message>
+    <message>
+        <source>Importo Collegato :</source>
+        <translation>Verknüpfter Betrag :</translation>
+    </message>
+    <message>
+        <source>Disponibilita&apos; per aggancio fatture :</source>
+        <translation>Verfügbar für Rechnungen :</translation>
+    </message>
+    <message>
+        <source>Da Fatturare :</source>
+        <translation>Zu fakturieren :</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Collegamento Impegni su Fattura</source>
+        <translation>Verknüpfung von Zweckbindungen mit der Rechnung</translation>
+    </message>
+    <message>
+        <source>Collegamento Accertamenti su Fattura</source>
+        <translation>Verknüpfung von Feststellungen mit der Rechnung</translation>
+    </message>
+    <message>
+        <source>Non esistono impegni da poter collegare a questa fattura</source>
+        <translation>Es gibt keine Zweckbindungen, die mit dieser Rechnung verknüpft werden können</translation>
+    </message>
+    <message>
+        <source>Non esistono accertamenti da poter collegare a questa fattura</source>
+        <translation>Es gibt keine Feststellungen, die mit dieser Rechnung verknüpft werden können</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormCorrDett</name>
+    <message>
+        <source>Dati Corrispettivo</source>
+        <translation>Daten des Entgelts</translation>
+    </message>
+    <message>
+        <source>N°. Corrisp.</source>
+        <translation>Entgelt-Nr.</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Sezionale : </source>
+        <translation>Sektionsregister : </translation>
+    </message>
+    <message>
+        <source>Aliquota : </source>
+        <translation>Steuersatz : </translation>
+    </message>
+    <message>
+        <source>Data Corrispetivo.:  </source>
+        <translation>Datum des Entgelts.:  </translation>
+    </message>
+    <message>
+        <source>Imp. Lordo</source>
+        <translation>Bruttobetrag</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Bisogna inserire importo e descrizione</source>
+        <translation>Betrag und Beschreibung müssen eingegeben werden</translation>
+    </message>
+    <message>
+        <source>Confermi la cancellazione ?</source>
+        <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormCorrVendita</name>
+    <message>
+        <source>Gennaio</source>
+        <translation>Januar</translation>
+    </message>
+    <message>
+        <source>Febbraio</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <source>Marzo</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <source>Aprile</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>Maggio</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Giugno</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <source>Luglio</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <source>Agosto</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>Settembre</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>Ottobre</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <source>Novembre</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>Dicembre</source>
+        <translation>Dezember</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source> Dati sezionale </source>
+        <translation> Daten des Sektionsregisters </translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation>Sektionsregister</translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Mese di riferimento</source>
+        <translation>Bezugsmonat</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Sezionali</source>
+        <translation>Sektionsregister</translation>
+    </message>
+    <message>
+        <source>Dettaglio</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Mese</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Giorno</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Totale Giorno</source>
+        <translation>Tagessumme</translation>
+    </message>
+    <message>
+        <source>Importo </source>
+        <translation>Betrag </translation>
+    </message>
+    <message>
+        <source>Gestione Corrispettivi</source>
+        <translation>Verwaltung der Entgelte</translation>
+    </message>
+    <message>
+        <source>Il Sezionale selezionato non ha Aliquote</source>
+        <translation>Das gewählte Sektionsregister hat keine Steuersätze</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
@@ -15530,6 +16897,37 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TFormDlgDettSpeseCalc</name>
+    <message>
+        <source>Gestione definizioni di Impegno</source>
+        <translation>Verwaltung der Definitionen von Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Gestione definizioni di Accertamento</source>
+        <translation>Verwaltung der Definitionen von Feststellungen</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>C.d.C.</source>
+        <translation>KST</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Servizio Finanziario</source>
+        <translation>Finanzdienst</translation>
+    </message>
+    <message>
+        <source>La scelta del capitolo è obbligatoria.</source>
+        <translation>Die Wahl des Kapitels ist Pflicht.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TFormDlgPag</name>
     <message>
         <source>Dettagli di pagamenti</source>
@@ -15613,6 +17011,55 @@ MwSt-relevant</translation>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormExpTracIVA</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Spesometro</source>
+        <translation>Spesometro</translation>
+    </message>
+    <message>
+        <source>ESPORTAZIONE SU FILE DI TESTO DEL TRACCIATO</source>
+        <translation>EXPORT DER DATEI IN EINE TEXTDATEI</translation>
+    </message>
+    <message>
+        <source>GENERAZIONE DELL&apos;ELENCO DEI DOCUMENTI</source>
+        <translation>ERSTELLUNG DES DOKUMENTENVERZEICHNISSES</translation>
+    </message>
+    <message>
+        <source>Il File %1 è esistente. Sovrascrivere? </source>
+        <translation>Die Datei %1 existiert. Überschreiben? </translation>
+    </message>
+    <message>
+        <source>Esportazione completata</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Dati errati o incompleti</source>
+        <translation>Daten falsch oder unvollständig</translation>
+    </message>
+    <message>
+        <source>Attenzione! Si sta per generare un nuovo elenco. Tutti i dati presenti per l&apos;annualità verranno eliminati.
+<byte value="xd"/>Sicuri di voler continuare?</source>
+        <translation>Achtung! Es wird ein neues Verzeichnis erstellt. Alle Daten des Jahres werden gelöscht.
+<byte value="xd"/>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Elenco dei Clienti/Fornitori generato con successo.</source>
+        <translation>Kunden-/Lieferantenverzeichnis erfolgreich erstellt.</translation>
     </message>
 </context>
 <context>
@@ -16159,6 +17606,92 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TFormListino</name>
+    <message>
+        <source> Dati del Listino </source>
+        <translation> Daten der Preisliste </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Aliquota</source>
+        <translation>Steuersatz</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source>Codice Art.</source>
+        <translation>Artikelcode</translation>
+    </message>
+    <message>
+        <source>Importo Unitario</source>
+        <translation>Stückpreis</translation>
+    </message>
+    <message>
+        <source>Id.</source>
+        <translation>Id.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormModPag</name>
+    <message>
+        <source> Dati della modalità di pagamento </source>
+        <translation> Daten der Zahlungsmodalität </translation>
+    </message>
+    <message>
+        <source>Codice</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tipo XML</source>
+        <translation>XML-Art</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source> Default </source>
+        <translation> Standard </translation>
+    </message>
+    <message>
+        <source>Sì</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Desc. Tipo XML</source>
+        <translation>Beschr. XML-Art</translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TFormSezionali</name>
     <message>
         <source>Identificativo</source>
@@ -16315,6 +17848,639 @@ MwSt-relevant</translation>
     <message>
         <source>- Descrizione :</source>
         <translation>- Beschreibung :</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormStampaFatture</name>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Ordine di stampa delle lingue</source>
+        <translation>Druckreihenfolge der Sprachen</translation>
+    </message>
+    <message>
+        <source>Numero di protocollo</source>
+        <translation>Protokollnummer</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Tipo documento</source>
+        <translation>Belegart</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Data di registrazione</source>
+        <translation>Registrierungsdatum</translation>
+    </message>
+    <message>
+        <source> Data del Documento</source>
+        <translation> Belegdatum</translation>
+    </message>
+    <message>
+        <source> Sezionale</source>
+        <translation> Register</translation>
+    </message>
+    <message>
+        <source>Scelta modello</source>
+        <translation>Vorlagenauswahl</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Non è stato possibile istallare il font OCR - per la stampa modello Freccia</source>
+        <translation>Die OCR-Schrift für den Druck des Freccia-Zahlscheins konnte nicht installiert werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Stampa Fatture</source>
+        <translation>Druck Rechnungen</translation>
+    </message>
+    <message>
+        <source>Solo fattura </source>
+        <translation>Nur Rechnung </translation>
+    </message>
+    <message>
+        <source>Solo modello freccia</source>
+        <translation>Nur Freccia-Zahlschein</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormStampaLiqIVA</name>
+    <message>
+        <source> Gennaio </source>
+        <translation> Januar </translation>
+    </message>
+    <message>
+        <source>Febbraio</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <source>Marzo</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <source>Aprile</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>Maggio</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Giugno</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <source>Luglio</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <source>Agosto</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>Settembre</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>Ottobre</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <source>Novembre</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>Dicembre</source>
+        <translation>Dezember</translation>
+    </message>
+    <message>
+        <source>  1°  Trimestre  ( Gennaio-Febbraio-Marzo )</source>
+        <translation>  1.  Quartal  ( Januar-Februar-März )</translation>
+    </message>
+    <message>
+        <source>  2°  Trimestre  ( Aprile-Maggio-Giugno )</source>
+        <translation>  2.  Quartal  ( April-Mai-Juni )</translation>
+    </message>
+    <message>
+        <source>  3°  Trimestre  ( Luglio-Agosto-Settembre )</source>
+        <translation>  3.  Quartal  ( Juli-August-September )</translation>
+    </message>
+    <message>
+        <source>  4°  Trimestre  ( Ottobre-Novembre-Dicembre )</source>
+        <translation>  4.  Quartal  ( Oktober-November-Dezember )</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Tipo Liquidazione</source>
+        <translation>Art der Abrechnung</translation>
+    </message>
+    <message>
+        <source>Tipo Stampa</source>
+        <translation>Art des Drucks</translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source> Registri </source>
+        <translation> Register </translation>
+    </message>
+    <message>
+        <source>Acquisti</source>
+        <translation>Einkäufe</translation>
+    </message>
+    <message>
+        <source>Vendite</source>
+        <translation>Verkäufe</translation>
+    </message>
+    <message>
+        <source>Corrispettivi</source>
+        <translation>Tageseinnahmen</translation>
+    </message>
+    <message>
+        <source>Versamento</source>
+        <translation>Einzahlung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Cancella la banca</source>
+        <translation>Bank löschen</translation>
+    </message>
+    <message>
+        <source>Cancella l&apos;agenzia</source>
+        <translation>Filiale löschen</translation>
+    </message>
+    <message>
+        <source>Generali</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Acconto versato/Rimborso richiesta </source>
+        <translation>Geleistete Anzahlung/Beantragte Erstattung </translation>
+    </message>
+    <message>
+        <source>Credito IVA</source>
+        <translation>MwSt.-Guthaben</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Credito del periodo precedente</source>
+        <translation>Guthaben des vorherigen Zeitraums</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Percentuale prorata</source>
+        <translation>Pro-rata-Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Manuale</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Copertina</source>
+        <translation>Deckblatt</translation>
+    </message>
+    <message>
+        <source>Annulla Ultimo Periodo Definitivo Liq. Cumulativa</source>
+        <translation>Letzten endgültigen Zeitraum der Abrechnung stornieren</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Per Registri</source>
+        <translation>Nach Registern</translation>
+    </message>
+    <message>
+        <source>Per Sezionale </source>
+        <translation>Nach Sektion </translation>
+    </message>
+    <message>
+        <source>Cumulativa</source>
+        <translation>Kumuliert</translation>
+    </message>
+    <message>
+        <source>Prova</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Definitiva</source>
+        <translation>Endgültig</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Nessun periodo disponibile per il tipo di stampa scelto.</source>
+        <translation>Für die gewählte Druckart ist kein Zeitraum verfügbar.</translation>
+    </message>
+    <message>
+        <source>Attenzione. Campi obbligatori non inseriti o errati.</source>
+        <translation>Achtung. Pflichtfelder nicht eingegeben oder falsch.</translation>
+    </message>
+    <message>
+        <source>Cod.Fisc. </source>
+        <translation>Steuernr. </translation>
+    </message>
+    <message>
+        <source>Partita I.V.A. </source>
+        <translation>MwSt.-Nr. </translation>
+    </message>
+    <message>
+        <source>Trimestrale</source>
+        <translation>Vierteljährlich</translation>
+    </message>
+    <message>
+        <source>Mensile</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler procedere all&apos;annullamento della liquidazione selezionata</source>
+        <translation>Soll die gewählte Abrechnung wirklich storniert werden</translation>
+    </message>
+    <message>
+        <source>Registri mancanti</source>
+        <translation>Register fehlen</translation>
+    </message>
+    <message>
+        <source>Annullamento effettuato</source>
+        <translation>Stornierung durchgeführt</translation>
+    </message>
+    <message>
+        <source>RIEPILOGO IMPORTI NON IMPONIBILI, ESENTI, FUORI CAMPO APPLICAZIONE I.V.A.</source>
+        <translation>ZUSAMMENFASSUNG NICHT STEUERPFLICHTIGER, BEFREITER UND NICHT DER MWST. UNTERLIEGENDER BETRÄGE</translation>
+    </message>
+    <message>
+        <source>RIEPILOGO IMPORTI SOGGETTI A COMPENSAZIONE</source>
+        <translation>ZUSAMMENFASSUNG DER BETRÄGE MIT AUSGLEICH</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormTabIndXML</name>
+    <message>
+        <source>Acquisto</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>Vendita</source>
+        <translation>Verkauf</translation>
+    </message>
+    <message>
+        <source>Notifica inserita da Corvan</source>
+        <translation>Von Corvan eingefügte Benachrichtigung</translation>
+    </message>
+    <message>
+        <source>Notifica ricevuta dal S.d.I.</source>
+        <translation>Vom S.d.I. erhaltene Benachrichtigung</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Notifica da Corvan         </source>
+        <translation>Benachrichtigung von Corvan         </translation>
+    </message>
+    <message>
+        <source>Notifica dal S.d.I. </source>
+        <translation>Benachrichtigung vom S.d.I. </translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source> Dati </source>
+        <translation> Daten </translation>
+    </message>
+    <message>
+        <source>Importato</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <source>Test Path</source>
+        <translation>Pfad prüfen</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Data elab.</source>
+        <translation>Verarb.-Datum</translation>
+    </message>
+    <message>
+        <source>Cod.Uff.IPA</source>
+        <translation>IPA-Amtscode</translation>
+    </message>
+    <message>
+        <source>Nome File Metadato</source>
+        <translation>Name der Metadatendatei</translation>
+    </message>
+    <message>
+        <source>Dir.File</source>
+        <translation>Dateiordner</translation>
+    </message>
+    <message>
+        <source>Identificativo S.d.I.</source>
+        <translation>S.d.I.-Kennung</translation>
+    </message>
+    <message>
+        <source>Num.Prot.Gen.</source>
+        <translation>Nr. Prot.Allg.</translation>
+    </message>
+    <message>
+        <source>Data Prot.Gen.</source>
+        <translation>Datum Prot.Allg.</translation>
+    </message>
+    <message>
+        <source>Id. Elem.Doc.</source>
+        <translation>Dok.-Element-ID</translation>
+    </message>
+    <message>
+        <source>Nascondi i dettagli</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Mostra i dettagli</source>
+        <translation>Details anzeigen</translation>
+    </message>
+    <message>
+        <source>Tabella Indice XML</source>
+        <translation>Tabelle XML-Index</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>Esportazione XML</source>
+        <translation>XML-Export</translation>
+    </message>
+    <message>
+        <source>Path di rete corretto.</source>
+        <translation>Netzwerkpfad korrekt.</translation>
+    </message>
+    <message>
+        <source>Path di rete non valido.</source>
+        <translation>Netzwerkpfad ungültig.</translation>
+    </message>
+    <message>
+        <source>Visualizzazione XML</source>
+        <translation>XML-Anzeige</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non impostato nelle paramentrizzazioni.</source>
+        <translation>Stylesheet in den Einstellungen nicht festgelegt.</translation>
+    </message>
+    <message>
+        <source>Foglio di Stile non presente nel Path di rete specificato.</source>
+        <translation>Stylesheet im angegebenen Netzwerkpfad nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>La Notifica non è presente nel path specificato. Verrà rigenerato dai dati presenti in fattura con lo stesso nome.</source>
+        <translation>Die Benachrichtigung ist im angegebenen Pfad nicht vorhanden. Sie wird aus den Rechnungsdaten mit demselben Namen neu erstellt.</translation>
+    </message>
+    <message>
+        <source>Il file non è presente nel path specificato. Verrà rigenerato dal salvataggi fatto sul DB in fase di importazione.</source>
+        <translation>Die Datei ist im angegebenen Pfad nicht vorhanden. Sie wird aus der beim Import in der Datenbank gespeicherten Kopie neu erstellt.</translation>
+    </message>
+    <message>
+        <source>Id.S.d.I.</source>
+        <translation>S.d.I.-ID</translation>
+    </message>
+    <message>
+        <source>Id.</source>
+        <translation>Id.</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Id.Elem.Doc.</source>
+        <translation>Dok.-Element-ID</translation>
+    </message>
+    <message>
+        <source> Annullare l&apos;operazione in corso ?</source>
+        <translation> Laufenden Vorgang abbrechen ?</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Cancella Nome del File generato o ricevuto</source>
+        <translation>Namen der erstellten oder erhaltenen Datei löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::VatNumberChecks</name>
+    <message>
+        <source>La lunghezza della Partita IVA non è corretta: la Partita 
+<byte value="xd"/>IVA dovrebbe essere lunga esattamente 11 caratteri.</source>
+        <translation>Die Länge der MwSt.-Nummer ist nicht korrekt: die MwSt.-
+<byte value="xd"/>Nummer sollte genau 11 Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>La lunghezza del Codice Fiscale non è corretta: il Codice 
+<byte value="xd"/>Fiscale se contiene anche lettere dovrebbe essere lungo esattamente 16 caratteri.</source>
+        <translation>Die Länge der Steuernummer ist nicht korrekt: die Steuer-
+<byte value="xd"/>nummer sollte, wenn sie auch Buchstaben enthält, genau 16 Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>La lunghezza del Codice Fiscale non è corretta: il Codice 
+<byte value="xd"/>Fiscale se contiene solo cifre dovrebbe essere lungo esattamente 11 caratteri.</source>
+        <translation>Die Länge der Steuernummer ist nicht korrekt: die Steuer-
+<byte value="xd"/>nummer sollte, wenn sie nur Ziffern enthält, genau 11 Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fiscale contiene dei caratteri non ammessi: i soli 
+<byte value="xd"/>caratteri validi sono le cifre se il Codice Fiscale è lungo 11 caratteri.</source>
+        <translation>Die Steuernummer enthält unzulässige Zeichen: die einzigen 
+<byte value="xd"/>gültigen Zeichen sind Ziffern, wenn die Steuernummer 11 Zeichen lang ist.</translation>
+    </message>
+    <message>
+        <source>La Partita IVA contiene dei caratteri non ammessi: 
+<byte value="xd"/>la Partita IVA dovrebbe contenere solo cifre.</source>
+        <translation>Die MwSt.-Nummer enthält unzulässige Zeichen: 
+<byte value="xd"/>die MwSt.-Nummer sollte nur Ziffern enthalten.</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale formalmente corretto.</source>
+        <translation>Steuernummer formal korrekt.</translation>
+    </message>
+    <message>
+        <source>Partita Iva formalmente corretta.</source>
+        <translation>MwSt.-Nummer formal korrekt.</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale non corretto: il codice di controllo non corrisponde.</source>
+        <translation>Steuernummer nicht korrekt: das Prüfzeichen stimmt nicht überein.</translation>
+    </message>
+    <message>
+        <source>Partita IVA non corretta: il codice di controllo non corrisponde.</source>
+        <translation>MwSt.-Nummer nicht korrekt: die Prüfziffer stimmt nicht überein.</translation>
+    </message>
+    <message>
+        <source>Il Codice Fiscale contiene dei caratteri non validi: i soli caratteri 
+<byte value="xd"/>validi sono le lettere e le cifre se il Codice Fiscale è lungo 16 
+<byte value="xd"/>caratteri.</source>
+        <translation>Die Steuernummer enthält ungültige Zeichen: die einzigen gültigen 
+<byte value="xd"/>Zeichen sind Buchstaben und Ziffern, wenn die Steuernummer 16 
+<byte value="xd"/>Zeichen lang ist.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::xml</name>
+    <message>
+        <source>codifica %1 non gestita</source>
+        <translation>Kodierung %1 wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>il file contiene byte non validi nella codifica %1</source>
+        <translation>die Datei enthält ungültige Bytes in der Kodierung %1</translation>
+    </message>
+    <message>
+        <source>il testo ha caratteri che la codifica %1 non rappresenta</source>
+        <translation>der Text enthält Zeichen, die die Kodierung %1 nicht darstellt</translation>
+    </message>
+    <message>
+        <source>riga %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>file XML non leggibile</source>
+        <translation>XML-Datei nicht lesbar</translation>
     </message>
 </context>
 <context>
@@ -17935,6 +20101,21 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::petty_cash::TFormDlgAccBEc</name>
+    <message>
+        <source>Elenco Accertamenti</source>
+        <translation>Liste der Feststellungen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::PrintClass</name>
     <message>
         <source>Controllo Anno</source>
@@ -18307,6 +20488,104 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TFormDlgCapQuiet</name>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Assegnazione multipla del capitolo </source>
+        <translation>Mehrfache Zuweisung des Kapitels </translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormDlgDebQuiet</name>
+    <message>
+        <source>APPLICA LA MODIFICA DEL DEBITORE E DELLE NOTE SU TUTTI I MOVIMENTI SELEZIONATI</source>
+        <translation>ÄNDERUNG VON SCHULDNER UND ANMERKUNGEN AUF ALLE AUSGEWÄHLTEN BEWEGUNGEN ANWENDEN</translation>
+    </message>
+    <message>
+        <source>Cod. Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>P.IVA</source>
+        <translation>MwSt.-Nr.</translation>
+    </message>
+    <message>
+        <source>Telefono</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Cellulare</source>
+        <translation>Mobiltelefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Indirizzo</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Modifica Multipla</source>
+        <translation>Mehrfache Änderung</translation>
+    </message>
+    <message>
+        <source>Modifica Movimento</source>
+        <translation>Bewegung ändern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Modifica le anche le note</source>
+        <translation>Auch die Anmerkungen ändern</translation>
+    </message>
+    <message>
+        <source>Non modificare le note</source>
+        <translation>Die Anmerkungen nicht ändern</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormDlgImpDest</name>
     <message>
         <source>Modifica destinazione reversale e importo destinato </source>
@@ -18397,6 +20676,69 @@ MwSt-relevant</translation>
     <message>
         <source>Cancella destinazione associata</source>
         <translation>Zugeordnete Art löschen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormGeneraRev</name>
+    <message>
+        <source>Nessun Bollo</source>
+        <translation>Keine Stempelsteuer</translation>
+    </message>
+    <message>
+        <source>Esente Da Bollo</source>
+        <translation>Von der Stempelsteuer befreit</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Ente</source>
+        <translation>Stempelsteuer zu Lasten der Körperschaft</translation>
+    </message>
+    <message>
+        <source>Bollo a Carico Cliente</source>
+        <translation>Stempelsteuer zu Lasten des Kunden</translation>
+    </message>
+    <message>
+        <source>Esente Bollo per IVA</source>
+        <translation>Wegen MwSt. von der Stempelsteuer befreit</translation>
+    </message>
+    <message>
+        <source>Bollo a carico Tesoreria</source>
+        <translation>Stempelsteuer zu Lasten des Schatzamts</translation>
+    </message>
+    <message>
+        <source>Per ognuno dei movimenti selezionati verrà generata una reversale con data </source>
+        <translation>Für jede ausgewählte Bewegung wird ein Einhebungsauftrag erzeugt mit Datum </translation>
+    </message>
+    <message>
+        <source>e relativo accertamento, se non specificato.</source>
+        <translation>und der zugehörigen Feststellung, falls nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Bollo</source>
+        <translation>Stempelsteuer</translation>
+    </message>
+    <message>
+        <source>Generazione Reversali</source>
+        <translation>Erzeugung der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Genera Movimenti</source>
+        <translation>Bewegungen erzeugen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Annulla Generazione</source>
+        <translation>Erzeugung abbrechen</translation>
+    </message>
+    <message>
+        <source>Bisogna specificare la data di generazione delle reversali.</source>
+        <translation>Das Erzeugungsdatum der Einhebungsaufträge muss angegeben werden.</translation>
     </message>
 </context>
 <context>
@@ -18855,6 +21197,361 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::revenue::TFormGestQuietanze</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Numero Quietanza</source>
+        <translation>Quittungsnummer</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Numero Documento</source>
+        <translation>Belegnummer</translation>
+    </message>
+    <message>
+        <source>Collegati</source>
+        <translation>Verknüpfte</translation>
+    </message>
+    <message>
+        <source>Scollegati</source>
+        <translation>Nicht verknüpfte</translation>
+    </message>
+    <message>
+        <source>Con Disponibilità</source>
+        <translation>Mit Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Gestione Spese</source>
+        <translation>Ausgabenverwaltung</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich verlassen ?</translation>
+    </message>
+    <message>
+        <source>Operazione effettuata correttamente. ATTENZIONE: nel frattempo sono cambiati i dati visualizzati. Verificare che le Quietanze selezionate siano quelle desiderate</source>
+        <translation>Vorgang erfolgreich ausgeführt. ACHTUNG: inzwischen haben sich die angezeigten Daten geändert. Prüfen Sie, ob die ausgewählten Quittungen die gewünschten sind</translation>
+    </message>
+    <message>
+        <source>QUIETANZA N° </source>
+        <translation>QUITTUNG NR. </translation>
+    </message>
+    <message>
+        <source> - IMPORTO QUIETANZA : </source>
+        <translation> - BETRAG DER QUITTUNG : </translation>
+    </message>
+    <message>
+        <source> - IMPORTO COLLEGATO : </source>
+        <translation> - VERKNÜPFTER BETRAG : </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! E&apos; possibile effettuare questa modifica solo su un unica quietanza.</source>
+        <translation>ACHTUNG! Diese Änderung ist nur an einer einzigen Quittung möglich.</translation>
+    </message>
+    <message>
+        <source>Per modifiche multiple vedi il menù delle funzioniu speciali.</source>
+        <translation>Für mehrfache Änderungen siehe das Menü der Sonderfunktionen.</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati.</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler cancellare?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler scollegare la quietanza a questo dettaglio ?</source>
+        <translation>Soll die Quittung wirklich von diesem Detail getrennt werden ?</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti a cui modificare il debitore</source>
+        <translation>Die Bewegungen, deren Schuldner geändert werden soll, müssen ausgewählt werden</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare le reversali.</source>
+        <translation>Die Bewegungen, aus denen die Einhebungsaufträge erzeugt werden sollen, müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Attenzione contabilizzando la quietanza non sara` piu` possibile annullare la contabilizzazione. Continuare ?</source>
+        <translation>Achtung: nach der Verbuchung der Quittung kann die Verbuchung nicht mehr rückgängig gemacht werden. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti ai quali modificare il capitolo</source>
+        <translation>Die Bewegungen, deren Kapitel geändert werden soll, müssen ausgewählt werden</translation>
+    </message>
+    <message>
+        <source>Verranno cancellate le quietanze selezionate non contabilizzate. Continuare ? </source>
+        <translation>Die ausgewählten, nicht verbuchten Quittungen werden gelöscht. Fortfahren ? </translation>
+    </message>
+    <message>
+        <source>Strumenti</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Genera Reversali</source>
+        <translation>Einhebungsaufträge erzeugen</translation>
+    </message>
+    <message>
+        <source>&amp;Leggenda</source>
+        <translation>&amp;Legende</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Modifica Multipla Debitore</source>
+        <translation>Mehrfache Änderung des Schuldners</translation>
+    </message>
+    <message>
+        <source>Contabilizzazione Manuale</source>
+        <translation>Manuelle Verbuchung</translation>
+    </message>
+    <message>
+        <source>Collegamento Capitolo</source>
+        <translation>Kapitelverknüpfung</translation>
+    </message>
+    <message>
+        <source>Cancellazione delle Quietanze</source>
+        <translation>Löschen der Quittungen</translation>
+    </message>
+    <message>
+        <source>Tabelle Collegate</source>
+        <translation>Verknüpfte Tabellen</translation>
+    </message>
+    <message>
+        <source>Anagr. Debitori</source>
+        <translation>Schuldnerverzeichnis</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Ordina per</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>SELEZIONA TUTTI</source>
+        <translation>ALLE AUSWÄHLEN</translation>
+    </message>
+    <message>
+        <source>ESCLUDI I CONTABILIZZATI</source>
+        <translation>VERBUCHTE AUSSCHLIESSEN</translation>
+    </message>
+    <message>
+        <source>Ricerca</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>N. Quietanza</source>
+        <translation>Quittungsnr.</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Denominazione</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Code</translation>
+    </message>
+    <message>
+        <source>Dest./Imp.Dest.</source>
+        <translation>Zweck/Zweckbetrag</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Sub Numero</source>
+        <translation>Unternummer</translation>
+    </message>
+    <message>
+        <source>Cod. Istituto</source>
+        <translation>Institutscode</translation>
+    </message>
+    <message>
+        <source>N. Documento</source>
+        <translation>Belegnr.</translation>
+    </message>
+    <message>
+        <source>Cod. Causale</source>
+        <translation>Zahlungsgrundcode</translation>
+    </message>
+    <message>
+        <source>Data Valuta</source>
+        <translation>Valutadatum</translation>
+    </message>
+    <message>
+        <source>Data Importazione</source>
+        <translation>Importdatum</translation>
+    </message>
+    <message>
+        <source>Data Pag./Inc.</source>
+        <translation>Datum Zahl./Einn.</translation>
+    </message>
+    <message>
+        <source>Tipo Incasso</source>
+        <translation>Einnahmeart</translation>
+    </message>
+    <message>
+        <source>Cod. Soggetto</source>
+        <translation>Subjektcode</translation>
+    </message>
+    <message>
+        <source>Denominazione Tesoriere</source>
+        <translation>Bezeichnung laut Schatzmeister</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Importo Agganciato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>N. Tracciato</source>
+        <translation>Datensatznr.</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Data Tracciato</source>
+        <translation>Datum des Datensatzes</translation>
+    </message>
+    <message>
+        <source>CONTABILIZZATO</source>
+        <translation>VERBUCHT</translation>
+    </message>
+    <message>
+        <source>Capitoli</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Num. Acc.</source>
+        <translation>Nr. Festst.</translation>
+    </message>
+    <message>
+        <source>Elimina selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Dettaglio Accertamento</source>
+        <translation>Detail der Feststellung</translation>
+    </message>
+    <message>
+        <source>N. Acc.</source>
+        <translation>Nr. Festst.</translation>
+    </message>
+    <message>
+        <source>Importo collegato</source>
+        <translation>Verknüpfter Betrag</translation>
+    </message>
+    <message>
+        <source>COLLEGA</source>
+        <translation>VERKNÜPFEN</translation>
+    </message>
+    <message>
+        <source>SCOLLEGA</source>
+        <translation>TRENNEN</translation>
+    </message>
+    <message>
+        <source>Incasso Manuale</source>
+        <translation>Manuelle Einnahme</translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Importo Fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>Da Pagare</source>
+        <translation>Zu zahlen</translation>
+    </message>
+    <message>
+        <source>Reversali Collegate</source>
+        <translation>Verknüpfte Einhebungsaufträge</translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormNewAcc</name>
     <message>
         <source>Accertamenti</source>
@@ -18978,6 +21675,73 @@ MwSt-relevant</translation>
     <message>
         <source>Autocomposizione Reversali Passo - </source>
         <translation>Assistent Einhebungsaufträge Schritt - </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormRevGenerate</name>
+    <message>
+        <source>Reversali Generate</source>
+        <translation>Erzeugte Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Dati del movimento</source>
+        <translation>Daten der Bewegung</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Dati del Capitolo</source>
+        <translation>Daten des Kapitels</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Articolo</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -19634,6 +22398,53 @@ MwSt-relevant</translation>
     <message>
         <source>Data</source>
         <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFormStampaQuietanze</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Nr. quietanza</source>
+        <translation>Quittungsnr.</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Contabilizzate</source>
+        <translation>Verbuchte</translation>
+    </message>
+    <message>
+        <source>Non Contabilizzate</source>
+        <translation>Nicht verbuchte</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -21023,6 +23834,309 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormContStip</name>
+    <message>
+        <source>Contabilizzazione delle retribuzioni</source>
+        <translation>Verbuchung der Gehälter</translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>&amp;Leggenda</source>
+        <translation>&amp;Legende</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source> Appartenenza </source>
+        <translation> Zugehörigkeit </translation>
+    </message>
+    <message>
+        <source>Entrata</source>
+        <translation>Einnahme</translation>
+    </message>
+    <message>
+        <source>Spesa</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source> Gruppo da contabilizzare </source>
+        <translation> Zu verbuchende Gruppe </translation>
+    </message>
+    <message>
+        <source>Anno</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>Art.</source>
+        <translation>Art.</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Escludi i contabilizzati</source>
+        <translation>Verbuchte ausschließen</translation>
+    </message>
+    <message>
+        <source>Ord. per </source>
+        <translation>Sort. nach </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Grup.</source>
+        <translation>Grup.</translation>
+    </message>
+    <message>
+        <source> Dati del movimento </source>
+        <translation> Daten der Bewegung </translation>
+    </message>
+    <message>
+        <source>Cap./Art.</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>C.d.R.</source>
+        <translation>Verantwortungsbereich</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Centro di costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation>Fälligkeit</translation>
+    </message>
+    <message>
+        <source>CONTABILIZZATO</source>
+        <translation>VERBUCHT</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Modifica Atto/Scad.</source>
+        <translation>Akt/Fälligkeit ändern</translation>
+    </message>
+    <message>
+        <source>Modifica Atto</source>
+        <translation>Akt ändern</translation>
+    </message>
+    <message>
+        <source>Controllo disponibilità</source>
+        <translation>Verfügbarkeitskontrolle</translation>
+    </message>
+    <message>
+        <source>Genera Mandati</source>
+        <translation>Zahlungsanweisungen erstellen</translation>
+    </message>
+    <message>
+        <source>Movimenti con disponibilità</source>
+        <translation>Bewegungen mit Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>   Movimenti senza disponibilità</source>
+        <translation>   Bewegungen ohne Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Genera Reversali</source>
+        <translation>Einhebungsaufträge erstellen</translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Beneficiario</source>
+        <translation>Begünstigter</translation>
+    </message>
+    <message>
+        <source>Nessuna sorgente del personale è configurata (opzione APPLPERSONALE).</source>
+        <translation>Keine Personalquelle ist eingerichtet (Option APPLPERSONALE).</translation>
+    </message>
+    <message>
+        <source>Vuoi importare i dati dal personale?</source>
+        <translation>Sollen die Daten aus der Personalverwaltung importiert werden?</translation>
+    </message>
+    <message>
+        <source>Movimenti non disponibili.</source>
+        <translation>Keine Bewegungen vorhanden.</translation>
+    </message>
+    <message>
+        <source>Impegno n.</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Disponibilità</source>
+        <translation>Verfügbarkeit</translation>
+    </message>
+    <message>
+        <source>Indisponib.</source>
+        <translation>Nicht verfügb.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare i mandati.</source>
+        <translation>Die Bewegungen, aus denen Zahlungsanweisungen erstellt werden sollen, müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti dai quali generare le reversali.</source>
+        <translation>Die Bewegungen, aus denen Einhebungsaufträge erstellt werden sollen, müssen ausgewählt werden.</translation>
+    </message>
+    <message>
+        <source>Non sono state generate reversali per i movimenti scelti.</source>
+        <translation>Für die gewählten Bewegungen wurden keine Einhebungsaufträge erstellt.</translation>
+    </message>
+    <message>
+        <source>Non sono stati generati mandati per i movimenti scelti.</source>
+        <translation>Für die gewählten Bewegungen wurden keine Zahlungsanweisungen erstellt.</translation>
+    </message>
+    <message>
+        <source>Reversali Generate</source>
+        <translation>Erstellte Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare i movimenti a cui modificare l&apos;Atto</source>
+        <translation>Die Bewegungen, deren Akt geändert werden soll, müssen ausgewählt werden</translation>
+    </message>
+    <message>
+        <source>Contabilizzazione guidata per le retribuzioni.
+
+Specificare l&apos;appartenenza e andare avanti.</source>
+        <translation>Geführte Verbuchung der Gehälter.
+
+Zugehörigkeit angeben und weitergehen.</translation>
+    </message>
+    <message>
+        <source>Contabilizzazione guidata per le retribuzioni.
+Specificare l&apos;appartenenza e l&apos;anno e andare avanti.
+La scelta del gruppo non è obbligatoria.</source>
+        <translation>Geführte Verbuchung der Gehälter.
+Zugehörigkeit und Jahr angeben und weitergehen.
+Die Wahl der Gruppe ist nicht verpflichtend.</translation>
+    </message>
+    <message>
+        <source>Per ognuno dei movimenti selezionati verrà generata una reversale con un relativo accertamento, se non specificato</source>
+        <translation>Für jede ausgewählte Bewegung wird ein Einhebungsauftrag mit einer zugehörigen Feststellung erstellt, falls nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Codice Debitore</source>
+        <translation>Schuldnerkode</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Gläubigerkode</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Accertamento (Eser/Num)</source>
+        <translation>Feststellung (Jahr/Nr.)</translation>
+    </message>
+    <message>
+        <source>Impegno (Eser/Num)</source>
+        <translation>Zweckbindung (Jahr/Nr.)</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormContiTesoreria</name>
     <message>
         <source> Dati del Conto di Tesoreria </source>
@@ -21066,6 +24180,41 @@ MwSt-relevant</translation>
     <message>
         <source>Cod. Esterno</source>
         <translation>Externer Code</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormDlgAttoContStip</name>
+    <message>
+        <source>Selezionare l&apos;Atto Esecutivo da assegnare a tutti i Movimenti scelti</source>
+        <translation>Den vollstreckbaren Akt wählen, der allen gewählten Bewegungen zugewiesen wird</translation>
+    </message>
+    <message>
+        <source>Atto Esecutivo</source>
+        <translation>Vollstreckbarer Akt</translation>
+    </message>
+    <message>
+        <source>Cancellazione atto nei movimenti selezionati</source>
+        <translation>Akt in den ausgewählten Bewegungen löschen</translation>
+    </message>
+    <message>
+        <source> Data Scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>Cancellazione data scadenza nei movimenti selezionati</source>
+        <translation>Fälligkeitsdatum in den ausgewählten Bewegungen löschen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Modifica Atto</source>
+        <translation>Akt ändern</translation>
     </message>
 </context>
 <context>
@@ -21124,6 +24273,85 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormDlgMovContab</name>
+    <message>
+        <source>Movimentazione da capitolo</source>
+        <translation>Bewegung auf Kapitel</translation>
+    </message>
+    <message>
+        <source>Capitolo / Articolo</source>
+        <translation>Kapitel / Artikel</translation>
+    </message>
+    <message>
+        <source>Centro di costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Atto Esecutivo</source>
+        <translation>Vollstreckbarer Akt</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Data Scadenza</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Begründung</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dati errati o incompleti</source>
+        <translation>Daten falsch oder unvollständig</translation>
+    </message>
+    <message>
+        <source>Movimento di Entrata</source>
+        <translation>Einnahmebewegung</translation>
+    </message>
+    <message>
+        <source>Movimento di Spesa</source>
+        <translation>Ausgabebewegung</translation>
+    </message>
+    <message>
+        <source>Movimentazione da accertamento</source>
+        <translation>Bewegung auf Feststellung</translation>
+    </message>
+    <message>
+        <source>Movimentazione da impegno</source>
+        <translation>Bewegung auf Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Accertamento (anno, numero)</source>
+        <translation>Feststellung (Jahr, Nummer)</translation>
+    </message>
+    <message>
+        <source>Impegno (anno, numero)</source>
+        <translation>Zweckbindung (Jahr, Nummer)</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormDlgOrdinativo</name>
     <message>
         <source>Per effettuare la Certificazione è necessario che l&apos;ordinativo
@@ -21150,6 +24378,89 @@ worden sein, am</translation>
     <message>
         <source>CERTIFICAZIONE TESORERIA</source>
         <translation>BESTÄTIGUNG DES SCHATZAMTS</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormDlgQuietanze</name>
+    <message>
+        <source>Versante</source>
+        <translation>Einzahler</translation>
+    </message>
+    <message>
+        <source>Cod. Istituto</source>
+        <translation>Institutscode</translation>
+    </message>
+    <message>
+        <source>Sub. Num.</source>
+        <translation>Unternr.</translation>
+    </message>
+    <message>
+        <source>Num. Doc.</source>
+        <translation>Dok.-Nr.</translation>
+    </message>
+    <message>
+        <source>Causale</source>
+        <translation>Zahlungsgrund</translation>
+    </message>
+    <message>
+        <source>Data Valuta</source>
+        <translation>Valutadatum</translation>
+    </message>
+    <message>
+        <source>Data Import.</source>
+        <translation>Importdatum</translation>
+    </message>
+    <message>
+        <source>Data Incasso</source>
+        <translation>Einhebungsdatum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cod. Soggetto</source>
+        <translation>Subjektcode</translation>
+    </message>
+    <message>
+        <source>Cod. Debitore</source>
+        <translation>Schuldnercode</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Selezionare la quietanza da assegnare al record del tracciato scelto</source>
+        <translation>Die Quittung wählen, die dem gewählten Datensatz der Übermittlungsdatei zugeordnet wird</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Quietanza</source>
+        <translation>Quittung</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Quietanza Agganciata</source>
+        <translation>Verknüpfte Quittung</translation>
     </message>
 </context>
 <context>
@@ -21462,6 +24773,233 @@ worden sein, am</translation>
     <message>
         <source>UTENTE : </source>
         <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormImportFile</name>
+    <message>
+        <source>Tracciati Quietanze</source>
+        <translation>Übermittlungsdateien Quittungen</translation>
+    </message>
+    <message>
+        <source>Tracciati Retribuzione</source>
+        <translation>Übermittlungsdateien Löhne</translation>
+    </message>
+    <message>
+        <source>Tracciati Freccia</source>
+        <translation>Übermittlungsdateien Freccia</translation>
+    </message>
+    <message>
+        <source>Tracciati Conto del patrimonio</source>
+        <translation>Übermittlungsdateien Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Tipo di importazione non previsto: %1</source>
+        <translation>Unbekannte Importart: %1</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Scegli il file</source>
+        <translation>Datei wählen</translation>
+    </message>
+    <message>
+        <source>Sovrascrivi dati</source>
+        <translation>Daten überschreiben</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Imported Files (*.dat);;Text Files (*.txt);;All Files (*)</source>
+        <translation>Importdateien (*.dat);;Textdateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Righe lette: %1</source>
+        <translation>Gelesene Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati.</source>
+        <translation>Pflichtangaben fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Righe caricate: %1 di %2</source>
+        <translation>Geladene Zeilen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Importazione terminata</source>
+        <translation>Import abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormLeggenda</name>
+    <message>
+        <source>MOVIMENTI DA CONTABILIZZARE</source>
+        <translation>ZU VERBUCHENDE BEWEGUNGEN</translation>
+    </message>
+    <message>
+        <source>Movimenti per quali si possono
+generare dei mandati o reversali.</source>
+        <translation>Bewegungen, für die Zahlungs- oder
+Inkassoanweisungen erstellt werden können.</translation>
+    </message>
+    <message>
+        <source>MOVIMENTI CONTABILIZZATI</source>
+        <translation>VERBUCHTE BEWEGUNGEN</translation>
+    </message>
+    <message>
+        <source>Movimenti per quali sono già
+stati generati dei mandati o
+reversali.</source>
+        <translation>Bewegungen, für die bereits
+Zahlungs- oder Inkasso-
+anweisungen erstellt wurden.</translation>
+    </message>
+    <message>
+        <source>MOVIMENTI INCONGRUI</source>
+        <translation>UNSTIMMIGE BEWEGUNGEN</translation>
+    </message>
+    <message>
+        <source>Movimenti con informazioni
+incongrue.</source>
+        <translation>Bewegungen mit
+unstimmigen Angaben.</translation>
+    </message>
+    <message>
+        <source>MOVIMENTI NEGATIVI</source>
+        <translation>NEGATIVE BEWEGUNGEN</translation>
+    </message>
+    <message>
+        <source>Movimenti con importi negativi.</source>
+        <translation>Bewegungen mit negativen Beträgen.</translation>
+    </message>
+    <message>
+        <source>MOVIMENTI NON COLLEGATI</source>
+        <translation>NICHT VERKNÜPFTE BEWEGUNGEN</translation>
+    </message>
+    <message>
+        <source>Movimenti che non sono stati
+associati al capitolo scelto.</source>
+        <translation>Bewegungen, die dem gewählten
+Kapitel nicht zugeordnet wurden.</translation>
+    </message>
+    <message>
+        <source>Leggenda</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>ABC...</source>
+        <translation>ABC...</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormLinkDromal</name>
+    <message>
+        <source>Collegamento</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Gestione Personale</source>
+        <translation>Personalverwaltung</translation>
+    </message>
+    <message>
+        <source> Servizio </source>
+        <translation> Dienst </translation>
+    </message>
+    <message>
+        <source> Utente </source>
+        <translation> Benutzer </translation>
+    </message>
+    <message>
+        <source> Password </source>
+        <translation> Passwort </translation>
+    </message>
+    <message>
+        <source>Esegui</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Crea il collegamento con DROMAL</source>
+        <translation>Verbindung mit DROMAL herstellen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Nessuna sorgente del personale è configurata (opzione APPLPERSONALE).</source>
+        <translation>Keine Personalquelle ist eingerichtet (Option APPLPERSONALE).</translation>
+    </message>
+    <message>
+        <source>I campi obbligatori non avvalorati</source>
+        <translation>Die Pflichtfelder sind nicht ausgefüllt</translation>
+    </message>
+    <message>
+        <source>Il collegamento è già presente. 
+<byte value="xd"/>Sicuri di volerlo sostituire?</source>
+        <translation>Die Verbindung ist bereits vorhanden. 
+<byte value="xd"/>Wirklich ersetzen?</translation>
+    </message>
+    <message>
+        <source>Impossibile conservare la password nell&apos;archivio protetto del programma.</source>
+        <translation>Das Passwort kann nicht im geschützten Speicher des Programms abgelegt werden.</translation>
+    </message>
+    <message>
+        <source>Il collegamento è stato creato correttamente</source>
+        <translation>Die Verbindung wurde korrekt hergestellt</translation>
+    </message>
+    <message>
+        <source>Collegamenti</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!
+LE SEGUENTI OPERAZIONI DEVONO ESSERE ESEGUITE CON L&apos;AIUTO DELL&apos;ASSISTENZA</source>
+        <translation>ACHTUNG!
+DIE FOLGENDEN SCHRITTE MÜSSEN MIT HILFE DES KUNDENDIENSTES AUSGEFÜHRT WERDEN</translation>
+    </message>
+    <message>
+        <source>Prima di creare il collegamento alla gestione del personale bisogna eseguire le seguenti operazioni:</source>
+        <translation>Vor dem Herstellen der Verbindung zur Personalverwaltung sind folgende Schritte auszuführen:</translation>
+    </message>
+    <message>
+        <source>1. Sul server del database di CORVAN creare lo schema della gestione del personale</source>
+        <translation>1. Auf dem Datenbankserver von CORVAN das Schema der Personalverwaltung anlegen</translation>
+    </message>
+    <message>
+        <source>2. Indicare qui il servizio e l&apos;utente (lo schema) della gestione del personale</source>
+        <translation>2. Hier den Dienst und den Benutzer (das Schema) der Personalverwaltung angeben</translation>
     </message>
 </context>
 <context>
@@ -21826,6 +25364,77 @@ worden sein, am</translation>
     </message>
 </context>
 <context>
+    <name>corvan::treasury::TFormStampaRiepTracFreccia</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Tracciato da</source>
+        <translation>Datei von</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Data Valuta Accredito</source>
+        <translation>Valutadatum der Gutschrift</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Contabilizzate</source>
+        <translation>Verbuchte</translation>
+    </message>
+    <message>
+        <source>Non Contabilizzate</source>
+        <translation>Nicht verbuchte</translation>
+    </message>
+    <message>
+        <source>Incongruenti</source>
+        <translation>Widersprüchliche</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Preparazione della stampa non riuscita.</source>
+        <translation>Vorbereitung des Drucks fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtangaben fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+</context>
+<context>
     <name>corvan::treasury::TFormStampaSitFinanz</name>
     <message>
         <source>Modifica Report</source>
@@ -22124,6 +25733,179 @@ worden sein, am</translation>
     <message>
         <source>Elaborazione Terminata</source>
         <translation>Verarbeitung abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::treasury::TFormTracciatiFreccia</name>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella Tracciato</source>
+        <translation>Datei löschen</translation>
+    </message>
+    <message>
+        <source>Contabilizzazione manuale</source>
+        <translation>Manuelle Verbuchung</translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Annulla Contabilizzazione</source>
+        <translation>Verbuchung aufheben</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da :</source>
+        <translation>Von :</translation>
+    </message>
+    <message>
+        <source>a :</source>
+        <translation>bis :</translation>
+    </message>
+    <message>
+        <source>Data Valuta Accredito dal</source>
+        <translation>Valutadatum der Gutschrift vom</translation>
+    </message>
+    <message>
+        <source>al</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Quietanza Collegata</source>
+        <translation>Verknüpfte Quittung</translation>
+    </message>
+    <message>
+        <source>Filtra per</source>
+        <translation>Filtern nach</translation>
+    </message>
+    <message>
+        <source>Escludi i contabilizzati</source>
+        <translation>Verbuchte ausschließen</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Fattura n°</source>
+        <translation>Rechnung Nr.</translation>
+    </message>
+    <message>
+        <source>Tracciato n° %1 del %2 - File %3 del %4 - Bollettini incassati %5 - Causale %6 - Valuta %7 - Conto %8 - Accreditato %9 - Totale %10</source>
+        <translation>Datei Nr. %1 vom %2 - Datei %3 vom %4 - Eingehobene Scheine %5 - Zahlungsgrund %6 - Valuta %7 - Konto %8 - Gutgeschrieben %9 - Summe %10</translation>
+    </message>
+    <message>
+        <source>Nessuna quietanza collegata</source>
+        <translation>Keine verknüpfte Quittung</translation>
+    </message>
+    <message>
+        <source>N° %1 - %2 - Incassata il %3 (%4) - Importo %5</source>
+        <translation>Nr. %1 - %2 - Eingehoben am %3 (%4) - Betrag %5</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE! Questa operazione comporta la cancellazzione dell&apos;intero tracciato selezionato. Procedere ugualmente ?</source>
+        <translation>ACHTUNG! Dieser Vorgang löscht die gesamte gewählte Übermittlungsdatei. Trotzdem fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Esercizio </source>
+        <translation>Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> - Progressivo n° </source>
+        <translation> - Laufende Nr. </translation>
+    </message>
+    <message>
+        <source> - Importo </source>
+        <translation> - Betrag </translation>
+    </message>
+    <message>
+        <source> - Pagata il  </source>
+        <translation> - Bezahlt am  </translation>
+    </message>
+    <message>
+        <source> (Fatt.n° </source>
+        <translation> (Rechn.Nr. </translation>
+    </message>
+    <message>
+        <source>- Prot n° </source>
+        <translation>- Prot. Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> - Accertamento n° </source>
+        <translation> - Feststellung Nr. </translation>
+    </message>
+    <message>
+        <source> - Reversale n° </source>
+        <translation> - Einhebungsauftrag Nr. </translation>
+    </message>
+    <message>
+        <source>Fatture</source>
+        <translation>Rechnungen</translation>
+    </message>
+    <message>
+        <source>Esercizio %1 - Protocollo %2 del %3 - Importo %4
+%5
+%6 %7 %8
+P.IVA %9 - Cod. Fiscale %10</source>
+        <translation>Haushaltsjahr %1 - Protokoll %2 vom %3 - Betrag %4
+%5
+%6 %7 %8
+MwSt.-Nr. %9 - Steuernummer %10</translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Si sta per procedere alla contabilizzazione manuale per il dettaglio selezionato.Procedere ?</source>
+        <translation>Das gewählte Detail wird manuell verbucht. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Si sta per procedere all&apos;annullamento della contabilizzazione manuale per il dettaglio selezionato.Procedere ?</source>
+        <translation>Die manuelle Verbuchung des gewählten Details wird aufgehoben. Fortfahren ?</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ TFormLeggenda::TFormLeggenda(QWidget* parent) : QDialog(parent)
     grid->setVerticalSpacing(10);
     int r = 0;
     for (const Row& row : kRows) {
-        auto* sample = new QLabel(QStringLiteral("ABC..."), this);
+        auto* sample = new QLabel(this);
         QFont font = sample->font();
         font.setBold(true);
         font.setStrikeOut(row.struck);
@@ -106,6 +106,7 @@ void TFormLeggenda::retranslateUi()
 {
     setWindowTitle(tr("Leggenda"));
     for (int i = 0; i < Titles.size(); ++i) {
+        Samples[i]->setText(tr("ABC..."));
         Titles[i]->setText(tr(kRows[i].title));
         Explanations[i]->setText(tr(kRows[i].explanation));
     }
