@@ -327,6 +327,11 @@ protected:
                 q.addBindValue(v);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
         };
+        // a treasurer's receipt of the year, for the receipts form and its list
+        run(QStringLiteral("INSERT INTO CTRILEVREGOL021 (IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, DTAPAGINC, DTAVALUTA, IMPORTO, DESPAGINC, "
+                           "NUMDOC, DENOMINAZIONETES, FLCONTAB, FLSELEZIONE) VALUES (9951, ?, 1, '0', ?, ?, 125000, 'BONIFICO', '34', "
+                           "'ROSSI MARIO', 'N', 'N')"),
+            {year, QDate(year, 2, 3).toString(Qt::ISODate), QDate(year, 2, 3).toString(Qt::ISODate)});
         run(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 20, 1, 'E00000020001', ?)"),
             {QStringLiteral("Addizionale comunale all'IRPEF")});
         // a purchase and a sale invoice protocolled this year, the sale one collected by slip

@@ -71,14 +71,6 @@ qint64 Share(qint64 cents, qint64 share4)
     return qint64(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
 }
 
-// The taxable part of a gross amount at a rate in ten-thousandths: round(gross * 100 / (100 + rate)).
-qint64 TaxablePart(qint64 gross, qint64 rate4)
-{
-    const __int128 p = __int128(gross) * 1000000;
-    const __int128 d = 1000000 + rate4;
-    return qint64(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
-}
-
 struct Period {
     QChar kind;  // 'M' or 'T'
     int number;  // 1-12 or 1-4
@@ -247,37 +239,28 @@ std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVarian
         out.push_back(l);
     }
 
-    // the daily takings: the gross amount of each rate split into taxable and tax
-    QString takings = S("SELECT t.IDSEZIVA");
-    for (int k = 1; k <= 10; ++k)
-        takings += S(", t.IDALIQ%1, t.ALIQ%1, t.IMPCORR%1").arg(k);
-    takings += S(" FROM CICORRISPERALIQ t JOIN CISEZIVA s ON s.IDSEZIVA = t.IDSEZIVA JOIN CIREGIVA g ON g.IDREGIVA = s.IDREGIVA "
-                 "WHERE t.ANNO = ? AND t.MESE >= ? AND t.MESE <= ? AND s.FLRILIVA = 'S' AND g.FLACQVEN = 'C'") +
-                regFilter;
-    QVariantList tv{year, p.firstMonth, p.lastMonth};
+    // the daily takings of the period, each row already split into taxable and tax when it was recorded
+    const QString takings = S("SELECT c.IDSEZIVA, c.IDALIQ, SUM(c.IMPONIBILE), SUM(c.IMPOSTA) FROM CICORRISP c "
+                              "JOIN CISEZIVA s ON s.IDSEZIVA = c.IDSEZIVA JOIN CIREGIVA g ON g.IDREGIVA = s.IDREGIVA "
+                              "WHERE c.DTACORR >= ? AND c.DTACORR < ? AND s.FLRILIVA = 'S' AND g.FLACQVEN = 'C'") +
+                            regFilter + S(" GROUP BY c.IDSEZIVA, c.IDALIQ ORDER BY c.IDSEZIVA, c.IDALIQ");
+    QVariantList tv{p.from, p.to};
     tv += registers;
-    QMap<std::tuple<qint64, qint64, qint64>, qint64> gross;
     QSqlQuery t = sql.query(takings, tv);
-    while (t.next())
-        for (int k = 0; k < 10; ++k) {
-            const QVariant id = t.value(1 + 3 * k);
-            const qint64 amount = t.value(3 + 3 * k).toLongLong();
-            if (id.isNull() || amount == 0)
-                continue;
-            gross[{t.value(0).toLongLong(), id.toLongLong(), TenThousandths(t.value(2 + 3 * k))}] += amount;
-        }
-    for (auto it = gross.cbegin(); it != gross.cend(); ++it) {
-        const auto& [section, rate, rate4] = it.key();
+    while (t.next()) {
+        const qint64 rate = t.value(1).toLongLong();
         const auto flags = sql.firstRow(S("SELECT FLESEN, FLCOMP, PERCCOMP FROM CIALIQUOTE WHERE IDALIQ = ?"), {rate});
         Line l;
-        l.section = section;
+        l.section = t.value(0).toLongLong();
         l.side = QLatin1Char('C');
         l.rate = rate;
         l.group = flags ? GroupOf(flags->at(0), flags->at(1)) : QLatin1Char('N');
         if (flags && l.group == QLatin1Char('Z'))
             l.compensation4 = TenThousandths(flags->at(2));
-        l.taxable = TaxablePart(it.value(), rate4);
-        l.tax = it.value() - l.taxable;
+        l.taxable = t.value(2).toLongLong();
+        l.tax = t.value(3).toLongLong();
+        if (l.taxable == 0 && l.tax == 0)
+            continue;
         out.push_back(l);
     }
     return out;

@@ -13,7 +13,6 @@ void RegisterRevenueTotalsFunctions();
 void RegisterCollectionOrderSubstituteFunction();
 void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
-void DeclareReceiptsDemo();
 void RegisterAvailabilityPrint();
 void RegisterAssessmentPrint();
 void RegisterTreasuryList();
@@ -29,7 +28,6 @@ void RegisterRevenueDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareRevenueDemo();
-        DeclareReceiptsDemo();
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateAcc"), QStringLiteral("fnCFAccertamentiCap"), QStringLiteral("E"),
             ChapterTotal::Assessments);
         RegisterChapterPositionFunction(QStringLiteral("pkGestEntrateRev"), QStringLiteral("fnCFReversaliCap"), QStringLiteral("E"),

@@ -49,10 +49,13 @@ protected:
         insert(S("CIFATTURE"), f);
         insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
     }
+    // A day's takings at 22 %, split as they are recorded: taxable = round(gross * 100 / 122).
     void takings(int month, int day, int rate, qint64 gross)
     {
-        insert(S("CICORRISPERALIQ"), {{S("IDSEZIVA"), 3}, {S("ANNO"), 2029}, {S("MESE"), month}, {S("NUMGIORNO"), day}, {S("IDALIQ1"), rate},
-                                      {S("ALIQ1"), S("22")}, {S("IMPCORR1"), gross}, {S("IMPCORRTOT"), gross}});
+        const qint64 taxable = (gross * 200 + 122) / 244;
+        insert(S("CICORRISP"), {{S("IDCORRISP"), ++m_id}, {S("IDSEZIVA"), 3}, {S("IDALIQ"), rate},
+                                {S("DTACORR"), QDate(2029, month, day).toString(Qt::ISODate)}, {S("IMPLORDO"), gross},
+                                {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), gross - taxable}});
     }
     // March 2029: what each kind of line gives, and what the period leaves out.
     void march()
