@@ -15616,6 +15616,10 @@ MwSt-relevant</translation>
         <source>Errore durante la lettura del file xml</source>
         <translation>Fehler beim Lesen der XML-Datei</translation>
     </message>
+    <message>
+        <source>Aggiorna dati dal Protocollo</source>
+        <translation>Daten aus dem Protokoll aktualisieren</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormAliquote</name>

@@ -17,6 +17,10 @@
 #include "invoices/FrmCollegaFin.h"
 #include "invoices/FrmDlgDettSpeseCalc.h"
 #include "invoices/FrmFatture.h"
+#include "invoices/FrmStampaFatture.h"
+#include "platform/report/ReportPreview.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "core/controls/CVStatusBar.h"
@@ -384,6 +388,9 @@ bool TFattureLinks::AbilitaFinanziaria()
     const bool shown = m_form->Mode != TFormFatture::ModeInserimento && !(type >= 4 && type <= 7) && !m_form->ChkSpeseCalc->isChecked();
     m_form->PCFatture->setTabVisible(m_form->PCFatture->indexOf(m_form->TSFinanziaria), shown);
     m_form->PCFatture->setTabVisible(m_form->PCFatture->indexOf(m_form->TSOrdini), shown && purchases());
+    // a sale invoice shows how it prints, in a single-language installation
+    const bool image = !purchases() && m_form->Mode != TFormFatture::ModeInserimento && !print::IsInstallazioneBilingue(print::PrintOptions());
+    m_form->PCFatture->setTabVisible(m_form->PCFatture->indexOf(m_form->TSImage), image);
     return shown;
 }
 
@@ -439,6 +446,8 @@ void TFattureLinks::TabChanged()
     } else {
         iva->PIBeniFat->close();
     }
+    if (page == m_form->TSImage)
+        MostraAnteprima();
     if (fin || calc)
         DBGridFatFin->SetColumns({L("ESER"), L("NUM"), L("DTA"), L("OGGETTO"), L("IMPFIN")}, {5, 6, 10, 40, 14});
     if (calc) {
@@ -447,6 +456,28 @@ void TFattureLinks::TabChanged()
         sumSpeseCalc();
     }
     Abilita();
+}
+
+void TFattureLinks::MostraAnteprima()
+{
+    delete m_image;
+    forms::ShowWaitFrame(m_form->StatusBar, forms::WaitPrinting);
+    const std::shared_ptr<report::Document> doc =
+        TFormStampaFatture::ImmagineFattura(m_form->Iva(), Field(m_form->Iva()->CIFatture, "IDFATT").toLongLong(), m_form->FormCaption);
+    forms::HideWaitFrame();
+    if (!doc)
+        return;
+    QWidget* tab = m_form->TSImage;
+    auto* layout = qobject_cast<QVBoxLayout*>(tab->layout());
+    if (!layout)
+        layout = new QVBoxLayout(tab);
+    // the preview window, held inside the tab with its page buttons, zoom and print
+    auto* preview = new report::ReportPreview(doc, tab);
+    preview->setObjectName(L("PreviewImmagine"));
+    preview->setWindowFlags(Qt::Widget);
+    layout->addWidget(preview);
+    preview->show();
+    m_image = preview;
 }
 
 void TFattureLinks::Mostra()

@@ -7,6 +7,7 @@
 // time and go back to "RICERCA".
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -131,8 +132,11 @@ private:
     void sumSpeseCalc();
     void assetFooter();
     QString id() const;
+    // the sale invoice as it prints, on the image tab
+    void MostraAnteprima();
 
     TFormFatture* m_form;
+    QPointer<QWidget> m_image;
     QString m_lastBMMode;
     bool m_zorak = false;
     int m_centreIcon = 11, m_zorakIcon = 13;

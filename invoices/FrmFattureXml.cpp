@@ -96,11 +96,12 @@ TFattureXml::TFattureXml(TFormFatture* form)
     LNomeFileNot->setTextInteractionFlags(Qt::TextSelectableByMouse);
     BtnEsportaXml = Command(group, "BtnEsportaXml", QT_TR_NOOP("Esporta XML"));
     BtnRigeneraXml = Command(group, "BtnRigeneraXml", QT_TR_NOOP("Rigenera XML"));
+    BtnAggiornaProt = Command(group, "BtnAggiornaProt", QT_TR_NOOP("Aggiorna dati dal Protocollo"));
     BtnVisualizzaXml = Command(group, "BtnVisualizzaXml", QT_TR_NOOP("Visualizza"));
     BtnNotificaXml = Command(group, "BtnNotificaXml", QT_TR_NOOP("Accetta"));
     BtnVisualizzaNot = Command(group, "BtnVisualizzaNot", QT_TR_NOOP("Visualizza"));
     auto* invoiceRow = new QHBoxLayout;
-    for (QPushButton* b : {BtnVisualizzaXml, BtnEsportaXml, BtnRigeneraXml})
+    for (QPushButton* b : {BtnVisualizzaXml, BtnEsportaXml, BtnRigeneraXml, BtnAggiornaProt})
         invoiceRow->addWidget(b);
     invoiceRow->addStretch();
     auto* noticeRow = new QHBoxLayout;
@@ -137,6 +138,7 @@ TFattureXml::TFattureXml(TFormFatture* form)
 
     connect(BtnEsportaXml, &QAbstractButton::clicked, this, &TFattureXml::EsportaXmlClick);
     connect(BtnRigeneraXml, &QAbstractButton::clicked, this, &TFattureXml::RigeneraXmlClick);
+    connect(BtnAggiornaProt, &QAbstractButton::clicked, this, &TFattureXml::AggiornaProtocolloClick);
     connect(BtnVisualizzaXml, &QAbstractButton::clicked, this, &TFattureXml::VisualizzaXmlClick);
     connect(BtnNotificaXml, &QAbstractButton::clicked, this, &TFattureXml::NotificaClick);
     connect(BtnVisualizzaNot, &QAbstractButton::clicked, this, &TFattureXml::VisualizzaNotificaClick);
@@ -184,7 +186,7 @@ void TFattureXml::ApplicaTipo()
     if (auto* grid = qobject_cast<QGridLayout*>(m_form->GrpFattEl->layout()))
         if (QLayoutItem* caption = grid->itemAtPosition(1, 0); caption && caption->widget())
             caption->widget()->setVisible(purchases);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnEsportaXml, BtnRigeneraXml})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnEsportaXml, BtnRigeneraXml, BtnAggiornaProt})
         w->setVisible(!purchases);
     if (TDMIva* iva = m_form->Iva(); iva && purchases) {
         movements::form::OpenSafe(iva->CIFATXMLUffici, tr("Importazione Fatture XML"));
@@ -205,6 +207,7 @@ void TFattureXml::Abilita()
     BtnNotificaXml->setText(field("DTAANN").isEmpty() ? tr("Accetta") : tr("Rifiuta"));
     BtnVisualizzaXml->setEnabled(browse && file);
     BtnRigeneraXml->setEnabled(browse && file);
+    BtnAggiornaProt->setEnabled(browse && file);
     BtnEsportaXml->setEnabled(browse && !field("TIPDOCXML").isEmpty());
     BtnNotificaXml->setEnabled(browse && file && notice.isEmpty());
     BtnVisualizzaNot->setEnabled(browse && !notice.isEmpty());
@@ -238,6 +241,19 @@ void TFattureXml::RigeneraXmlClick()
     if (ShowMsgDlg(tr("Esportazione Fattura XML"), tr("Verrà rigenerato il file XML. Continuare?"), IconInfo, BtnSi | BtnNo) != ResultYes)
         return;
     CreaFileXml(field("NOMEFILE"), field("DIRFILE"), false);
+}
+
+void TFattureXml::AggiornaProtocolloClick()
+{
+    const QString id = m_form->GetIdFattura();
+    if (id.isEmpty())
+        return;
+    QStringList args{id, GetSessionCode(), L("?")};
+    if (!call("fnProtGenUpd", args))
+        return;
+    m_form->AggiornaDati();
+    m_form->MostraFattura();
+    m_form->AbilitaComandi();
 }
 
 void TFattureXml::NotificaClick()

@@ -35,6 +35,7 @@ public:
     // The commands.
     void EsportaXmlClick();
     void RigeneraXmlClick();
+    void AggiornaProtocolloClick();
     void VisualizzaXmlClick();
     void NotificaClick();
     void VisualizzaNotificaClick();
@@ -55,6 +56,7 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
     static void SetFileChooser(FileChooser chooser);
 
+    QPushButton *BtnAggiornaProt = nullptr;
     QPushButton *BtnEsportaXml = nullptr, *BtnRigeneraXml = nullptr, *BtnVisualizzaXml = nullptr, *BtnNotificaXml = nullptr,
                 *BtnVisualizzaNot = nullptr;
     QLabel* LNomeFileNot = nullptr;

@@ -107,6 +107,27 @@ void TFormStampaFatture::ShowForm(const QString& caption, const QString& user, c
     }
 }
 
+std::shared_ptr<report::Document> TFormStampaFatture::ImmagineFattura(TDMIva* iva, qint64 idFatt, const QString& caption)
+{
+    // the print's own layout and heading, on the one invoice; closing gives the queries their text back
+    TFormStampaFatture form(iva, true);
+    form.m_caption = caption;
+    form.setWindowTitle(caption);
+    iva->QArticoli->close();
+    iva->QDettaglio->close();
+    iva->QTestata->close();
+    iva->QTestata->setSql(form.m_testataSql + L(" WHERE IDFATT = :IDFATT"));
+    iva->QTestata->paramByName(L("IDFATT")).setValue(idFatt);
+    iva->QTestata->open();
+    iva->QDettaglio->open();
+    iva->QArticoli->open();
+    if (iva->QTestata->isEmpty()) {
+        ShowMsgDlg(caption, tr("Dati non trovati"), IconWarning, BtnOk);
+        return {};
+    }
+    return form.StampaModelloFatture(L("RptFatturaV.rtm"), false, false);
+}
+
 TFormStampaFatture::TFormStampaFatture(TDMIva* iva, bool fromInvoices, QWidget* parent)
     : QDialog(parent), m_iva(iva), m_fromInvoices(fromInvoices)
 {

@@ -48,6 +48,9 @@ public:
 
     // Empty (or "0") protocol number and document type: the menu, on a data module of its own.
     static void ShowForm(const QString& caption, const QString& user, const QString& numProt, const QString& idTipDoc);
+    // The sale-invoice layout of one invoice, for the invoice form's image tab; empty (after saying
+    // why) when the invoice has no heading or the layout cannot be read.
+    static std::shared_ptr<report::Document> ImmagineFattura(TDMIva* iva, qint64 idFatt, const QString& caption);
 
     TFormStampaFatture(TDMIva* iva, bool fromInvoices, QWidget* parent = nullptr);
     ~TFormStampaFatture() override;

@@ -109,6 +109,7 @@ void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
 void RegisterCustomersSuppliersFunctions();
 void RegisterInvoiceFileIndexFunctions();
+void RegisterInvoiceProtocolFunctions();
 
 void RegisterInvoicesDatabase()
 {
@@ -130,6 +131,7 @@ void RegisterInvoicesDatabase()
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();
         RegisterInvoiceFileIndexFunctions();
+        RegisterInvoiceProtocolFunctions();
     });
 }
 

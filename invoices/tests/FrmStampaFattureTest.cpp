@@ -430,4 +430,32 @@ TEST_F(FrmStampaFattureTest, ThePrintButtonOfTheInvoiceFormPrintsTheInvoiceOnScr
     EXPECT_EQ(invoices(looker->texts[0]), QStringList{L("V-503")});
 }
 
+TEST_F(FrmStampaFattureTest, TheImageTabShowsTheSaleInvoiceAsItPrints)
+{
+    // a single-language installation
+    option("ORDCOLLANG", L("--------"));
+    open(10);
+    showStored(501);
+    const int tab = form->PCFatture->indexOf(form->TSImage);
+    ASSERT_TRUE(form->PCFatture->isTabVisible(tab));
+    const auto shown = [&]() -> QString {
+        auto* preview = form->TSImage->findChild<report::ReportPreview*>(L("PreviewImmagine"));
+        if (!preview)
+            return QString();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(L("immagine.pdf"));
+        return report::exportPdf(preview->document(), pdf) ? revenue::testing::PdfText(pdf).simplified() : QString();
+    };
+    form->PCFatture->setCurrentIndex(tab);
+    EXPECT_EQ(invoices(shown()), QStringList{L("V-501")});
+    EXPECT_TRUE(looker->texts.isEmpty()) << "the image is in the tab, not in a preview window";
+    // the form's print queries keep their text, and another invoice replaces the image
+    EXPECT_EQ(iva->QTestata->sql(), L("SELECT * FROM VWPRNCIFATTURE"));
+    form->PCFatture->setCurrentWidget(form->TSFatture);
+    showStored(502);
+    form->PCFatture->setCurrentIndex(tab);
+    EXPECT_EQ(invoices(shown()), QStringList{L("V-502")});
+    EXPECT_EQ(form->TSImage->findChildren<report::ReportPreview*>().size(), 1);
+}
+
 } // namespace
