@@ -14,6 +14,7 @@
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "movements/DMGestGenerale.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmImportFile.h"
@@ -36,25 +37,13 @@ constexpr qint64 FirstInvoice = 9000000, Amount = 12345;
 QString S(const char* s) { return QString::fromUtf8(s); }
 QString Digits(qint64 v, int n) { return QString::number(v).rightJustified(n, QLatin1Char('0')); }
 
-struct SaleInvoices {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct SaleInvoices : bench::ConnectedBody {
     QTemporaryDir dir;
     QString path;
     QStringList lines;
 
     SaleInvoices()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
-        DMMain = &main;
-        general.SetSession(&session, &proc);
 
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);

@@ -20,6 +20,7 @@
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmFattureXml.h"
 #include "movements/DMGestGenerale.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -75,24 +76,12 @@ QByteArray File(int n)
     return l.join(S("\r\n")).toUtf8() + "\r\n";
 }
 
-struct ReceivedFiles {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct ReceivedFiles : bench::ConnectedBody {
     QTemporaryDir dir;
     qint64 before = 0;
 
     ReceivedFiles()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
-        DMMain = &main;
-        general.SetSession(&session, &proc);
         db::SqlRunner sql(body.connection());
         for (const auto& [name, value] : {std::pair{"FATACQPATHXML", dir.path()}, std::pair{"FATXSL", S("fattura.xsl")}})
             sql.exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, FLOMOGEN, FLVISIBIL) VALUES (?, ?, 0, 1)"), {S(name), value});

@@ -17,6 +17,7 @@
 #include "database/treasury/TreasuryDatabase.h"
 #include "movements/DMGestGenerale.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #include "treasury/DMOrdinativi.h"
@@ -50,26 +51,14 @@ const QString kBare = S("INSERT INTO CTTRACCIATI (CODSES, INDTRAC, NUM, NUMDETT,
                         "LEFT JOIN CFANAGRCREDTIPIPAG mp ON mp.IDCREDDEB = d.IDCREDDEB AND mp.NUMPAG = d.NUMPAG "
                         "WHERE h.ESER = ? AND h.DTASTAMPA IS NOT NULL ORDER BY h.NUMMAND");
 
-struct Year10k {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct Year10k : bench::ConnectedBody {
     QTemporaryDir dir;
     std::unique_ptr<treasury::TDMOrdinativi> data;
 
     Year10k()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         main.WorkDate = S("20/12/%1").arg(Year);
         main.CFOpzioni->setSession(&session);
-        DMMain = &main;
-        general.SetSession(&session, &proc);
 
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);

@@ -25,6 +25,7 @@
 #include "movements/DMGestGenerale.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmStampaRevMand.h"
@@ -59,12 +60,7 @@ const QString kBare = S("SELECT m.IDMAND, m.NUMMAND, m.DTAMAND, m.OGGETTO, m.IMP
                         "LEFT JOIN CFANAGRCREDTIPIPAG p ON p.IDCREDDEB = d.IDCREDDEB AND p.NUMPAG = d.NUMPAG "
                         "WHERE m.ESER = ? AND m.NUMMAND BETWEEN 1 AND ? ORDER BY m.NUMMAND, d.NUMDETTMAND");
 
-struct Year20k {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct Year20k : bench::ConnectedBody {
     TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
     expenditure::TDMGestSpese data{&session};
@@ -72,16 +68,9 @@ struct Year20k {
 
     Year20k()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
         // the demo body's two languages, Italian first, as the log-in sets them
         session.setMultiLangOrd(S("0S1-----0"));
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         main.WorkDate = S("20/12/%1").arg(Year);
-        DMMain = &main;
-        general.SetSession(&session, &proc);
         budget::SetBudgetConnection(&session, &proc);
         print::SetPrintOptions(&source);
         print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));

@@ -20,6 +20,7 @@
 #include "movements/DMGestGenerale.h"
 #include "revenue/FrmGestQuietanze.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -39,24 +40,12 @@ constexpr qint64 Chapter = 9800001, Assessment = 9800001, FirstReceipt = 9810001
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-struct ReceiptsYear {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct ReceiptsYear : bench::ConnectedBody {
     qint64 debtor = 0;
 
     ReceiptsYear()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         main.WorkDate = S("20/12/%1").arg(Year);
-        DMMain = &main;
-        general.SetSession(&session, &proc);
 
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);

@@ -14,6 +14,7 @@
 #include "database/engine/Sql.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "movements/DMGestGenerale.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 #include "treasury/FrmTracPagInc.h"
@@ -49,25 +50,13 @@ QString Record(int n)
            S("%1").arg(Amount, 15, 10, QLatin1Char('0')) + S("021008") + QString(21, QLatin1Char(' ')) + S("Creditore %1").arg(n);
 }
 
-struct YearOfOrders {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct YearOfOrders : bench::ConnectedBody {
     QTemporaryDir dir;
     QString path;
     QStringList lines;
 
     YearOfOrders()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
-        DMMain = &main;
-        general.SetSession(&session, &proc);
 
         QSqlDatabase db = body.connection();
         db::SqlRunner sql(db);

@@ -21,6 +21,7 @@
 #include "platform/report/Render.h"
 #include "revenue/FrmStampeReversali.h"
 #include "revenue/data/DMGestEntrata.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -46,12 +47,7 @@ const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, c.UEB, c
                         "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART "
                         "WHERE r.ESER = ? AND r.DTAANN IS NULL ORDER BY r.NUMREV");
 
-struct Journal20k {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct Journal20k : bench::ConnectedBody {
     TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
     revenue::TDMGestEntrata data{&session};
@@ -60,14 +56,7 @@ struct Journal20k {
 
     Journal20k()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         main.WorkDate = S("20/12/%1").arg(Year);
-        DMMain = &main;
-        general.SetSession(&session, &proc);
         bench::ConnectPrints(&session, &proc, source);
         data.SetSession(&session);
 

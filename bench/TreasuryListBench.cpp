@@ -23,6 +23,7 @@
 #include "revenue/FrmStampaDistintaRev.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchBody.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
@@ -55,12 +56,7 @@ const QString kBare = S("SELECT r.IDREV, r.NUMREV, r.DTAREV, r.OGGETTO, r.DTAANN
                         "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB "
                         "WHERE r.ESER = ? AND r.DTASTAMPA IS NOT NULL AND r.NUMDISTINTA IS NULL ORDER BY r.NUMREV");
 
-struct Year10k {
-    corvan::testing::BodyFixture body;
-    TCVOraSession session;
-    TCVStoredProc proc;
-    TDMMain main;
-    movements::TDMGestGenerale general;
+struct Year10k : bench::ConnectedBody {
     TCVOraQuery options{&session, S("SELECT * FROM CFOPZIONI")};
     print::DataSetOptionSource source{&options};
     revenue::TDMGestEntrata data{&session};
@@ -68,14 +64,7 @@ struct Year10k {
 
     Year10k()
     {
-        session.setConnectionName(body.connectionName());
-        session.setUserName(body.bodyUser());
-        session.setConnected(true);
-        proc = TCVStoredProc(body.connectionName(), body.bodyUser());
-        SetSessionCode(body.sessionText());
         main.WorkDate = S("20/12/%1").arg(Year);
-        DMMain = &main;
-        general.SetSession(&session, &proc);
         budget::SetBudgetConnection(&session, &proc);
         print::SetPrintOptions(&source);
         print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));

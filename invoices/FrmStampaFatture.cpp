@@ -253,12 +253,7 @@ TFormStampaFatture::TFormStampaFatture(TDMIva* iva, bool fromInvoices, QWidget* 
     auto* bar = TrCaption(new QGroupBox(this), QT_TR_NOOP("Menù Gestione"), tr);
     bar->setObjectName(L("OutlookBar"));
     auto* barLayout = new QVBoxLayout(bar);
-    const auto command = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(bar), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        barLayout->addWidget(b);
-    };
+    const auto command = [&](QPushButton*& b, const char* name, const char* caption) { b = CommandButton(bar, barLayout, name, caption, tr); };
     command(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
     command(BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima"));
     command(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));

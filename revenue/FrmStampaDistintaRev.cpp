@@ -441,12 +441,7 @@ QWidget* TFormStampaDistintaRev::buildTs3()
     body->addLayout(left, 1);
     auto* menu = TrCaption(new QGroupBox(page), QT_TR_NOOP("Menù Gestione"), tr);
     auto* menuLayout = new QVBoxLayout(menu);
-    const auto command = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(menu), caption, tr);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        menuLayout->addWidget(b);
-    };
+    const auto command = [&](QPushButton*& b, const char* name, const char* caption) { b = CommandButton(menu, menuLayout, name, caption, tr); };
     command(BtnAbbandonaR, "BtnAbbandonaR", QT_TR_NOOP("Abbandona"));
     command(BtnAnteprimaR, "BtnAnteprimaR", QT_TR_NOOP("Anteprima"));
     command(BtnStampaR, "BtnStampaR", QT_TR_NOOP("Stampa"));

@@ -315,12 +315,7 @@ void TFormContStip::buildMovements(TPaginaMovimenti& p, const QString& side)
     p.LblContabilizzato->setStyleSheet(L("color: red; font-weight: bold"));
     dg->addWidget(p.LblContabilizzato, row++, 0, 1, 2);
     auto* commands = new QHBoxLayout;
-    const auto command = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(details), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        commands->addWidget(b);
-    };
+    const auto command = [&](QPushButton*& b, const char* name, const char* caption) { b = CommandButton(details, commands, name, caption, tr); };
     command(p.BtnInserimento, "BtnInserimento", QT_TR_NOOP("Inserimento"));
     command(p.BtnModifica, "BtnModifica", QT_TR_NOOP("Modifica"));
     command(p.BtnCancella, "BtnCancella", QT_TR_NOOP("Cancella"));

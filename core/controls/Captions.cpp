@@ -210,6 +210,15 @@ QToolButton* ToolRowButton(QWidget* parent, QBoxLayout* row, const char* name, c
     return b;
 }
 
+QPushButton* CommandButton(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr)
+{
+    auto* b = TrCaption(new QPushButton(parent), caption, tr);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
+
 QString LinkCaption(const QString& text, bool red)
 {
     const QString style = red ? QStringLiteral(" style=\"color:#ff0000; text-decoration:underline\"") : QString();
