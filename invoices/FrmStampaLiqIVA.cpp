@@ -15,6 +15,7 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
 #include "invoices/FrmDMStampeIva.h"
+#include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
@@ -49,46 +50,6 @@ const QString kPackage = QStringLiteral("pkStampeIVA");
 const char* const kCover = "CopLiqIVA.rtm";
 
 TFormStampaLiqIVA::Driver g_driver;
-
-const char* const kMonths[] = {QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Gennaio "),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Febbraio"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Marzo"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Aprile"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Maggio"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Giugno"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Luglio"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Agosto"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Settembre"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Ottobre"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Novembre"),
-                               QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Dicembre")};
-const char* const kQuarters[] = {
-    QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "  1°  Trimestre  ( Gennaio-Febbraio-Marzo )"),
-    QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "  2°  Trimestre  ( Aprile-Maggio-Giugno )"),
-    QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "  3°  Trimestre  ( Luglio-Agosto-Settembre )"),
-    QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "  4°  Trimestre  ( Ottobre-Novembre-Dicembre )")};
-
-void TypeAmounts(TCVOraDataSet* d)
-{
-    for (const char* a : {"IMPONIBILE", "IMPOSTA", "ACCVER", "CREDIVAPREC", "IVAPERACQ", "IVAPERACQPROR", "TOTIVAVENDCOR", "TOTIVACOMP",
-                          "TOTIVACRED", "TOTIVADEB", "TOTIVAVERS", "CREDIVASUCC", "DEBIVA", "CREDIVA", "SALDO"})
-        d->setColumnType(L(a), FieldType::Amount);
-}
-
-// Points a holder at a view of the session; false (closed) for a name that is no plain identifier.
-bool OpenView(TCVOraTable* t, const QString& name, const QString& order, const QString& key, const QStringList& languages)
-{
-    t->close();
-    if (!IsSqlIdentifier(name.trimmed()))
-        return false;
-    t->setLanguageFields(languages);
-    TypeAmounts(t);
-    t->setTableName(name.trimmed());
-    t->setOrderFields(order);
-    t->setKeyFields(key);
-    t->open();
-    return true;
-}
 
 // The rows of a data set that satisfy `keep`, copied into a pipeline of their own.
 std::unique_ptr<report::MemoryPipeline> CopyRows(const QString& name, TDataSet* d, const std::function<bool(TDataSet&)>& keep)
@@ -364,9 +325,9 @@ void TFormStampaLiqIVA::retranslateUi()
     RGTipoLiq->SetItems({tr("Per Registri"), tr("Per Sezionale "), tr("Cumulativa")});
     RGTipoStampa->SetItems({tr("Prova"), tr("Definitiva"), tr("Ristampa")});
     for (int i = 0; i < 12; ++i)
-        RG[i]->setText(tr(kMonths[i]));
+        RG[i]->setText(VatMonthCaption(i + 1));
     for (int i = 0; i < 4; ++i)
-        RB[i]->setText(tr(kQuarters[i]));
+        RB[i]->setText(VatQuarterCaption(i + 1));
     if (!m_user.isEmpty())
         StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
 }
@@ -462,14 +423,7 @@ QGroupBox* TFormStampaLiqIVA::periodGroup() const
     return nullptr;
 }
 
-QString TFormStampaLiqIVA::Period() const
-{
-    const QList<QRadioButton*> buttons = periodButtons(periodGroup());
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return QString::number(i + 1);
-    return QString();
-}
+QString TFormStampaLiqIVA::Period() const { return CheckedPosition(periodButtons(periodGroup())); }
 
 QString TFormStampaLiqIVA::PeriodCaption() const
 {
@@ -501,24 +455,7 @@ void TFormStampaLiqIVA::CaricaPeriodi()
         args << Year() << PrintType() << GetSessionCode() << L("?");
         if (CallStoredFunction(VatProc(), kPackage, kind == QLatin1String("R") ? L("fnMskFrmLiqIva") : L("fnMskFrmLiqIvaSez"), args))
             mask = args.last();
-        GBTrimestre->setVisible(mask.size() == 4);
-        GBMese->setVisible(mask.size() == 12);
-        for (QGroupBox* group : {GBMese, GBTrimestre}) {
-            if (!group->isVisibleTo(this))
-                continue;
-            const QList<QRadioButton*> buttons = periodButtons(group);
-            bool checked = false;
-            for (int i = 0; i < buttons.size(); ++i) {
-                buttons[i]->setAutoExclusive(false);
-                buttons[i]->setChecked(false);
-                buttons[i]->setAutoExclusive(true);
-                buttons[i]->setEnabled(mask.at(i) == QLatin1Char('1'));
-                if (!checked && buttons[i]->isEnabled()) {
-                    buttons[i]->setChecked(true);
-                    checked = true;
-                }
-            }
-        }
+        ApplyVatPeriodMask(mask, GBMese, RG, GBTrimestre, RB);
         return;
     }
     // cumulative: every period of the body's periodicity
@@ -629,7 +566,7 @@ void TFormStampaLiqIVA::CreditoPrecedente()
     else
         sql += L("d.IDREGIVA IS NOT NULL)");
     TCVOraQuery q(m_data->Session(), sql);
-    TypeAmounts(&q);
+    TypeVatAmounts(&q);
     q.paramByName(L("ESER")).setValue(year);
     q.paramByName(L("PERIODO")).setValue(period - 1);
     if (kind == QLatin1String("R")) {
@@ -721,13 +658,13 @@ bool TFormStampaLiqIVA::prepare()
             return false;
         const QString view = args.last().trimmed();
         m_views << view;
-        if (!OpenView(m_data->CFTestata, view, L("GRUPPO"), L("GRUPPO"), {L("DESREGISTRI")}))
+        if (!OpenVatView(m_data->CFTestata, view, L("GRUPPO"), L("GRUPPO"), {L("DESREGISTRI")}))
             return false;
         m_data->Query->setSql(L("SELECT CAST(COALESCE(SUM(CREDIVA), 0) AS BIGINT) AS CREDIVA, CAST(COALESCE(SUM(DEBIVA), 0) AS BIGINT) AS DEBIVA, "
                                 "CAST(COALESCE(SUM(DEBIVA), 0) - COALESCE(SUM(CREDIVA), 0) AS BIGINT) AS SALDO FROM (SELECT DISTINCT CREDIVA, "
                                 "DEBIVA, GRUPPO FROM ") +
                               view + L(") q"));
-        TypeAmounts(m_data->Query);
+        TypeVatAmounts(m_data->Query);
         m_data->Query->open();
         return true;
     }
@@ -746,10 +683,10 @@ bool TFormStampaLiqIVA::prepare()
     m_data->CFDettaglio->setMasterSource(m_data->DSQuery);
     m_data->CFDettaglio->setMasterFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
     m_data->CFDettaglio->setDetailFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
-    if (!OpenView(m_data->CFDettaglio, detail, bySection ? L("IDSEZIVA;ESENZIONE;TIPDOC DESC;IDALIQ") : L("ESENZIONE;TIPDOC DESC;IDALIQ"),
+    if (!OpenVatView(m_data->CFDettaglio, detail, bySection ? L("IDSEZIVA;ESENZIONE;TIPDOC DESC;IDALIQ") : L("ESENZIONE;TIPDOC DESC;IDALIQ"),
                   L("ID"), bySection ? QStringList{L("DESTIPDOC"), L("DESIVA"), L("DESSEZ")} : QStringList{L("DESTIPDOC"), L("DESIVA")}))
         return false;
-    if (!OpenView(m_data->CFTestata, m_heading, L("IDSEZIVA"), L("IDLIQPERIOD"), {}))
+    if (!OpenVatView(m_data->CFTestata, m_heading, L("IDSEZIVA"), L("IDLIQPERIOD"), {}))
         return false;
     QBanca->paramByName(L("IDRAGENZIA")).setValue(EdtIdAgenzia->GetText().trimmed().isEmpty() ? QVariant(-1)
                                                                                                : QVariant(EdtIdAgenzia->GetText().trimmed().toLongLong()));
@@ -759,21 +696,11 @@ bool TFormStampaLiqIVA::prepare()
 
 void TFormStampaLiqIVA::setHeading(report::ReportDefinition& r) const
 {
-    const print::OptionSource& options = print::PrintOptions();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
+    SetVatHeading(r, PrintLanguage());
     const auto set = [&r](const char* name, const QString& text) {
         if (report::Component* c = r.component(L(name)))
             c->text = text;
     };
-    if (report::Component* c = r.component(L("StemmaComune")))
-        print::CaricaStemma(options, *c);
-    set("LabelComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    if (const auto o = options.option(L("INDENTE")))
-        set("IndEnte", *o);
-    if (const auto o = options.option(L("CODFISCENTE")))
-        set("CodFisc", tr("Cod.Fisc. ") + *o);
-    if (const auto o = options.option(L("PARTIVAENTE")))
-        set("PAEnte", tr("Partita I.V.A. ") + *o);
     set("ppLblAnno", Year());
     set("ppLblPeriodo", PeriodCaption());
     set("ppLblTipoPeriodo", periodGroup() == GBTrimestre ? tr("Trimestrale") : tr("Mensile"));
@@ -844,15 +771,7 @@ std::shared_ptr<report::Document> TFormStampaLiqIVA::buildReport()
 
 bool TFormStampaLiqIVA::output(Device device, const std::shared_ptr<report::Document>& doc)
 {
-    if (device == Device::Screen) {
-        report::showPreview(doc, this);
-        return false;
-    }
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
+    return SendVatReport(this, device == Device::Printer, doc);
 }
 
 void TFormStampaLiqIVA::deleteSessionRows()
