@@ -8,6 +8,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "invoices/FrmAliquote.h"
 #include "invoices/FrmSezionali.h"
+#include "invoices/FrmStampaElFatt.h"
 #include "invoices/FrmStampaLiqIVA.h"
 #include "movements/DMGestGenerale.h"
 
@@ -33,6 +34,18 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVA.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaLiqIVA::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaElFatt.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElFatt::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaTrasElFatt.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaTrasElFatt::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaEstrContoFatt.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaEstrContoFatt::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

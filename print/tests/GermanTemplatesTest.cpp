@@ -144,7 +144,8 @@ QStringList captions(ReportDefinition& d)
 
 // Captions that read the same in both languages.
 const QSet<QString> kSameInGerman = {QStringLiteral("Art."), QStringLiteral("UEB"), QStringLiteral("Fax :"), QStringLiteral("IBAN :"),
-                                     QStringLiteral("Filiale :"), QStringLiteral("Ostrevan S.p.A."), QStringLiteral("-")};
+                                     QStringLiteral("Filiale :"), QStringLiteral("Ostrevan S.p.A."), QStringLiteral("-"),
+                                     QStringLiteral("Ostrevan Dozirozodod S.p.A.")};
 
 TEST(GermanTemplates, EveryTemplateHasAGermanTwinThatReadsTheSameData)
 {
