@@ -339,6 +339,18 @@ TEST_F(FrmStampaElFattTest, TheStatementHasAPartForEachSubject)
     });
 }
 
+TEST_F(FrmStampaElFattTest, ClosingDropsTheViewOfTheSession)
+{
+    QString view;
+    run("STPELFATT", [&](TFormStampaElFattBase& f) {
+        printed(f, "RptElencoFatture");
+        view = f.LastView();
+        EXPECT_GT(cents(S("SELECT COUNT(*) FROM CIPRNELENCOFAT WHERE CODSES = ?"), {body->sessionCode()}), 0);
+    });
+    ASSERT_FALSE(view.isEmpty());
+    EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(view)) << view.toStdString() << " is still there";
+}
+
 TEST_F(FrmStampaElFattTest, ANumberIsChosenFromTheInvoicesAndCheckedAgainstThem)
 {
     run("STPELFATT", [&](TFormStampaElFattBase& f) {
