@@ -10,6 +10,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/table/FrmLookUp.h"
@@ -27,6 +28,7 @@
 #include "revenue/tests/PrintTestHelpers.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QAction>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -337,6 +339,26 @@ TEST_F(FrmStampaElFattTest, TheStatementHasAPartForEachSubject)
         EXPECT_TRUE(one.contains(S("F-2")));
         EXPECT_EQ(one.contains(S("F-1")), first == second);
     });
+}
+
+TEST_F(FrmStampaElFattTest, TheListsPrintInTheLanguageOfTheirMenu)
+{
+    option("ORDCOLLANG", "01------");
+    const struct {
+        const char *command, *name, *german, *italian;
+    } cases[] = {{"STPELFATT", "RptElencoFatture-de", "Rechnungsbetrag", "Totale Fattura"},
+                 {"STPELTRASFATT", "RptElTrasFatture-de", "Dokumente ohne Verantwortungszentrum", "Documenti non associati"},
+                 {"STPESTCONTFATT", "RptEstrContoFatt-de", "Summe Kunde", "Totale Cliente"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        run(c.command, [&](TFormStampaElFattBase& f) {
+            f.FrmFramLang1->Italiano->setChecked(false);
+            f.FrmFramLang1->Tedesco->setChecked(true);
+            const QString page = printed(f, c.name);
+            EXPECT_TRUE(page.contains(S(c.german))) << page.toStdString();
+            EXPECT_FALSE(page.contains(S(c.italian)));
+        });
+    }
 }
 
 TEST_F(FrmStampaElFattTest, ClosingDropsTheViewOfTheSession)
