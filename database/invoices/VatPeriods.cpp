@@ -25,6 +25,18 @@ Period MakePeriod(QChar kind, int year, int number)
     return p;
 }
 
+QString PeriodName(QChar kind, int number)
+{
+    static const char* const months[][2] = {{"Gennaio", "Januar"},   {"Febbraio", "Februar"}, {"Marzo", "März"},         {"Aprile", "April"},
+                                            {"Maggio", "Mai"},       {"Giugno", "Juni"},      {"Luglio", "Juli"},        {"Agosto", "August"},
+                                            {"Settembre", "September"}, {"Ottobre", "Oktober"}, {"Novembre", "November"}, {"Dicembre", "Dezember"}};
+    if (number < 1 || number > PeriodCount(kind))
+        return QString();
+    if (kind == QLatin1Char('T'))
+        return S("%1° Trimestre").arg(number) + LangSeparator + S("%1. Quartal").arg(number);
+    return S(months[number - 1][0]) + LangSeparator + S(months[number - 1][1]);
+}
+
 QChar Periodicity(SqlRunner& sql, const QVariantList& registers)
 {
     if (FindTable(S("CFOPZIONI"))) {

@@ -22,6 +22,10 @@ int PeriodCount(QChar kind);
 
 Period MakePeriod(QChar kind, int year, int number);
 
+// The name of a month ("Gennaio") or a quarter ("1° Trimestre"), Italian and German as one
+// multi-language value.
+QString PeriodName(QChar kind, int number);
+
 // The body's settlement periodicity (option FLLIQIVA), else that of the first register given, else monthly.
 QChar Periodicity(SqlRunner& sql, const QVariantList& registers);
 
