@@ -54,7 +54,6 @@ void DeclareTables()
         .rate(S("VOCEIVA"))
         .rate(S("PERCINDET"))
         .index({S("CODSES"), S("IDSEZIVA"), S("ESER"), S("PERIODO")})
-        .index({S("IDFATT"), S("CODSES")})
         .index({S("IDCORRISP")});
     // The stamped periods of each section (CODSES 0), and those of a definitive print not yet
     // recorded (CODSES the session that printed).
@@ -584,9 +583,9 @@ int Record(CallContext& c)
                        {session}))
         return c.fail(S("Alcune righe della stampa sono già state bollate in un altro registro definitivo: il registro non è stato bollato. "
                         "Ripetere la stampa in definitivo."));
-    c.sql().exec(S("UPDATE CIFATTURE SET NUMREGDEF = (SELECT MAX(z.NUMREGDEF) FROM CISTPREGIVA z WHERE z.IDFATT = CIFATTURE.IDFATT "
-                   "AND z.CODSES = ? AND z.FLREG = 'F') WHERE IDFATT IN (SELECT z.IDFATT FROM CISTPREGIVA z WHERE z.CODSES = ? AND z.FLREG = 'F')"),
-                 {session, session});
+    c.sql().exec(S("UPDATE CIFATTURE SET NUMREGDEF = t.N FROM (SELECT z.IDFATT, MAX(z.NUMREGDEF) AS N FROM CISTPREGIVA z WHERE z.CODSES = ? "
+                   "AND z.FLREG = 'F' GROUP BY z.IDFATT) t WHERE CIFATTURE.IDFATT = t.IDFATT"),
+                 {session});
     c.sql().exec(S("UPDATE CISTPREGIVA SET CODSES = 0 WHERE CODSES = ? AND FLREG IN ('F', 'C')"), {session});
     c.sql().exec(S("DELETE FROM CIREGIVANUMPAG WHERE CODSES = 0 AND EXISTS (SELECT 1 FROM CIREGIVANUMPAG p WHERE p.CODSES = ? "
                    "AND p.IDSEZIVA = CIREGIVANUMPAG.IDSEZIVA AND p.ESER = CIREGIVANUMPAG.ESER AND p.PERIODO = CIREGIVANUMPAG.PERIODO)"),
