@@ -105,6 +105,7 @@ void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
 void RegisterInvoiceListPrints();
+void RegisterVatRegisters();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
@@ -129,6 +130,7 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
         RegisterInvoiceListPrints();
+        RegisterVatRegisters();
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();
