@@ -16,6 +16,7 @@
 #include "core/table/FrmLookUp.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
+#include "invoices/VatSettlementPrint.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
@@ -47,29 +48,8 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = QStringLiteral("pkStampeIVA");
-const char* const kCover = "CopLiqIVA.rtm";
 
 TFormStampaLiqIVA::Driver g_driver;
-
-// The rows of a data set that satisfy `keep`, copied into a pipeline of their own.
-std::unique_ptr<report::MemoryPipeline> CopyRows(const QString& name, TDataSet* d, const std::function<bool(TDataSet&)>& keep)
-{
-    report::DataSetPipeline source(QString(), d);
-    std::vector<report::MemoryPipeline::Field> fields;
-    for (int i = 0; i < source.fieldCount(); ++i)
-        fields.push_back({source.fieldName(i), source.fieldType(i)});
-    auto out = std::make_unique<report::MemoryPipeline>(name, fields);
-    for (bool more = source.first(); more; more = source.next()) {
-        if (!keep(*d))
-            continue;
-        std::vector<report::Value> row;
-        for (int i = 0; i < source.fieldCount(); ++i)
-            row.push_back(source.value(i));
-        out->addRow(std::move(row));
-    }
-    d->first();
-    return out;
-}
 
 QString PercentText(const controls::TCVCurrencyEdit* e) { return controls::TCVCurrencyEdit::PlainNumber(e->GetValue4()); }
 
@@ -169,70 +149,40 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     GBRegistri = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Registri "), tr);
     GBRegistri->setObjectName(L("GBRegistri"));
     auto* regs = new QGridLayout(GBRegistri);
-    const struct {
-        controls::TCVEdit** edit;
-        QComboBox** combo;
-        const char *editName, *comboName, *caption;
-        TDataSource* source;
-        TCVOraQuery* query;
-    } registers[] = {
-        {&EdtNumRegA, &DBLkpDesRegA, "EdtNumRegA", "DBLkpDesRegA", QT_TR_NOOP("Acquisti"), m_data->DsCIRegIvaA, m_data->CIREGIVAA},
-        {&EdtNumRegV, &DBLkpDesRegV, "EdtNumRegV", "DBLkpDesRegV", QT_TR_NOOP("Vendite"), m_data->DsCiRegIvaV, m_data->CIREGIVAV},
-        {&EdtNumRegC, &DBLkpDesRegC, "EdtNumRegC", "DBLkpDesRegC", QT_TR_NOOP("Corrispettivi"), m_data->DsCiRegIvaC, m_data->CIREGIVAC},
-    };
-    int row = 0;
-    for (const auto& r : registers) {
-        regs->addWidget(TrCaption(new QLabel(GBRegistri), r.caption, tr), row, 0);
-        auto* e = *r.edit = CodeEdit(GBRegistri, r.editName, L("999999999"));
-        e->SetLookupSource(r.source);
-        e->SetLookupField(L("NUMREG"));
-        e->EnabledValidation = true;
-        e->SetValidateOnChange(true);
-        auto* c = *r.combo = new QComboBox(GBRegistri);
-        c->setObjectName(L(r.comboName));
-        c->setMinimumWidth(c->fontMetrics().averageCharWidth() * 40);
-        regs->addWidget(e, row, 1);
-        regs->addWidget(c, row, 2);
-        ++row;
-        TCVOraQuery* query = r.query;
-        // the description chosen writes its number; a number typed shows its description
-        connect(c, &QComboBox::activated, this, [e, c] { e->SetText(c->currentData().toString()); });
-        connect(e, &QLineEdit::textChanged, this, [this, e, c, query] {
-            const int i = c->findData(e->GetText().trimmed());
-            c->setCurrentIndex(i);
-            if (i >= 0 && query->active())
-                query->locate(L("NUMREG"), e->GetText().trimmed().toLongLong());
-            // the periods a kind of print may take depend on the registers
-            if (Kind() == QLatin1String("R") && !Year().isEmpty())
-                CaricaPeriodi();
-        });
-    }
+    m_registers = AddVatRegisterRows(GBRegistri, regs, m_data, {QT_TR_NOOP("Acquisti"), QT_TR_NOOP("Vendite"), QT_TR_NOOP("Corrispettivi")}, tr,
+                                     [this] {
+                                         // the periods a kind of print may take depend on the registers
+                                         if (Kind() == QLatin1String("R") && !Year().isEmpty())
+                                             CaricaPeriodi();
+                                     });
+    EdtNumRegA = m_registers[0].edit;
+    EdtNumRegV = m_registers[1].edit;
+    EdtNumRegC = m_registers[2].edit;
+    DBLkpDesRegA = m_registers[0].combo;
+    DBLkpDesRegV = m_registers[1].combo;
+    DBLkpDesRegC = m_registers[2].combo;
     right->addWidget(GBRegistri);
 
-    auto* pay = TrCaption(new QGroupBox(this), QT_TR_NOOP("Versamento"), tr);
-    auto* pg = new QGridLayout(pay);
-    pg->addWidget(TrCaption(new QLabel(pay), QT_TR_NOOP("Data"), tr), 0, 0);
-    DataVersamento = new controls::TCVDBDateTime(pay);
-    DataVersamento->setObjectName(L("DataVersamento"));
-    pg->addWidget(DataVersamento, 0, 1);
-    LblBanca = LookUpLink(pay, "LblBanca", QT_TR_NOOP("Banca"), tr);
-    pg->addWidget(LblBanca, 1, 0);
-    pg->addWidget(label(LblDesBanca, "LblDesBanca", pay), 1, 1);
-    pg->addWidget(label(LblCodAbi, "LblCodAbi", pay), 1, 2);
-    pg->addWidget(label(LblNazione, "LblNazione", pay), 1, 3);
-    pg->addWidget(button(BtnCancBanca, "BtnCancBanca", QT_TR_NOOP("X"), pay), 1, 4);
-    LblAgenzia = LookUpLink(pay, "LblAgenzia", QT_TR_NOOP("Agenzia"), tr);
-    pg->addWidget(LblAgenzia, 2, 0);
-    pg->addWidget(label(LblDesAgenzia, "LblDesAgenzia", pay), 2, 1);
-    pg->addWidget(label(LblCodCab, "LblCodCab", pay), 2, 2);
-    pg->addWidget(label(LblCodBic, "LblCodBic", pay), 2, 3);
-    pg->addWidget(button(BtnCancAgenzia, "BtnCancAgenzia", QT_TR_NOOP("X"), pay), 2, 4);
-    EdtIdAgenzia = new controls::TCVEdit(pay);
-    EdtIdAgenzia->setObjectName(L("EdtIdAgenzia"));
-    EdtIdAgenzia->hide();
-    SetTrCaption(BtnCancBanca, QT_TR_NOOP("Cancella la banca"), tr, CaptionRole::ToolTip);
-    SetTrCaption(BtnCancAgenzia, QT_TR_NOOP("Cancella l'agenzia"), tr, CaptionRole::ToolTip);
-    right->addWidget(pay);
+    m_payment = new TVatPayment(m_data->Session(), this);
+    DataVersamento = m_payment->DataVersamento;
+    LblBanca = m_payment->LblBanca;
+    LblAgenzia = m_payment->LblAgenzia;
+    BtnCancBanca = m_payment->BtnCancBanca;
+    BtnCancAgenzia = m_payment->BtnCancAgenzia;
+    LblDesBanca = m_payment->LblDesBanca;
+    LblCodAbi = m_payment->LblCodAbi;
+    LblNazione = m_payment->LblNazione;
+    LblDesAgenzia = m_payment->LblDesAgenzia;
+    LblCodCab = m_payment->LblCodCab;
+    LblCodBic = m_payment->LblCodBic;
+    EdtIdAgenzia = m_payment->EdtIdAgenzia;
+    CFBanche = m_payment->CFBanche;
+    CFFiliali = m_payment->CFFiliali;
+    QBanca = m_payment->QBanca;
+    DSBanche = m_payment->DSBanche;
+    DSFiliali = m_payment->DSFiliali;
+    DSBanca = m_payment->DSBanca;
+    right->addWidget(m_payment->Box);
 
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP("Generali"), tr);
     auto* gg = new QGridLayout(gen);
@@ -281,18 +231,6 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
     root->addWidget(fcStatusBarDown);
 
-    // the banks and agencies of the payment
-    const auto query = [this](TCVOraQuery*& q, TDataSource*& s, const char* name, const QString& sql, const QStringList& languages) {
-        q = new TCVOraQuery(m_data->Session(), sql, this);
-        q->setObjectName(L(name));
-        q->setMultiLanguageFields(languages);
-        s = new TDataSource(q, this);
-    };
-    query(CFBanche, DSBanche, "CFBanche", L("SELECT * FROM VWFRMCPBANCA ORDER BY CODABI"), {L("DESBANCA"), L("DESNAZIONE")});
-    query(CFFiliali, DSFiliali, "CFFiliali", L("SELECT * FROM VWFRMCPAGENZIA ORDER BY CODCAB"), {L("DESAGENZIA"), L("DESINDIRIZZO"), L("DESCOMUNE")});
-    query(QBanca, DSBanca, "QBanca", L("SELECT a.IDRAGENZIA, b.CODABI, b.DESBANCA, a.CODCAB, a.DESAGENZIA FROM VWFRMCPAGENZIA a "
-                                       "JOIN VWFRMCPBANCA b ON b.IDRBANCA = a.IDRBANCA WHERE a.IDRAGENZIA = :IDRAGENZIA"),
-          {L("DESBANCA"), L("DESAGENZIA")});
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] {
         if (!Year().isEmpty())
@@ -311,8 +249,6 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(LblBanca, &QPushButton::clicked, this, &TFormStampaLiqIVA::SceltaBanca);
     connect(LblAgenzia, &QPushButton::clicked, this, &TFormStampaLiqIVA::SceltaAgenzia);
-    connect(BtnCancBanca, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaBanca);
-    connect(BtnCancAgenzia, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaAgenzia);
     retranslateUi();
     RGTipoStampa->SetValue(L("P"));
 }
@@ -353,17 +289,7 @@ void TFormStampaLiqIVA::FormShow()
 {
     for (TCVOraQuery* q : {m_data->CIREGIVAA, m_data->CIREGIVAV, m_data->CIREGIVAC, m_data->CFAnno, CFBanche})
         q->open();
-    const struct {
-        TCVOraQuery* query;
-        QComboBox* combo;
-    } combos[] = {{m_data->CIREGIVAA, DBLkpDesRegA}, {m_data->CIREGIVAV, DBLkpDesRegV}, {m_data->CIREGIVAC, DBLkpDesRegC}};
-    for (const auto& c : combos) {
-        c.combo->clear();
-        for (c.query->first(); !c.query->eof(); c.query->next())
-            c.combo->addItem(c.query->languageDisplayText(c.query->fieldByName(L("DESREG"))->asString()),
-                             c.query->fieldByName(L("NUMREG"))->asString());
-        c.combo->setCurrentIndex(-1);
-    }
+    FillVatRegisterCombos(m_registers);
     {
         const QSignalBlocker block(EdtEsercizio);
         EdtEsercizio->clear();
@@ -437,10 +363,7 @@ QString TFormStampaLiqIVA::PeriodCaption() const
 
 QString TFormStampaLiqIVA::registerId(TCVOraQuery* registers, const controls::TCVEdit* edit) const
 {
-    const QString number = edit->GetText().trimmed();
-    if (number.isEmpty() || !registers->active() || !registers->locate(L("NUMREG"), number.toLongLong()))
-        return QString();
-    return registers->fieldByName(L("IDREGIVA"))->asString();
+    return VatRegisterId({const_cast<controls::TCVEdit*>(edit), nullptr, registers});
 }
 
 void TFormStampaLiqIVA::CaricaPeriodi()
@@ -489,21 +412,11 @@ void TFormStampaLiqIVA::KindChanged()
     EdtCredIVA->setEnabled(r || c);
     BtnCredIVA->setEnabled(r || c);
     GBRegistri->setEnabled(r);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblBanca, LblAgenzia, BtnCancBanca, BtnCancAgenzia, DataVersamento})
-        w->setEnabled(!c);
+    m_payment->SetEnabled(!c);
     EdtAccVers->SetText(L("0"));
     EdtCredIVA->SetText(L("0"));
     // the register of a kind the body keeps only one of is proposed
-    const struct {
-        controls::TCVEdit* edit;
-        TCVOraQuery* registers;
-    } regs[] = {{EdtNumRegA, m_data->CIREGIVAA}, {EdtNumRegV, m_data->CIREGIVAV}, {EdtNumRegC, m_data->CIREGIVAC}};
-    for (const auto& g : regs) {
-        const bool only = r && g.registers->active() && g.registers->recordCount() == 1;
-        if (only)
-            g.registers->first();
-        g.edit->SetText(only ? g.registers->fieldByName(L("NUMREG"))->asString() : QString());
-    }
+    ProposeOnlyRegisters(m_registers, r);
     ManualeChanged();
     PrintTypeChanged();
     refreshCustomCheck();
@@ -671,26 +584,9 @@ bool TFormStampaLiqIVA::prepare()
     const QString detail = args.at(args.size() - 2).trimmed();
     m_heading = args.last().trimmed();
     m_views << detail << m_heading;
-    if (!IsSqlIdentifier(detail) || !IsSqlIdentifier(m_heading))
+    if (!OpenSettlementViews(m_data, detail, m_heading, kind == QLatin1String("S")))
         return false;
-    const bool bySection = kind == QLatin1String("S");
-    m_data->Query->setSql(bySection ? L("SELECT DISTINCT d.ESENZIONE, d.IDSEZIVA, d.DESSEZ, s.CODAERARIA FROM ") + detail +
-                                          L(" d LEFT JOIN CISEZIVA s ON s.IDSEZIVA = d.IDSEZIVA ORDER BY d.IDSEZIVA, d.ESENZIONE")
-                                    : L("SELECT DISTINCT ESENZIONE FROM ") + detail + L(" ORDER BY ESENZIONE"));
-    m_data->Query->setLanguageFields(bySection ? QStringList{L("DESSEZ")} : QStringList());
-    m_data->Query->open();
-    m_data->CFDettaglio->close();
-    m_data->CFDettaglio->setMasterSource(m_data->DSQuery);
-    m_data->CFDettaglio->setMasterFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
-    m_data->CFDettaglio->setDetailFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
-    if (!OpenVatView(m_data->CFDettaglio, detail, bySection ? L("IDSEZIVA;ESENZIONE;TIPDOC DESC;IDALIQ") : L("ESENZIONE;TIPDOC DESC;IDALIQ"),
-                  L("ID"), bySection ? QStringList{L("DESTIPDOC"), L("DESIVA"), L("DESSEZ")} : QStringList{L("DESTIPDOC"), L("DESIVA")}))
-        return false;
-    if (!OpenVatView(m_data->CFTestata, m_heading, L("IDSEZIVA"), L("IDLIQPERIOD"), {}))
-        return false;
-    QBanca->paramByName(L("IDRAGENZIA")).setValue(EdtIdAgenzia->GetText().trimmed().isEmpty() ? QVariant(-1)
-                                                                                               : QVariant(EdtIdAgenzia->GetText().trimmed().toLongLong()));
-    QBanca->open();
+    m_payment->OpenBanca();
     return true;
 }
 
@@ -727,46 +623,17 @@ std::shared_ptr<report::Document> TFormStampaLiqIVA::buildReport()
         set("ppLblRgCorr", DBLkpDesRegC->currentText());
         set("ppLblProRata", ppLblProRataGetText());
     }
-    const bool bank = kind != QLatin1String("C") && QBanca->active() && !QBanca->isEmpty();
-    for (report::Band* b : t->allBands())
-        for (report::Component& c : b->components)
-            if (c.name.startsWith(L("ppRegBanca")))
-                c.visible = bank;
+    ShowPaymentBox(*t, kind != QLatin1String("C") && QBanca->active() && !QBanca->isEmpty());
     print::ApplicaFormatoValuta(*t);
 
     // a period without operations is settled all the same (it carries its credit on): what is
     // missing is a settlement, not amounts
-    const bool empty = m_data->CFTestata->isEmpty();
-    if (empty) {
+    if (m_data->CFTestata->isEmpty()) {
         ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    report::ReportRunner runner(t);
-    report::DataSetPipeline queried(L("DBTestata"), m_data->Query), detail(L("DBDettaglio"), m_data->CFDettaglio),
-        summary(L("DBRiepilogo"), m_data->CFTestata), banca(L("DBBanca"), QBanca);
-    // no amounts: one block without a group, so that the summary prints
-    report::MemoryPipeline none(L("DBTestata"), {{L("ESENZIONE"), report::ValueType::Text}, {L("IDSEZIVA"), report::ValueType::Integer},
-                                                 {L("DESSEZ"), report::ValueType::Text}, {L("CODAERARIA"), report::ValueType::Text}});
-    none.addRow({report::Value(QString()), report::Value(), report::Value(QString()), report::Value(QString())});
-    report::DataPipeline& main = kind != QLatin1String("C") && m_data->Query->isEmpty() ? static_cast<report::DataPipeline&>(none) : queried;
-    // the whole of a settlement by section is its row without a section
-    std::unique_ptr<report::MemoryPipeline> whole =
-        CopyRows(L("DBTotale"), m_data->CFTestata, [kind](TDataSet& d) { return kind != QLatin1String("S") || d.fieldByName(L("IDSEZIVA"))->isNull(); });
-    runner.setPipeline(&main);
-    runner.setPipeline(&summary);
-    runner.setPipeline(whole.get());
-    if (kind != QLatin1String("C")) {
-        runner.setPipeline(&detail);
-        runner.setPipeline(&banca);
-    }
-    runner.setParameter(L("PRORATA"), ppLblProRataGetText());
-    report::RunResult r = runner.run();
-    m_data->Query->first();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    const bool amounts = kind != QLatin1String("C");
+    return RunSettlementReport(this, t, m_data, QBanca, ppLblProRataGetText(), amounts, amounts);
 }
 
 bool TFormStampaLiqIVA::output(Device device, const std::shared_ptr<report::Document>& doc)
@@ -836,80 +703,23 @@ bool TFormStampaLiqIVA::AnnullaUltimoPeriodo()
 
 bool TFormStampaLiqIVA::StampaCopertina()
 {
-    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L(kCover), PrintLanguage(), false);
-    if (!t)
+    std::shared_ptr<report::Document> cover =
+        BuildSettlementCover(this, PrintLanguage(), Year(), PeriodCaption(), RGTipoStampa->ItemButton(std::max(0, RGTipoStampa->ItemIndex()))->text());
+    if (!cover)
         return false;
-    setHeading(*t);
-    const auto set = [&t](const char* name, const QString& text) {
-        if (report::Component* c = t->component(L(name)))
-            c->text = text;
-    };
-    set("ppLblDtaLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
-    set("ppLblTipo", RGTipoStampa->ItemButton(std::max(0, RGTipoStampa->ItemIndex()))->text());
-    report::MemoryPipeline none(t->pipeline, {});
-    report::ReportRunner runner(t);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    m_lastCover = r.document;
+    m_lastCover = cover;
     // before any run the cover is shown on the screen
     if (!m_hasDevice || m_device == Device::Screen) {
-        report::showPreview(r.document, this);
+        report::showPreview(cover, this);
         return true;
     }
-    return output(Device::Printer, r.document);
+    return output(Device::Printer, cover);
 }
 
-bool TFormStampaLiqIVA::SceltaBanca()
-{
-    CFBanche->close();
-    CFBanche->open();
-    table::TPar par;
-    par.AddParam(L("LblDesBanca"), L("DESBANCA"), LblDesBanca->text(), L("OUT"));
-    if (!table::ShowLookUp(this, par, DSBanche, m_caption, m_user))
-        return false;
-    LblDesBanca->setText(CFBanche->fieldByName(L("DESBANCA"))->asString());
-    LblCodAbi->setText(CFBanche->fieldByName(L("CODABI"))->asString());
-    LblNazione->setText(CFBanche->fieldByName(L("DESNAZIONE"))->asString());
-    CancellaAgenzia();
-    return true;
-}
-
-bool TFormStampaLiqIVA::SceltaAgenzia()
-{
-    if (!CFBanche->active() || CFBanche->isEmpty() || LblCodAbi->text().isEmpty())
-        return false;
-    CFFiliali->close();
-    CFFiliali->setFilterSql(L("IDRBANCA = :IDRBANCA"));
-    CFFiliali->paramByName(L("IDRBANCA")).setValue(CFBanche->fieldByName(L("IDRBANCA"))->value());
-    CFFiliali->open();
-    table::TPar par;
-    par.AddParam(L("EdtIdAgenzia"), L("IDRAGENZIA"), EdtIdAgenzia->GetText(), L("OUT"));
-    if (!table::ShowLookUp(this, par, DSFiliali, m_caption, m_user))
-        return false;
-    EdtIdAgenzia->SetText(CFFiliali->fieldByName(L("IDRAGENZIA"))->asString());
-    LblDesAgenzia->setText(CFFiliali->fieldByName(L("DESAGENZIA"))->asString());
-    LblCodBic->setText(CFFiliali->fieldByName(L("CODBIC"))->asString());
-    LblCodCab->setText(CFFiliali->fieldByName(L("CODCAB"))->asString());
-    return true;
-}
-
-void TFormStampaLiqIVA::CancellaBanca()
-{
-    for (QLabel* l : {LblDesBanca, LblCodAbi, LblNazione})
-        l->clear();
-    CancellaAgenzia();
-}
-
-void TFormStampaLiqIVA::CancellaAgenzia()
-{
-    for (QLabel* l : {LblDesAgenzia, LblCodCab, LblCodBic})
-        l->clear();
-    EdtIdAgenzia->SetText(QString());
-}
+bool TFormStampaLiqIVA::SceltaBanca() { return m_payment->SceltaBanca(m_caption, m_user); }
+bool TFormStampaLiqIVA::SceltaAgenzia() { return m_payment->SceltaAgenzia(m_caption, m_user); }
+void TFormStampaLiqIVA::CancellaBanca() { m_payment->CancellaBanca(); }
+void TFormStampaLiqIVA::CancellaAgenzia() { m_payment->CancellaAgenzia(); }
 
 QString TFormStampaLiqIVA::ppLblProRataGetText() const
 {

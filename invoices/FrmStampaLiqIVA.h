@@ -6,6 +6,7 @@
 // a file: never on a cancelled printer dialog, and it is never previewed. Whatever a run left under
 // the session is removed by a stored call at the end of it.
 
+#include "invoices/VatSettlementPrint.h"
 #include "platform/report/Document.h"
 
 #include <QDialog>
@@ -41,6 +42,7 @@ class ReportDefinition;
 namespace corvan::invoices {
 
 class TDMStampeIva;
+class TVatPayment;
 
 class TFormStampaLiqIVA : public QDialog {
     Q_OBJECT
@@ -142,6 +144,8 @@ private:
     void closeData();
 
     TDMStampeIva* m_data;
+    TVatPayment* m_payment = nullptr;
+    TVatRegisterChoices m_registers;
     QString m_caption, m_user, m_periodicity;
     Device m_device = Device::Screen;
     bool m_hasDevice = false;

@@ -9,6 +9,8 @@
 #include "invoices/FrmAliquote.h"
 #include "invoices/FrmSezionali.h"
 #include "invoices/FrmStampaLiqIVA.h"
+#include "invoices/FrmStampaLiqIVATrim.h"
+#include "invoices/FrmStampaRiepAnnIVA.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCloseEvent>
@@ -33,6 +35,14 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVA.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaLiqIVA::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVATrim.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaLiqIVATrim::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRiepAnnIVA.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRiepAnnIVA::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

@@ -104,6 +104,7 @@ void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
+void RegisterVatQuarterly();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
@@ -127,6 +128,7 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlFunctions();
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
+        RegisterVatQuarterly();
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();

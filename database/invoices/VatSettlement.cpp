@@ -17,6 +17,7 @@
 // less credits (positive: to pay, DEBIVA; negative: carried to the next period, CREDIVASUCC).
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatSettlementMath.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -31,6 +32,8 @@
 #include <mutex>
 
 namespace corvan::db {
+
+using namespace vat;
 
 namespace {
 
@@ -147,6 +150,10 @@ QString Mask(const QList<int>& definitive, QChar periodicity, const QString& typ
     return mask;
 }
 
+} // namespace
+
+namespace vat {
+
 QString PrintType(CallContext& c)
 {
     const QString t = c.text(S("TIPOSTAMPA")).trimmed().toUpper();
@@ -164,7 +171,7 @@ int RequireYear(CallContext& c)
 }
 
 // The three registers; with `check` each one given must be of its kind, and with `required` one at least given.
-QVariantList Registers(CallContext& c, bool check, bool required = true)
+QVariantList Registers(CallContext& c, bool check, bool required)
 {
     QVariantList regs{c.value(S("IDREGIVAA")), c.value(S("IDREGIVAV")), c.value(S("IDREGIVAC"))};
     if (!check)
@@ -185,17 +192,8 @@ QVariantList Registers(CallContext& c, bool check, bool required = true)
     return regs;
 }
 
-// One amount line of the period: a rate row of an invoice or the takings of a rate.
-struct Line {
-    qint64 section = 0;
-    QChar side;        // 'A' purchases, 'V' sales, 'C' takings
-    qint64 docType = 0; // 0 for the takings
-    qint64 rate = 0;   // IDALIQ
-    QChar group;       // 'S', 'Z', 'N'
-    qint64 taxable = 0, tax = 0;
-    qint64 nonDeductible4 = 0; // share of a non-deductible rate
-    qint64 compensation4 = 0;  // share of a compensated rate
-};
+
+namespace {
 
 QChar GroupOf(const QVariant& exempt, const QVariant& compensated)
 {
@@ -206,13 +204,14 @@ QChar GroupOf(const QVariant& exempt, const QVariant& compensated)
     return QLatin1Char('N');
 }
 
-// The lines of the VAT-relevant sections of the registers (all registers when none is named).
-std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVariantList& registers)
+} // namespace
+
+std::vector<Line> Lines(SqlRunner& sql, const QString& from, const QString& to, const QVariantList& registers)
 {
     const bool all = registers.isEmpty();
     const QString regFilter = all ? QString() : S(" AND s.IDREGIVA IN (?, ?, ?)");
     std::vector<Line> out;
-    QVariantList values{p.from, p.to};
+    QVariantList values{from, to};
     values += registers;
     QSqlQuery q = sql.query(
         S("SELECT f.IDSEZIVA, g.FLACQVEN, f.IDTIPDOC, r.IDALIQ, a.FLESEN, a.FLCOMP, a.FLINDET, a.PERCINDET, a.PERCCOMP, "
@@ -244,7 +243,7 @@ std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVarian
                               "JOIN CISEZIVA s ON s.IDSEZIVA = c.IDSEZIVA JOIN CIREGIVA g ON g.IDREGIVA = s.IDREGIVA "
                               "WHERE c.DTACORR >= ? AND c.DTACORR < ? AND s.FLRILIVA = 'S' AND g.FLACQVEN = 'C'") +
                             regFilter + S(" GROUP BY c.IDSEZIVA, c.IDALIQ ORDER BY c.IDSEZIVA, c.IDALIQ");
-    QVariantList tv{p.from, p.to};
+    QVariantList tv{from, to};
     tv += registers;
     QSqlQuery t = sql.query(takings, tv);
     while (t.next()) {
@@ -265,17 +264,6 @@ std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVarian
     }
     return out;
 }
-
-struct Inputs {
-    qint64 advance = 0, credit = 0;
-    std::optional<qint64> proRata4; // typed for the whole run
-};
-
-struct Figures {
-    qint64 purchases = 0, purchasesProRata = 0, salesTakings = 0, compensation = 0, credits = 0, debits = 0, balance = 0;
-    qint64 advance = 0, credit = 0;
-    std::optional<qint64> proRata4;
-};
 
 // The settlement of the lines; the pro-rata of a purchase section is read from CIPRORATA.
 Figures Settle(SqlRunner& sql, const std::vector<Line>& lines, int year, const Inputs& in)
@@ -311,17 +299,18 @@ Figures Settle(SqlRunner& sql, const std::vector<Line>& lines, int year, const I
         if (!mixed)
             f.proRata4 = only;
     }
-    f.credits = f.advance + f.credit + f.purchasesProRata + f.compensation;
-    f.debits = f.salesTakings;
-    f.balance = f.debits - f.credits;
+    Balance(f);
     return f;
 }
 
-QString Rate4Text(qint64 r4) { return QString::number(r4 / 10000) + (r4 % 10000 ? S(".%1").arg(r4 % 10000, 4, 10, QLatin1Char('0')) : QString()); }
+void Balance(Figures& f)
+{
+    f.credits = f.advance + f.credit + f.purchasesProRata + f.compensation;
+    f.debits = f.salesTakings;
+    f.balance = f.debits - f.credits;
+}
 
-struct Descriptions {
-    QHash<qint64, QString> rates, docTypes, sections;
-};
+QString Rate4Text(qint64 r4) { return QString::number(r4 / 10000) + (r4 % 10000 ? S(".%1").arg(r4 % 10000, 4, 10, QLatin1Char('0')) : QString()); }
 
 Descriptions ReadDescriptions(SqlRunner& sql)
 {
@@ -339,9 +328,9 @@ Descriptions ReadDescriptions(SqlRunner& sql)
 }
 
 // The amount rows of a run: by exemption group, document type and rate (and section when asked).
-void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool bySection, const Descriptions& d)
+void WriteRows(CallContext& c, const QString& rowsTable, qint64 run, const std::vector<Line>& lines, bool bySection, const Descriptions& d)
 {
-    const Table& table = *FindTable(kRows);
+    const Table& table = *FindTable(rowsTable);
     QMap<std::tuple<qint64, QChar, qint64, qint64>, std::pair<qint64, qint64>> sums;
     for (const Line& l : lines) {
         auto& s = sums[{bySection ? l.section : 0, l.group, l.docType, l.rate}];
@@ -350,7 +339,7 @@ void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool 
     }
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         const auto& [section, group, docType, rate] = it.key();
-        QVariantHash row{{S("ID"), c.nextId(kRows)}, {S("IDLIQPERIOD"), run}, {S("CODSES"), c.sessionCode()},
+        QVariantHash row{{S("ID"), c.nextId(rowsTable)}, {S("IDLIQPERIOD"), run}, {S("CODSES"), c.sessionCode()},
                          {S("ESENZIONE"), QString(group)}, {S("TIPDOC"), docType}, {S("DESTIPDOC"), d.docTypes.value(docType)},
                          {S("IDALIQ"), rate}, {S("DESIVA"), d.rates.value(rate)}, {S("IMPONIBILE"), it.value().first},
                          {S("IMPOSTA"), it.value().second}};
@@ -361,6 +350,10 @@ void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool 
         InsertRow(c.sql(), table, row);
     }
 }
+
+} // namespace vat
+
+namespace {
 
 QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const Period& p, const Figures& f)
 {
@@ -464,7 +457,9 @@ Period CheckedPeriod(CallContext& c, int year, bool bySection, const QVariantLis
     return MakePeriod(kind, year, n);
 }
 
-Inputs ReadInputs(CallContext& c, bool withProRata)
+} // namespace
+
+Inputs vat::ReadInputs(CallContext& c, bool withProRata)
 {
     Inputs in;
     in.advance = c.amount(S("ACCVER")).value_or(Amount()).cents();
@@ -479,6 +474,8 @@ Inputs ReadInputs(CallContext& c, bool withProRata)
     }
     return in;
 }
+
+namespace {
 
 void Payment(CallContext& c, const QString& table, qint64 id)
 {
@@ -521,7 +518,7 @@ int PrintByRegisters(CallContext& c)
     if (type == QLatin1String("R")) {
         CopyRecorded(c, year, p.number, false, regs);
     } else {
-        const std::vector<Line> lines = Lines(c.sql(), p, year, regs);
+        const std::vector<Line> lines = Lines(c.sql(), p.from, p.to, regs);
         const Figures f = Settle(c.sql(), lines, year, in);
         const qint64 run = c.nextId(kRun);
         // the registers' descriptions, for the cumulative settlement
@@ -540,7 +537,7 @@ int PrintByRegisters(CallContext& c)
         for (const QVariant& r : regs)
             if (!r.isNull())
                 InsertRow(c.sql(), *FindTable(kRegs), {{S("IDLIQPERIOD"), run}, {S("NUMRIGA"), ++n}, {S("IDREGIVA"), r}, {S("CODSES"), c.sessionCode()}});
-        WriteRows(c, run, lines, false, ReadDescriptions(c.sql()));
+        WriteRows(c, kRows, run, lines, false, ReadDescriptions(c.sql()));
     }
     c.setOutput(S("VWDETTAGLIO"), DetailView(c, false));
     c.setOutput(S("VWTESTATA"), HeadingView(c, false));
@@ -559,7 +556,7 @@ int PrintBySection(CallContext& c)
     if (type == QLatin1String("R")) {
         CopyRecorded(c, year, p.number, true, {});
     } else {
-        const std::vector<Line> lines = Lines(c.sql(), p, year, {});
+        const std::vector<Line> lines = Lines(c.sql(), p.from, p.to, {});
         const qint64 run = c.nextId(kRun);
         InsertRow(c.sql(), *FindTable(kRun), RunRow(c, run, S("S"), type, year, p, Settle(c.sql(), lines, year, in)));
         Payment(c, kRun, run);
@@ -575,7 +572,7 @@ int PrintBySection(CallContext& c)
             row.insert(S("IDLIQRIF"), run);
             InsertRow(c.sql(), *FindTable(kRun), row);
         }
-        WriteRows(c, run, lines, true, ReadDescriptions(c.sql()));
+        WriteRows(c, kRows, run, lines, true, ReadDescriptions(c.sql()));
     }
     c.setOutput(S("VWDETTAGLIO"), DetailView(c, true));
     c.setOutput(S("VWTESTATA"), HeadingView(c, true));
