@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::invoices {
 
@@ -57,23 +58,12 @@ QString PercentText(const controls::TCVCurrencyEdit* e) { return controls::TCVCu
 
 TFormStampaLiqIVA::Driver TFormStampaLiqIVA::SetDriver(Driver driver)
 {
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormStampaLiqIVA::ShowForm(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TFormStampaLiqIVA form(&data);
-    form.Setup(caption, user);
-    form.FormShow();
-    if (g_driver) {
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    ShowVatForm<TFormStampaLiqIVA>(caption, user, g_driver);
 }
 
 TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
@@ -81,47 +71,18 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     setObjectName(L("FormStampaLiqIVA"));
     auto* root = new QVBoxLayout(this);
 
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
+    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
 
-    const auto button = [this](QPushButton*& b, const char* name, const char* caption, QWidget* parent) {
-        b = TrCaption(new QPushButton(parent), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto label = [](QLabel*& l, const char* name, QWidget* parent) {
-        l = new QLabel(parent);
-        l->setObjectName(L(name));
-        return l;
-    };
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
-    EdtEsercizio = new QComboBox(yearBox);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    (new QHBoxLayout(yearBox))->addWidget(EdtEsercizio);
-    left->addWidget(yearBox);
+    EdtEsercizio = AddVatYearBox(this, left);
 
     RGTipoLiq = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Tipo Liquidazione"), tr);
     RGTipoLiq->setObjectName(L("RGTipoLiq"));
     RGTipoLiq->Values = {L("R"), L("S"), L("C")};
     left->addWidget(RGTipoLiq);
-    RGTipoStampa = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Tipo Stampa"), tr);
-    RGTipoStampa->setObjectName(L("RGTipoStampa"));
-    RGTipoStampa->Values = {L("P"), L("B"), L("R")};
-    left->addWidget(RGTipoStampa);
+    RGTipoStampa = AddVatPrintType(this, left);
 
     GBMese = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
     GBMese->setObjectName(L("GBMese"));
@@ -132,15 +93,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
         months->addWidget(r, i % 6, i / 6);
         RG << r;
     }
-    GBTrimestre = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBTrimestre->setObjectName(L("GBTrimestre"));
-    auto* quarters = new QVBoxLayout(GBTrimestre);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(GBTrimestre);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        quarters->addWidget(r);
-        RB << r;
-    }
+    GBTrimestre = AddVatQuarters(this, RB);
     left->addWidget(GBMese);
     left->addWidget(GBTrimestre);
     body->addLayout(left);
@@ -187,16 +140,13 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP("Generali"), tr);
     auto* gg = new QGridLayout(gen);
     const auto amount = [&](controls::TCVCurrencyEdit*& e, const char* name, const char* caption, int r) {
-        gg->addWidget(TrCaption(new QLabel(gen), caption, tr), r, 0);
-        e = new controls::TCVCurrencyEdit(gen);
-        e->setObjectName(L(name));
-        gg->addWidget(e, r, 1);
+        e = AddVatAmount(gg, gen, name, caption, r, tr);
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
     // no credit found is shown as none
     EdtCredIVA->SetZeroEmpty(true);
-    gg->addWidget(button(BtnCredIVA, "BtnCredIVA", QT_TR_NOOP("..."), gen), 1, 2);
+    gg->addWidget(BtnCredIVA = VatButton(gen, "BtnCredIVA", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(BtnCredIVA, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     ChkStampaCred = TrCaption(new QCheckBox(gen), QT_TR_NOOP("Stampa"), tr);
     ChkStampaCred->setObjectName(L("ChkStampaCred"));
@@ -224,7 +174,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
                                     std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
                                     std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(button(*b, name, caption, this));
+        buttons->addWidget(*b = VatButton(this, name, caption, tr));
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
     root->addLayout(buttons);
     fcStatusBarDown = new controls::TCVStatusBar(this);
@@ -290,12 +240,7 @@ void TFormStampaLiqIVA::FormShow()
     for (TCVOraQuery* q : {m_data->CIREGIVAA, m_data->CIREGIVAV, m_data->CIREGIVAC, m_data->CFAnno, CFBanche})
         q->open();
     FillVatRegisterCombos(m_registers);
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        EdtEsercizio->clear();
-        for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-            EdtEsercizio->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
-    }
+    FillVatYears(EdtEsercizio, m_data->CFAnno);
     m_periodicity = print::PrintOptions().option(L("FLLIQIVA")).value_or(QString()).trimmed().toUpper();
     RGTipoLiq->SetValue(L("R"));
     KindChanged();
@@ -305,23 +250,13 @@ void TFormStampaLiqIVA::FormShow()
 
 void TFormStampaLiqIVA::Abbandona()
 {
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
     RGTipoStampa->SetValue(L("P"));
     PrintTypeChanged();
     DataVersamento->SetDate(QDate());
     CancellaBanca();
     EdtAccVers->SetText(QString());
     EdtCredIVA->SetText(QString());
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        int i = EdtEsercizio->findText(year);
-        if (i < 0 && !year.isEmpty()) {
-            // a year the plan does not hold yet is still the current one
-            EdtEsercizio->addItem(year);
-            i = EdtEsercizio->count() - 1;
-        }
-        EdtEsercizio->setCurrentIndex(i);
-    }
+    ChooseCurrentYear(EdtEsercizio);
     if (!Year().isEmpty())
         CaricaPeriodi();
 }

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::invoices {
 
@@ -49,69 +50,25 @@ TFormStampaLiqIVATrim::Driver g_driver;
 
 TFormStampaLiqIVATrim::Driver TFormStampaLiqIVATrim::SetDriver(Driver driver)
 {
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormStampaLiqIVATrim::ShowForm(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TFormStampaLiqIVATrim form(&data);
-    form.Setup(caption, user);
-    form.FormShow();
-    if (g_driver) {
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    ShowVatForm<TFormStampaLiqIVATrim>(caption, user, g_driver);
 }
 
 TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
 {
     setObjectName(L("FormStampaLiqIVATrim"));
     auto* root = new QVBoxLayout(this);
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
-
-    const auto button = [this](QPushButton*& b, const char* name, const char* caption, QWidget* parent) {
-        b = TrCaption(new QPushButton(parent), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
-    EdtEsercizio = new QComboBox(yearBox);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    (new QHBoxLayout(yearBox))->addWidget(EdtEsercizio);
-    left->addWidget(yearBox);
-    RGTipoStampa = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Tipo Stampa"), tr);
-    RGTipoStampa->setObjectName(L("RGTipoStampa"));
-    RGTipoStampa->Values = {L("P"), L("B"), L("R")};
-    left->addWidget(RGTipoStampa);
-    GBTrimestre = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBTrimestre->setObjectName(L("GBTrimestre"));
-    auto* quarters = new QVBoxLayout(GBTrimestre);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(GBTrimestre);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        quarters->addWidget(r);
-        RB << r;
-    }
+    EdtEsercizio = AddVatYearBox(this, left);
+    RGTipoStampa = AddVatPrintType(this, left);
+    GBTrimestre = AddVatQuarters(this, RB);
     left->addWidget(GBTrimestre);
     left->addStretch(1);
     body->addLayout(left);
@@ -139,15 +96,12 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP("Generali"), tr);
     auto* gg = new QGridLayout(gen);
     const auto amount = [&](controls::TCVCurrencyEdit*& e, const char* name, const char* caption, int r) {
-        gg->addWidget(TrCaption(new QLabel(gen), caption, tr), r, 0);
-        e = new controls::TCVCurrencyEdit(gen);
-        e->setObjectName(L(name));
+        e = AddVatAmount(gg, gen, name, caption, r, tr);
         e->SetZeroEmpty(true);
-        gg->addWidget(e, r, 1);
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
-    gg->addWidget(button(SpeedButton1, "SpeedButton1", QT_TR_NOOP("..."), gen), 1, 2);
+    gg->addWidget(SpeedButton1 = VatButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(SpeedButton1, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     amount(EdtProRata, "EdtProRata", QT_TR_NOOP("Percentuale Pro Rata"), 2);
     EdtProRata->SetPercentage(true);
@@ -166,7 +120,7 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
                                     std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
                                     std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Stampa copertina")},
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(button(*b, name, caption, this));
+        buttons->addWidget(*b = VatButton(this, name, caption, tr));
     root->addLayout(buttons);
     fcStatusBarDown = new controls::TCVStatusBar(this);
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
@@ -229,12 +183,7 @@ void TFormStampaLiqIVATrim::FormShow()
     m_data->CFAnno->open();
     Versamento->CFBanche->open();
     FillVatRegisterCombos(m_registers);
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        EdtEsercizio->clear();
-        for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-            EdtEsercizio->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
-    }
+    FillVatYears(EdtEsercizio, m_data->CFAnno);
     ProposeOnlyRegisters(m_registers, true);
     Reimposta();
     forms::HideWaitFrame();
@@ -242,7 +191,6 @@ void TFormStampaLiqIVATrim::FormShow()
 
 void TFormStampaLiqIVATrim::Reimposta()
 {
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
     {
         const QSignalBlocker block(RGTipoStampa);
         RGTipoStampa->SetValue(L("P"));
@@ -252,16 +200,7 @@ void TFormStampaLiqIVATrim::Reimposta()
     Versamento->CancellaBanca();
     EdtAccVers->SetText(QString());
     EdtCredIVA->SetText(QString());
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        int i = EdtEsercizio->findText(year);
-        if (i < 0 && !year.isEmpty()) {
-            // a year the plan does not hold yet is still the current one
-            EdtEsercizio->addItem(year);
-            i = EdtEsercizio->count() - 1;
-        }
-        EdtEsercizio->setCurrentIndex(i);
-    }
+    ChooseCurrentYear(EdtEsercizio);
     AggiornaMaschera();
 }
 
@@ -407,38 +346,22 @@ bool TFormStampaLiqIVATrim::openViews(const QStringList& args)
     return true;
 }
 
+QStringList TFormStampaLiqIVATrim::paymentArgs() const
+{
+    return {Versamento->BranchKey(), BlankEmptyDate(Versamento->DataVersamento->GetText()).trimmed(), EdtAccVers->GetText(),
+            EdtCredIVA->GetText(), proRataText()};
+}
+
 bool TFormStampaLiqIVATrim::PreparaDatiTrim()
 {
-    QStringList args{Year(),
-                     VatRegisterId(m_registers[0]),
-                     VatRegisterId(m_registers[1]),
-                     VatRegisterId(m_registers[2]),
-                     Quarter(),
-                     Versamento->BranchKey(),
-                     BlankEmptyDate(Versamento->DataVersamento->GetText()).trimmed(),
-                     EdtAccVers->GetText(),
-                     EdtCredIVA->GetText(),
-                     proRataText(),
-                     PrintType(),
-                     GetSessionCode(),
-                     L("?"),
-                     L("?")};
+    QStringList args = QStringList{Year(), VatRegisterId(m_registers[0]), VatRegisterId(m_registers[1]), VatRegisterId(m_registers[2]), Quarter()} +
+                       paymentArgs() + QStringList{PrintType(), GetSessionCode(), L("?"), L("?")};
     return CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqIvaRegT"), args) && openViews(args);
 }
 
 bool TFormStampaLiqIVATrim::PreparaDatiCum()
 {
-    QStringList args{Year(),
-                     Quarter(),
-                     Versamento->BranchKey(),
-                     BlankEmptyDate(Versamento->DataVersamento->GetText()).trimmed(),
-                     EdtAccVers->GetText(),
-                     EdtCredIVA->GetText(),
-                     proRataText(),
-                     PrintType(),
-                     GetSessionCode(),
-                     L("?"),
-                     L("?")};
+    QStringList args = QStringList{Year(), Quarter()} + paymentArgs() + QStringList{PrintType(), GetSessionCode(), L("?"), L("?")};
     return CallStoredFunction(VatProc(), kPackage, L("fnVwPrnLiqCumRegT"), args) && openViews(args);
 }
 

@@ -114,6 +114,8 @@ private:
     std::shared_ptr<report::Document> StampaLiquidazione();
     bool output(Device device, const std::shared_ptr<report::Document>& doc);
     QString proRataText() const;
+    // branch key, payment date, advance, credit, pro-rata
+    QStringList paymentArgs() const;
     void closeData();
 
     TDMStampeIva* m_data;

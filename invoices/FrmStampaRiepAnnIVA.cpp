@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::invoices {
 
@@ -43,66 +44,31 @@ TFormStampaRiepAnnIVA::Driver g_driver;
 
 TFormStampaRiepAnnIVA::Driver TFormStampaRiepAnnIVA::SetDriver(Driver driver)
 {
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormStampaRiepAnnIVA::ShowForm(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TFormStampaRiepAnnIVA form(&data);
-    form.Setup(caption, user);
-    form.FormShow();
-    if (g_driver) {
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    ShowVatForm<TFormStampaRiepAnnIVA>(caption, user, g_driver);
 }
 
 TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
 {
     setObjectName(L("FormStampaRiepAnnIVA"));
     auto* root = new QVBoxLayout(this);
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
+    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
 
-    const auto button = [this](QPushButton*& b, const char* name, const char* caption, QWidget* parent) {
-        b = TrCaption(new QPushButton(parent), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
-    EdtEsercizio = new QComboBox(yearBox);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    (new QHBoxLayout(yearBox))->addWidget(EdtEsercizio);
-    root->addWidget(yearBox);
+    EdtEsercizio = AddVatYearBox(this, root);
 
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Generali "), tr);
     auto* gg = new QGridLayout(gen);
     const auto amount = [&](controls::TCVCurrencyEdit*& e, const char* name, const char* caption, int r) {
-        gg->addWidget(TrCaption(new QLabel(gen), caption, tr), r, 0);
-        e = new controls::TCVCurrencyEdit(gen);
-        e->setObjectName(L(name));
+        e = AddVatAmount(gg, gen, name, caption, r, tr);
         e->SetZeroEmpty(true);
-        gg->addWidget(e, r, 1);
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
-    gg->addWidget(button(SpeedButton1, "SpeedButton1", QT_TR_NOOP("..."), gen), 1, 2);
+    gg->addWidget(SpeedButton1 = VatButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(SpeedButton1, QT_TR_NOOP("Credito dell'ultima liquidazione definitiva dell'esercizio precedente"), tr, CaptionRole::ToolTip);
     amount(EdtProRata, "EdtProRata", QT_TR_NOOP("Percentuale Pro Rata"), 2);
     EdtProRata->SetPercentage(true);
@@ -126,7 +92,7 @@ TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent
                                     std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
                                     std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(button(*b, name, caption, this));
+        buttons->addWidget(*b = VatButton(this, name, caption, tr));
     root->addLayout(buttons);
     fcStatusBarDown = new controls::TCVStatusBar(this);
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
@@ -171,9 +137,7 @@ void TFormStampaRiepAnnIVA::FormShow()
     for (TCVOraQuery* q : {m_data->CIREGIVAA, m_data->CIREGIVAV, m_data->CIREGIVAC, m_data->CFAnno})
         q->open();
     FillVatRegisterCombos(m_registers);
-    EdtEsercizio->clear();
-    for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-        EdtEsercizio->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
+    FillVatYears(EdtEsercizio, m_data->CFAnno);
     // the register of a kind the body keeps only one of is proposed
     ProposeOnlyRegisters(m_registers, true);
     Reimposta();
@@ -182,13 +146,7 @@ void TFormStampaRiepAnnIVA::FormShow()
 
 void TFormStampaRiepAnnIVA::Reimposta()
 {
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
-    int i = EdtEsercizio->findText(year);
-    if (i < 0 && !year.isEmpty()) {
-        EdtEsercizio->addItem(year);
-        i = EdtEsercizio->count() - 1;
-    }
-    EdtEsercizio->setCurrentIndex(i);
+    ChooseCurrentYear(EdtEsercizio);
     EdtAccVers->SetText(QString());
     EdtCredIVA->SetText(QString());
 }

@@ -2,10 +2,14 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
+#include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/main/FrmDMMain.h"
 #include "core/table/FrmLookUp.h"
 #include "invoices/FrmDMStampeIva.h"
@@ -16,12 +20,19 @@
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "print/FormTemplates.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace corvan::invoices {
 
@@ -55,18 +66,98 @@ std::unique_ptr<report::MemoryPipeline> CopyRows(const QString& name, TDataSet* 
 
 } // namespace
 
+void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::TFrmFramLang*& language, controls::TCVStatusBar*& status)
+{
+    status = new controls::TCVStatusBar(form);
+    status->setObjectName(L("StatusInfo"));
+    status->AddPanel(L("Utente"), 260);
+    auto* top = new QHBoxLayout;
+    toolBar = new QToolBar(form);
+    toolBar->setObjectName(L("ToolBar"));
+    top->addWidget(toolBar, 1);
+    language = new forms::TFrmFramLang(form);
+    language->setObjectName(L("FrmFramLang1"));
+    top->addWidget(language);
+    root->addLayout(top);
+    root->addWidget(status);
+}
+
+QPushButton* VatButton(QWidget* parent, const char* name, const char* caption, TrFunction tr)
+{
+    auto* b = TrCaption(new QPushButton(parent), caption, tr);
+    b->setObjectName(L(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox* AddVatYearBox(QWidget* form, QBoxLayout* into)
+{
+    auto* box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, " Esercizio "), kTr);
+    auto* years = new QComboBox(box);
+    years->setObjectName(L("EdtEsercizio"));
+    (new QHBoxLayout(box))->addWidget(years);
+    into->addWidget(box);
+    return years;
+}
+
+void FillVatYears(QComboBox* years, TCVOraQuery* plan)
+{
+    const QSignalBlocker block(years);
+    years->clear();
+    for (plan->first(); !plan->eof(); plan->next())
+        years->addItem(plan->fieldByName(L("ESER"))->asString());
+}
+
+void ChooseCurrentYear(QComboBox* years)
+{
+    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
+    const QSignalBlocker block(years);
+    int i = years->findText(year);
+    if (i < 0 && !year.isEmpty()) {
+        years->addItem(year);
+        i = years->count() - 1;
+    }
+    years->setCurrentIndex(i);
+}
+
+controls::TCVRadioGroup* AddVatPrintType(QWidget* form, QBoxLayout* into)
+{
+    auto* g = TrCaption(new controls::TCVRadioGroup(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, "Tipo Stampa"), kTr);
+    g->setObjectName(L("RGTipoStampa"));
+    g->Values = {L("P"), L("B"), L("R")};
+    into->addWidget(g);
+    return g;
+}
+
+QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons)
+{
+    auto* box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, " Periodo "), kTr);
+    box->setObjectName(L("GBTrimestre"));
+    auto* quarters = new QVBoxLayout(box);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(box);
+        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
+        quarters->addWidget(r);
+        buttons << r;
+    }
+    return box;
+}
+
+controls::TCVCurrencyEdit* AddVatAmount(QGridLayout* grid, QWidget* parent, const char* name, const char* caption, int row, TrFunction tr)
+{
+    grid->addWidget(TrCaption(new QLabel(parent), caption, tr), row, 0);
+    auto* e = new controls::TCVCurrencyEdit(parent);
+    e->setObjectName(L(name));
+    grid->addWidget(e, row, 1);
+    return e;
+}
+
 TVatPayment::TVatPayment(TCVOraSession* session, QWidget* form) : QObject(form), m_form(form)
 {
     const auto label = [](QLabel*& l, const char* name, QWidget* parent) {
         l = new QLabel(parent);
         l->setObjectName(L(name));
         return l;
-    };
-    const auto button = [](QPushButton*& b, const char* name, const char* caption, QWidget* parent) {
-        b = TrCaption(new QPushButton(parent), caption, kTr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
     };
     Box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, "Versamento"), kTr);
     Box->setObjectName(L("GBVersamento"));
@@ -80,13 +171,13 @@ TVatPayment::TVatPayment(TCVOraSession* session, QWidget* form) : QObject(form),
     pg->addWidget(label(LblDesBanca, "LblDesBanca", Box), 1, 1);
     pg->addWidget(label(LblCodAbi, "LblCodAbi", Box), 1, 2);
     pg->addWidget(label(LblNazione, "LblNazione", Box), 1, 3);
-    pg->addWidget(button(BtnCancBanca, "BtnCancBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), Box), 1, 4);
+    pg->addWidget(BtnCancBanca = VatButton(Box, "BtnCancBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 1, 4);
     LblAgenzia = LookUpLink(Box, "LblAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "Agenzia"), kTr);
     pg->addWidget(LblAgenzia, 2, 0);
     pg->addWidget(label(LblDesAgenzia, "LblDesAgenzia", Box), 2, 1);
     pg->addWidget(label(LblCodCab, "LblCodCab", Box), 2, 2);
     pg->addWidget(label(LblCodBic, "LblCodBic", Box), 2, 3);
-    pg->addWidget(button(BtnCancAgenzia, "BtnCancAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), Box), 2, 4);
+    pg->addWidget(BtnCancAgenzia = VatButton(Box, "BtnCancAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 2, 4);
     EdtIdAgenzia = new controls::TCVEdit(Box);
     EdtIdAgenzia->setObjectName(L("EdtIdAgenzia"));
     EdtIdAgenzia->hide();

@@ -4,6 +4,8 @@
 // module, the run of a settlement template over them, and the cover page.
 
 #include "core/controls/Captions.h"
+#include "invoices/FrmDMStampeIva.h"
+#include "invoices/VatTableForms.h"
 
 #include <QObject>
 #include <QString>
@@ -11,11 +13,16 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QComboBox;
+class QDialog;
 class QGridLayout;
+class QToolBar;
+class QVBoxLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace corvan {
@@ -23,8 +30,14 @@ class TCVOraQuery;
 class TCVOraSession;
 class TDataSource;
 namespace controls {
+class TCVRadioGroup;
+class TCVCurrencyEdit;
 class TCVDBDateTime;
 class TCVEdit;
+class TCVStatusBar;
+}
+namespace forms {
+class TFrmFramLang;
 }
 namespace report {
 class Document;
@@ -34,7 +47,41 @@ class ReportDefinition;
 
 namespace corvan::invoices {
 
-class TDMStampeIva;
+// Opens a VAT print form on a data module of its own: shown modally, or handed to the test's driver
+// in place of the modal loop; both freed at the end.
+template <class Form, class Driver>
+void ShowVatForm(const QString& caption, const QString& user, const Driver& driver)
+{
+    TDMStampeIva data(VatSession());
+    Form form(&data);
+    form.Setup(caption, user);
+    form.FormShow();
+    if (driver) {
+        driver(form);
+        form.done(0);
+    } else {
+        form.exec();
+    }
+}
+
+// The top of a VAT print form: the tool bar with the language frame, then the status bar with the
+// user's panel.
+void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::TFrmFramLang*& language, controls::TCVStatusBar*& status);
+// A command button, its caption kept like TrCaption's.
+QPushButton* VatButton(QWidget* parent, const char* name, const char* caption, TrFunction tr);
+// The box " Esercizio " with the year combo EdtEsercizio.
+QComboBox* AddVatYearBox(QWidget* form, QBoxLayout* into);
+// The years of the plan into the combo (no signal).
+void FillVatYears(QComboBox* years, TCVOraQuery* plan);
+// The year of option ESERCORSO chosen (no signal); a year the plan does not hold yet is still the
+// current one.
+void ChooseCurrentYear(QComboBox* years);
+// The kind of print RGTipoStampa ("Tipo Stampa": P, B, R); its items are set by the form.
+controls::TCVRadioGroup* AddVatPrintType(QWidget* form, QBoxLayout* into);
+// The quarter group GBTrimestre (" Periodo ") with its buttons RB1..RB4 (captions set by the form).
+QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons);
+// An amount edit with its caption in row `row` of `grid`.
+controls::TCVCurrencyEdit* AddVatAmount(QGridLayout* grid, QWidget* parent, const char* name, const char* caption, int row, TrFunction tr);
 
 // The "Versamento" box of a settlement form: the payment date, the bank and the branch. Its widgets
 // carry the control names the forms are known by.

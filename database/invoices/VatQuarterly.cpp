@@ -44,17 +44,14 @@ const QString kQuarterly = QStringLiteral("N"), kCumulative = QStringLiteral("S"
 void DeclareTables()
 {
     Module& m = DeclareModule(S("vatquarterly"), 1);
-    Columns(m.table(kRun),
-            S("*IDLIQPERIOD:i CODSES:i FLCUMULAT:t1 TIPOSTAMPA:t1 ESER:i PERIODO:i DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d DTASTAMPA:d "
-              "ACCVER:a CREDIVAPREC:a IVAPERACQ:a IVAPERACQPROR:a TOTIVAVENDCOR:a TOTIVACOMP:a TOTIVACRED:a TOTIVADEB:a TOTIVAVERS:a "
-              "CREDIVASUCC:a DEBIVA:a"))
+    Columns(m.table(kRun), S("*IDLIQPERIOD:i CODSES:i FLCUMULAT:t1 TIPOSTAMPA:t1 ESER:i PERIODO:i DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d "
+                             "DTASTAMPA:d ") +
+                               S(kFigureColumns))
         .rate(S("PERCPRORATA"))
         .index({S("CODSES")})
         .index({S("ESER"), S("PERIODO")});
     Columns(m.table(kRegs), S("*IDLIQPERIOD:i *NUMRIGA:i IDREGIVA:i CODSES:i")).index({S("CODSES")}).index({S("IDREGIVA")});
-    Columns(m.table(kRows),
-            S("*ID:i IDLIQPERIOD:i CODSES:i IDSEZIVA:i DESSEZ:m255 ESENZIONE:t1 TIPDOC:i DESTIPDOC:m255 IDALIQ:i DESIVA:m255 "
-              "IMPONIBILE:a IMPOSTA:a"))
+    Columns(m.table(kRows), S(kAmountRowColumns))
         .index({S("CODSES")})
         .index({S("IDLIQPERIOD")});
 }
@@ -187,39 +184,16 @@ void AddMonthly(SqlRunner& sql, int year, int quarter, Figures& f, std::vector<L
 
 QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const QVariant& quarter, const Figures& f)
 {
-    return {{S("IDLIQPERIOD"), id},
-            {S("CODSES"), c.sessionCode()},
-            {S("FLCUMULAT"), kind},
-            {S("TIPOSTAMPA"), type},
-            {S("ESER"), year},
-            {S("PERIODO"), quarter},
-            {S("IDRAGENZIA"), c.value(S("IDRAGENZIA"))},
-            {S("DTAVERS"), c.value(S("DTAVERS"))},
-            {S("ACCVER"), f.advance},
-            {S("CREDIVAPREC"), f.credit},
-            {S("IVAPERACQ"), f.purchases},
-            {S("IVAPERACQPROR"), f.purchasesProRata},
-            {S("TOTIVAVENDCOR"), f.salesTakings},
-            {S("TOTIVACOMP"), f.compensation},
-            {S("TOTIVACRED"), f.credits},
-            {S("TOTIVADEB"), f.debits},
-            {S("TOTIVAVERS"), f.balance},
-            {S("CREDIVASUCC"), f.balance < 0 ? -f.balance : 0},
-            {S("DEBIVA"), f.balance > 0 ? f.balance : 0},
-            {S("PERCPRORATA"), f.proRata4 ? QVariant(Rate4Text(*f.proRata4)) : QVariant()}};
-}
-
-// The registers' descriptions joined by " - ", in each language.
-QString RegisterNames(SqlRunner& sql, const QVariantList& registers)
-{
-    QStringList it, de;
-    for (const QVariant& r : registers)
-        if (!r.isNull()) {
-            const QString d = sql.scalar(S("SELECT ") + MlJoinSql(S("DESREG"), S("g")) + S(" FROM CIREGIVA g WHERE IDREGIVA = ?"), {r}).toString();
-            it << d.section(LangSeparator, 0, 0);
-            de << (d.section(LangSeparator, 1, 1).isEmpty() ? d.section(LangSeparator, 0, 0) : d.section(LangSeparator, 1, 1));
-        }
-    return it.join(S(" - ")) + LangSeparator + de.join(S(" - "));
+    QVariantHash row = FigureValues(f);
+    row.insert(QVariantHash{{S("IDLIQPERIOD"), id},
+                {S("CODSES"), c.sessionCode()},
+                {S("FLCUMULAT"), kind},
+                {S("TIPOSTAMPA"), type},
+                {S("ESER"), year},
+                {S("PERIODO"), quarter},
+                {S("IDRAGENZIA"), c.value(S("IDRAGENZIA"))},
+                {S("DTAVERS"), c.value(S("DTAVERS"))}});
+    return row;
 }
 
 // Writes the settlement of the lines as the session's run; `detail` are the amount rows printed.
@@ -409,13 +383,7 @@ void RegisterVatQuarterly()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareTables();
-        const Param year = In(S("ESER"), ParamType::Integer);
-        const Param a = In(S("IDREGIVAA"), ParamType::Integer), v = In(S("IDREGIVAV"), ParamType::Integer),
-                    t = In(S("IDREGIVAC"), ParamType::Integer);
-        const Param type = In(S("TIPOSTAMPA"), ParamType::Flag), quarter = In(S("PERIODO"), ParamType::Integer);
-        const Param agency = In(S("IDRAGENZIA"), ParamType::Integer), date = In(S("DTAVERS"), ParamType::Date);
-        const Param advance = In(S("ACCVER"), ParamType::Amount), credit = In(S("CREDIVA"), ParamType::Amount);
-        const Param proRata = In(S("PRORATA"), ParamType::Rate);
+        const auto [year, a, v, t, type, quarter, agency, date, advance, credit, proRata] = MakeSettlementParams();
         const Param detail = Out(S("VWDETTAGLIO")), summary = Out(S("VWTESTATA"));
         RegisterFunction(kPk, S("fnVwPrnLiqIvaRegT"),
                          {year, a, v, t, quarter, agency, date, advance, credit, proRata, type, SessionParam(), detail, summary},

@@ -51,17 +51,13 @@ void DeclareTables()
     // settlement, which name their settlement in IDLIQRIF; TIPOSTAMPA the print type of the run.
     Columns(m.table(kRun),
             S("*IDLIQPERIOD:i CODSES:i FLSTPBOL:f FLTIPOLIQ:t1 TIPOSTAMPA:t1 ESER:i PERIODO:i FLPERIODO:t1 IDSEZIVA:i IDLIQRIF:i "
-              "DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d DTASTAMPA:d ACCVER:a CREDIVAPREC:a IVAPERACQ:a IVAPERACQPROR:a "
-              "TOTIVAVENDCOR:a TOTIVACOMP:a TOTIVACRED:a TOTIVADEB:a TOTIVAVERS:a CREDIVASUCC:a DEBIVA:a"))
+              "DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d DTASTAMPA:d ") +
+                S(kFigureColumns))
         .rate(S("PERCPRORATA"))
         .index({S("CODSES")})
         .index({S("ESER"), S("PERIODO")});
     Columns(m.table(kRegs), S("*IDLIQPERIOD:i *NUMRIGA:i IDREGIVA:i CODSES:i")).index({S("CODSES")}).index({S("IDREGIVA")});
-    // ESENZIONE "S" not taxable, exempt or out of scope, "Z" subject to compensation, "N" the others;
-    // TIPDOC the document type (0 the takings).
-    Columns(m.table(kRows),
-            S("*ID:i IDLIQPERIOD:i CODSES:i IDSEZIVA:i DESSEZ:m255 ESENZIONE:t1 TIPDOC:i DESTIPDOC:m255 IDALIQ:i DESIVA:m255 "
-              "IMPONIBILE:a IMPOSTA:a"))
+    Columns(m.table(kRows), S(kAmountRowColumns))
         .index({S("CODSES")})
         .index({S("IDLIQPERIOD")});
 }
@@ -351,21 +347,9 @@ void WriteRows(CallContext& c, const QString& rowsTable, qint64 run, const std::
     }
 }
 
-} // namespace vat
-
-namespace {
-
-QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const Period& p, const Figures& f)
+QVariantHash FigureValues(const Figures& f)
 {
-    return {{S("IDLIQPERIOD"), id},
-            {S("CODSES"), c.sessionCode()},
-            {S("FLSTPBOL"), S("N")},
-            {S("FLTIPOLIQ"), kind},
-            {S("TIPOSTAMPA"), type},
-            {S("ESER"), year},
-            {S("PERIODO"), p.number},
-            {S("FLPERIODO"), QString(p.kind)},
-            {S("ACCVER"), f.advance},
+    return {{S("ACCVER"), f.advance},
             {S("CREDIVAPREC"), f.credit},
             {S("IVAPERACQ"), f.purchases},
             {S("IVAPERACQPROR"), f.purchasesProRata},
@@ -377,6 +361,44 @@ QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QStrin
             {S("CREDIVASUCC"), f.balance < 0 ? -f.balance : 0},
             {S("DEBIVA"), f.balance > 0 ? f.balance : 0},
             {S("PERCPRORATA"), f.proRata4 ? QVariant(Rate4Text(*f.proRata4)) : QVariant()}};
+}
+
+QString RegisterNames(SqlRunner& sql, const QVariantList& registers)
+{
+    QStringList it, de;
+    for (const QVariant& r : registers)
+        if (!r.isNull()) {
+            const QString d = sql.scalar(S("SELECT ") + MlJoinSql(S("DESREG"), S("g")) + S(" FROM CIREGIVA g WHERE IDREGIVA = ?"), {r}).toString();
+            it << d.section(LangSeparator, 0, 0);
+            de << (d.section(LangSeparator, 1, 1).isEmpty() ? d.section(LangSeparator, 0, 0) : d.section(LangSeparator, 1, 1));
+        }
+    return it.join(S(" - ")) + LangSeparator + de.join(S(" - "));
+}
+
+SettlementParams MakeSettlementParams()
+{
+    return {In(S("ESER"), ParamType::Integer),     In(S("IDREGIVAA"), ParamType::Integer), In(S("IDREGIVAV"), ParamType::Integer),
+            In(S("IDREGIVAC"), ParamType::Integer), In(S("TIPOSTAMPA"), ParamType::Flag),  In(S("PERIODO"), ParamType::Integer),
+            In(S("IDRAGENZIA"), ParamType::Integer), In(S("DTAVERS"), ParamType::Date),    In(S("ACCVER"), ParamType::Amount),
+            In(S("CREDIVA"), ParamType::Amount),   In(S("PRORATA"), ParamType::Rate)};
+}
+
+} // namespace vat
+
+namespace {
+
+QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const Period& p, const Figures& f)
+{
+    QVariantHash row = FigureValues(f);
+    row.insert(QVariantHash{{S("IDLIQPERIOD"), id},
+                {S("CODSES"), c.sessionCode()},
+                {S("FLSTPBOL"), S("N")},
+                {S("FLTIPOLIQ"), kind},
+                {S("TIPOSTAMPA"), type},
+                {S("ESER"), year},
+                {S("PERIODO"), p.number},
+                {S("FLPERIODO"), QString(p.kind)}});
+    return row;
 }
 
 QStringList ColumnNames(SqlRunner& sql, const QString& table)
@@ -521,16 +543,9 @@ int PrintByRegisters(CallContext& c)
         const std::vector<Line> lines = Lines(c.sql(), p.from, p.to, regs);
         const Figures f = Settle(c.sql(), lines, year, in);
         const qint64 run = c.nextId(kRun);
-        // the registers' descriptions, for the cumulative settlement
-        QStringList it, de;
-        for (const QVariant& r : regs)
-            if (!r.isNull()) {
-                const QString d = c.sql().scalar(S("SELECT ") + MlJoinSql(S("DESREG"), S("g")) + S(" FROM CIREGIVA g WHERE IDREGIVA = ?"), {r}).toString();
-                it << d.section(LangSeparator, 0, 0);
-                de << (d.section(LangSeparator, 1, 1).isEmpty() ? d.section(LangSeparator, 0, 0) : d.section(LangSeparator, 1, 1));
-            }
         QVariantHash row = RunRow(c, run, S("R"), type, year, p, f);
-        row.insert(S("DESREGISTRI"), it.join(S(" - ")) + LangSeparator + de.join(S(" - ")));
+        // the registers' descriptions, for the cumulative settlement
+        row.insert(S("DESREGISTRI"), RegisterNames(c.sql(), regs));
         InsertRow(c.sql(), *FindTable(kRun), row);
         Payment(c, kRun, run);
         int n = 0;
@@ -697,16 +712,11 @@ void RegisterVatSettlement()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareTables();
-        const Param year = In(S("ESER"), ParamType::Integer);
-        const Param a = In(S("IDREGIVAA"), ParamType::Integer), v = In(S("IDREGIVAV"), ParamType::Integer),
-                    t = In(S("IDREGIVAC"), ParamType::Integer);
-        const Param type = In(S("TIPOSTAMPA"), ParamType::Flag), period = In(S("PERIODO"), ParamType::Integer);
-        const Param agency = In(S("IDRAGENZIA"), ParamType::Integer), date = In(S("DTAVERS"), ParamType::Date);
-        const Param advance = In(S("ACCVER"), ParamType::Amount), credit = In(S("CREDIVA"), ParamType::Amount);
+        const auto [year, a, v, t, type, period, agency, date, advance, credit, proRata] = MakeSettlementParams();
         RegisterFunction(kPk, S("fnMskFrmLiqIva"), {a, v, t, year, type, SessionParam(), Out(S("MASCHERA"))}, MaskByRegisters);
         RegisterFunction(kPk, S("fnMskFrmLiqIvaSez"), {year, type, SessionParam(), Out(S("MASCHERA"))}, MaskBySection);
         RegisterFunction(kPk, S("fnVwPrnLiqIva"),
-                         {year, a, v, t, period, agency, date, advance, credit, In(S("PRORATA"), ParamType::Rate), type, SessionParam(),
+                         {year, a, v, t, period, agency, date, advance, credit, proRata, type, SessionParam(),
                           Out(S("VWDETTAGLIO")), Out(S("VWTESTATA"))},
                          PrintByRegisters);
         RegisterFunction(kPk, S("fnVwPrnLiqIvaSez"),

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QHash>
 #include <QString>
+#include <QVariantHash>
 #include <QVariantList>
 #include <optional>
 #include <vector>
@@ -56,6 +57,26 @@ Descriptions ReadDescriptions(SqlRunner& sql);
 void WriteRows(CallContext& c, const QString& table, qint64 run, const std::vector<Line>& lines, bool bySection, const Descriptions& d);
 // "40" or "40.5000" for a share in ten-thousandths.
 QString Rate4Text(qint64 r4);
+
+// The figure columns of a settlement row (ACCVER ... DEBIVA, PERCPRORATA) with their values.
+QVariantHash FigureValues(const Figures& f);
+// The registers' descriptions joined by " - ", in each language (joined by the separator).
+QString RegisterNames(SqlRunner& sql, const QVariantList& registers);
+
+// The columns of a settlement table after its own ones, and those of its amount rows, as Columns()
+// reads them; the settlement tables add PERCPRORATA as a rate.
+inline const char* const kFigureColumns = "ACCVER:a CREDIVAPREC:a IVAPERACQ:a IVAPERACQPROR:a TOTIVAVENDCOR:a TOTIVACOMP:a TOTIVACRED:a "
+                                          "TOTIVADEB:a TOTIVAVERS:a CREDIVASUCC:a DEBIVA:a";
+// ESENZIONE "S" not taxable, exempt or out of scope, "Z" subject to compensation, "N" the others;
+// TIPDOC the document type (0 the takings).
+inline const char* const kAmountRowColumns = "*ID:i IDLIQPERIOD:i CODSES:i IDSEZIVA:i DESSEZ:m255 ESENZIONE:t1 TIPDOC:i DESTIPDOC:m255 IDALIQ:i "
+                                             "DESIVA:m255 IMPONIBILE:a IMPOSTA:a";
+
+// The parameters the settlement functions share.
+struct SettlementParams {
+    Param year, a, v, t, type, period, agency, date, advance, credit, proRata;
+};
+SettlementParams MakeSettlementParams();
 
 // The inputs of the print calls, refused with a diagnostic when wrong.
 QString PrintType(CallContext& c);

@@ -1,8 +1,8 @@
 #pragma once
-// The quarterly and annual VAT settlement prints in 2029, opened through their menu commands, on three
-// registers kept by quarter (11 purchases, 12 sales, 13 takings) beside the demo registers kept by
-// month (1 purchases, 2 sales): a virtual printer that writes each job to a PDF, a printer dialog the
-// test answers, and the boxes answered by the scripted responder.
+// The VAT settlement prints in 2029, opened through their menu commands: a virtual printer that writes
+// each job to a PDF, a printer dialog the test answers, and the boxes answered by the scripted
+// responder (VatPrintHost); the quarterly and annual ones on three registers kept by quarter (11
+// purchases, 12 sales, 13 takings) beside the demo registers kept by month (1 purchases, 2 sales).
 
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
@@ -22,7 +22,7 @@
 
 namespace corvan::invoices::testing {
 
-class VatQuarterlyHost : public movements::testing::MovementHost {
+class VatPrintHost : public movements::testing::MovementHost {
 protected:
     static void SetUpTestSuite()
     {
@@ -42,13 +42,6 @@ protected:
         options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());
-        for (const auto& [id, kind, name] : {std::tuple{11, "A", "Acquisti trimestrali"}, {12, "V", "Vendite trimestrali"}, {13, "C", "Corrispettivi trimestrali"}}) {
-            insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id}, {S("DESREG"), S(name)}, {S("FLPERIODO"), S("T")}});
-            insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), id}, {S("DESSEZ"), S(name)}, {S("FLRILIVA"), S("S")},
-                                   {S("CODAERARIA"), QStringLiteral("T%1").arg(id)}});
-        }
-        insert(S("CIALIQUOTE"), {{S("IDALIQ"), 50}, {S("DESIVA"), S("Indetraibile 40%")}, {S("ALIQ"), S("22")}, {S("FLESEN"), S("N")},
-                                 {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
         report::setVirtualPrinter([this] {
             jobs << dir.filePath(S("job-%1.pdf").arg(jobs.size() + 1));
             return jobs.last();
@@ -71,6 +64,12 @@ protected:
         MovementHost::TearDown();
     }
     void exec(const QString& sql, const QVariantList& v = {}) { db::SqlRunner(body->connection()).exec(sql, v); }
+    void option(const char* name, const char* value)
+    {
+        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
+        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(value)}});
+    }
+    // An invoice registered on the date with one rate row (cents); sections 2 and 12 are of sales.
     void invoice(int section, const char* dtareg, int rate, qint64 taxable, qint64 tax)
     {
         const qint64 id = ++m_id;
@@ -78,6 +77,71 @@ protected:
         insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDSEZIVA"), section}, {S("IDTIPDOC"), sale ? 2 : 1}, {S("ESER"), 2029},
                                 {S("NUMPROT"), id}, {S("DTAREG"), S(dtareg)}, {S("FLACQVEN"), sale ? S("V") : S("A")}});
         insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
+    }
+    // Opens a form through its menu command; `Form::SetDriver` runs `test` on it in place of the modal loop.
+    template <class Form>
+    void run(const char* command, const std::function<void(Form&)>& test)
+    {
+        invoices::RegisterVatTableForms();
+        Form::SetDriver([&](Form& f) {
+            f.show();
+            test(f);
+            return int(QDialog::Rejected);
+        });
+        DispatchContext context;
+        context.userName = S("ADMIN");
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S("Liquidazione IVA"), S("11111"), context);
+        Form::SetDriver({});
+        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
+    }
+    // "e" enabled, "x" enabled and checked, "-" disabled, for each button.
+    static QString state(const QList<QRadioButton*>& buttons)
+    {
+        QString out;
+        for (const QRadioButton* b : buttons)
+            out += b->isChecked() ? QLatin1Char('x') : b->isEnabled() ? QLatin1Char('e') : QLatin1Char('-');
+        return out;
+    }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+    // A page to look at, when asked for (CORVAN_KEEP_PNG names the folder).
+    static void keepPng(const report::Document& doc, const char* name)
+    {
+        if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG"))
+            report::exportPng(doc, qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
+    }
+    // The text of a document exported to PDF.
+    QString pdfOf(const report::Document& doc, const char* name)
+    {
+        const QString pdf = dir.filePath(S(name) + S(".pdf"));
+        QString error;
+        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
+        return revenue::testing::PdfText(pdf);
+    }
+    QString lastJob() const { return jobs.isEmpty() ? QString() : revenue::testing::PdfText(jobs.last()).simplified(); }
+
+    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<TCVOraQuery> options;
+    std::unique_ptr<print::DataSetOptionSource> optionSource;
+    corvan::testing::ScriptedResponder boxes;
+    QTemporaryDir dir;
+    QStringList jobs;
+    int dialogs = 0;
+    bool dialogAnswer = true;
+    qint64 m_id = 95000;
+};
+
+class VatQuarterlyHost : public VatPrintHost {
+protected:
+    void SetUp() override
+    {
+        VatPrintHost::SetUp();
+        for (const auto& [id, kind, name] : {std::tuple{11, "A", "Acquisti trimestrali"}, {12, "V", "Vendite trimestrali"}, {13, "C", "Corrispettivi trimestrali"}}) {
+            insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id}, {S("DESREG"), S(name)}, {S("FLPERIODO"), S("T")}});
+            insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), id}, {S("DESSEZ"), S(name)}, {S("FLRILIVA"), S("S")},
+                                   {S("CODAERARIA"), QStringLiteral("T%1").arg(id)}});
+        }
+        insert(S("CIALIQUOTE"), {{S("IDALIQ"), 50}, {S("DESIVA"), S("Indetraibile 40%")}, {S("ALIQ"), S("22")}, {S("FLESEN"), S("N")},
+                                 {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
     }
     // A recorded settlement with the credit it carries: monthly (CISTPLIQPERIOD) or quarterly
     // (CISTPLIQPERIODREGT, FLCUMULAT "N" or "S"), of the registers given.
@@ -99,53 +163,11 @@ protected:
         for (int r : registers)
             insert(S("CIDETTLIQPERIODREGT"), {{S("IDLIQPERIOD"), id}, {S("NUMRIGA"), ++n}, {S("IDREGIVA"), r}, {S("CODSES"), 0}});
     }
-    // Opens a form through its menu command; `Form::SetDriver` runs `test` on it in place of the modal loop.
-    template <class Form>
-    void run(const char* command, const std::function<void(Form&)>& test)
-    {
-        invoices::RegisterVatTableForms();
-        Form::SetDriver([&](Form& f) {
-            f.show();
-            test(f);
-            return int(QDialog::Rejected);
-        });
-        DispatchContext context;
-        context.userName = S("ADMIN");
-        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S("Liquidazione"), S("11111"), context);
-        Form::SetDriver({});
-        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
-    }
-    // "e" enabled, "x" enabled and checked, "-" disabled, for each button.
-    static QString state(const QList<QRadioButton*>& buttons)
-    {
-        QString out;
-        for (const QRadioButton* b : buttons)
-            out += b->isChecked() ? QLatin1Char('x') : b->isEnabled() ? QLatin1Char('e') : QLatin1Char('-');
-        return out;
-    }
     qint64 sessionRows()
     {
         return cents(S("SELECT (SELECT COUNT(*) FROM CISTPLIQPERIODREGT WHERE CODSES <> 0) + (SELECT COUNT(*) FROM CIDETTLIQPERIODREGT WHERE "
                        "CODSES <> 0) + (SELECT COUNT(*) FROM CIRIEPLIQSEZREGT WHERE CODSES <> 0)"));
     }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
-    // A page to look at, when asked for (CORVAN_KEEP_PNG names the folder).
-    static void keepPng(const report::Document& doc, const char* name)
-    {
-        if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG"))
-            report::exportPng(doc, qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
-    }
-    QString lastJob() const { return jobs.isEmpty() ? QString() : revenue::testing::PdfText(jobs.last()).simplified(); }
-
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
-    corvan::testing::ScriptedResponder boxes;
-    QTemporaryDir dir;
-    QStringList jobs;
-    int dialogs = 0;
-    bool dialogAnswer = true;
-    qint64 m_id = 95000;
 };
 
 } // namespace corvan::invoices::testing
