@@ -66,12 +66,9 @@ void TFormStampaLiqIVA::ShowForm(const QString& caption, const QString& user)
     ShowVatForm<TFormStampaLiqIVA>(caption, user, g_driver);
 }
 
-TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
+TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : TVatPrintForm(data, "FormStampaLiqIVA", parent)
 {
-    setObjectName(L("FormStampaLiqIVA"));
-    auto* root = new QVBoxLayout(this);
-
-    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
+    QVBoxLayout* root = Root();
 
 
     auto* body = new QHBoxLayout;
@@ -102,18 +99,12 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     GBRegistri = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Registri "), tr);
     GBRegistri->setObjectName(L("GBRegistri"));
     auto* regs = new QGridLayout(GBRegistri);
-    m_registers = AddVatRegisterRows(GBRegistri, regs, m_data, {QT_TR_NOOP("Acquisti"), QT_TR_NOOP("Vendite"), QT_TR_NOOP("Corrispettivi")}, tr,
+    addRegisterRows(GBRegistri, regs, {QT_TR_NOOP("Acquisti"), QT_TR_NOOP("Vendite"), QT_TR_NOOP("Corrispettivi")}, tr,
                                      [this] {
                                          // the periods a kind of print may take depend on the registers
                                          if (Kind() == QLatin1String("R") && !Year().isEmpty())
                                              CaricaPeriodi();
                                      });
-    EdtNumRegA = m_registers[0].edit;
-    EdtNumRegV = m_registers[1].edit;
-    EdtNumRegC = m_registers[2].edit;
-    DBLkpDesRegA = m_registers[0].combo;
-    DBLkpDesRegV = m_registers[1].combo;
-    DBLkpDesRegC = m_registers[2].combo;
     right->addWidget(GBRegistri);
 
     m_payment = new TVatPayment(m_data->Session(), this);
@@ -177,9 +168,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
         buttons->addWidget(*b = VatButton(this, name, caption, tr));
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] {
@@ -214,26 +203,8 @@ void TFormStampaLiqIVA::retranslateUi()
         RG[i]->setText(VatMonthCaption(i + 1));
     for (int i = 0; i < 4; ++i)
         RB[i]->setText(VatQuarterCaption(i + 1));
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaLiqIVA::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaLiqIVA::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaLiqIVA::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaLiqIVA::FormShow()
 {
@@ -263,7 +234,6 @@ void TFormStampaLiqIVA::Abbandona()
 
 QString TFormStampaLiqIVA::Kind() const { return RGTipoLiq->GetValue(); }
 QString TFormStampaLiqIVA::PrintType() const { return RGTipoStampa->GetValue(); }
-QString TFormStampaLiqIVA::Year() const { return EdtEsercizio->currentText().trimmed(); }
 
 QList<QRadioButton*> TFormStampaLiqIVA::periodButtons(const QGroupBox* group) const
 {

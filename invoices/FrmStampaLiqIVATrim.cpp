@@ -58,11 +58,9 @@ void TFormStampaLiqIVATrim::ShowForm(const QString& caption, const QString& user
     ShowVatForm<TFormStampaLiqIVATrim>(caption, user, g_driver);
 }
 
-TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
+TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent) : TVatPrintForm(data, "FormStampaLiqIVATrim", parent)
 {
-    setObjectName(L("FormStampaLiqIVATrim"));
-    auto* root = new QVBoxLayout(this);
-    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
+    QVBoxLayout* root = Root();
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -79,18 +77,12 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
     right->addWidget(ChkCumulativa);
     GBRegistri = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Registri "), tr);
     GBRegistri->setObjectName(L("GBRegistri"));
-    m_registers = AddVatRegisterRows(GBRegistri, new QGridLayout(GBRegistri), m_data,
+    addRegisterRows(GBRegistri, new QGridLayout(GBRegistri),
                                      {QT_TR_NOOP("Acquisti"), QT_TR_NOOP("Vendite"), QT_TR_NOOP("Corrispettivi")}, tr, [this] {
                                          // the quarters a kind of print may take depend on the registers
                                          if (!Cumulativa() && !Year().isEmpty())
                                              AggiornaTrimestri();
                                      });
-    EdtNumRegA = m_registers[0].edit;
-    EdtNumRegV = m_registers[1].edit;
-    EdtNumRegC = m_registers[2].edit;
-    DBLkpDesRegA = m_registers[0].combo;
-    DBLkpDesRegV = m_registers[1].combo;
-    DBLkpDesRegC = m_registers[2].combo;
     right->addWidget(GBRegistri);
 
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP("Generali"), tr);
@@ -122,9 +114,7 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
         buttons->addWidget(*b = VatButton(this, name, caption, tr));
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] { AggiornaMaschera(); });
     connect(RGTipoStampa, &controls::TCVRadioGroup::OnChange, this, &TFormStampaLiqIVATrim::PrintTypeChanged);
@@ -151,26 +141,8 @@ void TFormStampaLiqIVATrim::retranslateUi()
     RGTipoStampa->SetItems({tr("Prova"), tr("Definitiva"), tr("Ristampa")});
     for (int i = 0; i < 4; ++i)
         RB[i]->setText(VatQuarterCaption(i + 1));
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaLiqIVATrim::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaLiqIVATrim::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaLiqIVATrim::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaLiqIVATrim::FormShow()
 {
@@ -205,7 +177,6 @@ void TFormStampaLiqIVATrim::Reimposta()
 }
 
 QString TFormStampaLiqIVATrim::PrintType() const { return RGTipoStampa->GetValue(); }
-QString TFormStampaLiqIVATrim::Year() const { return EdtEsercizio->currentText().trimmed(); }
 QString TFormStampaLiqIVATrim::Quarter() const { return CheckedPosition(RB); }
 bool TFormStampaLiqIVATrim::Cumulativa() const { return ChkCumulativa->isChecked(); }
 

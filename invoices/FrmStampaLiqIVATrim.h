@@ -39,7 +39,7 @@ namespace corvan::invoices {
 
 class TDMStampeIva;
 
-class TFormStampaLiqIVATrim : public QDialog {
+class TFormStampaLiqIVATrim : public TVatPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent = nullptr);
@@ -51,13 +51,11 @@ public:
     using Driver = std::function<int(TFormStampaLiqIVATrim&)>;
     static Driver SetDriver(Driver driver);
 
-    void Setup(const QString& caption, const QString& user);
     void FormShow();
 
     enum class Device { Screen, Printer };
 
     QString PrintType() const; // P, B, R
-    QString Year() const;
     QString Quarter() const; // "" when none is checked
     bool Cumulativa() const;
     // The first 15 characters of the checked quarter's caption ("  1°  Trimestre").
@@ -84,18 +82,11 @@ public:
 
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
     std::shared_ptr<report::Document> LastCover() const { return m_lastCover; }
-    QChar PrintLanguage() const;
     void done(int result) override;
 
-    QToolBar* ToolBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
-    QComboBox* EdtEsercizio = nullptr;
     controls::TCVRadioGroup* RGTipoStampa = nullptr;
     QGroupBox *GBTrimestre = nullptr, *GBRegistri = nullptr;
     QList<QRadioButton*> RB; // RB1..RB4
-    controls::TCVEdit *EdtNumRegA = nullptr, *EdtNumRegV = nullptr, *EdtNumRegC = nullptr;
-    QComboBox *DBLkpDesRegA = nullptr, *DBLkpDesRegV = nullptr, *DBLkpDesRegC = nullptr;
     QCheckBox* ChkCumulativa = nullptr;
     controls::TCVCurrencyEdit *EdtAccVers = nullptr, *EdtCredIVA = nullptr, *EdtProRata = nullptr;
     QPushButton* SpeedButton1 = nullptr;
@@ -104,8 +95,8 @@ public:
                 *BtnEsci = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
+    QString userPrefix() const override { return tr("UTENTE : "); }
 
 private:
     bool PreparaDatiTrim();
@@ -118,9 +109,6 @@ private:
     QStringList paymentArgs() const;
     void closeData();
 
-    TDMStampeIva* m_data;
-    TVatRegisterChoices m_registers;
-    QString m_caption, m_user;
     Device m_device = Device::Screen;
     bool m_hasDevice = false;
     bool m_closed = false;

@@ -52,11 +52,9 @@ void TFormStampaRiepAnnIVA::ShowForm(const QString& caption, const QString& user
     ShowVatForm<TFormStampaRiepAnnIVA>(caption, user, g_driver);
 }
 
-TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
+TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent) : TVatPrintForm(data, "FormStampaRiepAnnIVA", parent)
 {
-    setObjectName(L("FormStampaRiepAnnIVA"));
-    auto* root = new QVBoxLayout(this);
-    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
+    QVBoxLayout* root = Root();
 
     EdtEsercizio = AddVatYearBox(this, root);
 
@@ -77,14 +75,8 @@ TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent
     root->addWidget(gen);
 
     auto* regs = new QGroupBox(this);
-    m_registers = AddVatRegisterRows(regs, new QGridLayout(regs), m_data,
+    addRegisterRows(regs, new QGridLayout(regs),
                                      {QT_TR_NOOP("Registro Acquisti"), QT_TR_NOOP("Registro Vendite"), QT_TR_NOOP("Registro Corrispettivi")}, tr, {});
-    EdtNumRegA = m_registers[0].edit;
-    EdtNumRegV = m_registers[1].edit;
-    EdtNumRegC = m_registers[2].edit;
-    DBLkpDesRegA = m_registers[0].combo;
-    DBLkpDesRegV = m_registers[1].combo;
-    DBLkpDesRegC = m_registers[2].combo;
     root->addWidget(regs, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -94,9 +86,7 @@ TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
         buttons->addWidget(*b = VatButton(this, name, caption, tr));
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormStampaRiepAnnIVA::SpeedButton1Click);
     connect(BtnAnteprima, &QPushButton::clicked, this, &TFormStampaRiepAnnIVA::Anteprima);
@@ -111,26 +101,8 @@ TFormStampaRiepAnnIVA::~TFormStampaRiepAnnIVA() { closeData(); }
 void TFormStampaRiepAnnIVA::retranslateUi()
 {
     RetranslateCaptions(this);
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaRiepAnnIVA::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaRiepAnnIVA::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaRiepAnnIVA::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaRiepAnnIVA::FormShow()
 {
@@ -151,7 +123,6 @@ void TFormStampaRiepAnnIVA::Reimposta()
     EdtCredIVA->SetText(QString());
 }
 
-QString TFormStampaRiepAnnIVA::Year() const { return EdtEsercizio->currentText().trimmed(); }
 
 void TFormStampaRiepAnnIVA::SpeedButton1Click()
 {

@@ -30,7 +30,7 @@ namespace corvan::invoices {
 
 class TDMStampeIva;
 
-class TFormStampaRiepAnnIVA : public QDialog {
+class TFormStampaRiepAnnIVA : public TVatPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent = nullptr);
@@ -42,12 +42,10 @@ public:
     using Driver = std::function<int(TFormStampaRiepAnnIVA&)>;
     static Driver SetDriver(Driver driver);
 
-    void Setup(const QString& caption, const QString& user);
     void FormShow();
 
     enum class Device { Screen, Printer };
 
-    QString Year() const;
     void Reimposta();
     bool CampiValidi();
     // The credit carried by the last definitive settlement of the year before that includes one of
@@ -58,30 +56,20 @@ public:
     bool InviaStampa(Device device);
 
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
-    QChar PrintLanguage() const;
     void done(int result) override;
 
-    QToolBar* ToolBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
-    QComboBox* EdtEsercizio = nullptr;
-    controls::TCVEdit *EdtNumRegA = nullptr, *EdtNumRegV = nullptr, *EdtNumRegC = nullptr;
-    QComboBox *DBLkpDesRegA = nullptr, *DBLkpDesRegV = nullptr, *DBLkpDesRegC = nullptr;
     controls::TCVCurrencyEdit *EdtAccVers = nullptr, *EdtCredIVA = nullptr, *EdtProRata = nullptr;
     QPushButton *SpeedButton1 = nullptr, *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAbbandona = nullptr, *BtnEsci = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
+    QString userPrefix() const override { return tr("UTENTE : "); }
 
 private:
     bool PreparaDati();
     std::shared_ptr<report::Document> StampaRiepilogo();
     void closeData();
 
-    TDMStampeIva* m_data;
-    TVatRegisterChoices m_registers;
-    QString m_caption, m_user;
     bool m_closed = false;
     QStringList m_views;
     std::shared_ptr<report::Document> m_lastDocument;

@@ -24,6 +24,7 @@
 #include "print/PrintClass.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,6 +66,56 @@ std::unique_ptr<report::MemoryPipeline> CopyRows(const QString& name, TDataSet* 
 }
 
 } // namespace
+
+TVatPrintForm::TVatPrintForm(TDMStampeIva* data, const char* name, QWidget* parent) : QDialog(parent), m_data(data)
+{
+    setObjectName(L(name));
+    m_root = new QVBoxLayout(this);
+    AddVatFormTop(this, m_root, ToolBar, FrmFramLang1, StatusInfo);
+}
+
+void TVatPrintForm::Setup(const QString& caption, const QString& user)
+{
+    m_caption = caption;
+    m_user = user;
+    setWindowTitle(caption);
+    showUser();
+}
+
+void TVatPrintForm::showUser()
+{
+    if (!m_user.isEmpty())
+        StatusInfo->Panel(0)->setText(userPrefix() + m_user);
+}
+
+QChar TVatPrintForm::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
+QString TVatPrintForm::Year() const { return EdtEsercizio->currentText().trimmed(); }
+
+void TVatPrintForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TVatPrintForm::addRegisterRows(QWidget* parent, QGridLayout* grid, const std::array<const char*, 3>& captions, TrFunction tr,
+                                    const std::function<void()>& changed)
+{
+    m_registers = AddVatRegisterRows(parent, grid, m_data, captions, tr, changed);
+    EdtNumRegA = m_registers[0].edit;
+    EdtNumRegV = m_registers[1].edit;
+    EdtNumRegC = m_registers[2].edit;
+    DBLkpDesRegA = m_registers[0].combo;
+    DBLkpDesRegV = m_registers[1].combo;
+    DBLkpDesRegC = m_registers[2].combo;
+}
+
+void TVatPrintForm::addWaitBar()
+{
+    fcStatusBarDown = new controls::TCVStatusBar(this);
+    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
+    m_root->addWidget(fcStatusBarDown);
+}
 
 void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::TFrmFramLang*& language, controls::TCVStatusBar*& status)
 {

@@ -7,6 +7,7 @@
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatTableForms.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -83,6 +84,57 @@ QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons);
 // An amount edit with its caption in row `row` of `grid`.
 controls::TCVCurrencyEdit* AddVatAmount(QGridLayout* grid, QWidget* parent, const char* name, const char* caption, int row, TrFunction tr);
 
+// The choice of one register: its number (nine digits, valid when it is in its list) and its
+// description, each filling the other.
+struct TVatRegisterChoice {
+    controls::TCVEdit* edit = nullptr;
+    QComboBox* combo = nullptr;
+    TCVOraQuery* registers = nullptr;
+};
+using TVatRegisterChoices = std::array<TVatRegisterChoice, 3>;
+
+// What the VAT settlement print forms share: the tool bar with the language frame, the status bars,
+// the year, the three register choices, and the caption and user of the open procedure.
+class TVatPrintForm : public QDialog {
+    Q_OBJECT
+public:
+    TVatPrintForm(TDMStampeIva* data, const char* name, QWidget* parent);
+
+    // The caption of the menu and the user in the first panel of the upper status bar.
+    void Setup(const QString& caption, const QString& user);
+    QChar PrintLanguage() const;
+    QString Year() const;
+
+    QToolBar* ToolBar = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
+    QComboBox* EdtEsercizio = nullptr;
+    controls::TCVEdit *EdtNumRegA = nullptr, *EdtNumRegV = nullptr, *EdtNumRegC = nullptr;
+    QComboBox *DBLkpDesRegA = nullptr, *DBLkpDesRegV = nullptr, *DBLkpDesRegC = nullptr;
+
+protected:
+    // The form's captions again, in the language now loaded.
+    virtual void retranslateUi() = 0;
+    // "UTENTE : " in the form's own translation.
+    virtual QString userPrefix() const = 0;
+    void changeEvent(QEvent* event) override;
+    // The layout of the form below the top bars.
+    QVBoxLayout* Root() const { return m_root; }
+    // The registers' rows into `grid` (see AddVatRegisterRows).
+    void addRegisterRows(QWidget* parent, QGridLayout* grid, const std::array<const char*, 3>& captions, TrFunction tr,
+                         const std::function<void()>& changed);
+    // The lower status bar of the wait frame, last in the form.
+    void addWaitBar();
+    void showUser();
+
+    TDMStampeIva* m_data;
+    TVatRegisterChoices m_registers;
+    QString m_caption, m_user;
+
+private:
+    QVBoxLayout* m_root;
+};
+
 // The "Versamento" box of a settlement form: the payment date, the bank and the branch. Its widgets
 // carry the control names the forms are known by.
 class TVatPayment : public QObject {
@@ -115,14 +167,6 @@ private:
     QWidget* m_form;
 };
 
-// The choice of one register: its number (nine digits, valid when it is in its list) and its
-// description, each filling the other.
-struct TVatRegisterChoice {
-    controls::TCVEdit* edit = nullptr;
-    QComboBox* combo = nullptr;
-    TCVOraQuery* registers = nullptr;
-};
-using TVatRegisterChoices = std::array<TVatRegisterChoice, 3>;
 
 // The purchase, sales and takings registers of the data module (EdtNumRegA/V/C, DBLkpDesRegA/V/C) in
 // three rows of `grid` with their captions; `changed` runs after a number changed.
