@@ -105,6 +105,7 @@ void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
 void RegisterVatQuarterly();
+void RegisterVatRegisters();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
@@ -129,6 +130,7 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
         RegisterVatQuarterly();
+        RegisterVatRegisters();
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();

@@ -15,6 +15,7 @@
 // fnDelLiqIvaRegTSes removes what a run of the session left.
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatPeriods.h"
 #include "database/invoices/VatSettlementMath.h"
 
 #include "database/engine/ColumnList.h"
@@ -79,19 +80,6 @@ QList<int> DefinitiveQuarters(SqlRunner& sql, const QString& kind, int year, con
     while (q.next())
         out << q.value(0).toInt();
     return out;
-}
-
-// "1" for each quarter the print type may take: a trial those after the last definitive one, a
-// definitive print the one after it, a reprint the definitive ones.
-QString QuarterMask(const QList<int>& definitive, const QString& type)
-{
-    const int last = definitive.isEmpty() ? 0 : definitive.last();
-    QString mask;
-    for (int i = 1; i <= 4; ++i) {
-        const bool on = type == QLatin1String("P") ? i > last : type == QLatin1String("B") ? i == last + 1 : definitive.contains(i);
-        mask += on ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return mask;
 }
 
 // The registers of a quarterly settlement are kept by quarter: a register kept by month is settled
@@ -276,8 +264,8 @@ int PrintQuarter(CallContext& c, const QString& kind)
     if (type == QLatin1String("R")) {
         CopyRecorded(c, kind, year, quarter, regs);
     } else {
-        const QString from = QDate(year, 3 * quarter - 2, 1).toString(Qt::ISODate);
-        const QString to = QDate(year, 3 * quarter - 2, 1).addMonths(3).toString(Qt::ISODate);
+        const Period p = MakePeriod(QLatin1Char('T'), year, quarter);
+        const QString &from = p.from, &to = p.to;
         std::vector<Line> lines;
         QVariantList settled = regs;
         if (kind == kQuarterly) {
@@ -318,7 +306,7 @@ int MaskQuarter(CallContext& c, const QString& kind)
     const int year = RequireYear(c);
     const QString type = PrintType(c);
     const QVariantList regs = kind == kQuarterly ? Registers(c, true, false) : QVariantList();
-    c.setOutput(S("MASCHERA"), QuarterMask(DefinitiveQuarters(c.sql(), kind, year, regs), type));
+    c.setOutput(S("MASCHERA"), Mask(DefinitiveQuarters(c.sql(), kind, year, regs), QLatin1Char('T'), type));
     return 1;
 }
 
