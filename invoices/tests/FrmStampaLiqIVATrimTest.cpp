@@ -8,12 +8,14 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
+#include "core/table/FrmLookUp.h"
 #include "invoices/FrmStampaLiqIVATrim.h"
 #include "invoices/tests/VatQuarterlyFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace corvan;
@@ -219,10 +221,24 @@ TEST_F(FrmStampaLiqIVATrimTest, TheCumulativeSecondQuarterPrintsJuneAndNoRegiste
     }
     auto viewer = std::make_shared<revenue::testing::PreviewUser>(true);
     report::registerPreviewPlugin(viewer);
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
     run([&](TFormStampaLiqIVATrim& f) {
         f.ChkCumulativa->setChecked(true);
         f.RB[1]->setChecked(true);
         f.EdtCredIVA->SetText(S("30"));
+        // the bank and its branch chosen through their look-ups: the payment box is printed
+        table::SetLookUpDriver([](table::TFrmLookUp& lookUp) {
+            TDataSet* rows = lookUp.DataSet();
+            const bool bank = rows->findField(S("CODABI")) && !rows->findField(S("CODCAB"));
+            return rows->locate(bank ? S("CODABI") : S("CODCAB"), bank ? S("03069") : S("09606")) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(f.SceltaBanca());
+        EXPECT_EQ(f.Versamento->LblCodAbi->text(), S("03069"));
+        ASSERT_TRUE(f.SceltaAgenzia());
+        EXPECT_EQ(f.Versamento->LblCodCab->text(), S("09606"));
+        EXPECT_FALSE(f.Versamento->BranchKey().isEmpty());
         EXPECT_FALSE(f.Anteprima()) << "a preview is not printed";
         EXPECT_EQ(viewer->shown, 1);
         ASSERT_TRUE(f.LastDocument());
@@ -230,7 +246,7 @@ TEST_F(FrmStampaLiqIVATrimTest, TheCumulativeSecondQuarterPrintsJuneAndNoRegiste
         ASSERT_TRUE(report::exportPdf(*f.LastDocument(), pdf));
         keepPng(*f.LastDocument(), "RptLiqIVACumTrim");
         const QString page = revenue::testing::PdfText(pdf).simplified();
-        for (const char* text : {"Cumulativa", "Giugno", "220,00", "660,00", "30,00", "410,00"})
+        for (const char* text : {"Cumulativa", "Giugno", "220,00", "660,00", "30,00", "410,00", "Versamento su banca", "03069", "09606"})
             EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
         for (const char* text : {"Relativa a:", "trimestrali", "Registro degli acquisti"})
             EXPECT_FALSE(page.contains(S(text))) << text << "\n" << page.toStdString();
