@@ -3,7 +3,8 @@
 // in the other quarters of the year: the stored call that computes the settlement into the session's
 // views, the read of both views and the removal of the run's rows. Beside it the bare statement of the
 // same sums (the rate rows of the quarter grouped by section, document type and rate) on the same
-// connection. Counters: bare_ms and ratio (figure / bare); the settlement is wanted under 2 s. On
+// connection; and the annual summary of the whole year beside the same statement over the year.
+// Counters: bare_ms and ratio (figure / bare); the settlement is wanted under 2 s. On
 // SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "bench/BenchTiming.h"
@@ -103,6 +104,33 @@ void BM_QuarterSettlement(benchmark::State& state)
     state.counters["detail_rows"] = rows;
 }
 BENCHMARK(BM_QuarterSettlement)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The annual summary of the two registers over the whole year (100,000 invoices), as its print asks
+// it, beside the bare statement of the year's sums.
+void BM_AnnualSummary(benchmark::State& state)
+{
+    Body& b = TheBody();
+    QSqlDatabase db = b.body.connection();
+    double measured = 0, bare = 0;
+    for (auto _ : state) {
+        const double ms = bench::TimedMs([&] {
+            const db::CallResult r = db::ExecuteCall(db, b.body.bodyUser(), S("pkStampeIVA"), S("fnVwPrnLiqIvaAnnuale"),
+                                                     {QString::number(Year), S("1"), S("2"), S(""), S(""), S(""), S("0"), S("0"), S(""),
+                                                      b.body.sessionText(), S("?"), S("?")});
+            if (r.result != 1)
+                qFatal("fnVwPrnLiqIvaAnnuale: %s", qPrintable(r.errDiag));
+            bench::ReadRows(db, S("SELECT * FROM %1 ORDER BY ESENZIONE, TIPDOC DESC").arg(r.values.value(10)));
+            bench::ReadRows(db, S("SELECT * FROM %1").arg(r.values.value(11)));
+            db::ExecuteCall(db, b.body.bodyUser(), S("pkStampeIVA"), S("fnDelLiqIvaRegTSes"), {b.body.sessionText()});
+        });
+        measured += ms;
+        state.SetIterationTime(ms / 1000.0);
+        bare += bench::TimedMs([&] { bench::ReadRows(db, S(kBare), {S("%1-01-01").arg(Year), S("%1-01-01").arg(Year + 1)}); });
+    }
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? measured / bare : 0;
+}
+BENCHMARK(BM_AnnualSummary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "core/table/FrmLookUp.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
+#include "invoices/VatSettlementPrint.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
@@ -39,6 +40,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace corvan::invoices {
 
@@ -47,29 +49,8 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = QStringLiteral("pkStampeIVA");
-const char* const kCover = "CopLiqIVA.rtm";
 
 TFormStampaLiqIVA::Driver g_driver;
-
-// The rows of a data set that satisfy `keep`, copied into a pipeline of their own.
-std::unique_ptr<report::MemoryPipeline> CopyRows(const QString& name, TDataSet* d, const std::function<bool(TDataSet&)>& keep)
-{
-    report::DataSetPipeline source(QString(), d);
-    std::vector<report::MemoryPipeline::Field> fields;
-    for (int i = 0; i < source.fieldCount(); ++i)
-        fields.push_back({source.fieldName(i), source.fieldType(i)});
-    auto out = std::make_unique<report::MemoryPipeline>(name, fields);
-    for (bool more = source.first(); more; more = source.next()) {
-        if (!keep(*d))
-            continue;
-        std::vector<report::Value> row;
-        for (int i = 0; i < source.fieldCount(); ++i)
-            row.push_back(source.value(i));
-        out->addRow(std::move(row));
-    }
-    d->first();
-    return out;
-}
 
 QString PercentText(const controls::TCVCurrencyEdit* e) { return controls::TCVCurrencyEdit::PlainNumber(e->GetValue4()); }
 
@@ -77,71 +58,28 @@ QString PercentText(const controls::TCVCurrencyEdit* e) { return controls::TCVCu
 
 TFormStampaLiqIVA::Driver TFormStampaLiqIVA::SetDriver(Driver driver)
 {
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
+    return std::exchange(g_driver, std::move(driver));
 }
 
 void TFormStampaLiqIVA::ShowForm(const QString& caption, const QString& user)
 {
-    TDMStampeIva data(VatSession());
-    TFormStampaLiqIVA form(&data);
-    form.Setup(caption, user);
-    form.FormShow();
-    if (g_driver) {
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    ShowVatForm<TFormStampaLiqIVA>(caption, user, g_driver);
 }
 
-TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
+TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : TVatPrintForm(data, "FormStampaLiqIVA", parent)
 {
-    setObjectName(L("FormStampaLiqIVA"));
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = Root();
 
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
-
-    const auto button = [this](QPushButton*& b, const char* name, const char* caption, QWidget* parent) {
-        b = TrCaption(new QPushButton(parent), caption, tr);
-        b->setObjectName(L(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto label = [](QLabel*& l, const char* name, QWidget* parent) {
-        l = new QLabel(parent);
-        l->setObjectName(L(name));
-        return l;
-    };
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
-    EdtEsercizio = new QComboBox(yearBox);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    (new QHBoxLayout(yearBox))->addWidget(EdtEsercizio);
-    left->addWidget(yearBox);
+    EdtEsercizio = AddVatYearBox(this, left);
 
     RGTipoLiq = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Tipo Liquidazione"), tr);
     RGTipoLiq->setObjectName(L("RGTipoLiq"));
     RGTipoLiq->Values = {L("R"), L("S"), L("C")};
     left->addWidget(RGTipoLiq);
-    RGTipoStampa = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Tipo Stampa"), tr);
-    RGTipoStampa->setObjectName(L("RGTipoStampa"));
-    RGTipoStampa->Values = {L("P"), L("B"), L("R")};
-    left->addWidget(RGTipoStampa);
+    RGTipoStampa = AddVatPrintType(this, left);
 
     GBMese = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
     GBMese->setObjectName(L("GBMese"));
@@ -152,15 +90,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
         months->addWidget(r, i % 6, i / 6);
         RG << r;
     }
-    GBTrimestre = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBTrimestre->setObjectName(L("GBTrimestre"));
-    auto* quarters = new QVBoxLayout(GBTrimestre);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(GBTrimestre);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        quarters->addWidget(r);
-        RB << r;
-    }
+    GBTrimestre = AddVatQuarters(this, RB);
     left->addWidget(GBMese);
     left->addWidget(GBTrimestre);
     body->addLayout(left);
@@ -169,84 +99,45 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     GBRegistri = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Registri "), tr);
     GBRegistri->setObjectName(L("GBRegistri"));
     auto* regs = new QGridLayout(GBRegistri);
-    const struct {
-        controls::TCVEdit** edit;
-        QComboBox** combo;
-        const char *editName, *comboName, *caption;
-        TDataSource* source;
-        TCVOraQuery* query;
-    } registers[] = {
-        {&EdtNumRegA, &DBLkpDesRegA, "EdtNumRegA", "DBLkpDesRegA", QT_TR_NOOP("Acquisti"), m_data->DsCIRegIvaA, m_data->CIREGIVAA},
-        {&EdtNumRegV, &DBLkpDesRegV, "EdtNumRegV", "DBLkpDesRegV", QT_TR_NOOP("Vendite"), m_data->DsCiRegIvaV, m_data->CIREGIVAV},
-        {&EdtNumRegC, &DBLkpDesRegC, "EdtNumRegC", "DBLkpDesRegC", QT_TR_NOOP("Corrispettivi"), m_data->DsCiRegIvaC, m_data->CIREGIVAC},
-    };
-    int row = 0;
-    for (const auto& r : registers) {
-        regs->addWidget(TrCaption(new QLabel(GBRegistri), r.caption, tr), row, 0);
-        auto* e = *r.edit = CodeEdit(GBRegistri, r.editName, L("999999999"));
-        e->SetLookupSource(r.source);
-        e->SetLookupField(L("NUMREG"));
-        e->EnabledValidation = true;
-        e->SetValidateOnChange(true);
-        auto* c = *r.combo = new QComboBox(GBRegistri);
-        c->setObjectName(L(r.comboName));
-        c->setMinimumWidth(c->fontMetrics().averageCharWidth() * 40);
-        regs->addWidget(e, row, 1);
-        regs->addWidget(c, row, 2);
-        ++row;
-        TCVOraQuery* query = r.query;
-        // the description chosen writes its number; a number typed shows its description
-        connect(c, &QComboBox::activated, this, [e, c] { e->SetText(c->currentData().toString()); });
-        connect(e, &QLineEdit::textChanged, this, [this, e, c, query] {
-            const int i = c->findData(e->GetText().trimmed());
-            c->setCurrentIndex(i);
-            if (i >= 0 && query->active())
-                query->locate(L("NUMREG"), e->GetText().trimmed().toLongLong());
-            // the periods a kind of print may take depend on the registers
-            if (Kind() == QLatin1String("R") && !Year().isEmpty())
-                CaricaPeriodi();
-        });
-    }
+    addRegisterRows(GBRegistri, regs, {QT_TR_NOOP("Acquisti"), QT_TR_NOOP("Vendite"), QT_TR_NOOP("Corrispettivi")}, tr,
+                                     [this] {
+                                         // the periods a kind of print may take depend on the registers
+                                         if (Kind() == QLatin1String("R") && !Year().isEmpty())
+                                             CaricaPeriodi();
+                                     });
     right->addWidget(GBRegistri);
 
-    auto* pay = TrCaption(new QGroupBox(this), QT_TR_NOOP("Versamento"), tr);
-    auto* pg = new QGridLayout(pay);
-    pg->addWidget(TrCaption(new QLabel(pay), QT_TR_NOOP("Data"), tr), 0, 0);
-    DataVersamento = new controls::TCVDBDateTime(pay);
-    DataVersamento->setObjectName(L("DataVersamento"));
-    pg->addWidget(DataVersamento, 0, 1);
-    LblBanca = LookUpLink(pay, "LblBanca", QT_TR_NOOP("Banca"), tr);
-    pg->addWidget(LblBanca, 1, 0);
-    pg->addWidget(label(LblDesBanca, "LblDesBanca", pay), 1, 1);
-    pg->addWidget(label(LblCodAbi, "LblCodAbi", pay), 1, 2);
-    pg->addWidget(label(LblNazione, "LblNazione", pay), 1, 3);
-    pg->addWidget(button(BtnCancBanca, "BtnCancBanca", QT_TR_NOOP("X"), pay), 1, 4);
-    LblAgenzia = LookUpLink(pay, "LblAgenzia", QT_TR_NOOP("Agenzia"), tr);
-    pg->addWidget(LblAgenzia, 2, 0);
-    pg->addWidget(label(LblDesAgenzia, "LblDesAgenzia", pay), 2, 1);
-    pg->addWidget(label(LblCodCab, "LblCodCab", pay), 2, 2);
-    pg->addWidget(label(LblCodBic, "LblCodBic", pay), 2, 3);
-    pg->addWidget(button(BtnCancAgenzia, "BtnCancAgenzia", QT_TR_NOOP("X"), pay), 2, 4);
-    EdtIdAgenzia = new controls::TCVEdit(pay);
-    EdtIdAgenzia->setObjectName(L("EdtIdAgenzia"));
-    EdtIdAgenzia->hide();
-    SetTrCaption(BtnCancBanca, QT_TR_NOOP("Cancella la banca"), tr, CaptionRole::ToolTip);
-    SetTrCaption(BtnCancAgenzia, QT_TR_NOOP("Cancella l'agenzia"), tr, CaptionRole::ToolTip);
-    right->addWidget(pay);
+    m_payment = new TVatPayment(m_data->Session(), this);
+    DataVersamento = m_payment->DataVersamento;
+    LblBanca = m_payment->LblBanca;
+    LblAgenzia = m_payment->LblAgenzia;
+    BtnCancBanca = m_payment->BtnCancBanca;
+    BtnCancAgenzia = m_payment->BtnCancAgenzia;
+    LblDesBanca = m_payment->LblDesBanca;
+    LblCodAbi = m_payment->LblCodAbi;
+    LblNazione = m_payment->LblNazione;
+    LblDesAgenzia = m_payment->LblDesAgenzia;
+    LblCodCab = m_payment->LblCodCab;
+    LblCodBic = m_payment->LblCodBic;
+    EdtIdAgenzia = m_payment->EdtIdAgenzia;
+    CFBanche = m_payment->CFBanche;
+    CFFiliali = m_payment->CFFiliali;
+    QBanca = m_payment->QBanca;
+    DSBanche = m_payment->DSBanche;
+    DSFiliali = m_payment->DSFiliali;
+    DSBanca = m_payment->DSBanca;
+    right->addWidget(m_payment->Box);
 
     auto* gen = TrCaption(new QGroupBox(this), QT_TR_NOOP("Generali"), tr);
     auto* gg = new QGridLayout(gen);
     const auto amount = [&](controls::TCVCurrencyEdit*& e, const char* name, const char* caption, int r) {
-        gg->addWidget(TrCaption(new QLabel(gen), caption, tr), r, 0);
-        e = new controls::TCVCurrencyEdit(gen);
-        e->setObjectName(L(name));
-        gg->addWidget(e, r, 1);
+        e = AddVatAmount(gg, gen, name, caption, r, tr);
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
     // no credit found is shown as none
     EdtCredIVA->SetZeroEmpty(true);
-    gg->addWidget(button(BtnCredIVA, "BtnCredIVA", QT_TR_NOOP("..."), gen), 1, 2);
+    gg->addWidget(BtnCredIVA = VatButton(gen, "BtnCredIVA", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(BtnCredIVA, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     ChkStampaCred = TrCaption(new QCheckBox(gen), QT_TR_NOOP("Stampa"), tr);
     ChkStampaCred->setObjectName(L("ChkStampaCred"));
@@ -274,25 +165,11 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
                                     std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
                                     std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
                                     std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(button(*b, name, caption, this));
+        buttons->addWidget(*b = VatButton(this, name, caption, tr));
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
-    // the banks and agencies of the payment
-    const auto query = [this](TCVOraQuery*& q, TDataSource*& s, const char* name, const QString& sql, const QStringList& languages) {
-        q = new TCVOraQuery(m_data->Session(), sql, this);
-        q->setObjectName(L(name));
-        q->setMultiLanguageFields(languages);
-        s = new TDataSource(q, this);
-    };
-    query(CFBanche, DSBanche, "CFBanche", L("SELECT * FROM VWFRMCPBANCA ORDER BY CODABI"), {L("DESBANCA"), L("DESNAZIONE")});
-    query(CFFiliali, DSFiliali, "CFFiliali", L("SELECT * FROM VWFRMCPAGENZIA ORDER BY CODCAB"), {L("DESAGENZIA"), L("DESINDIRIZZO"), L("DESCOMUNE")});
-    query(QBanca, DSBanca, "QBanca", L("SELECT a.IDRAGENZIA, b.CODABI, b.DESBANCA, a.CODCAB, a.DESAGENZIA FROM VWFRMCPAGENZIA a "
-                                       "JOIN VWFRMCPBANCA b ON b.IDRBANCA = a.IDRBANCA WHERE a.IDRAGENZIA = :IDRAGENZIA"),
-          {L("DESBANCA"), L("DESAGENZIA")});
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] {
         if (!Year().isEmpty())
@@ -311,8 +188,6 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : QDia
     connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(LblBanca, &QPushButton::clicked, this, &TFormStampaLiqIVA::SceltaBanca);
     connect(LblAgenzia, &QPushButton::clicked, this, &TFormStampaLiqIVA::SceltaAgenzia);
-    connect(BtnCancBanca, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaBanca);
-    connect(BtnCancAgenzia, &QPushButton::clicked, this, &TFormStampaLiqIVA::CancellaAgenzia);
     retranslateUi();
     RGTipoStampa->SetValue(L("P"));
 }
@@ -328,48 +203,15 @@ void TFormStampaLiqIVA::retranslateUi()
         RG[i]->setText(VatMonthCaption(i + 1));
     for (int i = 0; i < 4; ++i)
         RB[i]->setText(VatQuarterCaption(i + 1));
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaLiqIVA::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaLiqIVA::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaLiqIVA::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaLiqIVA::FormShow()
 {
     for (TCVOraQuery* q : {m_data->CIREGIVAA, m_data->CIREGIVAV, m_data->CIREGIVAC, m_data->CFAnno, CFBanche})
         q->open();
-    const struct {
-        TCVOraQuery* query;
-        QComboBox* combo;
-    } combos[] = {{m_data->CIREGIVAA, DBLkpDesRegA}, {m_data->CIREGIVAV, DBLkpDesRegV}, {m_data->CIREGIVAC, DBLkpDesRegC}};
-    for (const auto& c : combos) {
-        c.combo->clear();
-        for (c.query->first(); !c.query->eof(); c.query->next())
-            c.combo->addItem(c.query->languageDisplayText(c.query->fieldByName(L("DESREG"))->asString()),
-                             c.query->fieldByName(L("NUMREG"))->asString());
-        c.combo->setCurrentIndex(-1);
-    }
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        EdtEsercizio->clear();
-        for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-            EdtEsercizio->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
-    }
+    FillVatRegisterCombos(m_registers);
+    FillVatYears(EdtEsercizio, m_data->CFAnno);
     m_periodicity = print::PrintOptions().option(L("FLLIQIVA")).value_or(QString()).trimmed().toUpper();
     RGTipoLiq->SetValue(L("R"));
     KindChanged();
@@ -379,30 +221,19 @@ void TFormStampaLiqIVA::FormShow()
 
 void TFormStampaLiqIVA::Abbandona()
 {
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
     RGTipoStampa->SetValue(L("P"));
     PrintTypeChanged();
     DataVersamento->SetDate(QDate());
     CancellaBanca();
     EdtAccVers->SetText(QString());
     EdtCredIVA->SetText(QString());
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        int i = EdtEsercizio->findText(year);
-        if (i < 0 && !year.isEmpty()) {
-            // a year the plan does not hold yet is still the current one
-            EdtEsercizio->addItem(year);
-            i = EdtEsercizio->count() - 1;
-        }
-        EdtEsercizio->setCurrentIndex(i);
-    }
+    ChooseCurrentYear(EdtEsercizio);
     if (!Year().isEmpty())
         CaricaPeriodi();
 }
 
 QString TFormStampaLiqIVA::Kind() const { return RGTipoLiq->GetValue(); }
 QString TFormStampaLiqIVA::PrintType() const { return RGTipoStampa->GetValue(); }
-QString TFormStampaLiqIVA::Year() const { return EdtEsercizio->currentText().trimmed(); }
 
 QList<QRadioButton*> TFormStampaLiqIVA::periodButtons(const QGroupBox* group) const
 {
@@ -437,10 +268,7 @@ QString TFormStampaLiqIVA::PeriodCaption() const
 
 QString TFormStampaLiqIVA::registerId(TCVOraQuery* registers, const controls::TCVEdit* edit) const
 {
-    const QString number = edit->GetText().trimmed();
-    if (number.isEmpty() || !registers->active() || !registers->locate(L("NUMREG"), number.toLongLong()))
-        return QString();
-    return registers->fieldByName(L("IDREGIVA"))->asString();
+    return VatRegisterId({const_cast<controls::TCVEdit*>(edit), nullptr, registers});
 }
 
 void TFormStampaLiqIVA::CaricaPeriodi()
@@ -489,21 +317,11 @@ void TFormStampaLiqIVA::KindChanged()
     EdtCredIVA->setEnabled(r || c);
     BtnCredIVA->setEnabled(r || c);
     GBRegistri->setEnabled(r);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblBanca, LblAgenzia, BtnCancBanca, BtnCancAgenzia, DataVersamento})
-        w->setEnabled(!c);
+    m_payment->SetEnabled(!c);
     EdtAccVers->SetText(L("0"));
     EdtCredIVA->SetText(L("0"));
     // the register of a kind the body keeps only one of is proposed
-    const struct {
-        controls::TCVEdit* edit;
-        TCVOraQuery* registers;
-    } regs[] = {{EdtNumRegA, m_data->CIREGIVAA}, {EdtNumRegV, m_data->CIREGIVAV}, {EdtNumRegC, m_data->CIREGIVAC}};
-    for (const auto& g : regs) {
-        const bool only = r && g.registers->active() && g.registers->recordCount() == 1;
-        if (only)
-            g.registers->first();
-        g.edit->SetText(only ? g.registers->fieldByName(L("NUMREG"))->asString() : QString());
-    }
+    ProposeOnlyRegisters(m_registers, r);
     ManualeChanged();
     PrintTypeChanged();
     refreshCustomCheck();
@@ -671,26 +489,9 @@ bool TFormStampaLiqIVA::prepare()
     const QString detail = args.at(args.size() - 2).trimmed();
     m_heading = args.last().trimmed();
     m_views << detail << m_heading;
-    if (!IsSqlIdentifier(detail) || !IsSqlIdentifier(m_heading))
+    if (!OpenSettlementViews(m_data, detail, m_heading, kind == QLatin1String("S")))
         return false;
-    const bool bySection = kind == QLatin1String("S");
-    m_data->Query->setSql(bySection ? L("SELECT DISTINCT d.ESENZIONE, d.IDSEZIVA, d.DESSEZ, s.CODAERARIA FROM ") + detail +
-                                          L(" d LEFT JOIN CISEZIVA s ON s.IDSEZIVA = d.IDSEZIVA ORDER BY d.IDSEZIVA, d.ESENZIONE")
-                                    : L("SELECT DISTINCT ESENZIONE FROM ") + detail + L(" ORDER BY ESENZIONE"));
-    m_data->Query->setLanguageFields(bySection ? QStringList{L("DESSEZ")} : QStringList());
-    m_data->Query->open();
-    m_data->CFDettaglio->close();
-    m_data->CFDettaglio->setMasterSource(m_data->DSQuery);
-    m_data->CFDettaglio->setMasterFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
-    m_data->CFDettaglio->setDetailFields(bySection ? L("IDSEZIVA;ESENZIONE") : L("ESENZIONE"));
-    if (!OpenVatView(m_data->CFDettaglio, detail, bySection ? L("IDSEZIVA;ESENZIONE;TIPDOC DESC;IDALIQ") : L("ESENZIONE;TIPDOC DESC;IDALIQ"),
-                  L("ID"), bySection ? QStringList{L("DESTIPDOC"), L("DESIVA"), L("DESSEZ")} : QStringList{L("DESTIPDOC"), L("DESIVA")}))
-        return false;
-    if (!OpenVatView(m_data->CFTestata, m_heading, L("IDSEZIVA"), L("IDLIQPERIOD"), {}))
-        return false;
-    QBanca->paramByName(L("IDRAGENZIA")).setValue(EdtIdAgenzia->GetText().trimmed().isEmpty() ? QVariant(-1)
-                                                                                               : QVariant(EdtIdAgenzia->GetText().trimmed().toLongLong()));
-    QBanca->open();
+    m_payment->OpenBanca();
     return true;
 }
 
@@ -727,46 +528,17 @@ std::shared_ptr<report::Document> TFormStampaLiqIVA::buildReport()
         set("ppLblRgCorr", DBLkpDesRegC->currentText());
         set("ppLblProRata", ppLblProRataGetText());
     }
-    const bool bank = kind != QLatin1String("C") && QBanca->active() && !QBanca->isEmpty();
-    for (report::Band* b : t->allBands())
-        for (report::Component& c : b->components)
-            if (c.name.startsWith(L("ppRegBanca")))
-                c.visible = bank;
+    ShowPaymentBox(*t, kind != QLatin1String("C") && QBanca->active() && !QBanca->isEmpty());
     print::ApplicaFormatoValuta(*t);
 
     // a period without operations is settled all the same (it carries its credit on): what is
     // missing is a settlement, not amounts
-    const bool empty = m_data->CFTestata->isEmpty();
-    if (empty) {
+    if (m_data->CFTestata->isEmpty()) {
         ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    report::ReportRunner runner(t);
-    report::DataSetPipeline queried(L("DBTestata"), m_data->Query), detail(L("DBDettaglio"), m_data->CFDettaglio),
-        summary(L("DBRiepilogo"), m_data->CFTestata), banca(L("DBBanca"), QBanca);
-    // no amounts: one block without a group, so that the summary prints
-    report::MemoryPipeline none(L("DBTestata"), {{L("ESENZIONE"), report::ValueType::Text}, {L("IDSEZIVA"), report::ValueType::Integer},
-                                                 {L("DESSEZ"), report::ValueType::Text}, {L("CODAERARIA"), report::ValueType::Text}});
-    none.addRow({report::Value(QString()), report::Value(), report::Value(QString()), report::Value(QString())});
-    report::DataPipeline& main = kind != QLatin1String("C") && m_data->Query->isEmpty() ? static_cast<report::DataPipeline&>(none) : queried;
-    // the whole of a settlement by section is its row without a section
-    std::unique_ptr<report::MemoryPipeline> whole =
-        CopyRows(L("DBTotale"), m_data->CFTestata, [kind](TDataSet& d) { return kind != QLatin1String("S") || d.fieldByName(L("IDSEZIVA"))->isNull(); });
-    runner.setPipeline(&main);
-    runner.setPipeline(&summary);
-    runner.setPipeline(whole.get());
-    if (kind != QLatin1String("C")) {
-        runner.setPipeline(&detail);
-        runner.setPipeline(&banca);
-    }
-    runner.setParameter(L("PRORATA"), ppLblProRataGetText());
-    report::RunResult r = runner.run();
-    m_data->Query->first();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    const bool amounts = kind != QLatin1String("C");
+    return RunSettlementReport(this, t, m_data, QBanca, ppLblProRataGetText(), amounts, amounts);
 }
 
 bool TFormStampaLiqIVA::output(Device device, const std::shared_ptr<report::Document>& doc)
@@ -836,80 +608,23 @@ bool TFormStampaLiqIVA::AnnullaUltimoPeriodo()
 
 bool TFormStampaLiqIVA::StampaCopertina()
 {
-    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L(kCover), PrintLanguage(), false);
-    if (!t)
+    std::shared_ptr<report::Document> cover =
+        BuildSettlementCover(this, PrintLanguage(), Year(), PeriodCaption(), RGTipoStampa->ItemButton(std::max(0, RGTipoStampa->ItemIndex()))->text());
+    if (!cover)
         return false;
-    setHeading(*t);
-    const auto set = [&t](const char* name, const QString& text) {
-        if (report::Component* c = t->component(L(name)))
-            c->text = text;
-    };
-    set("ppLblDtaLavoro", CurrentWorkDate().toString(L("dd/MM/yyyy")));
-    set("ppLblTipo", RGTipoStampa->ItemButton(std::max(0, RGTipoStampa->ItemIndex()))->text());
-    report::MemoryPipeline none(t->pipeline, {});
-    report::ReportRunner runner(t);
-    runner.setPipeline(&none);
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return false;
-    }
-    m_lastCover = r.document;
+    m_lastCover = cover;
     // before any run the cover is shown on the screen
     if (!m_hasDevice || m_device == Device::Screen) {
-        report::showPreview(r.document, this);
+        report::showPreview(cover, this);
         return true;
     }
-    return output(Device::Printer, r.document);
+    return output(Device::Printer, cover);
 }
 
-bool TFormStampaLiqIVA::SceltaBanca()
-{
-    CFBanche->close();
-    CFBanche->open();
-    table::TPar par;
-    par.AddParam(L("LblDesBanca"), L("DESBANCA"), LblDesBanca->text(), L("OUT"));
-    if (!table::ShowLookUp(this, par, DSBanche, m_caption, m_user))
-        return false;
-    LblDesBanca->setText(CFBanche->fieldByName(L("DESBANCA"))->asString());
-    LblCodAbi->setText(CFBanche->fieldByName(L("CODABI"))->asString());
-    LblNazione->setText(CFBanche->fieldByName(L("DESNAZIONE"))->asString());
-    CancellaAgenzia();
-    return true;
-}
-
-bool TFormStampaLiqIVA::SceltaAgenzia()
-{
-    if (!CFBanche->active() || CFBanche->isEmpty() || LblCodAbi->text().isEmpty())
-        return false;
-    CFFiliali->close();
-    CFFiliali->setFilterSql(L("IDRBANCA = :IDRBANCA"));
-    CFFiliali->paramByName(L("IDRBANCA")).setValue(CFBanche->fieldByName(L("IDRBANCA"))->value());
-    CFFiliali->open();
-    table::TPar par;
-    par.AddParam(L("EdtIdAgenzia"), L("IDRAGENZIA"), EdtIdAgenzia->GetText(), L("OUT"));
-    if (!table::ShowLookUp(this, par, DSFiliali, m_caption, m_user))
-        return false;
-    EdtIdAgenzia->SetText(CFFiliali->fieldByName(L("IDRAGENZIA"))->asString());
-    LblDesAgenzia->setText(CFFiliali->fieldByName(L("DESAGENZIA"))->asString());
-    LblCodBic->setText(CFFiliali->fieldByName(L("CODBIC"))->asString());
-    LblCodCab->setText(CFFiliali->fieldByName(L("CODCAB"))->asString());
-    return true;
-}
-
-void TFormStampaLiqIVA::CancellaBanca()
-{
-    for (QLabel* l : {LblDesBanca, LblCodAbi, LblNazione})
-        l->clear();
-    CancellaAgenzia();
-}
-
-void TFormStampaLiqIVA::CancellaAgenzia()
-{
-    for (QLabel* l : {LblDesAgenzia, LblCodCab, LblCodBic})
-        l->clear();
-    EdtIdAgenzia->SetText(QString());
-}
+bool TFormStampaLiqIVA::SceltaBanca() { return m_payment->SceltaBanca(m_caption, m_user); }
+bool TFormStampaLiqIVA::SceltaAgenzia() { return m_payment->SceltaAgenzia(m_caption, m_user); }
+void TFormStampaLiqIVA::CancellaBanca() { m_payment->CancellaBanca(); }
+void TFormStampaLiqIVA::CancellaAgenzia() { m_payment->CancellaAgenzia(); }
 
 QString TFormStampaLiqIVA::ppLblProRataGetText() const
 {

@@ -6,6 +6,7 @@
 // a file: never on a cancelled printer dialog, and it is never previewed. Whatever a run left under
 // the session is removed by a stored call at the end of it.
 
+#include "invoices/VatSettlementPrint.h"
 #include "platform/report/Document.h"
 
 #include <QDialog>
@@ -41,8 +42,9 @@ class ReportDefinition;
 namespace corvan::invoices {
 
 class TDMStampeIva;
+class TVatPayment;
 
-class TFormStampaLiqIVA : public QDialog {
+class TFormStampaLiqIVA : public TVatPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent = nullptr);
@@ -54,7 +56,6 @@ public:
     using Driver = std::function<int(TFormStampaLiqIVA&)>;
     static Driver SetDriver(Driver driver);
 
-    void Setup(const QString& caption, const QString& user);
     void FormShow();
 
     enum class Device { Screen, Printer };
@@ -62,7 +63,6 @@ public:
     // --- the choices
     QString Kind() const;      // R, S, C
     QString PrintType() const; // P, B, R
-    QString Year() const;
     // The number of the first checked period of the group shown ("" when none).
     QString Period() const;
     // The caption printed for the period ("Marzo", "  1°  Trimestre").
@@ -93,7 +93,6 @@ public:
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
     std::shared_ptr<report::Document> LastCover() const { return m_lastCover; }
     QString Periodicity() const { return m_periodicity; }
-    QChar PrintLanguage() const;
     void done(int result) override;
 
     // The handlers the templates' texts ask for, by name.
@@ -101,15 +100,10 @@ public:
     static QString ppDBText5GetText(const QString& esenzione);
     static QString ppDBText12GetText(const QString& integerAmount);
 
-    QToolBar* ToolBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
-    QComboBox* EdtEsercizio = nullptr;
     controls::TCVRadioGroup *RGTipoLiq = nullptr, *RGTipoStampa = nullptr;
     QGroupBox *GBMese = nullptr, *GBTrimestre = nullptr, *GBRegistri = nullptr;
     QList<QRadioButton*> RG, RB; // RG1..RG12, RB1..RB4
-    controls::TCVEdit *EdtNumRegA = nullptr, *EdtNumRegV = nullptr, *EdtNumRegC = nullptr, *EdtIdAgenzia = nullptr;
-    QComboBox *DBLkpDesRegA = nullptr, *DBLkpDesRegV = nullptr, *DBLkpDesRegC = nullptr;
+    controls::TCVEdit* EdtIdAgenzia = nullptr;
     controls::TCVDBDateTime* DataVersamento = nullptr;
     QPushButton *LblBanca = nullptr, *LblAgenzia = nullptr, *BtnCancBanca = nullptr, *BtnCancAgenzia = nullptr;
     QLabel *LblDesBanca = nullptr, *LblCodAbi = nullptr, *LblNazione = nullptr, *LblDesAgenzia = nullptr, *LblCodCab = nullptr,
@@ -125,8 +119,8 @@ public:
     TDataSource *DSBanche = nullptr, *DSFiliali = nullptr, *DSBanca = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
+    QString userPrefix() const override { return tr("UTENTE : "); }
 
 private:
     QGroupBox* periodGroup() const;
@@ -141,8 +135,8 @@ private:
     void refreshCustomCheck();
     void closeData();
 
-    TDMStampeIva* m_data;
-    QString m_caption, m_user, m_periodicity;
+    TVatPayment* m_payment = nullptr;
+    QString m_periodicity;
     Device m_device = Device::Screen;
     bool m_hasDevice = false;
     bool m_closed = false;

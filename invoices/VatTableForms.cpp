@@ -10,6 +10,8 @@
 #include "invoices/FrmSezionali.h"
 #include "invoices/FrmStampaElFatt.h"
 #include "invoices/FrmStampaLiqIVA.h"
+#include "invoices/FrmStampaLiqIVATrim.h"
+#include "invoices/FrmStampaRiepAnnIVA.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCloseEvent>
@@ -46,6 +48,14 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaEstrContoFatt.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaEstrContoFatt::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVATrim.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaLiqIVATrim::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRiepAnnIVA.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRiepAnnIVA::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

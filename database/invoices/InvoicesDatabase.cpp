@@ -105,6 +105,7 @@ void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
 void RegisterInvoiceListPrints();
+void RegisterVatQuarterly();
 void RegisterVatRegisters();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
@@ -130,6 +131,7 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
         RegisterInvoiceListPrints();
+        RegisterVatQuarterly();
         RegisterVatRegisters();
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();

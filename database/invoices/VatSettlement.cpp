@@ -18,6 +18,7 @@
 
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/invoices/VatPeriods.h"
+#include "database/invoices/VatSettlementMath.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -32,6 +33,8 @@
 #include <mutex>
 
 namespace corvan::db {
+
+using namespace vat;
 
 namespace {
 
@@ -49,17 +52,13 @@ void DeclareTables()
     // settlement, which name their settlement in IDLIQRIF; TIPOSTAMPA the print type of the run.
     Columns(m.table(kRun),
             S("*IDLIQPERIOD:i CODSES:i FLSTPBOL:f FLTIPOLIQ:t1 TIPOSTAMPA:t1 ESER:i PERIODO:i FLPERIODO:t1 IDSEZIVA:i IDLIQRIF:i "
-              "DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d DTASTAMPA:d ACCVER:a CREDIVAPREC:a IVAPERACQ:a IVAPERACQPROR:a "
-              "TOTIVAVENDCOR:a TOTIVACOMP:a TOTIVACRED:a TOTIVADEB:a TOTIVAVERS:a CREDIVASUCC:a DEBIVA:a"))
+              "DESREGISTRI:m255 IDRAGENZIA:i DTAVERS:d DTASTAMPA:d ") +
+                S(kFigureColumns))
         .rate(S("PERCPRORATA"))
         .index({S("CODSES")})
         .index({S("ESER"), S("PERIODO")});
     Columns(m.table(kRegs), S("*IDLIQPERIOD:i *NUMRIGA:i IDREGIVA:i CODSES:i")).index({S("CODSES")}).index({S("IDREGIVA")});
-    // ESENZIONE "S" not taxable, exempt or out of scope, "Z" subject to compensation, "N" the others;
-    // TIPDOC the document type (0 the takings).
-    Columns(m.table(kRows),
-            S("*ID:i IDLIQPERIOD:i CODSES:i IDSEZIVA:i DESSEZ:m255 ESENZIONE:t1 TIPDOC:i DESTIPDOC:m255 IDALIQ:i DESIVA:m255 "
-              "IMPONIBILE:a IMPOSTA:a"))
+    Columns(m.table(kRows), S(kAmountRowColumns))
         .index({S("CODSES")})
         .index({S("IDLIQPERIOD")});
 }
@@ -93,6 +92,10 @@ QList<int> DefinitivePeriods(SqlRunner& sql, int year, bool bySection, const QVa
     return out;
 }
 
+} // namespace
+
+namespace vat {
+
 QString PrintType(CallContext& c)
 {
     const QString t = c.text(S("TIPOSTAMPA")).trimmed().toUpper();
@@ -110,7 +113,7 @@ int RequireYear(CallContext& c)
 }
 
 // The three registers; with `check` each one given must be of its kind, and with `required` one at least given.
-QVariantList Registers(CallContext& c, bool check, bool required = true)
+QVariantList Registers(CallContext& c, bool check, bool required)
 {
     QVariantList regs{c.value(S("IDREGIVAA")), c.value(S("IDREGIVAV")), c.value(S("IDREGIVAC"))};
     if (!check)
@@ -131,17 +134,8 @@ QVariantList Registers(CallContext& c, bool check, bool required = true)
     return regs;
 }
 
-// One amount line of the period: a rate row of an invoice or the takings of a rate.
-struct Line {
-    qint64 section = 0;
-    QChar side;        // 'A' purchases, 'V' sales, 'C' takings
-    qint64 docType = 0; // 0 for the takings
-    qint64 rate = 0;   // IDALIQ
-    QChar group;       // 'S', 'Z', 'N'
-    qint64 taxable = 0, tax = 0;
-    qint64 nonDeductible4 = 0; // share of a non-deductible rate
-    qint64 compensation4 = 0;  // share of a compensated rate
-};
+
+namespace {
 
 QChar GroupOf(const QVariant& exempt, const QVariant& compensated)
 {
@@ -152,13 +146,14 @@ QChar GroupOf(const QVariant& exempt, const QVariant& compensated)
     return QLatin1Char('N');
 }
 
-// The lines of the VAT-relevant sections of the registers (all registers when none is named).
-std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVariantList& registers)
+} // namespace
+
+std::vector<Line> Lines(SqlRunner& sql, const QString& from, const QString& to, const QVariantList& registers)
 {
     const bool all = registers.isEmpty();
     const QString regFilter = all ? QString() : S(" AND s.IDREGIVA IN (?, ?, ?)");
     std::vector<Line> out;
-    QVariantList values{p.from, p.to};
+    QVariantList values{from, to};
     values += registers;
     QSqlQuery q = sql.query(
         S("SELECT f.IDSEZIVA, g.FLACQVEN, f.IDTIPDOC, r.IDALIQ, a.FLESEN, a.FLCOMP, a.FLINDET, a.PERCINDET, a.PERCCOMP, "
@@ -190,7 +185,7 @@ std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVarian
                               "JOIN CISEZIVA s ON s.IDSEZIVA = c.IDSEZIVA JOIN CIREGIVA g ON g.IDREGIVA = s.IDREGIVA "
                               "WHERE c.DTACORR >= ? AND c.DTACORR < ? AND s.FLRILIVA = 'S' AND g.FLACQVEN = 'C'") +
                             regFilter + S(" GROUP BY c.IDSEZIVA, c.IDALIQ ORDER BY c.IDSEZIVA, c.IDALIQ");
-    QVariantList tv{p.from, p.to};
+    QVariantList tv{from, to};
     tv += registers;
     QSqlQuery t = sql.query(takings, tv);
     while (t.next()) {
@@ -211,17 +206,6 @@ std::vector<Line> Lines(SqlRunner& sql, const Period& p, int year, const QVarian
     }
     return out;
 }
-
-struct Inputs {
-    qint64 advance = 0, credit = 0;
-    std::optional<qint64> proRata4; // typed for the whole run
-};
-
-struct Figures {
-    qint64 purchases = 0, purchasesProRata = 0, salesTakings = 0, compensation = 0, credits = 0, debits = 0, balance = 0;
-    qint64 advance = 0, credit = 0;
-    std::optional<qint64> proRata4;
-};
 
 // The settlement of the lines; the pro-rata of a purchase section is read from CIPRORATA.
 Figures Settle(SqlRunner& sql, const std::vector<Line>& lines, int year, const Inputs& in)
@@ -257,17 +241,18 @@ Figures Settle(SqlRunner& sql, const std::vector<Line>& lines, int year, const I
         if (!mixed)
             f.proRata4 = only;
     }
-    f.credits = f.advance + f.credit + f.purchasesProRata + f.compensation;
-    f.debits = f.salesTakings;
-    f.balance = f.debits - f.credits;
+    Balance(f);
     return f;
 }
 
-QString Rate4Text(qint64 r4) { return QString::number(r4 / 10000) + (r4 % 10000 ? S(".%1").arg(r4 % 10000, 4, 10, QLatin1Char('0')) : QString()); }
+void Balance(Figures& f)
+{
+    f.credits = f.advance + f.credit + f.purchasesProRata + f.compensation;
+    f.debits = f.salesTakings;
+    f.balance = f.debits - f.credits;
+}
 
-struct Descriptions {
-    QHash<qint64, QString> rates, docTypes, sections;
-};
+QString Rate4Text(qint64 r4) { return QString::number(r4 / 10000) + (r4 % 10000 ? S(".%1").arg(r4 % 10000, 4, 10, QLatin1Char('0')) : QString()); }
 
 Descriptions ReadDescriptions(SqlRunner& sql)
 {
@@ -285,9 +270,9 @@ Descriptions ReadDescriptions(SqlRunner& sql)
 }
 
 // The amount rows of a run: by exemption group, document type and rate (and section when asked).
-void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool bySection, const Descriptions& d)
+void WriteRows(CallContext& c, const QString& rowsTable, qint64 run, const std::vector<Line>& lines, bool bySection, const Descriptions& d)
 {
-    const Table& table = *FindTable(kRows);
+    const Table& table = *FindTable(rowsTable);
     QMap<std::tuple<qint64, QChar, qint64, qint64>, std::pair<qint64, qint64>> sums;
     for (const Line& l : lines) {
         auto& s = sums[{bySection ? l.section : 0, l.group, l.docType, l.rate}];
@@ -296,7 +281,7 @@ void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool 
     }
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         const auto& [section, group, docType, rate] = it.key();
-        QVariantHash row{{S("ID"), c.nextId(kRows)}, {S("IDLIQPERIOD"), run}, {S("CODSES"), c.sessionCode()},
+        QVariantHash row{{S("ID"), c.nextId(rowsTable)}, {S("IDLIQPERIOD"), run}, {S("CODSES"), c.sessionCode()},
                          {S("ESENZIONE"), QString(group)}, {S("TIPDOC"), docType}, {S("DESTIPDOC"), d.docTypes.value(docType)},
                          {S("IDALIQ"), rate}, {S("DESIVA"), d.rates.value(rate)}, {S("IMPONIBILE"), it.value().first},
                          {S("IMPOSTA"), it.value().second}};
@@ -308,17 +293,9 @@ void WriteRows(CallContext& c, qint64 run, const std::vector<Line>& lines, bool 
     }
 }
 
-QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const Period& p, const Figures& f)
+QVariantHash FigureValues(const Figures& f)
 {
-    return {{S("IDLIQPERIOD"), id},
-            {S("CODSES"), c.sessionCode()},
-            {S("FLSTPBOL"), S("N")},
-            {S("FLTIPOLIQ"), kind},
-            {S("TIPOSTAMPA"), type},
-            {S("ESER"), year},
-            {S("PERIODO"), p.number},
-            {S("FLPERIODO"), QString(p.kind)},
-            {S("ACCVER"), f.advance},
+    return {{S("ACCVER"), f.advance},
             {S("CREDIVAPREC"), f.credit},
             {S("IVAPERACQ"), f.purchases},
             {S("IVAPERACQPROR"), f.purchasesProRata},
@@ -330,6 +307,44 @@ QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QStrin
             {S("CREDIVASUCC"), f.balance < 0 ? -f.balance : 0},
             {S("DEBIVA"), f.balance > 0 ? f.balance : 0},
             {S("PERCPRORATA"), f.proRata4 ? QVariant(Rate4Text(*f.proRata4)) : QVariant()}};
+}
+
+QString RegisterNames(SqlRunner& sql, const QVariantList& registers)
+{
+    QStringList it, de;
+    for (const QVariant& r : registers)
+        if (!r.isNull()) {
+            const QString d = sql.scalar(S("SELECT ") + MlJoinSql(S("DESREG"), S("g")) + S(" FROM CIREGIVA g WHERE IDREGIVA = ?"), {r}).toString();
+            it << d.section(LangSeparator, 0, 0);
+            de << (d.section(LangSeparator, 1, 1).isEmpty() ? d.section(LangSeparator, 0, 0) : d.section(LangSeparator, 1, 1));
+        }
+    return it.join(S(" - ")) + LangSeparator + de.join(S(" - "));
+}
+
+SettlementParams MakeSettlementParams()
+{
+    return {In(S("ESER"), ParamType::Integer),     In(S("IDREGIVAA"), ParamType::Integer), In(S("IDREGIVAV"), ParamType::Integer),
+            In(S("IDREGIVAC"), ParamType::Integer), In(S("TIPOSTAMPA"), ParamType::Flag),  In(S("PERIODO"), ParamType::Integer),
+            In(S("IDRAGENZIA"), ParamType::Integer), In(S("DTAVERS"), ParamType::Date),    In(S("ACCVER"), ParamType::Amount),
+            In(S("CREDIVA"), ParamType::Amount),   In(S("PRORATA"), ParamType::Rate)};
+}
+
+} // namespace vat
+
+namespace {
+
+QVariantHash RunRow(CallContext& c, qint64 id, const QString& kind, const QString& type, int year, const Period& p, const Figures& f)
+{
+    QVariantHash row = FigureValues(f);
+    row.insert(QVariantHash{{S("IDLIQPERIOD"), id},
+                {S("CODSES"), c.sessionCode()},
+                {S("FLSTPBOL"), S("N")},
+                {S("FLTIPOLIQ"), kind},
+                {S("TIPOSTAMPA"), type},
+                {S("ESER"), year},
+                {S("PERIODO"), p.number},
+                {S("FLPERIODO"), QString(p.kind)}});
+    return row;
 }
 
 QStringList ColumnNames(SqlRunner& sql, const QString& table)
@@ -410,7 +425,9 @@ Period CheckedPeriod(CallContext& c, int year, bool bySection, const QVariantLis
     return MakePeriod(kind, year, n);
 }
 
-Inputs ReadInputs(CallContext& c, bool withProRata)
+} // namespace
+
+Inputs vat::ReadInputs(CallContext& c, bool withProRata)
 {
     Inputs in;
     in.advance = c.amount(S("ACCVER")).value_or(Amount()).cents();
@@ -425,6 +442,8 @@ Inputs ReadInputs(CallContext& c, bool withProRata)
     }
     return in;
 }
+
+namespace {
 
 void Payment(CallContext& c, const QString& table, qint64 id)
 {
@@ -467,26 +486,19 @@ int PrintByRegisters(CallContext& c)
     if (type == QLatin1String("R")) {
         CopyRecorded(c, year, p.number, false, regs);
     } else {
-        const std::vector<Line> lines = Lines(c.sql(), p, year, regs);
+        const std::vector<Line> lines = Lines(c.sql(), p.from, p.to, regs);
         const Figures f = Settle(c.sql(), lines, year, in);
         const qint64 run = c.nextId(kRun);
-        // the registers' descriptions, for the cumulative settlement
-        QStringList it, de;
-        for (const QVariant& r : regs)
-            if (!r.isNull()) {
-                const QString d = c.sql().scalar(S("SELECT ") + MlJoinSql(S("DESREG"), S("g")) + S(" FROM CIREGIVA g WHERE IDREGIVA = ?"), {r}).toString();
-                it << d.section(LangSeparator, 0, 0);
-                de << (d.section(LangSeparator, 1, 1).isEmpty() ? d.section(LangSeparator, 0, 0) : d.section(LangSeparator, 1, 1));
-            }
         QVariantHash row = RunRow(c, run, S("R"), type, year, p, f);
-        row.insert(S("DESREGISTRI"), it.join(S(" - ")) + LangSeparator + de.join(S(" - ")));
+        // the registers' descriptions, for the cumulative settlement
+        row.insert(S("DESREGISTRI"), RegisterNames(c.sql(), regs));
         InsertRow(c.sql(), *FindTable(kRun), row);
         Payment(c, kRun, run);
         int n = 0;
         for (const QVariant& r : regs)
             if (!r.isNull())
                 InsertRow(c.sql(), *FindTable(kRegs), {{S("IDLIQPERIOD"), run}, {S("NUMRIGA"), ++n}, {S("IDREGIVA"), r}, {S("CODSES"), c.sessionCode()}});
-        WriteRows(c, run, lines, false, ReadDescriptions(c.sql()));
+        WriteRows(c, kRows, run, lines, false, ReadDescriptions(c.sql()));
     }
     c.setOutput(S("VWDETTAGLIO"), DetailView(c, false));
     c.setOutput(S("VWTESTATA"), HeadingView(c, false));
@@ -505,7 +517,7 @@ int PrintBySection(CallContext& c)
     if (type == QLatin1String("R")) {
         CopyRecorded(c, year, p.number, true, {});
     } else {
-        const std::vector<Line> lines = Lines(c.sql(), p, year, {});
+        const std::vector<Line> lines = Lines(c.sql(), p.from, p.to, {});
         const qint64 run = c.nextId(kRun);
         InsertRow(c.sql(), *FindTable(kRun), RunRow(c, run, S("S"), type, year, p, Settle(c.sql(), lines, year, in)));
         Payment(c, kRun, run);
@@ -521,7 +533,7 @@ int PrintBySection(CallContext& c)
             row.insert(S("IDLIQRIF"), run);
             InsertRow(c.sql(), *FindTable(kRun), row);
         }
-        WriteRows(c, run, lines, true, ReadDescriptions(c.sql()));
+        WriteRows(c, kRows, run, lines, true, ReadDescriptions(c.sql()));
     }
     c.setOutput(S("VWDETTAGLIO"), DetailView(c, true));
     c.setOutput(S("VWTESTATA"), HeadingView(c, true));
@@ -646,16 +658,11 @@ void RegisterVatSettlement()
     static std::once_flag once;
     std::call_once(once, [] {
         DeclareTables();
-        const Param year = In(S("ESER"), ParamType::Integer);
-        const Param a = In(S("IDREGIVAA"), ParamType::Integer), v = In(S("IDREGIVAV"), ParamType::Integer),
-                    t = In(S("IDREGIVAC"), ParamType::Integer);
-        const Param type = In(S("TIPOSTAMPA"), ParamType::Flag), period = In(S("PERIODO"), ParamType::Integer);
-        const Param agency = In(S("IDRAGENZIA"), ParamType::Integer), date = In(S("DTAVERS"), ParamType::Date);
-        const Param advance = In(S("ACCVER"), ParamType::Amount), credit = In(S("CREDIVA"), ParamType::Amount);
+        const auto [year, a, v, t, type, period, agency, date, advance, credit, proRata] = MakeSettlementParams();
         RegisterFunction(kPk, S("fnMskFrmLiqIva"), {a, v, t, year, type, SessionParam(), Out(S("MASCHERA"))}, MaskByRegisters);
         RegisterFunction(kPk, S("fnMskFrmLiqIvaSez"), {year, type, SessionParam(), Out(S("MASCHERA"))}, MaskBySection);
         RegisterFunction(kPk, S("fnVwPrnLiqIva"),
-                         {year, a, v, t, period, agency, date, advance, credit, In(S("PRORATA"), ParamType::Rate), type, SessionParam(),
+                         {year, a, v, t, period, agency, date, advance, credit, proRata, type, SessionParam(),
                           Out(S("VWDETTAGLIO")), Out(S("VWTESTATA"))},
                          PrintByRegisters);
         RegisterFunction(kPk, S("fnVwPrnLiqIvaSez"),
