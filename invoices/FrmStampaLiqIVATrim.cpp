@@ -370,12 +370,14 @@ std::shared_ptr<report::Document> TFormStampaLiqIVATrim::StampaLiquidazione()
     const QString proRata = EdtProRata->GetText().isEmpty() ? QString() : EdtProRata->GetText() + L("%");
     set("ppLblProRata", proRata);
     print::ApplicaFormatoValuta(*t);
-    if (m_data->Query->isEmpty()) {
+    // a quarter without operations is settled all the same (it carries its credit on), or it could
+    // never be stamped and would hold back every quarter after it: what is missing is a settlement
+    if (m_data->CFTestata->isEmpty()) {
         forms::HideWaitFrame();
         ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    return RunSettlementReport(this, t, m_data, Versamento->QBanca, proRata, true, false);
+    return RunSettlementReport(this, t, m_data, Versamento->QBanca, proRata, true, true);
 }
 
 bool TFormStampaLiqIVATrim::output(Device device, const std::shared_ptr<report::Document>& doc)

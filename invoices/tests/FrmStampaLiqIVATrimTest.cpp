@@ -116,21 +116,25 @@ TEST_F(FrmStampaLiqIVATrimTest, ADefinitiveQuarterIsRecordedOnlyWhenPrintedWithI
         EXPECT_FALSE(page.contains(S("5.000,00"))) << "the register kept by month is not in the quarter";
         keepPng(*f.LastDocument(), "RptLiqIVATrim");
 
-        // a trial of the second quarter has nothing to settle
-        f.RGTipoStampa->SetValue(S("P"));
+        // a quarter without operations still settles at zero, so that it can be stamped in its turn
+        f.RGTipoStampa->SetValue(S("B"));
         EXPECT_EQ(f.Quarter(), S("2"));
         boxes.clear();
-        EXPECT_FALSE(f.Stampa());
-        EXPECT_EQ(lastText(), S("Dati non trovati"));
-        EXPECT_EQ(jobs.size(), 1);
+        EXPECT_TRUE(f.Stampa()) << lastText().toStdString();
+        EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+        ASSERT_EQ(jobs.size(), 2);
+        EXPECT_TRUE(lastJob().contains(S("IVA PER ACQUISTI"))) << lastJob().toStdString();
+        EXPECT_EQ(recorded("N"), 2);
+        EXPECT_EQ(state(f.RB), S("--x-"));
         EXPECT_EQ(sessionRows(), 0);
+        f.RGTipoStampa->SetValue(S("P"));
 
         // the cover goes where the last run went
         EXPECT_TRUE(f.StampaCopertina());
         ASSERT_TRUE(f.LastCover());
         keepPng(*f.LastCover(), "CopLiqIVATrim");
         const QString cover = lastJob();
-        for (const char* text : {"Liquidazione IVA", "Prova", "2° Trimestre", "20/06/2029"})
+        for (const char* text : {"Liquidazione IVA", "Prova", "3° Trimestre", "20/06/2029"})
             EXPECT_TRUE(cover.contains(S(text))) << text << "\n" << cover.toStdString();
     });
 }
