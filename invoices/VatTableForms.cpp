@@ -9,6 +9,7 @@
 #include "invoices/FrmAliquote.h"
 #include "invoices/FrmSezionali.h"
 #include "invoices/FrmStampaLiqIVA.h"
+#include "invoices/FrmStampaRegistriIVA.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCloseEvent>
@@ -33,6 +34,10 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVA.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaLiqIVA::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRegistriIVA.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRegistriIVA::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }
