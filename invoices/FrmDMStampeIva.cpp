@@ -46,7 +46,7 @@ TDMStampeIva::TDMStampeIva(TCVOraSession* session, QObject* parent) : QObject(pa
     };
     query(CFAnno, "CFAnno", L("SELECT ESER AS ID, ESER FROM VWFRMESERPEG ORDER BY ESER"), DSAnno, "DSAnno", {}, "ID");
     query(CiRegIvaNumPag, "CiRegIvaNumPag",
-          L("SELECT MAX(NUMPAG) AS NUMPAG FROM CIREGIVANUMPAG WHERE IDSEZIVA = :IdSezIva AND ESER = :Eser AND PERIODO <= :Periodo"),
+          L("SELECT MAX(NUMPAG) AS NUMPAG FROM CIREGIVANUMPAG WHERE IDSEZIVA = :IdSezIva AND ESER = :Eser AND PERIODO <= :Periodo AND CODSES = 0"),
           DsCiRegIvaNumPag, "DsCiRegIvaNumPag", {}, "NUMPAG");
     query(CIREGIVAA, "CIREGIVAA", RegistersSql(L("r.FLACQVEN = 'A'")), DsCIRegIvaA, "DsCIRegIvaA", {L("DESREG")}, "IDREGIVA");
     query(CIREGIVAV, "CIREGIVAV", RegistersSql(L("r.FLACQVEN = 'V'")), DsCiRegIvaV, "DsCiRegIvaV", {L("DESREG")}, "IDREGIVA");

@@ -6,6 +6,7 @@
 // A takings row keeps its taxable part and tax, split from the gross at its rate when written.
 
 #include "database/invoices/DailyTakings.h"
+#include "database/invoices/VatPeriods.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -174,12 +175,9 @@ int DeleteTakings(CallContext& c)
 
 QString MonthNames()
 {
-    const char* const names[][2] = {{"Gennaio", "Januar"},   {"Febbraio", "Februar"}, {"Marzo", "März"},         {"Aprile", "April"},
-                                    {"Maggio", "Mai"},       {"Giugno", "Juni"},      {"Luglio", "Juli"},        {"Agosto", "August"},
-                                    {"Settembre", "September"}, {"Ottobre", "Oktober"}, {"Novembre", "November"}, {"Dicembre", "Dezember"}};
     QString cases = S("CASE m.NUMMESE");
-    for (int i = 0; i < 12; ++i)
-        cases += S(" WHEN %1 THEN '%2").arg(i + 1).arg(S(names[i][0])) + LangSeparator + S(names[i][1]) + S("'");
+    for (int i = 1; i <= 12; ++i)
+        cases += S(" WHEN %1 THEN '%2'").arg(i).arg(PeriodName(QLatin1Char('M'), i));
     return cases + S(" END");
 }
 

@@ -104,6 +104,7 @@ void RegisterInvoiceGenerationFunctions();
 void RegisterWithholdingCalc();
 void RegisterVatTableFunctions();
 void RegisterVatSettlement();
+void RegisterVatRegisters();
 void RegisterInvoiceFunctions();
 void RegisterVatSideTableFunctions();
 void RegisterDailyTakingsFunctions();
@@ -127,6 +128,7 @@ void RegisterInvoicesDatabase()
         invoices::RegisterInvoiceXmlFunctions();
         invoices::RegisterInvoiceXmlImportFunctions();
         RegisterVatSettlement();
+        RegisterVatRegisters();
         RegisterVatSideTableFunctions();
         RegisterDailyTakingsFunctions();
         RegisterCustomersSuppliersFunctions();

@@ -17,6 +17,7 @@
 // less credits (positive: to pay, DEBIVA; negative: carried to the next period, CREDIVASUCC).
 
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/VatPeriods.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -71,42 +72,6 @@ qint64 Share(qint64 cents, qint64 share4)
     return qint64(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
 }
 
-struct Period {
-    QChar kind;  // 'M' or 'T'
-    int number;  // 1-12 or 1-4
-    QString from, to; // ISO, the end excluded
-    int firstMonth, lastMonth;
-};
-
-int PeriodCount(QChar kind) { return kind == QLatin1Char('T') ? 4 : 12; }
-
-Period MakePeriod(QChar kind, int year, int number)
-{
-    Period p{kind, number, {}, {}, 0, 0};
-    p.firstMonth = kind == QLatin1Char('T') ? 3 * number - 2 : number;
-    p.lastMonth = kind == QLatin1Char('T') ? 3 * number : number;
-    p.from = QDate(year, p.firstMonth, 1).toString(Qt::ISODate);
-    p.to = QDate(year, p.lastMonth, 1).addMonths(1).toString(Qt::ISODate);
-    return p;
-}
-
-// The body's settlement periodicity (option FLLIQIVA), else that of the first register given, else monthly.
-QChar Periodicity(SqlRunner& sql, const QVariantList& registers)
-{
-    if (FindTable(S("CFOPZIONI"))) {
-        const QString o = sql.scalar(S("SELECT MAX(OPZIONE) FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLLIQIVA'")).toString().trimmed().toUpper();
-        if (o == QLatin1String("M") || o == QLatin1String("T"))
-            return o.at(0);
-    }
-    for (const QVariant& r : registers)
-        if (!r.isNull()) {
-            const QString f = sql.scalar(S("SELECT FLPERIODO FROM CIREGIVA WHERE IDREGIVA = ?"), {r}).toString().trimmed().toUpper();
-            if (f == QLatin1String("M") || f == QLatin1String("T"))
-                return f.at(0);
-        }
-    return QLatin1Char('M');
-}
-
 // The recorded definitive settlements: of one of the registers (by registers) or of the sections.
 QString RecordedSql(bool bySection, const QString& extra = QString())
 {
@@ -126,25 +91,6 @@ QList<int> DefinitivePeriods(SqlRunner& sql, int year, bool bySection, const QVa
     while (q.next())
         out << q.value(0).toInt();
     return out;
-}
-
-// "1" for each period the print type may take: a trial the periods after the last definitive one, a
-// definitive print the one after it, a reprint the definitive ones.
-QString Mask(const QList<int>& definitive, QChar periodicity, const QString& type)
-{
-    const int last = definitive.isEmpty() ? 0 : definitive.last();
-    QString mask;
-    for (int i = 1; i <= PeriodCount(periodicity); ++i) {
-        bool on = false;
-        if (type == QLatin1String("P"))
-            on = i > last;
-        else if (type == QLatin1String("B"))
-            on = i == last + 1;
-        else if (type == QLatin1String("R"))
-            on = definitive.contains(i);
-        mask += on ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return mask;
 }
 
 QString PrintType(CallContext& c)
