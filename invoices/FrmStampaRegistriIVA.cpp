@@ -675,7 +675,7 @@ bool TFormStampaRegistriIVA::StampaRegistro(const QString& file, Device device)
                         const QString id = g.key.toText();
                         QString des, code;
                         if (m_data->CFTestata->locate(L("IDSEZIVA"), id.toLongLong())) {
-                            des = m_data->CFTestata->fieldByName(L("DESSEZ"))->asString();
+                            des = m_data->CFTestata->languageDisplayText(m_data->CFTestata->fieldByName(L("DESSEZ"))->asString());
                             code = m_data->CFTestata->fieldByName(L("CODAERARIA"))->asString();
                         }
                         const QString entry = QStringList{id, QString::number(doc->pages[size_t(g.lastPage)].number), des, code}.join(QLatin1Char('|'));
@@ -793,9 +793,14 @@ bool TFormStampaRegistriIVA::PreparaDati()
             TCVOraTable* d = m_data->CFDettaglio;
             d->close();
             d->setMasterSource(nullptr);
+            d->setLanguageFields({L("DESIVA")});
+            TypeVatAmounts(d);
+            d->setTableName(pview);
+            d->setOrderFields(L("IDALIQ"));
+            d->setKeyFields(L("IDALIQ"));
             d->setFilterSql(L("IDREGIVA = :IDREGIVA"));
             d->paramByName(L("IDREGIVA")).setValue(IdRegIva().toLongLong());
-            OpenVatView(d, pview, L("IDALIQ"), L("IDALIQ"), {L("DESIVA")});
+            d->open();
         }
     }
     return true;

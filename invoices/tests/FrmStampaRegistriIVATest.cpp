@@ -174,10 +174,12 @@ protected:
     }
     qint64 recordedPages(int section, int period)
     {
-        return cents(S("SELECT COALESCE(MAX(NUMPAG), -1) FROM CIREGIVANUMPAG WHERE IDSEZIVA = ? AND ESER = ? AND PERIODO = ?"), {section, kYear, period});
+        return cents(S("SELECT COALESCE(MAX(NUMPAG), -1) FROM CIREGIVANUMPAG WHERE IDSEZIVA = ? AND ESER = ? AND PERIODO = ? AND CODSES = 0"),
+                     {section, kYear, period});
     }
     qint64 pageRows() { return cents(S("SELECT COUNT(*) FROM CIREGIVANUMPAG")); }
-    qint64 stagedRows() { return cents(S("SELECT COUNT(*) FROM CISTPREGIVA")); }
+    qint64 stampedPeriods() { return cents(S("SELECT COUNT(*) FROM CIREGIVADEF WHERE CODSES = 0")); }
+    qint64 stagedRows() { return cents(S("SELECT COUNT(*) FROM CISTPREGIVA WHERE CODSES <> 0")); }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     // A page to look at, when asked for (CORVAN_KEEP_PNG names the folder).
     static void keepPng(const report::Document& doc, const char* name)
@@ -318,15 +320,20 @@ TEST_F(FrmStampaRegistriIVATest, TheSummariesSplitTheNonDeductibleShares)
         ASSERT_TRUE(f.LastDocument());
         keepPng(*f.LastDocument(), "RptRegIVAAcVe");
         const QString text = pdfOf(*f.LastDocument(), "summaries");
-        // 40 %: deductible 600,00 + 132,00, not deductible 400,00 + 88,00
-        EXPECT_TRUE(text.contains(S("Aliquote detraibili 140"))) << text.toStdString();
-        for (const char* line : {"600,00 132,00 732,00", "400,00 88,00 488,00", "1.000,00 220,00 1.220,00", "500,00 110,00 610,00"})
-            EXPECT_TRUE(text.contains(S(line))) << line << "\n" << text.toStdString();
-        // the 40 % line of section 1 and the 100 % line of section 5: each section's summary
-        const qsizetype deductible = text.indexOf(S("600,00 132,00 732,00")), nonDeductible = text.indexOf(S("Aliquote indetraibili 140"));
-        EXPECT_LT(deductible, nonDeductible);
-        EXPECT_LT(nonDeductible, text.indexOf(S("400,00 88,00 488,00")));
-        EXPECT_TRUE(text.contains(S("Aliquote indetraibili 141"))) << "a rate wholly not deductible is one line flagged S";
+        // 40 %: deductible 600,00 + 132,00 flagged N, not deductible 400,00 + 88,00 flagged S; 100 %: one
+        // line of the whole amounts flagged S
+        const QString captions = S(" Codice IVA Descrizione Aliquota Imponibile mese Imposta mese Totale ");
+        for (const QString& line : {S("Aliquote detraibili") + captions + S("140 22 % Aliquota 22% indetraibile al 40% 600,00 132,00 732,00 "
+                                                                            "Totali Aliquote 600,00 132,00 732,00"),
+                                    S("Aliquote indetraibili") + captions + S("140 22 % Aliquota 22% indetraibile al 40% 400,00 88,00 488,00 "
+                                                                              "Totali Aliquote 400,00 88,00 488,00 Totali Riepilogo 1.000,00 220,00 1.220,00"),
+                                    S("Aliquote detraibili") + captions + S("22 22 % IVA ordinaria 22% 500,00 110,00 610,00 Totali Aliquote"),
+                                    S("Aliquote indetraibili") + captions + S("141 22 % Aliquota 22% indetraibile 1.000,00 220,00 1.220,00 "
+                                                                              "Totali Aliquote 1.000,00 220,00 1.220,00 Totali Riepilogo 1.500,00")})
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        // the final summary of every section, by flag
+        EXPECT_TRUE(text.contains(S("Totali Aliquote 1.100,00 242,00 1.342,00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("Totali Aliquote 1.400,00 308,00 1.708,00 Totali Riepilogo Dati Iva 2.500,00 550,00 3.050,00")));
         EXPECT_FALSE(text.contains(S("0,00 0,00 0,00")));
         EXPECT_TRUE(text.contains(S("PROVA")));
         EXPECT_TRUE(text.contains(S("Ostrevan S.p.A.")));
@@ -369,6 +376,23 @@ TEST_F(FrmStampaRegistriIVATest, TakingsAreSplitIntoTaxableAndTaxByTheirRate)
         EXPECT_TRUE(text.contains(S("Totale Sezionale 100,00"))) << text.toStdString();
         // every section: the final summary of both
         EXPECT_TRUE(text.contains(S("222,00 181,97 40,03 222,00"))) << text.toStdString();
+
+        // stamped, then reprinted with the months before it: each month's summary and the progressive
+        f.RGTipoStampa->SetValue(S("B"));
+        f.RB[0]->setChecked(true);
+        boxes.push(ResultYes);
+        ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+        EXPECT_EQ(recordedPages(3, 1), 1);
+        EXPECT_EQ(recordedPages(4, 1), 1);
+        f.RGTipoStampa->SetValue(S("R"));
+        f.CBCumMesi->setChecked(true);
+        f.RB[0]->setChecked(true);
+        ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+        EXPECT_EQ(f.LastDocument()->templateName, S("RptRegistroIVACorrCum.rtm"));
+        keepPng(*f.LastDocument(), "RptRegistroIVACorrCum");
+        const QString cumulative = PdfText(jobs.last()).simplified();
+        EXPECT_TRUE(cumulative.contains(S("Riepilogo dati Iva Progressivi fino a:"))) << cumulative.toStdString();
+        EXPECT_TRUE(cumulative.contains(S("122,00 100,00 22,00 122,00"))) << cumulative.toStdString();
     });
 }
 
@@ -408,7 +432,7 @@ TEST_F(FrmStampaRegistriIVATest, ADefinitiveRegisterRunsOnFromTheRecordedPagesAn
         EXPECT_EQ(doc.groupPages[0].lastPage - doc.groupPages[0].firstPage + 1, 5);
         EXPECT_TRUE(pageText(doc, 0).contains(S("Pagina 38/2029")));
         EXPECT_TRUE(pageText(doc, 4).contains(S("Pagina 42/2029")));
-        EXPECT_EQ(f.LastPageList(), QStringList{S("1|42|Registro degli acquisti|ACQ")});
+        EXPECT_EQ(f.LastPageList().join(S(";")).toStdString(), "1|42|Acquisti servizi commerciali|ACQ");
         EXPECT_EQ(recordedPages(1, 2), 42);
         EXPECT_EQ(stagedRows(), 0);
         EXPECT_FALSE(PdfText(jobs.first()).contains(S("PROVA")));
