@@ -449,13 +449,22 @@ QString TFormStampaRegistriIVA::IdSezIva() const
     return i >= 0 && !EdtSezIVA->GetText().trimmed().isEmpty() ? LkpSezIVA->itemData(i).toString() : QString();
 }
 
+// The buttons of the body's periodicity (option FLLIQIVA); without the option, those of the group the
+// server's mask showed, as the server then takes the register's own.
+const QList<QRadioButton*>* TFormStampaRegistriIVA::periodButtons() const
+{
+    auto* self = const_cast<TFormStampaRegistriIVA*>(this);
+    if (m_periodicity == QLatin1String("M") || (m_periodicity != QLatin1String("T") && GBMese->isVisibleTo(self)))
+        return &RG;
+    if (m_periodicity == QLatin1String("T") || GBTrimestre->isVisibleTo(self))
+        return &RB;
+    return nullptr;
+}
+
 QString TFormStampaRegistriIVA::GetPeriodo() const
 {
-    if (m_periodicity == QLatin1String("M"))
-        return CheckedPosition(RG);
-    if (m_periodicity == QLatin1String("T"))
-        return CheckedPosition(RB);
-    return QString();
+    const QList<QRadioButton*>* buttons = periodButtons();
+    return buttons ? CheckedPosition(*buttons) : QString();
 }
 
 QString TFormStampaRegistriIVA::PeriodCaption() const
@@ -463,7 +472,7 @@ QString TFormStampaRegistriIVA::PeriodCaption() const
     const int n = GetPeriodo().toInt();
     if (n <= 0)
         return QString();
-    if (m_periodicity == QLatin1String("M"))
+    if (periodButtons() == &RG)
         return RG[n - 1]->text();
     const QString quarter = RB[n - 1]->text();
     const qsizetype open = quarter.indexOf(QLatin1Char('('));

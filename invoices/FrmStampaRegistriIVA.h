@@ -115,6 +115,7 @@ protected:
 
 private:
     QString templateName() const;
+    const QList<QRadioButton*>* periodButtons() const;
     bool StampaRegistro(const QString& file, Device device);
     bool PreparaDati();
     void ImpostaIntestazioni(report::ReportDefinition& r) const;

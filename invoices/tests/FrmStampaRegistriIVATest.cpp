@@ -117,10 +117,10 @@ protected:
             insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
         return id;
     }
-    void takings(int section, const char* day, qint64 gross)
+    void takings(int section, const char* day, qint64 gross, int rate = 22)
     {
         const qint64 id = ++m_id;
-        insert(S("CICORRISP"), {{S("IDCORRISP"), id}, {S("NUMCORR"), QString::number(id)}, {S("IDSEZIVA"), section}, {S("IDALIQ"), 22},
+        insert(S("CICORRISP"), {{S("IDCORRISP"), id}, {S("NUMCORR"), QString::number(id)}, {S("IDSEZIVA"), section}, {S("IDALIQ"), rate},
                                 {S("DTACORR"), S(day)}, {S("DESCORR"), S("Incasso del giorno")}, {S("IMPLORDO"), gross}});
     }
     // A definitive register of a period printed before, as the form records it: the period frozen
@@ -359,6 +359,9 @@ TEST_F(FrmStampaRegistriIVATest, TakingsAreSplitIntoTaxableAndTaxByTheirRate)
     takings(3, "2029-01-10", 6000);
     takings(3, "2029-01-10", 4000);
     takings(4, "2029-02-11", 12200);
+    // 0,13 at 4 % is 0,125 of taxable: half a cent, away from zero, on both engines
+    takings(3, "2029-03-01", 13, 4);
+    takings(4, "2029-03-02", -13, 4);
     auto viewer = std::make_shared<PreviewUser>(false);
     report::registerPreviewPlugin(viewer);
     run([&](TFormStampaRegistriIVA& f) {
@@ -372,8 +375,10 @@ TEST_F(FrmStampaRegistriIVATest, TakingsAreSplitIntoTaxableAndTaxByTheirRate)
         // 100,00 at 22 %: 81,97 + 18,03; 122,00: 100,00 + 22,00
         EXPECT_TRUE(text.contains(S("100,00 81,97 18,03 100,00"))) << text.toStdString();
         EXPECT_TRUE(text.contains(S("122,00 100,00 22,00 122,00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("IVA minima 4% 4% 0,13 0,13 0,00 0,13"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("IVA minima 4% 4% -0,13 -0,13 0,00 -0,13"))) << text.toStdString();
         EXPECT_TRUE(text.contains(S("Totale Giornaliero del : 10/01/2029 100,00"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(S("Totale Sezionale 100,00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("Totale Sezionale 100,13"))) << text.toStdString();
         // every section: the final summary of both
         EXPECT_TRUE(text.contains(S("222,00 181,97 40,03 222,00"))) << text.toStdString();
 
