@@ -147,18 +147,10 @@ TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* pare
     setObjectName(L("FormStampaRegistriIVA"));
     auto* root = new QVBoxLayout(this);
 
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
+    const VatFormTop top = AddVatFormTop(this, root);
+    ToolBar = top.toolBar;
+    FrmFramLang1 = top.language;
+    StatusInfo = top.status;
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -204,24 +196,7 @@ TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* pare
     rg->addWidget(ChkAllSez, 1, 3);
     right->addWidget(regBox);
 
-    GBMese = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBMese->setObjectName(L("GBMese"));
-    auto* months = new QGridLayout(GBMese);
-    for (int i = 0; i < 12; ++i) {
-        auto* r = new QRadioButton(GBMese);
-        r->setObjectName(QStringLiteral("RG%1").arg(i + 1));
-        months->addWidget(r, i % 6, i / 6);
-        RG << r;
-    }
-    GBTrimestre = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBTrimestre->setObjectName(L("GBTrimestre"));
-    auto* quarters = new QVBoxLayout(GBTrimestre);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(GBTrimestre);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        quarters->addWidget(r);
-        RB << r;
-    }
+    AddVatPeriodGroups(this, GBMese, RG, GBTrimestre, RB);
     right->addWidget(GBMese);
     right->addWidget(GBTrimestre);
     CBCumMesi = TrCaption(new QCheckBox(this), QT_TR_NOOP("Cumulativo dei mesi precedenti"), tr);

@@ -15,6 +15,7 @@
 #include "database/print/FirmeDatabase.h"
 #include "invoices/FrmStampaLiqIVA.h"
 #include "invoices/VatTableForms.h"
+#include "invoices/tests/VatPrintFixture.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -36,56 +37,12 @@ using corvan::revenue::testing::PreviewUser;
 
 namespace {
 
-class FrmStampaLiqIVATest : public movements::testing::MovementHost {
+class FrmStampaLiqIVATest : public invoices::testing::VatPrintTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MovementHost::SetUpTestSuite();
-        db::RegisterInvoicesDatabase();
-        db::RegisterPrintDatabase();
-    }
-    void SetUp() override
-    {
-        MovementHost::SetUp();
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = S("20/06/2029");
-        DMMain = main.get();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
-        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2029' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
-        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLLIQIVA'"));
-        options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
-        insert(S("CIREGIVA"), {{S("IDREGIVA"), 3}, {S("FLACQVEN"), S("C")}, {S("NUMREG"), 3}, {S("DESREG"), S("Corrispettivi del bar")},
-                               {S("FLPERIODO"), S("M")}});
-        insert(S("CISEZIVA"), {{S("IDSEZIVA"), 3}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Bar")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("COR")}});
-        report::setVirtualPrinter([this] {
-            jobs << dir.filePath(S("job-%1.pdf").arg(jobs.size() + 1));
-            return jobs.last();
-        });
-        report::setPrintDialogHook([this](QPrinter&, QWidget*, int) {
-            ++dialogs;
-            return dialogAnswer;
-        });
-    }
     void TearDown() override
     {
-        report::setVirtualPrinter({});
-        report::setPrintDialogHook({});
-        report::registerPreviewPlugin(nullptr);
         TFormStampaLiqIVA::SetDriver({});
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        MovementHost::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& v = {}) { db::SqlRunner(body->connection()).exec(sql, v); }
-    void option(const char* name, const char* value)
-    {
-        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
-        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(value)}});
+        VatPrintTest::TearDown();
     }
     void invoice(int section, const char* dtareg, int rate, qint64 taxable, qint64 tax)
     {
@@ -122,43 +79,13 @@ protected:
         f.EdtNumRegV->SetText(S("2"));
         f.EdtNumRegC->SetText(S("3"));
     }
-    // "e" enabled, "x" enabled and checked, "-" disabled, for each button of the group.
-    static QString state(const QList<QRadioButton*>& buttons)
-    {
-        QString out;
-        for (const QRadioButton* b : buttons)
-            out += b->isChecked() ? QLatin1Char('x') : b->isEnabled() ? QLatin1Char('e') : QLatin1Char('-');
-        return out;
-    }
     qint64 recordedCount() { return cents(S("SELECT COUNT(*) FROM CISTPLIQPERIOD WHERE CODSES = 0")); }
     qint64 sessionRows()
     {
         return cents(S("SELECT (SELECT COUNT(*) FROM CISTPLIQPERIOD WHERE CODSES <> 0) + (SELECT COUNT(*) FROM CIDETTLIQPERIOD WHERE CODSES <> 0) "
                        "+ (SELECT COUNT(*) FROM CIRIEPLIQSEZ WHERE CODSES <> 0)"));
     }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
-    // A page to look at, when asked for (CORVAN_KEEP_PNG names the folder).
-    static void keepPng(const report::Document& doc, const char* name)
-    {
-        if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG"))
-            report::exportPng(doc, qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
-    }
-    QString pdfOf(const report::Document& doc, const char* name)
-    {
-        const QString pdf = dir.filePath(S(name) + S(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        return PdfText(pdf);
-    }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
-    corvan::testing::ScriptedResponder boxes;
-    QTemporaryDir dir;
-    QStringList jobs;
-    int dialogs = 0;
-    bool dialogAnswer = true;
     qint64 m_id = 91000;
 };
 

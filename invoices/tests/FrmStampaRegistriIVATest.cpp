@@ -16,6 +16,7 @@
 #include "database/print/FirmeDatabase.h"
 #include "invoices/FrmStampaRegistriIVA.h"
 #include "invoices/VatTableForms.h"
+#include "invoices/tests/VatPrintFixture.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -39,30 +40,13 @@ namespace {
 
 constexpr int kYear = 2029;
 
-class FrmStampaRegistriIVATest : public movements::testing::MovementHost {
+class FrmStampaRegistriIVATest : public invoices::testing::VatPrintTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MovementHost::SetUpTestSuite();
-        db::RegisterInvoicesDatabase();
-        db::RegisterPrintDatabase();
-    }
     void SetUp() override
     {
-        MovementHost::SetUp();
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = S("20/06/2029");
-        DMMain = main.get();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
-        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2029' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        VatPrintTest::SetUp();
         option("FLLIQIVA", "T");
         exec(S("UPDATE CIREGIVA SET FLPERIODO = 'T'"));
-        options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
-        insert(S("CIREGIVA"), {{S("IDREGIVA"), 3}, {S("FLACQVEN"), S("C")}, {S("NUMREG"), 3}, {S("DESREG"), S("Corrispettivi del bar")},
-                               {S("FLPERIODO"), S("T")}});
-        insert(S("CISEZIVA"), {{S("IDSEZIVA"), 3}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Bar")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("COR")}});
         insert(S("CISEZIVA"), {{S("IDSEZIVA"), 4}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Mensa")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("MEN")}});
         insert(S("CISEZIVA"), {{S("IDSEZIVA"), 5}, {S("IDREGIVA"), 1}, {S("DESSEZ"), S("Acquisti commerciali")}, {S("FLRILIVA"), S("S")},
                                {S("CODAERARIA"), S("ACO")}});
@@ -70,35 +54,13 @@ protected:
         for (const auto& [id, percent, des] : {std::tuple{140, 40, "Aliquota 22% indetraibile al 40%"}, {141, 100, "Aliquota 22% indetraibile"}})
             insert(S("CIALIQUOTE"), {{S("IDALIQ"), id}, {S("CODAERARIA"), QString::number(id)}, {S("DESIVA"), S(des)}, {S("ALIQ"), S("22")},
                                      {S("FLESEN"), S("N")}, {S("FLINDET"), S("S")}, {S("PERCINDET"), QString::number(percent)}, {S("FLCOMP"), S("N")}});
-        report::setVirtualPrinter([this] {
-            jobs << dir.filePath(S("job-%1.pdf").arg(jobs.size() + 1));
-            return jobs.last();
-        });
-        report::setPrintDialogHook([this](QPrinter&, QWidget*, int) {
-            ++dialogs;
-            return dialogAnswer;
-        });
     }
     void TearDown() override
     {
         if (savedMask)
             db::RegisterFunction(savedMask->package, savedMask->name, savedMask->params, savedMask->impl);
-        report::setVirtualPrinter({});
-        report::setPrintDialogHook({});
-        report::registerPreviewPlugin(nullptr);
         TFormStampaRegistriIVA::SetDriver({});
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
-        DMMain = nullptr;
-        main.reset();
-        MovementHost::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& v = {}) { db::SqlRunner(body->connection()).exec(sql, v); }
-    void option(const char* name, const char* value)
-    {
-        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
-        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(value)}});
+        VatPrintTest::TearDown();
     }
     // An invoice of a section registered on that day, with one row per rate (taxable, tax in cents).
     qint64 invoice(int section, const char* dtareg, const std::vector<std::tuple<int, qint64, qint64>>& rates, const char* dtaann = nullptr)
@@ -164,14 +126,6 @@ protected:
         const DispatchResult r = CommandDispatcher::instance().Dispatch(S("STPREGIVA"), S("Registri IVA"), S("11111"), context);
         EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
     }
-    // "e" enabled, "x" enabled and checked, "-" disabled, for each button of the group.
-    static QString state(const QList<QRadioButton*>& buttons)
-    {
-        QString out;
-        for (const QRadioButton* b : buttons)
-            out += b->isChecked() ? QLatin1Char('x') : b->isEnabled() ? QLatin1Char('e') : QLatin1Char('-');
-        return out;
-    }
     qint64 recordedPages(int section, int period)
     {
         return cents(S("SELECT COALESCE(MAX(NUMPAG), -1) FROM CIREGIVANUMPAG WHERE IDSEZIVA = ? AND ESER = ? AND PERIODO = ? AND CODSES = 0"),
@@ -180,20 +134,6 @@ protected:
     qint64 pageRows() { return cents(S("SELECT COUNT(*) FROM CIREGIVANUMPAG")); }
     qint64 stampedPeriods() { return cents(S("SELECT COUNT(*) FROM CIREGIVADEF WHERE CODSES = 0")); }
     qint64 stagedRows() { return cents(S("SELECT COUNT(*) FROM CISTPREGIVA WHERE CODSES <> 0")); }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
-    // A page to look at, when asked for (CORVAN_KEEP_PNG names the folder).
-    static void keepPng(const report::Document& doc, const char* name)
-    {
-        if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG"))
-            report::exportPng(doc, qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
-    }
-    QString pdfOf(const report::Document& doc, const char* name)
-    {
-        const QString pdf = dir.filePath(S(name) + S(".pdf"));
-        QString error;
-        EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        return PdfText(pdf).simplified();
-    }
     static QString pageText(const report::Document& doc, int page)
     {
         QString out;
@@ -204,15 +144,7 @@ protected:
         return out.simplified();
     }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
     std::optional<db::StoredFunction> savedMask;
-    corvan::testing::ScriptedResponder boxes;
-    QTemporaryDir dir;
-    QStringList jobs;
-    int dialogs = 0;
-    bool dialogAnswer = true;
     qint64 m_id = 91000;
 };
 
@@ -319,7 +251,7 @@ TEST_F(FrmStampaRegistriIVATest, TheSummariesSplitTheNonDeductibleShares)
         ASSERT_EQ(viewer->shown, 1) << lastText().toStdString();
         ASSERT_TRUE(f.LastDocument());
         keepPng(*f.LastDocument(), "RptRegIVAAcVe");
-        const QString text = pdfOf(*f.LastDocument(), "summaries");
+        const QString text = pdfOf(*f.LastDocument(), "summaries").simplified();
         // 40 %: deductible 600,00 + 132,00 flagged N, not deductible 400,00 + 88,00 flagged S; 100 %: one
         // line of the whole amounts flagged S
         const QString captions = S(" Codice IVA Descrizione Aliquota Imponibile mese Imposta mese Totale ");
@@ -346,7 +278,7 @@ TEST_F(FrmStampaRegistriIVATest, TheSummariesSplitTheNonDeductibleShares)
         f.ChkAllSez->setChecked(false);
         f.EdtSezIVA->SetText(S("ACO"));
         f.Anteprima();
-        const QString one = pdfOf(*f.LastDocument(), "one");
+        const QString one = pdfOf(*f.LastDocument(), "one").simplified();
         EXPECT_TRUE(one.contains(S("1.000,00 220,00 1.220,00")));
         EXPECT_FALSE(one.contains(S("600,00"))) << "only the section chosen";
         EXPECT_FALSE(one.contains(S("Totali Riepilogo Dati Iva")));
@@ -371,7 +303,7 @@ TEST_F(FrmStampaRegistriIVATest, TakingsAreSplitIntoTaxableAndTaxByTheirRate)
         f.Anteprima();
         ASSERT_EQ(viewer->shown, 1) << lastText().toStdString();
         keepPng(*f.LastDocument(), "RptRegistroIVACorr");
-        const QString text = pdfOf(*f.LastDocument(), "takings");
+        const QString text = pdfOf(*f.LastDocument(), "takings").simplified();
         // 100,00 at 22 %: 81,97 + 18,03; 122,00: 100,00 + 22,00
         EXPECT_TRUE(text.contains(S("100,00 81,97 18,03 100,00"))) << text.toStdString();
         EXPECT_TRUE(text.contains(S("122,00 100,00 22,00 122,00"))) << text.toStdString();
@@ -456,7 +388,7 @@ TEST_F(FrmStampaRegistriIVATest, ADefinitiveRegisterRunsOnFromTheRecordedPagesAn
         keepPng(*f.LastDocument(), "RptRegIVAAcVeCum");
         EXPECT_EQ(f.LastDocument()->templateName, S("RptRegIVAAcVeCum.rtm"));
         EXPECT_TRUE(pageText(*f.LastDocument(), 0).contains(S("Pagina 1/2029")));
-        const QString cumulative = pdfOf(*f.LastDocument(), "cumulative");
+        const QString cumulative = pdfOf(*f.LastDocument(), "cumulative").simplified();
         EXPECT_TRUE(cumulative.contains(S("Riepilogo dati Iva Progressivi fino a:")));
         EXPECT_TRUE(cumulative.contains(S("100,00 22,00 122,00"))) << "February's invoice";
         EXPECT_EQ(pageRows(), before);
@@ -493,7 +425,7 @@ TEST_F(FrmStampaRegistriIVATest, ACancelledProtocolIsStruckThroughAndLeftOutOfTh
         ASSERT_EQ(viewer->shown, 1) << lastText().toStdString();
         const report::Document& doc = *f.LastDocument();
         keepPng(doc, "RptRegistroIVA");
-        const QString text = pdfOf(doc, "protocols");
+        const QString text = pdfOf(doc, "protocols").simplified();
         EXPECT_TRUE(text.contains(S("Protocollo acquisti per sezionale"))) << text.toStdString();
         EXPECT_TRUE(text.contains(S("Totale Fattura 700,00 130,00 830,00"))) << text.toStdString();
         EXPECT_TRUE(text.contains(S("Totale Sezionale 1.000,00 220,00 1.220,00"))) << text.toStdString();
@@ -519,7 +451,7 @@ TEST_F(FrmStampaRegistriIVATest, TheCoverIsTheItalianOneAndGoesWhereTheLastRunWe
         EXPECT_EQ(viewer->shown, 1);
         ASSERT_TRUE(f.LastCover());
         keepPng(*f.LastCover(), "CopRegistroIVA");
-        const QString cover = pdfOf(*f.LastCover(), "cover");
+        const QString cover = pdfOf(*f.LastCover(), "cover").simplified();
         for (const char* text : {"Registro I.V.A.", "Esercizio :", "2029", "Data :", "20/06/2029"})
             EXPECT_TRUE(cover.contains(S(text))) << text << "\n" << cover.toStdString();
         ASSERT_TRUE(f.Stampa());
