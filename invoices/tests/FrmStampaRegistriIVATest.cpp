@@ -132,7 +132,7 @@ protected:
                      {section, kYear, period});
     }
     qint64 pageRows() { return cents(S("SELECT COUNT(*) FROM CIREGIVANUMPAG")); }
-    qint64 stampedPeriods() { return cents(S("SELECT COUNT(*) FROM CIREGIVADEF WHERE CODSES = 0")); }
+    qint64 stampedPeriods() { return cents(S("SELECT COUNT(DISTINCT PERIODO) FROM CIREGIVADEF WHERE CODSES = 0")); }
     qint64 stagedRows() { return cents(S("SELECT COUNT(*) FROM CISTPREGIVA WHERE CODSES <> 0")); }
     static QString pageText(const report::Document& doc, int page)
     {
@@ -354,6 +354,8 @@ TEST_F(FrmStampaRegistriIVATest, ADefinitiveRegisterRunsOnFromTheRecordedPagesAn
         EXPECT_FALSE(f.Stampa());
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(recordedPages(1, 2), -1);
+        EXPECT_EQ(stampedPeriods(), 1) << "only the first quarter is frozen";
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMREGDEF IS NOT NULL")), S("1"));
         EXPECT_EQ(stagedRows(), 0);
         EXPECT_EQ(f.GetPeriodo(), S("2")) << "the second quarter is still to be stamped";
         ASSERT_TRUE(f.LastDocument());
@@ -371,6 +373,8 @@ TEST_F(FrmStampaRegistriIVATest, ADefinitiveRegisterRunsOnFromTheRecordedPagesAn
         EXPECT_TRUE(pageText(doc, 4).contains(S("Pagina 42/2029")));
         EXPECT_EQ(f.LastPageList().join(S(";")).toStdString(), "1|42|Acquisti servizi commerciali|ACQ");
         EXPECT_EQ(recordedPages(1, 2), 42);
+        EXPECT_EQ(stampedPeriods(), 2);
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFATTURE WHERE NUMREGDEF IS NOT NULL")), S("34"));
         EXPECT_EQ(stagedRows(), 0);
         EXPECT_FALSE(PdfText(jobs.first()).contains(S("PROVA")));
         EXPECT_NE(f.GetPeriodo(), S("2")) << "a stamped period is no longer offered";
