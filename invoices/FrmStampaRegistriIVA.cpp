@@ -552,6 +552,10 @@ bool TFormStampaRegistriIVA::CampiValidi() const
 {
     if (Year().isEmpty() || GetPeriodo().isEmpty())
         return false;
+    // a period the server's mask did not show (its call failed) is none to print
+    auto* self = const_cast<TFormStampaRegistriIVA*>(this);
+    if (!GBMese->isVisibleTo(self) && !GBTrimestre->isVisibleTo(self))
+        return false;
     if (RegProt() == QLatin1String("R"))
         return (ChkAllSez->isChecked() || !IdSezIva().isEmpty()) && !IdRegIva().isEmpty();
     return true;

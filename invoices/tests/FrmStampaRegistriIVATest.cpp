@@ -170,7 +170,8 @@ TEST_F(FrmStampaRegistriIVATest, TheMaskEnablesThePeriodsAndAMissingPeriodIsAMis
             EXPECT_EQ(f.GBMese->isVisibleTo(&f), QString::fromLatin1(c.mask).size() == 12);
             if (quarters)
                 EXPECT_EQ(state(f.RB), S(c.quarters));
-            if (QString::fromLatin1(c.quarters) == QLatin1String("----")) {
+            // no period enabled, or the groups hidden with the period chosen before: a missing field
+            if (QString::fromLatin1(c.quarters) == QLatin1String("----") || !quarters) {
                 boxes.clear();
                 EXPECT_FALSE(f.Anteprima());
                 EXPECT_EQ(lastText(), S("Campi Mancanti"));
