@@ -342,6 +342,15 @@ TEST_F(VatRegistersDb, TwoSessionsKeepTheirRowsApartAndAPeriodIsStampedOnce)
     ASSERT_EQ(drop(other).result, 1);
     EXPECT_EQ(staged(other), 0);
     EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CISTPREGIVA WHERE CODSES = 0")), 2);
+
+    // the form's closing drops the session's views and rows, never the stamped ones
+    ASSERT_EQ(print(1, "1", 2, "B").result, 1);
+    ASSERT_EQ(page(1, 2, 5).result, 1);
+    ASSERT_EQ(call(S("pkUtilityCont"), S("fnDropVw"), {kSes}).result, 1);
+    EXPECT_EQ(staged(body->sessionCode()), 0);
+    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CISTPREGIVA WHERE CODSES = 0")), 2);
+    EXPECT_EQ(lastPage(1, 1), S("2"));
+    EXPECT_EQ(mask(1, "1", "B"), S("010000000000"));
 }
 
 TEST_F(VatRegistersDb, TheLastDefinitivePeriodOfARegisterIsCancelledInEachOfItsSections)
