@@ -81,16 +81,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : TVat
     left->addWidget(RGTipoLiq);
     RGTipoStampa = AddVatPrintType(this, left);
 
-    GBMese = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Periodo "), tr);
-    GBMese->setObjectName(L("GBMese"));
-    auto* months = new QGridLayout(GBMese);
-    for (int i = 0; i < 12; ++i) {
-        auto* r = new QRadioButton(GBMese);
-        r->setObjectName(QStringLiteral("RG%1").arg(i + 1));
-        months->addWidget(r, i % 6, i / 6);
-        RG << r;
-    }
-    GBTrimestre = AddVatQuarters(this, RB);
+    AddVatPeriodGroups(this, GBMese, RG, GBTrimestre, RB);
     left->addWidget(GBMese);
     left->addWidget(GBTrimestre);
     body->addLayout(left);

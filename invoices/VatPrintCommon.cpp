@@ -2,6 +2,9 @@
 
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/controls/Captions.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "platform/report/ReportEngine.h"
@@ -11,8 +14,13 @@
 #include "print/PrintClass.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace corvan::invoices {
 
@@ -65,6 +73,47 @@ bool OpenVatView(TCVOraTable* t, const QString& name, const QString& order, cons
     t->setKeyFields(key);
     t->open();
     return true;
+}
+
+VatFormTop AddVatFormTop(QDialog* form, QVBoxLayout* root)
+{
+    VatFormTop top;
+    top.status = new controls::TCVStatusBar(form);
+    top.status->setObjectName(L("StatusInfo"));
+    top.status->AddPanel(L("Utente"), 260);
+    auto* bar = new QHBoxLayout;
+    top.toolBar = new QToolBar(form);
+    top.toolBar->setObjectName(L("ToolBar"));
+    bar->addWidget(top.toolBar, 1);
+    top.language = new forms::TFrmFramLang(form);
+    top.language->setObjectName(L("FrmFramLang1"));
+    bar->addWidget(top.language);
+    root->addLayout(bar);
+    root->addWidget(top.status);
+    return top;
+}
+
+void AddVatPeriodGroups(QWidget* parent, QGroupBox*& months, QList<QRadioButton*>& monthButtons, QGroupBox*& quarters,
+                        QList<QRadioButton*>& quarterButtons)
+{
+    months = TrCaptionIn(new QGroupBox(parent), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Periodo "), kContext);
+    months->setObjectName(L("GBMese"));
+    auto* grid = new QGridLayout(months);
+    for (int i = 0; i < 12; ++i) {
+        auto* r = new QRadioButton(months);
+        r->setObjectName(QStringLiteral("RG%1").arg(i + 1));
+        grid->addWidget(r, i % 6, i / 6);
+        monthButtons << r;
+    }
+    quarters = TrCaptionIn(new QGroupBox(parent), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Periodo "), kContext);
+    quarters->setObjectName(L("GBTrimestre"));
+    auto* column = new QVBoxLayout(quarters);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(quarters);
+        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
+        column->addWidget(r);
+        quarterButtons << r;
+    }
 }
 
 QString VatMonthCaption(int month) { return month >= 1 && month <= 12 ? Tr(kMonths[month - 1]) : QString(); }

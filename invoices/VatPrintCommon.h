@@ -8,13 +8,22 @@
 #include <QStringList>
 #include <memory>
 
+class QDialog;
 class QGroupBox;
 class QRadioButton;
+class QToolBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace corvan {
 class TCVOraDataSet;
 class TCVOraTable;
+namespace controls {
+class TCVStatusBar;
+}
+namespace forms {
+class TFrmFramLang;
+}
 namespace report {
 class Document;
 class ReportDefinition;
@@ -32,6 +41,20 @@ bool OpenVatView(TCVOraTable* t, const QString& name, const QString& order, cons
 // The caption of month 1-12 (" Gennaio " ... "Dicembre") and of quarter 1-4 ("  1°  Trimestre  ( Gennaio-Febbraio-Marzo )").
 QString VatMonthCaption(int month);
 QString VatQuarterCaption(int quarter);
+
+// The top of a VAT print form: its tool bar with the language frame, and under it the status bar whose
+// first panel names the user.
+struct VatFormTop {
+    QToolBar* toolBar = nullptr;
+    forms::TFrmFramLang* language = nullptr;
+    controls::TCVStatusBar* status = nullptr;
+};
+VatFormTop AddVatFormTop(QDialog* form, QVBoxLayout* root);
+
+// The two period groups " Periodo " (GBMese with RG1..RG12 in two columns, GBTrimestre with RB1..RB4),
+// their captions set by the form's retranslateUi() through VatMonthCaption and VatQuarterCaption.
+void AddVatPeriodGroups(QWidget* parent, QGroupBox*& months, QList<QRadioButton*>& monthButtons, QGroupBox*& quarters,
+                        QList<QRadioButton*>& quarterButtons);
 
 // A mask of "0"/"1": length 12 shows the months and hides the quarters, length 4 the reverse, any
 // other length hides both. In the group shown, button k is enabled exactly when character k is "1"

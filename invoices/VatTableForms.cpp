@@ -12,6 +12,7 @@
 #include "invoices/FrmStampaLiqIVA.h"
 #include "invoices/FrmStampaLiqIVATrim.h"
 #include "invoices/FrmStampaRiepAnnIVA.h"
+#include "invoices/FrmStampaRegistriIVA.h"
 #include "movements/DMGestGenerale.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,10 @@ void RegisterVatTableForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaRiepAnnIVA.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaRiepAnnIVA::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaRegistriIVA.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaRegistriIVA::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

@@ -345,6 +345,13 @@ protected:
                 {id, type, QLatin1String(side), section, year, QString::number(year), today, QStringLiteral("F%1").arg(id), today, QLatin1String(slip)});
             run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (?, 22, 10000, 2200, 0)"), {id});
         }
+        // a purchase invoice of January, for the register of the first period
+        run(QStringLiteral("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, FLACQVEN, IDSEZIVA, IDTIPIDICHIVA, ESER, ESERREG, NUMPROT, DTAREG, IDCREDDEB, "
+                           "NUMFAT, DTAFAT, IMPFATT, IMPRIT, FLESIGIB, FLSPESECALC, FLNOTULA, IMPBOLLO, FLSPLIT, CODDIVISA, TMSLOCK) "
+                           "SELECT 9953, 1, 'A', 1, 'N', ?, ?, 2, ?, MIN(IDCREDDEB), 'F9953', ?, 12200, 0, 'N', 'N', 'N', 0, 'N', 0, 'T' "
+                           "FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('C', 'E')"),
+            {year, QString::number(year), QDate(year, 1, 15).toString(Qt::ISODate), QDate(year, 1, 15).toString(Qt::ISODate)});
+        run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (9953, 22, 10000, 2200, 0)"), {});
         run(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, CODCDR, PROPOSTA, "
                            "STANZINI, IMPCASSA, UEB118, FLCOPFPLUR, TMSLOCK) SELECT 9951, ESER, APP, 20, 1, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, "
                            "CODCDR, 100000, 100000, 100000, UEB118, 'N', 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
@@ -382,16 +389,10 @@ protected:
         run(QStringLiteral("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, DTAVALACCR, IMPBOLLET, FLCONTAB, TMSLOCK) "
                            "VALUES (?, 1, 1, ?, ?, 5000, 'N', 'T')"),
             {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
-        // the quarterly and annual settlements: three registers kept by quarter and a purchase of the first quarter
+        // the quarterly and annual settlements: three registers kept by quarter (the January purchase is of the first quarter)
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
         run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi', 'T')"), {});
         run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi', 'S', 'COR')"), {});
-        run(QStringLiteral("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, FLACQVEN, IDSEZIVA, IDTIPIDICHIVA, ESER, ESERREG, NUMPROT, DTAREG, IDCREDDEB, "
-                           "NUMFAT, DTAFAT, IMPFATT, IMPRIT, FLESIGIB, FLSPESECALC, FLNOTULA, IMPBOLLO, FLSPLIT, CODDIVISA, TMSLOCK) "
-                           "SELECT 9953, 1, 'A', 1, 'N', ?, ?, 2, ?, MIN(IDCREDDEB), 'F9953', ?, 12200, 0, 'N', 'N', 'N', 0, 'N', 0, 'T' "
-                           "FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('C', 'E')"),
-            {year, QString::number(year), QDate(year, 2, 15).toString(Qt::ISODate), QDate(year, 2, 15).toString(Qt::ISODate)});
-        run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (9953, 22, 10000, 2200, 0)"), {});
     }
 
     // Next year's budget as the office makes it before printing it: generated from the plan in both

@@ -58,6 +58,14 @@ struct Page {
     int scope = 0;               // numbering scope; Document::scopePages[scope] is its {pages}
 };
 
+// One numbering restarted by a group (resetPageNumbers): the group, its break value and its first and
+// last page (indexes into Document::pages; the last is the page its footer ended on).
+struct GroupPages {
+    QString group;
+    Value key;
+    int firstPage = 0, lastPage = 0;
+};
+
 struct Document {
     QString title;
     QString templateName;
@@ -66,6 +74,7 @@ struct Document {
     std::vector<FontSpec> fonts;
     std::vector<Page> pages;
     std::vector<int> scopePages;
+    std::vector<GroupPages> groupPages;
 
     int pageCount() const { return int(pages.size()); }
     // The text of an item as printed on its page ({page} and {pages} replaced).

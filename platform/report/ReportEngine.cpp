@@ -134,8 +134,9 @@ private:
 
 class Engine {
 public:
-    Engine(ReportDefinition& def, const QHash<QString, DataPipeline*>& pipes, const QHash<QString, Value>& params, QString imageFolder)
-        : m_def(def), m_pipes(pipes), m_params(params), m_imageFolder(std::move(imageFolder)) {}
+    Engine(ReportDefinition& def, const QHash<QString, DataPipeline*>& pipes, const QHash<QString, Value>& params, QString imageFolder,
+           const QHash<QString, ReportRunner::FirstPageNumber>& firstPages = {})
+        : m_def(def), m_pipes(pipes), m_params(params), m_imageFolder(std::move(imageFolder)), m_firstPages(firstPages) {}
 
     void bind();
     std::shared_ptr<Document> layout(bool* empty);
@@ -178,6 +179,7 @@ private:
     const QHash<QString, DataPipeline*>& m_pipes;
     const QHash<QString, Value>& m_params;
     QString m_imageFolder;
+    const QHash<QString, ReportRunner::FirstPageNumber> m_firstPages;
     std::vector<std::unique_ptr<BoundReport>> m_runs;
     BoundReport* m_main = nullptr;
     std::vector<BoundReport*> m_active; // runs now printing, outermost first
@@ -925,7 +927,7 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
     struct Snapshot {
         bool valid = false;
         int group = 0;
-        size_t pages = 0, items = 0, scopes = 0;
+        size_t pages = 0, items = 0, scopes = 0, numberings = 0;
         int lastScopeCount = 0;
         double y = 0, pageStartY = 0;
         int bandSeq = 0;
@@ -947,6 +949,7 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
     };
     std::vector<Value> keys(G), prevKeys(G);
     bool firstRow = true;
+    std::vector<int> openNumbering(G, -1); // entry of Document::groupPages each group opened
 
     auto closeGroups = [&](size_t level) -> bool {
         // footers from the innermost group out to level; false when a keep-together group is rolled back
@@ -954,6 +957,8 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
         for (size_t g = G; g-- > level;) {
             emitBand(r, r.groups[g].footer, xOffset);
             r.groupOpen[g] = 0;
+            if (r.groups[g].g->resetPageNumbers && openNumbering[g] >= 0 && size_t(openNumbering[g]) < m_doc->groupPages.size())
+                m_doc->groupPages[size_t(openNumbering[g])].lastPage = int(m_doc->pages.size()) - 1;
         }
         r.usePrev = false;
         if (snap.valid && size_t(snap.group) >= level) {
@@ -964,6 +969,7 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
                 m_doc->pages.resize(snap.pages);
                 m_doc->pages.back().items.resize(snap.items);
                 m_doc->scopePages.resize(snap.scopes);
+                m_doc->groupPages.resize(snap.numberings);
                 m_doc->scopePages.back() = snap.lastScopeCount;
                 m_y = snap.y;
                 m_pageStartY = snap.pageStartY;
@@ -1007,6 +1013,7 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
                 snap.pages = m_doc->pages.size();
                 snap.items = m_doc->pages.empty() ? 0 : m_doc->pages.back().items.size();
                 snap.scopes = m_doc->scopePages.size();
+                snap.numberings = m_doc->groupPages.size();
                 snap.lastScopeCount = m_doc->scopePages.empty() ? 0 : m_doc->scopePages.back();
                 snap.y = m_y;
                 snap.pageStartY = m_pageStartY;
@@ -1037,6 +1044,15 @@ void Engine::runReport(BoundReport& r, const std::vector<int>* rows, double xOff
                 }
             } else if (wantBreak && !atPageTop()) {
                 newPage();
+            }
+            if (grp.resetPageNumbers) {
+                if (m_doc->pages.empty()) newPage();
+                const int page = int(m_doc->pages.size()) - 1;
+                const auto first = m_firstPages.constFind(grp.name.toUpper());
+                if (first != m_firstPages.constEnd() && *first)
+                    m_doc->pages.back().number = (*first)(keys[g]);
+                openNumbering[g] = int(m_doc->groupPages.size());
+                m_doc->groupPages.push_back({grp.name, keys[g], page, page});
             }
             r.groupOpen[g] = 1;
             emitBand(r, r.groups[g].header, xOffset);
@@ -1096,6 +1112,11 @@ void ReportRunner::setPipeline(const QString& name, DataPipeline* pipeline)
     m_pipelines.insert(name.toUpper(), pipeline);
 }
 
+void ReportRunner::setFirstPageNumber(const QString& group, FirstPageNumber first)
+{
+    m_firstPages.insert(group.toUpper(), std::move(first));
+}
+
 void ReportRunner::setParameter(const QString& name, const Value& value)
 {
     m_params.insert(name.toUpper(), value);
@@ -1118,7 +1139,7 @@ RunResult ReportRunner::run()
     RunResult res;
     if (!m_report) { res.error = QStringLiteral("No report to run"); return res; }
     try {
-        Engine e(*m_report, m_pipelines, m_params, m_imageFolder);
+        Engine e(*m_report, m_pipelines, m_params, m_imageFolder, m_firstPages);
         e.bind();
         res.document = e.layout(&res.empty);
     } catch (const Refusal& r) {

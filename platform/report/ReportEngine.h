@@ -14,6 +14,7 @@
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportModel.h"
 #include <QHash>
+#include <functional>
 #include <memory>
 
 namespace corvan::report {
@@ -38,6 +39,11 @@ public:
     void setPipeline(const QString& name, DataPipeline* pipeline);
     // Names that expressions can read ("ENTE", "TITOLO" ...).
     void setParameter(const QString& name, const Value& value);
+    // The number of the first page of each numbering that `group` restarts (resetPageNumbers), from
+    // the group's break value; without it the numbering starts at 1. Registers that run on from the
+    // pages printed before give the last of those plus one.
+    using FirstPageNumber = std::function<int(const Value& key)>;
+    void setFirstPageNumber(const QString& group, FirstPageNumber first);
     // Folder that image components with field= read their files from (nothing outside it is read).
     void setImageFolder(const QString& folder) { m_imageFolder = folder; }
 
@@ -49,6 +55,7 @@ private:
     std::shared_ptr<ReportDefinition> m_report;
     QHash<QString, DataPipeline*> m_pipelines; // upper-case names
     QHash<QString, Value> m_params;            // upper-case names
+    QHash<QString, FirstPageNumber> m_firstPages; // upper-case group names
     QString m_imageFolder;
 };
 

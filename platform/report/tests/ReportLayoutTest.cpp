@@ -178,6 +178,64 @@ TEST(ReportLayout, GroupsRestartPageNumbersAndKeepTogether)
     }
 }
 
+TEST(ReportLayout, ARestartedNumberingStartsWhereTheProgramSaysAndRecordsItsLastPage)
+{
+    // 3 groups of 10 rows, 4 pages each; the footer of a group may take a page of its own
+    const QString text = QStringLiteral(
+        "page size=custom width=100 height=60 margins=5\n"
+        "group G break=GRP resetPageNumbers=yes\n"
+        "  band header height=6\n"
+        "    field x=0 y=0 w=80 h=6 expr=\"'Gruppo ' & GRP\"\n"
+        "  band footer height=%1\n"
+        "    label x=0 y=0 w=80 h=6 text=\"Fine\"\n"
+        "band detail height=8\n"
+        "  field x=0 y=0 w=40 h=8 field=DES\n"
+        "band pageFooter height=10\n"
+        "  pagenumber P x=0 y=2 w=90 h=6 text=\"Pagina {page}/2029\"\n");
+    for (const int footer : {6, 28}) {
+        SCOPED_TRACE(footer);
+        auto p = rows(30);
+        auto t = parseTemplate(text.arg(footer), QStringLiteral("RptProva.rtm"));
+        ASSERT_TRUE(t) << t.error.toStdString();
+        ReportRunner runner(t.report);
+        runner.setPipeline(p.get());
+        // the second group runs on from page 37 printed before; the others have none
+        std::vector<Value> asked;
+        runner.setFirstPageNumber(QStringLiteral("g"), [&](const Value& key) {
+            asked.push_back(key);
+            return key.toInt() == 2 ? 38 : 1;
+        });
+        const RunResult r = runner.run();
+        ASSERT_TRUE(r) << r.error.toStdString();
+        const Document& d = *r.document;
+        ASSERT_EQ(d.groupPages.size(), 3u);
+        ASSERT_EQ(asked.size(), 3u);
+        int pages = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const GroupPages& g = d.groupPages[i];
+            EXPECT_EQ(g.group, QStringLiteral("G"));
+            EXPECT_EQ(g.key.toInt(), int(i) + 1);
+            EXPECT_EQ(asked[i].toInt(), int(i) + 1);
+            ASSERT_LE(g.firstPage, g.lastPage);
+            const int start = i == 1 ? 38 : 1;
+            EXPECT_EQ(d.pages[size_t(g.firstPage)].number, start);
+            // pages run on within the group; its last page is the one its footer ended on
+            for (int k = g.firstPage; k <= g.lastPage; ++k)
+                EXPECT_EQ(d.pages[size_t(k)].number, start + k - g.firstPage);
+            EXPECT_TRUE(d.plainText().contains(QStringLiteral("Pagina %1/2029").arg(d.pages[size_t(g.lastPage)].number)));
+            const Page& last = d.pages[size_t(g.lastPage)];
+            bool ends = false;
+            for (const DrawItem& it : last.items)
+                ends = ends || it.text == QStringLiteral("Fine");
+            EXPECT_TRUE(ends) << "the footer is on the recorded page";
+            if (i + 1 < 3)
+                EXPECT_EQ(d.groupPages[i + 1].firstPage, g.lastPage + 1);
+            pages += g.lastPage - g.firstPage + 1;
+        }
+        EXPECT_EQ(pages, d.pageCount());
+    }
+}
+
 TEST(ReportLayout, StretchingMemoPushesWhatFollowsAndTotalsReset)
 {
     auto p = std::make_unique<MemoryPipeline>(QStringLiteral("main"),
