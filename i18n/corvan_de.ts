@@ -17855,6 +17855,121 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::invoices::TFormStampaElFattBase</name>
+    <message>
+        <source> Tipo Documento </source>
+        <translation> Dokumentart </translation>
+    </message>
+    <message>
+        <source> Sezionale </source>
+        <translation> Sektion </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Numero Documento</source>
+        <translation>Dokumentnummer</translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data Registrazione </source>
+        <translation> Registrierungsdatum </translation>
+    </message>
+    <message>
+        <source>Creditore / Debitore</source>
+        <translation>Gläubiger / Schuldner</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Centro di Responsabilità </source>
+        <translation>Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source>Stato dei pagamenti</source>
+        <translation>Zahlungsstand</translation>
+    </message>
+    <message>
+        <source> Data scadenza</source>
+        <translation> Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Tutte quelle che scadono entro il </source>
+        <translation>Alle, die fällig werden bis zum </translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Acquisti</source>
+        <translation>Einkäufe</translation>
+    </message>
+    <message>
+        <source>Vendite</source>
+        <translation>Verkäufe</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Pagate Fin.</source>
+        <translation>Finanziell bezahlt</translation>
+    </message>
+    <message>
+        <source>Non Pagate Fin.</source>
+        <translation>Finanziell nicht bezahlt</translation>
+    </message>
+    <message>
+        <source>Parzialmente Pagate</source>
+        <translation>Teilweise bezahlt</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Dati non inseriti o errati</source>
+        <translation>Daten nicht eingegeben oder falsch</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+</context>
+<context>
     <name>corvan::invoices::TFormStampaFatture</name>
     <message>
         <source>Esci</source>
@@ -18028,16 +18143,8 @@ MwSt-relevant</translation>
         <translation>  4.  Quartal  ( Oktober-November-Dezember )</translation>
     </message>
     <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
         <source>Tipo Liquidazione</source>
         <translation>Art der Abrechnung</translation>
-    </message>
-    <message>
-        <source>Tipo Stampa</source>
-        <translation>Art des Drucks</translation>
     </message>
     <message>
         <source> Periodo </source>
@@ -18058,34 +18165,6 @@ MwSt-relevant</translation>
     <message>
         <source>Corrispettivi</source>
         <translation>Tageseinnahmen</translation>
-    </message>
-    <message>
-        <source>Versamento</source>
-        <translation>Einzahlung</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Banca</source>
-        <translation>Bank</translation>
-    </message>
-    <message>
-        <source>X</source>
-        <translation>X</translation>
-    </message>
-    <message>
-        <source>Agenzia</source>
-        <translation>Filiale</translation>
-    </message>
-    <message>
-        <source>Cancella la banca</source>
-        <translation>Bank löschen</translation>
-    </message>
-    <message>
-        <source>Cancella l&apos;agenzia</source>
-        <translation>Filiale löschen</translation>
     </message>
     <message>
         <source>Generali</source>
@@ -18222,6 +18301,327 @@ MwSt-relevant</translation>
     <message>
         <source>RIEPILOGO IMPORTI SOGGETTI A COMPENSAZIONE</source>
         <translation>ZUSAMMENFASSUNG DER BETRÄGE MIT AUSGLEICH</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormStampaLiqIVATrim</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Cumulativa - Con somma di quella dei registri mensili</source>
+        <translation>Kumuliert - Mit Summe der monatlichen Register</translation>
+    </message>
+    <message>
+        <source> Registri </source>
+        <translation> Register </translation>
+    </message>
+    <message>
+        <source>Acquisti</source>
+        <translation>Einkäufe</translation>
+    </message>
+    <message>
+        <source>Vendite</source>
+        <translation>Verkäufe</translation>
+    </message>
+    <message>
+        <source>Corrispettivi</source>
+        <translation>Tageseinnahmen</translation>
+    </message>
+    <message>
+        <source>Generali</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Acconto versato/Rimborso richiesta </source>
+        <translation>Geleistete Anzahlung/Beantragte Erstattung </translation>
+    </message>
+    <message>
+        <source>Credito IVA</source>
+        <translation>MwSt.-Guthaben</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Credito del periodo precedente</source>
+        <translation>Guthaben des vorherigen Zeitraums</translation>
+    </message>
+    <message>
+        <source>Percentuale Pro Rata</source>
+        <translation>Pro-rata-Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla Ultimo Periodo Definitivo Liq. Cumulativa</source>
+        <translation>Letzten endgültigen Zeitraum der Abrechnung stornieren</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Prova</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Definitiva</source>
+        <translation>Endgültig</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Errore : campi obbligatori errati o non inseriti.</source>
+        <translation>Fehler : Pflichtfelder falsch oder nicht eingegeben.</translation>
+    </message>
+    <message>
+        <source>Cumulativa</source>
+        <translation>Kumuliert</translation>
+    </message>
+    <message>
+        <source>Trimestrale</source>
+        <translation>Vierteljährlich</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Sei sicuro di voler procedere all&apos;annullamento</source>
+        <translation>Soll die Stornierung wirklich durchgeführt werden</translation>
+    </message>
+    <message>
+        <source>Registri mancanti</source>
+        <translation>Register fehlen</translation>
+    </message>
+    <message>
+        <source>Annullamento effettuato</source>
+        <translation>Stornierung durchgeführt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormStampaRegistriIVA</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Registri\Protocolli</source>
+        <translation>Register\Protokolle</translation>
+    </message>
+    <message>
+        <source> Registri </source>
+        <translation> Register </translation>
+    </message>
+    <message>
+        <source> Tipo Stampa </source>
+        <translation> Druckart </translation>
+    </message>
+    <message>
+        <source> Registro </source>
+        <translation> Register </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation>Sektion</translation>
+    </message>
+    <message>
+        <source>Cumulativo dei mesi precedenti</source>
+        <translation>Kumuliert mit den Vormonaten</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Annulla Ultimo Periodo Definitivo</source>
+        <translation>Letzten endgültigen Zeitraum stornieren</translation>
+    </message>
+    <message>
+        <source>Copertina</source>
+        <translation>Deckblatt</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Registri</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Prot. Acquisti</source>
+        <translation>Prot. Einkäufe</translation>
+    </message>
+    <message>
+        <source>Prot. Vendite</source>
+        <translation>Prot. Verkäufe</translation>
+    </message>
+    <message>
+        <source>Acquisti</source>
+        <translation>Einkäufe</translation>
+    </message>
+    <message>
+        <source>Vendite</source>
+        <translation>Verkäufe</translation>
+    </message>
+    <message>
+        <source>Corrispettivi</source>
+        <translation>Tageseinnahmen</translation>
+    </message>
+    <message>
+        <source>Prova</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Definitivi</source>
+        <translation>Endgültig</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Campi Mancanti</source>
+        <translation>Fehlende Felder</translation>
+    </message>
+    <message>
+        <source>Questa operazione congelerà il registro allo stato attuale.
+Le fatture inserite successivamente non verranno considerate
+per il mese bollato. Si e sicuri di voler procedere?</source>
+        <translation>Dieser Vorgang friert das Register im aktuellen Stand ein.
+Danach erfasste Rechnungen werden für den gestempelten
+Monat nicht berücksichtigt. Wollen Sie wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Protocollo acquisti per sezionale</source>
+        <translation>Einkaufsprotokoll nach Sektion</translation>
+    </message>
+    <message>
+        <source>Protocollo vendite per sezionale</source>
+        <translation>Verkaufsprotokoll nach Sektion</translation>
+    </message>
+    <message>
+        <source>Questa operazione annullerà il registro definitivo delle fatture
+per l&apos;ultimo mese bollato.
+Si e sicuri di voler procedere?</source>
+        <translation>Dieser Vorgang storniert das endgültige Rechnungsregister
+für den zuletzt gestempelten Monat.
+Wollen Sie wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::invoices::TFormStampaRiepAnnIVA</name>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source> Generali </source>
+        <translation> Allgemein </translation>
+    </message>
+    <message>
+        <source>Acconto versato/Rimborso richiesta </source>
+        <translation>Geleistete Anzahlung/Beantragte Erstattung </translation>
+    </message>
+    <message>
+        <source>Credito IVA</source>
+        <translation>MwSt.-Guthaben</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Credito dell&apos;ultima liquidazione definitiva dell&apos;esercizio precedente</source>
+        <translation>Guthaben der letzten endgültigen Abrechnung des Vorjahres</translation>
+    </message>
+    <message>
+        <source>Percentuale Pro Rata</source>
+        <translation>Pro-rata-Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Registro Acquisti</source>
+        <translation>Einkaufsregister</translation>
+    </message>
+    <message>
+        <source>Registro Vendite</source>
+        <translation>Verkaufsregister</translation>
+    </message>
+    <message>
+        <source>Registro Corrispettivi</source>
+        <translation>Register der Tageseinnahmen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Errore : campi obbligatori errati o non inseriti.</source>
+        <translation>Fehler : Pflichtfelder falsch oder nicht eingegeben.</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
     </message>
 </context>
 <context>
