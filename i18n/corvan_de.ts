@@ -18556,6 +18556,12 @@ Si e sicuri di voler procedere?</source>
 für den zuletzt gestempelten Monat.
 Wollen Sie wirklich fortfahren?</translation>
     </message>
+    <message>
+        <source>Nel periodo non ci sono operazioni da registrare.
+Bollare il periodo come privo di operazioni?</source>
+        <translation>Im Zeitraum gibt es keine Vorgänge zu registrieren.
+Den Zeitraum als ohne Vorgänge abstempeln?</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormStampaRiepAnnIVA</name>

@@ -636,6 +636,12 @@ bool TFormStampaRegistriIVA::StampaRegistro(const QString& file, Device device)
         if (!m_data->CFTestata->active() || m_data->CFTestata->isEmpty()) {
             forms::HideWaitFrame();
             ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
+            // a period without operations has nothing to print, yet only the period after the last
+            // stamped one can be stamped: unless the user stamps it as empty, it holds back the year
+            if (definitive && registers && m_data->CFTestata->active() &&
+                ShowMsgDlg(t->title, tr("Nel periodo non ci sono operazioni da registrare.\nBollare il periodo come privo di operazioni?"), IconWarning,
+                           BtnSi | BtnNo) == ResultYes)
+                printed = RegistraPagine();
         } else {
             report::ReportRunner runner(t);
             report::DataSetPipeline main(L("DBTestata"), m_data->CFTestata), summary(L("DBRiepilogo"), QRiepilogo),

@@ -400,6 +400,35 @@ TEST_F(FrmStampaRegistriIVATest, ADefinitiveRegisterRunsOnFromTheRecordedPagesAn
     });
 }
 
+TEST_F(FrmStampaRegistriIVATest, APeriodWithoutOperationsIsStampedOnlyWhenTheUserSaysSo)
+{
+    invoice(1, "2029-05-10", {{22, 10000, 2200}});
+    run([&](TFormStampaRegistriIVA& f) {
+        f.RGTipoStampa->SetValue(S("B"));
+        ASSERT_EQ(f.GetPeriodo(), S("1"));
+        // the question of the definitive print, then the one of the empty period answered No
+        boxes.push(ResultYes);
+        boxes.push(ResultOk);
+        boxes.push(ResultNo);
+        EXPECT_FALSE(f.Stampa());
+        EXPECT_EQ(boxes.boxes().at(boxes.count() - 2).text, S("Dati non trovati"));
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(stampedPeriods(), 0);
+        EXPECT_EQ(f.GetPeriodo(), S("1"));
+        // answered Yes: the first quarter stamped without pages, the second one with its invoice next
+        boxes.push(ResultYes);
+        boxes.push(ResultOk);
+        boxes.push(ResultYes);
+        EXPECT_TRUE(f.Stampa()) << lastText().toStdString();
+        EXPECT_EQ(dialogs, 0) << "nothing went to the printer";
+        EXPECT_EQ(stampedPeriods(), 1);
+        EXPECT_EQ(pageRows(), 0);
+        EXPECT_EQ(stagedRows(), 0);
+        EXPECT_EQ(f.GetPeriodo(), S("2"));
+        EXPECT_EQ(f.GetPaginaIniziale(S("1")), 0) << "the pages go on from where they were";
+    });
+}
+
 TEST_F(FrmStampaRegistriIVATest, TheLastDefinitivePeriodIsCancelledAfterTheQuestion)
 {
     recorded(1, 1, 3);
