@@ -14,7 +14,7 @@
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/print/FirmeDatabase.h"
 #include "invoices/FrmStampaLiqIVA.h"
-#include "invoices/tests/VatQuarterlyFixture.h"
+#include "invoices/tests/VatPrintFixture.h"
 #include "invoices/VatTableForms.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"

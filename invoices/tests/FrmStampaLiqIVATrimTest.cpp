@@ -10,7 +10,7 @@
 #include "core/controls/CVStatusBar.h"
 #include "core/table/FrmLookUp.h"
 #include "invoices/FrmStampaLiqIVATrim.h"
-#include "invoices/tests/VatQuarterlyFixture.h"
+#include "invoices/tests/VatPrintFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

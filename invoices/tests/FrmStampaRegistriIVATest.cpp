@@ -40,11 +40,14 @@ namespace {
 
 constexpr int kYear = 2029;
 
-class FrmStampaRegistriIVATest : public invoices::testing::VatPrintTest {
+class FrmStampaRegistriIVATest : public invoices::testing::VatPrintHost {
 protected:
     void SetUp() override
     {
-        VatPrintTest::SetUp();
+        VatPrintHost::SetUp();
+        insert(S("CIREGIVA"), {{S("IDREGIVA"), 3}, {S("FLACQVEN"), S("C")}, {S("NUMREG"), 3}, {S("DESREG"), S("Corrispettivi del bar")},
+                               {S("FLPERIODO"), S("M")}});
+        insert(S("CISEZIVA"), {{S("IDSEZIVA"), 3}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Bar")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("COR")}});
         option("FLLIQIVA", "T");
         exec(S("UPDATE CIREGIVA SET FLPERIODO = 'T'"));
         insert(S("CISEZIVA"), {{S("IDSEZIVA"), 4}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Mensa")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("MEN")}});
@@ -60,7 +63,7 @@ protected:
         if (savedMask)
             db::RegisterFunction(savedMask->package, savedMask->name, savedMask->params, savedMask->impl);
         TFormStampaRegistriIVA::SetDriver({});
-        VatPrintTest::TearDown();
+        VatPrintHost::TearDown();
     }
     // An invoice of a section registered on that day, with one row per rate (taxable, tax in cents).
     qint64 invoice(int section, const char* dtareg, const std::vector<std::tuple<int, qint64, qint64>>& rates, const char* dtaann = nullptr)

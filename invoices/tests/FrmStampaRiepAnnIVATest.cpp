@@ -6,7 +6,7 @@
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVStatusBar.h"
 #include "invoices/FrmStampaRiepAnnIVA.h"
-#include "invoices/tests/VatQuarterlyFixture.h"
+#include "invoices/tests/VatPrintFixture.h"
 
 #include <QComboBox>
 

@@ -1,27 +1,28 @@
 #pragma once
-// The VAT print forms on a demo body in 2029, opened as the menu opens them: the demo registers (1
-// purchases, 2 sales) with a takings register 3 and its section "Bar" (COR), the print options read
-// from CFOPZIONI, the main data module's working date, every printer job written to a PDF of its own
-// and the printer dialog answered by the test. Every message box is answered by the script.
+// The VAT prints in 2029, opened through their menu commands: a virtual printer that writes each job
+// to a PDF, a printer dialog the test answers, and the boxes answered by the scripted responder
+// (VatPrintHost); the quarterly and annual settlements on three registers kept by quarter (11
+// purchases, 12 sales, 13 takings) beside the demo registers kept by month (1 purchases, 2 sales).
 
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/print/FirmeDatabase.h"
+#include "invoices/VatTableForms.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 #include "revenue/tests/PrintTestHelpers.h"
-#include "testing/ScriptedResponder.h"
 
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace corvan::invoices::testing {
 
-class VatPrintTest : public corvan::movements::testing::MovementHost {
+class VatPrintHost : public movements::testing::MovementHost {
 protected:
     static void SetUpTestSuite()
     {
@@ -41,9 +42,6 @@ protected:
         options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
         print::SetPrintOptions(optionSource.get());
-        insert(S("CIREGIVA"), {{S("IDREGIVA"), 3}, {S("FLACQVEN"), S("C")}, {S("NUMREG"), 3}, {S("DESREG"), S("Corrispettivi del bar")},
-                               {S("FLPERIODO"), S("M")}});
-        insert(S("CISEZIVA"), {{S("IDSEZIVA"), 3}, {S("IDREGIVA"), 3}, {S("DESSEZ"), S("Bar")}, {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("COR")}});
         report::setVirtualPrinter([this] {
             jobs << dir.filePath(S("job-%1.pdf").arg(jobs.size() + 1));
             return jobs.last();
@@ -71,7 +69,32 @@ protected:
         exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
         insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(value)}});
     }
-    // "e" enabled, "x" enabled and checked, "-" disabled, for each button of the group.
+    // An invoice registered on the date with one rate row (cents); sections 2 and 12 are of sales.
+    void invoice(int section, const char* dtareg, int rate, qint64 taxable, qint64 tax)
+    {
+        const qint64 id = ++m_id;
+        const bool sale = section == 2 || section == 12;
+        insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDSEZIVA"), section}, {S("IDTIPDOC"), sale ? 2 : 1}, {S("ESER"), 2029},
+                                {S("NUMPROT"), id}, {S("DTAREG"), S(dtareg)}, {S("FLACQVEN"), sale ? S("V") : S("A")}});
+        insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
+    }
+    // Opens a form through its menu command; `Form::SetDriver` runs `test` on it in place of the modal loop.
+    template <class Form>
+    void run(const char* command, const std::function<void(Form&)>& test)
+    {
+        invoices::RegisterVatTableForms();
+        Form::SetDriver([&](Form& f) {
+            f.show();
+            test(f);
+            return int(QDialog::Rejected);
+        });
+        DispatchContext context;
+        context.userName = S("ADMIN");
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S("Liquidazione IVA"), S("11111"), context);
+        Form::SetDriver({});
+        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
+    }
+    // "e" enabled, "x" enabled and checked, "-" disabled, for each button.
     static QString state(const QList<QRadioButton*>& buttons)
     {
         QString out;
@@ -86,13 +109,15 @@ protected:
         if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG"))
             report::exportPng(doc, qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
     }
+    // The text of a document exported to PDF.
     QString pdfOf(const report::Document& doc, const char* name)
     {
         const QString pdf = dir.filePath(S(name) + S(".pdf"));
         QString error;
         EXPECT_TRUE(report::exportPdf(doc, pdf, &error)) << error.toStdString();
-        return corvan::revenue::testing::PdfText(pdf);
+        return revenue::testing::PdfText(pdf);
     }
+    QString lastJob() const { return jobs.isEmpty() ? QString() : revenue::testing::PdfText(jobs.last()).simplified(); }
 
     std::unique_ptr<TDMMain> main;
     std::unique_ptr<TCVOraQuery> options;
@@ -102,6 +127,47 @@ protected:
     QStringList jobs;
     int dialogs = 0;
     bool dialogAnswer = true;
+    qint64 m_id = 95000;
+};
+
+class VatQuarterlyHost : public VatPrintHost {
+protected:
+    void SetUp() override
+    {
+        VatPrintHost::SetUp();
+        for (const auto& [id, kind, name] : {std::tuple{11, "A", "Acquisti trimestrali"}, {12, "V", "Vendite trimestrali"}, {13, "C", "Corrispettivi trimestrali"}}) {
+            insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id}, {S("DESREG"), S(name)}, {S("FLPERIODO"), S("T")}});
+            insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), id}, {S("DESSEZ"), S(name)}, {S("FLRILIVA"), S("S")},
+                                   {S("CODAERARIA"), QStringLiteral("T%1").arg(id)}});
+        }
+        insert(S("CIALIQUOTE"), {{S("IDALIQ"), 50}, {S("DESIVA"), S("Indetraibile 40%")}, {S("ALIQ"), S("22")}, {S("FLESEN"), S("N")},
+                                 {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
+    }
+    // A recorded settlement with the credit it carries: monthly (CISTPLIQPERIOD) or quarterly
+    // (CISTPLIQPERIODREGT, FLCUMULAT "N" or "S"), of the registers given.
+    void monthly(int year, int month, qint64 credit, const QList<int>& registers)
+    {
+        const qint64 id = ++m_id;
+        insert(S("CISTPLIQPERIOD"), {{S("IDLIQPERIOD"), id}, {S("CODSES"), 0}, {S("FLSTPBOL"), S("S")}, {S("FLTIPOLIQ"), S("R")}, {S("TIPOSTAMPA"), S("B")},
+                                     {S("ESER"), year}, {S("PERIODO"), month}, {S("FLPERIODO"), S("M")}, {S("CREDIVASUCC"), credit}});
+        int n = 0;
+        for (int r : registers)
+            insert(S("CIDETTLIQPERIOD"), {{S("IDLIQPERIOD"), id}, {S("NUMRIGA"), ++n}, {S("IDREGIVA"), r}, {S("CODSES"), 0}});
+    }
+    void quarterly(int year, int quarter, const char* cumulative, qint64 credit, const QList<int>& registers)
+    {
+        const qint64 id = ++m_id;
+        insert(S("CISTPLIQPERIODREGT"), {{S("IDLIQPERIOD"), id}, {S("CODSES"), 0}, {S("FLCUMULAT"), S(cumulative)}, {S("TIPOSTAMPA"), S("B")},
+                                         {S("ESER"), year}, {S("PERIODO"), quarter}, {S("CREDIVASUCC"), credit}});
+        int n = 0;
+        for (int r : registers)
+            insert(S("CIDETTLIQPERIODREGT"), {{S("IDLIQPERIOD"), id}, {S("NUMRIGA"), ++n}, {S("IDREGIVA"), r}, {S("CODSES"), 0}});
+    }
+    qint64 sessionRows()
+    {
+        return cents(S("SELECT (SELECT COUNT(*) FROM CISTPLIQPERIODREGT WHERE CODSES <> 0) + (SELECT COUNT(*) FROM CIDETTLIQPERIODREGT WHERE "
+                       "CODSES <> 0) + (SELECT COUNT(*) FROM CIRIEPLIQSEZREGT WHERE CODSES <> 0)"));
+    }
 };
 
 } // namespace corvan::invoices::testing
