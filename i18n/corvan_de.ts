@@ -18421,10 +18421,6 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::invoices::TFormStampaRegistriIVA</name>
     <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
         <source>Registri\Protocolli</source>
         <translation>Register\Protokolle</translation>
     </message>

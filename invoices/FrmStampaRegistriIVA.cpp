@@ -13,6 +13,7 @@
 #include "invoices/DMIva.h"
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/VatPrintCommon.h"
+#include "invoices/VatSettlementPrint.h"
 #include "invoices/VatTableForms.h"
 #include "platform/report/DataSetPipeline.h"
 #include "platform/report/ReportEngine.h"
@@ -147,18 +148,11 @@ TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* pare
     setObjectName(L("FormStampaRegistriIVA"));
     auto* root = new QVBoxLayout(this);
 
-    const VatFormTop top = AddVatFormTop(this, root);
-    ToolBar = top.toolBar;
-    FrmFramLang1 = top.language;
-    StatusInfo = top.status;
+    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
-    EdtEsercizio = new QComboBox(yearBox);
-    EdtEsercizio->setObjectName(L("EdtEsercizio"));
-    (new QHBoxLayout(yearBox))->addWidget(EdtEsercizio);
-    left->addWidget(yearBox);
+    EdtEsercizio = AddVatYearBox(this, left);
     RGRegProt = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP("Registri\\Protocolli"), tr);
     RGRegProt->setObjectName(L("RGRegProt"));
     RGRegProt->Values = {L("R"), L("A"), L("V")};

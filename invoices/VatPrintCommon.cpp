@@ -75,22 +75,18 @@ bool OpenVatView(TCVOraTable* t, const QString& name, const QString& order, cons
     return true;
 }
 
-VatFormTop AddVatFormTop(QDialog* form, QVBoxLayout* root)
+QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons)
 {
-    VatFormTop top;
-    top.status = new controls::TCVStatusBar(form);
-    top.status->setObjectName(L("StatusInfo"));
-    top.status->AddPanel(L("Utente"), 260);
-    auto* bar = new QHBoxLayout;
-    top.toolBar = new QToolBar(form);
-    top.toolBar->setObjectName(L("ToolBar"));
-    bar->addWidget(top.toolBar, 1);
-    top.language = new forms::TFrmFramLang(form);
-    top.language->setObjectName(L("FrmFramLang1"));
-    bar->addWidget(top.language);
-    root->addLayout(bar);
-    root->addWidget(top.status);
-    return top;
+    auto* box = TrCaptionIn(new QGroupBox(form), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Periodo "), kContext);
+    box->setObjectName(L("GBTrimestre"));
+    auto* quarters = new QVBoxLayout(box);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(box);
+        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
+        quarters->addWidget(r);
+        buttons << r;
+    }
+    return box;
 }
 
 void AddVatPeriodGroups(QWidget* parent, QGroupBox*& months, QList<QRadioButton*>& monthButtons, QGroupBox*& quarters,
@@ -105,15 +101,7 @@ void AddVatPeriodGroups(QWidget* parent, QGroupBox*& months, QList<QRadioButton*
         grid->addWidget(r, i % 6, i / 6);
         monthButtons << r;
     }
-    quarters = TrCaptionIn(new QGroupBox(parent), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Periodo "), kContext);
-    quarters->setObjectName(L("GBTrimestre"));
-    auto* column = new QVBoxLayout(quarters);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(quarters);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        column->addWidget(r);
-        quarterButtons << r;
-    }
+    quarters = AddVatQuarters(parent, quarterButtons);
 }
 
 QString VatMonthCaption(int month) { return month >= 1 && month <= 12 ? Tr(kMonths[month - 1]) : QString(); }

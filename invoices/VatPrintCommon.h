@@ -42,14 +42,8 @@ bool OpenVatView(TCVOraTable* t, const QString& name, const QString& order, cons
 QString VatMonthCaption(int month);
 QString VatQuarterCaption(int quarter);
 
-// The top of a VAT print form: its tool bar with the language frame, and under it the status bar whose
-// first panel names the user.
-struct VatFormTop {
-    QToolBar* toolBar = nullptr;
-    forms::TFrmFramLang* language = nullptr;
-    controls::TCVStatusBar* status = nullptr;
-};
-VatFormTop AddVatFormTop(QDialog* form, QVBoxLayout* root);
+// The quarter group " Periodo " (GBTrimestre with RB1..RB4).
+QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons);
 
 // The two period groups " Periodo " (GBMese with RG1..RG12 in two columns, GBTrimestre with RB1..RB4),
 // their captions set by the form's retranslateUi() through VatMonthCaption and VatQuarterCaption.

@@ -180,20 +180,6 @@ controls::TCVRadioGroup* AddVatPrintType(QWidget* form, QBoxLayout* into)
     return g;
 }
 
-QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons)
-{
-    auto* box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, " Periodo "), kTr);
-    box->setObjectName(L("GBTrimestre"));
-    auto* quarters = new QVBoxLayout(box);
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(box);
-        r->setObjectName(QStringLiteral("RB%1").arg(i + 1));
-        quarters->addWidget(r);
-        buttons << r;
-    }
-    return box;
-}
-
 controls::TCVCurrencyEdit* AddVatAmount(QGridLayout* grid, QWidget* parent, const char* name, const char* caption, int row, TrFunction tr)
 {
     grid->addWidget(TrCaption(new QLabel(parent), caption, tr), row, 0);

@@ -5,6 +5,7 @@
 
 #include "core/controls/Captions.h"
 #include "invoices/FrmDMStampeIva.h"
+#include "invoices/VatPrintCommon.h"
 #include "invoices/VatTableForms.h"
 
 #include <QDialog>
@@ -79,8 +80,6 @@ void FillVatYears(QComboBox* years, TCVOraQuery* plan);
 void ChooseCurrentYear(QComboBox* years);
 // The kind of print RGTipoStampa ("Tipo Stampa": P, B, R); its items are set by the form.
 controls::TCVRadioGroup* AddVatPrintType(QWidget* form, QBoxLayout* into);
-// The quarter group GBTrimestre (" Periodo ") with its buttons RB1..RB4 (captions set by the form).
-QGroupBox* AddVatQuarters(QWidget* form, QList<QRadioButton*>& buttons);
 // An amount edit with its caption in row `row` of `grid`.
 controls::TCVCurrencyEdit* AddVatAmount(QGridLayout* grid, QWidget* parent, const char* name, const char* caption, int row, TrFunction tr);
 
