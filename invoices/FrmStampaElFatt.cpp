@@ -446,6 +446,7 @@ std::shared_ptr<report::Document> TFormStampaElFattBase::buildReport()
     SetText(*t, "LblDataRegA", EdtDataRegA->GetText());
     print::ApplicaFormatoValuta(*t);
     if (m_data->CFTestata->isEmpty()) {
+        forms::HideWaitFrame();
         ShowMsgDlg(t->title, tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
