@@ -279,7 +279,7 @@ bool TFormStampaLiqIVATrim::CampiValidi()
     bool ok = !Year().isEmpty() && !Quarter().isEmpty();
     if (ok && !Cumulativa())
         for (const TVatRegisterChoice& c : m_registers)
-            ok = ok && !c.edit->GetText().trimmed().isEmpty() && c.edit->Validate();
+            ok = ok && VatRegisterGiven(c);
     if (!ok)
         ShowMsgDlg(windowTitle(), tr("Errore : campi obbligatori errati o non inseriti."), IconWarning, BtnOk);
     return ok;

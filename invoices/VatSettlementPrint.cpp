@@ -367,6 +367,14 @@ void ProposeOnlyRegisters(const TVatRegisterChoices& choices, bool on)
     }
 }
 
+bool VatRegisterGiven(const TVatRegisterChoice& choice)
+{
+    const bool typed = !choice.edit->GetText().trimmed().isEmpty();
+    if (!typed)
+        return choice.registers && choice.registers->active() && choice.registers->isEmpty();
+    return choice.edit->Validate();
+}
+
 QString VatRegisterId(const TVatRegisterChoice& choice)
 {
     const QString number = choice.edit->GetText().trimmed();

@@ -177,6 +177,9 @@ void FillVatRegisterCombos(const TVatRegisterChoices& choices);
 void ProposeOnlyRegisters(const TVatRegisterChoices& choices, bool on);
 // IDREGIVA of the typed number found in its list ("" when not found).
 QString VatRegisterId(const TVatRegisterChoice& choice);
+// A valid register number; or none, for a kind the body keeps no register of (a body without takings
+// has no takings register to give).
+bool VatRegisterGiven(const TVatRegisterChoice& choice);
 
 // Points the data module at the views of a settlement run: the exemption groups (and sections) in
 // Query, the amounts of the current group in CFDettaglio, the summary in CFTestata. False when a name

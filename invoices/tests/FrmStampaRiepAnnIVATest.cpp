@@ -72,6 +72,25 @@ TEST_F(FrmStampaRiepAnnIVATest, TheYearsFiguresArePrintedWithTheProRataAsTyped)
     });
 }
 
+TEST_F(FrmStampaRiepAnnIVATest, ABodyWithoutTakingsGivesNoTakingsRegister)
+{
+    exec(S("DELETE FROM CISEZIVA WHERE IDREGIVA IN (SELECT IDREGIVA FROM CIREGIVA WHERE FLACQVEN = 'C')"));
+    exec(S("DELETE FROM CIREGIVA WHERE FLACQVEN = 'C'"));
+    invoice(12, "2029-03-31", 22, 500000, 110000);
+    run([&](TFormStampaRiepAnnIVA& f) {
+        f.EdtNumRegA->SetText(S("11"));
+        EXPECT_FALSE(f.Stampa()) << "the sales register is still missing";
+        EXPECT_EQ(lastText(), S("Errore : campi obbligatori errati o non inseriti."));
+        f.EdtNumRegV->SetText(S("12"));
+        ASSERT_TRUE(f.Stampa()) << lastText().toStdString();
+        EXPECT_TRUE(lastJob().contains(S("1.100,00"))) << lastJob().toStdString();
+        // a number typed for a kind the body does not keep is still wrong
+        f.EdtNumRegC->SetText(S("13"));
+        EXPECT_FALSE(f.Stampa());
+        EXPECT_EQ(jobs.size(), 1);
+    });
+}
+
 TEST_F(FrmStampaRiepAnnIVATest, TheCreditIsTheOneOfTheLastDefinitiveSettlementOfTheYearBefore)
 {
     quarterly(2027, 4, "N", 11100, {11, 12, 13}); // the first row of the table, two years before
