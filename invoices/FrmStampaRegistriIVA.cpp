@@ -768,7 +768,8 @@ bool TFormStampaRegistriIVA::PreparaDati()
     t->setFilterSql(takings ? QString() : L("FLRILIVA = 'S'"));
     const QString order = takings ? (cumulative ? L("CODAERARIA;IDSEZIVA;PERIODO;DATA;NUMCORR") : L("CODAERARIA;IDSEZIVA;DATA;NUMCORR"))
                                   : (cumulative ? L("CODAERARIA;IDSEZIVA;PERIODO;NUMREGDEF;DTAPAG;NUMPROT") : L("CODAERARIA;IDSEZIVA;NUMREGDEF;DTAPAG;NUMPROT"));
-    const QStringList languages = takings ? QStringList{L("DESSEZ"), L("TIPO"), L("DESCORR"), L("DESIVA")} : QStringList{L("DESSEZ"), L("TIPO"), L("DESIVA")};
+    const QStringList languages = takings ? QStringList{L("DESSEZ"), L("DESPERIODO"), L("TIPO"), L("DESCORR"), L("DESIVA")}
+                                          : QStringList{L("DESSEZ"), L("DESPERIODO"), L("TIPO"), L("DESIVA")};
     if (!OpenVatView(t, view, order, L("ESER"), languages))
         return false;
 

@@ -455,7 +455,8 @@ int PrintTakings(CallContext& c)
     StageRegister(c, "C");
     c.setOutput(S("VWSTAMPA"),
                 c.createSessionView(S("VWPRNCORRISP"),
-                                    S("SELECT r.ESER, r.IDSEZIVA, ") + Ml("DESSEZ") + S(", r.CODAERARIA, r.PERIODO, r.IDCORRISP, r.DATA, r.NUMCORR, ") +
+                                    S("SELECT r.ESER, r.IDSEZIVA, ") + Ml("DESSEZ") + S(", r.CODAERARIA, r.PERIODO, ") + Ml("DESPERIODO") +
+                                        S(", r.IDCORRISP, r.DATA, r.NUMCORR, ") +
                                         Ml("DESCORR") + S(", ") + Ml("TIPO") + S(", r.IMPLORDO, r.VOCEIVA, ") + Ml("DESIVA") +
                                         S(" FROM CISTPREGIVA r WHERE r.CODSES = :CODSESSIONE AND r.FLREG = 'C'")));
     return 1;

@@ -455,7 +455,7 @@ TEST_F(VatRegistersDb, TakingsRegistersAreStampedAndReprintedAsTheInvoiceRegiste
     takings("2029-01-03", 2200);
     takings("2029-02-01", 12200);
     const QString v = view(print(3, "", 1, "B"));
-    EXPECT_EQ(columnsOf(v), (QStringList{S("ESER"), S("IDSEZIVA"), S("DESSEZ"), S("CODAERARIA"), S("PERIODO"), S("IDCORRISP"), S("DATA"), S("NUMCORR"),
+    EXPECT_EQ(columnsOf(v), (QStringList{S("ESER"), S("IDSEZIVA"), S("DESSEZ"), S("CODAERARIA"), S("PERIODO"), S("DESPERIODO"), S("IDCORRISP"), S("DATA"), S("NUMCORR"),
                                          S("DESCORR"), S("TIPO"), S("IMPLORDO"), S("VOCEIVA"), S("DESIVA")}));
     EXPECT_EQ(rows(v, "DATA, IMPLORDO, CAST(VOCEIVA AS INTEGER), PERIODO", "DATA"), S("2029-01-02 10000 22 1|2029-01-03 2200 22 1"));
     EXPECT_TRUE(value(S("SELECT MIN(TIPO) FROM %1").arg(v)).startsWith(S("Corrispettivi‡Tageseinnahmen")));
