@@ -143,12 +143,9 @@ void TFormStampaRegistriIVA::ShowForm(const QString& caption, const QString& use
     }
 }
 
-TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* parent) : QDialog(parent), m_data(data)
+TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* parent) : TVatPrintForm(data, "FormStampaRegistriIVA", parent)
 {
-    setObjectName(L("FormStampaRegistriIVA"));
-    auto* root = new QVBoxLayout(this);
-
-    AddVatFormTop(this, root, ToolBar, FrmFramLang1, StatusInfo);
+    QVBoxLayout* root = Root();
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -213,9 +210,7 @@ TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* pare
     }
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
     for (auto [q, name] : {std::pair{&QRiepilogo, "QRiepilogo"}, std::pair{&QRiepilogoCum, "QRiepilogoCum"},
                            std::pair{&QRiepFinale, "QRiepFinale"}, std::pair{&QtotaliProt, "QtotaliProt"}}) {
@@ -271,26 +266,8 @@ void TFormStampaRegistriIVA::retranslateUi()
         RG[i]->setText(VatMonthCaption(i + 1));
     for (int i = 0; i < 4; ++i)
         RB[i]->setText(VatQuarterCaption(i + 1));
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaRegistriIVA::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaRegistriIVA::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaRegistriIVA::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaRegistriIVA::FormShow()
 {
@@ -398,7 +375,6 @@ void TFormStampaRegistriIVA::Reimposta()
 QString TFormStampaRegistriIVA::RegProt() const { return RGRegProt->GetValue(); }
 QString TFormStampaRegistriIVA::TipoRegistro() const { return RgRegistri->GetValue(); }
 QString TFormStampaRegistriIVA::PrintType() const { return RGTipoStampa->GetValue(); }
-QString TFormStampaRegistriIVA::Year() const { return EdtEsercizio->currentText().trimmed(); }
 bool TFormStampaRegistriIVA::Cumulativo() const { return CBCumMesi->isChecked(); }
 
 QString TFormStampaRegistriIVA::IdRegIva() const

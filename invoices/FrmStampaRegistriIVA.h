@@ -7,6 +7,7 @@
 // it freezes the period and records those pages only once it went to the printer or to a file, never
 // on a cancelled printer dialog, and it is never previewed.
 
+#include "invoices/VatSettlementPrint.h"
 #include "platform/report/Document.h"
 
 #include <QDialog>
@@ -41,7 +42,7 @@ namespace corvan::invoices {
 class TDMStampeIva;
 class TDMIva;
 
-class TFormStampaRegistriIVA : public QDialog {
+class TFormStampaRegistriIVA : public TVatPrintForm {
     Q_OBJECT
 public:
     explicit TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ public:
     using Driver = std::function<int(TFormStampaRegistriIVA&)>;
     static Driver SetDriver(Driver driver);
 
-    void Setup(const QString& caption, const QString& user);
     void FormShow();
 
     enum class Device { Screen, Printer };
@@ -62,7 +62,6 @@ public:
     QString RegProt() const;      // R registers, A / V protocol lists
     QString TipoRegistro() const; // A, V, C
     QString PrintType() const;    // P, B, R
-    QString Year() const;
     // IDREGIVA of the register typed ("" unless it is one of the kind).
     QString IdRegIva() const;
     // IDSEZIVA of the section chosen ("" with "Tutti" or none).
@@ -90,13 +89,8 @@ public:
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
     std::shared_ptr<report::Document> LastCover() const { return m_lastCover; }
     QStringList LastPageList() const { return m_lastPageList; }
-    QChar PrintLanguage() const;
     void done(int result) override;
 
-    QToolBar* ToolBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
-    QComboBox* EdtEsercizio = nullptr;
     controls::TCVRadioGroup *RGRegProt = nullptr, *RgRegistri = nullptr, *RGTipoStampa = nullptr;
     controls::TCVEdit *EdtNumReg = nullptr, *EdtSezIVA = nullptr;
     QComboBox *DBLkpDesReg = nullptr, *LkpSezIVA = nullptr;
@@ -110,8 +104,8 @@ public:
     TCVOraQuery *QRiepilogo = nullptr, *QRiepilogoCum = nullptr, *QRiepFinale = nullptr, *QtotaliProt = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
+    QString userPrefix() const override { return tr("UTENTE : "); }
 
 private:
     QString templateName() const;
@@ -131,8 +125,7 @@ private:
     void closeSummaries();
     void closeData();
 
-    TDMStampeIva* m_data;
-    QString m_caption, m_user, m_periodicity;
+    QString m_periodicity;
     Device m_device = Device::Screen;
     bool m_hasDevice = false;
     bool m_closed = false;
