@@ -78,26 +78,12 @@ void TFormStampaElFattBase::Run(const QString& caption, const QString& user)
 }
 
 TFormStampaElFattBase::TFormStampaElFattBase(const char* objectName, unsigned filters, TDMStampeIva* data, TDMIva* iva, QWidget* parent)
-    : QDialog(parent), m_filters(filters), m_data(data), m_iva(iva)
+    : TVatPrintForm(data, objectName, parent), m_filters(filters), m_iva(iva)
 {
-    setObjectName(L(objectName));
     // the subjects' list is the register's, shared with the forms open meanwhile
     if (m_filters & Subjects)
         m_subjects = creditors::TDMServizi::Acquire()->CFDesAnCredDeb;
-    auto* root = new QVBoxLayout(this);
-
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 260);
-    auto* top = new QHBoxLayout;
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(L("ToolBar"));
-    top->addWidget(ToolBar, 1);
-    FrmFramLang1 = new forms::TFrmFramLang(this);
-    FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    top->addWidget(FrmFramLang1);
-    root->addLayout(top);
-    root->addWidget(StatusInfo);
+    QVBoxLayout* root = Root();
 
     RGTipoDoc = TrCaption(new controls::TCVRadioGroup(this), QT_TR_NOOP(" Tipo Documento "), tr);
     RGTipoDoc->setObjectName(L("RGTipoDoc"));
@@ -233,9 +219,7 @@ TFormStampaElFattBase::TFormStampaElFattBase(const char* objectName, unsigned fi
         buttons->addWidget(*b);
     }
     root->addLayout(buttons);
-    fcStatusBarDown = new controls::TCVStatusBar(this);
-    fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
-    root->addWidget(fcStatusBarDown);
+    addWaitBar();
 
     connect(RGTipoDoc, &controls::TCVRadioGroup::OnChange, this, &TFormStampaElFattBase::KindChanged);
     connect(BtnAnteprima, &QPushButton::clicked, this, &TFormStampaElFattBase::Anteprima);
@@ -260,26 +244,8 @@ void TFormStampaElFattBase::retranslateUi()
         RGTipoDoc->SetItems({tr("Acquisti"), tr("Vendite")});
         RGTipo->SetItems({tr("Tutte"), tr("Pagate Fin."), tr("Non Pagate Fin."), tr("Parzialmente Pagate")});
     }
-    if (!m_user.isEmpty())
-        StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
+    showUser();
 }
-
-void TFormStampaElFattBase::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
-}
-
-void TFormStampaElFattBase::Setup(const QString& caption, const QString& user)
-{
-    m_caption = caption;
-    m_user = user;
-    setWindowTitle(caption);
-    StatusInfo->Panel(0)->setText(tr("UTENTE : ") + user);
-}
-
-QChar TFormStampaElFattBase::PrintLanguage() const { return print::PrintLanguageOf(FrmFramLang1); }
 
 void TFormStampaElFattBase::FormShow()
 {

@@ -9,6 +9,7 @@
 // TFormStampaElFattBase holds what they share; each member states the ranges it offers, its order
 // and its template.
 
+#include "invoices/VatSettlementPrint.h"
 #include "platform/report/Document.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ namespace corvan::invoices {
 class TDMIva;
 class TDMStampeIva;
 
-class TFormStampaElFattBase : public QDialog {
+class TFormStampaElFattBase : public TVatPrintForm {
     Q_OBJECT
 public:
     // The ranges a member offers.
@@ -59,7 +60,6 @@ public:
     using Driver = std::function<int(TFormStampaElFattBase&)>;
     static Driver SetDriver(Driver driver);
 
-    void Setup(const QString& caption, const QString& user);
     void FormShow();
 
     enum class Device { Screen, Printer };
@@ -87,15 +87,11 @@ public:
 
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
     QString LastView() const { return m_lastView; }
-    QChar PrintLanguage() const;
     void done(int result) override;
 
     TDMStampeIva* DataStampe() const { return m_data; }
     TDMIva* DataIva() const { return m_iva; }
 
-    QToolBar* ToolBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *StatusInfo = nullptr, *fcStatusBarDown = nullptr;
     controls::TCVRadioGroup *RGTipoDoc = nullptr, *RGTipo = nullptr;
     QComboBox *EdtEsercizioInizio = nullptr, *EdtEsercizioFine = nullptr;
     QGroupBox *GBSezionale = nullptr, *GBNumero = nullptr, *GBCredDeb = nullptr, *GBCentri = nullptr, *GBScadenza = nullptr;
@@ -124,8 +120,8 @@ protected:
     // The condition on the kind added to that text.
     virtual QString SectionsKindCondition() const { return QString(); }
 
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
+    void retranslateUi() override;
+    QString userPrefix() const override { return tr("UTENTE : "); }
 
     unsigned m_filters;
 
@@ -136,10 +132,8 @@ private:
     std::shared_ptr<report::Document> buildReport();
     void closeData();
 
-    TDMStampeIva* m_data;
     TDMIva* m_iva;
     TCVOraQuery* m_subjects = nullptr;
-    QString m_caption, m_user;
     bool m_syncing = false;
     bool m_closed = false;
     QStringList m_views;
