@@ -208,18 +208,11 @@ TFormStampaElFattBase::TFormStampaElFattBase(const char* objectName, unsigned fi
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (auto [b, name, caption] : {std::tuple{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
-                                    std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
-                                    std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
-                                    std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}}) {
-        *b = TrCaption(new QPushButton(this), caption, tr);
-        (*b)->setObjectName(L(name));
-        (*b)->setAutoDefault(false);
-        buttons->addWidget(*b);
-    }
-    root->addLayout(buttons);
-    addWaitBar();
+    addCommands({{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
+                 {&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
+                 {&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
+                 {&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}},
+                tr);
 
     connect(RGTipoDoc, &controls::TCVRadioGroup::OnChange, this, &TFormStampaElFattBase::KindChanged);
     connect(BtnAnteprima, &QPushButton::clicked, this, &TFormStampaElFattBase::Anteprima);
@@ -257,12 +250,8 @@ void TFormStampaElFattBase::FormShow()
     m_data->CFAnno->open();
     if (m_subjects)
         m_subjects->open();
-    for (QComboBox* combo : {EdtEsercizioInizio, EdtEsercizioFine}) {
-        const QSignalBlocker block(combo);
-        combo->clear();
-        for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-            combo->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
-    }
+    for (QComboBox* combo : {EdtEsercizioInizio, EdtEsercizioFine})
+        FillVatYears(combo, m_data->CFAnno);
     {
         const QSignalBlocker block(RGTipoDoc);
         RGTipoDoc->SetValue(L("A"));
@@ -290,17 +279,8 @@ void TFormStampaElFattBase::KindChanged() { openSections(); }
 
 void TFormStampaElFattBase::Abbandona()
 {
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
-    for (QComboBox* combo : {EdtEsercizioInizio, EdtEsercizioFine}) {
-        const QSignalBlocker block(combo);
-        int i = combo->findText(year);
-        if (i < 0 && !year.isEmpty()) {
-            // a year the plan does not hold yet is still the current one
-            combo->addItem(year);
-            i = combo->count() - 1;
-        }
-        combo->setCurrentIndex(i);
-    }
+    for (QComboBox* combo : {EdtEsercizioInizio, EdtEsercizioFine})
+        ChooseCurrentYear(combo);
     const int y = EdtEsercizioInizio->currentText().trimmed().toInt();
     EdtDataDa->SetDate(y > 0 ? QDate(y, 1, 1) : QDate());
     EdtDataA->SetDate(y > 0 ? QDate(y, 12, 31) : QDate());

@@ -128,7 +128,7 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : TVat
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
     // no credit found is shown as none
     EdtCredIVA->SetZeroEmpty(true);
-    gg->addWidget(BtnCredIVA = VatButton(gen, "BtnCredIVA", QT_TR_NOOP("..."), tr), 1, 2);
+    gg->addWidget(BtnCredIVA = CommandButton(gen, "BtnCredIVA", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(BtnCredIVA, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     ChkStampaCred = TrCaption(new QCheckBox(gen), QT_TR_NOOP("Stampa"), tr);
     ChkStampaCred->setObjectName(L("ChkStampaCred"));
@@ -149,17 +149,14 @@ TFormStampaLiqIVA::TFormStampaLiqIVA(TDMStampeIva* data, QWidget* parent) : TVat
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (auto [b, name, caption] : {std::tuple{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
-                                    std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
-                                    std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
-                                    std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
-                                    std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
-                                    std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(*b = VatButton(this, name, caption, tr));
+    addCommands({{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
+                 {&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
+                 {&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
+                 {&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
+                 {&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
+                 {&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}},
+                tr);
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
-    root->addLayout(buttons);
-    addWaitBar();
 
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] {

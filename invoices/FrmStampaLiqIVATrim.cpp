@@ -93,7 +93,7 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
-    gg->addWidget(SpeedButton1 = VatButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
+    gg->addWidget(SpeedButton1 = CommandButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(SpeedButton1, QT_TR_NOOP("Credito del periodo precedente"), tr, CaptionRole::ToolTip);
     amount(EdtProRata, "EdtProRata", QT_TR_NOOP("Percentuale Pro Rata"), 2);
     EdtProRata->SetPercentage(true);
@@ -105,16 +105,13 @@ TFormStampaLiqIVATrim::TFormStampaLiqIVATrim(TDMStampeIva* data, QWidget* parent
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (auto [b, name, caption] : {std::tuple{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
-                                    std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
-                                    std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
-                                    std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
-                                    std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Stampa copertina")},
-                                    std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(*b = VatButton(this, name, caption, tr));
-    root->addLayout(buttons);
-    addWaitBar();
+    addCommands({{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
+                 {&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
+                 {&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
+                 {&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo Liq. Cumulativa")},
+                 {&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Stampa copertina")},
+                 {&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}},
+                tr);
 
     connect(EdtEsercizio, &QComboBox::currentIndexChanged, this, [this] { AggiornaMaschera(); });
     connect(RGTipoStampa, &controls::TCVRadioGroup::OnChange, this, &TFormStampaLiqIVATrim::PrintTypeChanged);

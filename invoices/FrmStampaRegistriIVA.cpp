@@ -196,21 +196,14 @@ TFormStampaRegistriIVA::TFormStampaRegistriIVA(TDMStampeIva* data, QWidget* pare
     body->addLayout(right, 1);
     root->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (auto [b, name, caption] : {std::tuple{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
-                                    std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
-                                    std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
-                                    std::tuple{&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo")},
-                                    std::tuple{&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
-                                    std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}}) {
-        *b = TrCaption(new QPushButton(this), caption, tr);
-        (*b)->setObjectName(L(name));
-        (*b)->setAutoDefault(false);
-        buttons->addWidget(*b);
-    }
+    addCommands({{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
+                 {&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
+                 {&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
+                 {&BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla Ultimo Periodo Definitivo")},
+                 {&BtnCopertina, "BtnCopertina", QT_TR_NOOP("Copertina")},
+                 {&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}},
+                tr);
     SetTrCaption(BtnCopertina, QT_TR_NOOP("Stampa copertina"), tr, CaptionRole::ToolTip);
-    root->addLayout(buttons);
-    addWaitBar();
 
     for (auto [q, name] : {std::pair{&QRiepilogo, "QRiepilogo"}, std::pair{&QRiepilogoCum, "QRiepilogoCum"},
                            std::pair{&QRiepFinale, "QRiepFinale"}, std::pair{&QtotaliProt, "QtotaliProt"}}) {
@@ -273,12 +266,7 @@ void TFormStampaRegistriIVA::FormShow()
 {
     m_filling = true;
     m_data->CFAnno->open();
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        EdtEsercizio->clear();
-        for (m_data->CFAnno->first(); !m_data->CFAnno->eof(); m_data->CFAnno->next())
-            EdtEsercizio->addItem(m_data->CFAnno->fieldByName(L("ESER"))->asString());
-    }
+    FillVatYears(EdtEsercizio, m_data->CFAnno);
     {
         const QSignalBlocker a(RGRegProt), b(RgRegistri);
         RGRegProt->SetValue(L("R"));
@@ -346,17 +334,7 @@ void TFormStampaRegistriIVA::fillSections()
 void TFormStampaRegistriIVA::Reimposta()
 {
     m_filling = true;
-    const QString year = print::PrintOptions().option(L("ESERCORSO")).value_or(QString()).trimmed();
-    {
-        const QSignalBlocker block(EdtEsercizio);
-        int i = EdtEsercizio->findText(year);
-        if (i < 0 && !year.isEmpty()) {
-            // a year the plan does not hold yet is still the current one
-            EdtEsercizio->addItem(year);
-            i = EdtEsercizio->count() - 1;
-        }
-        EdtEsercizio->setCurrentIndex(i);
-    }
+    ChooseCurrentYear(EdtEsercizio);
     EdtSezIVA->SetText(QString());
     {
         const QSignalBlocker a(RGRegProt), b(RgRegistri), c(RGTipoStampa);

@@ -66,7 +66,7 @@ TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent
     };
     amount(EdtAccVers, "EdtAccVers", QT_TR_NOOP("Acconto versato/Rimborso richiesta "), 0);
     amount(EdtCredIVA, "EdtCredIVA", QT_TR_NOOP("Credito IVA"), 1);
-    gg->addWidget(SpeedButton1 = VatButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
+    gg->addWidget(SpeedButton1 = CommandButton(gen, "SpeedButton1", QT_TR_NOOP("..."), tr), 1, 2);
     SetTrCaption(SpeedButton1, QT_TR_NOOP("Credito dell'ultima liquidazione definitiva dell'esercizio precedente"), tr, CaptionRole::ToolTip);
     amount(EdtProRata, "EdtProRata", QT_TR_NOOP("Percentuale Pro Rata"), 2);
     EdtProRata->SetPercentage(true);
@@ -79,14 +79,11 @@ TFormStampaRiepAnnIVA::TFormStampaRiepAnnIVA(TDMStampeIva* data, QWidget* parent
                                      {QT_TR_NOOP("Registro Acquisti"), QT_TR_NOOP("Registro Vendite"), QT_TR_NOOP("Registro Corrispettivi")}, tr, {});
     root->addWidget(regs, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (auto [b, name, caption] : {std::tuple{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
-                                    std::tuple{&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
-                                    std::tuple{&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
-                                    std::tuple{&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}})
-        buttons->addWidget(*b = VatButton(this, name, caption, tr));
-    root->addLayout(buttons);
-    addWaitBar();
+    addCommands({{&BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima")},
+                 {&BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa")},
+                 {&BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona")},
+                 {&BtnEsci, "BtnEsci", QT_TR_NOOP("Esci")}},
+                tr);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormStampaRiepAnnIVA::SpeedButton1Click);
     connect(BtnAnteprima, &QPushButton::clicked, this, &TFormStampaRiepAnnIVA::Anteprima);

@@ -110,8 +110,12 @@ void TVatPrintForm::addRegisterRows(QWidget* parent, QGridLayout* grid, const st
     DBLkpDesRegC = m_registers[2].combo;
 }
 
-void TVatPrintForm::addWaitBar()
+void TVatPrintForm::addCommands(std::initializer_list<TVatCommand> commands, TrFunction tr)
 {
+    auto* row = new QHBoxLayout;
+    for (const TVatCommand& c : commands)
+        *c.button = CommandButton(this, row, c.name, c.caption, tr);
+    m_root->addLayout(row);
     fcStatusBarDown = new controls::TCVStatusBar(this);
     fcStatusBarDown->setObjectName(L("fcStatusBarDown"));
     m_root->addWidget(fcStatusBarDown);
@@ -131,14 +135,6 @@ void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::
     top->addWidget(language);
     root->addLayout(top);
     root->addWidget(status);
-}
-
-QPushButton* VatButton(QWidget* parent, const char* name, const char* caption, TrFunction tr)
-{
-    auto* b = TrCaption(new QPushButton(parent), caption, tr);
-    b->setObjectName(L(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QComboBox* AddVatYearBox(QWidget* form, QBoxLayout* into)
@@ -208,13 +204,13 @@ TVatPayment::TVatPayment(TCVOraSession* session, QWidget* form) : QObject(form),
     pg->addWidget(label(LblDesBanca, "LblDesBanca", Box), 1, 1);
     pg->addWidget(label(LblCodAbi, "LblCodAbi", Box), 1, 2);
     pg->addWidget(label(LblNazione, "LblNazione", Box), 1, 3);
-    pg->addWidget(BtnCancBanca = VatButton(Box, "BtnCancBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 1, 4);
+    pg->addWidget(BtnCancBanca = CommandButton(Box, "BtnCancBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 1, 4);
     LblAgenzia = LookUpLink(Box, "LblAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "Agenzia"), kTr);
     pg->addWidget(LblAgenzia, 2, 0);
     pg->addWidget(label(LblDesAgenzia, "LblDesAgenzia", Box), 2, 1);
     pg->addWidget(label(LblCodCab, "LblCodCab", Box), 2, 2);
     pg->addWidget(label(LblCodBic, "LblCodBic", Box), 2, 3);
-    pg->addWidget(BtnCancAgenzia = VatButton(Box, "BtnCancAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 2, 4);
+    pg->addWidget(BtnCancAgenzia = CommandButton(Box, "BtnCancAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 2, 4);
     EdtIdAgenzia = new controls::TCVEdit(Box);
     EdtIdAgenzia->setObjectName(L("EdtIdAgenzia"));
     EdtIdAgenzia->hide();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QBoxLayout;
@@ -69,8 +70,6 @@ void ShowVatForm(const QString& caption, const QString& user, const Driver& driv
 // The top of a VAT print form: the tool bar with the language frame, then the status bar with the
 // user's panel.
 void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::TFrmFramLang*& language, controls::TCVStatusBar*& status);
-// A command button, its caption kept like TrCaption's.
-QPushButton* VatButton(QWidget* parent, const char* name, const char* caption, TrFunction tr);
 // The box " Esercizio " with the year combo EdtEsercizio.
 QComboBox* AddVatYearBox(QWidget* form, QBoxLayout* into);
 // The years of the plan into the combo (no signal).
@@ -91,6 +90,13 @@ struct TVatRegisterChoice {
     TCVOraQuery* registers = nullptr;
 };
 using TVatRegisterChoices = std::array<TVatRegisterChoice, 3>;
+
+// A command button of a form: where it goes, its control name and its caption.
+struct TVatCommand {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+};
 
 // What the VAT settlement print forms share: the tool bar with the language frame, the status bars,
 // the year, the three register choices, and the caption and user of the open procedure.
@@ -122,8 +128,8 @@ protected:
     // The registers' rows into `grid` (see AddVatRegisterRows).
     void addRegisterRows(QWidget* parent, QGridLayout* grid, const std::array<const char*, 3>& captions, TrFunction tr,
                          const std::function<void()>& changed);
-    // The lower status bar of the wait frame, last in the form.
-    void addWaitBar();
+    // The row of the form's command buttons, then the lower status bar of the wait frame, last in the form.
+    void addCommands(std::initializer_list<TVatCommand> commands, TrFunction tr);
     void showUser();
 
     TDMStampeIva* m_data;

@@ -24,6 +24,20 @@
 
 namespace corvan::invoices {
 
+namespace {
+
+// A VAT print form's command: the caption and the user of the menu.
+template <class Form>
+void RegisterVatPrint(CommandDispatcher& d, const char* form)
+{
+    d.RegisterShowForm(QString::fromLatin1(form) + QStringLiteral(".ShowForm"), [](const ShowFormArgs& a) {
+        Form::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+}
+
+} // namespace
+
 void RegisterVatTableForms()
 {
     CommandDispatcher& d = CommandDispatcher::instance();
@@ -35,34 +49,13 @@ void RegisterVatTableForms()
         TFormSezionali::ShowForm(a.caption, a.user, a.rights);
         return QVariant();
     });
-    d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVA.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaLiqIVA::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaElFatt.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaElFatt::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaTrasElFatt.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaTrasElFatt::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaEstrContoFatt.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaEstrContoFatt::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaLiqIVATrim.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaLiqIVATrim::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaRiepAnnIVA.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaRiepAnnIVA::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
-    d.RegisterShowForm(QStringLiteral("TFormStampaRegistriIVA.ShowForm"), [](const ShowFormArgs& a) {
-        TFormStampaRegistriIVA::ShowForm(a.caption, a.user);
-        return QVariant();
-    });
+    RegisterVatPrint<TFormStampaLiqIVA>(d, "TFormStampaLiqIVA");
+    RegisterVatPrint<TFormStampaElFatt>(d, "TFormStampaElFatt");
+    RegisterVatPrint<TFormStampaTrasElFatt>(d, "TFormStampaTrasElFatt");
+    RegisterVatPrint<TFormStampaEstrContoFatt>(d, "TFormStampaEstrContoFatt");
+    RegisterVatPrint<TFormStampaLiqIVATrim>(d, "TFormStampaLiqIVATrim");
+    RegisterVatPrint<TFormStampaRiepAnnIVA>(d, "TFormStampaRiepAnnIVA");
+    RegisterVatPrint<TFormStampaRegistriIVA>(d, "TFormStampaRegistriIVA");
 }
 
 TCVOraSession* VatSession()

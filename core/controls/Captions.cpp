@@ -210,11 +210,17 @@ QToolButton* ToolRowButton(QWidget* parent, QBoxLayout* row, const char* name, c
     return b;
 }
 
-QPushButton* CommandButton(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr)
+QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, TrFunction tr)
 {
     auto* b = TrCaption(new QPushButton(parent), caption, tr);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* CommandButton(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr)
+{
+    QPushButton* b = CommandButton(parent, name, caption, tr);
     layout->addWidget(b);
     return b;
 }

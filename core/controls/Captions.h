@@ -58,9 +58,10 @@ QString LinkCaption(const QString& text, bool red = false);
 QToolButton* ToolRowButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption, TrFunction tr,
                            const char* hint = nullptr);
 
-// A push button of a form's commands, added to `layout`: never the dialog's default button, its caption
-// kept like TrCaption's.
+// A push button of a form's commands: never the dialog's default button, its caption kept like
+// TrCaption's; the first form adds it to `layout`.
 QPushButton* CommandButton(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, TrFunction tr);
+QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, TrFunction tr);
 
 // The row of a small dialog's two buttons, right-aligned: BtnConferma and BtnAnnulla with the captions given.
 QHBoxLayout* ConfirmCancelRow(QWidget* parent, const char* confirm, const char* cancel, TrFunction tr,

@@ -21,6 +21,7 @@
 #include "invoices/FrmDMStampeIva.h"
 #include "invoices/FrmStampaElFatt.h"
 #include "invoices/VatTableForms.h"
+#include "invoices/tests/VatPrintFixture.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/Render.h"
 #include "print/FrmStampaTabBase.h"
@@ -35,30 +36,16 @@
 
 using namespace corvan;
 using corvan::invoices::TFormStampaElFattBase;
-using corvan::revenue::testing::PdfText;
 
 namespace {
 
-class FrmStampaElFattTest : public movements::testing::MovementHost {
+class FrmStampaElFattTest : public invoices::testing::VatPrintHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        MovementHost::SetUpTestSuite();
-        db::RegisterInvoicesDatabase();
-        db::RegisterPrintDatabase();
-    }
+    FrmStampaElFattTest() : VatPrintHost(2024) {}
     void SetUp() override
     {
-        MovementHost::SetUp();
+        VatPrintHost::SetUp();
         creditors::TDMServizi::SetConnection(&session, &proc);
-        main = std::make_unique<TDMMain>();
-        main->WorkDate = S("20/06/2024");
-        DMMain = main.get();
-        print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
-        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2024' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
-        options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
-        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
-        print::SetPrintOptions(optionSource.get());
         insert(S("CISEZIVA"), {{S("IDSEZIVA"), 5}, {S("IDREGIVA"), 1}, {S("DESSEZ"), S("Istituzionale")}, {S("FLRILIVA"), S("N")},
                                {S("CODAERARIA"), S("IST")}});
         first = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB")).toLongLong();
@@ -68,31 +55,17 @@ protected:
         invoice(9202, 5, "F-2", "2024-06-30", second, 0, 24400);
         payment(9202, 24400);
         invoice(9203, 1, "F-3", "2024-03-31", first, 3, 36600);
-        report::setVirtualPrinter([this] {
-            jobs << dir.filePath(S("job-%1.pdf").arg(jobs.size() + 1));
-            return jobs.last();
-        });
-        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
     }
     void TearDown() override
     {
-        report::setVirtualPrinter({});
-        report::setPrintDialogHook({});
         table::SetLookUpDriver({});
-        TFormStampaElFattBase::SetDriver({});
-        CommandDispatcher::instance().Clear();
-        print::SetPrintOptions(nullptr);
-        print::setProgramFolder({});
         creditors::TDMServizi::SetConnection(nullptr, nullptr);
-        DMMain = nullptr;
-        main.reset();
-        MovementHost::TearDown();
+        VatPrintHost::TearDown();
     }
-    void exec(const QString& sql, const QVariantList& v = {}) { db::SqlRunner(body->connection()).exec(sql, v); }
+    // The options are read again at the next use.
     void option(const char* name, const char* value)
     {
-        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
-        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(value)}});
+        VatPrintHost::option(name, value);
         options->close();
     }
     // A purchase invoice of 2024 with one line at 22 % of its whole amount.
@@ -114,16 +87,7 @@ protected:
     // Opens a list through its menu command and runs `test` on it.
     void run(const char* command, const std::function<void(TFormStampaElFattBase&)>& test)
     {
-        invoices::RegisterVatTableForms();
-        TFormStampaElFattBase::SetDriver([&](TFormStampaElFattBase& f) {
-            f.show();
-            test(f);
-            return int(QDialog::Rejected);
-        });
-        DispatchContext context;
-        context.userName = S("ADMIN");
-        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S("Elenco"), S("11111"), context);
-        EXPECT_EQ(r.outcome, DispatchOutcome::Opened) << command;
+        VatPrintHost::run<TFormStampaElFattBase>(command, test, "Elenco");
     }
     // The kinds of the sections the form offers.
     static QString sectionKinds(TFormStampaElFattBase& f)
@@ -142,18 +106,11 @@ protected:
         EXPECT_TRUE(f.Stampa()) << (boxes.count() ? boxes.last().text.toStdString() : std::string());
         if (jobs.size() == before)
             return QString();
-        if (qEnvironmentVariableIsSet("CORVAN_KEEP_PNG") && f.LastDocument())
-            report::exportPng(*f.LastDocument(), qEnvironmentVariable("CORVAN_KEEP_PNG") + S("/") + S(name) + S(".png"), 60);
-        return PdfText(jobs.last()).simplified();
+        if (f.LastDocument())
+            keepPng(*f.LastDocument(), name);
+        return lastJob();
     }
-    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
 
-    std::unique_ptr<TDMMain> main;
-    std::unique_ptr<TCVOraQuery> options;
-    std::unique_ptr<print::DataSetOptionSource> optionSource;
-    corvan::testing::ScriptedResponder boxes;
-    QTemporaryDir dir;
-    QStringList jobs;
     qint64 first = 0, second = 0;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
-// The VAT prints in 2029, opened through their menu commands: a virtual printer that writes each job
-// to a PDF, a printer dialog the test answers, and the boxes answered by the scripted responder
+// The VAT prints in the year of the host (2029 unless given), opened through their menu commands: a
+// virtual printer that writes each job to a PDF, a printer dialog the test answers, and the boxes answered by the scripted responder
 // (VatPrintHost); the quarterly and annual settlements on three registers kept by quarter (11
 // purchases, 12 sales, 13 takings) beside the demo registers kept by month (1 purchases, 2 sales).
 
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/tests/QuarterlyRegisters.h"
 #include "database/print/FirmeDatabase.h"
 #include "invoices/VatTableForms.h"
 #include "movements/tests/MovementHost.h"
@@ -24,6 +25,7 @@ namespace corvan::invoices::testing {
 
 class VatPrintHost : public movements::testing::MovementHost {
 protected:
+    explicit VatPrintHost(int year = 2029) : m_year(year) {}
     static void SetUpTestSuite()
     {
         MovementHost::SetUpTestSuite();
@@ -34,10 +36,10 @@ protected:
     {
         MovementHost::SetUp();
         main = std::make_unique<TDMMain>();
-        main->WorkDate = S("20/06/2029");
+        main->WorkDate = QStringLiteral("20/06/%1").arg(m_year);
         DMMain = main.get();
         print::setProgramFolder(S(CORVAN_SOURCE_DIR "/reports"));
-        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2029' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = ? WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"), {QString::number(m_year)});
         exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLLIQIVA'"));
         options = std::make_unique<TCVOraQuery>(&session, S("SELECT * FROM CFOPZIONI"));
         optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
@@ -74,13 +76,14 @@ protected:
     {
         const qint64 id = ++m_id;
         const bool sale = section == 2 || section == 12;
-        insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDSEZIVA"), section}, {S("IDTIPDOC"), sale ? 2 : 1}, {S("ESER"), 2029},
+        insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDSEZIVA"), section}, {S("IDTIPDOC"), sale ? 2 : 1}, {S("ESER"), m_year},
                                 {S("NUMPROT"), id}, {S("DTAREG"), S(dtareg)}, {S("FLACQVEN"), sale ? S("V") : S("A")}});
         insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
     }
-    // Opens a form through its menu command; `Form::SetDriver` runs `test` on it in place of the modal loop.
+    // Opens a form through its menu command with the menu's caption; `Form::SetDriver` runs `test` on it
+    // in place of the modal loop.
     template <class Form>
-    void run(const char* command, const std::function<void(Form&)>& test)
+    void run(const char* command, const std::function<void(Form&)>& test, const char* caption = "Liquidazione IVA")
     {
         invoices::RegisterVatTableForms();
         Form::SetDriver([&](Form& f) {
@@ -90,9 +93,9 @@ protected:
         });
         DispatchContext context;
         context.userName = S("ADMIN");
-        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S("Liquidazione IVA"), S("11111"), context);
+        const DispatchResult r = CommandDispatcher::instance().Dispatch(S(command), S(caption), S("11111"), context);
         Form::SetDriver({});
-        EXPECT_EQ(r.outcome, DispatchOutcome::Opened);
+        EXPECT_EQ(r.outcome, DispatchOutcome::Opened) << command;
     }
     // "e" enabled, "x" enabled and checked, "-" disabled, for each button.
     static QString state(const QList<QRadioButton*>& buttons)
@@ -127,6 +130,7 @@ protected:
     QStringList jobs;
     int dialogs = 0;
     bool dialogAnswer = true;
+    int m_year;
     qint64 m_id = 95000;
 };
 
@@ -135,13 +139,7 @@ protected:
     void SetUp() override
     {
         VatPrintHost::SetUp();
-        for (const auto& [id, kind, name] : {std::tuple{11, "A", "Acquisti trimestrali"}, {12, "V", "Vendite trimestrali"}, {13, "C", "Corrispettivi trimestrali"}}) {
-            insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id}, {S("DESREG"), S(name)}, {S("FLPERIODO"), S("T")}});
-            insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), id}, {S("DESSEZ"), S(name)}, {S("FLRILIVA"), S("S")},
-                                   {S("CODAERARIA"), QStringLiteral("T%1").arg(id)}});
-        }
-        insert(S("CIALIQUOTE"), {{S("IDALIQ"), 50}, {S("DESIVA"), S("Indetraibile 40%")}, {S("ALIQ"), S("22")}, {S("FLESEN"), S("N")},
-                                 {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
+        invoices::testing::AddQuarterlyRegisters([this](const QString& t, const QVariantHash& v) { insert(t, v); });
     }
     // A recorded settlement with the credit it carries: monthly (CISTPLIQPERIOD) or quarterly
     // (CISTPLIQPERIODREGT, FLCUMULAT "N" or "S"), of the registers given.

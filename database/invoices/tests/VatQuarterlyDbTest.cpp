@@ -6,6 +6,7 @@
 
 #include "database/expenditure/tests/MovementChainFixture.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "database/invoices/tests/QuarterlyRegisters.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -25,13 +26,7 @@ protected:
     void SetUp() override
     {
         MovementChainDb::SetUp();
-        for (const auto& [id, kind, name] : {std::tuple{11, "A", "Acquisti trimestrali"}, {12, "V", "Vendite trimestrali"}, {13, "C", "Corrispettivi trimestrali"}}) {
-            insert(S("CIREGIVA"), {{S("IDREGIVA"), id}, {S("FLACQVEN"), S(kind)}, {S("NUMREG"), id}, {S("DESREG"), S(name)}, {S("FLPERIODO"), S("T")}});
-            insert(S("CISEZIVA"), {{S("IDSEZIVA"), id}, {S("IDREGIVA"), id}, {S("DESSEZ"), S(name)}, {S("FLRILIVA"), S("S")},
-                                   {S("CODAERARIA"), QStringLiteral("T%1").arg(id)}});
-        }
-        insert(S("CIALIQUOTE"), {{S("IDALIQ"), 50}, {S("DESIVA"), S("Indetraibile 40%")}, {S("ALIQ"), S("22")}, {S("FLESEN"), S("N")},
-                                 {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
+        invoices::testing::AddQuarterlyRegisters([this](const QString& t, const QVariantHash& v) { insert(t, v); });
         exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = 'FLLIQIVA'"));
     }
     void exec(const QString& sql, const QVariantList& v = {}) { SqlRunner(body->connection()).exec(sql, v); }
