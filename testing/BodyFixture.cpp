@@ -2,32 +2,80 @@
 
 #include "database/core/CoreDatabase.h"
 #include "database/engine/Database.h"
+#include "database/engine/Entity.h"
+
+#include <QCryptographicHash>
 
 namespace corvan::testing {
 
-BodyFixture::BodyFixture(bool demoRows)
-    : m_demo(demoRows)
+namespace {
+// Everything of the registered modules that the made schema depends on: their tables, views and
+// keys as each engine creates them, and how many demo steps and upgrade steps they hold.
+QString declarationsKey(db::SchemaKind kind, db::EngineKind engine)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (db::Module* m : db::Modules(kind)) {
+        h.addData(QStringLiteral("%1/%2/%3/%4;").arg(m->name()).arg(m->version()).arg(m->demoRows().size()).arg(m->steps().size()).toUtf8());
+        for (const db::Table& t : m->tables()) {
+            h.addData(t.createSql(engine).toUtf8());
+            h.addData(t.indexSql().join(QLatin1Char(';')).toUtf8());
+        }
+        for (const db::View& v : m->views()) {
+            h.addData(v.name.toUtf8());
+            h.addData(v.sql(engine).toUtf8());
+        }
+        for (const db::Entity* e : m->entities())
+            h.addData((e->table().name() + (e->keyGenerated() ? QStringLiteral("+") : QStringLiteral("-"))).toUtf8());
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+SchemaRecipe bodyRecipe(const QString& bodyUser, bool demoRows)
 {
     db::RegisterCoreDatabase();
-    QSqlDatabase db = m_db.connection();
-    db::EnableStatementCache(db); // as the program's own connections have it
-    db::CreateSchema(db, db::SchemaKind::Body);
-    if (demoRows) {
-        db::DemoOptions options;
-        options.bodyUser = m_db.schemaUser();
-        options.adminPassword = AdminPassword;
-        db::LoadDemoRows(db, db::SchemaKind::Body, options);
-    }
+    const db::EngineKind engine = IsPostgresRun() ? db::EngineKind::PostgreSQL : db::EngineKind::SQLite;
+    SchemaRecipe r;
+    r.key = QStringLiteral("body/%1/%2/%3").arg(bodyUser, demoRows ? QStringLiteral("demo") : QStringLiteral("empty"),
+        declarationsKey(db::SchemaKind::Body, engine));
+    r.make = [bodyUser, demoRows](QSqlDatabase db) {
+        db::CreateSchema(db, db::SchemaKind::Body);
+        if (demoRows) {
+            db::DemoOptions options;
+            options.bodyUser = bodyUser;
+            options.adminPassword = BodyFixture::AdminPassword;
+            db::LoadDemoRows(db, db::SchemaKind::Body, options);
+        }
+    };
+    return r;
+}
+
+std::unique_ptr<TestDatabase> makeBody(bool demoRows, BodyFixture::Origin origin)
+{
+    const QString user = QStringLiteral("CORVAN021008");
+    const SchemaRecipe recipe = bodyRecipe(user, demoRows);
+    if (origin == BodyFixture::PreparedCopy)
+        return std::make_unique<TestDatabase>(user, recipe);
+    auto db = std::make_unique<TestDatabase>(user);
+    recipe.make(db->connection());
+    return db;
+}
+} // namespace
+
+BodyFixture::BodyFixture(bool demoRows, Origin origin)
+    : m_db(makeBody(demoRows, origin))
+    , m_demo(demoRows)
+{
+    db::EnableStatementCache(m_db->connection()); // as the program's own connections have it
     m_session = openSession();
 }
 
-BodyFixture::~BodyFixture() { db::ReleaseStatementCache(m_db.connection().connectionName()); }
+BodyFixture::~BodyFixture() { db::ReleaseStatementCache(m_db->connection().connectionName()); }
 
 qint64 BodyFixture::openSession(const QString& userName, const QString& computer)
 {
     if (m_demo)
-        return db::OpenUserSession(m_db.connection(), userName, computer);
-    return db::BeginSession(m_db.connection(), 1, userName.toUpper(), computer);
+        return db::OpenUserSession(m_db->connection(), userName, computer);
+    return db::BeginSession(m_db->connection(), 1, userName.toUpper(), computer);
 }
 
 } // namespace corvan::testing

@@ -1,8 +1,9 @@
 #pragma once
-// A fresh body's schema for one test, on the engine of the run (TestDatabase), created from the
-// declarations of every registered database module, with the demo rows and a session of ADMIN.
+// A fresh body's schema for one test, on the engine of the run (TestDatabase), as the declarations of
+// every registered database module create it, with the demo rows and a session of ADMIN.
 // Register the modules a test needs before making the fixture (RegisterCoreDatabase is done here);
-// a test that uses it links corvan_db_core.
+// a test that uses it links corvan_db_core. The body is a copy of one prepared once per run for the
+// same modules (testing/README.md); FromNothing makes it with the creation path instead.
 //
 //     corvan::testing::BodyFixture body;
 //     corvan::db::ExecuteCall(body.connection(), body.bodyUser(), "pkContPerson", "fnCFSessioniTouch",
@@ -11,6 +12,7 @@
 #include "testing/TestDatabase.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 namespace corvan::testing {
 
@@ -19,16 +21,18 @@ public:
     // The administrator's password of the demo rows (stored only as a hash).
     static inline const QString AdminPassword = QStringLiteral("Prova-Amministratore-1");
 
-    explicit BodyFixture(bool demoRows = true);
+    enum Origin { PreparedCopy, FromNothing };
+
+    explicit BodyFixture(bool demoRows = true, Origin origin = PreparedCopy);
     ~BodyFixture();
     BodyFixture(const BodyFixture&) = delete;
     BodyFixture& operator=(const BodyFixture&) = delete;
 
-    TestDatabase& database() { return m_db; }
-    QSqlDatabase connection() { return m_db.connection(); }
+    TestDatabase& database() { return *m_db; }
+    QSqlDatabase connection() { return m_db->connection(); }
     QString connectionName() { return connection().connectionName(); }
     // The body's user name ("CORVAN021008") that the stored calls are made for.
-    QString bodyUser() const { return m_db.schemaUser(); }
+    QString bodyUser() const { return m_db->schemaUser(); }
 
     // ADMIN's session, open from construction.
     qint64 sessionCode() const { return m_session; }
@@ -37,7 +41,7 @@ public:
     qint64 openSession(const QString& userName = QStringLiteral("ADMIN"), const QString& computer = QStringLiteral("TEST"));
 
 private:
-    TestDatabase m_db;
+    std::unique_ptr<TestDatabase> m_db;
     bool m_demo;
     qint64 m_session = 0;
 };

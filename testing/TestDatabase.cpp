@@ -3,13 +3,23 @@
 #include "core/base/Password.h"
 #include "database/engine/ReadOnlyQuery.h"
 
+#include "database/engine/Sql.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace corvan::testing {
 
@@ -36,7 +46,231 @@ QSqlDatabase openPostgres(const QString& connName)
     QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
     return db;
 }
+
+QSqlDatabase openPostgresOn(const QString& connName, const QString& database)
+{
+    const QByteArray saved = qgetenv("CORVAN_PG_DATABASE");
+    qputenv("CORVAN_PG_DATABASE", database.toLocal8Bit());
+    try {
+        QSqlDatabase db = openPostgres(connName);
+        qputenv("CORVAN_PG_DATABASE", saved);
+        return db;
+    } catch (...) {
+        qputenv("CORVAN_PG_DATABASE", saved);
+        throw;
+    }
+}
+
+void execOrThrow(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+}
+
+// One name for a connection that lives only inside a block, closed and removed at its end.
+class Scoped {
+public:
+    Scoped(const QString& name, std::function<QSqlDatabase(const QString&)> open)
+        : m_name(name)
+        , m_db(open(name))
+    {
+    }
+    ~Scoped()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// The PostgreSQL database of this test process: the run's shared one, or a copy of a template made
+// for the first prepared schema of the process. Dropped when its last schema goes.
+struct ProcessDatabase {
+    QString shared; // CORVAN_PG_DATABASE as the process found it
+    QString own;    // the copy, while it lives
+    int users = 0;  // schemas alive in the current database
+};
+
+ProcessDatabase& processDatabase()
+{
+    static ProcessDatabase p = [] {
+        ProcessDatabase d;
+        d.shared = env("CORVAN_PG_DATABASE", "corvan_test");
+        return d;
+    }();
+    return p;
+}
+
+// The schema of a template database, renamed to the test's schema in every copy.
+const QString TemplateSchema = QStringLiteral("corvan_tpl");
+
+// The recipe's key with what else its result depends on: this test executable's build, the engine
+// and the cost of the password hashes.
+QByteArray fullKey(const SchemaRecipe& recipe)
+{
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(recipe.key.toUtf8());
+    h.addData(exe.absoluteFilePath().toUtf8());
+    h.addData(QByteArray::number(exe.size()));
+    h.addData(QByteArray::number(exe.lastModified().toMSecsSinceEpoch()));
+    h.addData(IsPostgresRun() ? "postgres" : "sqlite");
+    h.addData(qgetenv("CORVAN_PWHASH_LIMITS"));
+    return h.result().toHex().left(20);
+}
+
+QString preparedFolder()
+{
+    QString folder = QString::fromLocal8Bit(qgetenv("CORVAN_TEST_BODIES"));
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("corvan-test-bodies-%1").arg(getuid()));
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(("cannot make " + folder).toStdString());
+    return folder;
+}
+
+QString openSqliteConnection(const QString& name, const QString& file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return name;
+}
+
+void runRecipe(const SchemaRecipe& recipe, QSqlDatabase db)
+{
+    db::EnableStatementCache(db); // as the program's own connections have it
+    try {
+        recipe.make(db);
+    } catch (...) {
+        db::ReleaseStatementCache(db.connectionName());
+        throw;
+    }
+    db::ReleaseStatementCache(db.connectionName());
+}
+
+// SQLite: the prepared file of the recipe, made under a lock by the first process that needs it.
+QString preparedSqliteFile(const SchemaRecipe& recipe)
+{
+    const QDir folder(preparedFolder());
+    const QString key = QString::fromLatin1(fullKey(recipe));
+    const QString file = folder.filePath(key + QStringLiteral(".sqlite"));
+    if (QFileInfo::exists(file))
+        return file;
+    // flock: a waiting process goes on the moment the file is made (QLockFile would sleep ever longer),
+    // and a process that dies lets go of it.
+    const QByteArray lockPath = QFile::encodeName(folder.filePath(key + QStringLiteral(".lock")));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        throw std::runtime_error("cannot lock " + lockPath.toStdString());
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock { fd };
+    if (QFileInfo::exists(file))
+        return file;
+    const QString building = folder.filePath(QStringLiteral("%1.%2.building").arg(key).arg(QCoreApplication::applicationPid()));
+    for (const char* suffix : { "", "-wal", "-shm" })
+        QFile::remove(building + QLatin1String(suffix));
+    try {
+        Scoped c(QStringLiteral("prepare_") + key, [&](const QString& n) { return QSqlDatabase::database(openSqliteConnection(n, building)); });
+        runRecipe(recipe, c.db());
+    } catch (...) {
+        for (const char* suffix : { "", "-wal", "-shm" })
+            QFile::remove(building + QLatin1String(suffix));
+        throw;
+    }
+    if (!QFile::rename(building, file))
+        throw std::runtime_error(("cannot keep " + file).toStdString());
+    return file;
+}
+
+// PostgreSQL: the template database of the recipe, made under an advisory lock by the first process
+// that needs it; nobody connects to it afterwards, so that it can be copied.
+QString preparedPgTemplate(const SchemaRecipe& recipe)
+{
+    const QByteArray key = fullKey(recipe);
+    const QString name = QStringLiteral("corvan_tpl_") + QString::fromLatin1(key);
+    const QString building = name + QStringLiteral("_b");
+    const qint64 lockKey = static_cast<qint64>(key.left(15).toULongLong(nullptr, 16));
+    const QString conn = QStringLiteral("tpl_lock_%1").arg(QCoreApplication::applicationPid());
+    Scoped admin(conn, [&](const QString& n) { return openPostgresOn(n, processDatabase().shared); });
+    QSqlQuery q(admin.db());
+    q.prepare(QStringLiteral("SELECT pg_advisory_lock(?)"));
+    q.addBindValue(lockKey);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    auto unlock = [&] {
+        QSqlQuery u(admin.db());
+        u.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+        u.addBindValue(lockKey);
+        u.exec();
+    };
+    try {
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        q.addBindValue(name);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+        const bool exists = q.next();
+        q.finish();
+        if (!exists) {
+            execOrThrow(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
+            execOrThrow(admin.db(), QStringLiteral("CREATE DATABASE \"%1\"").arg(building));
+            try {
+                Scoped c(QStringLiteral("tpl_make_%1").arg(QCoreApplication::applicationPid()),
+                    [&](const QString& n) { return openPostgresOn(n, building); });
+                execOrThrow(c.db(), QStringLiteral("CREATE SCHEMA %1").arg(TemplateSchema));
+                execOrThrow(c.db(), QStringLiteral("SET search_path TO %1").arg(TemplateSchema));
+                runRecipe(recipe, c.db());
+            } catch (...) {
+                QSqlQuery(admin.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
+                throw;
+            }
+            execOrThrow(admin.db(), QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(building, name));
+            execOrThrow(admin.db(), QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(name));
+        }
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+    return name;
+}
+
+// Drops the process's own database and goes back to the run's one.
+void releaseProcessDatabase()
+{
+    ProcessDatabase& p = processDatabase();
+    if (p.own.isEmpty())
+        return;
+    try {
+        Scoped admin(QStringLiteral("drop_own_%1").arg(QCoreApplication::applicationPid()),
+            [&](const QString& n) { return openPostgresOn(n, p.shared); });
+        QSqlQuery(admin.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(p.own));
+    } catch (...) {
+    }
+    qputenv("CORVAN_PG_DATABASE", p.shared.toLocal8Bit());
+    p.own.clear();
+    p.users = 0;
+}
 } // namespace
+
+QString PgCopyStrategy()
+{
+    const QString s = env("CORVAN_TEST_PG_STRATEGY", "FILE_COPY").toUpper();
+    return s == QLatin1String("WAL_LOG") ? s : QStringLiteral("FILE_COPY");
+}
 
 TestEngine CurrentTestEngine()
 {
@@ -59,34 +293,85 @@ TestDatabase::TestDatabase(const QString& schemaUser)
     static QAtomicInt counter;
     m_prefix = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
     if (IsPostgresRun()) {
-        m_schema = (schemaUser + QLatin1Char('_')
-                       + QUuid::createUuid().toString(QUuid::Id128).left(12))
-                       .toLower();
-        QString error;
-        {
-            QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("admin"));
-            QSqlQuery q(admin);
-            if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
-                error = q.lastError().text();
-            q.finish();
-            // as the schema tool makes it: the role that user-written queries run as
-            if (error.isEmpty()) {
-                try {
-                    db::SqlRunner sql(admin);
-                    db::GrantReadOnlyRole(sql, m_schema);
-                } catch (const db::DbError& e) {
-                    error = e.message();
-                }
-            }
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("admin"));
-        if (!error.isEmpty())
-            throw std::runtime_error(error.toStdString());
+        m_schema = (schemaUser + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12)).toLower();
+        createEmpty();
+        ++processDatabase().users;
     } else {
         m_dir = std::make_unique<QTemporaryDir>();
         m_schema = schemaUser;
     }
+}
+
+TestDatabase::TestDatabase(const QString& schemaUser, const SchemaRecipe& recipe)
+    : m_user(schemaUser)
+{
+    UseTestPasswordHashCost();
+    static QAtomicInt counter;
+    m_prefix = QStringLiteral("p%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    if (!IsPostgresRun()) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_schema = schemaUser;
+        const QString target = m_dir->filePath(m_user + QStringLiteral(".sqlite"));
+        if (!QFile::copy(preparedSqliteFile(recipe), target))
+            throw std::runtime_error(("cannot copy the prepared body to " + target).toStdString());
+        m_copy = true;
+        return;
+    }
+    m_schema = (schemaUser + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12)).toLower();
+    ProcessDatabase& p = processDatabase();
+    if (p.users > 0) {
+        // The process already works in a database: this schema is made there, from nothing.
+        createEmpty();
+        ++p.users;
+        Scoped c(m_prefix + QStringLiteral("make"), [&](const QString& n) { return openPostgres(n); });
+        execOrThrow(c.db(), QStringLiteral("SET search_path TO \"%1\"").arg(m_schema));
+        runRecipe(recipe, c.db());
+        return;
+    }
+    const QString tpl = preparedPgTemplate(recipe);
+    const QString own = QStringLiteral("corvan_t%1_%2").arg(QCoreApplication::applicationPid()).arg(m_schema.right(12));
+    {
+        Scoped admin(m_prefix + QStringLiteral("copy"), [&](const QString& n) { return openPostgresOn(n, p.shared); });
+        execOrThrow(admin.db(), QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY %3").arg(own, tpl, PgCopyStrategy()));
+    }
+    p.own = own;
+    ++p.users;
+    qputenv("CORVAN_PG_DATABASE", own.toLocal8Bit());
+    try {
+        Scoped c(m_prefix + QStringLiteral("rename"), [&](const QString& n) { return openPostgres(n); });
+        execOrThrow(c.db(), QStringLiteral("ALTER SCHEMA %1 RENAME TO \"%2\"").arg(TemplateSchema, m_schema));
+        db::SqlRunner sql(c.db());
+        db::GrantReadOnlyRole(sql, m_schema);
+    } catch (...) {
+        releaseProcessDatabase();
+        throw;
+    }
+    m_copy = true;
+}
+
+void TestDatabase::createEmpty()
+{
+    QString error;
+    {
+        QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("admin"));
+        QSqlQuery q(admin);
+        if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
+            error = q.lastError().text();
+        q.finish();
+        // as the schema tool makes it: the role that user-written queries run as
+        if (error.isEmpty()) {
+            try {
+                db::SqlRunner sql(admin);
+                db::GrantReadOnlyRole(sql, m_schema);
+            } catch (const db::DbError& e) {
+                error = e.message();
+            }
+        }
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("admin"));
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
 }
 
 TestDatabase::~TestDatabase()
@@ -103,19 +388,18 @@ TestDatabase::~TestDatabase()
         QSqlDatabase::removeDatabase(m_prefix + n);
     }
     if (IsPostgresRun()) {
+        ProcessDatabase& p = processDatabase();
+        const bool last = --p.users == 0 && !p.own.isEmpty();
         try {
-            {
-                QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("drop"));
-                QSqlQuery q(admin);
-                q.exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
-                q.finish();
-                db::SqlRunner sql(admin);
-                db::DropReadOnlyRole(sql, m_schema);
-                admin.close();
-            }
-            QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("drop"));
+            Scoped admin(m_prefix + QStringLiteral("drop"), [&](const QString& n) { return openPostgres(n); });
+            if (!last) // the whole database goes below
+                QSqlQuery(admin.db()).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
+            db::SqlRunner sql(admin.db());
+            db::DropReadOnlyRole(sql, m_schema);
         } catch (...) {
         }
+        if (last)
+            releaseProcessDatabase();
     }
 }
 
