@@ -5,14 +5,30 @@
 #include "database/engine/Entity.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 namespace corvan::testing {
 
 namespace {
 // Everything of the registered modules that the made schema depends on: their tables, views and
-// keys as each engine creates them, and how many demo steps and upgrade steps they hold.
+// keys as each engine creates them, and how many demo steps and upgrade steps they hold. Worked out
+// once per process for each state of the registrations (declarations are only ever added).
 QString declarationsKey(db::SchemaKind kind, db::EngineKind engine)
 {
+    QString registered = engine == db::EngineKind::PostgreSQL ? QStringLiteral("pg;") : QStringLiteral("sqlite;");
+    for (const db::Module* m : db::Modules(kind))
+        registered += QStringLiteral("%1/%2/%3/%4/%5/%6/%7;")
+                          .arg(m->name())
+                          .arg(m->version())
+                          .arg(m->tables().size())
+                          .arg(m->views().size())
+                          .arg(m->demoRows().size())
+                          .arg(m->steps().size())
+                          .arg(m->entities().size());
+    static QHash<QString, QString> known;
+    const auto found = known.constFind(registered);
+    if (found != known.cend())
+        return *found;
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (db::Module* m : db::Modules(kind)) {
         h.addData(QStringLiteral("%1/%2/%3/%4;").arg(m->name()).arg(m->version()).arg(m->demoRows().size()).arg(m->steps().size()).toUtf8());
@@ -27,7 +43,7 @@ QString declarationsKey(db::SchemaKind kind, db::EngineKind engine)
         for (const db::Entity* e : m->entities())
             h.addData((e->table().name() + (e->keyGenerated() ? QStringLiteral("+") : QStringLiteral("-"))).toUtf8());
     }
-    return QString::fromLatin1(h.result().toHex());
+    return known[registered] = QString::fromLatin1(h.result().toHex());
 }
 
 SchemaRecipe bodyRecipe(const QString& bodyUser, bool demoRows)

@@ -389,17 +389,19 @@ TestDatabase::~TestDatabase()
     }
     if (IsPostgresRun()) {
         ProcessDatabase& p = processDatabase();
+        // The last schema of the process's own database goes with the database, and its role after
+        // it, when nothing of the database holds on to the role any more.
         const bool last = --p.users == 0 && !p.own.isEmpty();
+        if (last)
+            releaseProcessDatabase();
         try {
             Scoped admin(m_prefix + QStringLiteral("drop"), [&](const QString& n) { return openPostgres(n); });
-            if (!last) // the whole database goes below
+            if (!last)
                 QSqlQuery(admin.db()).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
             db::SqlRunner sql(admin.db());
             db::DropReadOnlyRole(sql, m_schema);
         } catch (...) {
         }
-        if (last)
-            releaseProcessDatabase();
     }
 }
 
