@@ -6,6 +6,7 @@
 // time is the print's; the counters: bare_ms and ratio (print / bare). On SQLite by default, on
 // PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "corvan_paths.h"
 #include "bench/BenchTiming.h"
 #include "bench/PrintBench.h"
 #include "budget/structure/DMTabBase.h"

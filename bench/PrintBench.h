@@ -2,6 +2,7 @@
 // What the print benchmarks share: the budget forms' connection and print options, the pages of a
 // printed PDF, and the timing of a print to PDF beside its bare statement.
 
+#include "corvan_paths.h"
 #include "bench/BenchTiming.h"
 #include "budget/structure/DMTabBase.h"
 #include "print/FrmStampaTabBase.h"

@@ -5,6 +5,7 @@
 // the same connection. The time is the list's; the counters: bare_ms and ratio (list / bare). On
 // SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "corvan_paths.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"

@@ -8,6 +8,7 @@
 // (figure / baseline), pages. On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE; wanted
 // under 20 s on SQLite.
 
+#include "corvan_paths.h"
 #include "bench/BenchBody.h"
 #include "bench/PrintBench.h"
 #include "core/base/MsgDlg.h"

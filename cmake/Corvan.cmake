@@ -69,3 +69,18 @@ function(corvan_folder name)
     corvan_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
   endif()
 endfunction()
+
+# corvan_paths(TARGET NAME VALUE ...): paths of this build that the target's code needs, as macros of a
+# header "corvan_paths.h" that only the files using them include: a path on the command line would
+# make every file of the target differ from clone to clone, and miss the compiler cache.
+function(corvan_paths target)
+  set(content "#pragma once\n")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name value)
+    string(APPEND content "#define ${name} \"${value}\"\n")
+  endwhile()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths)
+  file(GENERATE OUTPUT ${dir}/corvan_paths.h CONTENT "${content}")
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()

@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "i18n/Translations.h"
 
 #include <QCoreApplication>

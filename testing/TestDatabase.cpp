@@ -107,6 +107,44 @@ ProcessDatabase& processDatabase()
     return p;
 }
 
+// The process's one connection to the run's database, for making and dropping schemas, templates
+// and copies; closed with the last schema of the process, so that each test opens it once.
+QString sharedAdminName() { return QStringLiteral("corvan_test_admin_%1").arg(QCoreApplication::applicationPid()); }
+
+QSqlDatabase sharedAdmin()
+{
+    const QString name = sharedAdminName();
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                return db;
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return openPostgresOn(name, processDatabase().shared);
+}
+
+void closeSharedAdmin()
+{
+    const QString name = sharedAdminName();
+    if (!QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Runs `work` on a connection to the database the process works in.
+void onCurrentDatabase(const QString& connName, const std::function<void(QSqlDatabase)>& work)
+{
+    if (processDatabase().own.isEmpty()) {
+        work(sharedAdmin());
+        return;
+    }
+    Scoped c(connName, [](const QString& n) { return openPostgres(n); });
+    work(c.db());
+}
+
 // The schema of a template database, renamed to the test's schema in every copy.
 const QString TemplateSchema = QStringLiteral("corvan_tpl");
 
@@ -204,15 +242,14 @@ QString preparedPgTemplate(const SchemaRecipe& recipe)
     const QString name = QStringLiteral("corvan_tpl_") + QString::fromLatin1(key);
     const QString building = name + QStringLiteral("_b");
     const qint64 lockKey = static_cast<qint64>(key.left(15).toULongLong(nullptr, 16));
-    const QString conn = QStringLiteral("tpl_lock_%1").arg(QCoreApplication::applicationPid());
-    Scoped admin(conn, [&](const QString& n) { return openPostgresOn(n, processDatabase().shared); });
-    QSqlQuery q(admin.db());
+    QSqlDatabase admin = sharedAdmin();
+    QSqlQuery q(admin);
     q.prepare(QStringLiteral("SELECT pg_advisory_lock(?)"));
     q.addBindValue(lockKey);
     if (!q.exec())
         throw std::runtime_error(q.lastError().text().toStdString());
     auto unlock = [&] {
-        QSqlQuery u(admin.db());
+        QSqlQuery u(admin);
         u.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
         u.addBindValue(lockKey);
         u.exec();
@@ -225,8 +262,8 @@ QString preparedPgTemplate(const SchemaRecipe& recipe)
         const bool exists = q.next();
         q.finish();
         if (!exists) {
-            execOrThrow(admin.db(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
-            execOrThrow(admin.db(), QStringLiteral("CREATE DATABASE \"%1\"").arg(building));
+            execOrThrow(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
+            execOrThrow(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(building));
             try {
                 Scoped c(QStringLiteral("tpl_make_%1").arg(QCoreApplication::applicationPid()),
                     [&](const QString& n) { return openPostgresOn(n, building); });
@@ -234,11 +271,11 @@ QString preparedPgTemplate(const SchemaRecipe& recipe)
                 execOrThrow(c.db(), QStringLiteral("SET search_path TO %1").arg(TemplateSchema));
                 runRecipe(recipe, c.db());
             } catch (...) {
-                QSqlQuery(admin.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
+                QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
                 throw;
             }
-            execOrThrow(admin.db(), QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(building, name));
-            execOrThrow(admin.db(), QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(name));
+            execOrThrow(admin, QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(building, name));
+            execOrThrow(admin, QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(name));
         }
     } catch (...) {
         unlock();
@@ -255,9 +292,7 @@ void releaseProcessDatabase()
     if (p.own.isEmpty())
         return;
     try {
-        Scoped admin(QStringLiteral("drop_own_%1").arg(QCoreApplication::applicationPid()),
-            [&](const QString& n) { return openPostgresOn(n, p.shared); });
-        QSqlQuery(admin.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(p.own));
+        QSqlQuery(sharedAdmin()).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(p.own));
     } catch (...) {
     }
     qputenv("CORVAN_PG_DATABASE", p.shared.toLocal8Bit());
@@ -330,20 +365,19 @@ TestDatabase::TestDatabase(const QString& schemaUser, const SchemaRecipe& recipe
     }
     const QString tpl = preparedPgTemplate(recipe);
     const QString own = QStringLiteral("corvan_t%1_%2").arg(QCoreApplication::applicationPid()).arg(m_schema.right(12));
-    {
-        Scoped admin(m_prefix + QStringLiteral("copy"), [&](const QString& n) { return openPostgresOn(n, p.shared); });
-        execOrThrow(admin.db(), QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY %3").arg(own, tpl, PgCopyStrategy()));
-    }
+    execOrThrow(sharedAdmin(), QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY %3").arg(own, tpl, PgCopyStrategy()));
     p.own = own;
     ++p.users;
     qputenv("CORVAN_PG_DATABASE", own.toLocal8Bit());
     try {
-        Scoped c(m_prefix + QStringLiteral("rename"), [&](const QString& n) { return openPostgres(n); });
-        execOrThrow(c.db(), QStringLiteral("ALTER SCHEMA %1 RENAME TO \"%2\"").arg(TemplateSchema, m_schema));
-        db::SqlRunner sql(c.db());
+        // the test's own connection: its search_path names the schema before the rename makes it
+        QSqlDatabase db = connection();
+        execOrThrow(db, QStringLiteral("ALTER SCHEMA %1 RENAME TO \"%2\"").arg(TemplateSchema, m_schema));
+        db::SqlRunner sql(db);
         db::GrantReadOnlyRole(sql, m_schema);
     } catch (...) {
         releaseProcessDatabase();
+        closeSharedAdmin();
         throw;
     }
     m_copy = true;
@@ -351,27 +385,16 @@ TestDatabase::TestDatabase(const QString& schemaUser, const SchemaRecipe& recipe
 
 void TestDatabase::createEmpty()
 {
-    QString error;
-    {
-        QSqlDatabase admin = openPostgres(m_prefix + QStringLiteral("admin"));
-        QSqlQuery q(admin);
-        if (!q.exec(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema)))
-            error = q.lastError().text();
-        q.finish();
+    onCurrentDatabase(m_prefix + QStringLiteral("admin"), [&](QSqlDatabase admin) {
+        execOrThrow(admin, QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema));
         // as the schema tool makes it: the role that user-written queries run as
-        if (error.isEmpty()) {
-            try {
-                db::SqlRunner sql(admin);
-                db::GrantReadOnlyRole(sql, m_schema);
-            } catch (const db::DbError& e) {
-                error = e.message();
-            }
+        try {
+            db::SqlRunner sql(admin);
+            db::GrantReadOnlyRole(sql, m_schema);
+        } catch (const db::DbError& e) {
+            throw std::runtime_error(e.message().toStdString());
         }
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(m_prefix + QStringLiteral("admin"));
-    if (!error.isEmpty())
-        throw std::runtime_error(error.toStdString());
+    });
 }
 
 TestDatabase::~TestDatabase()
@@ -395,13 +418,16 @@ TestDatabase::~TestDatabase()
         if (last)
             releaseProcessDatabase();
         try {
-            Scoped admin(m_prefix + QStringLiteral("drop"), [&](const QString& n) { return openPostgres(n); });
-            if (!last)
-                QSqlQuery(admin.db()).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
-            db::SqlRunner sql(admin.db());
-            db::DropReadOnlyRole(sql, m_schema);
+            onCurrentDatabase(m_prefix + QStringLiteral("drop"), [&](QSqlDatabase admin) {
+                if (!last)
+                    QSqlQuery(admin).exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema));
+                db::SqlRunner sql(admin);
+                db::DropReadOnlyRole(sql, m_schema);
+            });
         } catch (...) {
         }
+        if (p.users <= 0)
+            closeSharedAdmin();
     }
 }
 

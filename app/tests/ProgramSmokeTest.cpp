@@ -5,6 +5,7 @@
 // clerk would see fails here: an error or warning box, a template that is not found, a command that
 // opens no window, a main window that changes its size.
 
+#include "corvan_paths.h"
 #include "app/ProgramSetup.h"
 #include "core/admin/FrmLOG.h"
 #include "core/forms/FrameGestAttesa.h"

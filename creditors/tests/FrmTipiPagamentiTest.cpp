@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "creditors/FrmTipiPagamenti.h"
 
 #include "FrmDlgTipiPagFixture.h"

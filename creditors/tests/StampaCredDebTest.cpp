@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "RegisterBodyFixture.h"
 
 #include "creditors/FrmStampaCredDeb.h"

@@ -1,6 +1,7 @@
 // The folder of the templates of the acts' drafts (option PATHTEMPLATE) in the demo body: the samples
 // that come with the sources.
 
+#include "corvan_paths.h"
 #include "database/movements/MovementsInternal.h"
 
 #include "database/engine/Schema.h"

@@ -2,6 +2,7 @@
 // slip template; beside it the same slips whose line and barcode text were composed beforehand (the
 // plain way: rows that already hold every text), and the ratio of the two.
 
+#include "corvan_paths.h"
 #include "invoices/FrecciaSlip.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"

@@ -2,6 +2,7 @@
 // OCR line against a golden string, the OCR-B font made known without copying anything, and the
 // slip template rendered and its PDF417 read back.
 
+#include "corvan_paths.h"
 #include "invoices/FrecciaSlip.h"
 
 #include "platform/report/Fonts.h"

@@ -2,6 +2,7 @@
 // FatturaPA, received files imported whole or not at all, a received file written back byte for byte
 // from its stored text and shown through the stylesheet of its own folder, and the outcome notification.
 
+#include "corvan_paths.h"
 #include "core/shell/Shell.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "invoices/FattureXmlFile.h"

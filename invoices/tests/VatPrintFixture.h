@@ -4,6 +4,7 @@
 // (VatPrintHost); the quarterly and annual settlements on three registers kept by quarter (11
 // purchases, 12 sales, 13 takings) beside the demo registers kept by month (1 purchases, 2 sales).
 
+#include "corvan_paths.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "database/invoices/InvoicesDatabase.h"

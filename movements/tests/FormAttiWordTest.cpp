@@ -1,6 +1,7 @@
 // The drafts of acts on a demo body: the chapter look-up narrowed to the act's centre and manager, the
 // chapter position from the server, the chapters quoted, and ODT and DOCX drafts holding the six values.
 
+#include "corvan_paths.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVEdit.h"

@@ -1,6 +1,7 @@
 // The payment table forms on a demo body: code widths, the empty code, an attachment without a code,
 // another session's lock, a failed save that keeps what was typed, and the payment codes' print.
 
+#include "corvan_paths.h"
 #include "budget/structure/BaseTablePrints.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"

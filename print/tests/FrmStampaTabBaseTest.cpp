@@ -2,6 +2,7 @@
 // before the list on a printer (never into a file the user chose), printing from the preview, an
 // empty table, and the caller's data set given back as it was.
 
+#include "corvan_paths.h"
 #include "print/FrmStampaTabBase.h"
 
 #include "core/data/CVOraQuery.h"

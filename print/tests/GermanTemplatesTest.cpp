@@ -2,6 +2,7 @@
 // template has its twin, the twin reads the same data as its original, and its captions are German
 // and fit their boxes.
 
+#include "corvan_paths.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/ReportEngine.h"

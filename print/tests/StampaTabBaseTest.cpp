@@ -1,5 +1,6 @@
 // The table-list print: chosen columns, order, row count and the cover page.
 
+#include "corvan_paths.h"
 #include "print/StampaTabBase.h"
 
 #include <QPrinter>

@@ -3,6 +3,7 @@
 // report layouts, a user of the preview window who prints from it or only looks at it and closes it,
 // keeping the text of what he was shown, and a program folder of the test's own.
 
+#include "corvan_paths.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/DataSetHelpers.h"
 #include "database/engine/Sql.h"

@@ -3,6 +3,7 @@
 // and the posting state as bound conditions, amounts without the currency symbol, and the messages
 // of a missing year and of an empty print. Opened from the menu with a receipts module of its own.
 
+#include "corvan_paths.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/controls/CVDBLookupCombo.h"

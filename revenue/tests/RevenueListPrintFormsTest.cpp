@@ -5,6 +5,7 @@
 // to a PDF whose totals are checked against sums over the tables; the criteria each form proposes,
 // its checks, what a refused call or an empty result prints (nothing), and the menu commands.
 
+#include "corvan_paths.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"

@@ -5,6 +5,7 @@
 // or printed and recorded, or discarded, the annulment of the last list and the reprint); both opened
 // once through their menu command.
 
+#include "corvan_paths.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"

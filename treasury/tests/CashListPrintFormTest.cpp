@@ -3,6 +3,7 @@
 // year, a year without movements, the checks before printing, what the print shows for the whole
 // year and for a narrower range, its totals against the database's, and the views dropped at the close.
 
+#include "corvan_paths.h"
 #include "core/base/Formats.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVEdit.h"

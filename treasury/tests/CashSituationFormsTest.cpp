@@ -3,6 +3,7 @@
 // reduction, 11, 13, 14; n. 12 annulled), paid 50,00; collection orders 530,00, collected 80,00. The
 // situation without and with the initial balance, its dialog, and the print by title and in total.
 
+#include "corvan_paths.h"
 #include "core/base/Formats.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVRadioGroup.h"

@@ -5,6 +5,7 @@
 // signatures, the gross or net amount of a one-language body, "Annulla Stampa" and "Modifica Report";
 // the cancellation dialog of collection orders; both opened through their menu command or caller.
 
+#include "corvan_paths.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"

@@ -4,6 +4,7 @@
 // expenditure, and the revenue and expenditure grand totals with the surplus or deficit; in the
 // Italian, German and bilingual layouts alike.
 
+#include "corvan_paths.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 

@@ -5,6 +5,7 @@
 // totals read back; the adjusted-forecast box and the multi-year box by statement and year; the custom
 // copy of a template two statements share; "Dati non trovati" for a year without rows.
 
+#include "corvan_paths.h"
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/FrmStampaBilaPlur118.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"

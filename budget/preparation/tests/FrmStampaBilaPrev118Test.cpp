@@ -5,6 +5,7 @@
 // statement and year, the custom copy and the editor's button, the bilingual layouts in both orders
 // and the bilingual copy the editor writes.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaBilaPrev118.h"
 #include "budget/preparation/DMStampePEG.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"

@@ -5,6 +5,7 @@
 // two sessions printing at once, the work rows gone at closing, the standard layouts only, and the
 // empty cases.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaCodMeccan.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"

@@ -4,6 +4,7 @@
 // the checks before the server is asked, an empty range, the cover, and nothing of the session left
 // after closing.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaMastri.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVDBDateTime.h"

@@ -3,6 +3,7 @@
 // both sides, with a line of zeros for a side without rows; the cover's year and order; the custom
 // copy; "Dati non trovati" and the mandatory fields; the session's rows gone at closing.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaPEGCCosto.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"

@@ -3,6 +3,7 @@
 // print, the captions of the old and the harmonised classification in both languages, an empty
 // year, the custom copy of one side's template, and the views gone at closing.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaPEG.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVEdit.h"

@@ -4,6 +4,7 @@
 // a one-year print, "Dati non trovati", a refused store that prints nothing, the panel that needs a
 // year, and the session's rows gone at closing.
 
+#include "corvan_paths.h"
 #include "budget/preparation/FrmStampaQuadEqBil.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "core/controls/CVCurrencyEdit.h"

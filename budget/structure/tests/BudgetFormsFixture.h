@@ -3,6 +3,7 @@
 // log-in leaves them, the templates of the source tree, a scripted answerer for every message box,
 // and the text of a report as its PDF reads.
 
+#include "corvan_paths.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"

@@ -2,6 +2,7 @@
 // templates and the cover in Italian and German (each rendered to PDF, its text read back), the
 // custom copy of a template, and a print refused without a year.
 
+#include "corvan_paths.h"
 #include "budget/structure/FrmStampaPEGResp.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"

@@ -2,6 +2,7 @@
 // one or two languages, the totals before and after each variation, the opening from the menu and
 // from the variations form, an empty choice, and the views of the session when the print closes.
 
+#include "corvan_paths.h"
 #include "budget/preparation/tests/BudgetPrintFixture.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/variations/BudgetVariationsForms.h"

@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "SmtpTestServer.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "database/engine/Connection.h"
 #include "testing/ReadOnlyCases.h"
 #include "testing/TestDatabase.h"

@@ -1,3 +1,4 @@
+#include "corvan_paths.h"
 #include "core/shell/Shell.h"
 #include "platform/mailmerge/MailMerge.h"
 

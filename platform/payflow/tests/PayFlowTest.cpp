@@ -2,6 +2,7 @@
 // QLibrary and calling its entry with the six arguments, saying why when it cannot, and the connect
 // string that never carries the password.
 
+#include "corvan_paths.h"
 #include "platform/payflow/PayFlow.h"
 #include "testing/TestDatabase.h"
 

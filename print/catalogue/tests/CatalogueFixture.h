@@ -2,6 +2,7 @@
 // A body's schema with the catalogue's functions and the demo menu, and the catalogue's windows
 // pointed at it as the logged-in ADMIN.
 
+#include "corvan_paths.h"
 #include "core/data/StoredCall.h"
 #include "database/engine/Call.h"
 #include "database/engine/Schema.h"
