@@ -363,13 +363,13 @@ void TPegInfoPages::ComputeTotals()
         auto footer = [&](TDataSet* ds, QLabel* label, const char* sql) {
             SetTotal(label, HasRows(ds) ? Total(L(sql), {id}) : Amount());
         };
-        footer(m_peg->CfimpCapitoli, LblTotImpIni, "SELECT SUM(IMPINI) FROM VWFRMCFIMP WHERE IDCAPITOLO = ?");
-        footer(m_peg->CfimpCapitoli, LblTotImpRes, "SELECT SUM(IMPRES) FROM VWFRMCFIMP WHERE IDCAPITOLO = ?");
-        // cancelled orders stay in the list but not in the totals
-        footer(m_peg->CfManCapitoli, LblTotManIni, "SELECT SUM(IMPINI) FROM VWFRMCFMAND WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
-        footer(m_peg->CfAccCapitoli, LblTotAccIni, "SELECT SUM(IMPINI) FROM VWFRMCFACC WHERE IDCAPITOLO = ?");
-        footer(m_peg->CfAccCapitoli, LblTotAccRes, "SELECT SUM(IMPRES) FROM VWFRMCFACC WHERE IDCAPITOLO = ?");
-        footer(m_peg->CfRevCapitoli, LblTotRevIni, "SELECT SUM(IMPINI) FROM VWFRMCFREV WHERE IDCAPITOLO = ? AND DTAANN IS NULL");
+        // the chapter's figures as every other place has them; cancelled movements stay in the lists only
+        footer(m_peg->CfimpCapitoli, LblTotImpIni, "SELECT TOTMOV FROM VWFIGURECAPS WHERE IDCAPITOLO = ?");
+        footer(m_peg->CfimpCapitoli, LblTotImpRes, "SELECT TOTRES FROM VWFIGURECAPS WHERE IDCAPITOLO = ?");
+        footer(m_peg->CfManCapitoli, LblTotManIni, "SELECT TOTORD FROM VWFIGURECAPS WHERE IDCAPITOLO = ?");
+        footer(m_peg->CfAccCapitoli, LblTotAccIni, "SELECT TOTMOV FROM VWFIGURECAPE WHERE IDCAPITOLO = ?");
+        footer(m_peg->CfAccCapitoli, LblTotAccRes, "SELECT TOTRES FROM VWFIGURECAPE WHERE IDCAPITOLO = ?");
+        footer(m_peg->CfRevCapitoli, LblTotRevIni, "SELECT TOTORD FROM VWFIGURECAPE WHERE IDCAPITOLO = ?");
         SetTotal(LblTotClass, HasRows(m_peg->CFClassCAP) ? Total(L("SELECT SUM(IMPORTO) FROM VWFRMCFCLASSCAP WHERE IDCAPITOLO = ?"), {id})
                                                          : Amount());
         SetTotal(LblTotMutui, HasRows(QMutuiCap) ? Total(L("SELECT (SELECT COALESCE(SUM(IMPCAPQUOTAINTER), 0) FROM MUMANDMUTUI "

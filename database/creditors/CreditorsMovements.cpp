@@ -24,6 +24,7 @@ void DeclareHistory(Module& m);
 
 void DeclareMovements(Module& m) {
     DeclareActTables(m);
+    DeclareHeaderVariationTables(m);
 
     const QString act = QStringLiteral(" LEFT JOIN CFATTI at ON at.IDATTO = %1.IDATTO LEFT JOIN CFTIPIATTO ta ON ta.IDTIPOATTO = at.IDTIPOATTO ");
     const QString actText = ActText(QStringLiteral("at"));

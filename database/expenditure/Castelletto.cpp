@@ -160,27 +160,15 @@ QString ChapterFigures(const Side& s, bool competence)
 // What a residual item (row i of the movement table) was still worth at the end of p.D.
 QString ResidualAt(const Side& s, const QString& i)
 {
-    const QString d = S("p.D");
-    if (s.revenue)
-        return S("(COALESCE(%1.IMPINI, 0) + %2 - %3)")
-            .arg(i, movementsql::AssessmentVariations(i, d), movementsql::CollectedOnAssessmentAsAt(i, d));
-    return S("(COALESCE(%1.IMPINI, 0) + %2 - %3)")
-        .arg(i, movementsql::CommitmentVariations(i, d), movementsql::OrderedOnCommitmentAsAt(i, d));
+    return figures::Residue(s.revenue ? figures::Side::Revenue : figures::Side::Expenditure, i, S("p.D"));
 }
 
-// The figures of the session's commitment rows as the movement lists have them (MovementSql.h), summed
-// by commitment and detail in one pass each rather than once per row: the variations, the amount
-// with them, and what is still to pay (CommitmentToPay): the
+// What is still to pay on the session's commitment rows as the movement lists have it
+// (CommitmentToPay), summed by detail in one pass rather than once per row: the
 // details with their variations, less what the payment orders not annulled took of them net of
 // their reductions.
 void FillCommitmentFigures(SqlRunner& sql, qint64 session)
 {
-    // CommitmentVariations and CommitmentAmount, by commitment
-    sql.exec(S("UPDATE CFCASTMOV SET IMPSTORNO = t.VAR, IMPINI = IMPINI + t.VAR FROM (SELECT zs.IDIMP, "
-               "SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END) AS VAR FROM CFSTORNIIMP zs "
-               "JOIN CFCASTMOV zk ON zk.CODSES = ? AND zk.IDMOV = zs.IDIMP LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR "
-               "GROUP BY zs.IDIMP) t WHERE CFCASTMOV.CODSES = ? AND CFCASTMOV.IDMOV = t.IDIMP"),
-             {session, session});
     const QString byDetail = S(
         "SELECT zd.IDIMP, SUM(COALESCE(zd.IMPINI, 0) + COALESCE(dv.VAR, 0) - COALESCE(dm.ORD, 0) + COALESCE(dr.RED, 0)) AS NET "
         "FROM CFDETTIMPEGNI zd JOIN CFCASTMOV m ON m.CODSES = ? AND m.IDMOV = zd.IDIMP "
@@ -297,11 +285,10 @@ int BuildOverview(CallContext& c)
 
     // the figures of the movement lists (the heads of VWFRMCFIMP and VWFRMCFACC), read from the movements
     const QString i = S("i");
-    // a commitment's variations (and so its amount) are filled in below with its "to be ordered"
-    const QString amount = revenue ? movementsql::AssessmentAmount(i) : S("COALESCE(i.IMPINI, 0)");
+    const QString amount = revenue ? movementsql::AssessmentAmount(i) : movementsql::CommitmentAmount(i);
     // a commitment's "to be ordered" is filled in below, in one pass over the details
     const QString toPay = revenue ? movementsql::AssessmentToCollect(i) : S("0");
-    const QString varied = revenue ? movementsql::AssessmentVariations(i) : S("0");
+    const QString varied = revenue ? movementsql::AssessmentVariations(i) : movementsql::CommitmentVariations(i);
     const QString movementColumns = S("INSERT INTO CFCASTMOV (CODSES, IDMOV, ESER, NUMMOV, DTAMOV, OGGETTO, IDATTO, NUMATTO, DTAATTO, "
                                       "DESESTESA, IDTIPOATTO, IDCAPITOLO, IMPINI, IMPRES, IMPSTORNO, RESIDUO) "
                                       "SELECT ?, i.%1, i.ESER, i.%2, i.%3, ")
@@ -328,17 +315,20 @@ int BuildOverview(CallContext& c)
         sql.exec(S("DELETE FROM CFCASTCAP WHERE CODSES = ? AND IDCAPITOLO NOT IN (SELECT m.IDCAPITOLO FROM CFCASTMOV m WHERE m.CODSES = ?)"),
                  {session, session});
         // what the year's orders (and, on expenditure, liquidations) took of the chapter's residual items
-        const QString onItems = S("SELECT SUM(x.IMPINI) FROM %1 x JOIN CFCASTMOV m ON m.CODSES = CFCASTCAP.CODSES AND m.IDMOV = x.%2 "
+        // an order counts net of its reductions (figures::OrderAmount)
+        const QString onItems = S("SELECT SUM(%3) FROM %1 x JOIN CFCASTMOV m ON m.CODSES = CFCASTCAP.CODSES AND m.IDMOV = x.%2 "
                                   "WHERE m.IDCAPITOLO = CFCASTCAP.IDCAPITOLO AND x.ESER = ? AND x.DTAANN IS NULL");
+        const QString liquidations = onItems.arg(S("CFLIQUIDAZIONI"), S("IDIMP"), S("x.IMPINI"));
+        const QString orders = onItems.arg(s.orderTable, s.orderKey, figures::OrderAmount(revenue ? figures::Side::Revenue : figures::Side::Expenditure, S("x")));
         const QString items = S("COALESCE((SELECT SUM(m.RESIDUO) FROM CFCASTMOV m WHERE m.CODSES = CFCASTCAP.CODSES "
                                 "AND m.IDCAPITOLO = CFCASTCAP.IDCAPITOLO), 0)");
         if (revenue) {
-            sql.exec(S("UPDATE CFCASTCAP SET RESACC = %1, TOTREV = %2 WHERE CODSES = ?").arg(items, Sum(onItems.arg(s.orderTable, s.orderKey))),
+            sql.exec(S("UPDATE CFCASTCAP SET RESACC = %1, TOTREV = %2 WHERE CODSES = ?").arg(items, Sum(orders)),
                      {*year, session});
             sql.exec(S("UPDATE CFCASTCAP SET DISPREV = RESACC - TOTREV WHERE CODSES = ?"), {session});
         } else {
             sql.exec(S("UPDATE CFCASTCAP SET RESIMP = %1, TOTLIQ = %2, TOTMAND = %3 WHERE CODSES = ?")
-                         .arg(items, Sum(onItems.arg(S("CFLIQUIDAZIONI"), S("IDIMP"))), Sum(onItems.arg(s.orderTable, s.orderKey))),
+                         .arg(items, Sum(liquidations), Sum(orders)),
                      {*year, *year, session});
             sql.exec(S("UPDATE CFCASTCAP SET DISPLIQ = RESIMP - TOTLIQ, DISPMAND = RESIMP - TOTMAND WHERE CODSES = ?"), {session});
         }

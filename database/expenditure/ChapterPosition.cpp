@@ -1,5 +1,6 @@
 #include "database/expenditure/ChapterPosition.h"
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Function.h"
 #include "database/expenditure/MovementSql.h"
 
@@ -32,22 +33,18 @@ qint64 ChapterId(CallContext& c)
 
 QString ChapterTotalSql(ChapterTotal total, const QString& chapter)
 {
+    using figures::Side;
     switch (total) {
     case ChapterTotal::Commitments:
-        // a commitment counts with its variations
-        return QStringLiteral("SELECT SUM(%1) FROM CFIMPEGNI i WHERE i.IDCAPITOLO = %2 AND i.DTAANN IS NULL")
-            .arg(movementsql::CommitmentAmount(QStringLiteral("i")), chapter);
+        return figures::ChapterCommitted(Side::Expenditure, chapter);
     case ChapterTotal::Liquidations:
-        return QStringLiteral("SELECT SUM(l.IMPINI) FROM CFLIQUIDAZIONI l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP "
-                              "WHERE i.IDCAPITOLO = %1 AND l.DTAANN IS NULL").arg(chapter);
+        return figures::ChapterLiquidated(chapter);
     case ChapterTotal::PaymentOrders:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFMANDATI WHERE IDCAPITOLO = %1 AND DTAANN IS NULL").arg(chapter);
+        return figures::ChapterOrdered(Side::Expenditure, chapter);
     case ChapterTotal::Assessments:
-        // an assessment counts with the variations of its details
-        return QStringLiteral("SELECT SUM(%1) FROM CFACCERTAMENTI e WHERE e.IDCAPITOLO = %2 AND e.DTAANN IS NULL")
-            .arg(movementsql::AssessmentAmount(QStringLiteral("e")), chapter);
+        return figures::ChapterCommitted(Side::Revenue, chapter);
     case ChapterTotal::CollectionOrders:
-        return QStringLiteral("SELECT SUM(IMPINI) FROM CFREVERSALI WHERE IDCAPITOLO = %1 AND DTAANN IS NULL").arg(chapter);
+        return figures::ChapterOrdered(Side::Revenue, chapter);
     }
     return QString();
 }

@@ -20,8 +20,9 @@ struct ChapterPosition {
     Amount appropriation, increases, decreases, movements;
 };
 
-// The SQL of the sum of the movements of a kind standing on the chapter `chapter` (a bound "?" or a
-// column of an outer query); liquidations stand on the chapter of their commitment. Null when none.
+// The SQL of the chapter figure of a kind (budget/structure/Figures.h) for the chapter `chapter` (a
+// bound "?" or a column of an outer query); liquidations stand on the chapter of their commitment.
+// Null when none.
 QString ChapterTotalSql(ChapterTotal total, const QString& chapter = QStringLiteral("?"));
 
 // Empty when the chapter does not exist.

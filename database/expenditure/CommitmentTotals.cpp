@@ -37,14 +37,10 @@ void RegisterCommitmentTotalsFunction()
             const Amount vouchers = Cents(sql.scalar(S("SELECT COALESCE(SUM(d.IMPORTO), 0) FROM ECDETTBECSPESA d "
                                                        "JOIN ECBECSPESA b ON b.IDBECSPESA = d.IDBECSPESA WHERE b.IDIMP = ?"),
                 { *id }));
-            const Amount variations = Cents(sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN v.FLTIPOVAR = 'D' THEN -s.IMPVAR ELSE s.IMPVAR END), 0) "
-                                                         "FROM CFSTORNIIMP s LEFT JOIN CFTIPIVAR v ON v.IDTIPOVAR = s.IDTIPOVAR "
-                                                         "WHERE s.IDIMP = ?"),
-                { *id }));
-            const Amount issued = Cents(sql.scalar(
-                S("SELECT COALESCE(SUM(%1), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = ?")
-                    .arg(DrawnByOrders(S("CFDETTMANDATI"), S("CFMANDATI"), S("CFSTORNIMAND"), S("IDMAND"), S("NUMDETTMAND"), S("IDIMP"),
-                        S("NUMDETTIMP"), S("zd.IDIMP"), S("zd.NUMDETTIMP"))),
+            // every variation of the commitment, its header's among them
+            const Amount variations = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(CommitmentVariations(S("i"))), { *id }));
+            const Amount issued = Cents(sql.scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?")
+                                                       .arg(figures::Ordered(figures::Side::Expenditure, S("i"))),
                 { *id }));
             // liquidated and not yet ordered
             const Amount toIssue = Cents(sql.scalar(S("SELECT COALESCE(SUM(zl.IMPINI - %1), 0) FROM CFDETTLIQUIDAZIONI zl "

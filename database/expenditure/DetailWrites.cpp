@@ -4,6 +4,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db::details {
 
@@ -172,12 +173,18 @@ void RegisterFreeDetail(const FreeDetail& d)
                             .arg(d.taken, FormatCurrency(Amount::fromCents(amount.cents() - after.cents())));
                     }}});
         if (!d.headerName.isEmpty()) {
-            const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), (SELECT COALESCE(SUM(z.IMPINI), 0) FROM %1 z "
+            // the header with every variation of it, its header's own among them, against its details
+            // with theirs
+            const bool revenue = d.header == QLatin1String("CFACCERTAMENTI");
+            const auto row = c.sql().firstRow(QStringLiteral("SELECT COALESCE(h.IMPINI, 0), %4, (SELECT COALESCE(SUM(%5), 0) FROM %1 z "
                                                              "WHERE z.%2 = h.%2) FROM %3 h WHERE h.%2 = ?")
-                                                  .arg(d.table, d.key, d.header),
+                                                  .arg(d.table, d.key, d.header,
+                                                       figures::Committed(revenue ? figures::Side::Revenue : figures::Side::Expenditure, QStringLiteral("h")),
+                                                       revenue ? movementsql::AssessmentDetailAmount(QStringLiteral("z"))
+                                                               : movementsql::CommitmentDetailAmount(QStringLiteral("z"))),
                                               {id});
-            const qint64 head = row->at(0).toLongLong(), held = row->at(1).toLongLong();
-            if (head > 0 && held > head)
+            const qint64 head = row->at(1).toLongLong(), held = row->at(2).toLongLong();
+            if (row->at(0).toLongLong() > 0 && held > head)
                 c.refuse(QStringLiteral("L'importo supera la disponibilità %1: %2.")
                              .arg(d.headerName, Available(Amount::fromCents(head - held + amount.cents()))));
         }

@@ -16,19 +16,9 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 using movementsql::ActColumns;
 using movementsql::ActJoin;
 
-// The head of a commitment, of a liquidation and of a payment order: the columns the lists and the
-// form's header read, the same in every list of a kind.
-QString CommitmentHead()
-{
-    return S("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + ActColumns(S("i.IDATTO")) + S(", ") +
-        MlAs(S("OGGETTO"), S("i")) +
-        S(", i.NUMCDR, i.CODRESP, i.CODCDR, i.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
-        movementsql::ManagementCodeColumns(S("i"), false, S("CODGESTIMP"), S("DESGESTIMP")) +
-        S(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + movementsql::CommitmentAmount(S("i")) + S(" AS IMPINI, ") +
-        movementsql::CommitmentToPay(S("i")) + S(" AS IMPRES, ") + movementsql::CommitmentVariations(S("i")) +
-        S(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
-        movementsql::ManagementCodeJoins(S("i"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("i.IDATTO"));
-}
+// The head of a commitment (movementsql::CommitmentHead), of a liquidation and of a payment order:
+// the columns the lists and the form's header read, the same in every list of a kind.
+QString CommitmentHead() { return movementsql::CommitmentHead(movementsql::CommitmentToPay(S("i"))); }
 
 // A liquidation stands on the chapter of its commitment.
 QString LiquidationHead(const QString& extraColumns, const QString& extraJoins)
@@ -92,6 +82,8 @@ void DeclareExpenditureViews(Module& m)
     });
 
     m.view(S("VWFRMCFIMP"), CommitmentHead());
+    // the chapter's figures beside its lists
+    m.view(S("VWFIGURECAPS"), figures::ChapterFiguresView(figures::Side::Expenditure, movementsql::CommitmentToPay(S("fm"))));
     m.view(S("VWFRMCFLIQ"), LiquidationHead(QString(), QString()));
     m.view(S("VWFRMCFMAND"), PaymentOrderHead(QString(), QString()));
     // one row per detail: the detail filter and the creditor search read the detail's columns; the

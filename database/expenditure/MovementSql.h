@@ -3,6 +3,7 @@
 // stored), shared by the detail views and by the stored functions that check a write against them.
 // Annulled movements count for nothing; variations and reductions count with their sign.
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
 #include "database/movements/ActTables.h"
 
@@ -37,12 +38,10 @@ inline QString Liquidated(const QString& idImp, const QString& numDettImp)
         .arg(idImp, numDettImp);
 }
 
-// An order detail (alias `d` of a row of `details`, keyed by `key` and `num`) net of its reductions.
-inline QString ReducedAmount(const QString& d, const QString& reductions, const QString& key, const QString& num)
+// An order detail (alias `d` of a row of the details its `reductions` reduce) net of them.
+inline QString ReducedAmount(const QString& d, const QString& reductions, const QString&, const QString&)
 {
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
-                          "FROM %2 zr WHERE zr.%3 = %1.%3 AND zr.%4 = %1.%4))")
-        .arg(d, reductions, key, num);
+    return figures::OrderDetailAmount(reductions == QLatin1String("CFSTORNIREV") ? figures::Side::Revenue : figures::Side::Expenditure, d);
 }
 
 // What the orders not annulled (`details` of `headers` with their `reductions`, keyed by `key` and
@@ -59,7 +58,7 @@ inline QString DrawnByOrders(const QString& details, const QString& headers, con
 }
 
 // A payment-order detail (alias of a CFDETTMANDATI row) net of its reductions.
-inline QString OrderDetailAmount(const QString& d) { return ReducedAmount(d, QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND")); }
+inline QString OrderDetailAmount(const QString& d) { return figures::OrderDetailAmount(figures::Side::Expenditure, d); }
 
 // What the payment orders not annulled take of a liquidation detail, net of their reductions.
 inline QString Ordered(const QString& idLiq, const QString& numDettLiq)
@@ -68,22 +67,13 @@ inline QString Ordered(const QString& idLiq, const QString& numDettLiq)
                          QStringLiteral("NUMDETTMAND"), QStringLiteral("IDLIQ"), QStringLiteral("NUMDETTLIQ"), idLiq, numDettLiq);
 }
 
-// The signed variations of the details of a commitment (alias of a CFIMPEGNI row); with `asAt` (an
-// SQL date expression) only those dated on or before it.
+// Every signed variation of a commitment (alias of a CFIMPEGNI row) and what it is worth with them;
+// with `asAt` (an SQL date expression) only those dated on or before it.
 inline QString CommitmentVariations(const QString& i, const QString& asAt = QString())
 {
-    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zs.DTAMOV IS NULL OR zs.DTAMOV <= %1)").arg(asAt);
-    // the type is read only for the variations there are: a commitment without any costs one probe
-    return QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN (SELECT zv.FLTIPOVAR FROM CFTIPIVAR zv WHERE zv.IDTIPOVAR = zs.IDTIPOVAR) = 'D' "
-                          "THEN -zs.IMPVAR ELSE zs.IMPVAR END), 0) FROM CFSTORNIIMP zs WHERE zs.IDIMP = %1.IDIMP%2)")
-        .arg(i, dated);
+    return figures::Variations(figures::Side::Expenditure, i, asAt);
 }
-
-// What a commitment is worth now: its initial amount with its variations.
-inline QString CommitmentAmount(const QString& i)
-{
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(i, CommitmentVariations(i));
-}
+inline QString CommitmentAmount(const QString& i) { return figures::Committed(figures::Side::Expenditure, i); }
 
 // What the orders (`details` of `headers` keyed by `key` and `num`, dated by `date`, with their
 // `reductions`) took of the movement `h` (joined on `parentKey`) as things stood at the end of `asAt`
@@ -103,20 +93,6 @@ inline QString DrawnOnMovementAsAt(const QString& details, const QString& header
                           "JOIN %5 zo ON zo.%7 = zm.%7 WHERE zm.%9 = %1.%9 AND %2 "
                           "AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %3)))")
         .arg(h, live, asAt, details, headers, reductions, key, num, parentKey);
-}
-
-// What the payment orders took of a commitment as things stood at the end of `asAt`.
-inline QString OrderedOnCommitmentAsAt(const QString& i, const QString& asAt)
-{
-    return DrawnOnMovementAsAt(QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"),
-                               QStringLiteral("IDMAND"), QStringLiteral("NUMDETTMAND"), QStringLiteral("DTAMAND"), QStringLiteral("IDIMP"), i, asAt);
-}
-
-// What the collection orders took of an assessment as things stood at the end of `asAt`.
-inline QString CollectedOnAssessmentAsAt(const QString& e, const QString& asAt)
-{
-    return DrawnOnMovementAsAt(QStringLiteral("CFDETTREVERSALI"), QStringLiteral("CFREVERSALI"), QStringLiteral("CFSTORNIREV"),
-                               QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV"), QStringLiteral("DTAREV"), QStringLiteral("IDACC"), e, asAt);
 }
 
 // What the collection orders took of an assessment detail (alias of a CFDETTACCERTAMENTI row) as
@@ -147,20 +123,15 @@ inline QString AssessmentDetailAmount(const QString& d, const QString& asAt = QS
         .arg(d, dated);
 }
 
-// The signed variations of the details of an assessment (alias of a CFACCERTAMENTI row); with `asAt`
-// only those dated on or before it.
+// Every signed variation of an assessment (alias of a CFACCERTAMENTI row) and what it is worth with
+// them; with `asAt` only those dated on or before it.
 inline QString AssessmentVariations(const QString& e, const QString& asAt = QString())
 {
-    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND (zv.DTAMOV IS NULL OR zv.DTAMOV <= %1)").arg(asAt);
-    return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(zv.IMPAUMCOMP, 0) + COALESCE(zv.IMPAUMRES, 0) - COALESCE(zv.IMPDIMCOMP, 0) "
-                          "- COALESCE(zv.IMPDIMRES, 0)), 0) FROM CFVARACC zv WHERE zv.IDACC = %1.IDACC%2)")
-        .arg(e, dated);
+    return figures::Variations(figures::Side::Revenue, e, asAt);
 }
-
-// What an assessment is worth now (or at the end of `asAt`): its initial amount with its variations.
 inline QString AssessmentAmount(const QString& e, const QString& asAt = QString())
 {
-    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(e, AssessmentVariations(e, asAt));
+    return figures::Committed(figures::Side::Revenue, e, asAt);
 }
 
 // What of an assessment's destined amount (alias of a CFACCERTAMENTI row) its collection orders not
@@ -173,7 +144,7 @@ inline QString DestinedLeft(const QString& e)
 }
 
 // A collection-order detail (alias of a CFDETTREVERSALI row) net of its reductions.
-inline QString CollectionDetailAmount(const QString& d) { return ReducedAmount(d, QStringLiteral("CFSTORNIREV"), QStringLiteral("IDREV"), QStringLiteral("NUMDETTREV")); }
+inline QString CollectionDetailAmount(const QString& d) { return figures::OrderDetailAmount(figures::Side::Revenue, d); }
 
 // What the collection orders not annulled take of an assessment detail, net of their reductions.
 inline QString Collected(const QString& idAcc, const QString& numDettAcc)
@@ -247,6 +218,18 @@ inline QString AssessmentHead(const QString& toCollect)
         QStringLiteral(" AS DISPIMPDEST, ") + toCollect + QStringLiteral(" AS IMPRES, ") + AssessmentVariations(QStringLiteral("e")) +
         QStringLiteral(" AS IMPSTORNO, e.DTAANN, e.CODSES, e.TMSLOCK FROM CFACCERTAMENTI e") +
         ManagementCodeJoins(QStringLiteral("e"), true, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("e.IDATTO"));
+}
+
+// The head of the commitment lists (VWFRMCFIMP and the residual session views): the commitment with
+// its variations (IMPINI) and `toPay`, an SQL expression over the row i, as IMPRES.
+inline QString CommitmentHead(const QString& toPay)
+{
+    return QStringLiteral("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + ActColumns(QStringLiteral("i.IDATTO")) + QStringLiteral(", ") +
+        MlAs(QStringLiteral("OGGETTO"), QStringLiteral("i")) + QStringLiteral(", i.NUMCDR, i.CODRESP, i.CODCDR, i.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
+        ManagementCodeColumns(QStringLiteral("i"), false, QStringLiteral("CODGESTIMP"), QStringLiteral("DESGESTIMP")) +
+        QStringLiteral(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + CommitmentAmount(QStringLiteral("i")) + QStringLiteral(" AS IMPINI, ") + toPay +
+        QStringLiteral(" AS IMPRES, ") + CommitmentVariations(QStringLiteral("i")) + QStringLiteral(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
+        ManagementCodeJoins(QStringLiteral("i"), false, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("i.IDATTO"));
 }
 
 // Every chapter of a side ("S" or "E") with the manager of its assignment; `flag` ("FLCONIMP",

@@ -72,24 +72,17 @@ QString Where(const QStringList& conditions)
 QString Quoted(const QDate& date) { return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\''); }
 
 // The commitments still open at the end of `date`: of that year or before, made by then, not annulled
-// by then, and worth more then than the payment orders standing on them.
+// by then, and with a residue then (figures::Residue).
 QString OpenAt(const QDate& date)
 {
     const QString d = Quoted(date);
     return S("SELECT zi.IDIMP FROM CFIMPEGNI zi WHERE zi.ESER <= %1 AND (zi.DTAIMP IS NULL OR zi.DTAIMP <= %2) "
-             "AND (zi.DTAANN IS NULL OR zi.DTAANN > %2) AND COALESCE(zi.IMPINI, 0) + %3 - %4 > 0")
-        .arg(QString::number(date.year()), d, movementsql::CommitmentVariations(S("zi"), d),
-             movementsql::OrderedOnCommitmentAsAt(S("zi"), d));
+             "AND (zi.DTAANN IS NULL OR zi.DTAANN > %2) AND %3 > 0")
+        .arg(QString::number(date.year()), d, figures::Residue(figures::Side::Expenditure, S("zi"), d));
 }
 
-// What an assessment (row `e`) still had to collect at the end of `date`: its amount with the
-// variations made by then, less what the collection orders took of it by then.
-QString AssessmentResidualAt(const QString& e, const QDate& date)
-{
-    const QString d = Quoted(date);
-    return S("(COALESCE(%1.IMPINI, 0) + %2 - %3)")
-        .arg(e, movementsql::AssessmentVariations(e, d), movementsql::CollectedOnAssessmentAsAt(e, d));
-}
+// What an assessment (row `e`) still had to collect at the end of `date`.
+QString AssessmentResidualAt(const QString& e, const QDate& date) { return figures::Residue(figures::Side::Revenue, e, Quoted(date)); }
 
 // The assessments still open at the end of `date`, as OpenAt the commitments.
 QString AssessmentsOpenAt(const QDate& date)
@@ -107,7 +100,11 @@ struct ResidualSide {
     QString (*source)(const QDate&);
 };
 
-QString CommitmentList(const QDate&) { return S("VWFRMCFIMP"); }
+// the residual list shows what each commitment still had to pay at the date, as the revenue side does
+QString CommitmentList(const QDate& date)
+{
+    return S("(") + movementsql::CommitmentHead(figures::Residue(figures::Side::Expenditure, S("i"), Quoted(date))) + S(")");
+}
 QString AssessmentList(const QDate& date) { return S("(") + movementsql::AssessmentHead(AssessmentResidualAt(S("e"), date)) + S(")"); }
 
 const ResidualSide& RequireResidualSide(CallContext& c)

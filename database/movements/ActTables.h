@@ -1,8 +1,10 @@
 #pragma once
-// The tables of the administrative acts and their types, and the variation types. Every movement names its act, so the
+// The tables of the administrative acts and their types, the variation types and the header
+// variations. Every movement names its act, so the
 // creditors module, whose history views are the first readers, declares them through this one
 // declaration; the views, writes and numbering are the movements module's.
 
+#include "database/engine/ColumnList.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
 #include <QStringList>
@@ -41,6 +43,22 @@ inline void DeclareActTables(Module& m)
         .lockStamp(QStringLiteral("CODSES"))
         .values(QStringLiteral("FLAPP"), {QStringLiteral("E"), QStringLiteral("S")})
         .values(QStringLiteral("FLTIPOVAR"), {QStringLiteral("A"), QStringLiteral("D")});
+}
+
+// The variations of a commitment's or an assessment's header: declared with the movements they vary,
+// since every figure of a movement counts them; their views and writes are the movements module's.
+inline void DeclareHeaderVariationTables(Module& m)
+{
+    Columns(m.table(QStringLiteral("CFSTORNIIMPTESTATA")),
+        QStringLiteral("*IDSTORNOIMPTEST:i IDIMP:i IDATTO:i DTASTORNO:d OGGETTO:m1023 IDTIPOVAR:i IMPSTORNO:a FLAZZERA:f ESERDEST:i FLCOPFPV:f "
+                       "IDIMPNEW:i"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({ QStringLiteral("IDIMP") });
+    Columns(m.table(QStringLiteral("CFVARACCTESTATA")),
+        QStringLiteral("*IDVARACCTEST:i IDACC:i IDATTO:i DTAVAR:d OGGETTO:m1023 IDTIPOVAR:i IMPVAR:a IMPDESTVAR:a FLAZZERA:f ESERDEST:i "
+                       "IDACCNEW:i"))
+        .lockStamp(QStringLiteral("CODSES"))
+        .index({ QStringLiteral("IDACC") });
 }
 
 // "2009-03-01" -> "01/03/2009" in SQL.

@@ -4,6 +4,7 @@
 
 #include "database/movements/MovementsInternal.h"
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Function.h"
 #include "database/engine/Sql.h"
 
@@ -25,16 +26,21 @@ int Totals(CallContext& c)
     // the collection orders count up to the destined part of their assessment
     const auto assessed = sql.firstRow(
         S("SELECT COALESCE(SUM(a.IMPDEST), 0), COALESCE(SUM(CASE WHEN COALESCE(r.TOT, 0) < a.IMPDEST THEN COALESCE(r.TOT, 0) ELSE a.IMPDEST END), 0) "
-          "FROM CFACCERTAMENTI a LEFT JOIN (SELECT IDACC, SUM(IMPINI) AS TOT FROM CFREVERSALI WHERE DTAANN IS NULL GROUP BY IDACC) r "
-          "ON r.IDACC = a.IDACC WHERE a.IDCAPITOLO = ? AND a.DTAANN IS NULL AND a.IMPDEST IS NOT NULL"),
+          "FROM CFACCERTAMENTI a LEFT JOIN (SELECT zr.IDACC, SUM(%1) AS TOT FROM CFREVERSALI zr WHERE zr.DTAANN IS NULL GROUP BY zr.IDACC) r "
+          "ON r.IDACC = a.IDACC WHERE a.IDCAPITOLO = ? AND a.DTAANN IS NULL AND a.IMPDEST IS NOT NULL")
+            .arg(figures::OrderAmount(figures::Side::Revenue, S("zr"))),
         { revenue });
-    const QVariant committed = sql.scalar(S("SELECT COALESCE(SUM(IMPINI), 0) FROM CFIMPEGNI WHERE IDDESTUSO = ? AND DTAANN IS NULL"), { *id });
-    const QVariant ordered = sql.scalar(S("SELECT COALESCE(SUM(m.IMPINI), 0) FROM CFMANDATI m JOIN CFIMPEGNI i ON i.IDIMP = m.IDIMP "
-                                          "WHERE i.IDDESTUSO = ? AND i.DTAANN IS NULL AND m.DTAANN IS NULL"),
+    // the commitments with every variation, their orders net of reductions
+    const QVariant committed = sql.scalar(S("SELECT COALESCE(SUM(%1), 0) FROM CFIMPEGNI i WHERE i.IDDESTUSO = ? AND i.DTAANN IS NULL")
+                                              .arg(figures::Committed(figures::Side::Expenditure, S("i"))),
         { *id });
-    const QVariantList figures { destination->at(0), assessed->at(0), assessed->at(1), committed, ordered };
-    for (int i = 0; i < figures.size(); ++i)
-        c.setOutput(1 + i, Amount::fromCents(figures.at(i).toLongLong()).toWireText());
+    const QVariant ordered = sql.scalar(S("SELECT COALESCE(SUM(%1), 0) FROM CFMANDATI m JOIN CFIMPEGNI i ON i.IDIMP = m.IDIMP "
+                                          "WHERE i.IDDESTUSO = ? AND i.DTAANN IS NULL AND m.DTAANN IS NULL")
+                                            .arg(figures::OrderAmount(figures::Side::Expenditure, S("m"))),
+        { *id });
+    const QVariantList amounts { destination->at(0), assessed->at(0), assessed->at(1), committed, ordered };
+    for (int i = 0; i < amounts.size(); ++i)
+        c.setOutput(1 + i, Amount::fromCents(amounts.at(i).toLongLong()).toWireText());
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "database/movements/MovementsInternal.h"
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -42,17 +43,15 @@ const Kind kAssessment { S("pkGestEntrateAcc"), S("fnCFVarAccTestata"), S("CFVAR
 const QStringList kYearTypes { S("11"), S("12") };
 const QString kFundType = S("11");
 
-// The movement's amount after its header variations, and what is still free of its orders.
+// The movement's amount with every variation of it, less what its orders already hold.
 Amount Available(SqlRunner& sql, const Kind& k, qint64 movement)
 {
-    const qint64 initial = sql.scalar(S("SELECT COALESCE(IMPINI, 0) FROM %1 WHERE %2 = ?").arg(k.header, k.headerKey), { movement }).toLongLong();
-    const qint64 varied = sql.scalar(S("SELECT COALESCE(SUM(CASE WHEN t.FLTIPOVAR = 'A' THEN v.%1 ELSE -v.%1 END), 0) FROM %2 v "
-                                       "JOIN CFTIPIVAR t ON t.IDTIPOVAR = v.IDTIPOVAR WHERE v.%3 = ?")
-                                         .arg(k.amount, k.table, k.headerKey),
+    const figures::Side side = k.assessment ? figures::Side::Revenue : figures::Side::Expenditure;
+    const qint64 worth = sql.scalar(S("SELECT %1 FROM %2 h WHERE h.%3 = ?").arg(figures::Committed(side, S("h")), k.header, k.headerKey),
         { movement })
-                              .toLongLong();
+                             .toLongLong();
     const qint64 used = sql.scalar(k.used, { movement }).toLongLong();
-    return Amount::fromCents(initial + varied - used);
+    return Amount::fromCents(worth - used);
 }
 
 // The caller's modify mode holds the movement; a cancelled one takes no variation.
@@ -271,17 +270,7 @@ void Register(const Kind& k)
 
 void DeclareHeaderVariations(Module& m)
 {
-    Columns(m.table(kCommitment.table),
-        S("*IDSTORNOIMPTEST:i IDIMP:i IDATTO:i DTASTORNO:d OGGETTO:m1023 IDTIPOVAR:i IMPSTORNO:a FLAZZERA:f ESERDEST:i FLCOPFPV:f "
-          "IDIMPNEW:i"))
-        .lockStamp(S("CODSES"))
-        .index({ S("IDIMP") });
-    Columns(m.table(kAssessment.table),
-        S("*IDVARACCTEST:i IDACC:i IDATTO:i DTAVAR:d OGGETTO:m1023 IDTIPOVAR:i IMPVAR:a IMPDESTVAR:a FLAZZERA:f ESERDEST:i "
-          "IDACCNEW:i"))
-        .lockStamp(S("CODSES"))
-        .index({ S("IDACC") });
-
+    // the tables come with the movements' own (DeclareHeaderVariationTables)
     // the new movement of a variation to another year, as "year/number"
     const auto view = [&](const Kind& k, const QString& newKey, const QString& newColumn, const QString& number, const QString& extra) {
         m.view(S("VWFRM") + k.table,

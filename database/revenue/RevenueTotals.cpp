@@ -27,19 +27,20 @@ int AssessmentTotals(CallContext& c)
         S("SELECT e.IMPINI, (SELECT COALESCE(SUM(%1), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPAUMCOMP, 0) + COALESCE(v.IMPAUMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
           "(SELECT COALESCE(SUM(COALESCE(v.IMPDIMCOMP, 0) + COALESCE(v.IMPDIMRES, 0)), 0) FROM CFVARACC v WHERE v.IDACC = e.IDACC), "
-          "%2 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
-            .arg(AssessmentDetailAmount(S("zd")), AssessmentToCollect(S("e"))),
+          "%2, %3 FROM CFACCERTAMENTI e WHERE e.IDACC = ?")
+            .arg(AssessmentDetailAmount(S("zd")), AssessmentToCollect(S("e")), AssessmentAmount(S("e"))),
         {*id});
-    const Amount initial = Cents(row->at(0)), imputed = Cents(row->at(1)), up = Cents(row->at(2)), down = Cents(row->at(3)),
-                 toCollect = Cents(row->at(4));
+    const Amount imputed = Cents(row->at(1)), up = Cents(row->at(2)), down = Cents(row->at(3)), toCollect = Cents(row->at(4)),
+                 assessed = Cents(row->at(5));
     // no petty-cash voucher of this schema is charged on an assessment
     const Amount vouchers;
     c.setOutput(S("TOTACCIMP"), imputed.toWireText());
     c.setOutput(S("TOTBEC"), vouchers.toWireText());
     c.setOutput(S("TOTVARAUM"), up.toWireText());
     c.setOutput(S("TOTVARDIM"), down.toWireText());
-    // what is still free for new details: the assessment with its variations, less what its details hold
-    c.setOutput(S("DISPACC"), (initial + up - down - imputed - vouchers).toWireText());
+    // what is still free for new details: the assessment with every variation, its header's too, less
+    // what its details hold
+    c.setOutput(S("DISPACC"), (assessed - imputed - vouchers).toWireText());
     c.setOutput(S("TOTREVEM"), (imputed - toCollect).toWireText());
     c.setOutput(S("TOTREVDAEM"), toCollect.toWireText());
     return 1;

@@ -42,7 +42,7 @@ struct Filters {
 // IMPREVCOMP and IMPREVRES; `values` receives the bound values in order.
 QString Candidates(const QVariant& year, const Filters& f, QVariantList& values)
 {
-    using movementsql::ReducedAmount;
+    using movementsql::CollectionDetailAmount;
     QString orderFilter = S("r.ESER = ? AND r.DTASTAMPA IS NOT NULL");
     QVariantList orderValues{year};
     const auto add = [&](const QVariant& v, const QString& condition) {
@@ -70,7 +70,7 @@ QString Candidates(const QVariant& year, const Filters& f, QVariantList& values)
                                        "WHERE zr.IDREV = d.IDREV AND zr.NUMDETTREV = d.NUMDETTREV AND zr.NUMDISSTOR IS NOT NULL)");
     const QString sql =
         S("SELECT 'N' AS TIPO, r.IDREV AS IDREV, d.NUMDETTREV AS NUMDETTREV, ") + lastReduction + S(" AS NUMSTORNOREV, r.NUMREV AS NUMREV, ") +
-        split(S("CASE WHEN r.DTAANN IS NOT NULL OR d.IDREV IS NULL THEN 0 ELSE ") + ReducedAmount(S("d"), S("CFSTORNIREV"), S("IDREV"), S("NUMDETTREV")) +
+        split(S("CASE WHEN r.DTAANN IS NOT NULL OR d.IDREV IS NULL THEN 0 ELSE ") + CollectionDetailAmount(S("d")) +
               S(" END")) +
         S(" FROM CFREVERSALI r") + detailJoins + S(" WHERE ") + orderFilter + S(" AND r.NUMDISTINTA IS NULL") +
         S(" UNION ALL SELECT 'A', r.IDREV, d.NUMDETTREV, CAST(NULL AS BIGINT), r.NUMREV, ") +

@@ -3,6 +3,7 @@
 // collected on them by then; the same by budget title for the print; and the initial cash balance of
 // a year.
 
+#include "database/budget/structure/Figures.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -27,12 +28,11 @@ QString Quoted(const QDate& date) { return QLatin1Char('\'') + date.toString(Qt:
 QString Issued(const CashSide& side, const QDate& date, const QString& where)
 {
     const QString d = Quoted(date);
-    return S("(SELECT COALESCE(SUM(COALESCE(zd.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)), 0) "
-             "FROM %1 zr WHERE zr.%2 = zd.%2 AND zr.%3 = zd.%3 AND (zr.DTAMOV IS NULL OR zr.DTAMOV <= %4))), 0) "
-             "FROM %5 zd JOIN %6 zo ON zo.%2 = zd.%2 LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = zo.IDCAPITOLO "
-             "WHERE zo.ESER = %7 AND zo.%8 <= %4 AND (zo.DTAANN IS NULL OR zo.DTAANN > %4)%9)")
-        .arg(S(side.reductions), S(side.orderKey), S(side.detailNum), d, S(side.details), S(side.orders), QString::number(date.year()),
-             S(side.orderDate), where);
+    const figures::Side figureSide = QLatin1String(side.orders) == QLatin1String("CFREVERSALI") ? figures::Side::Revenue : figures::Side::Expenditure;
+    return S("(SELECT COALESCE(SUM(%1), 0) FROM %2 zd JOIN %3 zo ON zo.%4 = zd.%4 LEFT JOIN CFCAPITOLIPEG zc ON zc.IDCAPITOLO = zo.IDCAPITOLO "
+             "WHERE zo.ESER = %5 AND zo.%6 <= %7 AND (zo.DTAANN IS NULL OR zo.DTAANN > %7)%8)")
+        .arg(figures::OrderDetailAmount(figureSide, S("zd"), d), S(side.details), S(side.orders), S(side.orderKey), QString::number(date.year()),
+             S(side.orderDate), d, where);
 }
 
 // What was paid or collected by the end of `date` on the orders of its year.

@@ -376,6 +376,10 @@ TEST_F(CapitoliPEGTest, ACentreOrManagerNodeHidesTheChapterAChapterNodeLoadsItWi
 TEST_F(CapitoliPEGTest, ACommittedAmountKeepsCentreAndManagerAsTheyAre)
 {
     exec(QStringLiteral("CREATE TABLE CFIMPEGNI (IDIMP INTEGER PRIMARY KEY, ESER INTEGER, IDCAPITOLO INTEGER, IMPINI BIGINT, DTAANN VARCHAR(10))"));
+    // and what the committed figure reads beside it: the variations of the details and of the header
+    exec(QStringLiteral("CREATE TABLE CFSTORNIIMP (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPVAR BIGINT, DTAMOV VARCHAR(10))"));
+    exec(QStringLiteral("CREATE TABLE CFSTORNIIMPTESTATA (IDIMP INTEGER, IDTIPOVAR INTEGER, IMPSTORNO BIGINT, DTASTORNO VARCHAR(10))"));
+    exec(QStringLiteral("CREATE TABLE CFTIPIVAR (IDTIPOVAR INTEGER PRIMARY KEY, FLTIPOVAR VARCHAR(1))"));
     exec(QStringLiteral("INSERT INTO CFIMPEGNI (IDIMP, ESER, IDCAPITOLO, IMPINI) VALUES (1, %1, 9001, 25000)").arg(year));
     TFormCapitoliPEG* f = open();
     for (const char* id : {"9001", "9002"}) {

@@ -34,6 +34,7 @@
 //   year has the same side, chapter, article, unit and centre.
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/Figures.h"
 
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
@@ -349,9 +350,10 @@ int ChapterDetail(CallContext& c)
     QString select = S("SELECT ?, c.IDCAPITOLO, ");
     QVariantList values{c.sessionCode()};
     if (moved) {
-        select += S("(SELECT CAST(COALESCE(SUM(m.IMPINI), 0) AS BIGINT) FROM %1 m JOIN CFCAPITOLIPEG o ON o.IDCAPITOLO = m.IDCAPITOLO "
+        select += S("(SELECT CAST(COALESCE(SUM(%3), 0) AS BIGINT) FROM %1 m JOIN CFCAPITOLIPEG o ON o.IDCAPITOLO = m.IDCAPITOLO "
                     "WHERE m.DTAANN IS NULL AND m.ESER = ? AND o.ESER = ? AND %2)")
-                      .arg(movements, budget::SameChapterSql(S("o"), S("c")));
+                      .arg(movements, budget::SameChapterSql(S("o"), S("c")),
+                           figures::Committed(revenue ? figures::Side::Revenue : figures::Side::Expenditure, S("m")));
         values << *year - 2 << *year - 2;
     } else {
         select += S("0");

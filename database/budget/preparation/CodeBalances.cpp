@@ -12,6 +12,7 @@
 // initial, current and committed amount) and what the year's orders took of it.
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/Figures.h"
 
 #include "database/engine/ColumnList.h"
 
@@ -160,16 +161,17 @@ int CodeBalances(CallContext& c, bool harmonised)
 
     // what the movements of the chapters of the year and of earlier years took, and their orders
     const bool moved = sql.tableExists(side.movements);
+    const figures::Side figureSide = side.revenue ? figures::Side::Revenue : figures::Side::Expenditure;
     const Sums committed = moved
         ? ReadSums(sql,
-            S("SELECT m.IDCAPITOLO, SUM(m.IMPINI) FROM ") + side.movements
+            S("SELECT m.IDCAPITOLO, CAST(SUM(") + figures::Committed(figureSide, S("m")) + S(") AS BIGINT) FROM ") + side.movements
                 + S(" m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO WHERE m.DTAANN IS NULL "
                     "AND m.ESER = c.ESER AND c.APP = ? AND c.ESER <= ? GROUP BY m.IDCAPITOLO"),
             { app, *year }, false)
         : Sums {};
     // an order counts on its movement's chapter; one without a movement on its own
     const Sums ordered = moved && sql.tableExists(side.orders) ? ReadSums(sql,
-                             S("SELECT COALESCE(m.IDCAPITOLO, o.IDCAPITOLO), o.ESER, SUM(o.IMPINI) FROM ")
+                             S("SELECT COALESCE(m.IDCAPITOLO, o.IDCAPITOLO), o.ESER, CAST(SUM(") + figures::OrderAmount(figureSide, S("o")) + S(") AS BIGINT) FROM ")
                                  + side.orders + S(" o LEFT JOIN ") + side.movements + S(" m ON m.")
                                  + side.movementKey + S(" = o.") + side.orderMovement
                                  + S(" WHERE o.DTAANN IS NULL AND o.CODSESGEN IS NULL AND o.ESER <= ? "
@@ -182,15 +184,14 @@ int CodeBalances(CallContext& c, bool harmonised)
               "WHERE ESER = ? AND APP = ? AND DTADELIBERA IS NULL AND DTASTORNO IS NULL GROUP BY IDCAPITOLO"),
             { *year, app }, false)
         : Sums {};
-    // the chapters of earlier years by number and article, for the residues
-    std::map<std::pair<qint64, qint64>, std::vector<std::pair<qint64, qint64>>> earlier;
+    // the chapters of earlier years of each chapter's identity, for the residues
+    std::map<qint64, std::vector<std::pair<qint64, qint64>>> earlier;
     if (residues) {
-        QSqlQuery q = sql.query(S("SELECT CAP, ART, IDCAPITOLO, ESER FROM CFCAPITOLIPEG WHERE APP = ? AND "
-                                  "ESER < ? ORDER BY ESER"),
+        QSqlQuery q = sql.query(S("SELECT c.IDCAPITOLO, p.IDCAPITOLO, p.ESER FROM CFCAPITOLIPEG c JOIN CFCAPITOLIPEG p ON p.ESER < c.ESER AND ")
+                                    + budget::SameChapterSql(S("p"), S("c")) + S(" WHERE c.APP = ? AND c.ESER = ? ORDER BY p.ESER"),
             { app, *year });
         while (q.next())
-            earlier[{ q.value(0).toLongLong(), q.value(1).toLongLong() }].push_back(
-                { q.value(2).toLongLong(), q.value(3).toLongLong() });
+            earlier[q.value(0).toLongLong()].push_back({ q.value(1).toLongLong(), q.value(2).toLongLong() });
     }
 
     std::vector<Row> rows;
@@ -223,7 +224,7 @@ int CodeBalances(CallContext& c, bool harmonised)
         rows.push_back(r);
         if (!residues)
             continue;
-        const auto it = earlier.find({ r.cap.toLongLong(), r.art.toLongLong() });
+        const auto it = earlier.find(chapter);
         if (it == earlier.end())
             continue;
         for (const auto& [old, oldYear] : it->second) {

@@ -5,10 +5,11 @@
 // was not annulled by then (annulled later, it still stands); variations count up to that date too.
 // Orders of a generation not yet confirmed are left out. Competence is what the chapter's own
 // commitments (assessments) carry; residues are those of the earlier years' chapters of the same
-// number and article: what they left at the start of the year (RESCAPS), what their variations of
+// identity (side, number, article, unit and centre): what they left at the start of the year (RESCAPS), what their variations of
 // the year took back (ECONOMIAS) and what the year liquidated and ordered on them.
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
 
 #include <QDate>
@@ -72,6 +73,9 @@ QString Standing(const QString& a, const QString& dateColumn)
 // The variations of movement `m` (of its detail `d` when given) dated within `period`.
 QString Variations(const Side& s, const QString& m, const QString& d, const QString& period)
 {
+    // a movement's own are every variation of it, its header's too
+    if (d.isEmpty())
+        return figures::VariationsWhere(s.revenue ? figures::Side::Revenue : figures::Side::Expenditure, m, period);
     QString where = QStringLiteral("zs.%1 = %2.%1").arg(s.headKey, m);
     if (!d.isEmpty())
         where += QStringLiteral(" AND zs.%1 = %2.%1").arg(s.detailKey, d);
@@ -82,8 +86,9 @@ QString Variations(const Side& s, const QString& m, const QString& d, const QStr
 // The movements of chapter `c` in scope: its own ones, or the residues of its earlier years.
 QString Scope(bool residues)
 {
-    return residues ? S("m.IDCAPITOLO IN (SELECT p.IDCAPITOLO FROM CFCAPITOLIPEG p WHERE p.APP = c.APP AND p.CAP = c.CAP "
-                        "AND p.ART = c.ART AND p.ESER < c.ESER)")
+    // a residue stands on the earlier chapters of the same identity, not on every one of the number
+    return residues ? S("m.IDCAPITOLO IN (SELECT p.IDCAPITOLO FROM CFCAPITOLIPEG p WHERE p.ESER < c.ESER AND ") +
+                          budget::SameChapterSql(S("p"), S("c")) + S(")")
                     : S("m.IDCAPITOLO = c.IDCAPITOLO");
 }
 
@@ -103,10 +108,13 @@ QString Ordered(const Side& s, bool liquidations, bool residues, const QString& 
     const QString detail = liquidations ? S("CFDETTLIQUIDAZIONI") : s.orderDetail;
     const QString key = liquidations ? S("IDLIQ") : s.orderKey;
     const QString date = liquidations ? S("DTALIQ") : s.orderDate;
-    return QStringLiteral("COALESCE((SELECT SUM(COALESCE(o.IMPINI, 0)) FROM %1 o JOIN %2 h ON h.%3 = o.%3 JOIN %4 m ON m.%5 = o.%5 "
+    // an order row counts net of the reductions made by the reference date
+    const QString amount = liquidations ? S("COALESCE(o.IMPINI, 0)")
+                                        : figures::OrderDetailAmount(s.revenue ? figures::Side::Revenue : figures::Side::Expenditure, S("o"), S(":D"));
+    return QStringLiteral("COALESCE((SELECT SUM(%10) FROM %1 o JOIN %2 h ON h.%3 = o.%3 JOIN %4 m ON m.%5 = o.%5 "
                           "WHERE %6 AND %7 AND %8 AND h.CODSESGEN IS NULL AND %9), 0)")
         .arg(detail, table, key, s.head, s.headKey, Scope(residues), Standing(S("m"), s.headDate), Standing(S("h"), date),
-             QString(period).replace(S("@"), QStringLiteral("COALESCE(h.%1, '')").arg(date)));
+             QString(period).replace(S("@"), QStringLiteral("COALESCE(h.%1, '')").arg(date)), amount);
 }
 
 const QString kUpToDate = QStringLiteral("@ <= :D");

@@ -14,6 +14,7 @@
 
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/engine/ColumnList.h"
+#include "database/expenditure/MovementSql.h"
 
 namespace corvan::db {
 
@@ -31,9 +32,15 @@ QString ChargedSql(SqlRunner& sql, const char* header, const char* detail, const
 {
     if (!sql.tableExists(S(header)) || !sql.tableExists(S(detail)))
         return S("0");
-    return S("COALESCE((SELECT SUM(COALESCE(d.IMPINI, 0)) FROM %1 h JOIN %2 d ON d.%3 = h.%3 WHERE h.IDCAPITOLO = c.IDCAPITOLO "
+    // a movement's detail counts with its variations, an order's net of its reductions
+    const QString table = S(detail);
+    const QString amount = table == QLatin1String("CFDETTIMPEGNI")        ? movementsql::CommitmentDetailAmount(S("d"))
+                           : table == QLatin1String("CFDETTACCERTAMENTI") ? movementsql::AssessmentDetailAmount(S("d"))
+                           : figures::OrderDetailAmount(table == QLatin1String("CFDETTREVERSALI") ? figures::Side::Revenue : figures::Side::Expenditure,
+                                                        S("d"));
+    return S("COALESCE((SELECT SUM(%5) FROM %1 h JOIN %2 d ON d.%3 = h.%3 WHERE h.IDCAPITOLO = c.IDCAPITOLO "
              "AND h.ESER = %4 AND h.DTAANN IS NULL AND d.CODCDC = p.CODCDC), 0)")
-        .arg(S(header), S(detail), S(key), year);
+        .arg(S(header), S(detail), S(key), year, amount);
 }
 
 const char* const kShare = "COALESCE(%1.IMPSTA, 0) + COALESCE(%1.IMPVARAUM, 0) - COALESCE(%1.IMPVARDIM, 0)";

@@ -8,6 +8,7 @@
 // function and form may build again at any time.
 
 #include "database/budget/preparation/PreparationInternal.h"
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Call.h"
 #include "database/engine/ColumnList.h"
@@ -27,20 +28,19 @@ const QString kView = QStringLiteral("VWPRNPREDPEG");
 QString OrderedSql(SqlRunner& sql, qint64 year, const QString& chapter, QString& joins)
 {
     const struct {
-        const char* table;
+        figures::Side side;
         const char* alias;
         const char* app;
-    } orders[] = {{"CFMANDATI", "om", "S"}, {"CFREVERSALI", "orv", "E"}};
+    } orders[] = {{figures::Side::Expenditure, "om", "S"}, {figures::Side::Revenue, "orv", "E"}};
     QStringList whens;
     for (const auto& o : orders) {
-        const QString table = S(o.table);
+        const QString table = figures::TablesOf(o.side).orders;
         if (!sql.tableExists(table))
             continue;
-        joins += QStringLiteral(" LEFT JOIN (SELECT IDCAPITOLO, SUM(IMPINI) AS IMP FROM %1 WHERE DTAANN IS NULL AND CODSESGEN IS NULL "
-                                "AND ESER = %2 GROUP BY IDCAPITOLO) %3 ON %3.IDCAPITOLO = %4.IDCAPITOLO")
-                     .arg(table)
-                     .arg(year)
-                     .arg(S(o.alias), chapter);
+        // each order net of its reductions
+        joins += QStringLiteral(" LEFT JOIN (SELECT fo.IDCAPITOLO, SUM(%1) AS IMP FROM %2 fo WHERE fo.DTAANN IS NULL AND fo.CODSESGEN IS NULL "
+                                "AND fo.ESER = %3 GROUP BY fo.IDCAPITOLO) %4 ON %4.IDCAPITOLO = %5.IDCAPITOLO")
+                     .arg(figures::OrderAmount(o.side, S("fo")), table, QString::number(year), S(o.alias), chapter);
         whens << QStringLiteral("WHEN %1.APP = '%2' THEN COALESCE(%3.IMP, 0)").arg(chapter, S(o.app), S(o.alias));
     }
     return whens.isEmpty() ? S("0") : QStringLiteral("CASE %1 ELSE 0 END").arg(whens.join(QLatin1Char(' ')));

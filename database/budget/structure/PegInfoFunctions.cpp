@@ -1,6 +1,8 @@
 // What the chapters form asks of the server beyond the chapter itself: what earlier years left to pay
-// or collect on a chapter, and the initialisation of a year's cash amounts from it.
+// or collect on a chapter at the start of its year, and the initialisation of a year's cash amounts
+// from it.
 
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/StructureInternal.h"
 #include "database/engine/Session.h"
 
@@ -10,19 +12,19 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// What the movements of earlier years not annulled still leave to pay (expenditure) or to collect
-// (revenue) on the chapter's number and article; 0 for a body without the movement tables.
-qint64 ChapterResidual(SqlRunner& sql, qint64 year, const QString& app, qint64 cap, qint64 art)
+// What the movements of earlier years still left to pay (expenditure) or to collect (revenue) at the
+// start of the chapter's year on the chapters of its identity; 0 for a body without the movement tables.
+qint64 ChapterResidual(SqlRunner& sql, qint64 id)
 {
-    const bool revenue = app == S("E");
-    const QString view = revenue ? S("VWFRMCFACC") : S("VWFRMCFIMP");
-    if (!sql.viewExists(view))
+    const auto row = sql.firstRow(S("SELECT ESER, APP FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {id});
+    if (!row)
         return 0;
-    return sql
-        .scalar(S("SELECT COALESCE(SUM(m.IMPRES), 0) FROM ") + view +
-                    S(" m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO "
-                      "WHERE m.DTAANN IS NULL AND c.ESER < ? AND c.APP = ? AND c.CAP = ? AND c.ART = ?"),
-                {year, app, cap, art})
+    const figures::Side side = figures::SideOfApp(row->at(1).toString());
+    if (!sql.tableExists(figures::TablesOf(side).head))
+        return 0;
+    // the end of the year before, a date the program makes
+    const QString asAt = QStringLiteral("'%1-12-31'").arg(row->at(0).toLongLong() - 1, 4, 10, QLatin1Char('0'));
+    return sql.scalar(S("SELECT COALESCE((%1), 0) FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = ?").arg(figures::ChapterResidues(side, S("c"), asAt)), {id})
         .toLongLong();
 }
 
@@ -35,11 +37,9 @@ void DeclarePegInfoFunctions()
                          const std::optional<qint64> id = c.integer(S("IDCAPITOLO"));
                          if (!id)
                              return c.fail(S("Il capitolo non è indicato."));
-                         const auto row = c.sql().firstRow(S("SELECT ESER, APP, CAP, ART FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id});
-                         if (!row)
+                         if (!c.sql().exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {*id}))
                              return c.fail(S("Il capitolo non esiste."));
-                         const qint64 residual = ChapterResidual(c.sql(), row->at(0).toLongLong(), row->at(1).toString(),
-                                                                 row->at(2).toLongLong(), row->at(3).toLongLong());
+                         const qint64 residual = ChapterResidual(c.sql(), *id);
                          c.setOutput(S("RESIDUO"), Amount::fromCents(residual).toWireText());
                          return 1;
                      });
@@ -69,7 +69,7 @@ void DeclarePegInfoFunctions()
                              // a chapter another session is changing is not overwritten under it
                              CheckNotHeldByOthers(sql, S("CFCAPITOLIPEG"), LockKey({id}), c.sessionCode());
                              const qint64 appropriation = ch[4].toLongLong() != 0 ? ch[4].toLongLong() : ch[5].toLongLong();
-                             rows.push_back({id, appropriation + ChapterResidual(sql, *year, ch[1].toString(), ch[2].toLongLong(), ch[3].toLongLong())});
+                             rows.push_back({id, appropriation + ChapterResidual(sql, id)});
                          }
                          if (rows.empty())
                              return c.fail(QStringLiteral("Nessun capitolo nell'esercizio %1.").arg(*year));

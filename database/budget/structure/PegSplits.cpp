@@ -3,6 +3,7 @@
 // the stored splits: loading a chapter copies them for the session, the dialogs change the copies, and
 // the chapter's save takes them over (TakeOverSplitCopies) under the chapter's lock.
 
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/StructureInternal.h"
 
 #include "database/engine/Call.h"
@@ -419,8 +420,9 @@ void DeclareSplits(Module& m)
             sql += FindTable(S("CFACCERTAMENTI")) ? S("(SELECT COALESCE(SUM(a.IMPDEST), 0) FROM CFACCERTAMENTI a "
                                                       "WHERE a.IDCAPITOLO = t.IDCAPITOLOE AND a.DTAANN IS NULL) AS IMPACCERTATODEST, ")
                                                   : S("0 AS IMPACCERTATODEST, ");
-        sql += FindTable(S("CFIMPEGNI")) ? S("(SELECT COALESCE(SUM(i.IMPINI), 0) FROM CFIMPEGNI i "
+        sql += FindTable(S("CFIMPEGNI")) ? S("(SELECT COALESCE(SUM(%1), 0) FROM CFIMPEGNI i "
                                              "WHERE i.IDDESTUSO = t.IDDESTUSO AND i.DTAANN IS NULL) AS IMPIMPEGNATODEST, ")
+                                               .arg(figures::Committed(figures::Side::Expenditure, S("i")))
                                          : S("0 AS IMPIMPEGNATODEST, ");
         return sql + S("t.IDDESTUSOTMP, t.IDDESTUSO, t.CODSES, t.TMSLOCK FROM CFDESTUSOTMP t "
                        "JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = t.%1 "

@@ -6,6 +6,7 @@
 // chapter only under that reservation, and a chapter already stored only under the lock the form
 // took on it; both release the lock.
 
+#include "database/budget/structure/Figures.h"
 #include "database/budget/structure/StructureInternal.h"
 
 #include "database/engine/Call.h"
@@ -435,20 +436,16 @@ namespace corvan::db::budget {
 QString CommittedAmountSql(SqlRunner& sql, qint64 movementYear, const QString& chapter, QString& joins)
 {
     const struct {
-        const char* table;
+        figures::Side side;
         const char* alias;
         const char* app;
-    } movements[] = {{"CFIMPEGNI", "mi", "S"}, {"CFACCERTAMENTI", "ma", "E"}};
+    } movements[] = {{figures::Side::Expenditure, "mi", "S"}, {figures::Side::Revenue, "ma", "E"}};
     QStringList whens;
     for (const auto& m : movements) {
-        const QString table = QString::fromLatin1(m.table);
-        if (!sql.tableExists(table))
+        if (!sql.tableExists(figures::TablesOf(m.side).head))
             continue;
-        joins += QStringLiteral(" LEFT JOIN (SELECT IDCAPITOLO, SUM(IMPINI) AS IMP FROM %1 WHERE DTAANN IS NULL AND ESER = %2 "
-                                "GROUP BY IDCAPITOLO) %3 ON %3.IDCAPITOLO = %4.IDCAPITOLO")
-                     .arg(table)
-                     .arg(movementYear)
-                     .arg(QString::fromLatin1(m.alias), chapter);
+        joins += QStringLiteral(" LEFT JOIN (%1) %2 ON %2.IDCAPITOLO = %3.IDCAPITOLO")
+                     .arg(figures::CommittedByChapter(m.side, QStringLiteral("fm.ESER = %1").arg(movementYear)), QString::fromLatin1(m.alias), chapter);
         whens << QStringLiteral("WHEN %3.APP = '%1' THEN COALESCE(%2.IMP, 0)").arg(QString::fromLatin1(m.app), QString::fromLatin1(m.alias), chapter);
     }
     return whens.isEmpty() ? QStringLiteral("0") : QStringLiteral("CASE %1 ELSE 0 END").arg(whens.join(QLatin1Char(' ')));

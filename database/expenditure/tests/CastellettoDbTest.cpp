@@ -260,8 +260,9 @@ TEST_F(CastellettoDb, ResidualItemsAreThoseStillOpenAtTheEndOfTheYearBefore)
     EXPECT_EQ(c.value(S("RESIMP")).toLongLong(), 25000);
     EXPECT_EQ(c.value(S("TOTLIQ")).toLongLong(), 10000);
     EXPECT_EQ(c.value(S("DISPLIQ")).toLongLong(), 15000);
-    EXPECT_EQ(c.value(S("TOTMAND")).toLongLong(), 5000);
-    EXPECT_EQ(c.value(S("DISPMAND")).toLongLong(), 20000);
+    // the order of 2031 net of its reduction, as the list's "to pay" has it
+    EXPECT_EQ(c.value(S("TOTMAND")).toLongLong(), 4000);
+    EXPECT_EQ(c.value(S("DISPMAND")).toLongLong(), 21000);
     const QVariantHash m = row(r.values.value(20), S("IDIMP = 8010"));
     EXPECT_EQ(m.value(S("RESIDUO")).toLongLong(), 25000);
     // what is still to pay now, after the decrease and the order of 2031 less its reduction

@@ -81,7 +81,8 @@ protected:
         exec(L("INSERT INTO CFDESCENTRIRESP (NUMCDR, DESCDR, DESCDR__1) VALUES (9101, 'Ragioneria', "
                "'Buchhaltung')"));
         exec(L("INSERT INTO CFCENTRIRESPONSABILITA (CODCDR, NUMCDR) VALUES (9101, 9101)"));
-        exec(L("UPDATE CFCAPITOLIPEG SET CODCDR = 9101 WHERE IDCAPITOLO = 91010"));
+        // the same chapter in every year: its residues follow it
+        exec(L("UPDATE CFCAPITOLIPEG SET CODCDR = 9101 WHERE IDCAPITOLO IN (91010, 91020, 91021)"));
         // title 2 of expenditure is of services on behalf of others
         exec(L("DELETE FROM CFTITOLI WHERE APP = 'S' AND CODTIT IN ('1', '2')"));
         exec(L("INSERT INTO CFTITOLI (APP, CODTIT, DESTIT, SERVCONTOTERZI) VALUES ('S', '1', 'Spese "

@@ -1,0 +1,371 @@
+// One chapter's figures read from every place that shows them: a commitment with detail and header
+// variations, a cancelled commitment, liquidations, payment orders with a reduction and a cancelled
+// one, and a residue of the year before, seeded through the stored functions on chapters of the
+// test's own. Each place must give the figure worked out by hand.
+
+#include "database/budget/preparation/tests/PreparationDbFixture.h"
+#include "core/base/Amount.h"
+#include "database/engine/Call.h"
+#include "database/engine/Entity.h"
+#include "database/engine/Schema.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <functional>
+
+using namespace corvan;
+using namespace corvan::db;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The chapters: A carries the scenario; B (other unit) and C (other centre) share its number and
+// article; A0, B0 and C0 are their chapters of the year before, A0 with a residue.
+constexpr qint64 kA = 990001, kB = 990002, kC = 990003, kA0 = 990011, kB0 = 990012, kC0 = 990013;
+constexpr qint64 kCap = 9040, kArt = 1;
+constexpr qint64 kCommitment = 990101, kCancelled = 990102, kResidue = 990103;
+constexpr qint64 kLiq1 = 990201, kLiq2 = 990202, kOrder = 990301, kCancelledOrder = 990302;
+
+class ChapterFiguresDb : public corvan::db::testing::PreparationDb {
+protected:
+    // the packages of commitments, liquidations and payment orders
+    const QString kImp = S("pkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
+
+    void SetUp() override
+    {
+        corvan::db::testing::PreparationDb::SetUp();
+        year = count(S("SELECT MAX(ESER) FROM CFCAPITOLIPEG WHERE APP = 'S'"));
+        ASSERT_GT(year, 0);
+        cdr = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+        subject = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
+        const QVariantHash model = chapterRow();
+        const QString ueb = model.value(S("UEB")).toString();
+        const QString otherUeb = value(S("SELECT MIN(UEB) FROM CFCAPITOLIPEG WHERE APP = 'S' AND UEB <> ?"), {ueb});
+        const QString otherCdr = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE CODCDR <> ?"), {model.value(S("CODCDR"))});
+        ASSERT_NE(otherUeb, S("<null>"));
+        ASSERT_NE(otherCdr, S("<null>"));
+        for (const auto& [id, eser, unit, centre] :
+             {std::tuple{kA, year, ueb, model.value(S("CODCDR")).toString()}, {kB, year, otherUeb, model.value(S("CODCDR")).toString()},
+              {kC, year, ueb, otherCdr}, {kA0, year - 1, ueb, model.value(S("CODCDR")).toString()},
+              {kB0, year - 1, otherUeb, model.value(S("CODCDR")).toString()}, {kC0, year - 1, ueb, otherCdr}}) {
+            QVariantHash row = model;
+            row[S("IDCAPITOLO")] = id;
+            row[S("ESER")] = eser;
+            row[S("CAP")] = kCap;
+            row[S("ART")] = kArt;
+            row[S("UEB")] = unit;
+            row[S("CODCDR")] = centre.toLongLong();
+            row[S("STANZINI")] = qint64(id == kA ? 800000 : 100000);
+            row[S("VARAUM")] = qint64(0);
+            row[S("VARDIM")] = qint64(0);
+            insert(S("CFCAPITOLIPEG"), row);
+        }
+        seed();
+    }
+
+    QVariantHash chapterRow(const QString& app = S("S"))
+    {
+        QSqlQuery q = SqlRunner(body->connection()).query(S("SELECT * FROM CFCAPITOLIPEG WHERE APP = ? AND ESER = ? ORDER BY IDCAPITOLO"), {app, year});
+        QVariantHash row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i).toUpper(), q.value(i));
+        return row;
+    }
+    void insert(const QString& table, const QVariantHash& v)
+    {
+        RunInTransaction(body->connection(), [&](SqlRunner& sql) { InsertRow(sql, *FindTable(table), v); });
+    }
+    QString date(int month, int day, qint64 y = 0) const { return QDate(int(y ? y : year), month, day).toString(S("dd/MM/yyyy")); }
+    QString iso(int month, int day, qint64 y = 0) const { return QDate(int(y ? y : year), month, day).toString(Qt::ISODate); }
+
+    CallResult call(const QString& package, const QString& fn, QStringList args)
+    {
+        for (QString& a : args)
+            if (a == S("<SES>"))
+                a = body->sessionText();
+        return ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
+    }
+    void ok(const CallResult& r, const char* what) { ASSERT_EQ(r.result, 1) << what << ": " << r.errDiag.toStdString(); }
+    // A movement header written as its entity's insertion does, then held as the form's modify mode holds it.
+    void header(const QString& package, const QString& entity, const QString& table, const QString& key, qint64 id, QVariantHash v)
+    {
+        v.insert(key, id);
+        v.insert(S("ESER"), v.value(S("ESER"), year));
+        insert(table, v);
+        const QString stamp = value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(table, key), {id});
+        ok(call(package, S("fn%1RLkDph").arg(entity), {QString::number(id), S("<SES>"), stamp, S("?")}), "lock");
+    }
+
+    void seed()
+    {
+        const QString id = QString::number(kCommitment);
+        header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kCommitment,
+               {{S("NUMIMP"), 9001}, {S("DTAIMP"), iso(1, 15)}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(300000)}});
+        for (const char* amount : {"1000,00", "2000,00"})
+            ok(call(kImp, S("fnCFDettImpIns"), {id, date(1, 15), QString(), S("Fornitura"), cdr, subject, QString(), S(amount), S("N"), S("N"),
+                                                 S("<SES>"), S("?")}),
+               "commitment detail");
+        // +500,00 and -300,00 on the second detail, and the saving (type 4) of 100,00
+        for (const auto& [type, amount] : {std::pair{"1", "500,00"}, {"2", "300,00"}, {"4", "100,00"}})
+            ok(call(kImp, S("fnCfStorniImpIns"), {id, S("2"), QString(), S("Variazione"), cdr, date(2, 1), S(type), S(amount), S("<SES>"), S("?")}),
+               "detail variation");
+        ok(call(kImp, S("fnCFStorniImpTestataIns"), {id, S("0"), date(2, 2), S("Aumento"), S("1"), S("400,00"), S("N"), QString(), S("N"),
+                                                        S("<SES>"), S("?")}),
+           "header variation");
+        header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kCancelled,
+               {{S("NUMIMP"), 9002}, {S("DTAIMP"), iso(1, 16)}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(45000)}, {S("DTAANN"), iso(1, 20)}});
+
+        // 1200,00 on the second detail, 1000,00 on the first
+        for (const auto& [liq, detail, amount, cents] : {std::tuple{kLiq1, "2", "1200,00", 120000}, {kLiq2, "1", "1000,00", 100000}}) {
+            header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), liq,
+                   {{S("NUMLIQ"), int(liq - kLiq1 + 9001)}, {S("DTALIQ"), iso(3, 1)}, {S("IDIMP"), kCommitment}, {S("IMPINI"), qint64(cents)}});
+            ok(call(kLiq, S("fnCFDettLiquidIns"), {QString::number(liq), date(3, 1), QString(), S("Liquidazione"), cdr, S(amount), id, S(detail),
+                                                    S("<SES>"), S("?")}),
+               "liquidation detail");
+        }
+
+        // 700,00 + 600,00 reduced by 100,00 on its first detail; an order of 300,00 cancelled
+        header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), kOrder,
+               {{S("NUMMAND"), 9001}, {S("DTAMAND"), iso(4, 1)}, {S("IDIMP"), kCommitment}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(130000)}});
+        for (const auto& [liq, amount] : {std::pair{kLiq1, "700,00"}, {kLiq2, "600,00"}})
+            ok(call(kMand, S("fnCFDettMandatiIns"), {QString::number(kOrder), QString::number(liq), S("1"), date(4, 1), QString(), S("Mandato"), cdr,
+                                                      S(amount), QString(), QString(), S("<SES>"), S("S"), S("?")}),
+               "order detail");
+        ok(call(kMand, S("fnCFStorniMandIns"), {QString::number(kOrder), S("1"), QString::number(year), QString(), S("1"), S("Storno"), cdr,
+                                                 date(4, 10), S("100,00"), S("0"), S("<SES>"), S("?")}),
+           "reduction");
+        header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), kCancelledOrder,
+               {{S("NUMMAND"), 9002}, {S("DTAMAND"), iso(4, 2)}, {S("IDIMP"), kCommitment}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(30000)}});
+        ok(call(kMand, S("fnCFDettMandatiIns"), {QString::number(kCancelledOrder), QString::number(kLiq2), S("1"), date(4, 2), QString(),
+                                                  S("Mandato"), cdr, S("300,00"), QString(), QString(), S("<SES>"), S("S"), S("?")}),
+           "cancelled order detail");
+        ok(call(kMand, S("fnCfMandatiAnn"), {QString::number(kCancelledOrder), date(4, 5), S("Errore"), S("<SES>"), S("?")}), "order cancellation");
+
+        // the year before: 900,00 committed on A0, nothing paid by its end
+        header(kImp, S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kResidue,
+               {{S("ESER"), year - 1}, {S("NUMIMP"), 9003}, {S("DTAIMP"), iso(6, 1, year - 1)}, {S("IDCAPITOLO"), kA0}, {S("IMPINI"), qint64(90000)}});
+        ok(call(kImp, S("fnCFDettImpIns"), {QString::number(kResidue), date(6, 1, year - 1), QString(), S("Residuo"), cdr, subject, QString(),
+                                             S("900,00"), S("N"), S("N"), S("<SES>"), S("?")}),
+           "residue detail");
+    }
+
+    // The output of a call by its parameter's position, in cents; -1 when the call fails.
+    qint64 output(const QString& package, const QString& fn, const QStringList& args, int at)
+    {
+        const CallResult r = call(package, fn, args);
+        EXPECT_EQ(r.result, 1) << fn.toStdString() << ": " << r.errDiag.toStdString();
+        return r.result == 1 ? Amount::parse(r.values.value(at)).value_or(Amount()).cents() : -1;
+    }
+    // The session view a call names in its output at `at`.
+    QString view(const QString& package, const QString& fn, const QStringList& args, int at)
+    {
+        const CallResult r = call(package, fn, args);
+        EXPECT_EQ(r.result, 1) << fn.toStdString() << ": " << r.errDiag.toStdString();
+        return r.values.value(at);
+    }
+    // PostgreSQL sums integers as NUMERIC
+    qint64 sum(const QString& sql, const QVariantList& values = {})
+    {
+        return count(QStringLiteral("SELECT CAST(COALESCE((%1), 0) AS BIGINT)").arg(sql), values);
+    }
+
+    // The last output (TOTALE) of a chapter position function; revenue has no intervention.
+    QString chapterPosition(const QString& package, const QString& fn, qint64 chapter, bool sessionAndFlag, bool revenue = false)
+    {
+        QStringList args{QString::number(chapter)};
+        if (sessionAndFlag)
+            args << S("<SES>") << S("N");
+        for (int i = 0; i < (revenue ? 9 : 10); ++i)
+            args << S("?");
+        return call(package, fn, args).values.value(args.size() - 1);
+    }
+    qint64 cents(const QString& text) { return Amount::parse(text).value_or(Amount::fromCents(-1)).cents(); }
+
+    QString castelletto(const char* kind, const char* app = "S", qint64 cap = kCap)
+    {
+        QStringList args{S(kind), S(app), QString::number(year), QString::number(cap), QString::number(kArt)};
+        for (int i = 0; i < 11; ++i)
+            args << QString();
+        args << S("N") << S("N") << S("<SES>") << S("?") << S("?");
+        return view(S("PKControlli"), S("fnVwFRMCastelletto"), args, 19);
+    }
+    QString ledger(const char* app = "S", qint64 cap = kCap)
+    {
+        return view(S("pkControlli"), S("fnVWMastro"),
+                    {S(app), QString::number(year), QString::number(cap), QString::number(cap), QString::number(kArt), QString::number(kArt),
+                     QString(), QString(), S("E"), date(12, 31), S("<SES>"), S("?"), S("?")},
+                    11);
+    }
+    QString codeBalances(const char* app = "S")
+    {
+        QStringList args{QString::number(year), S(app)};
+        for (int i = 0; i < 8; ++i)
+            args << QString();
+        args << S("2") << S("2") << S("S") << S("<SES>") << S("?") << S("?");
+        return view(S("PKCONTSTAMPA"), S("fnVwPRNSaldiCodMec"), args, 15);
+    }
+
+    qint64 year = 0;
+    QString cdr, subject;
+};
+
+// By hand: committed 3000 + 500 - 300 - 100 (details) + 400 (header) = 3500, the cancelled 450 out;
+// liquidated 1200 + 1000; ordered 700 - 100 + 600 = 1200, the cancelled 300 out; available 8000 - 3500.
+TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
+{
+    const QString a = QString::number(kA);
+    const QString chapters = view(S("pkViewForm"), S("fnVwFrmCfCapitoliPeg"), {QString::number(year), QString::number(year), S("<SES>"), S("?")}, 3);
+    const QString competence = castelletto("C");
+    const QString ledgerView = ledger();
+    const QString balances = codeBalances();
+    const QString peg = view(S("PKCONTSTAMPA"), S("fnVwPRNPEGPerCdR"),
+                             {QString::number(year), S("0"), S("999999"), S("0000"), S("9999"), S("G"), S("<SES>"), S("?")}, 7);
+    const QString capArt = S(" WHERE CAP = %1 AND ART = %2").arg(kCap).arg(kArt);
+
+    struct Place {
+        const char* name;
+        std::function<qint64()> read;
+        qint64 expected;
+    };
+    const std::vector<Place> places = {
+        // committed
+        {"panel fnCFImpegniCap", [&] { return cents(chapterPosition(kImp, S("fnCFImpegniCap"), kA, true)); }, 350000},
+        {"chapters form IMPACC", [&] { return sum(S("SELECT IMPACC FROM %1 WHERE IDCAPITOLO = ?").arg(chapters), {kA}); }, 350000},
+        {"chapters form footer", [&] { return sum(S("SELECT TOTMOV FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 350000},
+        {"movement list", [&] { return sum(S("SELECT SUM(IMPINI) FROM VWFRMCFIMP WHERE IDCAPITOLO = ? AND DTAANN IS NULL"), {kA}); }, 350000},
+        {"fnCfImpegniTot", [&] {
+             const qint64 initial = count(S("SELECT IMPINI FROM CFIMPEGNI WHERE IDIMP = ?"), {kCommitment});
+             return initial + output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 3);
+         }, 350000},
+        {"castelletto C TOTIMP", [&] { return sum(S("SELECT TOTIMP FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 350000},
+        {"ledger IMPIMPCAP", [&] { return sum(S("SELECT IMPIMPCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 350000},
+        {"code balances IMPEGNATO", [&] { return sum(S("SELECT SUM(IMPEGNATO) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 350000},
+        {"PEG print IMPACC", [&] { return sum(S("SELECT SUM(IMPACC) FROM %1").arg(peg) + capArt); }, 350000},
+        // liquidated
+        {"panel fnCfLiquidazioniCap", [&] { return cents(chapterPosition(kLiq, S("fnCfLiquidazioniCap"), kA, false)); }, 220000},
+        {"castelletto C TOTLIQ", [&] { return sum(S("SELECT TOTLIQ FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 220000},
+        {"chapters form TOTLIQ", [&] { return sum(S("SELECT TOTLIQ FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 220000},
+        // ordered
+        {"panel fnCfMandatiCap", [&] { return cents(chapterPosition(kMand, S("fnCfMandatiCap"), kA, false)); }, 120000},
+        {"chapters form orders footer", [&] { return sum(S("SELECT TOTORD FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 120000},
+        {"fnCfImpegniTot TOTMANDEM", [&] {
+             return output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 5);
+         }, 120000},
+        {"castelletto C TOTMAND", [&] { return sum(S("SELECT TOTMAND FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 120000},
+        {"ledger IMPMANDCAP", [&] { return sum(S("SELECT IMPMANDCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 120000},
+        {"code balances MANDEMESSI", [&] { return sum(S("SELECT SUM(MANDEMESSI) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 120000},
+        // available
+        {"chapters form DISPONIBILE", [&] { return sum(S("SELECT DISPONIBILE FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 450000},
+        {"castelletto C DISPIMP", [&] { return sum(S("SELECT DISPIMP FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 450000},
+        {"ledger DISPIMP", [&] { return sum(S("SELECT DISPIMP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 450000},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.read(), p.expected);
+    }
+}
+
+// The residue of the year before stands only on the chapter of its own identity, as at the start of
+// the year, and the cash initialisation adds it once.
+TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
+{
+    // what was paid on it after the year's end does not lower the residue at its start
+    header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 990303,
+           {{S("NUMMAND"), 9003}, {S("DTAMAND"), iso(2, 1)}, {S("IDIMP"), kResidue}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(20000)}});
+    insert(S("CFDETTMANDATI"), {{S("IDMAND"), 990303}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), kResidue}, {S("NUMDETTIMP"), 1},
+                                {S("IMPINI"), qint64(20000)}});
+
+    const struct {
+        qint64 chapter;
+        qint64 residue;
+    } cases[] = {{kA, 90000}, {kB, 0}, {kC, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.chapter);
+        EXPECT_EQ(output(S("pkViewForm"), S("fnResidCap"), {QString::number(k.chapter), S("?")}, 1), k.residue);
+    }
+    ok(call(S("PkContPeg"), S("fnInizializCassa"), {QString::number(year), S("<SES>"), S("?")}), "cash initialisation");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.chapter);
+        const qint64 appropriation = count(S("SELECT STANZINI FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {k.chapter});
+        EXPECT_EQ(count(S("SELECT IMPCASSA FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {k.chapter}), appropriation + k.residue);
+    }
+    // the detailed code balances carry one residue row, of the year before
+    const QString balances = codeBalances();
+    EXPECT_EQ(rows(S("SELECT UEB, IMPEGNATO FROM %1 WHERE CAP = %2 AND ART = %3 AND ESER = %4").arg(balances).arg(kCap).arg(kArt).arg(year - 1)),
+              QStringList{value(S("SELECT UEB FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kA}) + S("|90000")});
+}
+
+// The revenue side by the same rules: assessed 20000 + 2000 (detail) + 500 (header) = 22500, the
+// cancelled 700 out; collected 5000, the cancelled 1000 out; available 30000 - 22500.
+TEST_F(ChapterFiguresDb, TheRevenueChapterShowsItsOneFigureEverywhere)
+{
+    constexpr qint64 kR = 990021, kRevCap = 9041, kAcc = 990401, kCancelledAcc = 990402, kRev = 990501, kCancelledRev = 990502;
+    const QString accPkg = S("pkGestEntrateAcc"), revPkg = S("pkGestEntrateRev");
+    QVariantHash row = chapterRow(S("E"));
+    ASSERT_FALSE(row.isEmpty());
+    row[S("IDCAPITOLO")] = kR;
+    row[S("CAP")] = kRevCap;
+    row[S("ART")] = kArt;
+    row[S("STANZINI")] = qint64(3000000);
+    row[S("VARAUM")] = qint64(0);
+    row[S("VARDIM")] = qint64(0);
+    insert(S("CFCAPITOLIPEG"), row);
+
+    const QString acc = QString::number(kAcc);
+    header(accPkg, S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), kAcc,
+           {{S("NUMACC"), 9001}, {S("DTAACC"), iso(1, 15)}, {S("IDCAPITOLO"), kR}, {S("IMPINI"), qint64(2000000)}});
+    ok(call(accPkg, S("fnCfDettAccIns"), {acc, date(1, 15), QString(), S("Tributo"), cdr, subject, QString(), S("20000,00"), S("N"), S("N"),
+                                           S("<SES>"), S("?")}),
+       "assessment detail");
+    ok(call(accPkg, S("fnCFVarAccIns"), {acc, S("1"), QString::number(year), QString(), S("Maggiore"), cdr, date(2, 1), S("3"), S("2000,00"),
+                                          S("0"), S("0"), S("0"), S("<SES>"), S("N"), S("?")}),
+       "assessment detail variation");
+    ok(call(accPkg, S("fnCFVarAccTestataIns"), {acc, S("0"), date(2, 2), S("Aumento"), S("1"), S("500,00"), S("0"), S("N"), QString(),
+                                                 S("<SES>"), S("?")}),
+       "assessment header variation");
+    header(accPkg, S("CfAccertamenti"), S("CFACCERTAMENTI"), S("IDACC"), kCancelledAcc,
+           {{S("NUMACC"), 9002}, {S("DTAACC"), iso(1, 16)}, {S("IDCAPITOLO"), kR}, {S("IMPINI"), qint64(70000)}, {S("DTAANN"), iso(1, 20)}});
+    for (const auto& [id, number, amount] : {std::tuple{kRev, 9001, "5000,00"}, {kCancelledRev, 9002, "1000,00"}}) {
+        header(revPkg, S("CfReversali"), S("CFREVERSALI"), S("IDREV"), id,
+               {{S("NUMREV"), number}, {S("DTAREV"), iso(3, 1)}, {S("IDACC"), kAcc}, {S("IDCAPITOLO"), kR}, {S("IMPINI"), qint64(Amount::parse(S(amount))->cents())}});
+        ok(call(revPkg, S("fnCFDettRevIns"), {QString::number(id), acc, S("1"), date(3, 1), QString(), S("Riscossione"), cdr, S(amount), QString(),
+                                               QString(), S("<SES>"), S("?")}),
+           "collection order detail");
+    }
+    ok(call(revPkg, S("fnCFReversaliAnn"), {QString::number(kCancelledRev), date(3, 5), S("Errore"), S("<SES>"), S("?")}), "collection order cancellation");
+
+    const QString chapters = view(S("pkViewForm"), S("fnVwFrmCfCapitoliPeg"), {QString::number(year), QString::number(year), S("<SES>"), S("?")}, 3);
+    const QString competence = castelletto("C", "E", kRevCap);
+    const QString ledgerView = ledger("E", kRevCap);
+    const QString balances = codeBalances("E");
+    const QString capArt = S(" WHERE CAP = %1 AND ART = %2 AND ESER = %3").arg(kRevCap).arg(kArt).arg(year);
+    struct Place {
+        const char* name;
+        std::function<qint64()> read;
+        qint64 expected;
+    };
+    const std::vector<Place> places = {
+        {"panel fnCFAccertamentiCap", [&] { return cents(chapterPosition(accPkg, S("fnCFAccertamentiCap"), kR, true, true)); }, 2250000},
+        {"chapters form IMPACC", [&] { return sum(S("SELECT IMPACC FROM %1 WHERE IDCAPITOLO = ?").arg(chapters), {kR}); }, 2250000},
+        {"chapters form footer", [&] { return sum(S("SELECT TOTMOV FROM VWFIGURECAPE WHERE IDCAPITOLO = ?"), {kR}); }, 2250000},
+        {"movement list", [&] { return sum(S("SELECT SUM(IMPINI) FROM VWFRMCFACC WHERE IDCAPITOLO = ? AND DTAANN IS NULL"), {kR}); }, 2250000},
+        {"castelletto C TOTACC", [&] { return sum(S("SELECT TOTACC FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kR}); }, 2250000},
+        {"ledger IMPIMPCAP", [&] { return sum(S("SELECT IMPIMPCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kR}); }, 2250000},
+        {"code balances ACCERTATO", [&] { return sum(S("SELECT SUM(ACCERTATO) FROM %1").arg(balances) + capArt); }, 2250000},
+        {"panel fnCFReversaliCap", [&] { return cents(chapterPosition(revPkg, S("fnCFReversaliCap"), kR, false, true)); }, 500000},
+        {"chapters form orders footer", [&] { return sum(S("SELECT TOTORD FROM VWFIGURECAPE WHERE IDCAPITOLO = ?"), {kR}); }, 500000},
+        {"castelletto C TOTREV", [&] { return sum(S("SELECT TOTREV FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kR}); }, 500000},
+        {"ledger IMPMANDCAP", [&] { return sum(S("SELECT IMPMANDCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kR}); }, 500000},
+        {"code balances REVEMESSE", [&] { return sum(S("SELECT SUM(REVEMESSE) FROM %1").arg(balances) + capArt); }, 500000},
+        {"chapters form DISPONIBILE", [&] { return sum(S("SELECT DISPONIBILE FROM VWFIGURECAPE WHERE IDCAPITOLO = ?"), {kR}); }, 750000},
+        {"castelletto C DISPACC", [&] { return sum(S("SELECT DISPACC FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kR}); }, 750000},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.read(), p.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#pragma once
+// What a movement and a chapter amount to, one rule per figure for both sides (expenditure's names,
+// revenue's in brackets), as SQL over the rows; every view, stored function and print takes its
+// figures from here rather than summing the movement columns itself.
+//
+// - committed (assessed): the movement's initial amount with every variation of it, those of its
+//   details (the storno among them) and those of its header; a cancelled movement counts nothing.
+//   With a date, only the variations dated up to it.
+// - liquidated: the liquidations not cancelled of the commitment.
+// - ordered (collected): the details of the orders not cancelled, net of their reductions; on a
+//   chapter, the orders not cancelled on it of the chapter's own year, each its own amount (which
+//   its details share out) net of the reductions of its details.
+// - on a chapter: the committed (assessed) of the movements standing on it, the liquidations of its
+//   commitments, and the orders as above.
+// - available: the appropriation after variations (STANZINI + VARAUM - VARDIM) less what the
+//   chapter has committed (assessed).
+// - residue at a date: what a movement was worth at the end of that day (its variations made by
+//   then) less what the orders issued by then and not cancelled by then took of it, net of the
+//   reductions made by then; a chapter's residues are those of the movements of its earlier years'
+//   chapters of the same identity (side, chapter, article, unit and centre), made by then and not
+//   cancelled by then.
+//
+// Sums are cast to BIGINT: PostgreSQL's SUM of integers is NUMERIC. Aliases f* are reserved to these
+// rules.
+
+#include "database/budget/structure/PlanChapters.h"
+
+#include <QString>
+
+namespace corvan::db::figures {
+
+enum class Side { Expenditure, Revenue };
+
+struct SideTables {
+    QString head, key, date;                    // the movements
+    QString detailVariations, detailVariation;  // their details' variations and the signed amount of one (alias fv)
+    QString headerVariations, headerAmount, headerDate;
+    QString orders, orderKey, orderDate, orderDetails, reductions;
+};
+
+inline const SideTables& TablesOf(Side side)
+{
+    static const SideTables expenditure { QStringLiteral("CFIMPEGNI"), QStringLiteral("IDIMP"), QStringLiteral("DTAIMP"), QStringLiteral("CFSTORNIIMP"),
+        QStringLiteral("CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fv.IDTIPOVAR) = 'D' "
+                       "THEN -fv.IMPVAR ELSE fv.IMPVAR END"),
+        QStringLiteral("CFSTORNIIMPTESTATA"), QStringLiteral("IMPSTORNO"), QStringLiteral("DTASTORNO"), QStringLiteral("CFMANDATI"),
+        QStringLiteral("IDMAND"), QStringLiteral("DTAMAND"), QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFSTORNIMAND") };
+    static const SideTables revenue { QStringLiteral("CFACCERTAMENTI"), QStringLiteral("IDACC"), QStringLiteral("DTAACC"), QStringLiteral("CFVARACC"),
+        QStringLiteral("COALESCE(fv.IMPAUMCOMP, 0) + COALESCE(fv.IMPAUMRES, 0) - COALESCE(fv.IMPDIMCOMP, 0) - COALESCE(fv.IMPDIMRES, 0)"),
+        QStringLiteral("CFVARACCTESTATA"), QStringLiteral("IMPVAR"), QStringLiteral("DTAVAR"), QStringLiteral("CFREVERSALI"),
+        QStringLiteral("IDREV"), QStringLiteral("DTAREV"), QStringLiteral("CFDETTREVERSALI"), QStringLiteral("CFSTORNIREV") };
+    return side == Side::Revenue ? revenue : expenditure;
+}
+
+inline Side SideOfApp(const QString& app) { return app == QLatin1String("E") ? Side::Revenue : Side::Expenditure; }
+
+// Every variation of the movement `m` (an alias of a row of its table), signed, of those whose date
+// meets `dated` (a condition where "@" stands for the variation's date, an undated one taken as '';
+// empty for all of them).
+inline QString VariationsWhere(Side side, const QString& m, const QString& dated)
+{
+    const SideTables& t = TablesOf(side);
+    const auto when = [&](const QString& date) {
+        return dated.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(dated).replace(QLatin1Char('@'), QStringLiteral("COALESCE(%1, '')").arg(date));
+    };
+    return QStringLiteral("((SELECT COALESCE(SUM(%1), 0) FROM %2 fv WHERE fv.%3 = %4.%3%5) + "
+                          "(SELECT COALESCE(SUM(CASE WHEN (SELECT ft.FLTIPOVAR FROM CFTIPIVAR ft WHERE ft.IDTIPOVAR = fh.IDTIPOVAR) = 'D' "
+                          "THEN -fh.%6 ELSE fh.%6 END), 0) FROM %7 fh WHERE fh.%3 = %4.%3%8))")
+        .arg(t.detailVariation, t.detailVariations, t.key, m, when(QStringLiteral("fv.DTAMOV")), t.headerAmount, t.headerVariations,
+             when(QStringLiteral("fh.") + t.headerDate));
+}
+
+// Every variation of the movement `m`; with `asAt` (an SQL date expression) only those dated up to it.
+inline QString Variations(Side side, const QString& m, const QString& asAt = QString())
+{
+    return VariationsWhere(side, m, asAt.isEmpty() ? QString() : QStringLiteral("@ <= %1").arg(asAt));
+}
+
+// Committed (assessed): what the movement `m` is worth, its initial amount with every variation.
+inline QString Committed(Side side, const QString& m, const QString& asAt = QString())
+{
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + %2)").arg(m, Variations(side, m, asAt));
+}
+
+// What an order `o` (an alias of a row of the side's orders) amounts to: its own amount, which its
+// details share out, less the reductions of its details.
+inline QString OrderAmount(Side side, const QString& o)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
+                          "FROM %2 fr WHERE fr.%3 = %1.%3))")
+        .arg(o, t.reductions, t.orderKey);
+}
+
+// Ordered (collected) on the movement `m`: the details on it of the orders not cancelled, net of
+// their reductions.
+inline QString Ordered(Side side, const QString& m)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 "
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4) - "
+                          "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %6 fr "
+                          "JOIN %1 fd ON fd.%3 = fr.%3 AND fd.NUMDETT%7 = fr.NUMDETT%7 JOIN %2 fo ON fo.%3 = fd.%3 "
+                          "WHERE fo.DTAANN IS NULL AND fd.%4 = %5.%4))")
+        .arg(t.orderDetails, t.orders, t.orderKey, t.key, m, t.reductions, t.orderKey.mid(2));
+}
+
+// An order detail `d` (an alias of a row of the side's order details) net of its reductions; with
+// `asAt` only the reductions dated up to it.
+inline QString OrderDetailAmount(Side side, const QString& d, const QString& asAt = QString())
+{
+    const SideTables& t = TablesOf(side);
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(fr.DTAMOV, '') <= %1").arg(asAt);
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
+                          "FROM %2 fr WHERE fr.%3 = %1.%3 AND fr.NUMDETT%4 = %1.NUMDETT%4%5))")
+        .arg(d, t.reductions, t.orderKey, t.orderKey.mid(2), dated);
+}
+
+// Ordered (collected) on the movement `m` as things stood at the end of `asAt`: the details on it of
+// the orders issued by then and not cancelled by then, net of the reductions made by then.
+inline QString OrderedAsAt(Side side, const QString& m, const QString& asAt)
+{
+    const SideTables& t = TablesOf(side);
+    const QString live = QStringLiteral("fo.%1 <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2) AND fd.%3 = %4.%3")
+                             .arg(t.orderDate, asAt, t.key, m);
+    return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 WHERE %4) - "
+                          "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %5 fr "
+                          "JOIN %1 fd ON fd.%3 = fr.%3 AND fd.NUMDETT%6 = fr.NUMDETT%6 JOIN %2 fo ON fo.%3 = fd.%3 "
+                          "WHERE %4 AND COALESCE(fr.DTAMOV, '') <= %7))")
+        .arg(t.orderDetails, t.orders, t.orderKey, live, t.reductions, t.orderKey.mid(2), asAt);
+}
+
+// The residue of the movement `m` at the end of `asAt`.
+inline QString Residue(Side side, const QString& m, const QString& asAt)
+{
+    return QStringLiteral("(%1 - %2)").arg(Committed(side, m, asAt), OrderedAsAt(side, m, asAt));
+}
+
+// The residues at the end of `asAt` of the chapter row `c`: those of the movements standing then on
+// the chapters of its earlier years of the same identity.
+inline QString ChapterResidues(Side side, const QString& c, const QString& asAt)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm JOIN CFCAPITOLIPEG fp ON fp.IDCAPITOLO = fm.IDCAPITOLO WHERE fp.ESER < %3.ESER AND %4 "
+                          "AND COALESCE(fm.%5, '') <= %6 AND (fm.DTAANN IS NULL OR fm.DTAANN > %6)")
+        .arg(Residue(side, QStringLiteral("fm"), asAt), t.head, c, budget::SameChapterSql(QStringLiteral("fp"), c), t.date, asAt);
+}
+
+// The committed (assessed) of the movements not cancelled of each chapter, as rows IDCAPITOLO, IMP;
+// `where` narrows the movements (alias fm).
+inline QString CommittedByChapter(Side side, const QString& where = QString())
+{
+    return QStringLiteral("SELECT fm.IDCAPITOLO, CAST(SUM(%1) AS BIGINT) AS IMP FROM %2 fm WHERE fm.DTAANN IS NULL%3 GROUP BY fm.IDCAPITOLO")
+        .arg(Committed(side, QStringLiteral("fm")), TablesOf(side).head, where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+}
+
+// The chapter-level sums for the chapter `chapter` (a bound "?" or a column of an outer query, used
+// once); null when nothing stands on it.
+inline QString ChapterCommitted(Side side, const QString& chapter)
+{
+    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fm WHERE fm.IDCAPITOLO = %3 AND fm.DTAANN IS NULL")
+        .arg(Committed(side, QStringLiteral("fm")), TablesOf(side).head, chapter);
+}
+inline QString ChapterLiquidated(const QString& chapter)
+{
+    return QStringLiteral("SELECT CAST(SUM(fl.IMPINI) AS BIGINT) FROM CFLIQUIDAZIONI fl JOIN CFIMPEGNI fm ON fm.IDIMP = fl.IDIMP "
+                          "WHERE fm.IDCAPITOLO = %1 AND fl.DTAANN IS NULL")
+        .arg(chapter);
+}
+inline QString ChapterOrdered(Side side, const QString& chapter)
+{
+    const SideTables& t = TablesOf(side);
+    return QStringLiteral("SELECT CAST(SUM(%1) AS BIGINT) FROM %2 fo JOIN CFCAPITOLIPEG fc ON fc.IDCAPITOLO = fo.IDCAPITOLO "
+                          "WHERE fo.IDCAPITOLO = %3 AND fo.ESER = fc.ESER AND fo.DTAANN IS NULL")
+        .arg(OrderAmount(side, QStringLiteral("fo")), t.orders, chapter);
+}
+
+// The appropriation after variations of the chapter row `c`.
+inline QString Appropriation(const QString& c)
+{
+    return QStringLiteral("(COALESCE(%1.STANZINI, 0) + COALESCE(%1.VARAUM, 0) - COALESCE(%1.VARDIM, 0))").arg(c);
+}
+
+// Available on the chapter row `c`: its appropriation after variations less what it has committed.
+inline QString Available(Side side, const QString& c)
+{
+    return QStringLiteral("(%1 - COALESCE((%2), 0))").arg(Appropriation(c), ChapterCommitted(side, c + QStringLiteral(".IDCAPITOLO")));
+}
+
+// One row per chapter of the side with its figures, for the forms that show them beside their lists:
+// TOTMOV committed (assessed), TOTLIQ liquidated (revenue: 0), TOTORD ordered (collected), TOTRES what
+// the movements not cancelled still wait for (`toPay`, an expression over a movement fm), DISPONIBILE.
+inline QString ChapterFiguresView(Side side, const QString& toPay)
+{
+    const QString app = side == Side::Revenue ? QStringLiteral("E") : QStringLiteral("S");
+    return QStringLiteral("SELECT c.IDCAPITOLO, COALESCE((%1), 0) AS TOTMOV, COALESCE((%2), 0) AS TOTLIQ, COALESCE((%3), 0) AS TOTORD, "
+                          "COALESCE((SELECT CAST(SUM(%4) AS BIGINT) FROM %5 fm WHERE fm.IDCAPITOLO = c.IDCAPITOLO AND fm.DTAANN IS NULL), 0) AS TOTRES, "
+                          "CAST(%6 AS BIGINT) AS DISPONIBILE FROM CFCAPITOLIPEG c WHERE c.APP = '%7'")
+        .arg(ChapterCommitted(side, QStringLiteral("c.IDCAPITOLO")),
+             side == Side::Revenue ? QStringLiteral("SELECT 0") : ChapterLiquidated(QStringLiteral("c.IDCAPITOLO")),
+             ChapterOrdered(side, QStringLiteral("c.IDCAPITOLO")), toPay, TablesOf(side).head, Available(side, QStringLiteral("c")), app);
+}
+
+} // namespace corvan::db::figures
