@@ -291,6 +291,10 @@ TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
         const qint64 appropriation = count(S("SELECT STANZINI FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {k.chapter});
         EXPECT_EQ(count(S("SELECT IMPCASSA FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {k.chapter}), appropriation + k.residue);
     }
+    // the castelletto of the residues shows it on the chapter of the year before it stands on
+    const QString residues = castelletto("R");
+    EXPECT_EQ(rows(S("SELECT IDCAPITOLO, RESIMP FROM %1 WHERE CAP = %2 AND ART = %3").arg(residues).arg(kCap).arg(kArt)),
+              QStringList{S("%1|90000").arg(kA0)});
     // the detailed code balances carry one residue row, of the year before
     const QString balances = codeBalances();
     EXPECT_EQ(rows(S("SELECT UEB, IMPEGNATO FROM %1 WHERE CAP = %2 AND ART = %3 AND ESER = %4").arg(balances).arg(kCap).arg(kArt).arg(year - 1)),
