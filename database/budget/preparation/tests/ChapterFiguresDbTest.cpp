@@ -4,6 +4,7 @@
 // test's own. Each place must give the figure worked out by hand.
 
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
+#include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "core/base/Amount.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -31,6 +32,13 @@ class ChapterFiguresDb : public corvan::db::testing::PreparationDb {
 protected:
     // the packages of commitments, liquidations and payment orders
     const QString kImp = S("pkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kMand = S("pkGestSpeseMand");
+
+    static void SetUpTestSuite()
+    {
+        corvan::db::testing::PreparationDb::SetUpTestSuite();
+        // the posting of a budget variation weighs a cut against the committed figure
+        RegisterBudgetVariationsDatabase();
+    }
 
     void SetUp() override
     {
@@ -299,6 +307,38 @@ TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
     const QString balances = codeBalances();
     EXPECT_EQ(rows(S("SELECT UEB, IMPEGNATO FROM %1 WHERE CAP = %2 AND ART = %3 AND ESER = %4").arg(balances).arg(kCap).arg(kArt).arg(year - 1)),
               QStringList{value(S("SELECT UEB FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kA}) + S("|90000")});
+}
+
+// A cut of the plan is weighed against the committed figure: all that is available may go, a cent
+// more may not.
+TEST_F(ChapterFiguresDb, TheVariationsCheckWeighsACutAgainstTheCommittedFigure)
+{
+    const QString y = QString::number(year);
+    const struct {
+        const char* cut;
+        bool posts;
+    } cases[] = {{"4500,01", false}, {"4500,00", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cut);
+        QStringList args{y, QString(), S("15/03/") + y, QString::number(kA), QString(), S(k.cut), S("S"), QString(), S("<SES>"), S("S"),
+                         S("?"), S("?"), S("?"), S("?")};
+        const CallResult from = call(S("pkGestVarPeg"), S("fnCFVarPEGIns"), args);
+        ASSERT_EQ(from.result, 1) << from.errDiag.toStdString();
+        const QString number = from.values.value(from.values.size() - 3);
+        args[1] = number;
+        args[4] = S(k.cut);
+        args[5] = QString();
+        args[6] = S("N");
+        // the other centre of the same unit takes it
+        args[3] = QString::number(kC);
+        ok(call(S("pkGestVarPeg"), S("fnCFVarPEGIns"), args), "the increase");
+        ok(call(S("pkGestVarPeg"), S("fnCFVarPEGCicloRlkDph"), {y, number, S("<SES>")}), "variation lock");
+        const CallResult r = call(S("pkGestVarPeg"), S("fnCFVarPEGContab"), {y, number, S("7"), date(5, 1), S("<SES>"), S("?")});
+        EXPECT_EQ(r.result == 1, k.posts) << r.errDiag.toStdString();
+        if (!k.posts)
+            EXPECT_TRUE(r.errDiag.contains(S("4.500,00"))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(count(S("SELECT VARDIM FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kA}), 450000);
 }
 
 // The revenue side by the same rules: assessed 20000 + 2000 (detail) + 500 (header) = 22500, the
