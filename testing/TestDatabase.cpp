@@ -173,7 +173,7 @@ QString preparedFolder()
     return folder;
 }
 
-QString openSqliteConnection(const QString& name, const QString& file)
+QSqlDatabase openSqliteConnection(const QString& name, const QString& file)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
@@ -183,7 +183,7 @@ QString openSqliteConnection(const QString& name, const QString& file)
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    return name;
+    return db;
 }
 
 void runRecipe(const SchemaRecipe& recipe, QSqlDatabase db)
@@ -222,7 +222,7 @@ QString preparedSqliteFile(const SchemaRecipe& recipe)
     for (const char* suffix : { "", "-wal", "-shm" })
         QFile::remove(building + QLatin1String(suffix));
     try {
-        Scoped c(QStringLiteral("prepare_") + key, [&](const QString& n) { return QSqlDatabase::database(openSqliteConnection(n, building)); });
+        Scoped c(QStringLiteral("prepare_") + key, [&](const QString& n) { return openSqliteConnection(n, building); });
         runRecipe(recipe, c.db());
     } catch (...) {
         for (const char* suffix : { "", "-wal", "-shm" })
@@ -301,12 +301,6 @@ void releaseProcessDatabase()
 }
 } // namespace
 
-QString PgCopyStrategy()
-{
-    const QString s = env("CORVAN_TEST_PG_STRATEGY", "FILE_COPY").toUpper();
-    return s == QLatin1String("WAL_LOG") ? s : QStringLiteral("FILE_COPY");
-}
-
 TestEngine CurrentTestEngine()
 {
     return env("CORVAN_TEST_ENGINE", "sqlite").toLower().startsWith(QLatin1String("postgres")) ? TestEngine::PostgreSQL
@@ -365,7 +359,7 @@ TestDatabase::TestDatabase(const QString& schemaUser, const SchemaRecipe& recipe
     }
     const QString tpl = preparedPgTemplate(recipe);
     const QString own = QStringLiteral("corvan_t%1_%2").arg(QCoreApplication::applicationPid()).arg(m_schema.right(12));
-    execOrThrow(sharedAdmin(), QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY %3").arg(own, tpl, PgCopyStrategy()));
+    execOrThrow(sharedAdmin(), QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(own, tpl));
     p.own = own;
     ++p.users;
     qputenv("CORVAN_PG_DATABASE", own.toLocal8Bit());
@@ -448,15 +442,7 @@ QSqlDatabase TestDatabase::connection(const QString& name)
             throw std::runtime_error(q.lastError().text().toStdString());
         return db;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), full);
-    db.setDatabaseName(m_dir->filePath(m_user + QStringLiteral(".sqlite")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    return db;
+    return openSqliteConnection(full, m_dir->filePath(m_user + QStringLiteral(".sqlite")));
 }
 
 } // namespace corvan::testing

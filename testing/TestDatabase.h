@@ -29,10 +29,6 @@ bool IsPostgresRun();
 // ("interactive"); only the fixtures read that variable, never the program. Every fixture calls it.
 void UseTestPasswordHashCost();
 
-// PostgreSQL: how a test's database is copied from its template (CORVAN_TEST_PG_STRATEGY: FILE_COPY,
-// the default, or WAL_LOG).
-QString PgCopyStrategy();
-
 // What a prepared schema is made of: `make` fills an empty schema; `key` names everything the result
 // depends on (the test executable and the engine are added to it).
 struct SchemaRecipe {
