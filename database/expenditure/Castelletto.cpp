@@ -5,7 +5,8 @@
 //
 // The chapters are work rows of the calling session (CFCASTCAP), so every filter goes in as a bound
 // value and the grid, its footers and the drill-down read figures computed once; the chapter figures
-// are the sums every budget panel shows (ChapterTotalSql). The movements of the competence view are
+// are the sums every budget panel shows (ChapterTotalSql), and what a movement still waits for is
+// figures::ToOrder. The movements of the competence view are
 // those of the movement lists (VWFRMCFIMP, VWFRMCFACC) on the session's chapters, read a chapter at a
 // time; the residual items, with what they were worth at the end of the year before, are work rows
 // too (CFCASTMOV). Both are read through session views.
@@ -163,28 +164,6 @@ QString ResidualAt(const Side& s, const QString& i)
     return figures::Residue(s.revenue ? figures::Side::Revenue : figures::Side::Expenditure, i, S("p.D"));
 }
 
-// What is still to pay on the session's commitment rows as the movement lists have it
-// (CommitmentToPay), summed by detail in one pass rather than once per row: the
-// details with their variations, less what the payment orders not annulled took of them net of
-// their reductions.
-void FillCommitmentFigures(SqlRunner& sql, qint64 session)
-{
-    const QString byDetail = S(
-        "SELECT zd.IDIMP, SUM(COALESCE(zd.IMPINI, 0) + COALESCE(dv.VAR, 0) - COALESCE(dm.ORD, 0) + COALESCE(dr.RED, 0)) AS NET "
-        "FROM CFDETTIMPEGNI zd JOIN CFCASTMOV m ON m.CODSES = ? AND m.IDMOV = zd.IDIMP "
-        "LEFT JOIN (SELECT zs.IDIMP, zs.NUMDETTIMP, SUM(CASE WHEN zv.FLTIPOVAR = 'D' THEN -zs.IMPVAR ELSE zs.IMPVAR END) AS VAR "
-        "FROM CFSTORNIIMP zs LEFT JOIN CFTIPIVAR zv ON zv.IDTIPOVAR = zs.IDTIPOVAR GROUP BY zs.IDIMP, zs.NUMDETTIMP) dv "
-        "ON dv.IDIMP = zd.IDIMP AND dv.NUMDETTIMP = zd.NUMDETTIMP "
-        "LEFT JOIN (SELECT zm.IDIMP, zm.NUMDETTIMP, SUM(zm.IMPINI) AS ORD FROM CFDETTMANDATI zm JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
-        "WHERE zo.DTAANN IS NULL GROUP BY zm.IDIMP, zm.NUMDETTIMP) dm ON dm.IDIMP = zd.IDIMP AND dm.NUMDETTIMP = zd.NUMDETTIMP "
-        "LEFT JOIN (SELECT zm.IDIMP, zm.NUMDETTIMP, SUM(COALESCE(zr.IMPDIMCOMP, 0) + COALESCE(zr.IMPDIMRES, 0)) AS RED FROM CFSTORNIMAND zr "
-        "JOIN CFDETTMANDATI zm ON zm.IDMAND = zr.IDMAND AND zm.NUMDETTMAND = zr.NUMDETTMAND JOIN CFMANDATI zo ON zo.IDMAND = zm.IDMAND "
-        "WHERE zo.DTAANN IS NULL GROUP BY zm.IDIMP, zm.NUMDETTIMP) dr ON dr.IDIMP = zd.IDIMP AND dr.NUMDETTIMP = zd.NUMDETTIMP "
-        "GROUP BY zd.IDIMP");
-    sql.exec(S("UPDATE CFCASTMOV SET IMPRES = t.NET FROM (%1) t WHERE CFCASTMOV.CODSES = ? AND CFCASTMOV.IDMOV = t.IDIMP").arg(byDetail),
-             {session, session});
-}
-
 struct Filter {
     QStringList conditions;
     QVariantList values;
@@ -286,8 +265,7 @@ int BuildOverview(CallContext& c)
     // the figures of the movement lists (the heads of VWFRMCFIMP and VWFRMCFACC), read from the movements
     const QString i = S("i");
     const QString amount = revenue ? movementsql::AssessmentAmount(i) : movementsql::CommitmentAmount(i);
-    // a commitment's "to be ordered" is filled in below, in one pass over the details
-    const QString toPay = revenue ? movementsql::AssessmentToCollect(i) : S("0");
+    const QString toPay = figures::ToOrder(revenue ? figures::Side::Revenue : figures::Side::Expenditure, i);
     const QString varied = revenue ? movementsql::AssessmentVariations(i) : movementsql::CommitmentVariations(i);
     const QString movementColumns = S("INSERT INTO CFCASTMOV (CODSES, IDMOV, ESER, NUMMOV, DTAMOV, OGGETTO, IDATTO, NUMATTO, DTAATTO, "
                                       "DESESTESA, IDTIPOATTO, IDCAPITOLO, IMPINI, IMPRES, IMPSTORNO, RESIDUO) "
@@ -310,8 +288,6 @@ int BuildOverview(CallContext& c)
                      S(" WHERE i.ESER < ? AND (i.%1 IS NULL OR i.%1 <= p.D) AND (i.DTAANN IS NULL OR i.DTAANN > p.D) AND %2 > 0")
                          .arg(s.date, residual),
                  {session, asAt, session, *year});
-        if (!revenue)
-            FillCommitmentFigures(sql, session);
         sql.exec(S("DELETE FROM CFCASTCAP WHERE CODSES = ? AND IDCAPITOLO NOT IN (SELECT m.IDCAPITOLO FROM CFCASTMOV m WHERE m.CODSES = ?)"),
                  {session, session});
         // what the year's orders (and, on expenditure, liquidations) took of the chapter's residual items

@@ -18,7 +18,7 @@ using movementsql::ActJoin;
 
 // The head of a commitment (movementsql::CommitmentHead), of a liquidation and of a payment order:
 // the columns the lists and the form's header read, the same in every list of a kind.
-QString CommitmentHead() { return movementsql::CommitmentHead(movementsql::CommitmentToPay(S("i"))); }
+using movementsql::CommitmentHead;
 
 // A liquidation stands on the chapter of its commitment.
 QString LiquidationHead(const QString& extraColumns, const QString& extraJoins)

@@ -153,24 +153,10 @@ inline QString Collected(const QString& idAcc, const QString& numDettAcc)
                          QStringLiteral("NUMDETTREV"), QStringLiteral("IDACC"), QStringLiteral("NUMDETTACC"), idAcc, numDettAcc);
 }
 
-// What is still to pay on a commitment (alias of a CFIMPEGNI row): its details with their variations,
-// less what the payment orders not annulled took of them.
-inline QString CommitmentToPay(const QString& i)
-{
-    return QStringLiteral("(SELECT COALESCE(SUM(%2 - %3), 0) FROM CFDETTIMPEGNI zd WHERE zd.IDIMP = %1.IDIMP)")
-        .arg(i, CommitmentDetailAmount(QStringLiteral("zd")),
-             DrawnByOrders(QStringLiteral("CFDETTMANDATI"), QStringLiteral("CFMANDATI"), QStringLiteral("CFSTORNIMAND"), QStringLiteral("IDMAND"),
-                           QStringLiteral("NUMDETTMAND"), QStringLiteral("IDIMP"), QStringLiteral("NUMDETTIMP"), QStringLiteral("zd.IDIMP"),
-                           QStringLiteral("zd.NUMDETTIMP")));
-}
-
-// What is still to collect on an assessment (alias of a CFACCERTAMENTI row): its details with their
-// variations, less what the collection orders not annulled took of them.
-inline QString AssessmentToCollect(const QString& e)
-{
-    return QStringLiteral("(SELECT COALESCE(SUM(%2 - %3), 0) FROM CFDETTACCERTAMENTI zd WHERE zd.IDACC = %1.IDACC)")
-        .arg(e, AssessmentDetailAmount(QStringLiteral("zd")), Collected(QStringLiteral("zd.IDACC"), QStringLiteral("zd.NUMDETTACC")));
-}
+// What is still to pay on a commitment (alias of a CFIMPEGNI row) and to collect on an assessment
+// (of a CFACCERTAMENTI row): figures::ToOrder.
+inline QString CommitmentToPay(const QString& i) { return figures::ToOrder(figures::Side::Expenditure, i); }
+inline QString AssessmentToCollect(const QString& e) { return figures::ToOrder(figures::Side::Revenue, e); }
 
 // The classification of a movement's chapter (a level the chapter leaves empty is its unit's) and the
 // description of the movement's own management code under it: "SELECT ..." columns CODTIT, the
@@ -206,29 +192,30 @@ inline QString ChapterJoins()
 }
 
 // The head of the assessment lists (VWFRMCFACC and the residual session views): the assessment with
-// its variations (IMPINI), what is left of its destined amount (DISPIMPDEST), and `toCollect`, an SQL
-// expression over the row e, as IMPRES.
-inline QString AssessmentHead(const QString& toCollect)
+// its variations (IMPINI; `amount`, an SQL expression over the row e, where given), what is left of
+// its destined amount (DISPIMPDEST), and what is still to collect (IMPRES).
+inline QString AssessmentHead(const QString& amount = QString())
 {
     return QStringLiteral("SELECT e.IDACC AS ID, e.IDACC, e.ESER, e.NUMACC, e.DTAACC, ") + ActColumns(QStringLiteral("e.IDATTO")) + QStringLiteral(", ") +
         MlAs(QStringLiteral("OGGETTO"), QStringLiteral("e")) +
         QStringLiteral(", e.NUMCDR, e.CODRESP, e.CODCDR, e.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
         ManagementCodeColumns(QStringLiteral("e"), true, QStringLiteral("CODGESTACC"), QStringLiteral("DESGESTACC")) + QStringLiteral(", zc.CODGEST AS CODGESTCAP, ") +
-        AssessmentAmount(QStringLiteral("e")) + QStringLiteral(" AS IMPINI, COALESCE(e.IMPDEST, 0) AS IMPDEST, ") + DestinedLeft(QStringLiteral("e")) +
-        QStringLiteral(" AS DISPIMPDEST, ") + toCollect + QStringLiteral(" AS IMPRES, ") + AssessmentVariations(QStringLiteral("e")) +
+        (amount.isEmpty() ? AssessmentAmount(QStringLiteral("e")) : amount) + QStringLiteral(" AS IMPINI, COALESCE(e.IMPDEST, 0) AS IMPDEST, ") +
+        DestinedLeft(QStringLiteral("e")) + QStringLiteral(" AS DISPIMPDEST, ") + AssessmentToCollect(QStringLiteral("e")) + QStringLiteral(" AS IMPRES, ") + AssessmentVariations(QStringLiteral("e")) +
         QStringLiteral(" AS IMPSTORNO, e.DTAANN, e.CODSES, e.TMSLOCK FROM CFACCERTAMENTI e") +
         ManagementCodeJoins(QStringLiteral("e"), true, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("e.IDATTO"));
 }
 
 // The head of the commitment lists (VWFRMCFIMP and the residual session views): the commitment with
-// its variations (IMPINI) and `toPay`, an SQL expression over the row i, as IMPRES.
-inline QString CommitmentHead(const QString& toPay)
+// its variations (IMPINI; `amount`, an SQL expression over the row i, where given) and what is still
+// to pay (IMPRES).
+inline QString CommitmentHead(const QString& amount = QString())
 {
     return QStringLiteral("SELECT i.IDIMP AS ID, i.IDIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + ActColumns(QStringLiteral("i.IDATTO")) + QStringLiteral(", ") +
         MlAs(QStringLiteral("OGGETTO"), QStringLiteral("i")) + QStringLiteral(", i.NUMCDR, i.CODRESP, i.CODCDR, i.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
         ManagementCodeColumns(QStringLiteral("i"), false, QStringLiteral("CODGESTIMP"), QStringLiteral("DESGESTIMP")) +
-        QStringLiteral(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + CommitmentAmount(QStringLiteral("i")) + QStringLiteral(" AS IMPINI, ") + toPay +
-        QStringLiteral(" AS IMPRES, ") + CommitmentVariations(QStringLiteral("i")) + QStringLiteral(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
+        QStringLiteral(", zc.CODGEST AS CODGESTCAP, i.IDDESTUSO, ") + (amount.isEmpty() ? CommitmentAmount(QStringLiteral("i")) : amount) + QStringLiteral(" AS IMPINI, ") +
+        CommitmentToPay(QStringLiteral("i")) + QStringLiteral(" AS IMPRES, ") + CommitmentVariations(QStringLiteral("i")) + QStringLiteral(" AS IMPSTORNO, i.DTAANN, i.CODSES, i.TMSLOCK FROM CFIMPEGNI i") +
         ManagementCodeJoins(QStringLiteral("i"), false, MlJoinSql(QStringLiteral("DESGEST"), QStringLiteral("g"))) + ActJoin(QStringLiteral("i.IDATTO"));
 }
 

@@ -96,11 +96,12 @@ QString AssessmentsOpenAt(const QDate& date)
 struct ResidualSide {
     QString chapters, movements, key, chapterView, movementView;
     QString (*openAt)(const QDate&);
-    // what the movement list is read from, with IMPRES as it stood at `date` where the side keeps it
+    // what the movement list is read from, with IMPINI as it stood at `date`
     QString (*source)(const QDate&);
 };
 
-// the residual list shows what each commitment still had to pay at the date, as the revenue side does
+// the residual lists show as the amount (IMPINI) what each movement was still worth at the date, and
+// beside it what it still waits for now
 QString CommitmentList(const QDate& date)
 {
     return S("(") + movementsql::CommitmentHead(figures::Residue(figures::Side::Expenditure, S("i"), Quoted(date))) + S(")");

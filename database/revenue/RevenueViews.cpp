@@ -51,7 +51,7 @@ void DeclareRevenueViews(Module& m)
 
     // IMPINI: the assessment with its variations; IMPRES what is still to collect on it; DISPIMPDEST
     // what its collection orders leave of its destined amount.
-    m.view(S("VWFRMCFACC"), AssessmentHead(AssessmentToCollect(S("e"))));
+    m.view(S("VWFRMCFACC"), AssessmentHead());
     // the chapter's figures beside its lists
     m.view(S("VWFIGURECAPE"), figures::ChapterFiguresView(figures::Side::Revenue, AssessmentToCollect(S("fm"))));
     // The re-imputed assessments with the one of the old year they come from.

@@ -106,14 +106,15 @@ std::map<UnitKey, UnitFigures> ReadUnitFigures(SqlRunner& sql, const UnitTarget&
         if (k == 0)
             u.cash = Cents(r.at(6));
     }
-    // what earlier years' movements still leave to collect or to pay
-    for (const char* view : { "VWFRMCFACC", "VWFRMCFIMP" }) {
-        if (!sql.viewExists(S(view)))
-            continue;
+    // what earlier years' movements will still leave to collect or to pay at the start of the year: their
+    // residues at the end of the year before
+    const QString asAt = S("'%1-12-31'").arg(year - 1);
+    for (const figures::Side side : { figures::Side::Revenue, figures::Side::Expenditure }) {
+        const figures::SideTables& t = figures::TablesOf(side);
         for (const QVariantList& r : AllRows(sql,
-                 S("SELECT c.APP, c.UEB118, COALESCE(SUM(m.IMPRES), 0) FROM ") + S(view)
-                     + S(" m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO WHERE m.DTAANN IS NULL AND "
-                         "c.ESER < ?")
+                 S("SELECT c.APP, c.UEB118, CAST(COALESCE(SUM(%1), 0) AS BIGINT) FROM %2 m JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = m.IDCAPITOLO "
+                   "WHERE c.ESER < ? AND COALESCE(m.%3, '') <= %4 AND (m.DTAANN IS NULL OR m.DTAANN > %4)")
+                         .arg(figures::Residue(side, S("m"), asAt), t.head, t.date, asAt)
                      + cond + S(" GROUP BY c.APP, c.UEB118"),
                  { year }))
             units[{ r.at(0).toString(), r.at(1).toString() }].residual += Cents(r.at(2));

@@ -12,6 +12,9 @@
 //   its details share out) net of the reductions of its details.
 // - on a chapter: the committed (assessed) of the movements standing on it, the liquidations of its
 //   commitments, and the orders as above.
+// - still to liquidate: committed less liquidated; still to order (to pay, to collect): committed
+//   (assessed) less ordered (collected), so that a header variation no detail carries yet counts
+//   too; of a liquidation, its details less what the orders took of them.
 // - available: the appropriation after variations (STANZINI + VARAUM - VARDIM) less what the
 //   chapter has committed (assessed).
 // - residue at a date: what a movement was worth at the end of that day (its variations made by
@@ -105,6 +108,9 @@ inline QString Ordered(Side side, const QString& m)
         .arg(t.orderDetails, t.orders, t.orderKey, t.key, m, t.reductions, t.orderKey.mid(2));
 }
 
+// Still to order (collect) on the movement `m`: its committed (assessed) less its ordered (collected).
+inline QString ToOrder(Side side, const QString& m) { return QStringLiteral("(%1 - %2)").arg(Committed(side, m), Ordered(side, m)); }
+
 // An order detail `d` (an alias of a row of the side's order details) net of its reductions; with
 // `asAt` only the reductions dated up to it.
 inline QString OrderDetailAmount(Side side, const QString& d, const QString& asAt = QString())
@@ -117,11 +123,12 @@ inline QString OrderDetailAmount(Side side, const QString& d, const QString& asA
 }
 
 // Ordered (collected) on the movement `m` as things stood at the end of `asAt`: the details on it of
-// the orders issued by then and not cancelled by then, net of the reductions made by then.
+// the orders issued by then (an undated one taken as issued) and not cancelled by then, net of the
+// reductions made by then.
 inline QString OrderedAsAt(Side side, const QString& m, const QString& asAt)
 {
     const SideTables& t = TablesOf(side);
-    const QString live = QStringLiteral("fo.%1 <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2) AND fd.%3 = %4.%3")
+    const QString live = QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2) AND fd.%3 = %4.%3")
                              .arg(t.orderDate, asAt, t.key, m);
     return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 WHERE %4) - "
                           "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %5 fr "

@@ -382,14 +382,14 @@ TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCou
     }
 }
 
-// The demo body: commitments of the year, one only reserved; an annulled payment order replaced by
-// another, which alone counts against its commitment.
+// The demo body: commitments of the year, one only reserved (all of it still to pay); an annulled
+// payment order replaced by another, which alone counts against its commitment.
 TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubstitute)
 {
     const int year = QDate::currentDate().year();
     const QString v = commitmentView();
     EXPECT_EQ(column(S("SELECT NUMIMP || ':' || IMPRES FROM %1 WHERE ESER = ? ORDER BY NUMIMP").arg(v), {year}),
-              (QStringList{S("1:0"), S("2:350000"), S("3:0")}));
+              (QStringList{S("1:0"), S("2:350000"), S("3:80000")}));
     EXPECT_EQ(column(S("SELECT NUMIMP FROM %1 WHERE ESER = ? AND (SELECT COUNT(*) FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP) = 0").arg(v),
                      {year}),
               QStringList{S("3")});

@@ -100,7 +100,7 @@ TEST_F(RevenueViewsDb, FiguresCountOrdersNotAnnulledInCents)
 }
 
 // The residuals at 31/12/2014 asked for year 2015: assessments of 2014 and before, made and not
-// annulled by then, with something still to collect by then; IMPRES is what was left that day.
+// annulled by then, with something still to collect by then; the amount (IMPINI) is what was left that day.
 TEST_F(RevenueViewsDb, ResidualAssessmentsAreThoseOpenAtTheEndOfTheYearBefore)
 {
     const struct {
@@ -142,7 +142,7 @@ TEST_F(RevenueViewsDb, ResidualAssessmentsAreThoseOpenAtTheEndOfTheYearBefore)
     const QString residuals = view(S("fnVwFRMImpAccRes"), {S("E"), S("31/12/2014"), kSes, S("?")});
     const QString chapters = view(S("fnVwFRMIdCapConRes"), {S("E"), S("31/12/2014"), kSes, S("?")});
     ASSERT_FALSE(residuals.isEmpty());
-    EXPECT_EQ(column(S("SELECT NUMACC || ':' || IMPRES FROM %1 WHERE IDCAPITOLO IN (7014, 7015) ORDER BY NUMACC").arg(residuals)), open);
+    EXPECT_EQ(column(S("SELECT NUMACC || ':' || IMPINI FROM %1 WHERE IDCAPITOLO IN (7014, 7015) ORDER BY NUMACC").arg(residuals)), open);
     EXPECT_EQ(column(S("SELECT IDCAPITOLO FROM %1 WHERE IDCAPITOLO IN (7001, 7014, 7015) ORDER BY IDCAPITOLO").arg(chapters)),
               (QStringList{S("7014"), S("7015")}));
     // the columns the residual grid reads, and the form's condition by chapter

@@ -5,6 +5,7 @@
 
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/budget/variations/BudgetVariationsDatabase.h"
+#include "database/treasury/TreasuryDatabase.h"
 #include "core/base/Amount.h"
 #include "database/engine/Call.h"
 #include "database/engine/Entity.h"
@@ -38,6 +39,8 @@ protected:
         corvan::db::testing::PreparationDb::SetUpTestSuite();
         // the posting of a budget variation weighs a cut against the committed figure
         RegisterBudgetVariationsDatabase();
+        // the cash situation
+        RegisterTreasuryDatabase();
     }
 
     void SetUp() override
@@ -191,9 +194,9 @@ protected:
     }
     qint64 cents(const QString& text) { return Amount::parse(text).value_or(Amount::fromCents(-1)).cents(); }
 
-    QString castelletto(const char* kind, const char* app = "S", qint64 cap = kCap)
+    QString castelletto(const char* kind, const char* app = "S", qint64 cap = kCap, qint64 ofYear = 0)
     {
-        QStringList args{S(kind), S(app), QString::number(year), QString::number(cap), QString::number(kArt)};
+        QStringList args{S(kind), S(app), QString::number(ofYear ? ofYear : year), QString::number(cap), QString::number(kArt)};
         for (int i = 0; i < 11; ++i)
             args << QString();
         args << S("N") << S("N") << S("<SES>") << S("?") << S("?");
@@ -275,6 +278,64 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
     }
 }
 
+// What a commitment still waits for is its committed figure less its ordered one, a header variation
+// no detail carries yet among it: 3500 - 1200 = 2300 to order, 3500 - 2200 = 1300 to liquidate, in
+// the lists as on the chapter. At the end of the year that is its residue, which the next year's
+// lists, castelletto and budget show; cancelling the order moves each by its net 1200.
+TEST_F(ChapterFiguresDb, WhatIsStillToOrderAndTheResidueAgreeEverywhere)
+{
+    const QString competence = castelletto("C");
+    const QString competenceList = view(S("PKControlli"), S("fnVwFRMCastelletto"),
+                                        {S("C"), S("S"), QString::number(year), QString::number(kCap), QString::number(kArt), QString(), QString(),
+                                         QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), S("N"),
+                                         S("N"), S("<SES>"), S("?"), S("?")},
+                                        20);
+    const struct {
+        const char* name;
+        QString sql;
+        qint64 expected;
+    } places[] = {
+        {"commitment list IMPRES", S("SELECT IMPRES FROM VWFRMCFIMP WHERE IDIMP = %1").arg(kCommitment), 230000},
+        {"castelletto C list IMPRES", S("SELECT SUM(IMPRES) FROM %1 WHERE IDCAPITOLO = %2").arg(competenceList).arg(kA), 230000},
+        {"castelletto C DISPMAND", S("SELECT DISPMAND FROM %1 WHERE IDCAPITOLO = %2").arg(competence).arg(kA), 230000},
+        {"chapters form TOTRES", S("SELECT TOTRES FROM VWFIGURECAPS WHERE IDCAPITOLO = %1").arg(kA), 230000},
+        {"castelletto C DISPLIQ", S("SELECT DISPLIQ FROM %1 WHERE IDCAPITOLO = %2").arg(competence).arg(kA), 130000},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(sum(p.sql), p.expected);
+    }
+
+    // the next year: the residual lists show each commitment's residue as its amount
+    const QString residualList = view(S("pkViewForm"), S("fnVwFRMImpAccRes"), {S("S"), date(12, 31), S("<SES>"), S("?")}, 3);
+    EXPECT_EQ(rows(S("SELECT IDIMP, IMPINI, IMPRES FROM %1 WHERE IDIMP IN (%2, %3) ORDER BY IDIMP").arg(residualList).arg(kCommitment).arg(kResidue)),
+              (QStringList{S("%1|230000|230000").arg(kCommitment), S("%1|90000|90000").arg(kResidue)}));
+    const QString residues = castelletto("R", "S", kCap, year + 1);
+    EXPECT_EQ(rows(S("SELECT IDCAPITOLO, RESIMP, DISPMAND FROM %1 WHERE IDCAPITOLO IN (%2, %3) ORDER BY IDCAPITOLO").arg(residues).arg(kA).arg(kA0)),
+              (QStringList{S("%1|230000|230000").arg(kA), S("%1|90000|90000").arg(kA0)}));
+
+    // cancelling the order puts back its net amount; the next year's budget needs a chapter
+    QVariantHash next = chapterRow();
+    next[S("IDCAPITOLO")] = qint64(990004);
+    next[S("ESER")] = year + 1;
+    next[S("CAP")] = kCap;
+    next[S("ART")] = kArt;
+    insert(S("CFCAPITOLIPEG"), next);
+    const auto cashOrdered = [&] { return output(S("pkUtilityFinanz"), S("fnSituazFinanz"), {date(12, 31), S("?"), S("?"), S("?"), S("?")}, 1); };
+    const auto presumedResidues = [&] {
+        const CallResult r = call(S("PkContPeg"), S("fnGenerazBil118"), {QString::number(year + 1), S("N"), S("E"), S("<SES>")});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        return sum(S("SELECT SUM(RESPRESUNTI) FROM CFBILPRE118 WHERE ESER = ? AND APP = 'S' AND NUMRIGA = 1 AND UEB118 = "
+                     "(SELECT UEB118 FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?)"),
+                   {year + 1, kA});
+    };
+    const qint64 cashBefore = cashOrdered(), residuesBefore = presumedResidues();
+    ok(call(kMand, S("fnCfMandatiAnn"), {QString::number(kOrder), date(12, 1), S("Errore"), S("<SES>"), S("?")}), "order cancellation");
+    EXPECT_EQ(cashBefore - cashOrdered(), 120000) << "cash situation";
+    EXPECT_EQ(presumedResidues() - residuesBefore, 120000) << "presumed residues";
+    EXPECT_EQ(sum(S("SELECT DISPMAND FROM %1 WHERE IDCAPITOLO = %2").arg(castelletto("C")).arg(kA)), 350000);
+}
+
 // The residue of the year before stands only on the chapter of its own identity, as at the start of
 // the year, and the cash initialisation adds it once.
 TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
@@ -342,7 +403,8 @@ TEST_F(ChapterFiguresDb, TheVariationsCheckWeighsACutAgainstTheCommittedFigure)
 }
 
 // The revenue side by the same rules: assessed 20000 + 2000 (detail) + 500 (header) = 22500, the
-// cancelled 700 out; collected 5000, the cancelled 1000 out; available 30000 - 22500.
+// cancelled 700 out; collected 5000, the cancelled 1000 out; available 30000 - 22500; still to
+// collect, and at the year's end residual, 22500 - 5000.
 TEST_F(ChapterFiguresDb, TheRevenueChapterShowsItsOneFigureEverywhere)
 {
     constexpr qint64 kR = 990021, kRevCap = 9041, kAcc = 990401, kCancelledAcc = 990402, kRev = 990501, kCancelledRev = 990502;
@@ -405,6 +467,16 @@ TEST_F(ChapterFiguresDb, TheRevenueChapterShowsItsOneFigureEverywhere)
         {"code balances REVEMESSE", [&] { return sum(S("SELECT SUM(REVEMESSE) FROM %1").arg(balances) + capArt); }, 500000},
         {"chapters form DISPONIBILE", [&] { return sum(S("SELECT DISPONIBILE FROM VWFIGURECAPE WHERE IDCAPITOLO = ?"), {kR}); }, 750000},
         {"castelletto C DISPACC", [&] { return sum(S("SELECT DISPACC FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kR}); }, 750000},
+        // still to collect, and so the residue at the year's end
+        {"assessment list IMPRES", [&] { return sum(S("SELECT IMPRES FROM VWFRMCFACC WHERE IDACC = ?"), {kAcc}); }, 1750000},
+        {"castelletto C DISPREV", [&] { return sum(S("SELECT DISPREV FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kR}); }, 1750000},
+        {"castelletto R RESACC", [&] {
+             return sum(S("SELECT RESACC FROM %1 WHERE IDCAPITOLO = ?").arg(castelletto("R", "E", kRevCap, year + 1)), {kR});
+         }, 1750000},
+        {"residual list IMPINI", [&] {
+             const QString list = view(S("pkViewForm"), S("fnVwFRMImpAccRes"), {S("E"), date(12, 31), S("<SES>"), S("?")}, 3);
+             return sum(S("SELECT IMPINI FROM %1 WHERE IDACC = ?").arg(list), {kAcc});
+         }, 1750000},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
