@@ -257,6 +257,10 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
         // liquidated
         {"panel fnCfLiquidazioniCap", [&] { return cents(chapterPosition(kLiq, S("fnCfLiquidazioniCap"), kA, false)); }, 220000},
         {"castelletto C TOTLIQ", [&] { return sum(S("SELECT TOTLIQ FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 220000},
+        {"fnCfLiquidazioniTot", [&] {
+             return output(kLiq, S("fnCfLiquidazioniTot"), {QString::number(kLiq1), S("?"), S("?"), S("?"), S("?")}, 1) +
+                 output(kLiq, S("fnCfLiquidazioniTot"), {QString::number(kLiq2), S("?"), S("?"), S("?"), S("?")}, 1);
+         }, 220000},
         {"chapters form TOTLIQ", [&] { return sum(S("SELECT TOTLIQ FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 220000},
         // ordered
         {"panel fnCfMandatiCap", [&] { return cents(chapterPosition(kMand, S("fnCfMandatiCap"), kA, false)); }, 120000},
@@ -264,6 +268,15 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
         {"fnCfImpegniTot TOTMANDEM", [&] {
              return output(kImp, S("fnCfImpegniTot"), {QString::number(kCommitment), S("?"), S("?"), S("?"), S("?"), S("?"), S("?")}, 5);
          }, 120000},
+        {"fnCfMandatiTot", [&] {
+             const QStringList args{QString::number(kOrder), S("?"), S("?"), S("?"), S("?"), S("?")};
+             return output(kMand, S("fnCfMandatiTot"), args, 1) - output(kMand, S("fnCfMandatiTot"), args, 2);
+         }, 120000},
+        // what the liquidations still wait for: 1200 - (700 - 100) and 1000 - 600
+        {"fnCfLiquidazioniTot TOTMANDDAEM", [&] {
+             return output(kLiq, S("fnCfLiquidazioniTot"), {QString::number(kLiq1), S("?"), S("?"), S("?"), S("?")}, 4) +
+                 output(kLiq, S("fnCfLiquidazioniTot"), {QString::number(kLiq2), S("?"), S("?"), S("?"), S("?")}, 4);
+         }, 100000},
         {"castelletto C TOTMAND", [&] { return sum(S("SELECT TOTMAND FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 120000},
         {"ledger IMPMANDCAP", [&] { return sum(S("SELECT IMPMANDCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 120000},
         {"code balances MANDEMESSI", [&] { return sum(S("SELECT SUM(MANDEMESSI) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 120000},
