@@ -630,6 +630,8 @@ TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewComm
     } cases[] = {{4, 1, "Autocomposizione Impegni Passo - 4", true},
                  {4, 2, "Autocomposizione Impegni Passo - 4", false},
                  {6, 1, "Autocomposizione Mandati Passo - 4", true}};
+    // the chapter covers a commitment of each run
+    exec(L("UPDATE CFCAPITOLIPEG SET STANZINI = 300000 WHERE IDCAPITOLO = ?"), {kChapter});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
         form.reset();
