@@ -665,7 +665,8 @@ bool TFormNewImp::ProposeNumber()
     QStringList args{EdtEserImp->GetText().trimmed(), L("?"), L("?")};
     if (!CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCfImpegniMax"), args))
         return false;
-    EdtNumImp->SetText(args.at(1));
+    m_proposedNumber = args.at(1);
+    EdtNumImp->SetText(m_proposedNumber);
     const QDate server = ServerDate(args.at(2));
     if (server.isValid() && server != EdtDataImp->Date())
         ShowMsgDlg(windowTitle(), tr("Attenzione: la data di lavoro differisce dalla data odierna"), IconWarning, BtnOk);
@@ -803,8 +804,10 @@ bool TFormNewImp::insertHeader()
                      L("?"),
                      L("?")};
     if (!CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCfImpegniIns"), args)) {
-        // the number may have gone to another session meanwhile
-        ProposeNumber();
+        // the number proposed may have gone to another session meanwhile; one the user typed, and
+        // everything else typed, stays for the user to correct
+        if (EdtNumImp->GetText().trimmed() == m_proposedNumber)
+            ProposeNumber();
         return false;
     }
     m_idImp = args.at(11);

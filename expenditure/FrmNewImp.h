@@ -213,6 +213,7 @@ private:
     QList<int> m_history;
     bool m_back = false;
     QString m_idCapitolo, m_codGestImp;
+    QString m_proposedNumber; // the number fnCfImpegniMax gave last
     bool m_syncing = false;
     bool m_shown = false;
     bool m_closed = false;

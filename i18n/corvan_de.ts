@@ -11325,6 +11325,13 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::db::figures::ChapterCover</name>
+    <message>
+        <source>Disponibilità insufficiente sul capitolo %1: disponibili %2, richiesti %3.</source>
+        <translation>Unzureichende Verfügbarkeit auf dem Kapitel %1: verfügbar %2, angefordert %3.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::economic::TFormDlgDateEC</name>
     <message>
         <source>Date di competenza economica</source>

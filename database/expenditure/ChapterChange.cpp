@@ -1,5 +1,6 @@
 #include "database/expenditure/ChapterChange.h"
 
+#include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 
@@ -98,6 +99,8 @@ void RegisterChapterChangeFunction(const QString& package, const QString& name, 
             destination = *use;
         }
 
+        // the new chapter covers the commitment it takes on
+        const std::optional<figures::ChapterCover> cover = revenue ? std::nullopt : std::optional(figures::ChapterCover(c, *chapter));
         const QVariantList centre { target->at(2), target->at(3), target->at(4) };
         // a new stamp for the changed row; the caller keeps its lock on it
         const QString stamp = NewLockStamp();
@@ -107,6 +110,8 @@ void RegisterChapterChangeFunction(const QString& package, const QString& name, 
         RecordLock(sql, s.header, LockKey({ *id }), c.sessionCode(), stamp);
         SetLinkedMovementsCentre(sql, app, *id, centre);
         sql.exec(QStringLiteral("UPDATE %1 SET IDCAPITOLO = ? WHERE %2 = ?").arg(s.orders, s.key), { *chapter, *id });
+        if (cover)
+            cover->verify();
         return 1;
     })
         .underHeldLock();

@@ -4,6 +4,7 @@
 #include "database/expenditure/CommitmentNumbering.h"
 
 #include "core/base/Formats.h"
+#include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Schema.h"
@@ -131,7 +132,9 @@ int InsertCommitment(CallContext& c)
     h.numCdr = centre.numCdr;
     h.codResp = centre.codResp;
     h.amount = amount;
+    const figures::ChapterCover cover(c, chapter);
     const qint64 id = InsertHeader(c, h);
+    cover.verify();
     c.setOutput(S("IDIMPNUOVO"), QString::number(id));
     c.setOutput(S("NUMIMPNUOVO"), QString::number(*number));
     return 1;

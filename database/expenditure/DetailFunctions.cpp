@@ -28,7 +28,7 @@ void RegisterDetails()
 {
     RegisterFreeDetail({kImp, S("fnCFDettImpIns"), S("fnCFDettImpAlert"), S("fnCfDettImpUpd"), S("CFIMPEGNI"), S("IDIMP"),
                         S("CFDETTIMPEGNI"), S("NUMDETTIMP"), S("VWFRMCFDETTIMP"), S("DISPLIQ"), S("CFDETTLIQUIDAZIONI"),
-                        S("il creditore"), S("liquidato")});
+                        S("il creditore"), S("liquidato"), S("dell'impegno")});
 
     RegisterFunction(kLiq, S("fnCFDettLiquidIns"),
                      WithSession({IdParam(S("IDLIQ")), DateParam(), ActParam(), ObjectParam(), CentreParam(), AmountParam(),
@@ -98,7 +98,8 @@ void RegisterVariations()
                 return S("Il dettaglio non può scendere sotto quanto già liquidato: diminuibile al massimo di %1.")
                     .arg(FormatCurrency(Amount::fromCents(after.cents() - change.cents())));
             }}};
-        }};
+        },
+        true};
     RegisterFunction(kImp, S("fnCfStorniImpIns"),
                      WithSession({IdParam(S("IDIMP")), IdParam(S("NUMDETTIMP")), ActParam(), ObjectParam(), CentreParam(), DateParam(),
                            IdParam(S("IDTIPOVAR")), AmountParam()}, true),

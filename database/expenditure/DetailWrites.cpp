@@ -1,6 +1,7 @@
 #include "database/expenditure/DetailWrites.h"
 
 #include "core/base/Formats.h"
+#include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -163,6 +164,9 @@ void RegisterFreeDetail(const FreeDetail& d)
         v.insert(QStringLiteral("FLAUTSC"), Flag(c, QStringLiteral("FLAUT")) == QStringLiteral("S") ? Flag(c, QStringLiteral("FLAUTSC"))
                                                                                                  : QVariant(QStringLiteral("N")));
         v.insert(QStringLiteral("IMPINI"), qint64(amount.cents()));
+        const qint64 was = insert ? 0
+                                  : c.sql().scalar(QStringLiteral("SELECT COALESCE(IMPINI, 0) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                                       .arg(d.table, d.key, d.number), {id, number}).toLongLong();
         if (insert)
             InsertRow(c.sql(), TableOf(d.table), v);
         else
@@ -184,7 +188,8 @@ void RegisterFreeDetail(const FreeDetail& d)
                                                                : movementsql::CommitmentDetailAmount(QStringLiteral("z"))),
                                               {id});
             const qint64 head = row->at(1).toLongLong(), held = row->at(2).toLongLong();
-            if (row->at(0).toLongLong() > 0 && held > head)
+            // a detail lowered is never refused, even below a header lowered meanwhile
+            if (row->at(0).toLongLong() > 0 && held > head && amount.cents() > was)
                 c.refuse(QStringLiteral("L'importo supera la disponibilità %1: %2.")
                              .arg(d.headerName, Available(Amount::fromCents(head - held + amount.cents()))));
         }
@@ -316,11 +321,15 @@ int WriteVariation(CallContext& c, const Variation& v, bool insert)
     values.insert(v.number, number);
     if (values.value(QStringLiteral("ESER")).isNull())
         values.insert(QStringLiteral("ESER"), c.date(QStringLiteral("DTAMOV"))->year());
+    const std::optional<figures::ChapterCover> cover =
+        v.chapterCover ? std::optional(figures::ChapterCover::OfCommitment(c, id)) : std::nullopt;
     if (insert)
         InsertRow(c.sql(), TableOf(v.table), values);
     else
         UpdateRow(c.sql(), TableOf(v.table), v.detailKeys + QStringList{v.number}, values);
     Verify(c, v.checks(c, detail, change));
+    if (cover)
+        cover->verify();
     if (insert)
         c.setOutput(QStringLiteral("NUMNUOVO"), number.toString());
     return 1;

@@ -80,8 +80,9 @@ struct FreeDetail {
     QString view, available;      // VWFRMCFDETTIMP, DISPLIQ
     QString childTable;           // the rows that draw on it (CFDETTLIQUIDAZIONI)
     QString subject, taken;       // "il creditore", "liquidato"
-    // "dell'accertamento": the details together may not exceed the header's own amount (a header
-    // without one takes what its details hold); empty: they are not bound by it
+    // "dell'accertamento", "dell'impegno": the details together may not exceed the header's amount
+    // with its variations, which is what the header weighs on its chapter (a header without an
+    // amount of its own takes what its details hold); empty: they are not bound by it
     QString headerName = QString();
 };
 void RegisterFreeDetail(const FreeDetail& d);
@@ -111,6 +112,8 @@ struct Variation {
     QString table, number;               // CFSTORNIIMP, NUMSTORNOIMP
     std::function<Amount(CallContext&, QVariantHash&)> fill;
     std::function<std::vector<Check>(CallContext&, const QVariantList& detailKey, Amount change)> checks;
+    // the header is a commitment: what the write adds to it its chapter must cover
+    bool chapterCover = false;
 };
 int InsertVariation(CallContext& c, const Variation& v);
 int UpdateVariation(CallContext& c, const Variation& v);

@@ -3,6 +3,7 @@
 // that compute what each detail still has available from the rows themselves.
 
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/budget/structure/ChapterCover.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -84,7 +85,22 @@ void Declare(Module& m)
 
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
-    m.entity(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI")).generatedKey();
+    m.entity(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI")).generatedKey().check([](EntityWrite& w) {
+        // a commitment changed as a whole (amount, chapter, cancellation) weighs on the chapter it
+        // stands on afterwards as much as that chapter can cover; the row is written after the checks
+        if (w.op() != EntityOp::Update)
+            return;
+        const QVariant id = w.value(S("IDIMP"));
+        const QVariant chapter = w.value(S("DTAANN")).isNull() ? w.value(S("IDCAPITOLO")) : QVariant();
+        const figures::ChapterCover cover(w.context(), chapter);
+        const qint64 was = w.sql().scalar(S("SELECT CAST(COALESCE(SUM(%1), 0) AS BIGINT) FROM CFIMPEGNI i WHERE i.IDIMP = ? AND i.IDCAPITOLO = ? "
+                                            "AND i.DTAANN IS NULL").arg(figures::Committed(figures::Side::Expenditure, S("i"))),
+                                          {id, chapter}).toLongLong();
+        const qint64 will = w.value(S("IMPINI")).toLongLong() +
+                            w.sql().scalar(S("SELECT %1 FROM CFIMPEGNI i WHERE i.IDIMP = ?").arg(figures::Variations(figures::Side::Expenditure, S("i"))),
+                                           {id}).toLongLong();
+        cover.require(Amount::fromCents(cover.before().cents() + was - will));
+    });
     // the generation's marker is written by the generation alone
     const auto exceptMarker = [](const char* table, const char* key) {
         QStringList cols;

@@ -11,6 +11,7 @@
 // (its number is the treasurer's) or held by another session.
 
 #include "core/base/Formats.h"
+#include "database/budget/structure/ChapterCover.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/MovementChain.h"
 #include "database/expenditure/MovementWrites.h"
@@ -181,9 +182,12 @@ int DeleteCommitmentDetail(CallContext& c)
                          "UNION ALL SELECT 1 FROM CFDETTMANDATI WHERE IDIMP = ? AND NUMDETTIMP = ?"),
                        key + key))
         c.refuse(S("Il dettaglio %1 è già liquidato: non può essere cancellato.").arg(key.at(1).toString()));
+    // the decreases of the detail go with it, and give back to the commitment what they took
+    const figures::ChapterCover cover = figures::ChapterCover::OfCommitment(c, key.at(0));
     c.sql().exec(S("DELETE FROM CFFATFIN WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
     c.sql().exec(S("DELETE FROM CFDETTIMPEGNI WHERE IDIMP = ? AND NUMDETTIMP = ?"), key);
+    cover.verify();
     return 1;
 }
 
@@ -225,10 +229,13 @@ int DeleteCommitmentVariation(CallContext& c)
     RequireMovementLock(c, S("CFIMPEGNI"), S("IDIMP"), c.value(0));
     const QVariantList key = RequireDetail(c, S("CFSTORNIIMP"), {S("IDIMP"), S("NUMDETTIMP"), S("NUMSTORNOIMP")});
     const QVariantList detail{key.at(0), key.at(1)};
+    // without a decrease the commitment weighs more on its chapter
+    const figures::ChapterCover cover = figures::ChapterCover::OfCommitment(c, key.at(0));
     c.sql().exec(S("DELETE FROM CFSTORNIIMP WHERE IDIMP = ? AND NUMDETTIMP = ? AND NUMSTORNOIMP = ?"), key);
     Verify(c, {{S("VWFRMCFDETTIMP"), S("DISPLIQ"), {S("IDIMP"), S("NUMDETTIMP")}, detail, [](Amount after) {
                     return S("Senza la variazione il dettaglio scenderebbe sotto quanto già liquidato di %1.").arg(FormatCurrency(-after));
                 }}});
+    cover.verify();
     return 1;
 }
 

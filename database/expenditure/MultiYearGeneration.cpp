@@ -7,6 +7,7 @@
 #include "database/expenditure/MultiYear.h"
 
 #include "core/base/Formats.h"
+#include "database/budget/structure/ChapterCover.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace corvan::db {
@@ -137,6 +139,14 @@ int Generate(CallContext& c)
     if (rows.empty())
         return c.fail(S("Nessun movimento selezionato ha il capitolo nell'esercizio: nessun impegno generato."));
     LockCheck(sql, S("CFIMPEGNI"), S("*")).refuseHeldByOthers(session);
+    // each chapter covers the commitments made on it; held in one order, so that two generations
+    // never wait on each other
+    std::set<qint64> chapters;
+    for (const Row& r : rows)
+        chapters.insert(r.chapter.toLongLong());
+    std::vector<figures::ChapterCover> covers;
+    for (const qint64 chapter : chapters)
+        covers.emplace_back(c, chapter);
 
     static const Table* const detailTable = FindTable(S("CFDETTIMPEGNI"));
     std::map<int, qint64> next; // the year's next number, held from the first row of the year
@@ -170,6 +180,8 @@ int Generate(CallContext& c)
                        {S("NUMCDR"), r.numCdr}, {S("CODRESP"), r.codResp}, {S("CODSES"), session}});
         sql.later(S("UPDATE CFIMPEGNIPLUR SET IDIMPGEN = ?, TMSLOCK = ? WHERE IDIMPPLUR = ?"), {idImp, stamp, r.id});
     }
+    for (const figures::ChapterCover& cover : covers)
+        cover.verify();
     return 1;
 }
 

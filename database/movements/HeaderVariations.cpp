@@ -6,6 +6,7 @@
 
 #include "database/movements/MovementsInternal.h"
 
+#include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/Figures.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -167,6 +168,9 @@ int Insert(CallContext& c, const Kind& k)
             return c.fail(S("L'importo destinato deve essere compreso fra zero e l'importo della variazione."));
     }
 
+    // an increase of a commitment is covered by its chapter; revenue is not bound by its forecast
+    const std::optional<figures::ChapterCover> cover =
+        k.assessment ? std::nullopt : std::optional(figures::ChapterCover::OfCommitment(c, movement));
     const QVariant newMovement = year && decrease ? QVariant(NewMovement(c, k, movement, *year, amount)) : QVariant();
     const Table* table = FindTable(k.table);
     const qint64 id = c.nextId(k.table);
@@ -179,6 +183,8 @@ int Insert(CallContext& c, const Kind& k)
     else
         row.insert(S("FLCOPFPV"), fund ? S("S") : S("N"));
     InsertRow(sql, *table, row);
+    if (cover)
+        cover->verify();
     return 1;
 }
 
@@ -236,9 +242,14 @@ int Delete(CallContext& c, const Kind& k)
             if (sql.exists(S("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, k.headerKey), { made }))
                 return c.fail(S("La variazione non si può cancellare: il movimento creato nell'esercizio di destinazione è già in uso."));
     }
+    // without a decrease the commitment weighs more on its chapter
+    const std::optional<figures::ChapterCover> cover =
+        k.assessment || !row ? std::nullopt : std::optional(figures::ChapterCover::OfCommitment(c, row->at(0)));
     sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.key), { id });
     if (!made.isNull())
         sql.exec(S("DELETE FROM %1 WHERE %2 = ?").arg(k.header, k.headerKey), { made });
+    if (cover)
+        cover->verify();
     return 1;
 }
 

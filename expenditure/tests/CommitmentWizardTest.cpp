@@ -468,6 +468,62 @@ TEST_F(CommitmentWizardTest, TheNumberIsProposedAgainWhenAnotherSessionStoredIt)
     w->BtnAnnulla->click();
 }
 
+// The chapter 12/1 has 1.150,00 appropriated and 300,00 committed: a header above the 850,00 left is
+// refused with the chapter and both amounts, and the header stays as typed, the number typed over
+// the proposal too; all that is left goes through. So does a reservation's "Fine".
+TEST_F(CommitmentWizardTest, AHeaderTheChapterCannotCoverIsRefusedAndKeepsWhatWasTyped)
+{
+    for (const int kind : {0, 3}) {
+        SCOPED_TRACE(kind);
+        TFormNewImp* w = start(4);
+        ASSERT_TRUE(w);
+        w->RGTipoImp->SetItemIndex(kind);
+        w->BtnNext->click();
+        fillHeader(w, 85001);
+        w->EdtNumImp->SetText(L("750"));
+        const int before = commitments();
+        boxes.clear();
+        (kind == 3 ? w->BtnFine : w->BtnNext)->click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, L("Disponibilità insufficiente sul capitolo 12/1: disponibili 850,00, richiesti 850,01."));
+        boxes.clear(); // the server's refusal is meant to show
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->WizardPages->currentWidget(), w->TS2);
+        EXPECT_EQ(commitments(), before);
+        EXPECT_TRUE(w->IdImp().isEmpty());
+        EXPECT_EQ(w->EdtImpImp->GetAmount().cents(), 85001);
+        EXPECT_EQ(w->EdtNumImp->GetText(), L("750"));
+        EXPECT_EQ(w->EdtIdAttoImp->GetText(), act);
+        EXPECT_EQ(w->MOggettoImp->GetMLText(), L("Fornitura di cancelleria"));
+        EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
+        if (kind == 0)
+            shot(w, "wizard-header-refused");
+
+        w->EdtImpImp->SetAmount(Amount::fromCents(85000));
+        (kind == 3 ? w->BtnFine : w->BtnNext)->click();
+        EXPECT_EQ(commitments(), before + 1);
+        EXPECT_EQ(value(L("SELECT NUMIMP FROM CFIMPEGNI WHERE IDCAPITOLO = ? AND IMPINI = 85000"), {kChapter}), L("750"));
+        if (kind == 0) {
+            ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
+            // its details stay within it
+            boxes.clear();
+            EXPECT_FALSE(addDetail(w, 85001));
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, L("L'importo supera la disponibilità dell'impegno: disponibili € 850,00."));
+            boxes.clear();
+            EXPECT_EQ(w->FrameDettImp->Mode(), L("INSERIMENTO"));
+            EXPECT_EQ(w->FrameDettImp->EdtImportoImpImp->GetAmount().cents(), 85001);
+            w->FrameDettImp->BtnAnnullaImpClick();
+            w->BtnAnnulla->click();
+        } else {
+            EXPECT_EQ(w->result(), 1);
+            // give the chapter back for the next run
+            exec(L("DELETE FROM CFIMPEGNI WHERE IDCAPITOLO = ? AND IMPINI = 85000"), {kChapter});
+        }
+        wizard.reset();
+    }
+}
+
 TEST_F(CommitmentWizardTest, AWorkingDateOtherThanTodayWarnsAndGoesOn)
 {
     workingDate(QDate::currentDate().addDays(QDate::currentDate().day() > 1 ? -1 : 1).toString(L("dd/MM/yyyy")));
@@ -630,6 +686,8 @@ TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewComm
     } cases[] = {{4, 1, "Autocomposizione Impegni Passo - 4", true},
                  {4, 2, "Autocomposizione Impegni Passo - 4", false},
                  {6, 1, "Autocomposizione Mandati Passo - 4", true}};
+    // the chapter covers a commitment of each run
+    exec(L("UPDATE CFCAPITOLIPEG SET STANZINI = 300000 WHERE IDCAPITOLO = ?"), {kChapter});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
         form.reset();

@@ -33,9 +33,10 @@ protected:
         rossi = body->openSession(S("ROSSI"), S("PC-ROSSI"));
         act = value(S("SELECT MIN(IDATTO) FROM CFATTI"));
         const QVariant cdr = codCdr.toLongLong();
+        // appropriated enough for every commitment the tests make
         for (const auto& [id, year, app] : {std::tuple{9101, 2031, "S"}, std::tuple{9102, 2031, "E"}, std::tuple{9103, 2030, "S"}})
             insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), year}, {S("APP"), S(app)}, {S("CAP"), 1040}, {S("ART"), 1},
-                                        {S("UEB"), S("1010203")}, {S("CODCDR"), cdr}});
+                                        {S("UEB"), S("1010203")}, {S("CODCDR"), cdr}, {S("STANZINI"), qint64(100000000)}});
     }
     CallResult proposal(const QString& year = S("2031"), qint64 session = 0) { return call(kImp, S("fnCfImpegniMax"), {year, S("?"), S("?")}, session); }
     // The header as the wizard sends it; `change` replaces argument i before the call.
@@ -137,31 +138,12 @@ TEST_F(CommitmentHeaderDb, SessionsRacingForOneNumberStoreItOnce)
     std::vector<qint64> sessions;
     for (int i = 0; i < kSessions; ++i)
         sessions.push_back(body->openSession());
-    ServerSettings settings = ServerSettings::fromEnvironment();
-    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
-    settings.dataFolder = body->database().dataFolder();
-    const QString schema = body->database().schemaName(), user = body->bodyUser();
     for (int round = 1; round <= 3; ++round) {
-        std::atomic<int> written{0}, refused{0};
-        std::barrier start(kSessions);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < kSessions; ++i)
-            threads.emplace_back([&, i] {
-                const QString name = S("numero_%1_%2").arg(i).arg(quintptr(QThread::currentThreadId()));
-                {
-                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
-                    start.arrive_and_wait();
-                    const CallResult r = ExecuteCall(c, user, kImp, S("fnCfImpegniIns"),
-                                                     {S("2031"), QString::number(round), S("15/03/2031"), act, S("Gara"), codCdr, S("9101"),
-                                                      QString(), S("10,00"), QString(), QString::number(sessions[size_t(i)]), S("?"), S("?")});
-                    (r.result == 1 ? written : refused)++;
-                }
-                CloseConnection(name);
-            });
-        for (std::thread& t : threads)
-            t.join();
-        EXPECT_EQ(written.load(), 1) << "round " << round;
-        EXPECT_EQ(refused.load(), kSessions - 1) << "round " << round;
+        const int written = race(sessions, kImp, S("fnCfImpegniIns"), [&](size_t) {
+            return QStringList{S("2031"), QString::number(round), S("15/03/2031"), act, S("Gara"), codCdr, S("9101"), QString(), S("10,00"),
+                               QString(), kSes, S("?"), S("?")};
+        });
+        EXPECT_EQ(written, 1) << "round " << round;
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFIMPEGNI WHERE ESER = 2031 AND NUMIMP = ?"), {round}), S("1"));
     }
 }

@@ -221,32 +221,12 @@ TEST_F(ExpenditureDetailsDb, TwoSessionsRacingForTheLastAvailabilityOneIsRefused
         sessions.push_back(body->openSession());
         header(kLiq, S("CfLiquidazioni"), S("CFLIQUIDAZIONI"), S("IDLIQ"), 210 + i, {{S("NUMLIQ"), 10 + i}, {S("IDIMP"), 101}}, sessions.back());
     }
-    ServerSettings settings = ServerSettings::fromEnvironment();
-    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
-    settings.dataFolder = body->database().dataFolder();
-    const QString schema = body->database().schemaName(), user = body->bodyUser();
     for (int round = 0; round < 3; ++round) {
-        std::atomic<int> written{0}, refused{0};
-        std::barrier start(kSessions);
-        std::vector<std::thread> threads;
         const QString amount = Amount::fromCents(dispLiq()).toWireText();
-        for (int i = 0; i < kSessions; ++i)
-            threads.emplace_back([&, i] {
-                const QString name = S("gara_%1_%2").arg(i).arg(quintptr(QThread::currentThreadId()));
-                {
-                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
-                    start.arrive_and_wait();
-                    const CallResult r = ExecuteCall(c, user, kLiq, S("fnCFDettLiquidIns"),
-                                                     {QString::number(210 + i), S("02/03/2026"), QString(), S("Gara"), codCdr, amount,
-                                                      S("101"), S("1"), QString::number(sessions[size_t(i)]), S("?")});
-                    (r.result == 1 ? written : refused)++;
-                }
-                CloseConnection(name);
-            });
-        for (std::thread& t : threads)
-            t.join();
-        EXPECT_EQ(written.load(), 1) << "round " << round;
-        EXPECT_EQ(refused.load(), kSessions - 1) << "round " << round;
+        const int written = race(sessions, kLiq, S("fnCFDettLiquidIns"), [&](size_t i) {
+            return QStringList{QString::number(210 + int(i)), S("02/03/2026"), QString(), S("Gara"), codCdr, amount, S("101"), S("1"), kSes, S("?")};
+        });
+        EXPECT_EQ(written, 1) << "round " << round;
         EXPECT_EQ(dispLiq(), 0);
         // give the next round something to race for
         ASSERT_EQ(variation(value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A'")), S("10,00")).result, 1);

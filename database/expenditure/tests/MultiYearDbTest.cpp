@@ -30,12 +30,13 @@ protected:
         rossi = body->openSession(S("ROSSI"), S("PC-ROSSI"));
         act = value(S("SELECT MIN(IDATTO) FROM CFATTI"));
         cdc = value(S("SELECT MIN(CODCDC) FROM CFCENTRIDICOSTORICAVO"));
-        // the office chapter 1040/1 has a plan in 2024 (twice: under another assignment first) and 2025, none in 2026
+        // the office chapter 1040/1 has a plan in 2024 (twice: under another assignment first) and 2025, none in 2026;
+        // each appropriated enough for what the tests commit on it
         const QVariant cdr = codCdr.toLongLong();
         const QVariant otherCdr = value(S("SELECT MAX(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
         for (const auto& [id, year, assignment] : {std::tuple{9200, 2024, otherCdr}, std::tuple{9201, 2024, cdr}, std::tuple{9202, 2025, cdr}})
             insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), year}, {S("APP"), S("S")}, {S("CAP"), 1040}, {S("ART"), 1},
-                                        {S("UEB"), S("1010203")}, {S("CODCDR"), assignment}});
+                                        {S("UEB"), S("1010203")}, {S("CODCDR"), assignment}, {S("STANZINI"), qint64(100000000)}});
     }
 
     // The header dialog's insertion: first and last year, then the values.
@@ -388,6 +389,16 @@ TEST_F(MultiYearGenerationDb, OnlyTheChosenRowsWhoseChapterExistsBecomeCommitmen
     EXPECT_EQ(rows(S("SELECT NUMRIF || ':' || COALESCE(IDCAPITOLO, 0) FROM CFIMPEGNIPLUR WHERE ESER = 2024 ORDER BY NUMRIF")), S("7:9201 8:0 9:0"));
 
     EXPECT_EQ(generate(rossi).errDiag, S("Nessun movimento selezionato ha il capitolo nell'esercizio: nessun impegno generato."));
+    // the chapter covers what is generated on it: a cent short, nothing is generated
+    const auto leave = [&](qint64 cents) {
+        const qint64 left = SqlRunner(body->connection()).scalar(S("SELECT DISPONIBILE FROM VWFIGURECAPS WHERE IDCAPITOLO = 9201")).toLongLong();
+        SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET STANZINI = STANZINI + ? WHERE IDCAPITOLO = 9201"), {cents - left});
+    };
+    const QString before = value(S("SELECT COUNT(*) FROM CFIMPEGNI WHERE ESER = 2024"));
+    leave(99999);
+    EXPECT_EQ(generate().errDiag, S("Disponibilità insufficiente sul capitolo 1040/1: disponibili 999,99, richiesti 1.000,00."));
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFIMPEGNI WHERE ESER = 2024")), before);
+    leave(100000000);
     const CallResult g = generate();
     ASSERT_EQ(g.result, 1) << g.errDiag.toStdString();
     const QString id = value(S("SELECT IDIMPGEN FROM CFIMPEGNIPLUR WHERE NUMRIF = 7 AND ESER = 2024"));

@@ -189,10 +189,11 @@ TEST_F(HeaderVariationsDb, ADecreaseToAnotherYearMakesTheMovementOfThatYear)
         const QString app = s->assessment ? L("E") : L("S");
         const QString number = s->assessment ? L("NUMACC") : L("NUMIMP");
         const qint64 base = s->assessment ? 9800200 : 9800100;
-        // the chapter of the movement in 2026 and its twin in 2027; a movement of 2027 already numbered 4
+        // the chapter of the movement in 2026 (appropriated for it) and its twin in 2027; a movement of
+        // 2027 already numbered 4
         for (auto [id, year] : { std::pair { base + 1, 2026 }, { base + 2, 2027 } })
             SqlRunner(body->connection())
-                .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART) VALUES (?, ?, ?, 980, 1)"), { id, year, app });
+                .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, STANZINI) VALUES (?, ?, ?, 980, 1, 10000000)"), { id, year, app });
         SqlRunner(body->connection())
             .exec(L("UPDATE %1 SET IDCAPITOLO = ?, CODRESP = 'R7', OGGETTO = 'Fornitura', OGGETTO__1 = 'Lieferung' WHERE %2 = ?")
                       .arg(L(s->header), L(s->headerKey)),

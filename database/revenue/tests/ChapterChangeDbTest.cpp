@@ -55,7 +55,8 @@ protected:
     SqlRunner sql() { return SqlRunner(body->connection()); }
     void chapter(qint64 id, int year, const char* app, qint64 assignment)
     {
-        sql().exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, CODCDR) VALUES (?, ?, ?, 10, 1, ?)"),
+        // appropriated enough for the movements the tests move onto it
+        sql().exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, CODCDR, STANZINI) VALUES (?, ?, ?, 10, 1, ?, 10000000)"),
             { id, year, L(app), assignment });
     }
     CallResult move(const char* side, qint64 movement, qint64 chapter, const QString& destination = QString())
