@@ -332,9 +332,6 @@ bool TFormExpDist::Conferma()
 {
     if (!ControllaValori())
         return false;
-    const QString path = ChooseFile(this, m_defaultName);
-    if (path.isEmpty())
-        return false;
     const ExpKind& k = KindOf(m_kind);
     const bool lists = ByLists();
     const QString none;
@@ -357,6 +354,10 @@ bool TFormExpDist::Conferma()
         ShowMsgDlg(windowTitle(), tr("Lettura delle righe del tracciato non riuscita: %1").arg(e.message()), IconError, BtnOk);
         return false;
     }
+    // the file's name is asked once there is something to write in it
+    const QString path = ChooseFile(this, m_defaultName);
+    if (path.isEmpty())
+        return false;
     if (QFileInfo::exists(path) &&
         ShowMsgDlg(windowTitle(), tr("Il File ") + QDir::toNativeSeparators(path) + tr(" è esistente. Sovrascrivere? "), IconWarning,
                    BtnSi | BtnNo) != ResultYes)
