@@ -19,7 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,8 +100,10 @@ QString ChooseFile(QWidget* parent, const QString& proposed)
 {
     if (g_chooser)
         return g_chooser(parent, proposed);
-    return QFileDialog::getSaveFileName(parent, QString(), QDir::current().filePath(proposed),
-                                        QCoreApplication::translate("corvan::treasury::TFormExpDist", "File dati (*.dat);;File di testo (*.txt)"));
+    // the overwrite question is the form's own
+    return forms::AskSaveFileName(
+        parent, {QString(), proposed, QCoreApplication::translate("corvan::treasury::TFormExpDist", "File dati (*.dat);;File di testo (*.txt)"),
+                 QString(), false});
 }
 
 } // namespace
