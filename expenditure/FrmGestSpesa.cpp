@@ -835,7 +835,8 @@ void TFormGestSpesa::BtnPrimaNotaClick(bool newMovement)
         return;
     if (!newMovement)
         BtnPrimaNota->setEnabled(false);
-    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id);
+    form::OpenJournalEntries(FormCaption, FormUser, FormRights, kind, id,
+                             newMovement ? form::JournalRequest::FollowUp : form::JournalRequest::Asked);
     if (!newMovement)
         BtnPrimaNota->setEnabled(true);
 }

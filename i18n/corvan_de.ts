@@ -18424,6 +18424,14 @@ MwSt-relevant</translation>
         <source>Annullamento effettuato</source>
         <translation>Stornierung durchgeführt</translation>
     </message>
+    <message>
+        <source>Nessun registro tenuto a trimestre</source>
+        <translation>Kein vierteljährlich geführtes Register</translation>
+    </message>
+    <message>
+        <source>Nessun registro IVA è tenuto a trimestre: i registri tenuti a mese si liquidano con la liquidazione Cumulativa.</source>
+        <translation>Kein MwSt-Register wird vierteljährlich geführt: die monatlich geführten Register werden mit der kumulierten Abrechnung abgerechnet.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormStampaRegistriIVA</name>

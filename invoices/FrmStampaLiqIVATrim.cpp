@@ -138,7 +138,16 @@ void TFormStampaLiqIVATrim::retranslateUi()
     RGTipoStampa->SetItems({tr("Prova"), tr("Definitiva"), tr("Ristampa")});
     for (int i = 0; i < 4; ++i)
         RB[i]->setText(VatQuarterCaption(i + 1));
+    registerHints();
     showUser();
+}
+
+void TFormStampaLiqIVATrim::registerHints()
+{
+    for (const TVatRegisterChoice& c : m_registers) {
+        const bool none = c.registers->active() && c.registers->isEmpty();
+        c.combo->setPlaceholderText(none ? tr("Nessun registro tenuto a trimestre") : QString());
+    }
 }
 
 void TFormStampaLiqIVATrim::FormShow()
@@ -152,6 +161,8 @@ void TFormStampaLiqIVATrim::FormShow()
     m_data->CFAnno->open();
     Versamento->CFBanche->open();
     FillVatRegisterCombos(m_registers);
+    registerHints();
+    enableRegisters();
     FillVatYears(EdtEsercizio, m_data->CFAnno);
     ProposeOnlyRegisters(m_registers, true);
     Reimposta();
@@ -215,6 +226,24 @@ void TFormStampaLiqIVATrim::PrintTypeChanged()
     AggiornaMaschera();
 }
 
+bool TFormStampaLiqIVATrim::KeepsRegistersByQuarter() const
+{
+    for (const TVatRegisterChoice& c : m_registers)
+        if (c.registers->active() && !c.registers->isEmpty())
+            return true;
+    return false;
+}
+
+void TFormStampaLiqIVATrim::enableRegisters()
+{
+    // a kind of register that no register of the body is kept by quarter has nothing to choose
+    for (const TVatRegisterChoice& c : m_registers) {
+        const bool on = !Cumulativa() && c.registers->active() && !c.registers->isEmpty();
+        c.edit->setEnabled(on);
+        c.combo->setEnabled(on);
+    }
+}
+
 void TFormStampaLiqIVATrim::CumulativaChanged()
 {
     const bool on = Cumulativa();
@@ -223,9 +252,8 @@ void TFormStampaLiqIVATrim::CumulativaChanged()
         if (on)
             c.edit->SetText(QString());
         c.combo->setCurrentIndex(-1);
-        c.edit->setEnabled(!on);
-        c.combo->setEnabled(!on);
     }
+    enableRegisters();
     if (!on)
         ProposeOnlyRegisters(m_registers, true);
     AggiornaMaschera();
@@ -273,6 +301,11 @@ void TFormStampaLiqIVATrim::SpeedButton1Click()
 
 bool TFormStampaLiqIVATrim::CampiValidi()
 {
+    if (!Cumulativa() && !KeepsRegistersByQuarter()) {
+        ShowMsgDlg(windowTitle(), tr("Nessun registro IVA è tenuto a trimestre: i registri tenuti a mese si liquidano con la liquidazione Cumulativa."),
+                   IconWarning, BtnOk);
+        return false;
+    }
     bool ok = !Year().isEmpty() && !Quarter().isEmpty();
     if (ok && !Cumulativa())
         for (const TVatRegisterChoice& c : m_registers)

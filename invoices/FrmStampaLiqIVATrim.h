@@ -58,6 +58,8 @@ public:
     QString PrintType() const; // P, B, R
     QString Quarter() const; // "" when none is checked
     bool Cumulativa() const;
+    // Whether the body keeps any register by quarter: the quarterly mode settles only those.
+    bool KeepsRegistersByQuarter() const;
     // The first 15 characters of the checked quarter's caption ("  1°  Trimestre").
     QString QuarterCaption() const;
 
@@ -108,6 +110,10 @@ private:
     // branch key, payment date, advance, credit, pro-rata
     QStringList paymentArgs() const;
     void closeData();
+    // The register rows enabled outside the cumulative mode, where their kind has a register to choose.
+    void enableRegisters();
+    // What an empty register box says: no register of its kind is kept by quarter.
+    void registerHints();
 
     Device m_device = Device::Screen;
     bool m_hasDevice = false;

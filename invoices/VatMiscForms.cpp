@@ -15,7 +15,7 @@
 #include "invoices/FrmTabIndXML.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 
 #include <memory>
 
@@ -38,8 +38,8 @@ QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& p
 {
     if (g_chooser)
         return g_chooser(parent, caption, proposed, filter);
-    return QFileDialog::getSaveFileName(parent, caption, QDir::current().filePath(proposed), filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    // the overwrite question is the form's own
+    return forms::AskSaveFileName(parent, {caption, proposed, filter, QString(), false});
 }
 
 VatFormDriver SetVatFormDriver(VatFormDriver driver)

@@ -258,11 +258,14 @@ void ShowBarGroup(QToolBox* bar, QWidget* group, bool on, const QString& title)
     group->setVisible(on);
 }
 
-void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id)
+void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id,
+                        JournalRequest request)
 {
     const QString procedure = L("TFormGestPrimaNota.ShowForm");
     CommandDispatcher& d = CommandDispatcher::instance();
     if (!d.IsProcedureRegistered(procedure)) {
+        if (request == JournalRequest::FollowUp)
+            return;
         ShowMsgDlg(caption,
                    CommandNotAvailableText(QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("corvan::movements::form", "Prima Nota"))),
                    IconInfo, BtnOk);

@@ -86,9 +86,14 @@ void OnLabelClick(QLabel* label, std::function<void()> handler);
 // Shows (second place) or takes away a group of the side bar, with its title.
 void ShowBarGroup(QToolBox* bar, QWidget* group, bool on, const QString& title);
 
+// Who asks for the journal entries: the user (button, menu) or the form itself after a save.
+enum class JournalRequest { Asked, FollowUp };
+
 // The journal entries of a movement ("TFormGestPrimaNota.ShowForm": kind 2 assessment, 3 collection
-// order, 4 commitment, 6 payment order); "not available" while the form is not registered.
-void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id);
+// order, 4 commitment, 6 payment order). While the form is not registered the user who asked is told
+// it is not available; a follow-up of a save is skipped without a word.
+void OpenJournalEntries(const QString& caption, const QString& user, const QString& rights, int kind, const QString& id,
+                        JournalRequest request = JournalRequest::Asked);
 // True while the journal-entry form is the active modal window.
 bool JournalEntriesOpen();
 

@@ -779,18 +779,20 @@ void TFormGestEntr::BtnRefreshClick()
     }
 }
 
-void TFormGestEntr::BtnPrimaNotaClick(bool afterChange)
+void TFormGestEntr::BtnPrimaNotaClick(JournalCall how)
 {
-    if (afterChange ? AutoPrimaNota : (!BtnPrimaNota->isEnabled() || form::JournalEntriesOpen()))
+    const bool button = how == JournalCall::Button;
+    if (button ? (!BtnPrimaNota->isEnabled() || form::JournalEntriesOpen()) : AutoPrimaNota)
         return;
     const bool order = CurrentPage() == 1;
     const QString id = order ? CurrentCollectionOrderId() : CurrentAssessmentId();
     if (id.isEmpty())
         return;
-    if (!afterChange)
+    if (button)
         BtnPrimaNota->setEnabled(false);
-    form::OpenJournalEntries(FormCaption, FormUser, FormRights, order ? 3 : 2, id);
-    if (!afterChange)
+    form::OpenJournalEntries(FormCaption, FormUser, FormRights, order ? 3 : 2, id,
+                             how == JournalCall::AfterSave ? form::JournalRequest::FollowUp : form::JournalRequest::Asked);
+    if (button)
         BtnPrimaNota->setEnabled(true);
 }
 
@@ -880,8 +882,8 @@ void TFormGestEntr::connectCommands()
     on(btnNext, &TFormGestEntr::BtnNextClick);
     on(btnLast, &TFormGestEntr::BtnLastClick);
     on(btnRefresh, &TFormGestEntr::BtnRefreshClick);
-    connect(BtnPrimaNota, &QPushButton::clicked, this, [this] { BtnPrimaNotaClick(false); });
-    connect(Conferma1, &QAction::triggered, this, [this] { BtnPrimaNotaClick(true); });
+    connect(BtnPrimaNota, &QPushButton::clicked, this, [this] { BtnPrimaNotaClick(JournalCall::Button); });
+    connect(Conferma1, &QAction::triggered, this, [this] { BtnPrimaNotaClick(JournalCall::Menu); });
     item(NewAcc, &TFormGestEntr::NewAccClick);
     item(NewRev, &TFormGestEntr::NewRevClick);
     item(LoopIns, &TFormGestEntr::LoopInsClick);

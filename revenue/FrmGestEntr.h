@@ -143,8 +143,10 @@ public:
     void BtnNextClick();
     void BtnLastClick();
     void BtnRefreshClick();
-    // `afterChange`: called after a detail or variation was saved, without the button's guard.
-    void BtnPrimaNotaClick(bool afterChange = false);
+    // Who runs the journal entries: the button (with its guard), the menu or a save that has just
+    // happened (both without the guard, and not when they load by themselves).
+    enum class JournalCall { Button, Menu, AfterSave };
+    void BtnPrimaNotaClick(JournalCall how = JournalCall::Button);
     void NewAccClick();
     void NewRevClick();
     void LoopInsClick();

@@ -78,7 +78,7 @@ void TFormGestEntr::endAbbandona() { BtnAnnullaClick(); }
 
 // After a detail or a variation was saved: the journal entries of the movement, unless they load by
 // themselves.
-void TFormGestEntr::afterDetailSaved() { BtnPrimaNotaClick(true); }
+void TFormGestEntr::afterDetailSaved() { BtnPrimaNotaClick(JournalCall::AfterSave); }
 
 // --- the order's edit bracket ------------------------------------------------------------------------------
 

@@ -30,7 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,7 +90,7 @@ QString ChooseFile(QWidget* parent)
 {
     if (g_chooser)
         return g_chooser(parent);
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), L("*.pdf"));
+    return forms::AskSaveFileName(parent, {QString(), QString(), L("*.pdf")});
 }
 
 } // namespace

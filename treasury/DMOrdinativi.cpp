@@ -10,7 +10,7 @@
 #include "treasury/DataFiles.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QWidget>
 
@@ -74,22 +74,13 @@ bool TSaveTracciatoDialog::Execute(QObject* owner)
     if (g_chooser) {
         chosen = g_chooser(*this);
     } else {
-        QWidget* parent = qobject_cast<QWidget*>(owner);
-        QFileDialog dlg(parent, title, QFileInfo(fileName).absolutePath(), QString());
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setFileMode(QFileDialog::AnyFile);
         // "*.txt|*.txt|*.dat|*.dat": pairs of caption and pattern
         const QStringList parts = filter.split(QLatin1Char('|'));
         QStringList filters;
         for (int i = 0; i + 1 < parts.size(); i += 2)
             filters << L("%1 (%2)").arg(parts[i], parts[i + 1]);
-        dlg.setNameFilters(filters);
-        dlg.setDefaultSuffix(defaultExt);
         // the overwrite question is the form's own
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dlg.selectFile(QFileInfo(fileName).fileName());
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-            chosen = dlg.selectedFiles().constFirst();
+        chosen = forms::AskSaveFileName(qobject_cast<QWidget*>(owner), {title, fileName, filters.join(L(";;")), defaultExt, false});
     }
     if (chosen.trimmed().isEmpty())
         return false;

@@ -19,7 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,8 +100,10 @@ QString ChooseFile(QWidget* parent, const QString& proposed)
 {
     if (g_chooser)
         return g_chooser(parent, proposed);
-    return QFileDialog::getSaveFileName(parent, QString(), QDir::current().filePath(proposed),
-                                        QCoreApplication::translate("corvan::treasury::TFormExpDist", "File dati (*.dat);;File di testo (*.txt)"));
+    // the overwrite question is the form's own
+    return forms::AskSaveFileName(
+        parent, {QString(), proposed, QCoreApplication::translate("corvan::treasury::TFormExpDist", "File dati (*.dat);;File di testo (*.txt)"),
+                 QString(), false});
 }
 
 } // namespace
@@ -332,9 +334,6 @@ bool TFormExpDist::Conferma()
 {
     if (!ControllaValori())
         return false;
-    const QString path = ChooseFile(this, m_defaultName);
-    if (path.isEmpty())
-        return false;
     const ExpKind& k = KindOf(m_kind);
     const bool lists = ByLists();
     const QString none;
@@ -357,6 +356,10 @@ bool TFormExpDist::Conferma()
         ShowMsgDlg(windowTitle(), tr("Lettura delle righe del tracciato non riuscita: %1").arg(e.message()), IconError, BtnOk);
         return false;
     }
+    // the file's name is asked once there is something to write in it
+    const QString path = ChooseFile(this, m_defaultName);
+    if (path.isEmpty())
+        return false;
     if (QFileInfo::exists(path) &&
         ShowMsgDlg(windowTitle(), tr("Il File ") + QDir::toNativeSeparators(path) + tr(" è esistente. Sovrascrivere? "), IconWarning,
                    BtnSi | BtnNo) != ResultYes)

@@ -56,7 +56,7 @@ public:
     // Tests run the form through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<void(TFormExpDist&)>;
     static Driver SetDriver(Driver driver);
-    // The file chosen in the save dialog, which proposes `proposed` in the current folder; "" when
+    // The file chosen in the save dialog, which proposes `proposed` in the user's documents folder; "" when
     // cancelled. Tests put their own; returns the previous one.
     using FileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
     static FileChooser SetFileChooser(FileChooser chooser);

@@ -25,7 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -138,7 +138,7 @@ QString ChooseFile(QWidget* parent)
 {
     if (g_chooser)
         return g_chooser(parent);
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), L("*.pdf"));
+    return forms::AskSaveFileName(parent, {QString(), QString(), L("*.pdf")});
 }
 
 // The caller's data module, or one of the print's own when asked or when no caller has one open.

@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +38,10 @@ QString ChooseFile(QWidget* parent, const QString& proposed)
 {
     if (g_chooser)
         return g_chooser(parent, proposed);
-    return QFileDialog::getSaveFileName(parent, QString(), QDir::current().filePath(proposed),
-        QCoreApplication::translate("corvan::treasury::TFormTracciatiVar", "File di testo (*.txt);;File dati (*.dat)"));
+    // the overwrite question is the form's own
+    return forms::AskSaveFileName(
+        parent, {QString(), proposed, QCoreApplication::translate("corvan::treasury::TFormTracciatiVar", "File di testo (*.txt);;File dati (*.dat)"),
+                 QString(), false});
 }
 
 std::optional<qint64> NumberOf(const controls::TCVEdit* edit)

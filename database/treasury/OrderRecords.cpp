@@ -36,12 +36,15 @@ struct RecordKind {
     const char* date;
     const char* name;  // "Mandato", in the diagnostics
     const char* none;
+    const char* unlisted; // the printed orders of the selection that wait for their list
 };
 
 const RecordKind kPaymentRecords{"fnTracMand", "M", "CFMANDATI", "CFDETTMANDATI", "CFSTORNIMAND", "IDMAND", "NUMDETTMAND", "NUMMAND",
-                                 "DTAMAND", "Mandato", "Nessun mandato trasmesso in distinta corrisponde alla selezione."};
+                                 "DTAMAND", "Mandato", "Nessun mandato trasmesso in distinta corrisponde alla selezione.",
+                                 "Mandati stampati e non ancora in distinta: %1. Entrano nel tracciato con la distinta che li trasmette al tesoriere."};
 const RecordKind kCollectionRecords{"fnTracRev", "R", "CFREVERSALI", "CFDETTREVERSALI", "CFSTORNIREV", "IDREV", "NUMDETTREV", "NUMREV",
-                                    "DTAREV", "Reversale", "Nessuna reversale trasmessa in distinta corrisponde alla selezione."};
+                                    "DTAREV", "Reversale", "Nessuna reversale trasmessa in distinta corrisponde alla selezione.",
+                                    "Reversali stampate e non ancora in distinta: %1. Entrano nel tracciato con la distinta che le trasmette al tesoriere."};
 
 bool IsPayment(const RecordKind& k) { return &k == &kPaymentRecords; }
 
@@ -148,8 +151,18 @@ int StageRecords(CallContext& c, const RecordKind& k)
             total += amount;
         lines.append({lines.size() + 1, q.value(Detail).toLongLong(), 1, Padded(r), QString()});
     }
-    if (lines.isEmpty())
-        return c.fail(S(k.none));
+    if (lines.isEmpty()) {
+        // an order reaches the treasurer on its list: say so of the printed ones still waiting for it
+        QString waiting = S("SELECT COUNT(*) FROM %1 h WHERE h.NUMDISTINTA IS NULL AND h.DTASTAMPA IS NOT NULL AND h.CODSESGEN IS NULL "
+                            "AND h.DTAANN IS NULL AND h.%2 BETWEEN ? AND ?").arg(S(k.orders), S(k.date));
+        QVariantList bound{c.value(S("DTAINIZIO")), c.value(S("DTAFINE"))};
+        if (!byList) {
+            waiting += S(" AND h.%1 BETWEEN ? AND ?").arg(S(k.number));
+            bound << c.value(S("NUMDA")) << c.value(S("NUMA"));
+        }
+        const qint64 unlisted = sql.scalar(waiting, bound).toLongLong();
+        return c.fail(unlisted > 0 ? S(k.none) + QLatin1Char(' ') + S(k.unlisted).arg(unlisted) : S(k.none));
+    }
 
     FixedRecord header(S("Record di testa"));
     header.text(S("00"), 2)

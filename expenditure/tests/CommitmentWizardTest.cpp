@@ -13,6 +13,7 @@
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/menu/CommandDispatcher.h"
 #include "core/table/DataSetHelpers.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "creditors/FramCredDeb.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -675,6 +677,72 @@ TEST_F(CommitmentWizardTest, TheExpenditureFormShowsTheCommitmentTheWizardMadeAn
     f->NewImpClick();
     EXPECT_EQ(f->EdtNumImp->GetText(), L("702"));
     EXPECT_EQ(table::CurrentFieldText(f->CurrentDataSet(), "NUMIMP"), L("702")) << "the list stands on the commitment shown";
+}
+
+// After a commitment or a payment order is saved the form offers its journal entries by itself: while
+// the body has no journal-entry form that follow-up opens no box, and only the user's button tells that
+// the function is not there; once it is there, the follow-up opens it on the new movement.
+TEST_F(CommitmentWizardTest, ASavedCommitmentOrPaymentOrderOpensNoBoxForJournalEntriesTheBodyLacks)
+{
+    const QString journal = L("TFormGestPrimaNota.ShowForm");
+    CommandDispatcher::instance().Unregister(journal);
+    const auto unregister = qScopeGuard([&journal] { CommandDispatcher::instance().Unregister(journal); });
+    const auto notAvailable = [this] {
+        int n = 0;
+        for (const MsgRequest& b : boxes.boxes())
+            n += b.text.startsWith(L("Funzione non ancora disponibile: ")) ? 1 : 0;
+        return n;
+    };
+    const auto commitment = [this](TFormNewImp& w) {
+        w.RGTipoImp->SetItemIndex(3);
+        w.BtnNext->click();
+        fillHeader(&w, 4200);
+        w.BtnFine->click();
+        return w.result();
+    };
+    TFormGestSpesa* f = open(4);
+    f->DBLKEser->SetLookupValue(QString::number(year));
+    TFormNewImp::SetDriver(commitment);
+    boxes.clear();
+    f->NewImpClick();
+    ASSERT_EQ(f->EdtNumImp->GetText(), L("702")) << "the commitment was saved and is shown";
+    EXPECT_EQ(notAvailable(), 0) << "no box after the save";
+    ASSERT_TRUE(f->BtnPrimaNota->isEnabled());
+    f->BtnPrimaNota->click();
+    ASSERT_EQ(notAvailable(), 1) << "the button pressed says it";
+    EXPECT_EQ(boxes.last().text, L("Funzione non ancora disponibile: Prima Nota"));
+
+    // a payment order made by the wizard from a new commitment, its liquidation generated
+    form.reset();
+    open(6);
+    TFormNewImp::SetDriver([this](TFormNewImp& w) {
+        w.RGTipoMand->SetItemIndex(1);
+        w.BtnNext->click();
+        fillHeader(&w);
+        w.BtnNext->click();
+        EXPECT_TRUE(addDetail(&w, 30000));
+        w.BtnNext->click();
+        generateAndConfirm(&w);
+        return w.result();
+    });
+    boxes.clear();
+    form->NewManClick();
+    EXPECT_FALSE(form->EdtNumMan->GetText().isEmpty()) << "the payment order was saved and is shown";
+    EXPECT_EQ(notAvailable(), 0);
+
+    // with the journal-entry form the follow-up opens it on the commitment just made
+    QStringList opened;
+    CommandDispatcher::instance().RegisterShowForm(journal, [&opened](const ShowFormArgs& a) {
+        opened << a.constants.value(2).toString() + L(":") + a.constants.value(1).toString();
+        return QVariant();
+    });
+    form.reset();
+    open(4)->DBLKEser->SetLookupValue(QString::number(year));
+    TFormNewImp::SetDriver(commitment);
+    form->NewImpClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), L("4:") + form->CurrentIdImp());
+    EXPECT_EQ(notAvailable(), 0);
 }
 
 TEST_F(CommitmentWizardTest, TheKindsWithGenerationMakeTheirOrdersFromTheNewCommitment)

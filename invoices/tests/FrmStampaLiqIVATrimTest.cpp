@@ -217,12 +217,7 @@ TEST_F(FrmStampaLiqIVATrimTest, TheCumulativeSecondQuarterPrintsJuneAndNoRegiste
 {
     invoice(11, "2029-05-10", 22, 100000, 22000);
     invoice(2, "2029-04-10", 22, 300000, 66000);
-    for (int m = 1; m <= 4; ++m) {
-        const QStringList args{S("2029"), S("1"), S("2"), S(""), QString::number(m), S(""), S(""), S(""), S(""), S(""), S("B"),
-                               body->sessionText(), S("?"), S("?")};
-        ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkStampeIVA"), S("fnVwPrnLiqIva"), args).result, 1);
-        ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkStampeIVA"), S("fnStpLiqIvaDef"), {body->sessionText()}).result, 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(definitiveMonths(4));
     auto viewer = std::make_shared<revenue::testing::PreviewUser>(true);
     report::registerPreviewPlugin(viewer);
     struct Restore {
@@ -256,6 +251,75 @@ TEST_F(FrmStampaLiqIVATrimTest, TheCumulativeSecondQuarterPrintsJuneAndNoRegiste
             EXPECT_FALSE(page.contains(S(text))) << text << "\n" << page.toStdString();
         EXPECT_EQ(sessionRows(), 0);
         EXPECT_EQ(recorded("S"), 0);
+    });
+}
+
+// The three look-ups list the registers kept by quarter; a description chosen writes its number, and
+// the preview of the chosen registers shows their settlement.
+TEST_F(FrmStampaLiqIVATrimTest, TheChosenRegistersPreviewTheirSettlement)
+{
+    invoice(11, "2029-02-10", 22, 100000, 22000);
+    invoice(12, "2029-03-11", 22, 300000, 66000);
+    auto viewer = std::make_shared<revenue::testing::PreviewUser>(false, true);
+    report::registerPreviewPlugin(viewer);
+    run([&](TFormStampaLiqIVATrim& f) {
+        for (QComboBox* c : {f.DBLkpDesRegA, f.DBLkpDesRegV, f.DBLkpDesRegC}) {
+            EXPECT_EQ(c->count(), 1) << c->objectName().toStdString();
+            EXPECT_TRUE(c->isEnabled());
+            EXPECT_TRUE(c->placeholderText().isEmpty());
+        }
+        f.EdtNumRegV->SetText(QString());
+        f.DBLkpDesRegV->setCurrentIndex(0);
+        emit f.DBLkpDesRegV->activated(0);
+        EXPECT_EQ(f.EdtNumRegV->GetText(), S("12"));
+        boxes.clear();
+        EXPECT_FALSE(f.Anteprima()) << "a preview is not printed";
+        EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+        ASSERT_EQ(viewer->shown, 1);
+        for (const char* text : {"Trimestrale", "1° Trimestre", "Acquisti trimestrali", "Vendite trimestrali", "1.000,00", "3.000,00", "440,00"})
+            EXPECT_TRUE(viewer->text.contains(S(text))) << text << "\n" << viewer->text.toStdString();
+        EXPECT_EQ(sessionRows(), 0);
+    });
+}
+
+// The demo body keeps its registers by month: the quarterly look-ups have none to offer and say so,
+// "Anteprima" tells the clerk that such registers are settled cumulatively, and the cumulative
+// preview shows the quarter with the definitive months of those registers.
+class LiqIVATrimMonthlyRegisters : public invoices::testing::VatPrintHost {};
+
+TEST_F(LiqIVATrimMonthlyRegisters, NoRegisterKeptByQuarterPointsToTheCumulativeSettlement)
+{
+    invoice(1, "2029-01-10", 22, 100000, 22000);
+    invoice(2, "2029-02-10", 22, 300000, 66000);
+    ASSERT_NO_FATAL_FAILURE(definitiveMonths(3));
+    auto viewer = std::make_shared<revenue::testing::PreviewUser>(false, true);
+    report::registerPreviewPlugin(viewer);
+    VatPrintHost::run<TFormStampaLiqIVATrim>("STPLIQIVATRI", [&](TFormStampaLiqIVATrim& f) {
+        EXPECT_FALSE(f.KeepsRegistersByQuarter());
+        for (QComboBox* c : {f.DBLkpDesRegA, f.DBLkpDesRegV, f.DBLkpDesRegC}) {
+            EXPECT_EQ(c->count(), 0);
+            EXPECT_FALSE(c->isEnabled());
+            EXPECT_EQ(c->placeholderText(), S("Nessun registro tenuto a trimestre"));
+        }
+        EXPECT_FALSE(f.EdtNumRegA->isEnabled());
+        boxes.clear();
+        EXPECT_FALSE(f.Anteprima());
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(lastText(), S("Nessun registro IVA è tenuto a trimestre: i registri tenuti a mese si liquidano con la liquidazione Cumulativa."));
+        EXPECT_EQ(boxes.last().caption, f.windowTitle());
+        EXPECT_EQ(viewer->shown, 0);
+
+        f.ChkCumulativa->setChecked(true);
+        f.RB[0]->setChecked(true);
+        boxes.clear();
+        EXPECT_FALSE(f.Anteprima());
+        EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+        ASSERT_EQ(viewer->shown, 1);
+        for (const char* text : {"Cumulativa", "Marzo", "1.000,00", "3.000,00", "440,00"})
+            EXPECT_TRUE(viewer->text.contains(S(text))) << text << "\n" << viewer->text.toStdString();
+        // back to the quarterly mode the look-ups stay closed
+        f.ChkCumulativa->setChecked(false);
+        EXPECT_FALSE(f.DBLkpDesRegV->isEnabled());
     });
 }
 

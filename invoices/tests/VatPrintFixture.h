@@ -81,6 +81,16 @@ protected:
                                 {S("NUMPROT"), id}, {S("DTAREG"), S(dtareg)}, {S("FLACQVEN"), sale ? S("V") : S("A")}});
         insert(S("CIFATTALIQ"), {{S("IDFATT"), id}, {S("IDALIQ"), rate}, {S("IMPONIBILE"), taxable}, {S("IMPOSTA"), tax}});
     }
+    // The first `months` of 2029 of the monthly registers 1 and 2 settled and stamped as definitive.
+    void definitiveMonths(int months)
+    {
+        for (int m = 1; m <= months; ++m) {
+            const QStringList args{S("2029"), S("1"), S("2"), S(""), QString::number(m), S(""), S(""), S(""), S(""), S(""), S("B"),
+                                   body->sessionText(), S("?"), S("?")};
+            ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkStampeIVA"), S("fnVwPrnLiqIva"), args).result, 1);
+            ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkStampeIVA"), S("fnStpLiqIvaDef"), {body->sessionText()}).result, 1);
+        }
+    }
     // Opens a form through its menu command with the menu's caption; `Form::SetDriver` runs `test` on it
     // in place of the modal loop.
     template <class Form>

@@ -3,7 +3,7 @@
 #include "platform/report/Export.h"
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -205,8 +205,8 @@ bool ReportPreview::exportTo(const QString& path, QString* error)
 
 void ReportPreview::chooseExport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Esporta"), QString(),
-        tr("PDF (*.pdf);;HTML (*.html);;RTF (*.rtf);;Excel (*.xlsx);;Immagini PNG (*.png);;Immagine TIFF (*.tif)"));
+    const QString path = forms::AskSaveFileName(this, {tr("Esporta"), QString(),
+        tr("PDF (*.pdf);;HTML (*.html);;RTF (*.rtf);;Excel (*.xlsx);;Immagini PNG (*.png);;Immagine TIFF (*.tif)")});
     if (path.isEmpty()) return;
     QString err;
     if (!exportTo(path, &err)) QMessageBox::warning(this, windowTitle(), err);

@@ -2,7 +2,7 @@
 
 #include "core/main/FrmDMMain.h"
 
-#include <QFileDialog>
+#include "core/forms/SaveFileDialog.h"
 
 namespace corvan::catalogue {
 namespace {
@@ -87,18 +87,12 @@ QString CatalogueBodyName()
     return o ? print::GetNomeEnte(*o) : QString();
 }
 
-QString CatalogueSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+QString CatalogueSaveFileName(QWidget* parent, const QString& title, const QString& filter)
 {
     if (Env().saveFileName)
-        return Env().saveFileName(parent, title, folder, filter);
-    QFileDialog dlg(parent, title, folder, filter);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("xls"));
+        return Env().saveFileName(parent, title, filter);
     // the overwrite question is the program's own
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+    return forms::AskSaveFileName(parent, {title, QString(), filter, QStringLiteral("xls"), false});
 }
 
 } // namespace corvan::catalogue

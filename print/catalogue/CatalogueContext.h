@@ -21,7 +21,7 @@ struct CatalogueEnvironment {
     std::function<qint64()> userId;             // IDRUTENTE of the logged-in user
     std::function<const print::OptionSource*()> options;
     // The file the user saves the export rows to ("Salva su File"); empty: cancelled.
-    std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)> saveFileName;
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> saveFileName;
 };
 
 // Installs an environment; members left empty keep the main data module's default.
@@ -35,6 +35,6 @@ qint64 CatalogueUserId();
 // The body's name (GetNomeEnte) and the coat-of-arms image component filled by CaricaStemma.
 QString CatalogueBodyName();
 const print::OptionSource* CatalogueOptions();
-QString CatalogueSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+QString CatalogueSaveFileName(QWidget* parent, const QString& title, const QString& filter);
 
 } // namespace corvan::catalogue

@@ -597,8 +597,7 @@ void TCatalogueEngine::BtnSaveToFileClick()
 {
     const bool runner = m_host == CatalogueHost::Runner;
     const QString caption = Caption ? Caption() : QString();
-    const QString path = CatalogueSaveFileName(m_owner, tr("Salva Righe selezionate su File"), print::programFolder(),
-        QStringLiteral(" Xls File (*.xls)"));
+    const QString path = CatalogueSaveFileName(m_owner, tr("Salva Righe selezionate su File"), QStringLiteral(" Xls File (*.xls)"));
     if (path.isEmpty())
         return;
     if (runner && QFileInfo::exists(path)

@@ -7,11 +7,13 @@
 #include "GestEntrFormFixture.h"
 
 #include "core/controls/CVEdit.h"
+#include "core/menu/CommandDispatcher.h"
 #include "revenue/PanelAccertamento.h"
 #include "revenue/PanelReversale.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -419,6 +421,46 @@ TEST_P(AssessmentDetailDialog, OpensInItsModeAndGivesTheLockBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, AssessmentDetailDialog, ::testing::ValuesIn(kDetailDialogs),
                          [](const ::testing::TestParamInfo<DetailDialogCase>& info) { return std::string(info.param.name); });
+
+// A saved detail offers the journal entries by itself: while the body has no journal-entry form that
+// follow-up is silent, and only the button or the menu the user chose says the function is not there;
+// with the form, the follow-up opens it on the assessment.
+TEST_F(GestEntrOpsTest, ASavedDetailOpensNoBoxForJournalEntriesTheBodyLacks)
+{
+    const QString journal = L("TFormGestPrimaNota.ShowForm");
+    CommandDispatcher::instance().Unregister(journal);
+    const auto unregister = qScopeGuard([&journal] { CommandDispatcher::instance().Unregister(journal); });
+    option("CARICAMENTOPN", L("N"));
+    TFormGestEntr* f = open(2);
+    showMovement("IDACC", kAcc);
+    dialogs([](Dialog, QStringList& io) {
+        io[1] = L("2");
+        return 1;
+    });
+    boxes.clear();
+    f->PanelAcc->btnInsAccImp->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(f->State, L("RICERCA"));
+    EXPECT_EQ(boxes.count(), 0) << "no box after the save: " << (boxes.count() ? boxes.last().text.toStdString() : std::string());
+    for (const char* how : {"button", "menu"}) {
+        SCOPED_TRACE(how);
+        boxes.clear();
+        if (QString::fromLatin1(how) == QLatin1String("button"))
+            f->BtnPrimaNota->click();
+        else
+            f->Conferma1->trigger();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, L("Funzione non ancora disponibile: Prima Nota"));
+    }
+
+    QStringList shown;
+    CommandDispatcher::instance().RegisterShowForm(journal, [&shown](const ShowFormArgs& a) {
+        shown << a.constants.value(2).toString() + L(":") + a.constants.value(1).toString();
+        return QVariant();
+    });
+    f->PanelAcc->btnInsAccImp->click();
+    EXPECT_EQ(shown, QStringList{L("2:") + QString::number(kAcc)});
+}
 
 // An assessment without orders goes; one with orders stays, with the server's reason.
 TEST_F(GestEntrOpsTest, AnAssessmentIsDeletedOnlyWithoutOrders)

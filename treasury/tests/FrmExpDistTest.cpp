@@ -322,6 +322,27 @@ TEST_P(ExpDistFormTest, ARefusedCallOrAFailedWriteKeepsTheFormOpen)
     EXPECT_EQ(staged(), L("0"));
 }
 
+// A file's name is asked only when there is something to write: a selection with nothing to send
+// shows the server's reason (here: n. 13, printed, still waits for its list) and asks no name.
+TEST_P(ExpDistFormTest, NothingToSendAsksNoFileName)
+{
+    open([&](TFormExpDist& f) {
+        f.RGScelta->SetItemIndex(1);
+        f.SceltaChange();
+        f.EdtDaNumero->SetText(L("13"));
+        f.EdtANumero->SetText(L("13"));
+        EXPECT_FALSE(f.Conferma());
+        EXPECT_TRUE(lastBox().contains(payments() ? L("Mandati stampati e non ancora in distinta: 1.")
+                                                  : L("Reversali stampate e non ancora in distinta: 1.")))
+            << lastBox().toStdString();
+        EXPECT_TRUE(proposals.isEmpty()) << "no file name asked";
+        // a selection with orders to send asks it, once
+        f.EdtDaNumero->SetText(L("10"));
+        EXPECT_TRUE(f.Conferma()) << lastBox().toStdString();
+        EXPECT_EQ(proposals, QStringList{standardFile()});
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, ExpDistFormTest, ::testing::Values(db::testing::kPayments, db::testing::kCollections),
                          [](const ::testing::TestParamInfo<db::testing::CashNames>& i) { return std::string(i.param.name); });
 

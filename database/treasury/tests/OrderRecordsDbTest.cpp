@@ -105,6 +105,36 @@ TEST_P(OrderRecordsDbTest, ASelectionTheServerCannotTakeStagesNothing)
     }
 }
 
+// An order reaches the treasurer on its list: n. 13, printed and in no list yet, is never sent, and a
+// selection that finds nothing says how many printed orders of its dates (and numbers) still wait for
+// their list; n. 14, not printed, and the orders of other dates are not counted.
+TEST_P(OrderRecordsDbTest, APrintedOrderInNoListIsNotSentAndTheRefusalSaysItWaitsForItsList)
+{
+    const QString waiting = payments() ? S("Mandati stampati e non ancora in distinta: ") : S("Reversali stampate e non ancora in distinta: ");
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* count; // of the orders waiting, "" when none is told
+    } cases[] = {
+        {"by its number", {S("01/01/2025"), S("31/12/2025"), QString(), QString(), S("13"), S("14")}, "1"},
+        {"by a list not made yet", {S("01/01/2025"), S("31/12/2025"), S("4"), S("9"), QString(), QString()}, "1"},
+        {"other dates", {S("05/03/2025"), S("31/12/2025"), QString(), QString(), S("13"), S("14")}, ""},
+        {"other numbers", {S("01/01/2025"), S("31/12/2025"), QString(), QString(), S("14"), S("20")}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult r = stage(c.args);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.errDiag.startsWith(payments() ? S("Nessun mandato trasmesso in distinta") : S("Nessuna reversale trasmessa in distinta")))
+            << r.errDiag.toStdString();
+        if (*c.count)
+            EXPECT_TRUE(r.errDiag.contains(waiting + S(c.count) + S("."))) << r.errDiag.toStdString();
+        else
+            EXPECT_FALSE(r.errDiag.contains(waiting)) << r.errDiag.toStdString();
+        EXPECT_TRUE(staged(kind()).isEmpty());
+    }
+}
+
 TEST_P(OrderRecordsDbTest, AValueThatDoesNotFitRefusesTheFile)
 {
     // nine digits of list number in a field of seven

@@ -253,7 +253,7 @@ TEST_F(CatalogueWidgets, DefinedReportRunsFromTheCommandAndFromTheFrame)
     ASSERT_EQ(e.DBGridRigheSel->rowCount(), 3);
     const QString xls = dir->filePath("righe.xls");
     auto env = corvan::catalogue::CurrentCatalogueEnvironment();
-    env.saveFileName = [&xls](QWidget*, const QString&, const QString&, const QString&) { return xls; };
+    env.saveFileName = [&xls](QWidget*, const QString&, const QString&) { return xls; };
     corvan::catalogue::SetCatalogueEnvironment(env);
     e.BtnSaveToFileClick();
     QFile f(xls);

@@ -200,7 +200,7 @@ TEST_F(FrmStampeFixture, SingleReportOfTheFrameAndSaveAsksBeforeOverwriting)
         old.write("vecchio");
     }
     auto env = corvan::catalogue::CurrentCatalogueEnvironment();
-    env.saveFileName = [&path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    env.saveFileName = [&path](QWidget*, const QString&, const QString&) { return path; };
     corvan::catalogue::SetCatalogueEnvironment(env);
     QStringList opened;
     auto previous = corvan::table::SetDocumentOpener([&opened](const QString& p) { opened << p; });
