@@ -213,6 +213,9 @@ private:
     QList<int> m_history;
     bool m_back = false;
     QString m_idCapitolo, m_codGestImp;
+    // The chapter placed in the chapter frame once an act allows it: the one the expenditure form
+    // stands on, then the last one chosen in the run.
+    QString m_proposedChapter;
     bool m_syncing = false;
     bool m_shown = false;
     bool m_closed = false;

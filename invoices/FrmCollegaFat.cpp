@@ -310,6 +310,8 @@ void TFormCollegaFat::fillTree()
         CIFattureFin->enableControls();
     }
     m_filling = false;
+    // the labels and their values are read whole
+    TVFatture->header()->resizeSections(QHeaderView::ResizeToContents);
     if (TVFatture->topLevelItemCount() > 0) {
         QTreeWidgetItem* current = TVFatture->topLevelItem(0);
         for (int i = 0; i < TVFatture->topLevelItemCount(); ++i)
