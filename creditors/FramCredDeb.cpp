@@ -2,6 +2,7 @@
 #include "core/controls/Captions.h"
 
 #include "creditors/FrmDMServizi.h"
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -42,9 +43,12 @@ private:
 
 } // namespace
 
-TFormGridCredDeb::TFormGridCredDeb(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFormGridCredDeb::TFormGridCredDeb(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("FormGridCredDeb"));
+    // the typing goes on in the name edit while the drop-down shows, also when it is clicked
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     CfAnagrCredDeb = new TCVOraQuery(TDMServizi::Session(), QString(), this);
@@ -56,7 +60,26 @@ TFormGridCredDeb::TFormGridCredDeb(QWidget* parent) : QWidget(parent, Qt::Tool |
     DBGrid->SetDataSource(DSAnagrCredDeb);
     DBGrid->SetColumns({QStringLiteral("IDCREDDEB"), QStringLiteral("DENOMINAZIONE"), QStringLiteral("INDIRIZZO"),
                         QStringLiteral("RESIDENZA"), QStringLiteral("CODFISC"), QStringLiteral("PARTIVA")});
+    // the six columns a user reads, with their titles; the look-up over the same query shows them too
+    connect(CfAnagrCredDeb, &TDataSet::afterOpen, this, [this] {
+        const std::pair<const char*, const char*> shown[] = {
+            {"IDCREDDEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+            {"DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Denominazione")},
+            {"INDIRIZZO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Indirizzo")},
+            {"RESIDENZA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Residenza")},
+            {"CODFISC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice Fiscale")},
+            {"PARTIVA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Partita IVA")},
+        };
+        for (int i = 0; i < CfAnagrCredDeb->fieldCount(); ++i)
+            CfAnagrCredDeb->fieldAt(i)->setVisible(false);
+        for (const auto& [name, title] : shown)
+            if (TField* f = CfAnagrCredDeb->findField(QString::fromLatin1(name))) {
+                f->setDisplayLabel(QString::fromUtf8(title));
+                f->setVisible(true);
+            }
+    });
     DBGrid->setItemDelegate(new DisabledRowDelegate(CfAnagrCredDeb, DBGrid));
+    DBGrid->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(DBGrid);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { hide(); });
 }
@@ -82,6 +105,8 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
     EdtIdCredDeb->setMaxLength(9);
     EdtIdCredDeb->SetMandatory(true);
     EdtIdCredDeb->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), EdtIdCredDeb));
+    TrCaption(EdtIdCredDeb, QT_TR_NOOP("F2 o doppio clic: ricerca del soggetto; F4: elenco per nome"), tr, CaptionRole::ToolTip);
+    EdtIdCredDeb->installEventFilter(this);
     EdtDenominazione = new TCVEdit(this);
     EdtDenominazione->setObjectName(QStringLiteral("EdtDenominazione"));
     TrCaption(EdtDenominazione, QT_TR_NOOP("Premere invio per effettuare la ricerca"), tr, CaptionRole::ToolTip);
@@ -95,7 +120,12 @@ TFramCredDeb::TFramCredDeb(QWidget* parent) : QWidget(parent)
     lay->addWidget(EdtDesPag, 1, 1, 1, 2);
     connect(EdtIdCredDeb, &TCVEdit::OnExit, this, [this] { EdtIdCredDebChange(); });
     connect(EdtDenominazione, &QLineEdit::textEdited, this, [this] { EdtDenominazioneChange(); });
-    connect(EdtDenominazione, &TCVEdit::OnExit, this, [this] { if (GridShown()) HideGrid(); });
+    connect(EdtDenominazione, &TCVEdit::OnExit, this, [this] {
+        if (GridShown())
+            HideGrid();
+        else
+            CheckTypedName();
+    });
     m_payments = new TCVOraQuery(TDMServizi::Session(),
                                  QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDTIPIPAG WHERE IDCREDDEB = :IDCREDDEB "
                                                 "ORDER BY FLDEFAULT DESC, NUMPAG"),
@@ -116,6 +146,9 @@ void TFramCredDeb::Inizializza(const QString& kind)
         m_grid = new TFormGridCredDeb(this);
         connect(m_grid, &TFormGridCredDeb::chosen, this, [this] { choose(); });
     }
+    m_kind = kind;
+    m_chosenName.clear();
+    m_refusedName.clear();
     m_baseSql = QStringLiteral("SELECT * FROM VWFRMCFANAGRCREDDEB");
     if (kind == QLatin1String("C")) {
         m_baseSql += QStringLiteral(" WHERE (( FLCREDDEB = 'C' ) OR ( FLCREDDEB = 'E' ))");
@@ -171,15 +204,8 @@ void TFramCredDeb::resetSql()
     q->setSql(m_baseSql + joiner + QStringLiteral("UPPER(DENOMINAZIONE) LIKE :PNOME ESCAPE '!' ORDER BY DENOMINAZIONE"));
 }
 
-void TFramCredDeb::SearchByName()
+void TFramCredDeb::openMatches(const QString& name)
 {
-    if (!m_grid)
-        return;
-    const QString name = EdtDenominazione->GetText().trimmed();
-    if (name.isEmpty()) {
-        HideGrid(true);
-        return;
-    }
     QString escaped;
     for (QChar c : name.toUpper()) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
@@ -190,11 +216,97 @@ void TFramCredDeb::SearchByName()
     TCVOraQuery* q = m_grid->CfAnagrCredDeb;
     q->paramByName(QStringLiteral("PNOME")).setValue(escaped + QLatin1Char('%'));
     q->open();
+}
+
+void TFramCredDeb::SearchByName()
+{
+    if (!m_grid)
+        return;
+    const QString name = EdtDenominazione->GetText().trimmed();
+    if (name.isEmpty()) {
+        HideGrid(true);
+        return;
+    }
+    openMatches(name);
+    showGrid();
+}
+
+void TFramCredDeb::ShowPicker()
+{
+    if (!m_grid || !EdtDenominazione->isEnabled() || EdtDenominazione->isReadOnly())
+        return;
+    openMatches(EdtDenominazione->GetText().trimmed());
+    showGrid();
+    EdtDenominazione->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFramCredDeb::CheckTypedName()
+{
+    if (!m_grid || GridShown())
+        return true;
+    // only what the user typed: a name the host or the frame wrote is the host's own business
+    const QString name = EdtDenominazione->GetText().trimmed();
+    if (!EdtDenominazione->isModified() || name.isEmpty() || name.compare(m_chosenName.trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+    // a name refused once is not asked about again until it changes: the host's check of the code
+    // refuses to save meanwhile
+    if (name == m_refusedName)
+        return false;
+    openMatches(name);
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
+    int matches = 0, exact = 0;
+    TDataSet::Bookmark same = 0;
+    for (q->first(); !q->eof(); q->next()) {
+        ++matches;
+        if (q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            if (++exact == 1)
+                same = q->bookmark();
+        }
+    }
+    if (matches == 0) {
+        m_refusedName = name;
+        m_suspended = true;
+        EdtIdCredDeb->SetText(QString());
+        m_suspended = false;
+        setStruck(false);
+        CodFisc.clear();
+        PartIva.clear();
+        EdtDesPag->clear();
+        EdtIdCredDeb->Valid = false;
+        emit creditorChanged();
+        const QString text = m_kind == QLatin1String("C")   ? tr("Nessun creditore ha un nome che inizia con \"%1\".")
+                             : m_kind == QLatin1String("D") ? tr("Nessun debitore ha un nome che inizia con \"%1\".")
+                                                            : tr("Nessun soggetto ha un nome che inizia con \"%1\".");
+        QWidget* w = window();
+        ShowMsgDlg(w ? w->windowTitle() : AppMessageCaption,
+                   text.arg(name) + QLatin1Char('\n') + tr("F4: elenco dei nomi; F2: ricerca."),
+                   IconWarning, BtnOk);
+        return false;
+    }
+    if (matches == 1 || exact == 1) {
+        if (exact == 1)
+            q->gotoBookmark(same);
+        else
+            q->first();
+        choose();
+        return true;
+    }
+    // several: the user picks one of them
+    q->first();
+    showGrid();
+    EdtDenominazione->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TFramCredDeb::showGrid()
+{
+    TCVOraQuery* q = m_grid->CfAnagrCredDeb;
     if (q->isEmpty())
         return;
     if (!GridShown()) {
         const QPoint at = EdtDenominazione->mapToGlobal(QPoint(0, EdtDenominazione->height()));
-        m_grid->setGeometry(at.x(), at.y(), EdtDenominazione->width(),
+        // at least wide enough to read code and name beside a short name edit
+        m_grid->setGeometry(at.x(), at.y(), qMax(EdtDenominazione->width(), 360),
                             // The first block tells whether the rows fill the 85 pixels: no need to read them all.
                             qMin(85, q->fetchedRecordCount() * EdtDenominazione->height() + 19));
         m_grid->show();
@@ -236,8 +348,11 @@ void TFramCredDeb::choose()
         return;
     m_suspended = true;
     setStruck(q->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N"));
-    EdtDenominazione->SetText(q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString());
+    m_chosenName = q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString();
+    m_refusedName.clear();
+    EdtDenominazione->SetText(m_chosenName);
     const QString code = q->fieldByName(QStringLiteral("IDCREDDEB"))->asString();
+    EdtIdCredDeb->Valid = true;
     EdtIdCredDeb->SetText(code);
     loadPayments(code);
     m_suspended = false;
@@ -263,7 +378,9 @@ void TFramCredDeb::EdtIdCredDebChange()
     q->setSql(m_baseSql + joiner + QStringLiteral("IDCREDDEB = :PID"));
     q->paramByName(QStringLiteral("PID")).setValue(id);
     q->open();
+    m_refusedName.clear();
     if (q->isEmpty()) {
+        m_chosenName.clear();
         EdtDenominazione->SetText(QString());
         setStruck(false);
         CodFisc.clear();
@@ -271,7 +388,8 @@ void TFramCredDeb::EdtIdCredDebChange()
         EdtDesPag->clear();
         EdtIdCredDeb->Valid = false;
     } else {
-        EdtDenominazione->SetText(q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString());
+        m_chosenName = q->fieldByName(QStringLiteral("DENOMINAZIONE"))->asString();
+        EdtDenominazione->SetText(m_chosenName);
         setStruck(q->fieldByName(QStringLiteral("INDATTIVO"))->asString() == QLatin1String("N"));
         CodFisc = q->fieldByName(QStringLiteral("CODFISC"))->asString();
         PartIva = q->fieldByName(QStringLiteral("PARTIVA"))->asString();
@@ -329,6 +447,32 @@ bool TFramCredDeb::eventFilter(QObject* watched, QEvent* event)
     if (watched == LCredDeb && event->type() == QEvent::MouseButtonRelease) {
         LCredDebClick();
         return true;
+    }
+    // F2 and a double click on the code open the look-up, F4 (Alt+Down) and a double click on the
+    // name the drop-down, as on the other look-up fields and combos
+    if ((watched == EdtIdCredDeb || watched == EdtDenominazione) && m_grid) {
+        auto* edit = static_cast<TCVEdit*>(watched);
+        const bool usable = edit->isEnabled() && !edit->isReadOnly();
+        bool lookUp = false, picker = false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            lookUp = watched == EdtIdCredDeb;
+            picker = watched == EdtDenominazione;
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            lookUp = k->key() == Qt::Key_F2;
+            picker = k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier));
+        }
+        if (usable && lookUp) {
+            LCredDebClick();
+            return true;
+        }
+        if (usable && picker) {
+            if (GridShown())
+                HideGrid();
+            else
+                ShowPicker();
+            return true;
+        }
     }
     if (watched == EdtDenominazione && event->type() == QEvent::KeyPress && m_grid) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -62,8 +62,16 @@ public:
     // Enter in the name edit: shows the subjects whose name starts with the text, or chooses.
     void SearchByName();
     void EdtDenominazioneChange();
-    // The general look-up over the subjects of the frame's kind.
+    // The general look-up over the subjects of the frame's kind (the label, F2, a double click on
+    // the code).
     void LCredDebClick();
+    // The drop-down of the subjects whose name starts with the text typed, every subject of the
+    // kind when none (F4 or a double click on the name).
+    void ShowPicker();
+    // Leaving the name edit with a name typed and no choice made: a single subject of that name is
+    // chosen, several are offered in the drop-down, none is refused with a message and leaves no
+    // code. True when the name stands for a chosen subject (or is empty).
+    bool CheckTypedName();
     // Hides the grid, without a choice when cancel is true.
     void HideGrid(bool cancel = false);
     bool GridShown() const;
@@ -88,6 +96,9 @@ protected:
 
 private:
     void resetSql();
+    // Opens the grid query on the subjects whose name starts with `name` (all when empty).
+    void openMatches(const QString& name);
+    void showGrid();
     void loadPayments(const QString& code);
     void setStruck(bool on);
     void choose();
@@ -98,6 +109,11 @@ private:
     TCVOraQuery* m_payments = nullptr;
     QPointer<TCVOraSession> m_session;
     QString m_baseSql;
+    QString m_kind;
+    // The name of the subject chosen or loaded: a name edit that differs from it was typed.
+    QString m_chosenName;
+    // The last typed name that matched no subject.
+    QString m_refusedName;
     bool m_suspended = false;
     bool m_cancelChoice = false;
 };

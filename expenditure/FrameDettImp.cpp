@@ -465,7 +465,9 @@ void TFrameDettImp::Svuota()
     setCentre(QString());
     setManager(QString());
     setCostCentre(QString());
+    // the creditor's name goes with its code: a name left beside no code would read as chosen
     FramCredDebNewImp->EdtIdCredDeb->SetText(QString());
+    FramCredDebNewImp->EdtDenominazione->SetText(QString());
     FramCredDebNewImp->EdtIdCredDebChange();
     // a new assessment row starts with the flags last shown
     if (!assessment()) {

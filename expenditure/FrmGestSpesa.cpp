@@ -441,6 +441,13 @@ QString TFormGestSpesa::CurrentIdLiq() const
     return fieldText(list, "IDLIQ");
 }
 
+QString TFormGestSpesa::ChosenChapter() const
+{
+    if (FormFunction != FunctionCommitments || !m_views || PCViste->currentWidget() != TSCapitoli)
+        return QString();
+    return fieldText(m_views->CFImpPEG, "IDCAPITOLO");
+}
+
 QString TFormGestSpesa::CurrentIdMand() const
 {
     TDataSet* list = m_data ? m_data->CfMandati : nullptr;

@@ -119,6 +119,9 @@ public:
     QString CurrentIdImp() const;
     QString CurrentIdLiq() const;
     QString CurrentIdMand() const;
+    // The chapter the commitments are shown by (the current node of the chapter tree), "" when the
+    // form shows them by manager or is on another function.
+    QString ChosenChapter() const;
     TDataSet* CurrentDataSet() const;
     // The list of the page shown stands again on the movement its year and number edits show (a wizard
     // that made nothing gives the form back so).

@@ -267,6 +267,7 @@ bool TFormNewImp::Setup(const QString& idImp, int generation, int mode, bool cyc
     if (m_mode == 4) {
         m_lockStampImp.clear();
         m_lockStampLiq.clear();
+        m_proposedChapter = form && !m_generation ? form->ChosenChapter() : QString();
         FrameDettImp->SetMode(kRicerca);
         if (!m_generation)
             m_idImp.clear();
@@ -691,6 +692,9 @@ void TFormNewImp::EdtIdAttoImpChange()
             if (MOggettoImp->GetMLText().trimmed().isEmpty())
                 MOggettoImp->SetMLText(Field(dm->CfAtti, "OGGETTO"));
             FramCapArt->FiltraPerCentroResp(Field(dm->CfAtti, "NUMCDR"), Field(dm->CfAtti, "CODRESP"));
+            // the chapter proposed stays out when the act's centre and manager do not hold it
+            if (FramCapArt->IdCapitolo->GetText().trimmed().isEmpty() && !m_proposedChapter.isEmpty())
+                FramCapArt->PosizionaCapitolo(m_proposedChapter);
         }
     }
     FramCapArt->PCCapitolo->setVisible(!id.isEmpty());
@@ -709,6 +713,7 @@ void TFormNewImp::FramCapArtIdCapitoloChange()
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     m_idCapitolo = id;
     if (!id.isEmpty()) {
+        m_proposedChapter = id;
         PCastelletto->RefreshChapter(id);
         TDataSource* source = FramCapArt->GetDSCapitoliPeg();
         TDataSet* chapter = source ? source->dataSet() : nullptr;

@@ -214,6 +214,9 @@ private:
     bool m_back = false;
     QString m_idCapitolo, m_codGestImp;
     QString m_proposedNumber; // the number fnCfImpegniMax gave last
+    // The chapter placed in the chapter frame once an act allows it: the one the expenditure form
+    // stands on, then the last one chosen in the run.
+    QString m_proposedChapter;
     bool m_syncing = false;
     bool m_shown = false;
     bool m_closed = false;

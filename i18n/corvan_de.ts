@@ -2102,6 +2102,18 @@
         <source>Descr. Centro</source>
         <translation>Beschr. Stelle</translation>
     </message>
+    <message>
+        <source>Residenza</source>
+        <translation>Wohnort</translation>
+    </message>
+    <message>
+        <source>Codice Fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Partita IVA</source>
+        <translation>MwSt.-Nummer</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FrmSplash</name>
@@ -11145,6 +11157,26 @@ MwSt-relevant</translation>
     <message>
         <source>Soggetto</source>
         <translation>Subjekt</translation>
+    </message>
+    <message>
+        <source>F2 o doppio clic: ricerca del soggetto; F4: elenco per nome</source>
+        <translation>F2 oder Doppelklick: Subjekt suchen; F4: Liste nach Namen</translation>
+    </message>
+    <message>
+        <source>Nessun creditore ha un nome che inizia con &quot;%1&quot;.</source>
+        <translation>Kein Gläubiger hat einen Namen, der mit &quot;%1&quot; beginnt.</translation>
+    </message>
+    <message>
+        <source>Nessun debitore ha un nome che inizia con &quot;%1&quot;.</source>
+        <translation>Kein Schuldner hat einen Namen, der mit &quot;%1&quot; beginnt.</translation>
+    </message>
+    <message>
+        <source>Nessun soggetto ha un nome che inizia con &quot;%1&quot;.</source>
+        <translation>Kein Subjekt hat einen Namen, der mit &quot;%1&quot; beginnt.</translation>
+    </message>
+    <message>
+        <source>F4: elenco dei nomi; F2: ricerca.</source>
+        <translation>F4: Namensliste; F2: Suche.</translation>
     </message>
 </context>
 <context>

@@ -65,7 +65,8 @@ TFormCollegaFat::TFormCollegaFat(const QString& idCredDeb, const QString& numCdr
         m_keys << QString();
     for (QString& k : m_keys)
         k = k.trimmed();
-    CIFattureFin = lookup("CIFattureFin", listSql(), {L("NOTE")}, &DSFattureFin, L("IDFATT"));
+    // the list shows no text of the invoice's own: only its credit notes' notes (CINote) are language texts
+    CIFattureFin = lookup("CIFattureFin", listSql(), {}, &DSFattureFin, L("IDFATT"));
     for (const char* a : {"DISPONIB", "IMPFATT"})
         CIFattureFin->setColumnType(L(a), FieldType::Amount);
     CIFattureFin->setColumnType(L("DTAFAT"), FieldType::Date);
@@ -309,6 +310,8 @@ void TFormCollegaFat::fillTree()
         CIFattureFin->enableControls();
     }
     m_filling = false;
+    // the labels and their values are read whole
+    TVFatture->header()->resizeSections(QHeaderView::ResizeToContents);
     if (TVFatture->topLevelItemCount() > 0) {
         QTreeWidgetItem* current = TVFatture->topLevelItem(0);
         for (int i = 0; i < TVFatture->topLevelItemCount(); ++i)

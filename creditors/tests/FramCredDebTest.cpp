@@ -5,6 +5,7 @@
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
+#include "core/table/FrmLookUp.h"
 #include "database/creditors/CreditorsDatabase.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QSqlQuery>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,6 +117,122 @@ TEST_F(FramCredDebTest, DisabledSubjectIsStruckOut)
     host.Frame->EdtIdCredDeb->SetText(other);
     host.Frame->EdtIdCredDebChange();
     EXPECT_FALSE(host.Frame->EdtDenominazione->font().strikeOut());
+}
+
+// What a clerk types beside the code and leaves: one subject of that name (by its start, or an
+// exact name among longer ones) fills the code; several drop down to choose from; none is refused
+// with a message, once, leaving no code.
+TEST_F(FramCredDebTest, ANameTypedBesideTheCodeIsCheckedOnLeaving)
+{
+    const QString zeta = insert(QStringLiteral("C"), QStringLiteral("ZETA SRL"), QString());
+    const QString zetaBis = insert(QStringLiteral("C"), QStringLiteral("ZETA SRL FORNITURE"), QString());
+    insert(QStringLiteral("C"), QStringLiteral("ZETAMOBILI SPA"), QString());
+    const QString omega = insert(QStringLiteral("E"), QStringLiteral("OMEGA SERVIZI"), QString());
+    insert(QStringLiteral("D"), QStringLiteral("ORSO DEBITORE"), QString());
+    HostForm host;
+    host.show();
+    TFramCredDeb* f = host.Frame;
+    const struct {
+        const char* typed;
+        QString code;      // filled after leaving ("" none)
+        bool dropDown;     // the matches are offered to choose from
+        const char* message;
+    } cases[] = {
+        {"omega", omega, false, nullptr},
+        {"zeta srl", zeta, false, nullptr},
+        {"Zeta srl forniture", zetaBis, false, nullptr},
+        {"zeta", QString(), true, nullptr},
+        {"orso", QString(), false, "Nessun creditore ha un nome che inizia con \"orso\"."},
+        {"nessuno", QString(), false, "Nessun creditore ha un nome che inizia con \"nessuno\"."},
+    };
+    for (const auto& c : cases) {
+        f->EdtIdCredDeb->SetText(zeta);
+        f->EdtIdCredDebChange();
+        boxes.clear();
+        f->EdtDenominazione->SetText(QString());
+        QTest::keyClicks(f->EdtDenominazione, QString::fromUtf8(c.typed));
+        emit f->EdtDenominazione->OnExit();
+        EXPECT_EQ(f->EdtIdCredDeb->GetText(), c.code) << c.typed;
+        EXPECT_EQ(f->GridShown(), c.dropDown) << c.typed;
+        if (c.message) {
+            ASSERT_EQ(boxes.count(), 1) << c.typed;
+            EXPECT_TRUE(boxes.last().text.startsWith(QString::fromUtf8(c.message))) << boxes.last().text.toStdString();
+            EXPECT_FALSE(f->EdtIdCredDeb->Valid);
+            EXPECT_EQ(f->EdtDenominazione->GetText(), QString::fromUtf8(c.typed)) << "what was typed stays, to be corrected";
+            emit f->EdtDenominazione->OnExit();
+            EXPECT_EQ(boxes.count(), 1) << "the same name is not refused twice";
+        } else {
+            EXPECT_EQ(boxes.count(), 0) << c.typed;
+        }
+        if (!c.code.isEmpty()) {
+            EXPECT_EQ(host.ChosenId, c.code);
+            EXPECT_TRUE(f->EdtIdCredDeb->Valid);
+        }
+        f->HideGrid(true);
+    }
+    // the name of the subject loaded, or one the host wrote, is not searched
+    f->EdtIdCredDeb->SetText(zetaBis);
+    f->EdtIdCredDebChange();
+    boxes.clear();
+    emit f->EdtDenominazione->OnExit();
+    f->EdtDenominazione->SetText(QStringLiteral("NOME DA UN FILE"));
+    emit f->EdtDenominazione->OnExit();
+    EXPECT_EQ(f->EdtIdCredDeb->GetText(), zetaBis);
+    EXPECT_FALSE(f->GridShown());
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// F2 and a double click on the code open the look-up of the subjects, F4 and a double click on the
+// name the drop-down of the names that start with what is typed; a disabled frame opens nothing.
+TEST_F(FramCredDebTest, KeysAndDoubleClicksOpenTheLookUpAndTheDropDown)
+{
+    const QString zeta = insert(QStringLiteral("C"), QStringLiteral("ZETA SRL"), QString());
+    insert(QStringLiteral("C"), QStringLiteral("ZETAMOBILI SPA"), QString());
+    HostForm host;
+    host.show();
+    TFramCredDeb* f = host.Frame;
+    int lookUps = 0;
+    table::SetLookUpDriver([&](table::TFrmLookUp& lookUp) {
+        ++lookUps;
+        return lookUp.DataSet()->locate(QStringLiteral("IDCREDDEB"), zeta.toLongLong()) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    struct Restore {
+        ~Restore() { table::SetLookUpDriver({}); }
+    } restore;
+
+    QTest::keyClick(f->EdtIdCredDeb, Qt::Key_F2);
+    EXPECT_EQ(lookUps, 1);
+    EXPECT_EQ(f->EdtIdCredDeb->GetText(), zeta) << "the subject chosen in the look-up";
+    EXPECT_EQ(f->EdtDenominazione->GetText(), QStringLiteral("ZETA SRL"));
+    f->EdtIdCredDeb->SetText(QString());
+    QTest::mouseDClick(f->EdtIdCredDeb, Qt::LeftButton);
+    EXPECT_EQ(lookUps, 2);
+    EXPECT_EQ(f->EdtIdCredDeb->GetText(), zeta);
+
+    f->EdtDenominazione->SetText(QStringLiteral("zeta"));
+    QTest::keyClick(f->EdtDenominazione, Qt::Key_F4);
+    ASSERT_TRUE(f->GridShown());
+    EXPECT_EQ(f->Grid()->CfAnagrCredDeb->recordCount(), 2);
+    QTest::keyClick(f->EdtDenominazione, Qt::Key_Down);
+    QTest::keyClick(f->EdtDenominazione, Qt::Key_F4);
+    EXPECT_FALSE(f->GridShown()) << "F4 again closes it on the row reached";
+    EXPECT_EQ(f->EdtDenominazione->GetText(), QStringLiteral("ZETAMOBILI SPA"));
+    EXPECT_EQ(host.ChosenName, QStringLiteral("ZETAMOBILI SPA"));
+
+    f->EdtDenominazione->SetText(QString());
+    QTest::mouseDClick(f->EdtDenominazione, Qt::LeftButton);
+    ASSERT_TRUE(f->GridShown()) << "with no name every creditor is offered";
+    EXPECT_GE(f->Grid()->CfAnagrCredDeb->recordCount(), 2);
+    QTest::keyClick(f->EdtDenominazione, Qt::Key_Escape);
+    EXPECT_FALSE(f->GridShown());
+    EXPECT_TRUE(f->EdtIdCredDeb->GetText().isEmpty()) << "Esc chooses nothing";
+
+    for (QWidget* w : std::initializer_list<QWidget*>{f->EdtIdCredDeb, f->EdtDenominazione})
+        w->setEnabled(false);
+    QTest::keyClick(f->EdtIdCredDeb, Qt::Key_F2);
+    QTest::keyClick(f->EdtDenominazione, Qt::Key_F4);
+    EXPECT_EQ(lookUps, 2);
+    EXPECT_FALSE(f->GridShown());
 }
 
 } // namespace

@@ -89,9 +89,13 @@ void RegistersAndSections(DemoContext& d)
     const QString purchases = S("Acquisti servizi commerciali‡Einkäufe gewerblicher Dienste");
     d.insert(S("CISEZIVA"), {{S("IDSEZIVA"), 1}, {S("IDREGIVA"), 1}, {S("DESSEZ"), purchases}, {S("DESSEZIVA"), purchases},
                              {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("ACQ")}, {S("IDSEZIVAAUTOF"), 2}});
-    // the finance service keeps both, when the demo body has its centres
-    const QVariant centre = d.sql().scalar(S("SELECT MIN(NUMCDR) FROM CFDESCENTRIRESP WHERE NUMCDR >= 2"));
-    if (!centre.isNull())
+    // The finance service registers the invoices of every service in both sections: a centre outside
+    // them could link none of its commitments or assessments to an invoice.
+    QSqlQuery centres = d.sql().query(S("SELECT NUMCDR FROM CFDESCENTRIRESP ORDER BY NUMCDR"));
+    QVariantList numbers;
+    while (centres.next())
+        numbers << centres.value(0);
+    for (const QVariant& centre : numbers)
         for (int section : {1, 2})
             d.insert(S("CFSEZIVACDR"), {{S("IDSEZIVA"), section}, {S("NUMCDR"), centre}});
 }

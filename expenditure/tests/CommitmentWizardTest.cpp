@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -96,6 +98,17 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(w->FramCapArt->CapitoloValido());
         ASSERT_EQ(w->IdCapitolo(), QString::number(kChapter));
+    }
+    // A commitment's wizard on its details page, past a complete header; null when it did not get there.
+    TFormNewImp* atDetails()
+    {
+        TFormNewImp* w = start(4);
+        if (!w)
+            return nullptr;
+        w->BtnNext->click();
+        fillHeader(w);
+        w->BtnNext->click();
+        return w->WizardPages->currentWidget() == w->TS3 ? w : nullptr;
     }
     // A detail of the creditor of the host, through "Inserimento" and "Conferma".
     bool addDetail(TFormNewImp* w, qint64 cents)
@@ -348,12 +361,8 @@ TEST_F(CommitmentWizardTest, BackFromTheDetailsDeletesTheCommitmentAndAnnullaThe
 
 TEST_F(CommitmentWizardTest, ARefusedDetailKeepsWhatWasTypedAndItsMode)
 {
-    TFormNewImp* w = start(4);
+    TFormNewImp* w = atDetails();
     ASSERT_TRUE(w);
-    w->BtnNext->click();
-    fillHeader(w);
-    w->BtnNext->click();
-    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS3);
     TFrameDettImp* d = w->FrameDettImp;
     const QString id = w->IdImp();
 
@@ -556,6 +565,86 @@ TEST_F(CommitmentWizardTest, AnActKeepsASubjectAlreadyTypedAndRestrictsTheChapte
     w->MOggettoImp->SetMLText(QString());
     w->EdtIdAttoImp->SetText(act);
     EXPECT_EQ(w->MOggettoImp->GetMLText(), value(L("SELECT OGGETTO FROM CFATTI WHERE IDATTO = ?"), {act.toLongLong()}));
+}
+
+// The chapter the expenditure form shows its commitments by is placed in the chapter frame as soon
+// as an act allows it, and again after another act; not when the act's centre holds no such chapter,
+// nor when the form shows the commitments by manager.
+TEST_F(CommitmentWizardTest, TheChapterChosenInTheFormIsCarriedIntoTheHeader)
+{
+    open(4);
+    chooseChapter();
+    ASSERT_EQ(form->ChosenChapter(), QString::number(kChapter));
+    TFormNewImp* w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    ASSERT_EQ(w->WizardPages->currentWidget(), w->TS2);
+    EXPECT_TRUE(w->IdCapitolo().isEmpty()) << "no act, no chapter";
+    w->EdtIdAttoImp->SetText(act);
+    EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
+    EXPECT_TRUE(w->FramCapArt->CapitoloValido());
+    EXPECT_EQ(w->FramCapArt->GetCap(), L("12"));
+    EXPECT_EQ(w->FramCapArt->GetArt(), L("1"));
+    EXPECT_EQ(w->PCastelletto->EdtDisImp->GetAmount().cents(), 85000) << "the chapter's figures show at once";
+
+    // an act of a centre without the chapter leaves the frame empty; the first act brings it back
+    const QString otherCdr = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR <> ?"), {numCdr.toLongLong()});
+    ASSERT_FALSE(otherCdr.isEmpty());
+    exec(L("UPDATE CFATTI SET CODCDR = ? WHERE IDATTO = (SELECT MAX(IDATTO) FROM CFATTI WHERE IDATTO <> ?)"), {otherCdr.toLongLong(), act.toLongLong()});
+    const QString otherAct = value(L("SELECT MAX(IDATTO) FROM CFATTI WHERE IDATTO <> ?"), {act.toLongLong()});
+    dm->CfAtti->close();
+    boxes.clear();
+    w->EdtIdAttoImp->SetText(otherAct);
+    EXPECT_TRUE(w->IdCapitolo().isEmpty());
+    boxes.clear(); // the frame says the act's centre holds no chapter, when so
+    w->EdtIdAttoImp->SetText(act);
+    EXPECT_EQ(w->IdCapitolo(), QString::number(kChapter));
+    w->BtnAnnullaClick();
+    wizard.reset();
+
+    form->PCViste->setCurrentWidget(form->TSResp);
+    EXPECT_TRUE(form->ChosenChapter().isEmpty());
+    w = start(4);
+    ASSERT_TRUE(w);
+    w->BtnNext->click();
+    w->EdtIdAttoImp->SetText(act);
+    EXPECT_TRUE(w->IdCapitolo().isEmpty()) << "by manager the form stands on no chapter";
+}
+
+// The creditor of a detail found by the name typed beside its code: one creditor of that name fills
+// the code and the detail is written for it; a name no creditor has is refused when leaving it, and
+// the detail with it.
+TEST_F(CommitmentWizardTest, TheDetailsCreditorIsFoundByItsName)
+{
+    TFormNewImp* w = atDetails();
+    ASSERT_TRUE(w);
+    TFrameDettImp* d = w->FrameDettImp;
+    creditors::TFramCredDeb* c = d->FramCredDebNewImp;
+    const QString name = value(L("SELECT DENOMINAZIONE FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = ?"), {subject.toLongLong()});
+
+    d->BtnInsImpClick();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(7000));
+    boxes.clear();
+    QTest::keyClicks(c->EdtDenominazione, name.toLower());
+    emit c->EdtDenominazione->OnExit();
+    EXPECT_EQ(c->EdtIdCredDeb->GetText(), subject);
+    EXPECT_EQ(c->EdtDenominazione->GetText(), name);
+    ASSERT_TRUE(d->BtnConfermaImpClick());
+    EXPECT_EQ(value(L("SELECT IDCREDDEB FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {w->IdImp().toLongLong()}), subject);
+
+    d->BtnInsImpClick();
+    d->EdtImportoImpImp->SetAmount(Amount::fromCents(1000));
+    QTest::keyClicks(c->EdtDenominazione, L("Nessun fornitore noto"));
+    emit c->EdtDenominazione->OnExit();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().icon, int(IconWarning));
+    EXPECT_TRUE(boxes.last().text.startsWith(L("Nessun creditore ha un nome che inizia con \"Nessun fornitore noto\".")));
+    EXPECT_TRUE(c->EdtIdCredDeb->GetText().isEmpty());
+    EXPECT_FALSE(d->BtnConfermaImpClick());
+    EXPECT_EQ(boxes.last().text, L("Attenzione : Campi obbligatori non inseriti o errati"));
+    EXPECT_EQ(c->EdtDenominazione->GetText(), L("Nessun fornitore noto")) << "what was typed stays";
+    EXPECT_EQ(details(w->IdImp()), 1);
+    boxes.clear();
 }
 
 TEST_F(CommitmentWizardTest, PaymentOrdersFromALiquidationChooseItOnItsPageAndHoldItsLock)

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace corvan;
@@ -129,6 +130,41 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         }
         closeForm();
     }
+}
+
+// The invoice's creditor found by the name typed beside its code: a name no creditor has is refused
+// on leaving it and the invoice is not saved without a creditor; a name that one creditor has fills
+// the code and the invoice is saved for it.
+TEST_F(FrmFattureEdit, TheCreditorIsFoundByTheNameTypedAndAnUnknownNameIsNotSaved)
+{
+    open(9);
+    newInvoice(L("F-78"));
+    rateDialogWrites(L("100,00"));
+    form->DettaglioInserisci(TFormFatture::DetailRates);
+    const QString id = form->GetIdFattura();
+    creditors::TFramCredDeb* c = form->FramCredDebFatt;
+    c->EdtIdCredDeb->SetText(QString());
+    c->EdtDenominazione->SetText(QString());
+    boxes.clear();
+    QTest::keyClicks(c->EdtDenominazione, L("nessun creditore noto"));
+    emit c->EdtDenominazione->OnExit();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(L("Nessun creditore ha un nome che inizia con \"nessun creditore noto\".")))
+        << boxes.last().text.toStdString();
+    boxes.clear();
+    EXPECT_FALSE(form->BtnConfermaClick());
+    EXPECT_EQ(texts(), QStringList{L("Campi obbligatori non inseriti o errati ")});
+    EXPECT_EQ(form->Mode, L("INSERIMENTO"));
+
+    const QString name = value(L("SELECT DENOMINAZIONE FROM VWFRMCFANAGRCREDDEB WHERE IDCREDDEB = ?"), {creditor.toLongLong()});
+    c->EdtDenominazione->SetText(QString());
+    QTest::keyClicks(c->EdtDenominazione, name.toLower());
+    emit c->EdtDenominazione->OnExit();
+    EXPECT_EQ(c->EdtIdCredDeb->GetText(), creditor);
+    boxes.clear();
+    boxes.push(ResultNo);
+    EXPECT_TRUE(form->BtnConfermaClick());
+    EXPECT_EQ(value(L("SELECT IDCREDDEB FROM CIFATTURE WHERE IDFATT = ?"), {id.toLongLong()}), creditor);
 }
 
 // The server refuses the change of a protocolled invoice's VAT year: the form shows why and stays

@@ -170,6 +170,8 @@ TEST_F(FrmSezionaliTest, ATakingsRegisterShowsTheRatesOfItsSectionsAndTheRatesGo
 
 TEST_F(FrmSezionaliTest, TheCentresOfASectionAreAddedAndRemovedWithoutAsking)
 {
+    // the demo's sections hold every centre: one is taken out to be added again
+    exec(S("DELETE FROM CFSEZIVACDR WHERE IDSEZIVA = 1 AND NUMCDR = (SELECT MAX(NUMCDR) FROM CFSEZIVACDR WHERE IDSEZIVA = 1)"));
     open();
     ASSERT_TRUE(atRegister(1));
     form->SetPage(TFormSezionali::PageSezionali);

@@ -252,6 +252,8 @@ TEST_F(VatTablesDb, CentresAndRatesOfASection)
 {
     const QString acq = value(S("SELECT IDSEZIVA FROM CISEZIVA WHERE CODAERARIA = 'ACQ'"));
     const QString centre = value(S("SELECT MAX(NUMCDR) FROM CFDESCENTRIRESP"));
+    // the demo's sections hold every centre: this one is taken out to be added again
+    SqlRunner(body->connection()).exec(S("DELETE FROM CFSEZIVACDR WHERE IDSEZIVA = ? AND NUMCDR = ?"), {acq.toLongLong(), centre.toLongLong()});
     ASSERT_EQ(tab("fnCFSezIvaCDRIns", {acq, centre, kSes}).result, 1);
     EXPECT_TRUE(tab("fnCFSezIvaCDRIns", {acq, centre, kSes}).errDiag.contains(S("già associato")));
     EXPECT_TRUE(tab("fnCFSezIvaCDRIns", {acq, S("9999"), kSes}).errDiag.contains(S("Riferimento inesistente")));
