@@ -9,6 +9,7 @@
 #include "database/engine/Serialise.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 
 namespace corvan::db {
@@ -87,6 +88,7 @@ int InsertCommitment(CallContext& c)
         return c.fail(S("La data dell'impegno è obbligatoria."));
     if (date->year() != *year)
         return c.fail(S("La data dell'impegno deve essere dell'esercizio %1.").arg(*year));
+    RequireNotAfterWorkingYear(c, *date);
     const QVariant act = c.value(S("IDATTO"));
     if (act.isNull())
         return c.fail(S("L'atto dell'impegno è obbligatorio."));

@@ -5,6 +5,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/MovementSql.h"
 
 namespace corvan::db::details {
@@ -87,11 +88,13 @@ void Verify(CallContext& c, const std::vector<Check>& checks)
 
 namespace corvan::db::details {
 
-QVariantHash CommonValues(CallContext& c)
+QVariantHash CommonValues(CallContext& c, const QString& header, const QString& key, const QVariant& id)
 {
     const Centre centre = RequireCentre(c, c.value(QStringLiteral("CODCDR")));
-    if (!c.date(QStringLiteral("DTAMOV")))
+    const std::optional<QDate> date = c.date(QStringLiteral("DTAMOV"));
+    if (!date)
         c.refuse(QStringLiteral("La data è obbligatoria."));
+    RequireMovementDate(c, c.sql().scalar(QStringLiteral("SELECT ESER FROM %1 WHERE %2 = ?").arg(header, key), {id}).toInt(), *date);
     return {{QStringLiteral("DTAMOV"), c.value(QStringLiteral("DTAMOV"))},
             {QStringLiteral("IDATTO"), c.value(QStringLiteral("IDATTO"))},
             {QStringLiteral("OGGETTO"), c.value(QStringLiteral("OGGETTO"))},
@@ -145,7 +148,7 @@ void RegisterFreeDetail(const FreeDetail& d)
     const auto write = [d](CallContext& c, bool insert) {
         const QVariant id = c.value(d.key);
         RequireMovementLock(c, d.header, d.key, id);
-        QVariantHash v = CommonValues(c);
+        QVariantHash v = CommonValues(c, d.header, d.key, id);
         RequireSubject(c, d.subject);
         RequireCostCentre(c);
         const Amount amount = RequirePositive(c, QStringLiteral("IMPORTO"));
@@ -238,7 +241,7 @@ int WriteDrawn(CallContext& c, const DrawnDetail& d, bool insert)
 {
     const QVariant id = c.value(d.key);
     RequireMovementLock(c, d.header, d.key, id);
-    QVariantHash v = CommonValues(c);
+    QVariantHash v = CommonValues(c, d.header, d.key, id);
     const bool mayBeZero = !insert && d.onlyMayBeZero
         && c.sql().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(d.table, d.key), {id}).toLongLong() < 2
         && c.amount(QStringLiteral("IMPORTO")).value_or(Amount::fromCents(-1)).cents() == 0;
@@ -307,7 +310,7 @@ int WriteVariation(CallContext& c, const Variation& v, bool insert)
     if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(v.detailTable, cond.join(QStringLiteral(" AND "))) +
                             c.sql().forUpdate(), detail))
         c.refuse(QStringLiteral("Il dettaglio del movimento non esiste più."));
-    QVariantHash values = CommonValues(c);
+    QVariantHash values = CommonValues(c, v.header, v.key, id);
     const Amount change = v.fill(c, values);
     QVariant number = insert ? QVariant() : c.value(v.number);
     if (insert) {

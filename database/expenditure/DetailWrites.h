@@ -57,7 +57,8 @@ namespace corvan::db::details {
 
 // The parameters every detail, variation and reduction takes, by the names its functions declare:
 // DTAMOV (date), IDATTO, OGGETTO, CODCDR (the manager's assignment; NUMCDR and CODRESP follow).
-QVariantHash CommonValues(CallContext& c);
+// The date lies between the year of the movement `id` of `header` and the session's working year.
+QVariantHash CommonValues(CallContext& c, const QString& header, const QString& key, const QVariant& id);
 // Param declarations of those names.
 Param DateParam();
 Param ActParam();

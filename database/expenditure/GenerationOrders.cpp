@@ -10,6 +10,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/invoices/InvoicesDatabase.h"
 
@@ -75,6 +76,7 @@ void RequireDate(CallContext& c, const Head& h, const QDate& date)
         c.refuse(S("La data di generazione %1 precede l'esercizio %2 del movimento (%3).").arg(shown).arg(h.year).arg(h.link.label));
     if (h.date.isValid() && date < h.date)
         c.refuse(S("La data di generazione %1 precede la data %2 del movimento (%3).").arg(shown, FormatDate(h.date), h.link.label));
+    RequireNotAfterWorkingYear(c, date);
     if (!c.sql().exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {date.year()}))
         c.refuse(S("La data di generazione %1 cade nell'esercizio %2, che non ha il piano esecutivo.").arg(shown).arg(date.year()));
 }

@@ -13,6 +13,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
+#include "database/engine/WorkingYear.h"
 
 namespace corvan::db::movements {
 
@@ -74,6 +75,12 @@ void CheckAct(CallContext& c)
         c.refuse(S("L'atto %1 non esiste.").arg(*act));
 }
 
+// The year of the movement.
+int yearOf(CallContext& c, const Kind& k, qint64 movement)
+{
+    return c.sql().scalar(S("SELECT ESER FROM %1 WHERE %2 = ?").arg(k.header, k.headerKey), { movement }).toInt();
+}
+
 QVariant ActValue(CallContext& c)
 {
     const std::optional<qint64> act = c.integer(S("IDATTO"));
@@ -125,6 +132,7 @@ int Insert(CallContext& c, const Kind& k)
     const std::optional<QDate> date = c.date(S("DATA"));
     if (!type || !date)
         return c.fail(S("Dati obbligatori non inseriti o errati."));
+    RequireMovementDate(c, yearOf(c, k, movement), *date);
     const auto typeRow = sql.firstRow(S("SELECT FLTIPOVAR, FLAPP FROM CFTIPIVAR WHERE IDTIPOVAR = ?"), { *type });
     if (!typeRow)
         return c.fail(S("La tipologia di variazione %1 non esiste.").arg(*type));
@@ -202,8 +210,10 @@ qint64 HeldVariation(CallContext& c, const Kind& k)
 int Update(CallContext& c, const Kind& k)
 {
     const qint64 id = HeldVariation(c, k);
-    if (!c.date(S("DATA")))
+    const std::optional<QDate> date = c.date(S("DATA"));
+    if (!date)
         return c.fail(S("Dati obbligatori non inseriti o errati."));
+    RequireMovementDate(c, yearOf(c, k, c.sql().scalar(S("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.headerKey, k.table, k.key), { id }).toLongLong()), *date);
     CheckAct(c);
     // only act, date and object change: type and amounts stay as recorded
     QStringList versions = c.text(S("OGGETTO")).split(LangSeparator);

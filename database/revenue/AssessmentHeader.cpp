@@ -7,6 +7,7 @@
 #include "database/engine/Serialise.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 
 namespace corvan::db {
@@ -39,6 +40,7 @@ int InsertAssessment(CallContext& c)
         return c.fail(S("La data dell'accertamento è obbligatoria."));
     if (date->year() != *year)
         return c.fail(S("La data dell'accertamento deve essere dell'esercizio %1.").arg(*year));
+    RequireNotAfterWorkingYear(c, *date);
     // the wizard starts from act "0", which stands for none chosen
     const std::optional<qint64> act = c.integer(S("IDATTO"));
     if (!act || *act == 0)

@@ -16,6 +16,7 @@
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/DetailWrites.h"
 #include "database/expenditure/Generation.h"
 #include "database/expenditure/MovementSql.h"
@@ -131,6 +132,7 @@ void RequireDate(CallContext& c, const Head& h, const QDate& date)
         c.refuse(S("La data di generazione %1 precede l'esercizio %2 dell'accertamento.").arg(shown).arg(h.year));
     if (h.date.isValid() && date < h.date)
         c.refuse(S("La data di generazione %1 precede la data %2 dell'accertamento.").arg(shown, FormatDate(h.date)));
+    RequireNotAfterWorkingYear(c, date);
     if (!c.sql().exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {date.year()}))
         c.refuse(S("La data di generazione %1 cade nell'esercizio %2, che non ha il piano esecutivo.").arg(shown).arg(date.year()));
 }

@@ -15,6 +15,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Serialise.h"
 #include "database/engine/Session.h"
+#include "database/engine/WorkingYear.h"
 #include "database/expenditure/Generation.h"
 #include "database/expenditure/MovementSql.h"
 
@@ -656,6 +657,7 @@ int GenerateOrders(CallContext& c)
     if (!stamp.isEmpty() && !kStampDuties.contains(stamp))
         return c.fail(S("Modalità di bollo non valida: '%1'.").arg(c.text(S("BOLLO"))));
     const int year = date->year();
+    RequireNotAfterWorkingYear(c, *date);
     if (!sql.exists(S("SELECT 1 FROM CFCAPITOLIPEG WHERE ESER = ?"), {year}))
         return c.fail(S("La data di generazione %1 cade nell'esercizio %2, che non ha il piano esecutivo.").arg(FormatDate(*date)).arg(year));
     const std::vector<Receipt> receipts = Marked(c);

@@ -1,6 +1,7 @@
 // The date picker, the radio group, the labels and the shaded panel.
 #include "ControlsTestSupport.h"
 
+#include "core/base/Formats.h"
 #include "core/base/MultiLang.h"
 #include "core/controls/CVColors.h"
 #include "core/controls/CVDBDateTime.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace corvan;
@@ -140,6 +142,185 @@ TEST_F(DateTimeTest, TwoDigitYearsFallInTheHundredYearsFromTheEpoch)
         win.leave();
         EXPECT_EQ(picker->GetText(), QString::fromUtf8(t.date));
     }
+}
+
+// The text box inside the picker.
+QLineEdit* editOf(TCVDBDateTime* picker) { return picker->findChild<QLineEdit*>(); }
+
+// Types `keys` into the picker as a clerk does: entering it from the keyboard, then leaving it (or
+// pressing Enter when `enter` is set).
+void typeInto(TestWindow& win, TCVDBDateTime* picker, const char* keys, bool enter = false)
+{
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, keys);
+    if (enter)
+        QTest::keyClick(picker, Qt::Key_Return);
+    else
+        win.leave();
+}
+
+TEST_F(DateTimeTest, TypedDatesInTheUsualFormsReplaceTheDate)
+{
+    picker->SetDataSource(&source);
+    picker->SetDataField(QStringLiteral("DATAATTO"));
+    const struct {
+        const char* typed;
+        const char* date; // empty: refused, the date stays 15/03/2024
+    } cases[] = {
+        {"15/01/2027", "15/01/2027"}, {"5/1/2027", "05/01/2027"},   {"15012027", "15/01/2027"},
+        {"20122026", "20/12/2026"},   {"150127", "15/01/2027"},     {"15-01-2027", "15/01/2027"},
+        {"15.01.2027", "15/01/2027"}, {"15.1.27", "15/01/2027"},    {"31/12/49", "31/12/2049"},
+        {"1/1/50", "01/01/1950"},     {"29/02/2028", "29/02/2028"}, {"2027-01-15", "15/01/2027"},
+        {"32/01/2027", ""},           {"29/02/2027", ""},           {"15/13/2027", ""},
+        {"1501", ""},                 {"1501202", ""},              {"15/01-2027", ""},
+        {"15/01/202", ""},            {"01/01/1900", ""},
+    };
+    for (const bool enter : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (enter ? " + Enter" : " + leave"));
+            picker->SetDate(QDate(2024, 3, 15));
+            boxes.clear();
+            typeInto(win, picker, c.typed, enter);
+            const QString expected = *c.date ? QString::fromUtf8(c.date) : QStringLiteral("15/03/2024");
+            EXPECT_EQ(picker->GetText(), expected);
+            EXPECT_EQ(ds.fieldByName(QStringLiteral("DATAATTO"))->asDate(), ParseDate(expected).value());
+            ASSERT_EQ(boxes.count(), *c.date ? 0 : 1);
+            if (!*c.date) {
+                EXPECT_EQ(boxes.last().text, QStringLiteral("Data non valida: ") + QString::fromUtf8(c.typed));
+                // Enter keeps the refused text to be corrected; leaving shows the date again
+                EXPECT_EQ(editOf(picker)->text(), enter ? QString::fromUtf8(c.typed) : expected);
+                if (enter) {
+                    QTest::keyClicks(picker, "01022025");
+                    QTest::keyClick(picker, Qt::Key_Return);
+                    EXPECT_EQ(picker->GetText(), QStringLiteral("01/02/2025")) << "typing replaces the refused text";
+                }
+            } else {
+                EXPECT_EQ(editOf(picker)->text(), expected);
+            }
+            win.leave();
+        }
+}
+
+TEST_F(DateTimeTest, TypingOverASelectedPartChangesThatPart)
+{
+    const struct {
+        QDateTimeEdit::Section section;
+        const char* typed;
+        const char* date;
+    } cases[] = {
+        {QDateTimeEdit::DaySection, "20", "20/03/2024"},           {QDateTimeEdit::DaySection, "7", "07/03/2024"},
+        {QDateTimeEdit::MonthSection, "11", "15/11/2024"},         {QDateTimeEdit::YearSection, "2027", "15/03/2027"},
+        {QDateTimeEdit::YearSection, "27", "15/03/2027"},          {QDateTimeEdit::DaySection, "15/01/2027", "15/01/2027"},
+        {QDateTimeEdit::DaySection, "20122026", "20/12/2026"},     {QDateTimeEdit::YearSection, "15/01/2027", "15/01/2027"},
+        {QDateTimeEdit::MonthSection, "13", "15/03/2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        picker->SetDate(QDate(2024, 3, 15));
+        boxes.clear();
+        TestWindow::enter(picker);
+        picker->setSelectedSection(c.section);
+        QTest::keyClicks(picker, c.typed);
+        if (std::strlen(c.typed) >= 8)
+            EXPECT_EQ(editOf(picker)->text(), QString::fromUtf8(c.typed)) << "a whole date typed shows alone";
+        win.leave();
+        EXPECT_EQ(picker->GetText(), QString::fromUtf8(c.date));
+        EXPECT_EQ(boxes.count(), QString::fromUtf8(c.date) == QStringLiteral("15/03/2024") ? 1 : 0);
+    }
+
+    // a caret inside the text, nothing selected: the typed date replaces the whole one
+    picker->SetDate(QDate(2024, 3, 15));
+    TestWindow::enter(picker);
+    editOf(picker)->setCursorPosition(4);
+    QTest::keyClicks(picker, "15/01/2027");
+    win.leave();
+    EXPECT_EQ(picker->GetText(), QStringLiteral("15/01/2027"));
+
+    // a click in the text while typing moves the caret and keeps what was typed
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "1601");
+    // on the last typed digit's left half: the caret goes before it
+    const QRect caret = editOf(picker)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int x = caret.center().x() - editOf(picker)->fontMetrics().horizontalAdvance(QStringLiteral("1")) + 1;
+    QTest::mouseClick(editOf(picker), Qt::LeftButton, {}, QPoint(x, caret.center().y()));
+    EXPECT_EQ(editOf(picker)->text(), QStringLiteral("1601"));
+    EXPECT_EQ(editOf(picker)->cursorPosition(), 3);
+    QTest::keyClick(picker, Qt::Key_End);
+    QTest::keyClicks(picker, "2027");
+    win.leave();
+    EXPECT_EQ(picker->GetText(), QStringLiteral("16/01/2027"));
+
+    // a slip corrected with Backspace before leaving
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "16/01/2028");
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClicks(picker, "7");
+    win.leave();
+    EXPECT_EQ(picker->GetText(), QStringLiteral("16/01/2027"));
+}
+
+TEST_F(DateTimeTest, TypingEndsWithTabCancelsWithEscapeAndTheArrowsStartFromIt)
+{
+    picker->SetDate(QDate(2024, 3, 15));
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "15012027");
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_FALSE(picker->hasFocus()) << "Tab leaves the picker";
+    EXPECT_EQ(picker->GetText(), QStringLiteral("15/01/2027"));
+
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "0101");
+    QTest::keyClick(picker, Qt::Key_Escape);
+    EXPECT_EQ(editOf(picker)->text(), QStringLiteral("15/01/2027"));
+    win.leave();
+    EXPECT_EQ(picker->GetText(), QStringLiteral("15/01/2027"));
+
+    // read by a shortcut or a tool button while the focus stays: the typed date counts
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "01022025");
+    EXPECT_EQ(picker->GetText(), QStringLiteral("01/02/2025"));
+    EXPECT_TRUE(picker->hasFocus());
+    win.leave();
+
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "31122026");
+    QTest::keyClick(picker, Qt::Key_Up);
+    win.leave();
+    EXPECT_EQ(picker->Date().year(), 2026) << picker->GetText().toStdString();
+    EXPECT_EQ(picker->Date().month(), 12) << picker->GetText().toStdString();
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(DateTimeTest, ADateTypedAwayEmptiesThePicker)
+{
+    picker->SetDataSource(&source);
+    picker->SetDataField(QStringLiteral("DATAATTO"));
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        picker->SetDate(QDate(2024, 3, 15));
+        TestWindow::enter(picker);
+        QTest::keyClick(picker, key);
+        win.leave();
+        EXPECT_EQ(picker->GetText(), QString());
+        EXPECT_TRUE(ds.fieldByName(QStringLiteral("DATAATTO"))->isNull());
+    }
+    // typed, then rubbed out again
+    picker->SetDate(QDate(2024, 3, 15));
+    TestWindow::enter(picker);
+    QTest::keyClicks(picker, "15");
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    win.leave();
+    EXPECT_EQ(picker->GetText(), QString());
+    EXPECT_EQ(boxes.count(), 0);
+
+    // a mandatory picker emptied shows it
+    picker->SetMandatory(true);
+    picker->SetDate(QDate(2024, 3, 15));
+    TestWindow::enter(picker);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    win.leave();
+    EXPECT_TRUE(picker->IsEmpty());
+    EXPECT_EQ(ControlColor(picker), ColorMandatory);
 }
 
 // --- radio group ---------------------------------------------------------------------------------------

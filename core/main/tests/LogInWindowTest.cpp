@@ -1,6 +1,7 @@
 #include "core/main/tests/LogInFixture.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include "core/main/FrmCambioPWD.h"
 #include "core/shell/Shell.h"
@@ -168,6 +169,16 @@ TEST_F(LogInWindow, WorkingDateIsStoredInTheSessionOrPutBack)
     EXPECT_EQ(main->DtaLavoro->GetText(), QStringLiteral("31/12/2024"));
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT DTALAVORO FROM CFSESSIONIDATI WHERE CODSESSIONE = ?"), { DMMain->SessionCode.toLongLong() }).toString(),
         QStringLiteral("2024-12-31"));
+
+    // typed over the date shown, as a clerk types it, and left: the session's year follows it
+    main->DtaLavoro->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(main->DtaLavoro, "15012027");
+    main->TreeView->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(DMMain->WorkDate, QStringLiteral("15/01/2027"));
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT ANNOLAVORO FROM CFSESSIONIDATI WHERE CODSESSIONE = ?"), { DMMain->SessionCode.toLongLong() }).toInt(),
+        2027);
 }
 
 TEST_F(LogInWindow, ClosingAsksAndLogsOut)

@@ -5,10 +5,12 @@
 
 #include "database/engine/Connection.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
+#include "database/login/LoginDatabase.h"
 #include "testing/TestDatabase.h"
 
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <barrier>
 #include <thread>
 #include <vector>
@@ -24,6 +26,11 @@ const QString kImp = S("pkGestSpeseImp"), kLiq = S("PkGestSpeseLiq"), kMand = S(
 
 class ExpenditureDetailsDb : public MovementsDb {
 protected:
+    static void SetUpTestSuite()
+    {
+        MovementsDb::SetUpTestSuite();
+        RegisterLoginDatabase(); // the session's working date
+    }
     void SetUp() override
     {
         MovementsDb::SetUp();
@@ -141,6 +148,59 @@ TEST_F(ExpenditureDetailsDb, AWriteBeyondWhatIsAvailableIsRefusedWithTheAmount)
     // exactly what is left passes
     EXPECT_EQ(liquidationUpdate(S("1000,00")).result, 1);
     EXPECT_EQ(dispLiq(), 0);
+}
+
+// A row is dated from its movement's year (later ones for a residue) up to the session's working
+// year: 19/01/2027 typed while working in 2026 is a slip, not a movement of the next year.
+TEST_F(ExpenditureDetailsDb, ARowIsDatedFromItsMovementsYearUpToTheWorkingYear)
+{
+    const auto workIn = [&](const char* date) {
+        const QString d = S(date);
+        const CallResult r = call(S("pkContPerson"), S("fnCFSessioniUpd"), {kSes, d.right(4), d});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    };
+    const auto detail = [&](const char* date) {
+        return call(kImp, S("fnCFDettImpIns"), {S("101"), S(date), QString(), S("Fornitura"), codCdr, subject, QString(), S("100,00"),
+                                                S("N"), S("N"), kSes, S("?")});
+    };
+    const auto liquidation = [&](const char* date) {
+        return call(kLiq, S("fnCFDettLiquidIns"), {S("201"), S(date), QString(), S("Liquidazione"), codCdr, S("10,00"), S("101"), S("1"),
+                                                   kSes, S("?")});
+    };
+    const QString increase = value(S("SELECT MIN(IDTIPOVAR) FROM CFTIPIVAR WHERE FLTIPOVAR = 'A' AND (FLAPP = 'S' OR FLAPP IS NULL)"));
+    const auto storno = [&](const char* date) {
+        return call(kImp, S("fnCfStorniImpIns"), {S("101"), S("1"), QString(), S("Variazione"), codCdr, S(date), increase, S("5,00"), kSes,
+                                                  S("?")});
+    };
+    ASSERT_EQ(detail("01/03/2026").result, 1) << "without a working date sent, only the movement's year binds";
+    workIn("15/11/2026");
+    const struct {
+        const char* what;
+        std::function<CallResult(const char*)> write;
+        const char* date;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {"detail", detail, "19/01/2027", "La data 19/01/2027 cade oltre l'esercizio di lavoro 2026"},
+        {"detail", detail, "31/12/2025", "La data 31/12/2025 precede l'esercizio 2026 del movimento."},
+        {"detail", detail, "31/12/2026", ""},
+        {"liquidation", liquidation, "02/01/2027", "La data 02/01/2027 cade oltre l'esercizio di lavoro 2026"},
+        {"liquidation", liquidation, "02/03/2026", ""},
+        {"variation", storno, "04/01/2027", "La data 04/01/2027 cade oltre l'esercizio di lavoro 2026"},
+        {"variation", storno, "04/03/2026", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.date);
+        const CallResult r = c.write(c.date);
+        EXPECT_EQ(r.result, *c.refusal ? 0 : 1) << r.errDiag.toStdString();
+        if (*c.refusal)
+            EXPECT_TRUE(r.errDiag.startsWith(S(c.refusal))) << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = 101")), S("2"));
+
+    // working in the next year, the commitment of 2026 is a residue that takes rows of 2027
+    workIn("19/01/2027");
+    const CallResult r = detail("19/01/2027");
+    EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
 }
 
 TEST_F(ExpenditureDetailsDb, NumbersCountWithinTheirMovementAndDetail)

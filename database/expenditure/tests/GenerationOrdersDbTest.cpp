@@ -5,6 +5,7 @@
 
 #include "database/engine/Connection.h"
 #include "database/expenditure/tests/GenerationDbFixture.h"
+#include "database/login/LoginDatabase.h"
 #include "testing/TestDatabase.h"
 
 #include <QThread>
@@ -20,6 +21,11 @@ namespace {
 
 class GenerationOrdersDb : public GenerationDb {
 protected:
+    static void SetUpTestSuite()
+    {
+        GenerationDb::SetUpTestSuite();
+        RegisterLoginDatabase(); // the session's working date
+    }
     int movements(const char* table, qint64 session = 0)
     {
         return count(S("SELECT COUNT(*) FROM %1 WHERE CODSESGEN = ?").arg(S(table)), {own(session)});
@@ -164,6 +170,11 @@ TEST_F(GenerationOrdersDb, ADateOutsideTheYearsOrAnAmountNoLongerAvailableIsRefu
         EXPECT_EQ(r.result, 0) << d.date.toStdString();
         EXPECT_TRUE(r.errDiag.contains(S(d.message))) << r.errDiag.toStdString();
     }
+    // a year ahead of the working date, though that year has its plan
+    ASSERT_EQ(call(S("pkContPerson"), S("fnCFSessioniUpd"), {kSes, S("2026"), S("15/11/2026")}).result, 1);
+    const CallResult ahead = generate(false, "L", 0, 101, S("02/01/2027"));
+    EXPECT_EQ(ahead.result, 0);
+    EXPECT_TRUE(ahead.errDiag.contains(S("cade oltre l'esercizio di lavoro 2026"))) << ahead.errDiag.toStdString();
     EXPECT_EQ(generate(false, "X").result, 0);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFLIQUIDAZIONI")), 0);
 

@@ -67,9 +67,9 @@ protected:
     qint64 movement(const Side& s) const { return s.assessment ? Assessment : Commitment; }
     // type, amount, "Azzera", destination year, fund cover (commitments) or destined amount (assessments)
     CallResult insert(const Side& s, const QString& type, const QString& amount, const QString& zero = L("N"), const QString& year = QString(),
-        const QString& extra = QString())
+        const QString& extra = QString(), const QString& date = L("10/05/2026"))
     {
-        QStringList args { QString::number(movement(s)), L("0"), L("10/05/2026"), L("Riduzione‡Kürzung"), type, amount };
+        QStringList args { QString::number(movement(s)), L("0"), date, L("Riduzione‡Kürzung"), type, amount };
         if (s.assessment)
             args << extra;
         args << zero << year;
@@ -158,6 +158,11 @@ TEST_F(HeaderVariationsDb, AModifyChangesOnlyActDateAndObjectAndADeleteKeepsWhat
         EXPECT_EQ(value(L("SELECT OGGETTO FROM %1 WHERE %2 = ?").arg(L(s->table), L(s->key)), { increase.toLongLong() }), L("Nuovo oggetto"));
         EXPECT_EQ(value(L("SELECT %1 FROM %2 WHERE ID = ?").arg(L(s->amount), view), { increase.toLongLong() }), L("30000"));
         EXPECT_EQ(call(*s, "Upd", { increase, L("0"), QString(), L("x") }).errDiag, L("Dati obbligatori non inseriti o errati."));
+        // a movement of 2026 is varied in 2026 or, as a residue, later; never before
+        EXPECT_EQ(call(*s, "Upd", { increase, L("0"), L("31/12/2025"), L("x") }).errDiag,
+            L("La data 31/12/2025 precede l'esercizio 2026 del movimento."));
+        EXPECT_EQ(insert(*s, L("1"), L("1,00"), L("N"), {}, {}, L("31/12/2025")).errDiag,
+            L("La data 31/12/2025 precede l'esercizio 2026 del movimento."));
 
         EXPECT_EQ(call(*s, "Del", { increase }).errDiag,
             L("La variazione non si può cancellare: il movimento scenderebbe sotto quanto già emesso."));
