@@ -455,10 +455,23 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
         "END $corvan$")
                        .arg(role, s));
-    const QString pw = QString::fromLocal8Bit(qgetenv("CORVAN_PG_RO_PASSWORD"));
+    // as the runner hands it to the server when it logs in
+    const QByteArray pw = QString::fromLocal8Bit(qgetenv("CORVAN_PG_RO_PASSWORD")).toUtf8();
     if (pw.isEmpty())
         return;
-    const QString alter = sql.scalar(QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', ?, ?)"), { role, pw }).toString();
+    // The server is sent the password's SCRAM verifier, never the password: a statement the server
+    // logs (a failed one, or every one under log_statement) shows no secret.
+    const QVariant h = sql.database().driver()->handle();
+    PGconn* pg = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)
+        ? *static_cast<PGconn* const*>(h.data())
+        : nullptr;
+    char* verifier = pg ? PQencryptPasswordConn(pg, pw.constData(), role.toUtf8().constData(), "scram-sha-256") : nullptr;
+    if (!verifier)
+        return;
+    const QString secret = QString::fromLatin1(verifier);
+    PQfreemem(verifier);
+    const QString alter = sql.scalar(QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', CAST(? AS TEXT), CAST(? AS TEXT))"),
+                                     { role, secret }).toString();
     try {
         RunInTransaction(sql.database(), [&](SqlRunner& inner) { inner.execDirect(alter); });
     } catch (const SqlError&) {

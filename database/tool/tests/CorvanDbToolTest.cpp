@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QThread>
 #include <fcntl.h>
@@ -74,6 +75,8 @@ protected:
             env.remove(QStringLiteral("CORVAN_ADMIN_PASSWORD"));
         else
             env.insert(QStringLiteral("CORVAN_ADMIN_PASSWORD"), password);
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(CORVAN_DB_TOOL), base + args);
         p.closeWriteChannel();
@@ -140,6 +143,7 @@ protected:
     ServerSettings settings;
     QString database;
     QStringList base;
+    QHash<QString, QString> environment; // more variables of the tool's runs
 };
 
 // A folder that even its owner cannot write in while the object lives: the immutable attribute where
@@ -430,6 +434,33 @@ TEST_F(CorvanDbToolTest, CreateAndUpgradeABodysSchema)
     r = run({ QStringLiteral("sql"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205"), QStringLiteral("SELECT COUNT(*) AS N FROM CFVERSIONI") });
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n2\n"))) << r.out.toStdString();
     EXPECT_EQ(run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("X;DROP") }).exitCode, 2);
+}
+
+// The installation's password of the read-only roles: each schema is made with it on its role, which the
+// tool's queries then log in as.
+TEST_F(CorvanDbToolTest, SchemasAreMadeWithTheReadOnlyRolesPasswordSet)
+{
+    environment.insert(QStringLiteral("CORVAN_PG_RO_PASSWORD"), QStringLiteral("Sola 'lettura' %1"));
+    ToolRun r = run({ QStringLiteral("create"), QStringLiteral("--common") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("CORVAN022206") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({ QStringLiteral("sql"), QStringLiteral("--schema"), QStringLiteral("CORVAN022206"), QStringLiteral("--csv"),
+        QStringLiteral("SELECT COUNT(*) AS N FROM CFVERSIONI") });
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n")) << r.err.toStdString();
+    r = run({ QStringLiteral("sql"), QStringLiteral("--common"), QStringLiteral("--csv"), QStringLiteral("SELECT COUNT(*) AS N FROM CFVERSIONI") });
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n")) << r.err.toStdString();
+    if (corvan::testing::IsPostgresRun()) {
+        // what the server keeps is the verifier of the password it was sent
+        const QString name = QStringLiteral("tooltest_roles");
+        {
+            QSqlDatabase db = inDatabase(name);
+            EXPECT_TRUE(SqlRunner(db).scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'corvan022206_ro'"))
+                            .toString()
+                            .startsWith(QStringLiteral("SCRAM-SHA-256$")));
+        }
+        CloseConnection(name);
+    }
 }
 
 } // namespace
