@@ -164,9 +164,13 @@ void TFormVariazioni::BtnStornoVarClick()
 {
     if (!BtnStornoVar->isEnabled())
         return;
-    // a refused lock leaves the form where it is
-    if (!BloccaCiclo())
+    // a refused lock calls nothing: the form shows the variation as it now is
+    if (!BloccaCiclo()) {
+        BtnRefreshClick();
+        RicaricaTestata();
+        AbilitaControlli();
         return;
+    }
     QString date;
     bool reversed = false;
     if (TFormStorno::ShowForm(date) == 1) {

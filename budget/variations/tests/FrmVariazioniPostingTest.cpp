@@ -355,19 +355,30 @@ TEST_F(FrmVariazioniPosting, AnotherSessionsVariationLockLeavesTheFormShowingIt)
     EXPECT_EQ(boxes.last().icon, IconError);
     EXPECT_TRUE(boxes.last().text.contains(L("POSTAZIONE2"))) << boxes.last().text.toStdString();
     EXPECT_EQ(holder("CFVARPEG", v.ids[0]), other);
-    // nor can it be reversed while the other holds it: nothing happens, the form stays
+    // nor can it be reversed while the other holds it: nothing is called, the form shows the
+    // variation as the other has left it
     exec(L("UPDATE CFVARPEG SET NUMDELIBERA = '9', DTADELIBERA = ? WHERE ESER = ? AND NUMVARPEG = ?"),
          {yearText() + L("-04-01"), year, v.number.toLongLong()});
     f->BtnRefreshClick();
     f->CaricaTestata();
     f->AbilitaControlli();
     ASSERT_TRUE(f->BtnStornoVar->isEnabled());
+    exec(L("UPDATE CFVARPEG SET NUMDELIBERA = '10' WHERE ESER = ? AND NUMVARPEG = ?"), {year, v.number.toLongLong()});
     int dialogs = 0;
     auto previous = TFormStorno::SetDriver([&](TFormStorno&) { return ++dialogs, 2; });
+    CallSpy spy({{"pkGestVarPeg", "fnCFVarPEGStorno"}});
     f->BtnStornoVarClick();
     TFormStorno::SetDriver(std::move(previous));
     EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(spy.calls.isEmpty());
     EXPECT_EQ(f->Mode(), L("RICERCA"));
+    EXPECT_EQ(f->EdtNumDelPEG->GetText(), L("10"));
+    EXPECT_EQ(holder("CFVARPEG", v.ids[0]), other);
+    // and once the other has reversed it, neither a reversal nor an undo is offered any more
+    exec(L("UPDATE CFVARPEG SET DTASTORNO = ? WHERE ESER = ? AND NUMVARPEG = ?"), {yearText() + L("-05-01"), year, v.number.toLongLong()});
+    f->BtnStornoVarClick();
+    EXPECT_FALSE(f->BtnStornoVar->isEnabled());
+    EXPECT_FALSE(f->BtnAnnEsec->isEnabled());
     EXPECT_EQ(holder("CFVARPEG", v.ids[0]), other);
 }
 
