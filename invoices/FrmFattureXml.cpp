@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace corvan::invoices
@@ -408,7 +409,14 @@ void TFattureXml::mostra(const QString& name, const QString& storedFolder, const
         if (!CreaFileXml(name, storedFolder, notification) || !QFileInfo(xml).isFile())
             return;
     }
-    const QString html = QDir(QDir::tempPath()).filePath(name + L(".html"));
+    // a folder of the user's alone: a page under a name others can guess is never written through
+    if (!m_pages || !m_pages->isValid())
+        m_pages = std::make_shared<QTemporaryDir>();
+    if (!m_pages->isValid()) {
+        ShowMsgDlg(caption, tr("Il file %1 non può essere visualizzato: %2").arg(xml, m_pages->errorString()), IconError, BtnOk);
+        return;
+    }
+    const QString html = QDir(m_pages->path()).filePath(name + L(".html"));
     QString error;
     if (!TransformXmlFile(xml, sheet, html, &error)) {
         ShowMsgDlg(caption, tr("Il file %1 non può essere visualizzato: %2").arg(xml, error), IconError, BtnOk);

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+class QTemporaryDir;
 class QToolButton;
 class QWidget;
 
@@ -79,6 +81,8 @@ private:
     void dopoImportazione();
 
     TFormFatture* m_form;
+    // The pages the views write, the user's own; removed with the form.
+    std::shared_ptr<QTemporaryDir> m_pages;
 };
 
 } // namespace corvan::invoices

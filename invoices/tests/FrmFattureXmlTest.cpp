@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlschemas.h>
@@ -360,6 +361,37 @@ TEST_F(FrmFattureXml, AFileThatCannotBeWrittenSaysWhereAndWhyAndIsWrittenOnTheNe
     button("BtnVisualizzaXml")->click();
     EXPECT_EQ(read(received("IT01234567890_00051")), bytes);
     EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(FrmFattureXml, TheViewIsWrittenInAFolderOfTheUsersOwnThatGoesWithTheForm)
+{
+    errorsExpected = true;
+    writeFile(received("IT01234567890_00071"), Received({{L("H-1"), L("22.00")}}));
+    open(9);
+    importPicked(received("IT01234567890_00071"));
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'H-1'")).toLongLong();
+    ASSERT_NE(id, 0);
+    // a link another user left where the page used to go, to a file of the user's
+    const QString victim = dir.filePath(L("mio.txt"));
+    writeFile(victim, "mio");
+    const QString planted = QDir(QDir::tempPath()).filePath(L("IT01234567890_00071.html"));
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(victim, planted));
+    showStored(id);
+    for (int view = 0; view < 2; ++view)
+        button("BtnVisualizzaXml")->click();
+    QFile::remove(planted);
+    EXPECT_EQ(read(victim), QByteArray("mio"));
+    ASSERT_EQ(pages.size(), 2);
+    const QFileInfo page(pages.value(0));
+    EXPECT_NE(read(page.filePath()).indexOf("H-1"), -1);
+    EXPECT_EQ(pages.value(1), pages.value(0)) << "one folder for the form's views";
+    EXPECT_NE(page.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(page.absolutePath()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    closeForm();
+    EXPECT_FALSE(QFileInfo::exists(page.absolutePath()));
 }
 
 TEST_F(FrmFattureXml, TheIndexImportsTheChosenOfficesFilesAndStopsAtAMissingOne)
