@@ -54,9 +54,10 @@ function(corvan_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# The one main() of every test executable: a QApplication on the offscreen platform, then GoogleTest.
+# The one main() of every test executable: a QApplication on the offscreen platform, then GoogleTest,
+# with the command dispatcher's registrations put back after each test.
 add_library(corvan_test_main STATIC ${PROJECT_SOURCE_DIR}/testing/TestMain.cpp)
-target_link_libraries(corvan_test_main PUBLIC Qt6::Widgets GTest::gtest)
+target_link_libraries(corvan_test_main PUBLIC Qt6::Widgets GTest::gtest corvan_core_menu)
 
 # corvan_folder(NAME DEPS ... [TEST_DEPS ...]): the library of the current folder from its *.cpp
 # files (and headers, for moc), and, when tests/ holds *.cpp files, one test executable NAME_tests.

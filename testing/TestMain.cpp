@@ -1,6 +1,25 @@
+#include "testing/ScopedRegistrations.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Each test starts from the registrations the process had before it: a test run alone and the same
+// test run after others in one process see the same forms.
+class KeepRegistrations : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { m_guard = std::make_unique<corvan::testing::ScopedRegistrations>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_guard.reset(); }
+
+private:
+    std::unique_ptr<corvan::testing::ScopedRegistrations> m_guard;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,5 +35,6 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Corvan");
     QApplication::setApplicationName("corvan-tests");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeepRegistrations);
     return RUN_ALL_TESTS();
 }

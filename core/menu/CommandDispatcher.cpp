@@ -69,6 +69,12 @@ void CommandDispatcher::Clear()
     m_byCode.clear();
 }
 
+void CommandDispatcher::Restore(Registrations saved)
+{
+    m_byProcedure = std::move(saved.byProcedure);
+    m_byCode = std::move(saved.byCode);
+}
+
 ShowFormProc CommandDispatcher::find(const CommandEntry& entry) const
 {
     auto c = m_byCode.constFind(entry.code);

@@ -83,6 +83,13 @@ public:
     void Unregister(const QString& procedureOrCode);
     void Clear();
 
+    // What is registered, to be put back as it was (the test harness, between tests).
+    struct Registrations {
+        QHash<QString, ShowFormProc> byProcedure, byCode;
+    };
+    Registrations Saved() const { return {m_byProcedure, m_byCode}; }
+    void Restore(Registrations saved);
+
     // True when the code is in the table and a procedure is registered for it.
     bool IsAvailable(const QString& code) const;
     // True when a procedure of that name is registered.

@@ -2,6 +2,7 @@
 // codes without a procedure, codes outside the table and the support administrator's command.
 
 #include "core/menu/CommandDispatcher.h"
+#include "testing/ScopedRegistrations.h"
 #include "testing/ScriptedResponder.h"
 
 #include <gtest/gtest.h>
@@ -553,4 +554,29 @@ TEST(CommandDispatcher, TheFinancialSituationIsRegisteredByNameOutsideTheTable)
     // it is no command of the menu
     EXPECT_EQ(d.MissingCodes().size(), 274);
     EXPECT_FALSE(d.RegisterShowForm(QStringLiteral("TFormSitFinanz.Showform"), [](const ShowFormArgs&) { return QVariant(); }));
+}
+
+// What a test registers is gone for the next test of the same process (the test main's guard); a guard
+// of a test's own puts back what it found, the registrations it removed too.
+TEST(ScopedRegistrations, ATestRegistersAForm)
+{
+    ASSERT_TRUE(CommandDispatcher::instance().RegisterShowForm(QStringLiteral("TFormGestSpesa.ShowForm"), [](const ShowFormArgs&) { return QVariant(); }));
+    ASSERT_TRUE(CommandDispatcher::instance().RegisterCommand(QStringLiteral("MANDATI"), [](const ShowFormArgs&) { return QVariant(); }));
+    EXPECT_TRUE(CommandDispatcher::instance().IsAvailable(QStringLiteral("IMPEGNI")));
+}
+
+TEST(ScopedRegistrations, TheNextTestDoesNotFindIt)
+{
+    EXPECT_FALSE(CommandDispatcher::instance().IsProcedureRegistered(QStringLiteral("TFormGestSpesa.ShowForm")));
+    for (const char* code : {"IMPEGNI", "MANDATI"})
+        EXPECT_FALSE(CommandDispatcher::instance().IsAvailable(QString::fromLatin1(code))) << code;
+    CommandDispatcher& d = CommandDispatcher::instance();
+    ASSERT_TRUE(d.RegisterShowForm(QStringLiteral("TFormGestSpesa.ShowForm"), [](const ShowFormArgs&) { return QVariant(1); }));
+    {
+        corvan::testing::ScopedRegistrations guard;
+        d.Unregister(QStringLiteral("TFormGestSpesa.ShowForm"));
+        ASSERT_TRUE(d.RegisterShowForm(QStringLiteral("TFormGestPlur.ShowForm"), [](const ShowFormArgs&) { return QVariant(); }));
+    }
+    EXPECT_EQ(d.CallProcedure(QStringLiteral("TFormGestSpesa.ShowForm"), {}), QVariant(1));
+    EXPECT_FALSE(d.IsProcedureRegistered(QStringLiteral("TFormGestPlur.ShowForm")));
 }
