@@ -2,6 +2,7 @@
 
 #include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
+#include "database/expenditure/OrderSubstitute.h"
 #include "database/invoices/InvoicesDatabase.h"
 #include "database/withholding/WithholdingDatabase.h"
 
@@ -21,7 +22,6 @@ void RegisterMovementTotalsFunctions();
 void RegisterMovementPrintFunctions();
 void RegisterMultiYearPlanFunctions();
 void RegisterMultiYearGenerationFunctions();
-void RegisterPaymentOrderSubstituteFunction();
 void RegisterPaymentOrderPrintCancelFunctions();
 void RegisterOrderNotesAndDueDateFunctions();
 void DeclareExpenditureDemo();
@@ -60,7 +60,7 @@ void RegisterExpenditureDatabase()
         RegisterGenerationStagingFunctions();
         RegisterGenerationOrderFunctions();
         RegisterCastellettoFunctions();
-        RegisterPaymentOrderSubstituteFunction();
+        RegisterOrderSubstituteFunction(OrderSide::Payment);
         RegisterPaymentOrderPrintCancelFunctions();
         RegisterOrderNotesAndDueDateFunctions();
         RegisterWithholdingRowFunctions();

@@ -2,6 +2,7 @@
 
 #include "database/expenditure/ChapterChange.h"
 #include "database/expenditure/ChapterPosition.h"
+#include "database/expenditure/OrderSubstitute.h"
 
 #include <mutex>
 
@@ -10,7 +11,6 @@ namespace corvan::db {
 void RegisterRevenueDetailFunctions();
 void RegisterRevenueLockFunctions();
 void RegisterRevenueTotalsFunctions();
-void RegisterCollectionOrderSubstituteFunction();
 void RegisterRevenueOperationFunctions();
 void DeclareRevenueDemo();
 void RegisterAvailabilityPrint();
@@ -39,7 +39,7 @@ void RegisterRevenueDatabase()
         RegisterRevenueDetailFunctions();
         RegisterRevenueLockFunctions();
         RegisterRevenueTotalsFunctions();
-        RegisterCollectionOrderSubstituteFunction();
+        RegisterOrderSubstituteFunction(OrderSide::Collection);
         RegisterAvailabilityPrint();
         RegisterAssessmentPrint();
         RegisterTreasuryList();
