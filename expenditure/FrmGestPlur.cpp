@@ -318,29 +318,9 @@ void TFormGestPlur::changeEvent(QEvent* event)
 
 bool TFormGestPlur::hasRows(TDataSet* d) const { return d && d->active() && !d->isEmpty(); }
 
-bool TFormGestPlur::openSafe(TDataSet* d)
-{
-    if (!d)
-        return false;
-    if (d->active())
-        return true;
-    try {
-        d->open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(FormCaption, e.message(), IconError, BtnOk);
-        return false;
-    }
-}
+bool TFormGestPlur::openSafe(TDataSet* d) { return table::OpenSafe(d, FormCaption); }
 
-void TFormGestPlur::refresh(TDataSet* d)
-{
-    try {
-        table::RefreshKeepingPosition(d);
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(FormCaption, e.message(), IconError, BtnOk);
-    }
-}
+void TFormGestPlur::refresh(TDataSet* d) { table::RefreshKeep(d, FormCaption); }
 
 bool TFormGestPlur::Right(int position) const
 {

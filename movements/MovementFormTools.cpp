@@ -121,36 +121,6 @@ std::optional<QString> FormOptions::option(const QString& name, QChar language) 
     return it == m_options.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
-bool OpenSafe(TDataSet* d, const QString& caption)
-{
-    if (!d)
-        return false;
-    if (d->active())
-        return true;
-    if (auto* q = qobject_cast<TCVOraQuery*>(d); q && q->sql().trimmed().isEmpty())
-        return false;
-    if (auto* t = qobject_cast<TCVOraTable*>(d); t && t->tableName().isEmpty())
-        return false;
-    try {
-        d->open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(caption, e.message(), IconError, BtnOk);
-        return false;
-    }
-}
-
-void RefreshKeep(TDataSet* d, const QString& caption)
-{
-    if (!d || !d->active())
-        return;
-    try {
-        d->refresh();
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(caption, e.message(), IconError, BtnOk);
-    }
-}
-
 int CountRows(TDataSet* dataSet, bool withCondition)
 {
     auto* q = qobject_cast<TCVOraQuery*>(dataSet);

@@ -5,6 +5,7 @@
 // export of the movement grids, the special-functions group of the side bar and the call of the
 // journal-entry form.
 
+#include "core/table/DataSetHelpers.h"
 #include "print/PrintClass.h"
 
 #include <QHash>
@@ -56,10 +57,9 @@ private:
     const QHash<QString, QString>& m_options;
 };
 
-// Opens a data set unless it has no text; a failure is shown under `caption` and leaves it closed.
-bool OpenSafe(TDataSet* dataSet, const QString& caption);
-// Re-reads an open data set keeping its row; a failure is shown under `caption`.
-void RefreshKeep(TDataSet* dataSet, const QString& caption);
+// The safe opening and re-reading of every form (core/table/DataSetHelpers.h).
+using table::OpenSafe;
+using table::RefreshKeep;
 // The rows of a query's selection with its master and parameters: with its search condition
 // (filterSql) or without it. 0 when it cannot be counted.
 int CountRows(TDataSet* dataSet, bool withCondition);

@@ -309,27 +309,9 @@ void TFormPredBilPrev::bindYear(TCVOraQuery* query) const
     }
 }
 
-bool TFormPredBilPrev::openSafe(TDataSet* d)
-{
-    if (!d || d->active())
-        return d != nullptr;
-    try {
-        d->open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(FormCaption, e.message(), IconError, BtnOk);
-        return false;
-    }
-}
+bool TFormPredBilPrev::openSafe(TDataSet* d) { return table::OpenSafe(d, FormCaption); }
 
-void TFormPredBilPrev::refresh(TDataSet* d)
-{
-    try {
-        table::RefreshKeepingPosition(d);
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(FormCaption, e.message(), IconError, BtnOk);
-    }
-}
+void TFormPredBilPrev::refresh(TDataSet* d) { table::RefreshKeep(d, FormCaption); }
 
 void TFormPredBilPrev::FormShow()
 {

@@ -66,6 +66,34 @@ void RefreshKeepingPosition(TDataSet* dataSet)
         dataSet->locate(QStringLiteral("ID"), idValue);
 }
 
+bool OpenSafe(TDataSet* d, const QString& caption)
+{
+    if (!d)
+        return false;
+    if (d->active())
+        return true;
+    if (auto* q = qobject_cast<TCVOraQuery*>(d); q && q->sql().trimmed().isEmpty())
+        return false;
+    if (auto* t = qobject_cast<TCVOraTable*>(d); t && t->tableName().isEmpty())
+        return false;
+    try {
+        d->open();
+        return true;
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(caption, e.message(), IconError, BtnOk);
+        return false;
+    }
+}
+
+void RefreshKeep(TDataSet* d, const QString& caption)
+{
+    try {
+        RefreshKeepingPosition(d);
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(caption, e.message(), IconError, BtnOk);
+    }
+}
+
 void SortDataSetBy(TDataSet* dataSet, const QString& columns)
 {
     if (!dataSet)

@@ -23,6 +23,12 @@ QString AppendAndCondition(const QString& a, const QString& b);
 // record number. Nothing when the data set is closed.
 void RefreshKeepingPosition(TDataSet* dataSet);
 
+// Opens a data set unless it is open already or has no text (no SQL, no table name); a failure is
+// shown under `caption` and leaves it closed. False when it is not open afterwards.
+bool OpenSafe(TDataSet* dataSet, const QString& caption);
+// Re-reads an open data set keeping its row; a failure is shown under `caption`. Nothing when closed.
+void RefreshKeep(TDataSet* dataSet, const QString& caption);
+
 // The text of a field of the current row; empty when the data set is closed or empty, or has no such field.
 QString CurrentFieldText(TDataSet* dataSet, const char* field);
 

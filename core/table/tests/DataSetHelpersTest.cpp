@@ -2,6 +2,7 @@
 
 #include "TableTestSupport.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "testing/ScriptedResponder.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,37 @@ TEST_F(HelpersDbTest, RefreshKeepsTheRowByIdAndIgnoresAClosedDataSet)
     Exec(db, QStringLiteral("DELETE FROM TSTNAZIONI"));
     RefreshKeepingPosition(query.get());
     EXPECT_TRUE(query->isEmpty());
+}
+
+// The opening and re-reading of every form's lists: nothing without a text, a failure shown under the
+// form's caption and the list left closed or as it was, the row kept by its ID.
+TEST_F(HelpersDbTest, OpenAndRefreshSafelyShowAFailureUnderTheCaptionAndKeepTheRow)
+{
+    corvan::testing::ScriptedResponder boxes;
+    TCVOraQuery empty(&session, QString());
+    EXPECT_FALSE(OpenSafe(&empty, QStringLiteral("Gestione Spese")));
+    EXPECT_FALSE(OpenSafe(nullptr, QStringLiteral("Gestione Spese")));
+    TCVOraQuery wrong(&session, QStringLiteral("SELECT NESSUNA FROM TSTNAZIONI"));
+    EXPECT_FALSE(OpenSafe(&wrong, QStringLiteral("Gestione Spese")));
+    EXPECT_FALSE(wrong.active());
+    ASSERT_EQ(boxes.count(), 1) << "no box for a list without a text";
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Gestione Spese"));
+    EXPECT_EQ(boxes.last().icon, IconError);
+
+    ASSERT_TRUE(OpenSafe(query.get(), QStringLiteral("Gestione Spese")));
+    EXPECT_TRUE(OpenSafe(query.get(), QStringLiteral("Gestione Spese"))) << "an open list stays open";
+    query->locate(QStringLiteral("ID"), 3);
+    // a row before it appears: the list is read again and stays on its row
+    Exec(db, QStringLiteral("UPDATE TSTNAZIONI SET IDRNAZIONE = 0 WHERE IDRNAZIONE = 4"));
+    RefreshKeep(query.get(), QStringLiteral("Gestione Spese"));
+    EXPECT_EQ(query->fieldByName(QStringLiteral("DESNAZIONE"))->asString(), QStringLiteral("GERMANIA; EST"));
+    Exec(db, QStringLiteral("DROP TABLE TSTNAZIONI"));
+    RefreshKeep(query.get(), QStringLiteral("Gestione Entrate"));
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Gestione Entrate"));
+    query->close();
+    RefreshKeep(query.get(), QStringLiteral("Gestione Entrate"));
+    EXPECT_EQ(boxes.count(), 2) << "a closed list is not read";
 }
 
 TEST_F(HelpersDbTest, ExportsWriteEveryRowAndReplaceTheFile)
