@@ -17,6 +17,7 @@
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
+#include "core/forms/GestErr.h"
 #include "core/main/FrmDMMain.h"
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/FrmCastelletto.h"
@@ -882,87 +883,60 @@ void TFormGestSpesa::NewImpClick()
                    BtnOk);
         return;
     }
-    try {
-        m_changingPage = true;
-        PCImpLiqMan->setCurrentWidget(TSImpegni);
-        m_changingPage = false;
-        PCImpLiqManChange();
-        WizardCall call;
-        call.mode = 4;
-        call.loop = LoopIns->isChecked();
-        const bool done = openWizard(L("TFormNewImp.ShowForm"), QT_TR_NOOP("Autocomposizione Impegno"), call);
-        // the wizard hands back the commitment it made as its first argument
-        const QString id = call.id;
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CFDettImp, m_data->CfLiquidazioni, m_data->CfMandati})
-            refreshKeep(d);
-        if (done) {
-            ClearSearchFields();
-            BtnViewAll->setChecked(true);
-            BtnViewAllClick();
-            if (hasRows(m_data->CfImpegni) && m_data->CfImpegni->locate(L("IDIMP"), id.toLongLong())) {
-                ShowCurrentMovement();
-                SetFormMode(ModeRicerca);
-                BtnPrimaNotaClick(true);
-            }
-        }
-    } catch (...) {
-        LoopIns->setChecked(false);
-    }
+    newMovement({TSImpegni, "TFormNewImp.ShowForm", QT_TR_NOOP("Autocomposizione Impegno"), 4,
+                 {m_data->CfImpegni, m_data->CFDettImp, m_data->CfLiquidazioni, m_data->CfMandati}, m_data->CfImpegni, "IDIMP", true});
 }
 
 void TFormGestSpesa::NewLiqClick()
 {
-    try {
-        m_changingPage = true;
-        PCImpLiqMan->setCurrentWidget(TSLiquidazioni);
-        m_changingPage = false;
-        PCImpLiqManChange();
-        WizardCall call;
-        call.loop = LoopIns->isChecked();
-        const bool done = openWizard(L("TFormNewLiq.ShowForm"), QT_TR_NOOP("Autocomposizione Liquidazione"), call);
-        const QString id = call.resultId;
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CfLiquidazioni, m_data->CFDettLiq, m_data->CfMandati})
-            refreshKeep(d);
-        if (done) {
-            ClearSearchFields();
-            BtnViewAll->setChecked(true);
-            BtnViewAllClick();
-            if (hasRows(m_data->CfLiquidazioni) && m_data->CfLiquidazioni->locate(L("IDLIQ"), id.toLongLong())) {
-                ShowCurrentMovement();
-                SetFormMode(ModeRicerca);
-            }
-        }
-    } catch (...) {
-        LoopIns->setChecked(false);
-    }
+    newMovement({TSLiquidazioni, "TFormNewLiq.ShowForm", QT_TR_NOOP("Autocomposizione Liquidazione"), 0,
+                 {m_data->CfImpegni, m_data->CfLiquidazioni, m_data->CFDettLiq, m_data->CfMandati}, m_data->CfLiquidazioni, "IDLIQ", false});
 }
 
 void TFormGestSpesa::NewManClick()
 {
+    newMovement({TSMandati, "TFormNewImp.ShowForm", QT_TR_NOOP("Autocomposizione Mandato"), 6,
+                 {m_data->CfImpegni, m_data->CfLiquidazioni, m_data->CfMandati, m_data->CfDettMan}, m_data->CfMandati, "IDMAND", true});
+}
+
+void TFormGestSpesa::newMovement(const NewMovementRun& run)
+{
+    WizardCall call;
+    call.mode = run.mode;
+    call.loop = LoopIns->isChecked();
+    bool done = false;
+    QString failed;
     try {
         m_changingPage = true;
-        PCImpLiqMan->setCurrentWidget(TSMandati);
+        PCImpLiqMan->setCurrentWidget(run.page);
         m_changingPage = false;
         PCImpLiqManChange();
-        WizardCall call;
-        call.mode = 6;
-        call.loop = LoopIns->isChecked();
-        const bool done = openWizard(L("TFormNewImp.ShowForm"), QT_TR_NOOP("Autocomposizione Mandato"), call);
-        const QString id = call.resultId;
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_data->CfImpegni, m_data->CfLiquidazioni, m_data->CfMandati, m_data->CfDettMan})
-            refreshKeep(d);
-        if (done) {
-            ClearSearchFields();
-            BtnViewAll->setChecked(true);
-            BtnViewAllClick();
-            if (hasRows(m_data->CfMandati) && m_data->CfMandati->locate(L("IDMAND"), id.toLongLong())) {
-                ShowCurrentMovement();
-                SetFormMode(ModeRicerca);
-                BtnPrimaNotaClick(true);
-            }
-        }
+        done = openWizard(L(run.procedure), run.description, call);
+    } catch (const std::exception& e) {
+        failed = forms::ExceptionText(e);
     } catch (...) {
+        failed = QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto");
+    }
+    if (!failed.isEmpty()) {
+        m_changingPage = false;
+        // the wizard gave back its locks and staging rows on its way out; the cyclic insertion ends here
         LoopIns->setChecked(false);
+        ShowMsgDlg(FormCaption, failed, IconError, BtnOk);
+    }
+    // the commitment wizard hands back the commitment it made as its first argument
+    const QString id = run.mode == 4 ? call.id : call.resultId;
+    for (TDataSet* d : run.lists)
+        refreshKeep(d);
+    if (!done)
+        return;
+    ClearSearchFields();
+    BtnViewAll->setChecked(true);
+    BtnViewAllClick();
+    if (hasRows(run.made) && run.made->locate(L(run.key), id.toLongLong())) {
+        ShowCurrentMovement();
+        SetFormMode(ModeRicerca);
+        if (run.journal)
+            BtnPrimaNotaClick(true);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantHash>
 #include <functional>
@@ -576,6 +577,20 @@ private:
     int ChapterNodeImage(int level, const QVariantHash& values) const;
     void yearChosen();
     bool openWizard(const QString& procedure, const char* description, WizardCall& call);
+    // A new movement by its wizard (the menu "Nuovo"): the kind's page shown, the wizard with the
+    // cyclic flag, the lists read again, the movement made shown. A wizard that fails shows why and
+    // ends the cyclic insertion; it gives back its own locks and staging rows.
+    struct NewMovementRun {
+        QWidget* page;
+        const char* procedure;
+        const char* description; // untranslated, for "Funzione non ancora disponibile"
+        int mode;                // the wizard's mode: 4 commitment, 6 payment order
+        QList<TDataSet*> lists;
+        TDataSet* made; // where the movement made is shown, by its key
+        const char* key;
+        bool journal; // the journal entry follows
+    };
+    void newMovement(const NewMovementRun& run);
     void colourGrid(controls::TCVwwDBGrid* grid, bool cancelledRows);
     void setGridColumns();
     QString amountText(TDataSet* dataSet, const char* field) const;

@@ -362,24 +362,43 @@ int TFormNewImp::ShowForm(QString& IdImp, QString& ResultId, int Generation, int
     int result = 2;
     {
         TFormNewImp form;
-        if (!form.Setup(IdImp, Generation, Mode, Cyclic)) {
-            form.closeRun();
-            ResultId.clear();
-            return 2;
-        }
-        if (g_driver) {
-            form.show();
-            result = g_driver(form);
-            if (!form.m_closed)
-                form.done(result == 1 ? 1 : 2);
-        } else {
-            result = form.exec();
+        try {
+            if (!form.Setup(IdImp, Generation, Mode, Cyclic)) {
+                form.closeRun();
+                ResultId.clear();
+                return 2;
+            }
+            if (g_driver) {
+                form.show();
+                result = g_driver(form);
+                if (!form.m_closed)
+                    form.done(result == 1 ? 1 : 2);
+            } else {
+                result = form.exec();
+            }
+        } catch (...) {
+            form.abandon();
+            throw;
         }
         result = form.result() == 1 ? 1 : 2;
         IdImp = form.m_idImp;
         ResultId = form.m_resultId;
     }
     return result;
+}
+
+void TFormNewImp::abandon()
+{
+    // each step on its own, and what the caller is told is the failure that ended the run, not one
+    // of the clean-up
+    const std::function<void()> steps[] = {[this] { deleteStaging(); }, [this] { releaseLiquidation(); },
+                                           [this] { releaseCommitment(); }, [this] { done(2); }};
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (...) {
+        }
+    }
 }
 
 // --- navigation -------------------------------------------------------------------------------------

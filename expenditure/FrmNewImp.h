@@ -202,6 +202,8 @@ private:
     void showCommitment(const QString& idImp);
     QString workingYear() const;
     void closeRun();
+    // A run that failed on its way: closed as a cancel closes it, its staging rows and locks given back.
+    void abandon();
 
     int m_mode = 4;
     bool m_generation = false;

@@ -123,15 +123,20 @@ int TFormNewLiq::ShowForm(QString& idLiq, bool cyclic)
     {
         TFormNewLiq form;
         form.Cyclic = cyclic;
-        if (DriverRef()) {
-            form.FormShow();
-            result = DriverRef()(form);
-            // a driver that leaves the form open cancels it
-            if (!form.m_restored)
-                form.reject();
-            result = form.result() == 1 ? 1 : 2;
-        } else {
-            result = form.exec() == 1 ? 1 : 2;
+        try {
+            if (DriverRef()) {
+                form.FormShow();
+                result = DriverRef()(form);
+                // a driver that leaves the form open cancels it
+                if (!form.m_restored)
+                    form.reject();
+                result = form.result() == 1 ? 1 : 2;
+            } else {
+                result = form.exec() == 1 ? 1 : 2;
+            }
+        } catch (...) {
+            form.abandon();
+            throw;
         }
         idLiq = form.ResultId();
     }
@@ -532,6 +537,20 @@ void TFormNewLiq::restoreShared()
         try {
             s->CFDettImp->open();
         } catch (const EDatabaseError&) {
+        }
+    }
+}
+
+void TFormNewLiq::abandon()
+{
+    // each step on its own, and what the caller is told is the failure that ended the run, not one
+    // of the clean-up
+    const std::function<void()> steps[] = {[this] { Genera->DeleteStaging(); }, [this] { releaseCommitment(); },
+                                           [this] { restoreShared(); }, [this] { QDialog::done(2); }};
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (...) {
         }
     }
 }

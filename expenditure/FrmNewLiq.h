@@ -131,6 +131,8 @@ private:
     void showCommitmentHeader();
     void yearChosen();
     void restoreShared();
+    // A run that failed on its way: closed as a cancel closes it, its staging rows and lock given back.
+    void abandon();
     bool pageComplete() const;
 
     QList<QWidget*> m_history;

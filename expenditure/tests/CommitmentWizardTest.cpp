@@ -20,6 +20,7 @@
 #include "expenditure/FrameDettImp.h"
 #include "expenditure/FrameGenera.h"
 #include "expenditure/FrmNewImp.h"
+#include "expenditure/FrmNewLiq.h"
 #include "expenditure/PanelCastelletto.h"
 
 #include <QCheckBox>
@@ -1017,6 +1018,72 @@ TEST_F(CommitmentWizardTest, TheSidePictureComesFromTheProgramsFolderAndItsAbsen
     if (!existed) {
         QFile::remove(file);
         folder.rmdir(L("Immagini"));
+    }
+}
+
+// A wizard of the menu "Nuovo" that fails on its way (a list it reads cannot be read): the form shows
+// why, the cyclic insertion ends, and the run leaves no lock and no staging row of the session behind.
+TEST_F(CommitmentWizardTest, AWizardThatFailsShowsWhyAndLeavesNoLockNorStagingRow)
+{
+    RegisterLiquidationWizard();
+    // the chapter covers a commitment of each run
+    exec(L("UPDATE CFCAPITOLIPEG SET STANZINI = 300000 WHERE IDCAPITOLO = ?"), {kChapter});
+    const auto fail = [] { throw EDatabaseError(L("La vista VWFRMCFGENERALIQMAND non può essere letta")); };
+    const auto throughTheCommitment = [&](int kind) {
+        return [this, kind, fail](TFormNewImp& w) {
+            (w.RGTipoMand->isVisibleTo(&w) ? w.RGTipoMand : w.RGTipoImp)->SetItemIndex(kind);
+            w.BtnNext->click();
+            fillHeader(&w);
+            w.BtnNext->click();
+            EXPECT_TRUE(addDetail(&w, 20000));
+            w.BtnNext->click();
+            EXPECT_EQ(w.WizardPages->currentWidget(), w.TS5);
+            EXPECT_GT(staging(), 0);
+            fail();
+            return 2;
+        };
+    };
+    struct Case {
+        const char* name;
+        int function;
+        void (TFormGestSpesa::*opening)();
+        bool commitmentWizard;
+    } cases[] = {{"commitment", 4, &TFormGestSpesa::NewImpClick, true},
+                 {"liquidation", 5, &TFormGestSpesa::NewLiqClick, false},
+                 {"payment order", 6, &TFormGestSpesa::NewManClick, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        TFormGestSpesa* f = open(c.function);
+        f->DBLKEser->SetLookupValue(QString::number(year));
+        if (c.commitmentWizard) {
+            TFormNewImp::SetDriver(throughTheCommitment(c.function == 4 ? 2 : 1));
+        } else {
+            TFormNewLiq::SetDriver([&](TFormNewLiq& w) {
+                w.BtnNextClick();
+                EXPECT_TRUE(w.CFImpegni->locate(L("IDIMP"), 101));
+                w.BtnNextClick();
+                w.BtnNextClick();
+                EXPECT_EQ(w.Step(), 4);
+                EXPECT_GT(staging(), 0);
+                fail();
+                return 2;
+            });
+        }
+        f->LoopIns->setChecked(true);
+        boxes.clear();
+        (f->*c.opening)();
+        TFormNewImp::SetDriver({});
+        TFormNewLiq::SetDriver({});
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, L("La vista VWFRMCFGENERALIQMAND non può essere letta"));
+        EXPECT_EQ(boxes.last().caption, L("Gestione Spese"));
+        EXPECT_EQ(boxes.last().icon, IconError);
+        EXPECT_FALSE(f->LoopIns->isChecked()) << "the cyclic insertion ends";
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), {body->sessionCode()}), L("0"));
+        EXPECT_EQ(staging() + stagingFromLiquidations(), 0);
+        EXPECT_TRUE(f->isVisible()) << "the form stays, on the page of its kind";
+        boxes.clear();
     }
 }
 
