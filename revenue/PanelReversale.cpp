@@ -412,7 +412,7 @@ void TPanelReversale::showHeader()
                                                             : QString());
     LblCodSpesa->setText(text("CODSPESE"));
     LblTipoImputaz->setText(text("CODTIPOIMP"));
-    LblDesContoTesor->setText(text("DESCONTOTESOR"));
+    LblDesContoTesor->setText(Shown(head, "DESCONTOTESOR").trimmed());
     ChkMandCop->setChecked(text("FLACOPERTURA") == QLatin1String("S"));
     const bool cancelled = !text("DTAANN").isEmpty();
     BtnReversaleSost->setToolTip(cancelled ? tr("Elenco Reversali Sostitutive") : tr("Gestione Reversale Sostitutiva"));

@@ -9,6 +9,7 @@
 #include "database/engine/Entity.h"
 
 #include <mutex>
+#include "database/treasury/codes/TreasuryCodes.h"
 
 namespace corvan::db {
 
@@ -129,6 +130,8 @@ void DeclareExpenditureSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // the treasury's codes first: the payment orders' views name their account
+        DeclareTreasuryCodes();
         Module& m = DeclareModule(S("expenditure"), 3);
         Declare(m);
         DeclareExpenditureViews(m);

@@ -15,6 +15,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 using movementsql::ActColumns;
 using movementsql::ActJoin;
+using movementsql::TreasuryAccountDescription;
+using movementsql::TreasuryAccountJoin;
 
 // The head of a commitment (movementsql::CommitmentHead), of a liquidation and of a payment order:
 // the columns the lists and the form's header read, the same in every list of a kind.
@@ -31,7 +33,7 @@ QString LiquidationHead(const QString& extraColumns, const QString& extraJoins)
         ActJoin(S("l.IDATTO")) + extraJoins;
 }
 
-// DESCONTOTESOR: the treasury accounts are the treasury's; until it keeps them the code stands for itself.
+// DESCONTOTESOR: the description of the order's treasury account.
 QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
 {
     return S("SELECT o.IDMAND AS ID, o.IDMAND, o.ESER, o.DTAINIZIO, o.DTAFINE, o.NUMMAND, o.IDLIQ, o.IDIMP, o.DTAMAND, ") +
@@ -39,10 +41,10 @@ QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
         S(", o.NUMDISTINTA, o.DTADISTINTA, o.IDMANDSOST, o.IDCAPITOLO, o.IDDESTUSO, zc.CAP, zc.ART, zc.UEB, ") +
         movementsql::ManagementCodeColumns(S("o"), false, S("CODGESTMAND"), S("DESGESTMAND")) +
         S(", zc.CODGEST AS CODGESTCAP, o.NUMCDR, o.CODRESP, o.CODCDR, o.DTASTAMPA, o.DTAANN, o.BOLLO, o.CODSPESE, o.CODTIPOIMP, "
-          "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, o.CODCONTOTESOR AS DESCONTOTESOR, "
-          "o.CODSES, o.TMSLOCK") +
-        extraColumns + S(" FROM CFMANDATI o") + movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) +
-        ActJoin(S("o.IDATTO")) + extraJoins;
+          "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, ") +
+        TreasuryAccountDescription(S("o")) + S(", o.CODSES, o.TMSLOCK") + extraColumns + S(" FROM CFMANDATI o") +
+        movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("o.IDATTO")) +
+        TreasuryAccountJoin(S("o")) + extraJoins;
 }
 
 } // namespace

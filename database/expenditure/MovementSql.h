@@ -180,6 +180,18 @@ inline QString ManagementCodeJoins(const QString& h, bool revenue, const QString
              revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
 }
 
+// The description of an order's treasury account (alias of a CFMANDATI or CFREVERSALI row), in every
+// language, as DESCONTOTESOR; null without an account.
+inline QString TreasuryAccountJoin(const QString& h)
+{
+    return QStringLiteral(" LEFT JOIN CFCONTITESORERIA zt%1 ON zt%1.CODCONTO = %1.CODCONTOTESOR").arg(h);
+}
+inline QString TreasuryAccountDescription(const QString& h)
+{
+    return QStringLiteral("CASE WHEN zt%1.CODCONTO IS NULL THEN NULL ELSE ").arg(h) + MlJoinSql(QStringLiteral("DESCONTO"), QStringLiteral("zt") + h) +
+        QStringLiteral(" END AS DESCONTOTESOR");
+}
+
 // The chapter columns of the chapter lists, for a CFCAPITOLIPEG row c joined by ChapterJoins.
 inline QString ChapterColumns()
 {

@@ -103,7 +103,6 @@ void RegisterMovementsDatabase()
         movements::DeclareActs(m);
         movements::DeclareDraftTemplates(m);
         movements::DeclareCoverage(m);
-        movements::DeclareAttributeLookups(m);
         movements::DeclareHeaderVariations(m);
         movements::DeclareCentreChange(m);
         movements::DeclareDestinationTotals(m);

@@ -10,8 +10,6 @@ void DeclareActs(Module& m);
 void DeclareDraftTemplates(Module& m);
 // The provisionals covered by payment and collection orders, and their functions.
 void DeclareCoverage(Module& m);
-// What the movement attribute dialogs offer: charge codes, imputation types, treasury accounts, the plan.
-void DeclareAttributeLookups(Module& m);
 // Header variations of commitments and assessments, with their functions.
 void DeclareHeaderVariations(Module& m);
 // The change of a chapter's centre and manager, carried to the movements on it.

@@ -7,6 +7,7 @@
 #include "database/engine/Entity.h"
 
 #include <mutex>
+#include "database/treasury/codes/TreasuryCodes.h"
 
 namespace corvan::db {
 
@@ -99,6 +100,8 @@ void DeclareRevenueSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // the treasury's codes first: the collection orders' views name their account
+        DeclareTreasuryCodes();
         Module& m = DeclareModule(S("revenue"), 2);
         Declare(m);
         DeclareReceiptTables(m);

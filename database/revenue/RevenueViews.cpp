@@ -17,7 +17,7 @@ using movementsql::ActColumns;
 using movementsql::ActJoin;
 
 // A collection-order head, with the assessment (e) it draws on and its destination of use.
-// DESCONTOTESOR: the treasury accounts are the treasury's; until it keeps them the code stands for itself.
+// DESCONTOTESOR: the description of the order's treasury account.
 QString CollectionOrderHead(const QString& extraColumns, const QString& extraJoins)
 {
     return S("SELECT r.IDREV AS ID, r.IDREV, r.IDACC, r.ESER, r.NUMREV, r.DTAREV, r.DTAINIZIO, r.DTAFINE, ") + ActColumns(S("r.IDATTO")) +
@@ -28,10 +28,11 @@ QString CollectionOrderHead(const QString& extraColumns, const QString& extraJoi
           "COALESCE(r.FLFRUT, 'N') AS FLFRUT, r.IDDEST, ") +
         MlAs(S("DESDEST"), S("zt")) + S(", COALESCE(r.IMPDEST, 0) AS IMPDESTREV, COALESCE(e.IMPDEST, 0) AS IMPDESTACC, ") +
         movementsql::DestinedLeft(S("e")) +
-        S(" AS DISPIMPDESTACC, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, COALESCE(r.FLACOPERTURA, 'N') AS FLACOPERTURA, r.CODCONTOTESOR, "
-          "r.CODCONTOTESOR AS DESCONTOTESOR, r.CODSES, r.TMSLOCK") +
-        extraColumns + S(" FROM CFREVERSALI r LEFT JOIN CFACCERTAMENTI e ON e.IDACC = r.IDACC LEFT JOIN CFDESTINAZIONI zt ON zt.IDDEST = r.IDDEST") +
-        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) + extraJoins;
+        S(" AS DISPIMPDESTACC, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, COALESCE(r.FLACOPERTURA, 'N') AS FLACOPERTURA, r.CODCONTOTESOR, ") +
+        movementsql::TreasuryAccountDescription(S("r")) + S(", r.CODSES, r.TMSLOCK") + extraColumns +
+        S(" FROM CFREVERSALI r LEFT JOIN CFACCERTAMENTI e ON e.IDACC = r.IDACC LEFT JOIN CFDESTINAZIONI zt ON zt.IDDEST = r.IDDEST") +
+        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) +
+        movementsql::TreasuryAccountJoin(S("r")) + extraJoins;
 }
 
 // The chapters of the collection orders, listed under the year of the order (ESERREV).

@@ -138,7 +138,6 @@ void DeclarePaymentCodings(Module& m)
 void DeclareTreasuryTables(Module& m)
 {
     treasury::DeclarePaymentCodings(m);
-    treasury::DeclareTreasuryAccounts();
     treasury::DeclareTranscoding(m);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The treasury's tables of codes: the payment types the treasurer knows (CTMODPAG) and those of the
 // electronic order flow (CTTIPIPAGINF), each with the body's payment types coded onto it (CTCODTIPIPAG,
-// CTCODIFICAPAGINF), kept through PkGestServTes; the treasury accounts of pkGestServ with one default
-// account per side; and the table that translates the body's codes into those of other applications
-// (CFTRASCDATI), filled and kept through pkWorkFlow.
+// CTCODIFICAPAGINF), kept through PkGestServTes; and the table that translates the body's codes into
+// those of other applications (CFTRASCDATI), filled and kept through pkWorkFlow. The treasury accounts
+// are the treasury's codes that every order carries (database/treasury/codes).
 
 #include <QString>
 
@@ -27,7 +27,6 @@ void DeclareTreasuryTables(Module& m);
 
 namespace treasury {
 void DeclarePaymentCodings(Module& m);
-void DeclareTreasuryAccounts();
 void DeclareTranscoding(Module& m);
 } // namespace treasury
 

@@ -1,6 +1,7 @@
 // What the management plan of a year hangs on besides its chapters: programmes and their projects,
-// the integrated financial plan and the items a harmonised unit admits, the classifications linked to
-// a chapter, the years that have a plan, and the register and unit views the chapters form reads.
+// the integrated financial plan and the items a harmonised unit admits, the plan's codes as the
+// movements' dialogs choose from them, the classifications linked to a chapter, the years that have a
+// plan, and the register and unit views the chapters form reads.
 
 #include "database/budget/structure/StructureInternal.h"
 
@@ -60,6 +61,13 @@ void DeclarePlan(Module& m)
         }
         m.view(S("VWFRMUEB118PIANOFIN") + S(side), parts.join(S(" UNION ")));
     }
+    // The plan as the movements' dialogs choose from it: one row per code at any of its five levels;
+    // CODESTESO is the code in full.
+    Columns(m.table(S("CFDESPIANOFIN")), S("*IDDESPFIN:t20 APP:t1 CODICE:t30 CODESTESO:t30 NUMLIVELLO:i DES:m1023"))
+        .index({S("NUMLIVELLO"), S("CODESTESO")});
+    m.view(S("VWFRMCFDESPIANOFIN"),
+           S("SELECT p.IDDESPFIN AS ID, p.IDDESPFIN, p.APP, p.CODICE, p.CODESTESO, p.NUMLIVELLO, ") + MlAs(S("DES"), S("p")) +
+               S(" FROM CFDESPIANOFIN p"));
 
     // Classifications linked to a commitment, a chapter or a payment order (one of the three), with
     // the amount each takes.
@@ -189,6 +197,20 @@ void PlanDemo(DemoContext& d)
     for (const auto& a : admitted)
         d.insert(QStringLiteral("CFUEB118PIANOFIN"), {{QStringLiteral("UEB118"), QString::fromLatin1(a.unit)},
                                                       {QStringLiteral("IDDESPFIN"), QString::fromLatin1(a.item)}});
+    if (!d.sql().exists(QStringLiteral("SELECT 1 FROM CFDESPIANOFIN"))) {
+        const struct { const char* code; int level; const char* des; } plan[] = {
+            {"U.1.03.01.02.000", 4, "Altri beni di consumo"},
+            {"U.1.03.01.02.001", 5, "Carta, cancelleria e stampati"},
+            {"U.1.03.01.02.999", 5, "Altri beni e materiali di consumo n.a.c."},
+            {"E.1.01.01.06.000", 4, "Imposta municipale propria"},
+            {"E.1.01.01.06.001", 5, "Imposta municipale propria riscossa a seguito dell'attività ordinaria"},
+        };
+        for (const auto& p : plan)
+            d.insert(QStringLiteral("CFDESPIANOFIN"),
+                     {{QStringLiteral("IDDESPFIN"), QString::fromLatin1(p.code)}, {QStringLiteral("APP"), QString::fromLatin1(p.code).left(1)},
+                      {QStringLiteral("CODICE"), QString::fromLatin1(p.code)}, {QStringLiteral("CODESTESO"), QString::fromLatin1(p.code)},
+                      {QStringLiteral("NUMLIVELLO"), p.level}, {QStringLiteral("DES"), QString::fromUtf8(p.des)}});
+    }
     // the chapters of two units on the first item the unit admits; those of the third still wait
     // for their plan item
     const struct {

@@ -175,6 +175,36 @@ protected:
     }
 };
 
+// The order views name the account of an order by its description, in the body's languages, both the
+// lists of orders and those by detail; an order without an account has none.
+TEST_F(TreasuryAccountsDb, TheOrdersOfEitherSideShowTheirAccountsDescription)
+{
+    orders(kPayments);
+    orders(kCollections);
+    exec(S("UPDATE CFMANDATI SET CODCONTOTESOR = '0001' WHERE IDMAND = 510"));
+    exec(S("UPDATE CFREVERSALI SET CODCONTOTESOR = '0002' WHERE IDREV = 510"));
+    const QString ordinary = S("Conto ordinario di tesoreria‡Ordentliches Schatzamtskonto");
+    const QString bound = S("Conto vincolato entrate‡Zweckgebundenes Einnahmenkonto");
+    const struct {
+        const char* view;
+        const char* key;
+        int id;
+        const QString& description;
+    } cases[] = {{"VWFRMCFMAND", "IDMAND", 510, ordinary}, {"VWFRMCFMANDPERDETT", "IDMAND", 510, ordinary},
+                 {"VWFRMCFREV", "IDREV", 510, bound},      {"VWFRMCFREVPERDETT", "IDREV", 510, bound}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        const QString sql = S("SELECT MIN(CODCONTOTESOR), MIN(DESCONTOTESOR), COUNT(DESCONTOTESOR) FROM %1 WHERE %2 = ?").arg(S(c.view), S(c.key));
+        QSqlQuery q = SqlRunner(body->connection()).query(sql, {c.id});
+        ASSERT_TRUE(q.next());
+        EXPECT_NE(q.value(0).toString(), q.value(1).toString()) << "the description, not the code";
+        EXPECT_TRUE(q.value(1).toString().startsWith(c.description)) << q.value(1).toString().toStdString();
+        QSqlQuery none = SqlRunner(body->connection()).query(sql, {c.id + 1});
+        ASSERT_TRUE(none.next());
+        EXPECT_EQ(none.value(2).toLongLong(), 0) << "no account, no description";
+    }
+}
+
 TEST_F(TreasuryAccountsDb, ANewDefaultOfASideTakesTheFlagFromTheOldOne)
 {
     // the demo body: 0001 for expenditure, 0002 for revenue (revenue first in the text)
