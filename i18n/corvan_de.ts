@@ -7304,6 +7304,26 @@ MwSt-relevant</translation>
         <source>Nome Programma/Progetto</source>
         <translation>Name Programm/Projekt</translation>
     </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source>Codice del C. di R./Resp.</source>
+        <translation>Code der Verantwortungsstelle/des Verantw.</translation>
+    </message>
+    <message>
+        <source>Descrizione del C. di R./Resp.</source>
+        <translation>Beschreibung der Verantwortungsstelle/des Verantw.</translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
 </context>
 <context>
     <name>corvan::budget::TFormStampaBilPlurien</name>
@@ -8233,40 +8253,8 @@ MwSt-relevant</translation>
         <translation>Verantwortlicher</translation>
     </message>
     <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungsstelle </translation>
-    </message>
-    <message>
-        <source> Responsabile </source>
-        <translation> Verantwortlicher </translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>Stampa</source>
         <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
     </message>
     <message>
         <source>Dati non trovati</source>
@@ -8279,18 +8267,6 @@ MwSt-relevant</translation>
     <message>
         <source>Ordinato per cod. C. di R./Resp.</source>
         <translation>Sortiert nach Code Verantwortungsstelle/Verantw.</translation>
-    </message>
-    <message>
-        <source>Codice del C. di R./Resp.</source>
-        <translation>Code der Verantwortungsstelle/des Verantw.</translation>
-    </message>
-    <message>
-        <source>Descrizione del C. di R./Resp.</source>
-        <translation>Beschreibung der Verantwortungsstelle/des Verantw.</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
     </message>
 </context>
 <context>

@@ -67,14 +67,17 @@ QSqlDatabase Db()
 } // namespace
 
 std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language,
-                                                const QHash<QString, QString>& labels)
+                                                const TablePrintSetup& setup, QString* path)
 {
     const print::OptionSource& options = print::PrintOptions();
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const bool bilingual = print::IsInstallazioneBilingue(options);
-    const QString path = print::TemplatePath(options, file, &menu, bilingual, false);
-    report::TemplateResult t = path.isEmpty() ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, file, &menu, bilingual, false)}
-                                              : report::loadTemplate(path);
+    const bool bilingual = !setup.ownLanguageFolder && print::IsInstallazioneBilingue(options);
+    const QString found = print::TemplatePath(options, file, &menu, bilingual, setup.custom);
+    if (path)
+        *path = found;
+    report::TemplateResult t = found.isEmpty()
+        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, file, &menu, bilingual, setup.custom)}
+        : report::loadTemplate(found);
     if (!t) {
         ShowMsgDlg(caption, t.error, IconError, BtnOk);
         return {};
@@ -83,14 +86,18 @@ std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QS
         c->text = print::GetIntestazioneEnteLingue(options, bilingual, &menu).value(0);
     if (auto* c = t.report->component(QStringLiteral("StemmaComune")))
         print::CaricaStemma(options, *c);
-    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+    for (auto it = setup.labels.cbegin(); it != setup.labels.cend(); ++it)
         if (auto* c = t.report->component(it.key()))
             c->text = it.value();
+    if (setup.currencyFormat)
+        print::ApplicaFormatoValuta(*t.report);
     report::DataSetPipeline rows(t.report->pipeline, data);
     report::ReportRunner runner(t.report);
     runner.setPipeline(&rows);
     runner.setParameter(QStringLiteral("LATOE"), report::Value(SideLabel(true, language)));
     runner.setParameter(QStringLiteral("LATOS"), report::Value(SideLabel(false, language)));
+    for (auto it = setup.parameters.cbegin(); it != setup.parameters.cend(); ++it)
+        runner.setParameter(it.key(), report::Value(it.value()));
     report::RunResult r = runner.run();
     if (!r) {
         ShowMsgDlg(caption, r.error, IconError, BtnOk);
@@ -133,6 +140,7 @@ TFormStampaBase::TFormStampaBase(QWidget* parent) : QDialog(parent)
     order->addWidget(CBOrdinamento, 1);
     root->addLayout(order);
     auto* buttons = new QHBoxLayout;
+    m_buttons = buttons;
     auto button = [&](const char* name, const char* text) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
@@ -153,6 +161,7 @@ TFormStampaBase::TFormStampaBase(QWidget* parent) : QDialog(parent)
     root->addWidget(StatusInfo);
     connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
     connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    // virtual: a form with choices of its own puts them back too
     connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     forms::ApplySessionLanguage(this);
@@ -289,6 +298,17 @@ void TFormStampaBase::AddSides(const char* caption, const QString& callerSide)
     RBLato->setChecked(true);
     connect(RBEntrambe, &QRadioButton::toggled, this, [this] { ResetRange(); });
     retranslateUi();
+}
+
+QPushButton* TFormStampaBase::AddButton(const char* name, const char* caption)
+{
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    m_captions.append({b, caption});
+    m_buttons->insertWidget(m_buttons->indexOf(BtnAbbandona), b);
+    retranslateUi();
+    return b;
 }
 
 void TFormStampaBase::AddOrdering(const char* text, const QString& column)
@@ -451,13 +471,14 @@ std::shared_ptr<report::Document> TFormStampaBase::Prepare()
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk);
         return {};
     }
-    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, PrintLanguage(), LabelTexts());
+    std::shared_ptr<report::Document> doc = RunTablePrint(windowTitle(), TemplateFile(), data, PrintLanguage(), PrintSetup(), &m_templatePath);
     AfterPrint();
     return doc;
 }
 
 bool TFormStampaBase::Anteprima()
 {
+    m_toPrinter = false;
     std::shared_ptr<report::Document> doc = Prepare();
     if (!doc)
         return false;
@@ -467,6 +488,7 @@ bool TFormStampaBase::Anteprima()
 
 report::PrintOutcome TFormStampaBase::Stampa()
 {
+    m_toPrinter = true;
     std::shared_ptr<report::Document> doc = Prepare();
     if (!doc)
         return report::PrintOutcome::Failed;

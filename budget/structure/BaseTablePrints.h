@@ -15,6 +15,7 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -38,12 +39,21 @@ namespace corvan::budget {
 
 class TDMStampe;
 
+// What a print sets of its template beside what every table print sets.
+struct TablePrintSetup {
+    QHash<QString, QString> labels;     // texts of the template's labels, by name
+    QHash<QString, QString> parameters; // parameters of the report, by name
+    bool ownLanguageFolder = false;     // the folder of the print's language even in a bilingual installation
+    bool custom = false;                // the custom copy of the template
+    bool currencyFormat = false;        // every "#,0" format of the template becomes the currency's
+};
+
 // A report of the template over an open data set, in the print language ("0", "1"): the body's heading
-// in LabelComune, the coat of arms in StemmaComune, the parameters LATOE and LATOS (the side labels).
-// Null after showing why (a missing template, a failed layout) under the caption. `labels` gives
-// texts of the template's labels by name.
+// in LabelComune, the coat of arms in StemmaComune, the parameters LATOE and LATOS (the side labels),
+// and what `setup` adds. Null after showing why (a missing template, a failed layout) under the
+// caption. `path` receives where the template was read from.
 std::shared_ptr<report::Document> RunTablePrint(const QString& caption, const QString& file, TDataSet* data, QChar language,
-                                                const QHash<QString, QString>& labels = {});
+                                                const TablePrintSetup& setup = {}, QString* path = nullptr);
 // The preview of a table form's print (the grid hidden meanwhile): "Dati non trovati" when empty.
 void PreviewTablePrint(QWidget* form, QWidget* grid, const QString& caption, const QString& file, TDataSet* data, QChar language);
 
@@ -69,7 +79,12 @@ public:
     std::shared_ptr<report::Document> Prepare();
     bool Anteprima();
     report::PrintOutcome Stampa();
-    void Abbandona();
+    // The choices back to where they started.
+    virtual void Abbandona();
+    // Where the last report's template was read from.
+    QString TemplatePathUsed() const { return m_templatePath; }
+    // The device of the last Anteprima (false) or Stampa (true).
+    bool ToPrinter() const { return m_toPrinter; }
 
     struct Range {
         controls::TCVEdit* start = nullptr;
@@ -108,8 +123,10 @@ protected:
     // After printing: filters off, data closed as the member's Part asks.
     virtual void AfterPrint() { }
     virtual QString TemplateFile() const = 0;
-    // Texts for labels of the template, by name (the order text of a print, say).
-    virtual QHash<QString, QString> LabelTexts() const { return {}; }
+    // What the print sets of its template (the order text of a print in a label, say).
+    virtual TablePrintSetup PrintSetup() const { return {}; }
+    // A button of the form's own, before "Abbandona".
+    QPushButton* AddButton(const char* name, const char* caption);
     // Rebuilds `q` over the view with the side and every range bound, ordered by the prefix and the
     // order column, with its language columns; opens it.
     TCVOraQuery* BuildQuery(TCVOraQuery* q, const QString& view, const QString& fixedCondition, const QString& orderPrefix,
@@ -122,12 +139,14 @@ private:
     void lookUp(int range, bool end);
     // smallest and largest code of a range within the side and the ranges before it
     QPair<QString, QString> bounds(int range) const;
-    QString m_caption, m_user, m_fixedSide;
+    QString m_caption, m_user, m_fixedSide, m_templatePath;
     QChar m_language;
+    bool m_toPrinter = false;
     QList<Range> m_ranges;
     QList<QPair<const char*, QString>> m_orders;
     QList<QPair<QWidget*, const char*>> m_captions;
     QVBoxLayout* m_body = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     bool m_resetting = false;
 };
 

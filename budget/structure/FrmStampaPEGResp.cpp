@@ -4,30 +4,23 @@
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVEdit.h"
-#include "core/controls/CVStatusBar.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
-#include "core/table/DataSetHelpers.h"
-#include "core/table/FormTable.h"
-#include "core/table/FrmLookUp.h"
-#include "platform/report/DataSetPipeline.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/report/TemplateReader.h"
+#include "print/FormTemplates.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,14 +36,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 const char* const kAmounts[] = {"STANZINI", "ATTUALE", "IMPACC", "OBIETTIVO", "IMPCASSA", "IMPCASSAATT"};
 
-// While this print is open the Ladin item of every language menu is off: it prints in Italian or German.
-void EnableLadin(bool on)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        for (forms::TFrmFramLang* f : w->findChildren<forms::TFrmFramLang*>())
-            f->Ladino->setEnabled(on);
-}
-
 struct CoverTexts {
     const char* title;
     const char* search;
@@ -58,7 +43,7 @@ struct CoverTexts {
 
 } // namespace
 
-TFormStampaPEGResp::TFormStampaPEGResp(bool ownTabBase, QWidget* parent) : QDialog(parent), m_own(ownTabBase)
+TFormStampaPEGResp::TFormStampaPEGResp(bool, QWidget* parent) : TFormStampaBase(parent)
 {
     setObjectName(L("FormStampaPEGResp"));
     // the chapters form's module is used as it is; the menu's form holds one of its own
@@ -67,14 +52,14 @@ TFormStampaPEGResp::TFormStampaPEGResp(bool ownTabBase, QWidget* parent) : QDial
     m_stampe->setObjectName(L("Stampe"));
     m_stampe->setKeyFields(L("ESER"));
 
-    auto* root = new QVBoxLayout(this);
+    auto* root = qobject_cast<QVBoxLayout*>(layout());
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(L("ToolBar1"));
     ChkStpPers = TrCaption(new QCheckBox(ToolBar1), QT_TR_NOOP("Stampa Personalizzata"), tr);
     ChkStpPers->setObjectName(L("ChkStpPers"));
     ToolBar1->addWidget(ChkStpPers);
     ToolBar1->setVisible(false);
-    root->addWidget(ToolBar1);
+    root->insertWidget(0, ToolBar1);
 
     auto* top = new QHBoxLayout;
     auto* yearBox = TrCaption(new QGroupBox(this), QT_TR_NOOP(" Esercizio "), tr);
@@ -89,12 +74,11 @@ TFormStampaPEGResp::TFormStampaPEGResp(bool ownTabBase, QWidget* parent) : QDial
         box = TrCaption(new QGroupBox(this), caption, tr);
         box->setObjectName(QString::fromLatin1(name));
         auto* v = new QVBoxLayout(box);
-        a = TrCaption(new QRadioButton(box), aText, tr);
-        a->setObjectName(QString::fromLatin1(aName));
-        b = TrCaption(new QRadioButton(box), bText, tr);
-        b->setObjectName(QString::fromLatin1(bName));
-        v->addWidget(a);
-        v->addWidget(b);
+        for (auto [button, objectName, text] : {std::tuple{&a, aName, aText}, std::tuple{&b, bName, bText}}) {
+            *button = TrCaption(new QRadioButton(box), text, tr);
+            (*button)->setObjectName(QString::fromLatin1(objectName));
+            v->addWidget(*button);
+        }
         a->setChecked(true);
         top->addWidget(box);
     };
@@ -103,75 +87,28 @@ TFormStampaPEGResp::TFormStampaPEGResp(bool ownTabBase, QWidget* parent) : QDial
            QT_TR_NOOP("Raggruppato per capitoli ( Autorizzatorio )"));
     radios(RGRicerca, "RGRicerca", QT_TR_NOOP(" Ricerca "), RBCentro, "RBCentro", QT_TR_NOOP("Centro di Resp."), RBResp, "RBResp",
            QT_TR_NOOP("Responsabile"));
-    root->addLayout(top);
+    root->insertLayout(1, top);
 
-    auto range = [&](const char* caption, controls::TCVEdit*& from, const char* fromName, QLabel*& desFrom, controls::TCVEdit*& to,
-                     const char* toName, QLabel*& desTo, TDataSource* lookup, const char* field, bool manager) {
-        auto* box = TrCaption(new QGroupBox(this), caption, tr);
-        box->setObjectName(QString::fromLatin1(fromName) + L("Box"));
-        auto* g = new QGridLayout(box);
-        auto edit = [&](controls::TCVEdit*& e, const char* name, QLabel*& des, int row, const char* label) {
-            e = new controls::TCVEdit(box);
-            e->setObjectName(QString::fromLatin1(name));
-            e->SetEditMask(L("0000"));
-            e->SetMandatory(true);
-            e->SetLookupSource(lookup);
-            e->SetLookupField(QString::fromLatin1(field));
-            des = new QLabel(box);
-            des->setObjectName(L("LblDes") + QString::fromLatin1(name).mid(3));
-            auto* l = TrCaption(new QLabel(box), label, tr);
-            l->setObjectName(QString::fromLatin1(name) + L("Lbl"));
-            l->setBuddy(e);
-            g->addWidget(l, row, 0);
-            g->addWidget(e, row, 1);
-            g->addWidget(des, row, 2);
-            auto* find = new QPushButton(L("..."), box);
-            find->setObjectName(QString::fromLatin1(name) + L("Find"));
-            find->setMaximumWidth(28);
-            g->addWidget(find, row, 3);
-            return find;
-        };
-        QPushButton* a = edit(from, fromName, desFrom, 0, QT_TR_NOOP("Da"));
-        QPushButton* b = edit(to, toName, desTo, 1, QT_TR_NOOP("A"));
-        connect(a, &QPushButton::clicked, this, [this, &from, &to, manager] { lookUp(from, manager, to); });
-        connect(b, &QPushButton::clicked, this, [this, &to, manager] { lookUp(to, manager, CBOrdinamento); });
-        root->addWidget(box);
-    };
-    range(QT_TR_NOOP(" Centro di Responsabilità "), EdtCodCdRInizio, "EdtCodCdRInizio", LblDesCdRInizio, EdtCodCdRFine, "EdtCodCdRFine",
-          LblDesCdRFine, m_dm->DSCentriResp, "NUMCDR", false);
-    range(QT_TR_NOOP(" Responsabile "), EdtCodRespInizio, "EdtCodRespInizio", LblDesRespInizio, EdtCodRespFine, "EdtCodRespFine",
-          LblDesRespFine, m_dm->DSResponsabili, "CODRESP", true);
+    // both ranges go to the server whatever the grouping: the look-ups and the first and last values
+    // come from the module's centres and managers; the base translates their captions
+    const int centres = AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Centro di Responsabilità "), "EdtCodCdRInizio", "EdtCodCdRFine", L("VWFRMCFDESCENTRIRESP"),
+                                 L("NUMCDR"), L("DESCDR"), 4, QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "tutti"), m_dm->DSCentriResp, false);
+    const int managers = AddRange(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", " Responsabile "), "EdtCodRespInizio", "EdtCodRespFine", L("VWFRMCFRESPONSABILI"),
+                                  L("CODRESP"), L("DESRESP"), 4, QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "tutti"), m_dm->DSResponsabili, false);
+    for (auto [range, source, field] : {std::tuple{centres, m_dm->DSCentriResp, "NUMCDR"}, std::tuple{managers, m_dm->DSResponsabili, "CODRESP"}})
+        for (controls::TCVEdit* e : {Ranges().at(range).start, Ranges().at(range).end}) {
+            e->SetLookupSource(source);
+            e->SetLookupField(L(field));
+        }
+    EdtCodCdRInizio = Ranges().at(centres).start;
+    EdtCodCdRFine = Ranges().at(centres).end;
+    EdtCodRespInizio = Ranges().at(managers).start;
+    EdtCodRespFine = Ranges().at(managers).end;
+    AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Codice del C. di R./Resp."), QString());
+    AddOrdering(QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Descrizione del C. di R./Resp."), QString());
+    BtnStampaAnteprima = AddButton("BtnStampaAnteprima", QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBase", "Stampa copertina"));
 
-    CBOrdinamento = new QComboBox(this);
-    CBOrdinamento->setObjectName(L("CBOrdinamento"));
-    CBOrdinamento->addItems({QString(), QString()});
-    root->addWidget(CBOrdinamento);
-
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(this), caption, tr);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(BtnAnteprima, "BtnAnteprima", QT_TR_NOOP("Anteprima"));
-    button(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"));
-    button(BtnStampaAnteprima, "BtnStampaAnteprima", QT_TR_NOOP("Stampa copertina"));
-    button(BtnAbbandona, "BtnAbbandona", QT_TR_NOOP("Abbandona"));
-    button(btnExit, "btnExit", QT_TR_NOOP("Esci"));
-    FrmFramLang = new forms::TFrmFramLang(this);
-    buttons->addWidget(FrmFramLang);
-    root->addLayout(buttons);
-    StatusBar = new controls::TCVStatusBar(this);
-    StatusBar->setObjectName(L("StatusBar"));
-    StatusBar->AddPanel(L("Utente"));
-    root->addWidget(StatusBar);
-
-    connect(BtnAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    connect(BtnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(BtnStampaAnteprima, &QPushButton::clicked, this, [this] { StampaCopertina(); });
-    connect(BtnAbbandona, &QPushButton::clicked, this, [this] { Abbandona(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     for (QRadioButton* r : {RBGestionale, RBAutorizzatorio, RBCentro, RBResp})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on && !m_resetting) {
@@ -182,9 +119,7 @@ TFormStampaPEGResp::TFormStampaPEGResp(bool ownTabBase, QWidget* parent) : QDial
     connect(CBOrdinamento, &QComboBox::currentIndexChanged, this, [this](int i) { SetOrdinamento(i); });
     for (QAction* a : {FrmFramLang->Italiano, FrmFramLang->Tedesco})
         connect(a, &QAction::triggered, this, [this] { RefreshCustom(); });
-    forms::ApplySessionLanguage(this);
-    EnableLadin(false);
-    retranslateUi();
+    retranslateOwn();
 }
 
 TFormStampaPEGResp::~TFormStampaPEGResp()
@@ -192,7 +127,6 @@ TFormStampaPEGResp::~TFormStampaPEGResp()
     m_stampe->close();
     m_dm->CfCentriResp->close();
     m_dm->CfResponsabili->close();
-    EnableLadin(true);
     TDMTabBase::Release();
 }
 
@@ -207,8 +141,8 @@ void TFormStampaPEGResp::ShowForm(const QString& caption, const QString& user, b
 void TFormStampaPEGResp::Setup(const QString& caption, const QString& user)
 {
     m_caption = caption;
-    m_user = user;
-    retranslateUi();
+    TFormStampaBase::Setup(caption, user);
+    retranslateOwn();
 }
 
 bool TFormStampaPEGResp::Open()
@@ -231,7 +165,7 @@ bool TFormStampaPEGResp::Open()
 void TFormStampaPEGResp::showEvent(QShowEvent* event)
 {
     forms::HideWaitFrame();
-    QDialog::showEvent(event);
+    TFormStampaBase::showEvent(event);
 }
 
 bool TFormStampaPEGResp::ByManager() const { return RBResp->isChecked(); }
@@ -246,24 +180,19 @@ void TFormStampaPEGResp::Reset()
 {
     m_resetting = true;
     const bool manager = ByManager();
-    for (QWidget* w : {static_cast<QWidget*>(EdtCodCdRInizio), static_cast<QWidget*>(EdtCodCdRFine)}) {
-        w->setEnabled(!manager);
-        if (QWidget* l = findChild<QWidget*>(w->objectName() + L("Lbl")))
-            l->setEnabled(!manager);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(EdtCodRespInizio), static_cast<QWidget*>(EdtCodRespFine)}) {
-        w->setEnabled(manager);
-        if (QWidget* l = findChild<QWidget*>(w->objectName() + L("Lbl")))
-            l->setEnabled(manager);
-    }
+    Ranges().at(0).box->setEnabled(!manager);
+    Ranges().at(1).box->setEnabled(manager);
     CBOrdinamento->setCurrentIndex(0);
     SetOrdinamento(0);
     print::ImpostaAnnoDaApprovazione(print::PrintOptions(), *EdtEsercizio);
-    // both ranges go to the server whatever the grouping: the other one spans everything
-    EdtCodCdRInizio->SelectFirstValue();
-    EdtCodCdRFine->SelectLastValue();
-    EdtCodRespInizio->SelectFirstValue();
-    EdtCodRespFine->SelectLastValue();
+    // the range of the other grouping spans everything
+    for (const Range& r : Ranges()) {
+        r.start->SelectFirstValue();
+        r.end->SelectLastValue();
+        // the descriptions follow the edits
+        emit r.start->editingFinished();
+        emit r.end->editingFinished();
+    }
     m_resetting = false;
 }
 
@@ -279,18 +208,7 @@ void TFormStampaPEGResp::SetOrdinamento(int index)
     }
 }
 
-QChar TFormStampaPEGResp::PrintLanguage() const
-{
-    if (!m_language.isNull())
-        return m_language;
-    const print::OptionSource& options = print::PrintOptions();
-    if (!print::IsInstallazioneBilingue(options))
-        return QLatin1Char('0');
-    print::LanguageMenu menu{{{0, FrmFramLang->Italiano->isChecked()}, {1, FrmFramLang->Tedesco->isChecked()}}};
-    return print::GetLinguaMenu(&menu);
-}
-
-QString TFormStampaPEGResp::TemplateName() const
+QString TFormStampaPEGResp::TemplateFile() const
 {
     const bool authorising = Kind() == QLatin1String("A");
     if (ByManager())
@@ -301,100 +219,53 @@ QString TFormStampaPEGResp::TemplateName() const
 void TFormStampaPEGResp::RefreshCustom()
 {
     const print::LanguageMenu menu = print::LanguageMenu::forLanguage(PrintLanguage());
-    const bool custom = print::EsisteReportPers(print::PrintOptions(), TemplateName(), &menu, false);
+    const bool custom = print::EsisteReportPers(print::PrintOptions(), TemplateFile(), &menu, false);
     ToolBar1->setVisible(custom);
     ChkStpPers->setChecked(custom);
 }
 
-void TFormStampaPEGResp::lookUp(controls::TCVEdit* edit, bool manager, QWidget* next)
+TDataSet* TFormStampaPEGResp::PrintData()
 {
-    table::TPar par;
-    QLabel* des = findChild<QLabel*>(L("LblDes") + edit->objectName().mid(3));
-    par.AddParam(edit->objectName(), manager ? L("CodResp") : L("NumCdR"), edit->GetText().trimmed(), L("IN"));
-    if (des)
-        par.AddParam(des->objectName(), manager ? L("DesResp") : L("DesCdR"), QString(), L("OUT"));
-    if (table::ShowLookUp(this, par, manager ? m_dm->DSResponsabili : m_dm->DSCentriResp, m_caption, m_user) && next)
-        next->setFocus();
-}
-
-std::shared_ptr<report::Document> TFormStampaPEGResp::Prepare()
-{
-    CBOrdinamento->setFocus();
-    if (!table::CheckMandatoryEdits(this))
-        return {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    const print::OptionSource& options = print::PrintOptions();
-    const QChar language = PrintLanguage();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    // one language per print: the folder of the print's language, never the bilingual one
-    const bool bilingual = false;
-    const bool custom = !ToolBar1->isHidden() && ChkStpPers->isChecked();
-    const QString file = TemplateName();
-    m_templatePath = print::TemplatePath(options, file, &menu, bilingual, custom);
     const bool authorising = Kind() == QLatin1String("A");
-
     QStringList args{EdtEsercizio->GetText().trimmed(), EdtCodCdRInizio->GetText().trimmed(), EdtCodCdRFine->GetText().trimmed(),
                      EdtCodRespInizio->GetText().trimmed(), EdtCodRespFine->GetText().trimmed(), Kind(), GetSessionCode(), L("?")};
     m_stampe->close();
     if (!CallStoredFunction(BudgetProc(), L("PKCONTSTAMPA"), L("fnVwPRNPEGPerCdR"), args) || args.value(7).trimmed().isEmpty()) {
         ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk | BtnDettagli);
-        return {};
+        return nullptr;
     }
     m_stampe->setSql(L("SELECT * FROM ") + args.value(7));
-    QString order = L("ESER,") + m_orderList + (authorising ? L(",CAP,UEB") : L(",CAP,ART,UEB"));
-    m_stampe->setOrderBy(order);
+    m_stampe->setOrderBy(L("ESER,") + m_orderList + (authorising ? L(",CAP,UEB") : L(",CAP,ART,UEB")));
     for (const char* a : kAmounts)
         m_stampe->setColumnType(authorising ? L("SUM") + QString::fromLatin1(a) : QString::fromLatin1(a), FieldType::Amount);
     m_stampe->setMultiLanguageFields({L("DESANAGRCAP"), L("DESCDR")});
     m_stampe->open();
-    if (m_stampe->isEmpty()) {
-        ShowMsgDlg(windowTitle(), tr("Dati non trovati"), IconWarning, BtnOk | BtnDettagli);
-        return {};
-    }
-    report::TemplateResult t = m_templatePath.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, file, &menu, bilingual, custom)}
-        : report::loadTemplate(m_templatePath);
-    if (!t) {
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
-        return {};
-    }
-    if (auto* c = t.report->component(L("LabelComune")))
-        c->text = print::GetIntestazioneEnteLingue(options, false, &menu).value(0);
-    if (auto* c = t.report->component(L("StemmaComune")))
-        print::CaricaStemma(options, *c);
-    print::ApplicaFormatoValuta(*t.report);
-    report::DataSetPipeline rows(t.report->pipeline, m_stampe);
-    report::ReportRunner runner(t.report);
-    runner.setPipeline(&rows);
-    runner.setParameter(L("ORDINAMENTO"), report::Value(m_orderText));
-    report::RunResult r = runner.run();
-    if (!r) {
-        ShowMsgDlg(windowTitle(), r.error, IconError, BtnOk);
-        return {};
-    }
-    return r.document;
+    return m_stampe;
+}
+
+TablePrintSetup TFormStampaPEGResp::PrintSetup() const
+{
+    TablePrintSetup setup;
+    setup.parameters.insert(L("ORDINAMENTO"), m_orderText);
+    // one language per print: the folder of the print's language, never the bilingual one
+    setup.ownLanguageFolder = true;
+    setup.custom = !ToolBar1->isHidden() && ChkStpPers->isChecked();
+    setup.currencyFormat = true;
+    return setup;
 }
 
 std::shared_ptr<report::Document> TFormStampaPEGResp::PrepareCover()
 {
-    const print::OptionSource& options = print::PrintOptions();
     const QChar language = PrintLanguage();
-    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
-    const QString path = print::TemplatePath(options, L("CopPegResp.rtm"), &menu, false, false);
-    report::TemplateResult t = path.isEmpty()
-        ? report::TemplateResult{nullptr, print::TemplateNotFoundText(options, L("CopPegResp.rtm"), &menu, false, false)}
-        : report::loadTemplate(path);
-    if (!t) {
-        ShowMsgDlg(windowTitle(), t.error, IconError, BtnOk);
+    std::shared_ptr<report::ReportDefinition> t = print::LoadFormTemplate(this, L("CopPegResp.rtm"), language, false);
+    if (!t)
         return {};
-    }
+    const print::OptionSource& options = print::PrintOptions();
+    const print::LanguageMenu menu = print::LanguageMenu::forLanguage(language);
     const bool german = language == QLatin1Char('1');
     const bool manager = ByManager();
     auto set = [&](const char* name, const QString& text) {
-        if (auto* c = t.report->component(L(name)))
+        if (auto* c = t->component(L(name)))
             c->text = text;
     };
     // the cover's words are the print's, in the language of the print
@@ -414,10 +285,10 @@ std::shared_ptr<report::Document> TFormStampaPEGResp::PrepareCover()
     set("LabelOrdinamento", m_orderText);
     set("ppLblDtaLavoro", QDate::currentDate().toString(L("dd/MM/yyyy")));
     set("LabelFirstPageComune", print::GetIntestazioneEnteLingue(options, false, &menu).value(0));
-    if (auto* c = t.report->component(L("StemmaFirstPageComune")))
+    if (auto* c = t->component(L("StemmaFirstPageComune")))
         print::CaricaStemma(options, *c);
-    report::MemoryPipeline none(t.report->pipeline, {});
-    report::ReportRunner runner(t.report);
+    report::MemoryPipeline none(t->pipeline, {});
+    report::ReportRunner runner(t);
     runner.setPipeline(&none);
     report::RunResult r = runner.run();
     if (!r) {
@@ -427,36 +298,13 @@ std::shared_ptr<report::Document> TFormStampaPEGResp::PrepareCover()
     return r.document;
 }
 
-bool TFormStampaPEGResp::Anteprima()
-{
-    m_toPrinter = false;
-    std::shared_ptr<report::Document> doc = Prepare();
-    if (!doc)
-        return false;
-    report::showPreview(doc, this);
-    return true;
-}
-
-bool TFormStampaPEGResp::Stampa()
-{
-    m_toPrinter = true;
-    std::shared_ptr<report::Document> doc = Prepare();
-    if (!doc)
-        return false;
-    QString error;
-    const report::PrintOutcome o = report::printDocument(*doc, this, true, &error);
-    if (o == report::PrintOutcome::Failed && !error.isEmpty())
-        ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
-    return o == report::PrintOutcome::Printed;
-}
-
 bool TFormStampaPEGResp::StampaCopertina()
 {
     std::shared_ptr<report::Document> doc = PrepareCover();
     if (!doc)
         return false;
     // before any Anteprima or Stampa the cover goes to the screen
-    if (!m_toPrinter) {
+    if (!ToPrinter()) {
         report::showPreview(doc, this);
         return true;
     }
@@ -470,21 +318,17 @@ void TFormStampaPEGResp::Abbandona()
     Reset();
 }
 
-void TFormStampaPEGResp::retranslateUi()
+void TFormStampaPEGResp::retranslateOwn()
 {
     RetranslateCaptions(this);
     setWindowTitle(L(" ") + tr("Stampa") + L(" ") + m_caption);
-    CBOrdinamento->setItemText(0, tr("Codice del C. di R./Resp."));
-    CBOrdinamento->setItemText(1, tr("Descrizione del C. di R./Resp."));
-    if (StatusBar->PanelCount() > 0)
-        StatusBar->Panel(0)->setText(tr("UTENTE : ") + m_user);
 }
 
 void TFormStampaPEGResp::changeEvent(QEvent* event)
 {
+    TFormStampaBase::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
+        retranslateOwn();
 }
 
 } // namespace corvan::budget

@@ -2,37 +2,19 @@
 // TFormStampaPEGResp: the management plan of a year printed by responsibility centre or by manager,
 // one row per chapter and article ("Gestionale") or per chapter ("Autorizzatorio"), with the totals of
 // revenue and expenditure of each centre or manager and of the year, from rows the server prepares
-// for this session; and its cover.
+// for this session; and its cover. A print of the budget structure (BaseTablePrints.h): its two ranges
+// both go to the server, the grouping says which one the user chooses.
 
-#include "platform/report/Document.h"
-
-#include <QDialog>
-#include <memory>
+#include "budget/structure/BaseTablePrints.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QToolBar;
-
-namespace corvan {
-class TCVOraQuery;
-namespace controls {
-class TCVEdit;
-class TCVStatusBar;
-}
-namespace forms {
-class TFrmFramLang;
-}
-}
 
 namespace corvan::budget {
 
 class TDMTabBase;
 
-class TFormStampaPEGResp : public QDialog {
+class TFormStampaPEGResp : public TFormStampaBase {
     Q_OBJECT
 public:
     explicit TFormStampaPEGResp(bool ownTabBase, QWidget* parent = nullptr);
@@ -54,49 +36,35 @@ public:
     void SetOrdinamento(int index);
     QString OrderText() const { return m_orderText; }
     QString OrderList() const { return m_orderList; }
-    // "0" Italian, "1" German; a language set here wins over the language menu
-    void SetPrintLanguage(QChar digit) { m_language = digit; }
-    QChar PrintLanguage() const;
-    QString TemplateName() const;
-    // The template read from the custom folder when "Stampa Personalizzata" is checked.
-    QString TemplatePathUsed() const { return m_templatePath; }
+    QString TemplateName() const { return TemplateFile(); }
     void RefreshCustom();
 
-    // The report of the choice; null after its message.
-    std::shared_ptr<report::Document> Prepare();
     std::shared_ptr<report::Document> PrepareCover();
-    bool Anteprima();
-    bool Stampa();
     bool StampaCopertina();
-    void Abbandona();
+    void Abbandona() override;
 
-    controls::TCVEdit* EdtEsercizio = nullptr;
+    controls::TCVEdit *EdtEsercizio = nullptr, *EdtCodCdRInizio = nullptr, *EdtCodCdRFine = nullptr, *EdtCodRespInizio = nullptr,
+                      *EdtCodRespFine = nullptr;
     QGroupBox *RGTipoStampa = nullptr, *RGRicerca = nullptr;
     QRadioButton *RBGestionale = nullptr, *RBAutorizzatorio = nullptr, *RBCentro = nullptr, *RBResp = nullptr;
-    controls::TCVEdit *EdtCodCdRInizio = nullptr, *EdtCodCdRFine = nullptr, *EdtCodRespInizio = nullptr, *EdtCodRespFine = nullptr;
-    QLabel *LblDesCdRInizio = nullptr, *LblDesCdRFine = nullptr, *LblDesRespInizio = nullptr, *LblDesRespFine = nullptr;
-    QComboBox* CBOrdinamento = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QCheckBox* ChkStpPers = nullptr;
-    QPushButton *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnStampaAnteprima = nullptr, *BtnAbbandona = nullptr, *btnExit = nullptr;
-    controls::TCVStatusBar* StatusBar = nullptr;
-    forms::TFrmFramLang* FrmFramLang = nullptr;
+    QPushButton* BtnStampaAnteprima = nullptr;
     TCVOraQuery* Stampe() const { return m_stampe; }
 
 protected:
+    TDataSet* PrintData() override;
+    QString TemplateFile() const override;
+    TablePrintSetup PrintSetup() const override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void retranslateUi();
-    void lookUp(controls::TCVEdit* edit, bool manager, QWidget* next);
+    void retranslateOwn();
 
-    bool m_own;
     TDMTabBase* m_dm = nullptr;
     TCVOraQuery* m_stampe = nullptr;
-    QString m_caption, m_user, m_orderText, m_orderList, m_templatePath;
-    QChar m_language;
-    bool m_toPrinter = false;
+    QString m_caption, m_orderText, m_orderList;
     bool m_resetting = false;
 };
 

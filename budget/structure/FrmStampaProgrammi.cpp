@@ -140,7 +140,7 @@ TDataSet* TFormStampaPrgt::PrintData()
     return TFormStampaProgrammiBase::PrintData();
 }
 
-QHash<QString, QString> TFormStampaPrgt::LabelTexts() const
+TablePrintSetup TFormStampaPrgt::PrintSetup() const
 {
     const bool german = PrintLanguage() == QLatin1Char('1');
     const bool byName = CBOrdinamento->currentIndex() == 1;
@@ -149,7 +149,9 @@ QHash<QString, QString> TFormStampaPrgt::LabelTexts() const
         text = german ? L("nach Beschr. Projekt/Programm geordnet") : L("Ordinato per descr. Progetto/Programma");
     else
         text = german ? L("nach Kenn. Projekt/Programm geordnet") : L("Ordinato per cod. Progetto/Programma");
-    return {{L("LabelOrdinamento"), text}};
+    TablePrintSetup setup;
+    setup.labels.insert(L("LabelOrdinamento"), text);
+    return setup;
 }
 
 void TFormStampaPrgt::ShowForm(const QString& caption, const QString& user)

@@ -54,7 +54,7 @@ public:
 protected:
     TDataSet* PrintData() override;
     // "LabelOrdinamento": the order, in the print's language
-    QHash<QString, QString> LabelTexts() const override;
+    TablePrintSetup PrintSetup() const override;
 
 private:
     std::unique_ptr<TDMPEG> m_own;

@@ -7,6 +7,7 @@
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
+#include "core/table/FrmLookUp.h"
 #include "print/FrmStampaTabBase.h"
 #include "print/PrintClass.h"
 
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QToolBar>
@@ -91,6 +93,45 @@ TEST_F(PegPrintTest, ProposesTheYearAfterTheApprovedOneAndSendsBothRanges)
                                "WHERE c.ESER = ? AND a.NUMCDR BETWEEN 2 AND 3 AND a.CODRESP = '0002'"),
                              {approved.toInt() + 1}));
     EXPECT_NE(printed, L("0"));
+}
+
+// The form is one of the budget structure's prints: "Da" and "A" of each range open the look-up of
+// its centres or managers, for the grouping that chooses it, and the range shows the description of
+// the code chosen.
+TEST_F(PegPrintTest, DaAndAOfARangeOpenItsLookUpWhenTheGroupingChoosesIt)
+{
+    TFormStampaPEGResp f(true);
+    f.Setup(L("P.E.G. per C.d.R."), L("ADMIN"));
+    ASSERT_TRUE(f.Open()) << lastText().toStdString();
+    // a picture of the form for a look, when CORVAN_SHOT_DIR names a folder
+    if (const QString shots = qEnvironmentVariable("CORVAN_SHOT_DIR"); !shots.isEmpty()) {
+        f.resize(760, 520);
+        f.show();
+        f.grab().save(QDir(shots).filePath(L("stampa-peg-resp.png")));
+    }
+    const auto link = [&f](const char* name) { return f.findChild<QPushButton*>(L(name)); };
+    ASSERT_TRUE(link("LblDa0") && link("LblA0") && link("LblDa1") && link("LblA1"));
+    EXPECT_TRUE(link("LblDa0")->isEnabled());
+    EXPECT_FALSE(link("LblDa1")->isEnabled()) << "the managers' range is not chosen by centre";
+    QString offered;
+    table::SetLookUpDriver([&offered](table::TFrmLookUp& form) {
+        offered = form.DataSet()->objectName();
+        const bool centre = form.DataSet()->findField(L("NUMCDR")) != nullptr;
+        return (centre ? form.DataSet()->locate(L("NUMCDR"), 2) : form.DataSet()->locate(L("CODRESP"), L("0002"))) ? int(QDialog::Accepted)
+                                                                                                                 : int(QDialog::Rejected);
+    });
+    link("LblDa0")->click();
+    EXPECT_EQ(offered, L("CfCentriResp"));
+    EXPECT_EQ(f.EdtCodCdRInizio->GetText(), L("2"));
+    EXPECT_EQ(f.Ranges().at(0).desStart->text(), value(L("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = 2")));
+    f.SetByManager(true);
+    EXPECT_FALSE(link("LblA0")->isEnabled());
+    ASSERT_TRUE(link("LblA1")->isEnabled());
+    link("LblA1")->click();
+    table::SetLookUpDriver({});
+    EXPECT_EQ(offered, L("CfResponsabili"));
+    EXPECT_EQ(f.EdtCodRespFine->GetText(), L("0002"));
+    EXPECT_EQ(f.Ranges().at(1).desEnd->text(), value(L("SELECT DESRESP FROM CFRESPONSABILI WHERE CODRESP = '0002'")));
 }
 
 TEST_F(PegPrintTest, WithoutAnApprovedYearNothingIsPrepared)
