@@ -17647,6 +17647,30 @@ MwSt-relevant</translation>
         <source>Non Bollata</source>
         <translation>Nicht abgestempelt</translation>
     </message>
+    <message>
+        <source>al massimo %1 caratteri, senza lettere accentate né simboli come «°» o «€»</source>
+        <translation>höchstens %1 Zeichen, ohne Buchstaben mit Akzent und ohne Zeichen wie «°» oder «€»</translation>
+    </message>
+    <message>
+        <source>N° Fattura «%1» non ammesso dalla fattura elettronica: %2.</source>
+        <translation>Rechnung Nr. «%1» in der elektronischen Rechnung nicht zulässig: %2.</translation>
+    </message>
+    <message>
+        <source>Codice IPA «%1» non ammesso dalla fattura elettronica: al massimo 7 caratteri, soltanto lettere maiuscole e cifre.</source>
+        <translation>IPA-Code «%1» in der elektronischen Rechnung nicht zulässig: höchstens 7 Zeichen, nur Großbuchstaben und Ziffern.</translation>
+    </message>
+    <message>
+        <source>Doc. Rif.</source>
+        <translation>Bez.-Dok.</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>CIG/CUP, riga %1: %2 «%3» non ammesso dalla fattura elettronica: %4.</source>
+        <translation>CIG/CUP, Zeile %1: %2 «%3» in der elektronischen Rechnung nicht zulässig: %4.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormListino</name>

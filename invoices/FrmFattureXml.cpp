@@ -287,7 +287,7 @@ bool TFattureXml::CreaFileXml(const QString& name, const QString& storedFolder, 
         m_form->ImpostaModo(TFormFatture::ModeModifica);
     if (!success || m_form->Mode != TFormFatture::ModeModifica)
         return success;
-    forms::ShowWaitFrame(m_form->StatusBar, 0);
+    forms::ShowWaitFrame(m_form->StatusBar, forms::WaitWorking);
     const QString id = m_form->GetIdFattura();
     // the kind and the name of the file the server staged; empty when it staged nothing
     QString kind, written;

@@ -67,7 +67,7 @@ void DeclareInvoices(Module& m)
     Columns(m.table(S("CIFATTURE")),
             S("*IDFATT:i IDSEZIVA:i IDTIPDOC:i IDTIPIDICHIVA:t2 ESER:i NUMPROT:i NUMPROTGEN:t9 DTAREG:d DTAPROTGEN:d "
               "IDCREDDEB:i NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d DTAINIZIO:d DTAFINE:d IMPFATT:a NUMCDR:i IMPRIT:a "
-              "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t6 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d FLNOTULA:f "
+              "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t7 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d FLNOTULA:f "
               "MOTIVAZANN:m1000 IDFATTCRED:i FLPROTFATBOL:f ESERREG:t4 FLACQVEN:t1 ANNOTAZ:t2000 IDMODALITAPAG:i "
               "IMPBOLLO:a IDFATXML:i IDFATXMLNOT:i IDFATAUTOFAT:i FLSPLIT:f NOTEPAG:t255"))
         .values(S("FLACQVEN"), {S("A"), S("V")})
@@ -264,7 +264,7 @@ void DeclareInvoicesSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Module& m = DeclareModule(S("invoices"), 1);
+        Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
         DeclareInvoices(m);
         DeclareVatTables(m);
         DeclareDailyTakings(m);
@@ -274,6 +274,11 @@ void DeclareInvoicesSchema()
         invoices::DeclareInvoiceLinkRows(m);
         invoices::DeclareCalculatedRows(m);
         DeclareInvoiceDemo(m);
+        // a recipient code of 7 characters (an office of the public administration has 6)
+        m.upgradeStep(2, [](SqlRunner& sql) {
+            if (sql.isPostgres())
+                sql.execDirect(S("ALTER TABLE CIFATTURE ALTER COLUMN CODUFFIPA TYPE VARCHAR(7)"));
+        });
     });
 }
 

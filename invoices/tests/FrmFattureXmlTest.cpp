@@ -3,6 +3,8 @@
 // from its stored text and shown through the stylesheet of its own folder, and the outcome notification.
 
 #include "corvan_paths.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "invoices/FattureXmlFile.h"
@@ -52,7 +54,7 @@ QString SchemaErrors(const QByteArray& xml)
     const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(LocalOnly);
     QString errors;
-    const QByteArray schemaPath = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("Schema_1.2.1.xsd")));
+    const QByteArray schemaPath = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")));
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(schemaPath.constData());
     xmlSchemaPtr schema = xmlSchemaParse(pc);
     if (!schema) {
@@ -260,6 +262,77 @@ TEST_F(FrmFattureXml, AnExportWithoutAFolderOrADebtorAddressWritesNothing)
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATXML")), L("0"));
     EXPECT_EQ(form->Mode, L("RICERCA"));
     EXPECT_EQ(locks(502), 0);
+}
+
+// Answers through the responder it stands in front of, noting the wait frame's text at each box.
+class WaitAtBoxes final : public IMsgResponder {
+public:
+    explicit WaitAtBoxes(controls::TCVStatusBar* bar) : m_bar(bar), m_inner(SetMsgResponder(this)) {}
+    ~WaitAtBoxes() override { SetMsgResponder(m_inner); }
+    int answer(const MsgRequest& request) override
+    {
+        texts << (forms::CurrentWaitFrame() && m_bar->PanelCount() >= 2 ? m_bar->Panel(m_bar->PanelCount() - 2)->text() : QString());
+        return m_inner->answer(request);
+    }
+    QStringList texts;
+
+private:
+    controls::TCVStatusBar* m_bar;
+    IMsgResponder* m_inner;
+};
+
+// A document the FatturaPA schema refuses is shown with the element and the invoice and nothing is
+// written, under the wait frame of work in progress; mended, the same invoice is written with its
+// recipient code whole.
+TEST_F(FrmFattureXml, ADocumentTheSchemaRefusesIsShownWithTheElementAndNothingIsWritten)
+{
+    errorsExpected = true;
+    option("FATVENPATHXML", L(".\\fatture"));
+    option("PARTIVAENTE", L("00389240219"));
+    option("INDENTE", L("Piazza del Municipio 1 - 39100 Bolzano (BZ)"));
+    exec(L("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', PARTIVA = '01234567890', "
+           "IDRCITTARES = (SELECT MIN(IDRCITTA) FROM CPCITTA) WHERE IDCREDDEB = ?"),
+         {debtor.toLongLong()});
+    const auto written = [this] { return QDir(dir.filePath(L("fatture"))).entryList({L("*.xml")}); };
+    // a number saved before the save refused such numbers
+    storedInvoice(601, "V", {{L("NUMFAT"), L("N°7")}, {L("CODUFFIPA"), L("ABC1234")}, {L("IDMODALITAPAG"), 3}});
+    insert(L("CIFATTALIQ"), {{L("IDFATT"), 601}, {L("IDALIQ"), 22}, {L("IMPONIBILE"), qint64(10000)}, {L("IMPOSTA"), qint64(2200)}, {L("VALSCARTO"), qint64(0)}});
+    open(10);
+    showStored(601);
+    {
+        WaitAtBoxes waits(form->StatusBar);
+        boxes.push(ResultYes);
+        button("BtnEsportaXml")->click();
+        const QStringList shown = texts();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.value(0), L("Sicuri di voler continuare?"));
+        EXPECT_TRUE(shown.value(1).startsWith(L("La fattura n. N°7 del %1 non rispetta lo schema FatturaPA 1.2.2: elemento ")
+                                                  .arg(QDate::currentDate().toString(L("dd/MM/yyyy")))))
+            << shown.value(1).toStdString();
+        EXPECT_NE(shown.value(1).indexOf(L("/DatiGeneraliDocumento/Numero")), -1) << shown.value(1).toStdString();
+        EXPECT_EQ(boxes.last().icon, int(IconError));
+        // the refusal came while the export worked
+        EXPECT_EQ(waits.texts, (QStringList{QString(), L("ELABORAZIONE IN CORSO")}));
+    }
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATXML")), L("0"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CTTRACCIATI")), L("0"));
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(601), 0);
+
+    // mended, the same invoice goes out, its recipient code whole
+    exec(L("UPDATE CIFATTURE SET NUMFAT = '7' WHERE IDFATT = 601"));
+    form->btnRefresh->click();
+    boxes.push(ResultYes);
+    button("BtnEsportaXml")->click();
+    EXPECT_EQ(texts(), QStringList{L("Sicuri di voler continuare?")});
+    ASSERT_EQ(written().size(), 1);
+    const QByteArray bytes = read(dir.filePath(L("fatture/") + written().value(0)));
+    EXPECT_EQ(SchemaErrors(bytes), QString());
+    EXPECT_NE(bytes.indexOf("<CodiceDestinatario>ABC1234</CodiceDestinatario>"), -1);
+    EXPECT_NE(bytes.indexOf("<ModalitaPagamento>MP23</ModalitaPagamento>"), -1);
+    EXPECT_EQ(locks(601), 0);
 }
 
 TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
