@@ -527,6 +527,9 @@ void TFormFatture::DocumentTypeChange()
     if (!withoutInvoice)
         ChkNCSenzaFatt->setChecked(false);
     EdtTipDocXML->SetText(RowValue(m_iva->CITipDoc, "IDTIPDOC", documentType(), "TIPDOCXML"));
+    // the section code's rule runs again after every change of type the user makes
+    if (!m_filling)
+        EdtCodSezChange();
     ChkNCSenzaFattClick();
     colourDocumentType();
     if (!m_filling)

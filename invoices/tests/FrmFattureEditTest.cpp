@@ -290,6 +290,21 @@ TEST_F(FrmFattureEdit, TheDueDateIsThirtyDaysFromItsDate)
     }
 }
 
+// A change of document type runs the section code's rule again: with a code, a registration date
+// the user emptied takes the working date again.
+TEST_F(FrmFattureEdit, AChangeOfDocumentTypeRunsTheSectionCodesRuleAgain)
+{
+    open(9);
+    newInvoice();
+    ASSERT_EQ(form->EdtDataReg->GetText().trimmed(), today());
+    form->EdtDataReg->SetDate(QDate());
+    ASSERT_TRUE(form->EdtDataReg->IsEmpty());
+    form->DBLkTipDoc->SetLookupValue(L("9"));
+    EXPECT_EQ(form->EdtTipDocXML->GetText().trimmed(), L("TD06"));
+    EXPECT_EQ(form->EdtDataReg->GetText().trimmed(), today());
+    EXPECT_EQ(form->DBLkSez->LookupValue().trimmed(), L("1")) << "the section of the code stays chosen";
+}
+
 // With MODNUMFAT "3" a sale gets its number only on request; otherwise as soon as section,
 // registration date and invoice date are there. Purchases never get one.
 TEST_F(FrmFattureEdit, TheNumberOfASaleFollowsTheOption)

@@ -1,8 +1,11 @@
 // What the variation forms and the wizard ask besides the rows: the acts of a variation, the
-// cancellation of the multi-year variations, the variation from the re-assessment of the residues,
+// cancellation of the multi-year variations and of the next year's ones by the copy of the plan, the
+// variation from the re-assessment of the residues,
 // the chapter's destined and committed amounts, and the views of the wizard and the surplus grid.
 
 #include "database/budget/variations/tests/VariationsDbFixture.h"
+
+#include <QSqlRecord>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -160,6 +163,76 @@ TEST_F(VariationsDb, MultiYearCancellationTakesTheOpenVariationsOfTheLaterYears)
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARPEGCDC")), L("1"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARBILAV")), L("1"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARPEG WHERE IDVARPEG = ?"), {posted.id}), L("1"));
+}
+
+// The copy of the plan into the next year, asked to delete that year's variations, deletes its open
+// ones of both kinds with their rows, as the cancellation of the multi-year variations does, and
+// leaves the chapters with the copy's amounts alone; a posted one stops the copy until its posting
+// is undone, so that no undo can take its amounts off the copy again.
+TEST_F(VariationsDb, TheCopyIntoTheNextYearDeletesItsOpenVariationsAndStopsAtAPostedOne)
+{
+    const int next = year + 1;
+    const QString n = QString::number(next);
+    chapter(9101, "S", 901, 100000, 0, "10", year);
+    chapter(9102, "S", 902, 200000, 0, "10", year);
+    chapter(9111, "S", 901, 50000, 0, "10", next);
+    chapter(9112, "S", 902, 50000, 0, "10", next);
+    chapter(9121, "S", 901, 50000, 0, "10", next + 1);
+    // open: one of each kind in the next year, the plan's with a cost-centre row; one a year later
+    const Inserted peg = insert(Peg, QString(), true, 9111, "10,00", "", "", "", next);
+    ASSERT_EQ(peg.call.result, 1) << peg.call.errDiag.toStdString();
+    ASSERT_EQ(call(Peg, "CdCIns", {peg.id, L("0001"), QString(), L("10,00"), QString(), session, L("S"), L("?")}).result, 1);
+    ASSERT_EQ(insert(Bil, QString(), true, 9112, "", "5,00", "", "", next).call.result, 1);
+    ASSERT_EQ(insert(Peg, QString(), true, 9121, "7,00", "", "", "", next + 1).call.result, 1);
+    // posted: the budget moves 100,00 from the second chapter to the first
+    const Inserted bil = insert(Bil, QString(), true, 9111, "100,00", "", "", "", next);
+    ASSERT_EQ(insert(Bil, bil.number, false, 9112, "", "100,00", "", "", next).call.result, 1);
+    ASSERT_EQ(call(Bil, "CicloRlkDph", {n, bil.number, session}).result, 1);
+    const CallResult posting = call(Bil, "Contab", {n, bil.number, L("12"), L("01/04/") + n, L("Giunta"), L("12"), L("01/04/") + n, session, L("?")});
+    ASSERT_EQ(posting.result, 1) << posting.errDiag.toStdString();
+
+    auto copy = [&] {
+        QStringList args{QString::number(year), L("N"), L("N"), L("S")};
+        for (int i = 0; i < 10; ++i)
+            args << QString();
+        args << session;
+        return ExecuteCall(body->connection(), body->bodyUser(), L("PkContPeg"), L("fnDuplicaPEG"), args);
+    };
+    const QString chapters = L("SELECT IDCAPITOLO, STANZINI, VARAUM, VARDIM FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY IDCAPITOLO");
+    auto rows = [&](const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
+        QStringList out;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            out << r.join(L("|"));
+        }
+        return out;
+    };
+    const QString variations = L("SELECT 'P', ESER - ?, COUNT(*) FROM CFVARPEG GROUP BY ESER UNION ALL SELECT 'B', ESER - ?, COUNT(*) FROM CFVARBIL "
+                                 "GROUP BY ESER ORDER BY 1, 2");
+
+    const CallResult refused = copy();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(L("di bilancio ") + bil.number + L("/") + n + L(" è esecutiva"))) << refused.errDiag.toStdString();
+    EXPECT_EQ(rows(chapters, {next}), (QStringList{L("9111|50000|10000|0"), L("9112|50000|0|10000")})) << "nothing changed";
+    EXPECT_EQ(rows(variations, {year, year}), (QStringList{L("B|1|3"), L("P|1|1"), L("P|2|1")}));
+
+    // undone, the posting is an open variation like the others; another session holding one stops the copy
+    ASSERT_EQ(call(Bil, "ContabAnn", {n, bil.number, session, L("?")}).result, 1);
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO-PC")));
+    ASSERT_EQ(call(Peg, "CicloRlkDph", {n, peg.number, other}).result, 1);
+    const CallResult held = copy();
+    EXPECT_EQ(held.result, 0);
+    EXPECT_TRUE(held.errDiag.contains(L("ALTRO-PC"))) << held.errDiag.toStdString();
+    ASSERT_EQ(call(Peg, "CicloRls", {n, peg.number, other}).result, 1);
+
+    const CallResult done = copy();
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    EXPECT_EQ(rows(chapters, {next}), (QStringList{L("9111|100000|0|0"), L("9112|200000|0|0")})) << "the copy's amounts, chapter by chapter";
+    EXPECT_EQ(rows(variations, {year, year}), QStringList{L("P|2|1")}) << "only the year after keeps its variation";
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARPEGCDC WHERE IDVARPEG = ?"), {peg.id}), L("0"));
 }
 
 // The variation from the re-assessment: the residues carried into the year raise the appropriation of
