@@ -371,8 +371,9 @@ QWidget* TFormFatture::buildInvoiceTab()
         g->addWidget(LModPagXML, 4, 0, 1, 3);
         caption(QT_TR_NOOP("Codice IPA"), 4, 3);
         auto* ipa = new QHBoxLayout;
-        EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 6);
-        EdtCodIPA->SetEditMask(L(">aaaaaa;0;_"));
+        // a public office's code has 6 characters, a private addressee's 7
+        EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 7);
+        EdtCodIPA->SetEditMask(L(">aaaaaaa;0;_"));
         EdtCodIPA->setFixedWidth(80);
         ipa->addWidget(EdtCodIPA);
         DBLkUffIPA = Combo(GrpDatiFattura, "DBLkUffIPA", nullptr, "CODUFFIPA",

@@ -369,7 +369,7 @@ void DeclareCustomersSuppliers(Module& m)
 void RegisterCustomersSuppliersFunctions()
 {
     const QString pk = S(kPk);
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), 2);
     std::vector<Param> header;
     for (const char* col : kHeader)
         header.push_back(In(S(col), IsDateColumn(S(col)) ? ParamType::Date : ParamType::Text));

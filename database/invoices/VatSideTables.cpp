@@ -63,7 +63,7 @@ void CheckPaymentMethod(EntityWrite& w)
 void RegisterVatSideTableFunctions()
 {
     const QString pk = S("pkIvaTabBase");
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), 2);
     const QStringList article{S("CODART"), S("DESDETTART"), S("IMPUNI"), S("IDALIQ")};
     m.entity(pk, S("CIListino"), S("CILISTINO")).generatedKey().ins(article).upd(article).check(CheckArticle);
     const QStringList method{S("DESMODALITAPAG"), S("FLDEFAULT"), S("CODMODPAGXML")};

@@ -422,7 +422,7 @@ int DisallowRate(CallContext& c)
 void RegisterVatTableFunctions()
 {
     const QString pk = S(kPk);
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), 2);
     // The generic update, deletion, lock and release; the insert gives no key back.
     m.entity(pk, S("CIAliquote"), S("CIALIQUOTE")).upd(kRateValues).check(CheckRate);
     std::vector<Param> ins{In(S("IDALIQ"), ParamType::Integer)};
