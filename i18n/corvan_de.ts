@@ -18956,6 +18956,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
+        <source>il file supera la dimensione massima di %1 KB</source>
+        <translation>die Datei überschreitet die Höchstgröße von %1 KB</translation>
+    </message>
+    <message>
+        <source>il file dichiara un tipo di documento (DOCTYPE), che una fattura elettronica non ha</source>
+        <translation>die Datei deklariert einen Dokumenttyp (DOCTYPE), den eine elektronische Rechnung nicht hat</translation>
+    </message>
+    <message>
+        <source>il file contiene byte nulli</source>
+        <translation>die Datei enthält Null-Bytes</translation>
+    </message>
+    <message>
         <source>file XML non leggibile</source>
         <translation>XML-Datei nicht lesbar</translation>
     </message>

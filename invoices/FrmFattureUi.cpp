@@ -359,7 +359,7 @@ QWidget* TFormFatture::buildInvoiceTab()
         auto* regime = new QHBoxLayout;
         EdtRegFisc = Edit(GrpDatiFattura, "EdtRegFisc", 4);
         // letters and digits: "RF01"
-        EdtRegFisc->SetEditMask(L(">nnnn;0;_"));
+        EdtRegFisc->SetEditMask(L(">aaaa;0;_"));
         EdtRegFisc->setFixedWidth(60);
         regime->addWidget(EdtRegFisc);
         DBLkRegFisc = Combo(
@@ -372,9 +372,9 @@ QWidget* TFormFatture::buildInvoiceTab()
         g->addWidget(LModPagXML, 4, 0, 1, 3);
         caption(QT_TR_NOOP("Codice IPA"), 4, 3);
         auto* ipa = new QHBoxLayout;
-        // an office of the public administration (6 characters) or a recipient code (7)
+        // a public office's code has 6 characters, a private addressee's 7
         EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 7);
-        EdtCodIPA->SetEditMask(L(">nnnnnnn;0;_"));
+        EdtCodIPA->SetEditMask(L(">aaaaaaa;0;_"));
         EdtCodIPA->setFixedWidth(80);
         ipa->addWidget(EdtCodIPA);
         DBLkUffIPA = Combo(GrpDatiFattura, "DBLkUffIPA", nullptr, "CODUFFIPA",

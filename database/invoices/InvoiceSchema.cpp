@@ -113,11 +113,12 @@ void DeclareInvoices(Module& m)
         .index({S("IDFATT")});
 
     // The electronic-invoice files, received (FLACQVEN 'A', FLIMPORT until imported) and written;
-    // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML.
+    // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML; IDFISCIVACED
+    // the VAT identity of a received file's seller ("IT01234567890").
     Columns(m.table(S("CIFATXML")),
             S("IDFATXML:i IDFATT:i NOMEFILE:t100 DIRFILE:t400 DATA:d FLIMPORT:f FLACQVEN:t1 NUMPROTGENEXT:t15 "
               "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i DATAELABORAZ:d NOMEFILEMETADATI:t200 IDELEMENTODOCUMENTALE:i "
-              "IDRUTENTE:i"))
+              "IDRUTENTE:i IDFISCIVACED:t30"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATXML")}, true)
         .index({S("IDFATT")});
@@ -266,6 +267,11 @@ void DeclareInvoicesSchema()
     std::call_once(once, [] {
         Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
         DeclareInvoices(m);
+        // Version 1 held the addressee code of an invoice in 6 characters: a private party's has 7.
+        m.upgradeStep(2, [](SqlRunner& sql) {
+            if (sql.isPostgres())
+                sql.execDirect(S("ALTER TABLE CIFATTURE ALTER COLUMN CODUFFIPA TYPE VARCHAR(7)"));
+        });
         DeclareVatTables(m);
         DeclareDailyTakings(m);
         DeclareCustomersSuppliers(m);
@@ -274,11 +280,6 @@ void DeclareInvoicesSchema()
         invoices::DeclareInvoiceLinkRows(m);
         invoices::DeclareCalculatedRows(m);
         DeclareInvoiceDemo(m);
-        // a recipient code of 7 characters (an office of the public administration has 6)
-        m.upgradeStep(2, [](SqlRunner& sql) {
-            if (sql.isPostgres())
-                sql.execDirect(S("ALTER TABLE CIFATTURE ALTER COLUMN CODUFFIPA TYPE VARCHAR(7)"));
-        });
     });
 }
 

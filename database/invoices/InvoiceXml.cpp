@@ -581,9 +581,9 @@ int ExportReceived(CallContext& c)
     if (!file)
         return c.fail(S("Il testo del file %1 non è stato salvato all'importazione.").arg(name));
     QStringList pieces;
-    QSqlQuery q = c.sql().query(S("SELECT TESTO1, TESTO2 FROM CIFATXMLTESTO WHERE IDFATXML = ? ORDER BY NUMRIGA, NUMPARTE"), {file->at(0)});
-    while (q.next())
-        pieces << q.value(0).toString() + q.value(1).toString();
+    // read as the engine reads it: the Qt driver would lose a byte-order mark at the start of the text
+    for (const QVariantList& part : c.sql().ask(S("SELECT TESTO1, TESTO2 FROM CIFATXMLTESTO WHERE IDFATXML = ? ORDER BY NUMRIGA, NUMPARTE"), {file->at(0)}).rows())
+        pieces << part.at(0).toString() + part.at(1).toString();
     StageDocument(c, S("XA"), pieces);
     c.setOutput(S("IDFATXML"), file->at(0).toString());
     return 1;

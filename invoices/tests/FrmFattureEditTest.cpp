@@ -58,6 +58,7 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         QList<int> answers;
         QStringList shown;
         bool saved;
+        const char* ipa = nullptr; // the addressee code stored
     };
     const QList<Case> cases = {
         { "a credit note with a positive total", 9,
@@ -92,7 +93,10 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         { "an IPA code of five characters", 10, [](TFormFatture* f) { f->EdtCodIPA->SetText(L("UFABC")); },
             { ResultNo },
             { L("Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri."), esigib },
-            true },
+            true, "UFABC" },
+        { "a private addressee's code of seven characters", 10,
+            [](TFormFatture* f) { f->EdtCodIPA->SetText(L("abc1234")); }, { ResultNo }, { esigib }, true,
+            "ABC1234" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,9 +128,9 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             EXPECT_EQ(form->EdtTotale->GetText(), L("122,00"));
             EXPECT_EQ(workingRows(id), 1);
         }
-        if (c.kind == 10 && c.saved) {
+        if (c.ipa) {
             EXPECT_EQ(value(L("SELECT CODUFFIPA FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }),
-                L("UFABC"));
+                L(c.ipa));
         }
         closeForm();
     }
