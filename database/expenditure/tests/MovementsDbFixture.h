@@ -10,6 +10,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DemoRows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,6 +68,10 @@ protected:
                 a = QString::number(session ? session : body->sessionCode());
         return ExecuteCall(body->connection(), body->bodyUser(), package, fn, args);
     }
+
+    // The demo body's movements of both sides, and what hangs on them, give way to a test's own
+    // movements of the same years.
+    void clearDemoMovements() { corvan::testing::ClearDemoMovements(body->connection()); }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
     QString codCdr, subject, other;

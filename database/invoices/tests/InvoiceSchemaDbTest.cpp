@@ -54,7 +54,7 @@ TEST_F(InvoiceSchemaDb, EveryViewReadsAndTheDemoHasItsVatTables)
               S("N4 - Esenti"));
     // the purchase section sends its self-invoices to the sales section, the only one offered
     EXPECT_EQ(value(S("SELECT IDSEZIVAAUTOF FROM CISEZIVA WHERE CODAERARIA = 'ACQ'")), value(S("SELECT IDSEZIVA FROM VWFRMCISEZIVAVENDITA")));
-    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSEZIVACDR")), 2);
+    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSEZIVACDR")), 3);
 }
 
 TEST_F(InvoiceSchemaDb, WhatIsStillToPay)

@@ -177,8 +177,10 @@ TEST_F(InvoiceXmlDb, TheOutcomeAcceptsOrRefusesUnderTheInvoicesLock)
 
 TEST_F(InvoiceXmlDb, ASaleIsComposedUnderItsLockAndRegeneratedOnlyUnderItsOwnName)
 {
-    for (const auto& [name, text] : {std::pair{"PARTIVAENTE", "00389240219"}, std::pair{"INDENTE", "Piazza Municipio 1 - 39100 Bolzano"}})
+    for (const auto& [name, text] : {std::pair{"PARTIVAENTE", "00389240219"}, std::pair{"INDENTE", "Piazza Municipio 1 - 39100 Bolzano"}}) {
+        SqlRunner(body->connection()).exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {S(name)});
         insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(text)}, {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    }
     const QString city = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
     SqlRunner(body->connection())
         .exec(S("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', CODFISC = 'RSSMRA80A01A952X', IDRCITTARES = ? WHERE IDCREDDEB = ?"),
