@@ -138,6 +138,9 @@ protected:
             pages.append(u.toLocalFile());
             return true;
         });
+        // the body's options of the electronic invoices are these alone
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) IN ('FATVENPATHXML', 'PARTIVAENTE', 'CODFISCENTE', 'INDENTE', 'CAPENTE', "
+               "'COMUNEENTE', 'PROVENTE')"));
         option("FATXSL", L("fattura.xsl"));
         option("FATECXSL", L("esito.xsl"));
         option("FATACQPATHXML", L(".\\ricevute"));

@@ -11,6 +11,7 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DemoRows.h"
 #include "testing/RacingCalls.h"
 #include "testing/TestDatabase.h"
 
@@ -89,6 +90,10 @@ protected:
             written += r.result == 1 ? 1 : 0;
         return written;
     }
+
+    // The demo body's movements of both sides, and what hangs on them, give way to a test's own
+    // movements of the same years.
+    void clearDemoMovements() { corvan::testing::ClearDemoMovements(body->connection()); }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
     QString codCdr, subject, other;

@@ -319,7 +319,9 @@ TEST_F(Reassessment, ResiduesOfThePeriodMakeABalancedVariation)
     const QString number = r.values.value(4);
     EXPECT_EQ(number, L("1"));
     EXPECT_EQ(rows(number), L("9101:0/0/0/7000 9102:6000/0/0/4000 9103:20000/0/0/8000 9104:14000/0/0/0"));
-    EXPECT_EQ(value(L("SELECT MIN(DTAVARBIL) || MAX(DTAVARBIL) || MIN(FLPROVV) || COUNT(DISTINCT DTADELIBERA) FROM CFVARBIL WHERE NUMVARBIL = ?"), {number}),
+    EXPECT_EQ(value(L("SELECT MIN(DTAVARBIL) || MAX(DTAVARBIL) || MIN(FLPROVV) || COUNT(DISTINCT DTADELIBERA) FROM CFVARBIL WHERE ESER = ? "
+                      "AND NUMVARBIL = ?"),
+                    {year, number}),
               QString::number(year) + L("-03-31") + QString::number(year) + L("-03-31N0"));
     const CallResult balance = call(Bil, "Quadr", {QString::number(year), number, L("S"), session, L("?")});
     EXPECT_EQ(balance.result, 1) << balance.errDiag.toStdString();
@@ -513,17 +515,18 @@ TEST_F(VariationsDb, TheDemoYearCanBeVariedAtOnce)
     EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ATTIVADLGS118'")), L("N"));
     const QString chapterOf = L("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
                                 "WHERE c.ESER = ? AND c.CAP = ? AND a.NUMCDR = ?");
-    const QString offices = value(chapterOf, {demo, 1040, 1}), schools = value(chapterOf, {demo, 1300, 3});
+    // a plan variation stays within its unit: the offices' and the telephones' chapters share theirs
+    const QString offices = value(chapterOf, {demo, 1040, 1}), phones = value(chapterOf, {demo, 1045, 1});
     const QString project = value(L("SELECT MIN(IDPROGETTO) FROM VWFRMCFPROGETTICAP WHERE IDCAPITOLO = ?"), {offices.toLongLong()});
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPEGPERCDC WHERE IDCAPITOLO = ?"), {offices.toLongLong()}), L("2"));
 
-    // a plan variation moves 100,00 from the offices to the schools, centre by centre and project by project
+    // a plan variation moves 100,00 from the offices to the telephones, centre by centre and project by project
     const Inserted from = insert(Peg, QString(), true, offices.toInt(), "", "100,00", "", "", demo);
     ASSERT_EQ(from.call.result, 1) << from.call.errDiag.toStdString();
-    const Inserted to = insert(Peg, from.number, false, schools.toInt(), "100,00", "", "", "", demo);
+    const Inserted to = insert(Peg, from.number, false, phones.toInt(), "100,00", "", "", "", demo);
     ASSERT_EQ(to.call.result, 1) << to.call.errDiag.toStdString();
     for (const auto& [row, chapterId, centre, aum, dim] :
-         {std::tuple{from.id, offices, "0001", "", "100,00"}, std::tuple{to.id, schools, "0003", "100,00", ""}}) {
+         {std::tuple{from.id, offices, "0001", "", "100,00"}, std::tuple{to.id, phones, "0002", "100,00", ""}}) {
         ASSERT_EQ(call(Peg, "CdCIns", {row, L(centre), chapterId, L(aum), L(dim), session, L("S"), L("?")}).result, 1);
         ASSERT_EQ(call(Peg, "PrgIns", {row, project, chapterId, L(aum), L(dim), session, L("S"), L("?")}).result, 1);
     }
@@ -531,10 +534,10 @@ TEST_F(VariationsDb, TheDemoYearCanBeVariedAtOnce)
     const CallResult posted = call(Peg, "Contab", {y, from.number, L("7"), L("01/04/") + y, session, L("?")});
     EXPECT_EQ(posted.result, 1) << posted.errDiag.toStdString();
     EXPECT_EQ(cents(L("SELECT IMPVARDIM FROM CFPEGPERCDC WHERE IDCAPITOLO = ? AND CODCDC = '0001'"), {offices.toLongLong()}), 10000);
-    EXPECT_EQ(cents(L("SELECT VARAUM FROM CFPEGPERPROGR WHERE IDCAPITOLO = ? AND IDPROGETTO = ?"), {schools.toLongLong(), project.toLongLong()}), 10000);
+    EXPECT_EQ(cents(L("SELECT VARAUM FROM CFPEGPERPROGR WHERE IDCAPITOLO = ? AND IDPROGETTO = ?"), {phones.toLongLong(), project.toLongLong()}), 10000);
 
     // a budget variation finances an increase with the free surplus of the year
-    const Inserted raised = insert(Bil, QString(), true, schools.toInt(), "50,00", "", "", "", demo);
+    const Inserted raised = insert(Bil, QString(), true, phones.toInt(), "50,00", "", "", "", demo);
     ASSERT_EQ(call(Bil, "RLkDph", {raised.id, session, raised.stamp, L("?")}).result, 1);
     const CallResult applied = call(Bil, "AvInsOrUpd", {raised.id, L("4"), L("50,00"), session, L("S")});
     ASSERT_EQ(applied.result, 1) << applied.errDiag.toStdString();
