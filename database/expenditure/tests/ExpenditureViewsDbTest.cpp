@@ -382,7 +382,7 @@ TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCou
     }
 }
 
-// The demo body: commitments of the year, one only reserved (n. 21); the stationery's payment order
+// The demo body: commitments of the year, one only reserved (n. 21, all of it still to pay); the stationery's payment order
 // annulled and replaced by another, which alone counts against its commitment (n. 16); the street
 // lighting's maintenance half paid (n. 18).
 TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubstitute)
@@ -390,7 +390,7 @@ TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubs
     const int year = QDate::currentDate().year();
     const QString v = commitmentView();
     EXPECT_EQ(column(S("SELECT NUMIMP || ':' || IMPRES FROM %1 WHERE ESER = ? AND NUMIMP IN (16, 18, 21) ORDER BY NUMIMP").arg(v), {year}),
-              (QStringList{S("16:0"), S("18:350000"), S("21:0")}));
+              (QStringList{S("16:0"), S("18:350000"), S("21:80000")}));
     EXPECT_EQ(column(S("SELECT NUMIMP FROM %1 WHERE ESER = ? AND (SELECT COUNT(*) FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP) = 0").arg(v),
                      {year}),
               QStringList{S("21")});

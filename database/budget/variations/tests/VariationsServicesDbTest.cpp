@@ -210,8 +210,9 @@ TEST_F(VariationsDb, TheCopyIntoTheNextYearDeletesItsOpenVariationsAndStopsAtAPo
         }
         return out;
     };
-    const QString variations = L("SELECT 'P', ESER - ?, COUNT(*) FROM CFVARPEG GROUP BY ESER UNION ALL SELECT 'B', ESER - ?, COUNT(*) FROM CFVARBIL "
-                                 "GROUP BY ESER ORDER BY 1, 2");
+    // the test's own years: the demo body keeps variations of its own in the current year
+    const QString variations = L("SELECT 'P', ESER - ?, COUNT(*) FROM CFVARPEG WHERE ESER > %1 GROUP BY ESER UNION ALL "
+                                 "SELECT 'B', ESER - ?, COUNT(*) FROM CFVARBIL WHERE ESER > %1 GROUP BY ESER ORDER BY 1, 2").arg(year);
 
     const CallResult refused = copy();
     EXPECT_EQ(refused.result, 0);
