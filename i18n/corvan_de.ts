@@ -14124,18 +14124,6 @@ MwSt-relevant</translation>
         <translation>Verantwortungszentrum</translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source> Ricerca </source>
-        <translation> Suche </translation>
-    </message>
-    <message>
         <source>Liquidazione</source>
         <translation>Liquidierung</translation>
     </message>
@@ -14188,44 +14176,8 @@ MwSt-relevant</translation>
         <translation>Assistent Zweckbindungen Schritt - </translation>
     </message>
     <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
-    </message>
-    <message>
         <source>Codice</source>
         <translation>Code</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Esercizio :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Numero :</source>
-        <translation>Nummer :</translation>
-    </message>
-    <message>
-        <source>Data :</source>
-        <translation>Datum :</translation>
-    </message>
-    <message>
-        <source>Importo :</source>
-        <translation>Betrag :</translation>
-    </message>
-    <message>
-        <source>Centro :</source>
-        <translation>Zentrum :</translation>
-    </message>
-    <message>
-        <source>Resp. :</source>
-        <translation>Verantw. :</translation>
-    </message>
-    <message>
-        <source>Capitolo :</source>
-        <translation>Kapitel :</translation>
     </message>
 </context>
 <context>
@@ -14480,6 +14432,10 @@ MwSt-relevant</translation>
     <message>
         <source>- Da riscuotere :</source>
         <translation>- Einzuheben :</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -20482,6 +20438,73 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TMovementChoicePage</name>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Numero :</source>
+        <translation>Nummer :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Importo :</source>
+        <translation>Betrag :</translation>
+    </message>
+    <message>
+        <source>Importo destinato :</source>
+        <translation>Zweckgebundener Betrag :</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Centro :</source>
+        <translation>Zentrum :</translation>
+    </message>
+    <message>
+        <source>Resp. :</source>
+        <translation>Verantw. :</translation>
+    </message>
+    <message>
+        <source>Capitolo :</source>
+        <translation>Kapitel :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::WizardButtons</name>
     <message>
         <source>I&amp;nformazioni</source>
@@ -20502,6 +20525,13 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>&amp;Fine</source>
         <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::WizardParts</name>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -22035,54 +22065,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Feststellung auf Rückstand</translation>
     </message>
     <message>
-        <source> Testata Accertamento </source>
-        <translation> Kopfdaten Feststellung </translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Ogg.</source>
-        <translation>Gegenst.</translation>
-    </message>
-    <message>
-        <source>Importo iniziale accertamento</source>
-        <translation>Anfangsbetrag Feststellung</translation>
-    </message>
-    <message>
-        <source>Importo destinato</source>
-        <translation>Zweckbestimmter Betrag</translation>
-    </message>
-    <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungskode</translation>
-    </message>
-    <message>
-        <source> Descrizione</source>
-        <translation> Beschreibung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
         <source>Generazione reversali</source>
         <translation>Erstellung Einhebungsanordnungen</translation>
     </message>
@@ -22097,10 +22079,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
         <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -22128,6 +22106,26 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Autocomposizione Reversali Passo - </source>
         <translation>Assistent Einhebungsaufträge Schritt - </translation>
+    </message>
+    <message>
+        <source>Inserimento Reversale</source>
+        <translation>Eingabe Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source> Accertamento dell&apos; anno : </source>
+        <translation> Feststellung des Jahres : </translation>
+    </message>
+    <message>
+        <source>Capitoli P.E.G.</source>
+        <translation>Kapitel A.V.P.</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>non selezionato</source>
+        <translation>nicht ausgewählt</translation>
     </message>
 </context>
 <context>
@@ -22929,6 +22927,65 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Raggruppato per</source>
         <translation>Gruppiert nach</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFrameTestataAcc</name>
+    <message>
+        <source> Testata Reversale </source>
+        <translation> Kopf des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source> Testata Accertamento </source>
+        <translation> Kopfdaten Feststellung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale reversale</source>
+        <translation>Anfangsbetrag Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Importo iniziale accertamento</source>
+        <translation>Anfangsbetrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
     </message>
 </context>
 <context>
