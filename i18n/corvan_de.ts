@@ -13277,10 +13277,6 @@ MwSt-relevant</translation>
         <translation>Änderung</translation>
     </message>
     <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
         <source>Storna</source>
         <translation>Stornieren</translation>
     </message>
@@ -13501,22 +13497,6 @@ MwSt-relevant</translation>
         <translation>Keine Änderung vorhanden</translation>
     </message>
     <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Fattura XML</source>
-        <translation>XML-Rechnung</translation>
-    </message>
-    <message>
         <source>Ordini</source>
         <translation>Bestellungen</translation>
     </message>
@@ -13525,28 +13505,8 @@ MwSt-relevant</translation>
         <translation>Zu bestellen</translation>
     </message>
     <message>
-        <source>Inserisci Ordine</source>
-        <translation>Bestellung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Ordine</source>
-        <translation>Bestellung ändern</translation>
-    </message>
-    <message>
-        <source>Cancella Ordine</source>
-        <translation>Bestellung löschen</translation>
-    </message>
-    <message>
         <source>Centri</source>
         <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Centri di costo dell&apos;ente</source>
-        <translation>Kostenstellen der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Centri di costo Zorak</source>
-        <translation>Kostenstellen Zorak</translation>
     </message>
     <message>
         <source>Dati della liquidazione</source>
@@ -13719,10 +13679,6 @@ MwSt-relevant</translation>
     <message>
         <source>Classificazioni</source>
         <translation>Klassifizierungen</translation>
-    </message>
-    <message>
-        <source>Cambio Capitolo</source>
-        <translation>Kapitelwechsel</translation>
     </message>
     <message>
         <source>Cambio Impegno</source>
@@ -13987,6 +13943,34 @@ MwSt-relevant</translation>
     <message>
         <source>Scollega reversale</source>
         <translation>Einnahmeanordnung lösen</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Modifica Oggetto / Atto</source>
+        <translation>Gegenstand / Akt ändern</translation>
+    </message>
+    <message>
+        <source>Variazione Testata dell&apos;Impegno</source>
+        <translation>Änderung des Kopfes der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Visualizza Fattura XML</source>
+        <translation>XML-Rechnung anzeigen</translation>
+    </message>
+    <message>
+        <source>Corvan</source>
+        <translation>Corvan</translation>
+    </message>
+    <message>
+        <source>Zorak</source>
+        <translation>Zorak</translation>
+    </message>
+    <message>
+        <source> Cambio Capitolo</source>
+        <translation> Kapitelwechsel</translation>
     </message>
 </context>
 <context>
@@ -20556,16 +20540,16 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Keine Rechnung vorhanden</translation>
     </message>
     <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
     </message>
     <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
     </message>
     <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
