@@ -13277,10 +13277,6 @@ MwSt-relevant</translation>
         <translation>Änderung</translation>
     </message>
     <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
         <source>Storna</source>
         <translation>Stornieren</translation>
     </message>
@@ -13501,22 +13497,6 @@ MwSt-relevant</translation>
         <translation>Keine Änderung vorhanden</translation>
     </message>
     <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Fattura XML</source>
-        <translation>XML-Rechnung</translation>
-    </message>
-    <message>
         <source>Ordini</source>
         <translation>Bestellungen</translation>
     </message>
@@ -13525,28 +13505,8 @@ MwSt-relevant</translation>
         <translation>Zu bestellen</translation>
     </message>
     <message>
-        <source>Inserisci Ordine</source>
-        <translation>Bestellung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Ordine</source>
-        <translation>Bestellung ändern</translation>
-    </message>
-    <message>
-        <source>Cancella Ordine</source>
-        <translation>Bestellung löschen</translation>
-    </message>
-    <message>
         <source>Centri</source>
         <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Centri di costo dell&apos;ente</source>
-        <translation>Kostenstellen der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Centri di costo Zorak</source>
-        <translation>Kostenstellen Zorak</translation>
     </message>
     <message>
         <source>Dati della liquidazione</source>
@@ -13719,10 +13679,6 @@ MwSt-relevant</translation>
     <message>
         <source>Classificazioni</source>
         <translation>Klassifizierungen</translation>
-    </message>
-    <message>
-        <source>Cambio Capitolo</source>
-        <translation>Kapitelwechsel</translation>
     </message>
     <message>
         <source>Cambio Impegno</source>
@@ -13988,6 +13944,34 @@ MwSt-relevant</translation>
         <source>Scollega reversale</source>
         <translation>Einnahmeanordnung lösen</translation>
     </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Modifica Oggetto / Atto</source>
+        <translation>Gegenstand / Akt ändern</translation>
+    </message>
+    <message>
+        <source>Variazione Testata dell&apos;Impegno</source>
+        <translation>Änderung des Kopfes der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Visualizza Fattura XML</source>
+        <translation>XML-Rechnung anzeigen</translation>
+    </message>
+    <message>
+        <source>Corvan</source>
+        <translation>Corvan</translation>
+    </message>
+    <message>
+        <source>Zorak</source>
+        <translation>Zorak</translation>
+    </message>
+    <message>
+        <source> Cambio Capitolo</source>
+        <translation> Kapitelwechsel</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
@@ -14124,18 +14108,6 @@ MwSt-relevant</translation>
         <translation>Verantwortungszentrum</translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source> Ricerca </source>
-        <translation> Suche </translation>
-    </message>
-    <message>
         <source>Liquidazione</source>
         <translation>Liquidierung</translation>
     </message>
@@ -14188,44 +14160,8 @@ MwSt-relevant</translation>
         <translation>Assistent Zweckbindungen Schritt - </translation>
     </message>
     <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
-    </message>
-    <message>
         <source>Codice</source>
         <translation>Code</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Esercizio :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Numero :</source>
-        <translation>Nummer :</translation>
-    </message>
-    <message>
-        <source>Data :</source>
-        <translation>Datum :</translation>
-    </message>
-    <message>
-        <source>Importo :</source>
-        <translation>Betrag :</translation>
-    </message>
-    <message>
-        <source>Centro :</source>
-        <translation>Zentrum :</translation>
-    </message>
-    <message>
-        <source>Resp. :</source>
-        <translation>Verantw. :</translation>
-    </message>
-    <message>
-        <source>Capitolo :</source>
-        <translation>Kapitel :</translation>
     </message>
 </context>
 <context>
@@ -14480,6 +14416,10 @@ MwSt-relevant</translation>
     <message>
         <source>- Da riscuotere :</source>
         <translation>- Einzuheben :</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -20518,6 +20458,73 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TMovementChoicePage</name>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Numero :</source>
+        <translation>Nummer :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Importo :</source>
+        <translation>Betrag :</translation>
+    </message>
+    <message>
+        <source>Importo destinato :</source>
+        <translation>Zweckgebundener Betrag :</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Centro :</source>
+        <translation>Zentrum :</translation>
+    </message>
+    <message>
+        <source>Resp. :</source>
+        <translation>Verantw. :</translation>
+    </message>
+    <message>
+        <source>Capitolo :</source>
+        <translation>Kapitel :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::WizardButtons</name>
     <message>
         <source>I&amp;nformazioni</source>
@@ -20538,6 +20545,13 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>&amp;Fine</source>
         <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::WizardParts</name>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -20562,16 +20576,16 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Keine Rechnung vorhanden</translation>
     </message>
     <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
     </message>
     <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
     </message>
     <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -22071,54 +22085,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Feststellung auf Rückstand</translation>
     </message>
     <message>
-        <source> Testata Accertamento </source>
-        <translation> Kopfdaten Feststellung </translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Ogg.</source>
-        <translation>Gegenst.</translation>
-    </message>
-    <message>
-        <source>Importo iniziale accertamento</source>
-        <translation>Anfangsbetrag Feststellung</translation>
-    </message>
-    <message>
-        <source>Importo destinato</source>
-        <translation>Zweckbestimmter Betrag</translation>
-    </message>
-    <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungskode</translation>
-    </message>
-    <message>
-        <source> Descrizione</source>
-        <translation> Beschreibung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
         <source>Generazione reversali</source>
         <translation>Erstellung Einhebungsanordnungen</translation>
     </message>
@@ -22133,10 +22099,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
         <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -22164,6 +22126,26 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Autocomposizione Reversali Passo - </source>
         <translation>Assistent Einhebungsaufträge Schritt - </translation>
+    </message>
+    <message>
+        <source>Inserimento Reversale</source>
+        <translation>Eingabe Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source> Accertamento dell&apos; anno : </source>
+        <translation> Feststellung des Jahres : </translation>
+    </message>
+    <message>
+        <source>Capitoli P.E.G.</source>
+        <translation>Kapitel A.V.P.</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>non selezionato</source>
+        <translation>nicht ausgewählt</translation>
     </message>
 </context>
 <context>
@@ -22965,6 +22947,65 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Raggruppato per</source>
         <translation>Gruppiert nach</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFrameTestataAcc</name>
+    <message>
+        <source> Testata Reversale </source>
+        <translation> Kopf des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source> Testata Accertamento </source>
+        <translation> Kopfdaten Feststellung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale reversale</source>
+        <translation>Anfangsbetrag Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Importo iniziale accertamento</source>
+        <translation>Anfangsbetrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
     </message>
 </context>
 <context>
