@@ -11383,6 +11383,53 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::db::MovementReferences</name>
+    <message>
+        <source>Il capitolo %1 non esiste.</source>
+        <translation>Das Kapitel %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;impegno %1 non esiste.</source>
+        <translation>Die Zweckbindung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;accertamento %1 non esiste.</source>
+        <translation>Die Feststellung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La liquidazione %1 non esiste.</source>
+        <translation>Die Liquidierung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il mandato sostituito %1 non esiste.</source>
+        <translation>Die ersetzte Zahlungsanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La reversale sostituita %1 non esiste.</source>
+        <translation>Die ersetzte Einnahmeanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il soggetto %1 non esiste.</source>
+        <translation>Das Subjekt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;atto %1 non esiste.</source>
+        <translation>Der Akt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo non può essere negativo: %1.</source>
+        <translation>Der Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo da pagare non può essere negativo: %1.</source>
+        <translation>Der zu zahlende Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo destinato non può essere negativo: %1.</source>
+        <translation>Der zweckbestimmte Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::db::Payroll</name>
     <message>
         <source>causale di %1 caratteri, al più %2</source>
