@@ -93,7 +93,7 @@ protected:
     qint64 count(const QString& sql) { return db::SqlRunner(body->connection()).scalar(sql).toLongLong(); }
     void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
 
-    // Good records ended by random line ends; the same records hit by random faults.
+    // Good records ended by random line ends, now and then a blank line between them.
     static QByteArray Ended(Random& r, const QStringList& records)
     {
         static const char* ends[] = {"\r\n", "\n", "\r"};
@@ -101,19 +101,14 @@ protected:
         for (qsizetype i = 0; i < records.size(); ++i) {
             if (Between(r, 0, 9) == 0)
                 bytes += ends[Between(r, 0, 2)]; // a blank line
-            bytes += Windows1252(records.at(i));
+            bytes += ToWindows1252(records.at(i));
             if (i + 1 < records.size() || Between(r, 0, 1))
                 bytes += ends[Between(r, 0, 2)];
         }
         return bytes;
     }
-    static QByteArray Windows1252(const QString& line)
-    {
-        QByteArray b;
-        for (const char32_t u : line.toUcs4())
-            b += char(Windows1252Byte(u));
-        return b;
-    }
+    // The bytes hit by one to four faults: a byte changed, bytes put in, taken out or repeated, the
+    // file cut short.
     static QByteArray Faulty(Random& r, QByteArray bytes)
     {
         static const char hits[] = {'\r', '\n', '\0', '0', '9', ' ', '-', 'X', '\x80', '\xff', '\t'};
