@@ -69,6 +69,10 @@
         <source> è esistente. Sovrascrivere? </source>
         <translation> ist vorhanden. Überschreiben? </translation>
     </message>
+    <message>
+        <source>La riga %1 del file %2 è lunga %3 caratteri, più dei %4 che una riga importata può tenere: il file non è stato letto.</source>
+        <translation>Die Zeile %1 der Datei %2 ist %3 Zeichen lang, mehr als die %4, die eine importierte Zeile fassen kann: die Datei wurde nicht gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>MovementPrint</name>
@@ -11354,6 +11358,108 @@ MwSt-relevant</translation>
     <message>
         <source>Confermi la cancellazione ?</source>
         <translation>Löschen bestätigen ?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::AmountLimit</name>
+    <message>
+        <source>Importo fuori dal limite per %1: %2 (al massimo %3 in valore assoluto).</source>
+        <translation>Betrag außerhalb der Grenze für %1: %2 (höchstens %3 im Absolutwert).</translation>
+    </message>
+    <message>
+        <source>%1 oltre il limite di %2</source>
+        <translation>%1 über der Grenze von %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Freccia</name>
+    <message>
+        <source>record di %1 caratteri, il record di tipo %2 ne ha al più %3</source>
+        <translation>Datensatz mit %1 Zeichen, der Datensatz vom Typ %2 hat höchstens %3</translation>
+    </message>
+    <message>
+        <source>la somma dei bollettini supera il limite di %1</source>
+        <translation>die Summe der Zahlscheine überschreitet die Grenze von %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::MovementReferences</name>
+    <message>
+        <source>Il capitolo %1 non esiste.</source>
+        <translation>Das Kapitel %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;impegno %1 non esiste.</source>
+        <translation>Die Zweckbindung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;accertamento %1 non esiste.</source>
+        <translation>Die Feststellung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La liquidazione %1 non esiste.</source>
+        <translation>Die Liquidierung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il mandato sostituito %1 non esiste.</source>
+        <translation>Die ersetzte Zahlungsanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La reversale sostituita %1 non esiste.</source>
+        <translation>Die ersetzte Einnahmeanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il soggetto %1 non esiste.</source>
+        <translation>Das Subjekt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;atto %1 non esiste.</source>
+        <translation>Der Akt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo non può essere negativo: %1.</source>
+        <translation>Der Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo da pagare non può essere negativo: %1.</source>
+        <translation>Der zu zahlende Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo destinato non può essere negativo: %1.</source>
+        <translation>Der zweckbestimmte Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Payroll</name>
+    <message>
+        <source>causale di %1 caratteri, al più %2</source>
+        <translation>Begründung mit %1 Zeichen, höchstens %2</translation>
+    </message>
+    <message>
+        <source>Movimento %1 della gestione del personale</source>
+        <translation>Bewegung %1 der Personalverwaltung</translation>
+    </message>
+    <message>
+        <source>%1: causale di %2 caratteri, al più %3.</source>
+        <translation>%1: Begründung mit %2 Zeichen, höchstens %3.</translation>
+    </message>
+    <message>
+        <source>La causale è lunga %1 caratteri: al più %2.</source>
+        <translation>Die Begründung ist %1 Zeichen lang: höchstens %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::RecordsBooked</name>
+    <message>
+        <source>Record letti: %1, registrati: %2.</source>
+        <translation>Gelesene Datensätze: %1, gebuchte: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Staging</name>
+    <message>
+        <source>Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga va caricata da sola.</source>
+        <translation>Zeile %1 der Datei: sie enthält ein Zeilenende (CR oder LF), also mehrere Zeilen der Datei in einer; jede Zeile ist einzeln zu laden.</translation>
     </message>
 </context>
 <context>
