@@ -68,14 +68,19 @@ struct Side {
 const Side kCommitment{"pkGestSpeseImp", "fnCfDettImpIns", "fnCFDettImpAlert", "fnCfDettImpUpd", "fnCfDettImpDel", "NUMDETTIMP", "C"};
 const Side kAssessment{"pkGestEntrateAcc", "fnCfDettAccIns", "fnCFDettAccAlert", "fnCfDettAccUpd", "fnCfDettAccDel", "NUMDETTACC", "D"};
 
-// The assessment wizard names the editor's controls after its own page.
-const Side& SideOf(TFrameDettImp::Host host) { return host == TFrameDettImp::Host::AssessmentWizard ? kAssessment : kCommitment; }
+// The revenue wizards name the editor's controls after their own pages.
+const Side& SideOf(TFrameDettImp::Host host)
+{
+    return host == TFrameDettImp::Host::AssessmentWizard || host == TFrameDettImp::Host::CollectionOrderWizard ? kAssessment : kCommitment;
+}
 
 const std::pair<const char*, const char*> kAssessmentNames[] = {
     {"EdtDataImpImp", "EdtDataImp"},   {"EdtImportoImpImp", "EdtImportoImp"}, {"LAttoImpImp", "LAttoImp"},
     {"EdtAttoImpImp", "EdtAttoImp"},   {"EdtIdAttoImpImp", "EdtIdAttoImp"},   {"MOggettoImpImp", "MOggettoImp"},
     {"EdtCDRImpImp", "EdtCDRImp"},     {"EdtRespImpImp", "EdtRespImp"},       {"EdtCDCImpImp", "EdtCDCImp"},
     {"FramCredDebNewImp", "FramCredDebNewAcc"}};
+const std::pair<const char*, const char*> kCollectionOrderNames[] = {
+    {"FramCredDebNewAcc", "FramCredDebNewRev"}, {"LkCentro", "LblLkCDR"}, {"LkCdC", "LblLkCdc"}};
 
 } // namespace
 
@@ -242,8 +247,18 @@ TFrameDettImp::TFrameDettImp(Host host, QWidget* parent) : QWidget(parent), m_ho
         for (auto [from, to] : kAssessmentNames)
             if (QObject* o = findChild<QObject*>(L(from)))
                 o->setObjectName(L(to));
-        // the debtor's register has no detail view here; the cost-centre label opens nothing
+        // the debtor's register has no detail view here
         BtnDettagliCredDeb2->hide();
+    }
+    if (collectionOrder()) {
+        for (auto [from, to] : kCollectionOrderNames)
+            if (QObject* o = findChild<QObject*>(L(from)))
+                o->setObjectName(L(to));
+        // each code has its look-up
+        connect(LkCentro, &QLabel::linkActivated, this, [this] { LkCentroClick(); });
+        connect(LblLkResp, &QLabel::linkActivated, this, [this] { LblLkRespClick(); });
+    } else if (assessment()) {
+        // the assessment wizard's labels open nothing
         disconnect(LkCdC, &QLabel::linkActivated, this, nullptr);
     }
 
@@ -260,9 +275,10 @@ void TFrameDettImp::retranslateUi()
     LImportoImpImp->setText(tr("Importo"));
     LAttoImpImp->setText(LinkCaption(tr("Atto")));
     LOggettoImpImp->setText(tr("Oggetto"));
-    LkCentro->setText(tr("C.d.R."));
-    LblLkResp->setText(tr("Resp."));
-    LkCdC->setText(assessment() ? tr("C.d.C.") : LinkCaption(tr("C.d.C.")));
+    const bool links = collectionOrder(), costCentreLink = links || !assessment();
+    LkCentro->setText(links ? LinkCaption(tr("C.d.R.")) : tr("C.d.R."));
+    LblLkResp->setText(links ? LinkCaption(tr("Resp.")) : tr("Resp."));
+    LkCdC->setText(costCentreLink ? LinkCaption(tr("C.d.C.")) : tr("C.d.C."));
     Calc->setToolTip(tr("Calcolatrice"));
     BtnDettagliCredDeb2->setText(tr("Dettagli"));
     BtnDettagliCredDeb2->setToolTip(tr("Dettaglio del creditore"));
@@ -499,8 +515,11 @@ void TFrameDettImp::CaricaDaDettaglio()
     FramCredDebNewImp->EdtIdCredDeb->SetText(Field(row, "IDCREDDEB"));
     FramCredDebNewImp->EdtIdCredDebChange();
     setCostCentre(Field(row, "CODCDC"));
-    CBFlAut->setChecked(Field(row, "FLAUT") == QLatin1String("S"));
-    CBFLAutSc->setChecked(Field(row, "FLAUTSC") == QLatin1String("S"));
+    // the collection-order wizard leaves the flags as they were shown
+    if (!collectionOrder()) {
+        CBFlAut->setChecked(Field(row, "FLAUT") == QLatin1String("S"));
+        CBFLAutSc->setChecked(Field(row, "FLAUTSC") == QLatin1String("S"));
+    }
     m_loading = false;
     UpdateControls();
 }
@@ -620,7 +639,11 @@ bool TFrameDettImp::BtnConfermaImpClick()
     if (m_mode == kRicerca)
         return false;
     if (!fieldsValid()) {
-        ShowMsgDlg(window()->windowTitle(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        if (collectionOrder())
+            ShowMsgDlg(window()->windowTitle(), tr("Campi obbligatori non inseriti o errati"), IconWarning, BtnOk);
+        else
+            ShowMsgDlg(window()->windowTitle(), tr("Attenzione : Campi obbligatori non inseriti o errati"), IconWarning,
+                       assessment() ? BtnOk | BtnDettagli : BtnOk);
         return false;
     }
     const QString cdc = EdtLkCdc->GetText().trimmed();
@@ -676,14 +699,31 @@ void TFrameDettImp::LAttoImpImpClick()
     movements::ChooseAct(EdtIdAttoImpImp, [this] { actChanged(); });
 }
 
+void TFrameDettImp::lookUp(QWidget* link, controls::TCVEdit* edit, TDataSource* source, const char* field, const char* direction)
+{
+    if (!source || !link->isEnabled() || !edit->isEnabled())
+        return;
+    table::TPar par;
+    par.AddParam(edit->objectName(), L(field), edit->GetText(), L(direction));
+    table::ShowLookUp(window(), par, source, m_caption, m_user);
+}
+
 void TFrameDettImp::LkCdCClick()
 {
     TDMGestGenerale* dm = TDMGestGenerale::instance();
-    if (!dm || !EdtLkCdc->isEnabled())
-        return;
-    table::TPar par;
-    par.AddParam(EdtLkCdc->objectName(), L("CODCDC"), EdtLkCdc->GetText(), QStringLiteral("INOUT"));
-    table::ShowLookUp(window(), par, dm->DSCentroCostoRicavo, m_caption, m_user);
+    lookUp(LkCdC, EdtLkCdc, dm ? dm->DSCentroCostoRicavo : nullptr, "CODCDC", collectionOrder() ? "OUT" : "INOUT");
+}
+
+void TFrameDettImp::LkCentroClick()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    lookUp(LkCentro, EdtLkCdr, dm ? dm->DSCentriResp : nullptr, "NUMCDR", "OUT");
+}
+
+void TFrameDettImp::LblLkRespClick()
+{
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    lookUp(LblLkResp, EdtLkResp, dm ? dm->DSResponsabili : nullptr, "CODRESP", "OUT");
 }
 
 void TFrameDettImp::BtnDebCredClick()

@@ -45,9 +45,11 @@ class TFrameDettImp : public QWidget {
     Q_OBJECT
 public:
     // The commitment wizard shows "- Da mandare :" DISPMAND on each node; the liquidation wizard
-    // "- Da liquidare :" DISPLIQ, and the calculator beside the amount; the assessment wizard edits
-    // the debtors of an assessment ("- Da riscuotere : " DISPREV).
-    enum class Host { CommitmentWizard, LiquidationWizard, AssessmentWizard };
+    // "- Da liquidare :" DISPLIQ, and the calculator beside the amount; the assessment wizard and the
+    // collection-order wizard edit the debtors of an assessment ("- Da riscuotere : " DISPREV). In the
+    // collection-order wizard "C.d.R.", "Resp." and "C.d.C." open their look-ups; in the assessment
+    // wizard none does, in the commitment wizards only "C.d.C.".
+    enum class Host { CommitmentWizard, LiquidationWizard, AssessmentWizard, CollectionOrderWizard };
 
     // What "Inserimento" proposes besides the working date and the commitment's availability.
     struct Defaults {
@@ -110,6 +112,8 @@ public:
     bool BtnConfermaImpClick();
     void LAttoImpImpClick();
     void LkCdCClick();
+    void LkCentroClick();
+    void LblLkRespClick();
     void BtnDebCredClick();
     void BtnDettagliCredDeb2Click();
 
@@ -151,7 +155,10 @@ private:
     void bindTree();
     TCVStoredProc* proc() const;
     TDataSet* details() const;
-    bool assessment() const { return m_host == Host::AssessmentWizard; }
+    bool assessment() const { return m_host == Host::AssessmentWizard || m_host == Host::CollectionOrderWizard; }
+    bool collectionOrder() const { return m_host == Host::CollectionOrderWizard; }
+    // The general look-up of a code edit over `source`, its value going back to the edit.
+    void lookUp(QWidget* link, controls::TCVEdit* edit, TDataSource* source, const char* field, const char* direction);
 
     Host m_host;
     movements::TBudgetPanel* m_panel = nullptr;

@@ -368,8 +368,10 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LblDestLkp = p.label("LblDestLkp", nullptr);
         TrCaption(LblDestLkp, QT_TR_NOOP("Dest.:"), t);
         LDestSpecImp = p.label("LDestSpecImp", nullptr);
-        BtnModificaOggettoImp = Button(GBTestImp, nullptr, "BtnModificaOggettoImp", QT_TR_NOOP("Oggetto/Atto"), t);
+        BtnModificaOggettoImp = Button(GBTestImp, nullptr, "BtnModificaOggettoImp", QT_TR_NOOP("..."), t);
+        TrCaption(BtnModificaOggettoImp, QT_TR_NOOP("Modifica Oggetto / Atto"), t, CaptionRole::ToolTip);
         BtnStornaTest = Button(GBTestImp, nullptr, "BtnStornaTest", QT_TR_NOOP("Storna"), t);
+        TrCaption(BtnStornaTest, QT_TR_NOOP("Variazione Testata dell'Impegno"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnModificaOggettoImp);
         p.add(nullptr, BtnStornaTest);
     }
@@ -470,9 +472,9 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnCupCigImp = Button(GBImpImp, nullptr, "BtnCupCigImp", QT_TR_NOOP("Cambia"), t);
         TrCaption(BtnCupCigImp, QT_TR_NOOP("Cambia CIG\\CUP"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnCupCigImp);
-        btnInsImpImp = d.button("btnInsImpImp", QT_TR_NOOP("Inserisci Imputazione"));
-        BtnUpdImpImp = d.button("BtnUpdImpImp", QT_TR_NOOP("Modifica Imputazione"));
-        BtnDelImpImp = d.button("BtnDelImpImp", QT_TR_NOOP("Cancella Imputazione"));
+        btnInsImpImp = d.button("btnInsImpImp", QT_TR_NOOP("Inserimento"));
+        BtnUpdImpImp = d.button("BtnUpdImpImp", QT_TR_NOOP("Modifica"));
+        BtnDelImpImp = d.button("BtnDelImpImp", QT_TR_NOOP("Cancella"));
         BtnDettCredDebImp = d.button("BtnDettCredDebImp", QT_TR_NOOP("Pagamenti"));
         TrCaption(BtnDettCredDebImp, QT_TR_NOOP("Visualizza le modalità di pagamento del creditore"), t, CaptionRole::ToolTip);
         d.end();
@@ -487,9 +489,9 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         LCDRVarImp = p.label("LCDRVarImp", QT_TR_NOOP("C.d.R."));
         LRespVarImp = p.label("LRespVarImp", QT_TR_NOOP("Responsabile"));
         LVarImp = p.label("LVarImp", QT_TR_NOOP("Tipo"));
-        BtnInsImpVar = d.button("BtnInsImpVar", QT_TR_NOOP("Inserisci Variazione"));
-        BtnUpdImpVar = d.button("BtnUpdImpVar", QT_TR_NOOP("Modifica Variazione"));
-        BtnDelImpVar = d.button("BtnDelImpVar", QT_TR_NOOP("Cancella Variazione"));
+        BtnInsImpVar = d.button("BtnInsImpVar", QT_TR_NOOP("Inserimento"));
+        BtnUpdImpVar = d.button("BtnUpdImpVar", QT_TR_NOOP("Modifica"));
+        BtnDelImpVar = d.button("BtnDelImpVar", QT_TR_NOOP("Cancella"));
         d.end();
     }
     {
@@ -503,7 +505,8 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         BtnInsImpFat = f.insert;
         BtnUpdImpFat = f.update;
         BtnDelImpFat = f.remove;
-        BtnViewXMLImp = Button(TSFatImp, f.buttons, "BtnViewXMLImp", QT_TR_NOOP("Fattura XML"), t);
+        BtnViewXMLImp = Button(TSFatImp, f.buttons, "BtnViewXMLImp", QT_TR_NOOP("Visualizza"), t);
+        TrCaption(BtnViewXMLImp, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
     TSOrdini = Page(PCDettagliImp, "TSOrdini", QT_TR_NOOP("Ordini"), t);
     {
@@ -521,9 +524,9 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
         tot->addStretch();
         l->addLayout(tot);
         auto* b = new QHBoxLayout;
-        BtnInsImpOrd = Button(TSOrdini, b, "BtnInsImpOrd", QT_TR_NOOP("Inserisci Ordine"), t);
-        BtnUpdImpOrd = Button(TSOrdini, b, "BtnUpdImpOrd", QT_TR_NOOP("Modifica Ordine"), t);
-        BtnDelImpOrd = Button(TSOrdini, b, "BtnDelImpOrd", QT_TR_NOOP("Cancella Ordine"), t);
+        BtnInsImpOrd = Button(TSOrdini, b, "BtnInsImpOrd", QT_TR_NOOP("Inserimento"), t);
+        BtnUpdImpOrd = Button(TSOrdini, b, "BtnUpdImpOrd", QT_TR_NOOP("Modifica"), t);
+        BtnDelImpOrd = Button(TSOrdini, b, "BtnDelImpOrd", QT_TR_NOOP("Cancella"), t);
         // the print of the order chosen, and the choice of its layout beside it
         BtnStampaOrdine = Button(TSOrdini, b, "BtnStampaOrdine", QT_TR_NOOP("Stampa"), t);
         BtnRptOrdinePers = ToolRowButton(TSOrdini, b, "BtnRptOrdinePers", QT_TR_NOOP("Layout"), t, QT_TR_NOOP("Stampa standard o personalizzata dell'ordine"));
@@ -534,7 +537,7 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
     {
         auto* l = new QVBoxLayout(TSCentri);
         PageControl1 = Named(new QTabWidget(TSCentri), "PageControl1");
-        TSCorvan = Page(PageControl1, "TSCorvan", QT_TR_NOOP("Centri di costo dell'ente"), t);
+        TSCorvan = Page(PageControl1, "TSCorvan", QT_TR_NOOP("Corvan"), t);
         {
             auto* cl = new QVBoxLayout(TSCorvan);
             auto* h = new QHBoxLayout;
@@ -549,7 +552,7 @@ QWidget* TFormGestSpesa::buildCommitmentPage()
             DBGridCdC = Grid(TSCorvan, "DBGridCdC");
             cl->addWidget(DBGridCdC);
         }
-        TSZorak = Page(PageControl1, "TSZorak", QT_TR_NOOP("Centri di costo Zorak"), t);
+        TSZorak = Page(PageControl1, "TSZorak", QT_TR_NOOP("Zorak"), t);
         {
             auto* cl = new QVBoxLayout(TSZorak);
             auto* h = new QHBoxLayout;
@@ -601,9 +604,11 @@ QWidget* TFormGestSpesa::buildLiquidationPage()
         EdtImpLiq = p.amount("EdtImpLiq", QT_TR_NOOP("Importo"));
         LContLiq = p.label("LContLiq", nullptr);
         LConTotLiq = p.label("LConTotLiq", nullptr);
-        BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("Oggetto/Atto"), t);
+        BtnModificaOggettoLiq = Button(GroupBox3, nullptr, "BtnModificaOggettoLiq", QT_TR_NOOP("..."), t);
+        TrCaption(BtnModificaOggettoLiq, QT_TR_NOOP("Modifica Oggetto / Atto"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnModificaOggettoLiq);
         BtnLkAttoLiq = Button(GroupBox3, nullptr, "BtnLkAttoLiq", QT_TR_NOOP("Atto"), t);
+        TrCaption(BtnLkAttoLiq, QT_TR_NOOP("Visualizza l'oggetto"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnLkAttoLiq);
     }
     upper->addWidget(GroupBox3, 1);
@@ -740,13 +745,15 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         LContMan = p.label("LContMan", nullptr);
         LConTotMan = p.label("LConTotMan", nullptr);
         LDestSpecMan = p.label("LDestSpecMan", nullptr);
-        BtnModificaOggettoMan = Button(data, nullptr, "BtnModificaOggettoMan", QT_TR_NOOP("Oggetto/Atto"), t);
+        BtnModificaOggettoMan = Button(data, nullptr, "BtnModificaOggettoMan", QT_TR_NOOP("..."), t);
+        TrCaption(BtnModificaOggettoMan, QT_TR_NOOP("Modifica Oggetto / Atto"), t, CaptionRole::ToolTip);
         BtnMandatoSost = Button(data, nullptr, "BtnMandatoSost", QT_TR_NOOP("Sostitutivo"), t);
         BtnBollo = Button(data, nullptr, "BtnBollo", QT_TR_NOOP("Bollo"), t);
         p.add(nullptr, BtnModificaOggettoMan);
         p.add(nullptr, BtnMandatoSost);
         p.add(nullptr, BtnBollo);
         BtnLkAttoMan = Button(data, nullptr, "BtnLkAttoMan", QT_TR_NOOP("Atto"), t);
+        TrCaption(BtnLkAttoMan, QT_TR_NOOP("Visualizza l'oggetto"), t, CaptionRole::ToolTip);
         p.add(nullptr, BtnLkAttoMan);
     }
     header->addWidget(data);
@@ -876,7 +883,8 @@ QWidget* TFormGestSpesa::buildPaymentOrderPage()
         BtnInsManFat = f.insert;
         BtnUpdManFat = f.update;
         BtnDelManFat = f.remove;
-        BtnViewXMLMan = Button(TSFatMan, f.buttons, "BtnViewXMLMan", QT_TR_NOOP("Fattura XML"), t);
+        BtnViewXMLMan = Button(TSFatMan, f.buttons, "BtnViewXMLMan", QT_TR_NOOP("Visualizza"), t);
+        TrCaption(BtnViewXMLMan, QT_TR_NOOP("Visualizza Fattura XML"), t, CaptionRole::ToolTip);
     }
     TSRitMan = Page(PCDettagliMan, "TSRitMan", QT_TR_NOOP("Ritenute e Reversali collegate"), t);
     {
@@ -936,7 +944,7 @@ QWidget* TFormGestSpesa::buildSideBar()
     BtnCancellaComp = Button(MFuncSpec, g, "BtnCancellaComp", QT_TR_NOOP("Cancella e compatta"), t);
     BtnAnnStampa = Button(MFuncSpec, g, "BtnAnnStampa", QT_TR_NOOP("Annulla Stampa"), t);
     BtnClassificazioni = Button(MFuncSpec, g, "BtnClassificazioni", QT_TR_NOOP("Classificazioni"), t);
-    BtnCambioCap = Button(MFuncSpec, g, "BtnCambioCap", QT_TR_NOOP("Cambio Capitolo"), t);
+    BtnCambioCap = Button(MFuncSpec, g, "BtnCambioCap", QT_TR_NOOP(" Cambio Capitolo"), t);
     BtnCambioImpegno = Button(MFuncSpec, g, "BtnCambioImpegno", QT_TR_NOOP("Cambio Impegno"), t);
     g->addStretch();
     MTabelle = group("MTabelle", QT_TR_NOOP("Tabelle Collegate"));

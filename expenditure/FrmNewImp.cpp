@@ -26,6 +26,7 @@
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
 #include "movements/FrmDlgAtti.h"
+#include "movements/MovementChoicePage.h"
 #include "movements/WizardParts.h"
 
 #include <QEvent>
@@ -58,16 +59,6 @@ TCVOraQuery* Query(QObject* parent, const char* name, const QString& sql, TDataS
     *source = new TDataSource(q, parent);
     (*source)->setObjectName(QStringLiteral("DS") + L(name).mid(2));
     return q;
-}
-
-// A date the server gives ("dd/mm/yyyy" or ISO).
-QDate ServerDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), Qt::ISODate);
-    return d;
 }
 
 } // namespace
@@ -158,14 +149,9 @@ void TFormNewImp::retranslateUi()
     LCodGestImp->setText(tr("Cod.Gestionale"));
     EdtDesCodGestImp->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"),
                                    L("DTAFINE\t10\t") + tr("Data Fine")});
-    GBHead->setTitle(tr(" Testata Liquidazione "));
-    LblEserLiq->setText(tr("  Liquidazione dell' anno : "));
-    PGGestSpese->setTabText(PGGestSpese->indexOf(TSCDR), tr("Centri di Responsabilita'"));
+    PSceltaLiq->SetMovementCaptions(tr(" Testata Liquidazione "), tr("  Liquidazione dell' anno : "), tr("Centri di Responsabilita'"),
+                                    tr("Liquidazione"), tr("non selezionata"));
     CBCdRLiq->SetSelected({L("DESCDR\t40\t") + tr("Centro di Responsabilità")});
-    BtnViewAll->setText(tr("Visualizza tutti"));
-    BtnRicerca->setText(tr("Applica Ricerca"));
-    GBRicerca->setTitle(tr(" Ricerca "));
-    PnlEmpty->setText(tr("Liquidazione") + L("\n") + tr("non selezionata"));
     for (auto [field, title] : {std::pair{"ESER", QT_TR_NOOP("Esercizio")}, {"NUMLIQ", QT_TR_NOOP("Num.")}, {"DTALIQ", QT_TR_NOOP("Data")},
                                 {"CAP", QT_TR_NOOP("Cap.")}, {"ART", QT_TR_NOOP("Art.")}, {"OGGETTO", QT_TR_NOOP("Oggetto")},
                                 {"IMPINI", QT_TR_NOOP("Importo")}})
@@ -682,14 +668,10 @@ void TFormNewImp::initHeader()
 
 bool TFormNewImp::ProposeNumber()
 {
-    QStringList args{EdtEserImp->GetText().trimmed(), L("?"), L("?")};
-    if (!CallStoredFunction(proc(), L("pkGestSpeseImp"), L("fnCfImpegniMax"), args))
+    if (!movements::ProposeMovementNumber(proc(), "pkGestSpeseImp", "fnCfImpegniMax", EdtEserImp->GetText(), EdtDataImp, EdtNumImp,
+                                          windowTitle()))
         return false;
-    m_proposedNumber = args.at(1);
-    EdtNumImp->SetText(m_proposedNumber);
-    const QDate server = ServerDate(args.at(2));
-    if (server.isValid() && server != EdtDataImp->Date())
-        ShowMsgDlg(windowTitle(), tr("Attenzione: la data di lavoro differisce dalla data odierna"), IconWarning, BtnOk);
+    m_proposedNumber = EdtNumImp->GetText().trimmed();
     return true;
 }
 

@@ -39,6 +39,9 @@ class TCVwwDBGrid;
 namespace forms {
 class TFrmFramLang;
 }
+namespace movements {
+class TMovementChoicePage;
+}
 }
 
 namespace corvan::expenditure {
@@ -143,7 +146,8 @@ public:
     TPanelCastelletto* PCastelletto = nullptr;
     // TS3
     TFrameDettImp* FrameDettImp = nullptr;
-    // TS4
+    // TS4: the choice of a liquidation
+    movements::TMovementChoicePage* PSceltaLiq = nullptr;
     QGroupBox *GBHead = nullptr, *GBRicerca = nullptr;
     QLabel *LblEserLiq = nullptr, *PnlEmpty = nullptr;
     controls::TCVDBLookupCombo* DBLKEser = nullptr;

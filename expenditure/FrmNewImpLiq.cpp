@@ -23,6 +23,7 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementChoicePage.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -101,26 +102,14 @@ void TFormNewImp::BtnRicercaClick()
 {
     if (CfLiq->sql().trimmed().isEmpty())
         return;
-    QStringList conditions;
-    QVariantHash values;
-    const QString number = EdtNumFlt->GetText().trimmed();
-    bool digits = false;
-    const qlonglong n = number.toLongLong(&digits);
-    if (!number.isEmpty() && digits) {
-        conditions << L("NUMLIQ = :FLTNUMLIQ");
-        values.insert(L("FLTNUMLIQ"), n);
-    }
-    if (!EdtDataFlt->IsEmpty()) {
-        conditions << L("DTALIQ = :FLTDTALIQ");
-        values.insert(L("FLTDTALIQ"), EdtDataFlt->Date().toString(Qt::ISODate));
-    }
+    movements::BoundCondition condition = PSceltaLiq->SearchCondition(L("NUMLIQ"), L("DTALIQ"));
     if (!EdtImpLiq->GetAmount().isZero()) {
-        conditions << L("IMPINI = :FLTIMPINI");
-        values.insert(L("FLTIMPINI"), qlonglong(EdtImpLiq->GetAmount().cents()));
+        condition.add(L("IMPINI = :FLTIMPINI"));
+        condition.bind(L("FLTIMPINI"), qlonglong(EdtImpLiq->GetAmount().cents()));
     }
     CfLiq->close();
-    CfLiq->setFilterSql(conditions.join(L(" and ")));
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+    CfLiq->setFilterSql(condition.text);
+    for (auto it = condition.binds.constBegin(); it != condition.binds.constEnd(); ++it)
         CfLiq->paramByName(it.key()).setValue(it.value());
     CfLiq->open();
     CfLiqRowChange();
@@ -129,17 +118,7 @@ void TFormNewImp::BtnRicercaClick()
 
 void TFormNewImp::CfLiqRowChange()
 {
-    const bool rows = CfLiq->active() && !CfLiq->isEmpty();
-    PnlEmpty->setVisible(!rows);
-    DBEserLiq->setText(rows ? Field(CfLiq, "ESER") : QString());
-    DBNumLiq->setText(rows ? Field(CfLiq, "NUMLIQ") : QString());
-    DBDataLiq->setText(rows ? Shown(CfLiq, "DTALIQ") : QString());
-    DBImpLiq->setText(rows ? FormatCurrency(AmountOf(CfLiq, "IMPINI")) : QString());
-    DBAttoLiq->SetMLText(rows ? Field(CfLiq, "DESESTESA") : QString());
-    DBOggettoLiq->SetMLText(rows ? Field(CfLiq, "OGGETTO") : QString());
-    DBLkCdR->SetLookupValue(rows ? Field(CfLiq, "NUMCDR") : QString());
-    DBLkResp->SetLookupValue(rows ? Field(CfLiq, "CODRESP") : QString());
-    DBLkCap->SetLookupValue(rows ? Field(CfLiq, "IDCAPITOLO") : QString());
+    const bool rows = PSceltaLiq->ShowRow(CfLiq, {"ESER", "NUMLIQ", "DTALIQ", "IMPINI", nullptr});
     if (rows && CurrentPage() == PageLiquidation) {
         m_idLiq = Field(CfLiq, "IDLIQ");
         m_lockStampLiq = Field(CfLiq, "TMSLOCK");

@@ -20,6 +20,7 @@
 #include "expenditure/PanelCastelletto.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementChoicePage.h"
 #include "movements/WizardParts.h"
 
 #include <QGridLayout>
@@ -214,33 +215,40 @@ QWidget* TFormNewImp::buildDetailPage()
 
 QWidget* TFormNewImp::buildLiquidationPage()
 {
-    movements::TDMGestGenerale* dm = movements::TDMGestGenerale::instance();
     auto* page = Named(new QWidget(WizardPages), "TS4");
     auto* col = new QVBoxLayout(page);
-    GBHead = Named(new QGroupBox(page), "GBHead");
-    auto* head = new QVBoxLayout(GBHead);
+    movements::TMovementChoicePage::Names names{"PGGestSpese", "TSCDR", "DBTreeCDR", "EdtNumFlt", "DBGrid",
+                                               "DBLkCdR",     "DBLkResp", "DBLkCap", "Liq"};
+    names.amountSearch = true;
+    PSceltaLiq = new movements::TMovementChoicePage(names, DSEser, page);
+    col->addWidget(PSceltaLiq);
+    movements::TMovementChoicePage* p = PSceltaLiq;
+    GBHead = p->GBHead;
+    GBRicerca = p->GBRicerca;
+    LblEserLiq = p->LblEser;
+    PnlEmpty = p->PnlEmpty;
+    DBLKEser = p->DBLKEser;
+    BtnViewAll = p->BtnViewAll;
+    PGGestSpese = p->Tabs;
+    TSCDR = p->TreePage;
+    DBTreeCDR = p->Tree;
+    EdtNumFlt = p->EdtNumFlt;
+    EdtDataFlt = p->EdtDataFlt;
+    EdtImpLiq = p->EdtImpFlt;
+    BtnRicerca = p->BtnRicerca;
+    DBGrid = p->Grid;
+    DBEserLiq = p->DBEser;
+    DBNumLiq = p->DBNum;
+    DBDataLiq = p->DBData;
+    DBImpLiq = p->DBImp;
+    DBAttoLiq = p->DBAtto;
+    DBOggettoLiq = p->DBOggetto;
+    DBLkCdR = p->DBLkCdR;
+    DBLkResp = p->DBLkResp;
+    DBLkCap = p->DBLkCap;
 
-    auto* year = new QHBoxLayout;
-    LblEserLiq = NewLabel(GBHead, "LblEserLiq");
-    DBLKEser = Combo(GBHead, "DBLKEser", DSEser, "ESER", {L("ESER\t6\tEsercizio")});
-    DBLKEser->setMaximumWidth(120);
-    year->addWidget(LblEserLiq);
-    year->addWidget(DBLKEser);
-    year->addStretch();
-    BtnViewAll = Named(new QToolButton(GBHead), "BtnViewAll");
-    BtnViewAll->setCheckable(true);
-    BtnViewAll->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    year->addWidget(BtnViewAll);
-    head->addLayout(year);
-
-    auto* middle = new QHBoxLayout;
-    PGGestSpese = Named(new QTabWidget(GBHead), "PGGestSpese");
-    TSCDR = Named(new QWidget(PGGestSpese), "TSCDR");
-    auto* cdr = new QVBoxLayout(TSCDR);
-    DBTreeCDR = Named(new controls::TCVDBTreeView(TSCDR), "DBTreeCDR");
-    DBTreeCDR->setHeaderHidden(true);
+    // the centres with liquidations of the year, and the code of one typed or chosen
     DBTreeCDR->SetDataSource(DSLiqCDR, {L("NUMCDR"), L("DESCDR")});
-    cdr->addWidget(DBTreeCDR, 1);
     auto* code = new QHBoxLayout;
     auto* lcode = NewLabel(TSCDR, "LCdRLiq");
     TrCaption(lcode, QT_TR_NOOP("Codice"), tr);
@@ -250,91 +258,7 @@ QWidget* TFormNewImp::buildLiquidationPage()
     code->addWidget(lcode);
     code->addWidget(EdtCdRLiq);
     code->addWidget(CBCdRLiq, 1);
-    cdr->addLayout(code);
-    PGGestSpese->addTab(TSCDR, QString());
-    PGGestSpese->setMaximumWidth(300);
-    middle->addWidget(PGGestSpese);
-
-    auto* list = new QVBoxLayout;
-    GBRicerca = Named(new QGroupBox(GBHead), "GBRicerca");
-    auto* search = new QHBoxLayout(GBRicerca);
-    auto* lnum = NewLabel(GBRicerca, "LNumFlt");
-    TrCaption(lnum, QT_TR_NOOP("Numero"), tr);
-    EdtNumFlt = Named(new controls::TCVEdit(GBRicerca), "EdtNumFlt");
-    EdtNumFlt->SetEditMask(L("999999999"));
-    EdtNumFlt->setMaxLength(9);
-    EdtNumFlt->setMaximumWidth(90);
-    auto* ldata = NewLabel(GBRicerca, "LDataFlt");
-    TrCaption(ldata, QT_TR_NOOP("Data"), tr);
-    EdtDataFlt = Named(new controls::TCVDBDateTime(GBRicerca), "EdtDataFlt");
-    auto* limp = NewLabel(GBRicerca, "LImpLiq");
-    TrCaption(limp, QT_TR_NOOP("Importo"), tr);
-    EdtImpLiq = Named(new controls::TCVCurrencyEdit(GBRicerca), "EdtImpLiq");
-    EdtImpLiq->setMaximumWidth(130);
-    BtnRicerca = Named(new QPushButton(GBRicerca), "BtnRicerca");
-    for (QWidget* w : std::initializer_list<QWidget*>{lnum, EdtNumFlt, ldata, EdtDataFlt, limp, EdtImpLiq})
-        search->addWidget(w);
-    search->addStretch();
-    search->addWidget(BtnRicerca);
-    list->addWidget(GBRicerca);
-    DBGrid = Named(new controls::TCVwwDBGrid(GBHead), "DBGrid");
-    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->setMinimumHeight(140);
-    list->addWidget(DBGrid, 1);
-    PnlEmpty = NewLabel(GBHead, "PnlEmpty");
-    PnlEmpty->setAlignment(Qt::AlignCenter);
-    PnlEmpty->setStyleSheet(L("font-weight: bold; color: #000080;"));
-    list->addWidget(PnlEmpty);
-    middle->addLayout(list, 1);
-    head->addLayout(middle, 1);
-    col->addWidget(GBHead, 1);
-
-    // the chosen liquidation, read-only
-    auto* shown = Named(new QGroupBox(page), "GBLiq");
-    auto* s = new QGridLayout(shown);
-    const auto caption = [shown](const char* name, const char* text) {
-        QLabel* l = NewLabel(shown, name);
-        TrCaption(l, text, tr);
-        return l;
-    };
-    DBEserLiq = NewLabel(shown, "DBEserLiq");
-    DBNumLiq = NewLabel(shown, "DBNumLiq");
-    DBDataLiq = NewLabel(shown, "DBDataLiq");
-    DBImpLiq = NewLabel(shown, "DBImpLiq");
-    DBAttoLiq = Named(new controls::TCVMemo(shown), "DBAttoLiq");
-    DBOggettoLiq = Named(new controls::TCVMemo(shown), "DBOggettoLiq");
-    for (controls::TCVMemo* m : {DBAttoLiq, DBOggettoLiq}) {
-        m->SetMultiLanguage(true);
-        m->setReadOnly(true);
-        m->setMaximumHeight(40);
-    }
-    DBLkCdR = Combo(shown, "DBLkCdR", dm ? dm->DSCentriResp : nullptr, "NUMCDR", {L("DESCDR\t40\tCentro")});
-    DBLkResp = Combo(shown, "DBLkResp", dm ? dm->DSResponsabili : nullptr, "CODRESP", {L("DESRESP\t40\tResponsabile")});
-    DBLkCap = Combo(shown, "DBLkCap", dm ? dm->DSCapitoliPeg : nullptr, "IDCAPITOLO",
-                    {L("CAP\t6\tCap."), L("ART\t4\tArt."), L("DESANAGRCAP\t40\tDescrizione")});
-    for (QWidget* w : std::initializer_list<QWidget*>{DBLkCdR, DBLkResp, DBLkCap})
-        w->setEnabled(false);
-    s->addWidget(caption("LEserLiqCap", QT_TR_NOOP("Esercizio :")), 0, 0);
-    s->addWidget(DBEserLiq, 0, 1);
-    s->addWidget(caption("LNumLiqCap", QT_TR_NOOP("Numero :")), 0, 2);
-    s->addWidget(DBNumLiq, 0, 3);
-    s->addWidget(caption("LDataLiqCap", QT_TR_NOOP("Data :")), 0, 4);
-    s->addWidget(DBDataLiq, 0, 5);
-    s->addWidget(caption("LImpLiqCap", QT_TR_NOOP("Importo :")), 0, 6);
-    s->addWidget(DBImpLiq, 0, 7);
-    s->addWidget(caption("LAttoLiqCap", QT_TR_NOOP("Atto")), 1, 0);
-    s->addWidget(DBAttoLiq, 1, 1, 1, 7);
-    s->addWidget(caption("LOggettoLiqCap", QT_TR_NOOP("Oggetto")), 2, 0);
-    s->addWidget(DBOggettoLiq, 2, 1, 1, 7);
-    s->addWidget(caption("LCdRLiqCap", QT_TR_NOOP("Centro :")), 3, 0);
-    s->addWidget(DBLkCdR, 3, 1, 1, 3);
-    s->addWidget(caption("LRespLiqCap", QT_TR_NOOP("Resp. :")), 3, 4);
-    s->addWidget(DBLkResp, 3, 5, 1, 3);
-    s->addWidget(caption("LCapLiqCap", QT_TR_NOOP("Capitolo :")), 4, 0);
-    s->addWidget(DBLkCap, 4, 1, 1, 7);
-    s->setColumnStretch(7, 1);
-    col->addWidget(shown);
+    p->TreePageLayout()->addLayout(code);
     return page;
 }
 

@@ -69,6 +69,10 @@
         <source> è esistente. Sovrascrivere? </source>
         <translation> ist vorhanden. Überschreiben? </translation>
     </message>
+    <message>
+        <source>La riga %1 del file %2 è lunga %3 caratteri, più dei %4 che una riga importata può tenere: il file non è stato letto.</source>
+        <translation>Die Zeile %1 der Datei %2 ist %3 Zeichen lang, mehr als die %4, die eine importierte Zeile fassen kann: die Datei wurde nicht gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>MovementPrint</name>
@@ -11333,6 +11337,108 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::db::AmountLimit</name>
+    <message>
+        <source>Importo fuori dal limite per %1: %2 (al massimo %3 in valore assoluto).</source>
+        <translation>Betrag außerhalb der Grenze für %1: %2 (höchstens %3 im Absolutwert).</translation>
+    </message>
+    <message>
+        <source>%1 oltre il limite di %2</source>
+        <translation>%1 über der Grenze von %2</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Freccia</name>
+    <message>
+        <source>record di %1 caratteri, il record di tipo %2 ne ha al più %3</source>
+        <translation>Datensatz mit %1 Zeichen, der Datensatz vom Typ %2 hat höchstens %3</translation>
+    </message>
+    <message>
+        <source>la somma dei bollettini supera il limite di %1</source>
+        <translation>die Summe der Zahlscheine überschreitet die Grenze von %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::MovementReferences</name>
+    <message>
+        <source>Il capitolo %1 non esiste.</source>
+        <translation>Das Kapitel %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;impegno %1 non esiste.</source>
+        <translation>Die Zweckbindung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;accertamento %1 non esiste.</source>
+        <translation>Die Feststellung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La liquidazione %1 non esiste.</source>
+        <translation>Die Liquidierung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il mandato sostituito %1 non esiste.</source>
+        <translation>Die ersetzte Zahlungsanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>La reversale sostituita %1 non esiste.</source>
+        <translation>Die ersetzte Einnahmeanordnung %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Il soggetto %1 non esiste.</source>
+        <translation>Das Subjekt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;atto %1 non esiste.</source>
+        <translation>Der Akt %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo non può essere negativo: %1.</source>
+        <translation>Der Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo da pagare non può essere negativo: %1.</source>
+        <translation>Der zu zahlende Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;importo destinato non può essere negativo: %1.</source>
+        <translation>Der zweckbestimmte Betrag darf nicht negativ sein: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Payroll</name>
+    <message>
+        <source>causale di %1 caratteri, al più %2</source>
+        <translation>Begründung mit %1 Zeichen, höchstens %2</translation>
+    </message>
+    <message>
+        <source>Movimento %1 della gestione del personale</source>
+        <translation>Bewegung %1 der Personalverwaltung</translation>
+    </message>
+    <message>
+        <source>%1: causale di %2 caratteri, al più %3.</source>
+        <translation>%1: Begründung mit %2 Zeichen, höchstens %3.</translation>
+    </message>
+    <message>
+        <source>La causale è lunga %1 caratteri: al più %2.</source>
+        <translation>Die Begründung ist %1 Zeichen lang: höchstens %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::RecordsBooked</name>
+    <message>
+        <source>Record letti: %1, registrati: %2.</source>
+        <translation>Gelesene Datensätze: %1, gebuchte: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::db::Staging</name>
+    <message>
+        <source>Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga va caricata da sola.</source>
+        <translation>Zeile %1 der Datei: sie enthält ein Zeilenende (CR oder LF), also mehrere Zeilen der Datei in einer; jede Zeile ist einzeln zu laden.</translation>
+    </message>
+</context>
+<context>
     <name>corvan::db::figures::ChapterCover</name>
     <message>
         <source>Disponibilità insufficiente sul capitolo %1: disponibili %2, richiesti %3.</source>
@@ -13253,10 +13359,6 @@ MwSt-relevant</translation>
         <translation>Änderung</translation>
     </message>
     <message>
-        <source>Oggetto/Atto</source>
-        <translation>Gegenstand/Akt</translation>
-    </message>
-    <message>
         <source>Storna</source>
         <translation>Stornieren</translation>
     </message>
@@ -13477,22 +13579,6 @@ MwSt-relevant</translation>
         <translation>Keine Änderung vorhanden</translation>
     </message>
     <message>
-        <source>Inserisci Variazione</source>
-        <translation>Änderung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Variazione</source>
-        <translation>Änderung bearbeiten</translation>
-    </message>
-    <message>
-        <source>Cancella Variazione</source>
-        <translation>Änderung löschen</translation>
-    </message>
-    <message>
-        <source>Fattura XML</source>
-        <translation>XML-Rechnung</translation>
-    </message>
-    <message>
         <source>Ordini</source>
         <translation>Bestellungen</translation>
     </message>
@@ -13501,28 +13587,8 @@ MwSt-relevant</translation>
         <translation>Zu bestellen</translation>
     </message>
     <message>
-        <source>Inserisci Ordine</source>
-        <translation>Bestellung einfügen</translation>
-    </message>
-    <message>
-        <source>Modifica Ordine</source>
-        <translation>Bestellung ändern</translation>
-    </message>
-    <message>
-        <source>Cancella Ordine</source>
-        <translation>Bestellung löschen</translation>
-    </message>
-    <message>
         <source>Centri</source>
         <translation>Stellen</translation>
-    </message>
-    <message>
-        <source>Centri di costo dell&apos;ente</source>
-        <translation>Kostenstellen der Körperschaft</translation>
-    </message>
-    <message>
-        <source>Centri di costo Zorak</source>
-        <translation>Kostenstellen Zorak</translation>
     </message>
     <message>
         <source>Dati della liquidazione</source>
@@ -13695,10 +13761,6 @@ MwSt-relevant</translation>
     <message>
         <source>Classificazioni</source>
         <translation>Klassifizierungen</translation>
-    </message>
-    <message>
-        <source>Cambio Capitolo</source>
-        <translation>Kapitelwechsel</translation>
     </message>
     <message>
         <source>Cambio Impegno</source>
@@ -13964,6 +14026,34 @@ MwSt-relevant</translation>
         <source>Scollega reversale</source>
         <translation>Einnahmeanordnung lösen</translation>
     </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Modifica Oggetto / Atto</source>
+        <translation>Gegenstand / Akt ändern</translation>
+    </message>
+    <message>
+        <source>Variazione Testata dell&apos;Impegno</source>
+        <translation>Änderung des Kopfes der Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Visualizza Fattura XML</source>
+        <translation>XML-Rechnung anzeigen</translation>
+    </message>
+    <message>
+        <source>Corvan</source>
+        <translation>Corvan</translation>
+    </message>
+    <message>
+        <source>Zorak</source>
+        <translation>Zorak</translation>
+    </message>
+    <message>
+        <source> Cambio Capitolo</source>
+        <translation> Kapitelwechsel</translation>
+    </message>
 </context>
 <context>
     <name>corvan::expenditure::TFormNewImp</name>
@@ -14100,18 +14190,6 @@ MwSt-relevant</translation>
         <translation>Verantwortungszentrum</translation>
     </message>
     <message>
-        <source>Visualizza tutti</source>
-        <translation>Alle anzeigen</translation>
-    </message>
-    <message>
-        <source>Applica Ricerca</source>
-        <translation>Suche anwenden</translation>
-    </message>
-    <message>
-        <source> Ricerca </source>
-        <translation> Suche </translation>
-    </message>
-    <message>
         <source>Liquidazione</source>
         <translation>Liquidierung</translation>
     </message>
@@ -14164,44 +14242,8 @@ MwSt-relevant</translation>
         <translation>Assistent Zweckbindungen Schritt - </translation>
     </message>
     <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
-    </message>
-    <message>
         <source>Codice</source>
         <translation>Code</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Esercizio :</source>
-        <translation>Haushaltsjahr :</translation>
-    </message>
-    <message>
-        <source>Numero :</source>
-        <translation>Nummer :</translation>
-    </message>
-    <message>
-        <source>Data :</source>
-        <translation>Datum :</translation>
-    </message>
-    <message>
-        <source>Importo :</source>
-        <translation>Betrag :</translation>
-    </message>
-    <message>
-        <source>Centro :</source>
-        <translation>Zentrum :</translation>
-    </message>
-    <message>
-        <source>Resp. :</source>
-        <translation>Verantw. :</translation>
-    </message>
-    <message>
-        <source>Capitolo :</source>
-        <translation>Kapitel :</translation>
     </message>
 </context>
 <context>
@@ -14456,6 +14498,10 @@ MwSt-relevant</translation>
     <message>
         <source>- Da riscuotere :</source>
         <translation>- Einzuheben :</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder fehlen oder sind fehlerhaft</translation>
     </message>
 </context>
 <context>
@@ -17623,6 +17669,30 @@ MwSt-relevant</translation>
         <source>Non Bollata</source>
         <translation>Nicht abgestempelt</translation>
     </message>
+    <message>
+        <source>al massimo %1 caratteri, senza lettere accentate né simboli come «°» o «€»</source>
+        <translation>höchstens %1 Zeichen, ohne Buchstaben mit Akzent und ohne Zeichen wie «°» oder «€»</translation>
+    </message>
+    <message>
+        <source>N° Fattura «%1» non ammesso dalla fattura elettronica: %2.</source>
+        <translation>Rechnung Nr. «%1» in der elektronischen Rechnung nicht zulässig: %2.</translation>
+    </message>
+    <message>
+        <source>Codice IPA «%1» non ammesso dalla fattura elettronica: al massimo 7 caratteri, soltanto lettere maiuscole e cifre.</source>
+        <translation>IPA-Code «%1» in der elektronischen Rechnung nicht zulässig: höchstens 7 Zeichen, nur Großbuchstaben und Ziffern.</translation>
+    </message>
+    <message>
+        <source>Doc. Rif.</source>
+        <translation>Bez.-Dok.</translation>
+    </message>
+    <message>
+        <source>CIG</source>
+        <translation>CIG</translation>
+    </message>
+    <message>
+        <source>CIG/CUP, riga %1: %2 «%3» non ammesso dalla fattura elettronica: %4.</source>
+        <translation>CIG/CUP, Zeile %1: %2 «%3» in der elektronischen Rechnung nicht zulässig: %4.</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormListino</name>
@@ -18906,6 +18976,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>riga %1: %2</source>
         <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>il file supera la dimensione massima di %1 KB</source>
+        <translation>die Datei überschreitet die Höchstgröße von %1 KB</translation>
+    </message>
+    <message>
+        <source>il file dichiara un tipo di documento (DOCTYPE), che una fattura elettronica non ha</source>
+        <translation>die Datei deklariert einen Dokumenttyp (DOCTYPE), den eine elektronische Rechnung nicht hat</translation>
+    </message>
+    <message>
+        <source>il file contiene byte nulli</source>
+        <translation>die Datei enthält Null-Bytes</translation>
     </message>
     <message>
         <source>file XML non leggibile</source>
@@ -20458,6 +20540,73 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TMovementChoicePage</name>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source> Ricerca </source>
+        <translation> Suche </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Esercizio :</source>
+        <translation>Haushaltsjahr :</translation>
+    </message>
+    <message>
+        <source>Numero :</source>
+        <translation>Nummer :</translation>
+    </message>
+    <message>
+        <source>Data :</source>
+        <translation>Datum :</translation>
+    </message>
+    <message>
+        <source>Importo :</source>
+        <translation>Betrag :</translation>
+    </message>
+    <message>
+        <source>Importo destinato :</source>
+        <translation>Zweckgebundener Betrag :</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Centro :</source>
+        <translation>Zentrum :</translation>
+    </message>
+    <message>
+        <source>Resp. :</source>
+        <translation>Verantw. :</translation>
+    </message>
+    <message>
+        <source>Capitolo :</source>
+        <translation>Kapitel :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::movements::WizardButtons</name>
     <message>
         <source>I&amp;nformazioni</source>
@@ -20478,6 +20627,13 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>&amp;Fine</source>
         <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::WizardParts</name>
+    <message>
+        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
+        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -20502,16 +20658,16 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Keine Rechnung vorhanden</translation>
     </message>
     <message>
-        <source>Collega Fattura</source>
-        <translation>Rechnung verknüpfen</translation>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
     </message>
     <message>
-        <source>Modifica Collegamento</source>
-        <translation>Verknüpfung ändern</translation>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
     </message>
     <message>
-        <source>Scollega Fattura</source>
-        <translation>Rechnung lösen</translation>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -22011,54 +22167,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <translation>Feststellung auf Rückstand</translation>
     </message>
     <message>
-        <source> Testata Accertamento </source>
-        <translation> Kopfdaten Feststellung </translation>
-    </message>
-    <message>
-        <source>Eser.</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>N°</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Ogg.</source>
-        <translation>Gegenst.</translation>
-    </message>
-    <message>
-        <source>Importo iniziale accertamento</source>
-        <translation>Anfangsbetrag Feststellung</translation>
-    </message>
-    <message>
-        <source>Importo destinato</source>
-        <translation>Zweckbestimmter Betrag</translation>
-    </message>
-    <message>
-        <source>Cod. Gestionale</source>
-        <translation>Verwaltungskode</translation>
-    </message>
-    <message>
-        <source> Descrizione</source>
-        <translation> Beschreibung</translation>
-    </message>
-    <message>
-        <source>Data Inizio</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Data fine</source>
-        <translation>Enddatum</translation>
-    </message>
-    <message>
         <source>Generazione reversali</source>
         <translation>Erstellung Einhebungsanordnungen</translation>
     </message>
@@ -22073,10 +22181,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Opzione non disponibile per esercizi precedenti o uguali all&apos;ultimo consuntivo chiuso</source>
         <translation>Option nicht verfügbar für Haushaltsjahre bis einschließlich der letzten genehmigten Abschlussrechnung</translation>
-    </message>
-    <message>
-        <source>Attenzione: la data di lavoro differisce dalla data odierna</source>
-        <translation>Achtung: das Arbeitsdatum weicht vom heutigen Datum ab</translation>
     </message>
 </context>
 <context>
@@ -22104,6 +22208,26 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Autocomposizione Reversali Passo - </source>
         <translation>Assistent Einhebungsaufträge Schritt - </translation>
+    </message>
+    <message>
+        <source>Inserimento Reversale</source>
+        <translation>Eingabe Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source> Accertamento dell&apos; anno : </source>
+        <translation> Feststellung des Jahres : </translation>
+    </message>
+    <message>
+        <source>Capitoli P.E.G.</source>
+        <translation>Kapitel A.V.P.</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>non selezionato</source>
+        <translation>nicht ausgewählt</translation>
     </message>
 </context>
 <context>
@@ -22905,6 +23029,65 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Raggruppato per</source>
         <translation>Gruppiert nach</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::revenue::TFrameTestataAcc</name>
+    <message>
+        <source> Testata Reversale </source>
+        <translation> Kopf des Einhebungsauftrags </translation>
+    </message>
+    <message>
+        <source> Testata Accertamento </source>
+        <translation> Kopfdaten Feststellung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Ogg.</source>
+        <translation>Gegenst.</translation>
+    </message>
+    <message>
+        <source>Importo iniziale reversale</source>
+        <translation>Anfangsbetrag Einhebungsauftrag</translation>
+    </message>
+    <message>
+        <source>Importo iniziale accertamento</source>
+        <translation>Anfangsbetrag Feststellung</translation>
+    </message>
+    <message>
+        <source>Importo destinato</source>
+        <translation>Zweckgebundener Betrag</translation>
+    </message>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source> Descrizione</source>
+        <translation> Beschreibung</translation>
+    </message>
+    <message>
+        <source>Data Inizio</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Data Fine</source>
+        <translation>Enddatum</translation>
     </message>
 </context>
 <context>

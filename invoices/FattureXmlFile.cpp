@@ -36,15 +36,6 @@ struct Missing {
 
 QString Name(const xmlNode* n) { return n ? QString::fromUtf8(reinterpret_cast<const char*>(n->name)) : QString(); }
 
-const xmlNode* ChildAt(const xmlNode* n, int position)
-{
-    int i = 0;
-    for (const xmlNode* c = n ? n->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && i++ == position)
-            return c;
-    return nullptr;
-}
-
 const xmlNode* Find(const xmlNode* n, const char* name)
 {
     for (const xmlNode* c = n ? n->children : nullptr; c; c = c->next)
@@ -59,7 +50,6 @@ const xmlNode* Require(const xmlNode* n, const xmlNode* found, const QString& wh
         throw Missing{Name(n) + L("/") + what};
     return found;
 }
-const xmlNode* Child(const xmlNode* n, int position) { return Require(n, ChildAt(n, position), L("[%1]").arg(position + 1)); }
 const xmlNode* Child(const xmlNode* n, const char* name) { return Require(n, Find(n, name), L(name)); }
 
 // The element's text, as a reader of the document gives it: its content, blanks at either end dropped.
@@ -106,18 +96,33 @@ QJsonArray Array(const QStringList& values)
     return a;
 }
 
-struct Seller {
-    QString recipient, country, code, fiscal, denomination, name, surname, regime;
-    QString street, number, cap, town, province, nation, phone, fax, email;
+struct Party {
+    QString country, code, fiscal, name;
 };
 
-Seller ReadHeader(const xmlNode* h)
+struct Header {
+    QString recipient, country, code, fiscal, denomination, name, surname, regime;
+    QString street, number, cap, town, province, nation, phone, fax, email;
+    Party buyer;
+};
+
+// The name of a party's master data: the company name, else name and surname.
+QString PartyName(const xmlNode* registry)
 {
-    Seller s;
-    s.recipient = Text(Child(Child(h, 0), "CodiceDestinatario"));
-    const xmlNode* seller = Child(h, 1);
-    const xmlNode* master = Child(seller, 0);
-    const xmlNode* vat = Child(master, 0);
+    const QString company = Value(Find(registry, "Denominazione")).trimmed();
+    if (!company.isEmpty())
+        return company;
+    return (Text(Find(registry, "Nome")) + L(" ") + Text(Find(registry, "Cognome"))).trimmed();
+}
+
+// Every element by its name: a file that lacks the seller never books the buyer in its place.
+Header ReadHeader(const xmlNode* h)
+{
+    Header s;
+    s.recipient = Text(Child(Child(h, "DatiTrasmissione"), "CodiceDestinatario"));
+    const xmlNode* seller = Child(h, "CedentePrestatore");
+    const xmlNode* master = Child(seller, "DatiAnagrafici");
+    const xmlNode* vat = Child(master, "IdFiscaleIVA");
     s.country = Text(Child(vat, "IdPaese"));
     s.code = Text(Child(vat, "IdCodice"));
     s.fiscal = Text(Find(master, "CodiceFiscale"));
@@ -126,8 +131,8 @@ Seller ReadHeader(const xmlNode* h)
     s.name = Text(Find(registry, "Nome"));
     s.surname = Text(Find(registry, "Cognome"));
     s.regime = Text(Child(master, "RegimeFiscale"));
-    const xmlNode* seat = Child(seller, 1);
-    s.street = Value(Child(seat, 0));
+    const xmlNode* seat = Child(seller, "Sede");
+    s.street = Value(Child(seat, "Indirizzo"));
     s.number = Value(Find(seat, "NumeroCivico"));
     s.cap = Text(Child(seat, "CAP"));
     s.town = Text(Child(seat, "Comune"));
@@ -138,29 +143,37 @@ Seller ReadHeader(const xmlNode* h)
         s.fax = Value(Find(contacts, "Fax"));
         s.email = Value(Find(contacts, "Email"));
     }
+    const xmlNode* buyer = Child(Child(h, "CessionarioCommittente"), "DatiAnagrafici");
+    if (const xmlNode* buyerVat = Find(buyer, "IdFiscaleIVA")) {
+        s.buyer.country = Text(Child(buyerVat, "IdPaese"));
+        s.buyer.code = Text(Child(buyerVat, "IdCodice"));
+    }
+    s.buyer.fiscal = Text(Find(buyer, "CodiceFiscale"));
+    s.buyer.name = PartyName(Find(buyer, "Anagrafica"));
     return s;
 }
 
-QJsonObject ReadBody(const xmlNode* body, const Seller& s, QString& number)
+QJsonObject ReadBody(const xmlNode* body, const Header& s, QString& number)
 {
     QJsonObject out;
     QString type, date, total, reason, stampDuty, withheld;
     QJsonArray references, summaries;
     bool generalSeen = false;
-    for (const xmlNode* c = Child(body, 0)->children; c; c = c->next) {
+    for (const xmlNode* c = Child(body, "DatiGenerali")->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE)
             continue;
         const QString name = Name(c);
         if (name == QLatin1String("DatiGeneraliDocumento")) {
             generalSeen = true;
-            type = Text(Child(c, 0));
-            date = Text(Child(c, 2));
-            number = Text(Child(c, 3));
+            type = Text(Child(c, "TipoDocumento"));
+            date = Text(Child(c, "Data"));
+            number = Text(Child(c, "Numero"));
             total = Text(Find(c, "ImportoTotaleDocumento"));
             reason = Value(Find(c, "Causale"));
             if (const xmlNode* w = Find(c, "DatiRitenuta")) {
-                withheld = Text(Child(w, 1));
-                out.insert(L("withholding"), Array({Text(Child(w, 0)), Number(total), Number(withheld), Number(Text(Child(w, 2))), Text(Child(w, 3))}));
+                withheld = Text(Child(w, "ImportoRitenuta"));
+                out.insert(L("withholding"), Array({Text(Child(w, "TipoRitenuta")), Number(total), Number(withheld),
+                                                    Number(Text(Child(w, "AliquotaRitenuta"))), Text(Child(w, "CausalePagamento"))}));
             }
             if (const xmlNode* b = Find(c, "DatiBollo"))
                 stampDuty = Text(Find(b, "ImportoBollo"));
@@ -173,9 +186,9 @@ QJsonObject ReadBody(const xmlNode* body, const Seller& s, QString& number)
         }
     }
     if (!generalSeen)
-        throw Missing{Name(Child(body, 0)) + L("/DatiGeneraliDocumento")};
+        throw Missing{L("DatiGenerali/DatiGeneraliDocumento")};
     QString due;
-    for (const xmlNode* c = Child(body, 1)->children; c; c = c->next) {
+    for (const xmlNode* c = Child(body, "DatiBeniServizi")->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE || Name(c) != QLatin1String("DatiRiepilogo"))
             continue;
         due = Text(Find(c, "EsigibilitaIVA"));
@@ -184,8 +197,8 @@ QJsonObject ReadBody(const xmlNode* body, const Seller& s, QString& number)
     }
     QStringList pay(12);
     if (const xmlNode* payment = Find(body, "DatiPagamento")) {
-        pay[0] = Text(Child(payment, 0));
-        const xmlNode* d = Child(payment, 1);
+        pay[0] = Text(Child(payment, "CondizioniPagamento"));
+        const xmlNode* d = Child(payment, "DettaglioPagamento");
         pay[1] = Value(Find(d, "Beneficiario"));
         pay[2] = Text(Child(d, "ModalitaPagamento"));
         pay[3] = Day(Text(Find(d, "DataRiferimentoTerminiPagamento")));
@@ -209,6 +222,44 @@ QJsonObject ReadBody(const xmlNode* body, const Seller& s, QString& number)
     out.insert(L("invoice"), Array(invoice));
     return out;
 }
+
+// True when the prolog (what stands before the root element) holds a declaration: a document type
+// with its entities is never read, not even by the parser.
+bool PrologDeclares(const QByteArray& b)
+{
+    qsizetype i = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype n = b.size();
+    while (i < n) {
+        const char ch = b.at(i);
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            ++i;
+            continue;
+        }
+        if (ch != '<')
+            return false;
+        const QByteArrayView rest = QByteArrayView(b).sliced(i);
+        const bool comment = rest.startsWith("<!--");
+        if (!comment && !rest.startsWith("<?"))
+            return rest.startsWith("<!");
+        const QByteArray close = comment ? QByteArray("-->") : QByteArray("?>");
+        const qsizetype end = b.indexOf(close, i + 2);
+        if (end < 0)
+            return false; // not closed: the parser says so
+        i = end + close.size();
+    }
+    return false;
+}
+
+// The parser's own guard: a document type reached all the same stops it before its internal subset.
+void StopAtDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (ctxt->_private)
+        *static_cast<bool*>(ctxt->_private) = true;
+    xmlStopParser(ctxt);
+}
+
+QString Tr(const char* text) { return QCoreApplication::translate("corvan::invoices::xml", text); }
 
 } // namespace
 
@@ -298,9 +349,62 @@ bool EncodeXmlText(const QString& text, QByteArray& bytes, QString* error)
     return true;
 }
 
+bool SafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 100 || name != name.trimmed() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+qint64 MaxReceivedBytes(const QString& option)
+{
+    bool ok = false;
+    const double megabytes = QString(option).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || megabytes <= 0 || megabytes > 1024)
+        return DefaultMaxReceivedBytes;
+    return qint64(megabytes * 1024 * 1024);
+}
+
+XmlReading ReadReceivedFile(const QString& path, const QString& fileName, qint64 maxBytes)
+{
+    XmlReading r;
+    const auto tooLarge = [&] {
+        r.status = XmlReading::TooLarge;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file supera la dimensione massima di %1 KB")).arg(maxBytes / 1024);
+        return r;
+    };
+    if (QFileInfo(path).size() > maxBytes)
+        return tooLarge();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.status = XmlReading::ParseError;
+        r.message = file.errorString();
+        return r;
+    }
+    // never more than the limit in memory, whatever the file grew to meanwhile
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return tooLarge();
+    return ReadReceivedInvoice(bytes, fileName);
+}
+
 XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
 {
     XmlReading r;
+    if (PrologDeclares(bytes)) {
+        r.status = XmlReading::Doctype;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file dichiara un tipo di documento (DOCTYPE), che una fattura elettronica non ha"));
+        return r;
+    }
+    // a NUL byte is no character of XML: a file in another encoding than the one it declares
+    if (bytes.contains('\0')) {
+        r.status = XmlReading::ParseError;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file contiene byte nulli"));
+        return r;
+    }
     QString decodeError;
     if (!DecodeXmlText(bytes, r.text, &decodeError)) {
         r.status = XmlReading::ParseError;
@@ -308,45 +412,77 @@ XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName)
         return r;
     }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    // no network, no entities from outside, no DTD read
-    xmlDocPtr doc = ctxt ? xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), QFile::encodeName(fileName).constData(), nullptr,
-                                             XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR)
-                         : nullptr;
+    if (!ctxt) {
+        r.status = XmlReading::ParseError;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "file XML non leggibile"));
+        return r;
+    }
+    bool doctype = false;
+    ctxt->_private = &doctype;
+    if (ctxt->sax)
+        ctxt->sax->internalSubset = StopAtDoctype;
+    // no network, no DTD loaded, no entity substituted, the parser's own limits on size and depth
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), QFile::encodeName(fileName).constData(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (doctype) {
+        if (doc)
+            xmlFreeDoc(doc);
+        xmlFreeParserCtxt(ctxt);
+        r.status = XmlReading::Doctype;
+        r.message = Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "il file dichiara un tipo di documento (DOCTYPE), che una fattura elettronica non ha"));
+        return r;
+    }
     if (!doc) {
         r.status = XmlReading::ParseError;
-        const xmlError* e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-        r.message = e && e->message ? QCoreApplication::translate("corvan::invoices::xml", "riga %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed())
-                                    : QCoreApplication::translate("corvan::invoices::xml", "file XML non leggibile");
-        if (ctxt)
-            xmlFreeParserCtxt(ctxt);
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        r.message = e && e->message ? Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "riga %1: %2")).arg(e->line).arg(QString::fromUtf8(e->message).trimmed())
+                                    : Tr(QT_TRANSLATE_NOOP("corvan::invoices::xml", "file XML non leggibile"));
+        xmlFreeParserCtxt(ctxt);
         return r;
     }
     xmlFreeParserCtxt(ctxt);
     const xmlNode* root = xmlDocGetRootElement(doc);
-    // a namespace prefix is kept apart by the parser: the local name is the one compared
-    if (!root || !Name(root).contains(L("FatturaElettronica"))) {
+    // the parser keeps a prefix apart: the local name, the namespace and the version decide
+    const auto version = [](const xmlNode* n) {
+        xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>("versione"));
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v)).trimmed();
+        xmlFree(v);
+        return s;
+    };
+    QString format;
+    if (root)
+        format = version(root);
+    if (!root || Name(root) != QLatin1String("FatturaElettronica") || !root->ns ||
+        QString::fromUtf8(reinterpret_cast<const char*>(root->ns->href)) != QLatin1String(FatturaPANamespace) ||
+        (format != QLatin1String("FPA12") && format != QLatin1String("FPR12"))) {
         xmlFreeDoc(doc);
         r.status = XmlReading::WrongRoot;
         return r;
     }
     try {
-        std::optional<Seller> seller;
+        std::optional<Header> header;
         QJsonArray bodies;
         for (const xmlNode* c = root->children; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE)
                 continue;
             if (Name(c) == QLatin1String("FatturaElettronicaHeader"))
-                seller = ReadHeader(c);
+                header = ReadHeader(c);
             else if (Name(c) == QLatin1String("FatturaElettronicaBody")) {
-                if (!seller)
+                if (!header)
                     throw Missing{Name(root) + L("/FatturaElettronicaHeader")};
                 QString number;
-                bodies.append(ReadBody(c, *seller, number));
+                bodies.append(ReadBody(c, *header, number));
                 r.numbers << number;
             }
         }
+        if (!header)
+            throw Missing{Name(root) + L("/FatturaElettronicaHeader")};
         r.bodies = int(bodies.size());
-        r.plan = QString::fromUtf8(QJsonDocument(QJsonObject{{L("bodies"), bodies}}).toJson(QJsonDocument::Compact));
+        const QJsonObject buyer{{L("country"), header->buyer.country}, {L("code"), header->buyer.code}, {L("fiscal"), header->buyer.fiscal},
+                                {L("name"), header->buyer.name}};
+        r.plan = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{L("format"), format}, {L("recipient"), header->recipient}, {L("buyer"), buyer}, {L("bodies"), bodies}})
+                .toJson(QJsonDocument::Compact));
     } catch (const Missing& m) {
         r.status = XmlReading::MissingElement;
         r.message = m.path;

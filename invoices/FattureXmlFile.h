@@ -26,18 +26,34 @@ bool DecodeXmlText(const QByteArray& bytes, QString& text, QString* error = null
 // The text in the encoding it declares; false when a character has no place in it.
 bool EncodeXmlText(const QString& text, QByteArray& bytes, QString* error = nullptr);
 
+// A file name as stored and shown: no folder in it, no control character, at most 100 characters;
+// blanks are allowed.
+bool SafeFileName(const QString& name);
+
+// The namespace of the FatturaPA invoices of version 1.2 (1.2, 1.2.1 and 1.2.2 share it).
+inline constexpr const char* FatturaPANamespace = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
+// The largest received file read when the options set none: the exchange system's own limit.
+inline constexpr qint64 DefaultMaxReceivedBytes = 5 * 1024 * 1024;
+// The limit of the option (megabytes, a decimal comma allowed); the default when it is empty or not a
+// positive number.
+qint64 MaxReceivedBytes(const QString& option);
+
 // What a received file gives for booking.
 struct XmlReading {
-    enum Status { Ok, ParseError, WrongRoot, MissingElement };
+    // TooLarge and Doctype are refused before the file is parsed.
+    enum Status { Ok, ParseError, WrongRoot, MissingElement, TooLarge, Doctype };
     Status status = Ok;
     QString message;  // the parser's message, or the path of the missing element
-    QString text;     // the file's text (decoded)
-    QString plan;     // the bodies as fnImportaFileXml takes them (JSON)
+    QString text;     // the file's text (decoded, a byte-order mark kept)
+    QString plan;     // the file as fnImportaFileXml takes it (JSON): addressee, buyer and bodies
     int bodies = 0;
     QStringList numbers; // the document number of each body
 };
 
-// Reads a received file (its bytes and its name without folder and extension).
+// Reads a received file (its bytes and its name without folder and extension). A file whose prolog
+// declares a document type is refused before any parsing: no DTD, no entity, nothing from outside.
 XmlReading ReadReceivedInvoice(const QByteArray& bytes, const QString& fileName);
+// The same from the file on disk, refused without being read whole when it is above maxBytes.
+XmlReading ReadReceivedFile(const QString& path, const QString& fileName, qint64 maxBytes);
 
 } // namespace corvan::invoices

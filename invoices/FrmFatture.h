@@ -172,6 +172,8 @@ public:
     // --- header rules while editing
     void InizializzaFattura();
     bool ControllaCampi();
+    // A sale: its number, IPA code and references as the electronic invoice takes them.
+    bool TestiFatturaElettronica();
     bool ConfermaFattura();
     bool CalcolaNumFattura(bool explicitRequest);
     void ScadenzaDaProtocollo();

@@ -6,6 +6,7 @@
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmFattureLinks.h"
 
+#include "core/base/AsciiText.h"
 #include "core/base/MsgDlg.h"
 #include "core/base/TextHelpers.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -190,6 +192,45 @@ bool TFormFatture::ControllaCampi()
     return true;
 }
 
+// A sale goes out as an electronic invoice: the texts its schema cannot carry are refused, naming
+// the field.
+bool TFormFatture::TestiFatturaElettronica()
+{
+    const auto refuse = [this](const QString& text) {
+        ShowMsgDlg(tr("Gestione Fatture"), text, IconWarning, BtnOk);
+        return false;
+    };
+    const QString plain = tr("al massimo %1 caratteri, senza lettere accentate né simboli come «°» o «€»");
+    const QString number = EdtNumFat->GetText().trimmed();
+    // the schema's plain texts (String20Type and the like) are printable ASCII
+    if (!IsPrintableAscii(number, 20))
+        return refuse(tr("N° Fattura «%1» non ammesso dalla fattura elettronica: %2.").arg(number, plain.arg(20)));
+    static const QRegularExpression office(L("^[A-Z0-9]{1,7}$"));
+    const QString ipa = EdtCodIPA->GetText().trimmed();
+    if (!ipa.isEmpty() && !office.match(ipa).hasMatch())
+        return refuse(tr("Codice IPA «%1» non ammesso dalla fattura elettronica: al massimo 7 caratteri, soltanto lettere maiuscole e cifre.")
+                          .arg(ipa));
+    TCVOraQuery* refs = m_iva->CIFattCigCup;
+    if (!refs->active())
+        return true;
+    refs->fetchAll();
+    const struct {
+        const char *column, *caption;
+        int length;
+    } fields[] = {{"DOCRIF", QT_TR_NOOP("Doc. Rif."), 20}, {"CODCIG", QT_TR_NOOP("CIG"), 15}};
+    const TField* line = refs->findField(L("NUMRIGA"));
+    for (int row = 0; row < refs->fetchedRecordCount(); ++row)
+        for (const auto& f : fields) {
+            const TField* column = refs->findField(L(f.column));
+            const QString text = column ? refs->valueAt(row, column->index()).toString().trimmed() : QString();
+            if (!text.isEmpty() && !IsPrintableAscii(text, f.length))
+                return refuse(tr("CIG/CUP, riga %1: %2 «%3» non ammesso dalla fattura elettronica: %4.")
+                                  .arg(line ? refs->valueAt(row, line->index()).toString() : QString(), tr(f.caption), text,
+                                       plain.arg(f.length)));
+        }
+    return true;
+}
+
 bool TFormFatture::BtnConfermaClick()
 {
     if (Mode != ModeInserimento && Mode != ModeModifica)
@@ -210,6 +251,9 @@ bool TFormFatture::BtnConfermaClick()
             ChkEsigib->setChecked(true);
         CalcolaNumFattura(false);
     }
+    // the number as it goes to the server, the one proposed on a new sale included
+    if (!Purchases() && !TestiFatturaElettronica())
+        return false;
     setPage(TSFatture);
     return ConfermaFattura();
 }
@@ -483,6 +527,9 @@ void TFormFatture::DocumentTypeChange()
     if (!withoutInvoice)
         ChkNCSenzaFatt->setChecked(false);
     EdtTipDocXML->SetText(RowValue(m_iva->CITipDoc, "IDTIPDOC", documentType(), "TIPDOCXML"));
+    // the section code's rule runs again after every change of type the user makes
+    if (!m_filling)
+        EdtCodSezChange();
     ChkNCSenzaFattClick();
     colourDocumentType();
     if (!m_filling)

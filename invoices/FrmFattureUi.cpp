@@ -358,6 +358,7 @@ QWidget* TFormFatture::buildInvoiceTab()
         caption(QT_TR_NOOP("Regime Fiscale"), 3, 3);
         auto* regime = new QHBoxLayout;
         EdtRegFisc = Edit(GrpDatiFattura, "EdtRegFisc", 4);
+        // letters and digits: "RF01"
         EdtRegFisc->SetEditMask(L(">aaaa;0;_"));
         EdtRegFisc->setFixedWidth(60);
         regime->addWidget(EdtRegFisc);
@@ -371,8 +372,9 @@ QWidget* TFormFatture::buildInvoiceTab()
         g->addWidget(LModPagXML, 4, 0, 1, 3);
         caption(QT_TR_NOOP("Codice IPA"), 4, 3);
         auto* ipa = new QHBoxLayout;
-        EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 6);
-        EdtCodIPA->SetEditMask(L(">aaaaaa;0;_"));
+        // a public office's code has 6 characters, a private addressee's 7
+        EdtCodIPA = Edit(GrpDatiFattura, "EdtCodIPA", 7);
+        EdtCodIPA->SetEditMask(L(">aaaaaaa;0;_"));
         EdtCodIPA->setFixedWidth(80);
         ipa->addWidget(EdtCodIPA);
         DBLkUffIPA = Combo(GrpDatiFattura, "DBLkUffIPA", nullptr, "CODUFFIPA",

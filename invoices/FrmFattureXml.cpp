@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -58,11 +57,10 @@ TFattureXml::FileChooser& ChooserSlot()
 }
 
 
-// A name the server gave, or one stored: a plain file name, never a path.
+// A name the server gave, or one stored: a file name, never a path (blanks are allowed).
 bool PlainName(const QString& name)
 {
-    static const QRegularExpression plain(L("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,99}$"));
-    return plain.match(name).hasMatch() && !name.contains(L(".."));
+    return SafeFileName(name);
 }
 
 QString XmlPath(const QString& folder, const QString& name)
@@ -288,7 +286,7 @@ bool TFattureXml::CreaFileXml(const QString& name, const QString& storedFolder, 
         m_form->ImpostaModo(TFormFatture::ModeModifica);
     if (!success || m_form->Mode != TFormFatture::ModeModifica)
         return success;
-    forms::ShowWaitFrame(m_form->StatusBar, 0);
+    forms::ShowWaitFrame(m_form->StatusBar, forms::WaitWorking);
     const QString id = m_form->GetIdFattura();
     // the kind and the name of the file the server staged; empty when it staged nothing
     QString kind, written;
@@ -483,7 +481,7 @@ void TFattureXml::importaDaIndice(const QString&)
         rows.push_back({movements::dialogs::Field(index, "NOMEFILE").trimmed(), movements::dialogs::Field(index, "DIRFILE").trimmed(),
                         movements::dialogs::Field(index, "NUMPROTGENEXT").trimmed(), date});
     }
-    forms::ShowWaitFrame(m_form->StatusBar, 0);
+    forms::ShowWaitFrame(m_form->StatusBar, forms::WaitWorking);
     for (const Row& r : rows) {
         QString folder = ResolveXmlFolder(r.folder), folderText = r.folder;
         if (r.folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -501,10 +499,8 @@ void TFattureXml::importaDaIndice(const QString&)
             ShowMsgDlg(caption, tr("File ") + r.name + tr(" non presente nel path ") + folderText, IconError, BtnOk);
             return;
         }
-        if (!ImportaFattXml(path, r.folder.isEmpty() ? option : r.folder, r.name, r.protocol, r.date, true)) {
-            forms::HideWaitFrame();
-            return;
-        }
+        // a file refused (its message shown) ends only itself: the next ones are read all the same
+        ImportaFattXml(path, r.folder.isEmpty() ? option : r.folder, r.name, r.protocol, r.date, true);
         QApplication::processEvents();
     }
     forms::HideWaitFrame();
@@ -524,7 +520,7 @@ void TFattureXml::importaScelto()
                                                                       tr("File XML (*.xml);;All files (*.*)"));
     if (path.isEmpty())
         return;
-    forms::ShowWaitFrame(m_form->StatusBar, 0);
+    forms::ShowWaitFrame(m_form->StatusBar, forms::WaitWorking);
     const QString name = QFileInfo(path).fileName().chopped(std::min<qsizetype>(4, QFileInfo(path).fileName().size()));
     ImportaFattXml(path, FolderTextOf(path), name, QString(), QString(), false);
     forms::HideWaitFrame();
@@ -550,14 +546,11 @@ bool TFattureXml::ImportaFattXml(const QString& filePath, const QString& folderT
     // a file already imported is passed over: the check has said why
     if (!call("fnContrImportXML", check))
         return true;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMsgDlg(caption, tr("Errore nel file ") + name + L(".xml \n\r") + file.errorString(), IconError, BtnOk);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    const XmlReading r = ReadReceivedInvoice(bytes, name);
+    // a file above the limit is not read whole, one with a document type not parsed at all
+    const XmlReading r = ReadReceivedFile(filePath, name, MaxReceivedBytes(m_form->Option(L("FATACQMAXMB"))));
     switch (r.status) {
+    case XmlReading::TooLarge:
+    case XmlReading::Doctype:
     case XmlReading::ParseError:
         ShowMsgDlg(caption, tr("Errore nel file ") + name + L(".xml \n\r") + r.message, IconError, BtnOk);
         return false;

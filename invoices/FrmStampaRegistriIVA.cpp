@@ -69,8 +69,10 @@ QString Joined(const QStringList& columns, const QString& prefix = QString())
 // per rate the deductible share (the whole amounts for a rate without non-deductible lines; a 100 %
 // non-deductible rate keeps them whole and is flagged "S"), and for a rate partly non-deductible a
 // second line with the non-deductible share, flagged "S". Each share is rounded to the cent once
-// summed.
-QString RatesSummarySql(const QString& source, const QStringList& keys, const QStringList& maxed, const QString& extra = QString())
+// summed. Ordered by rate code and flag, or (`byFlag`, for a layout grouped on the flag alone) by flag
+// and rate code.
+QString RatesSummarySql(const QString& source, const QStringList& keys, const QStringList& maxed, const QString& extra = QString(),
+                        bool byFlag = false)
 {
     const QString k = keys.isEmpty() ? QString() : Joined(keys) + L(", ");
     QString m;
@@ -92,7 +94,7 @@ QString RatesSummarySql(const QString& source, const QStringList& keys, const QS
     const QString imp = RoundDiv(L("SIMP"), L("1000000")), tax = RoundDiv(L("STAX"), L("1000000"));
     return L("SELECT ") + k + L("CODALIQ, FLINDET, ") + imp + L(" AS IMPONIBILE, ") + tax + L(" AS IMPOSTA, ") + imp + L(" + ") + tax +
            L(" AS TOTIMPIMP, DESIVA, VOCEIVA") + (maxed.isEmpty() ? QString() : L(", ") + Joined(maxed)) + extra + L(" FROM (") + deductible +
-           L(" UNION ") + nonDeductible + L(") q ORDER BY ") + k + L("CODALIQ, FLINDET");
+           L(" UNION ") + nonDeductible + L(") q ORDER BY ") + k + (byFlag ? L("FLINDET, CODALIQ") : L("CODALIQ, FLINDET"));
 }
 
 // The takings of `source` (keys..., VOCEIVA, DESIVA, IMPLORDO) by rate: taxable = gross / ((100 + rate)
@@ -715,7 +717,8 @@ bool TFormStampaRegistriIVA::PreparaDati()
         } else {
             OpenSummary(QRiepilogo, RatesSummarySql(source, {L("IDSEZIVA")}, {}));
         }
-        OpenSummary(QRiepFinale, RatesSummarySql(source + (cumulative ? L(" AND PERIODO = :P1") : QString()), {}, {}, L(", 'COST' AS C")),
+        // the final summary's layout groups on the flag only: all deductible rates first
+        OpenSummary(QRiepFinale, RatesSummarySql(source + (cumulative ? L(" AND PERIODO = :P1") : QString()), {}, {}, L(", 'COST' AS C"), true),
                     cumulative ? QVariantList{GetPeriodo().toInt()} : QVariantList{});
     }
 

@@ -294,9 +294,9 @@ inline InvoiceTab MakeInvoiceTab(QTabWidget* tabs, const char* movement)
         t.buttons->addWidget(b);
         return b;
     };
-    t.insert = button("BtnIns", QT_TRANSLATE_NOOP("corvan::movements::page", "Collega Fattura"));
-    t.update = button("BtnUpd", QT_TRANSLATE_NOOP("corvan::movements::page", "Modifica Collegamento"));
-    t.remove = button("BtnDel", QT_TRANSLATE_NOOP("corvan::movements::page", "Scollega Fattura"));
+    t.insert = button("BtnIns", QT_TRANSLATE_NOOP("corvan::movements::page", "Inserimento"));
+    t.update = button("BtnUpd", QT_TRANSLATE_NOOP("corvan::movements::page", "Modifica"));
+    t.remove = button("BtnDel", QT_TRANSLATE_NOOP("corvan::movements::page", "Cancella"));
     l->addLayout(t.buttons);
     return t;
 }

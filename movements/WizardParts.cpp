@@ -1,11 +1,18 @@
 #include "movements/WizardParts.h"
 
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/data/StoredCall.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "print/PrintClass.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDate>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -90,6 +97,60 @@ QLabel* NewWizardPicture(QWidget* parent, const char* name, int width, int heigh
     if (!file.isEmpty() && !picture.isNull())
         image->setPixmap(picture);
     return image;
+}
+
+WizardKindPage NewWizardKindPage(QWidget* pages, const char* introName, const char* kindsName)
+{
+    WizardKindPage k;
+    k.page = new QWidget(pages);
+    k.page->setObjectName(L("TS1"));
+    auto* row = new QHBoxLayout(k.page);
+    k.Image1 = NewWizardPicture(k.page, "Image1", 180, 330);
+    row->addWidget(k.Image1);
+    auto* title = new TVerticalLabel(k.page);
+    title->setObjectName(L("fcLabel10"));
+    QFont f = title->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    title->setFont(f);
+    k.fcLabel10 = title;
+    row->addWidget(title);
+    auto* right = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    k.FrmFramLang1 = new forms::TFrmFramLang(k.page);
+    k.FrmFramLang1->setObjectName(L("FrmFramLang1"));
+    top->addWidget(k.FrmFramLang1, 0, Qt::AlignTop);
+    right->addLayout(top);
+    k.intro = new QLabel(k.page);
+    k.intro->setObjectName(L(introName));
+    k.intro->setWordWrap(true);
+    right->addWidget(k.intro);
+    k.kinds = new controls::TCVRadioGroup(k.page);
+    k.kinds->setObjectName(L(kindsName));
+    right->addWidget(k.kinds);
+    right->addStretch();
+    row->addLayout(right, 1);
+    return k;
+}
+
+bool ProposeMovementNumber(TCVStoredProc* proc, const char* package, const char* function, const QString& year,
+                           const controls::TCVDBDateTime* date, controls::TCVEdit* number, const QString& caption)
+{
+    QStringList args{year.trimmed(), L("?"), L("?")};
+    if (!CallStoredFunction(proc, L(package), L(function), args))
+        return false;
+    number->SetText(args.at(1));
+    // the server gives its date as "dd/mm/yyyy" or ISO
+    const QString text = args.at(2).trimmed();
+    QDate server = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!server.isValid())
+        server = QDate::fromString(text.left(10), Qt::ISODate);
+    if (server.isValid() && server != date->Date())
+        ShowMsgDlg(caption,
+                   QCoreApplication::translate("corvan::movements::WizardParts", "Attenzione: la data di lavoro differisce dalla data odierna"),
+                   IconWarning, BtnOk);
+    return true;
 }
 
 } // namespace corvan::movements

@@ -10,6 +10,18 @@ class QBoxLayout;
 class QPushButton;
 class QWidget;
 
+namespace corvan {
+class TCVStoredProc;
+namespace controls {
+class TCVDBDateTime;
+class TCVEdit;
+class TCVRadioGroup;
+}
+namespace forms {
+class TFrmFramLang;
+}
+}
+
 namespace corvan::movements {
 
 // A label whose text reads from bottom to top.
@@ -35,5 +47,22 @@ void RetranslateWizardButtons(const WizardButtons& buttons);
 
 // The side picture, `width` x `height`.
 QLabel* NewWizardPicture(QWidget* parent, const char* name, int width, int height);
+
+// The first page of a wizard that offers one group of kinds: the side picture (Image1) with the title
+// written upwards beside it (fcLabel10), the language frame at the top right (FrmFramLang1), then the
+// intro and the kinds under it.
+struct WizardKindPage {
+    QWidget* page = nullptr;
+    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *intro = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
+    controls::TCVRadioGroup* kinds = nullptr;
+};
+WizardKindPage NewWizardKindPage(QWidget* pages, const char* introName, const char* kindsName);
+
+// The number a header proposes: `function` of `package` with the year gives the year's next number
+// into `number` and the server's date, which when it is not the date shown warns that the working
+// date differs from today (under `caption`). False when the call failed.
+bool ProposeMovementNumber(TCVStoredProc* proc, const char* package, const char* function, const QString& year,
+                           const controls::TCVDBDateTime* date, controls::TCVEdit* number, const QString& caption);
 
 } // namespace corvan::movements

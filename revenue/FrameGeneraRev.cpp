@@ -1,5 +1,7 @@
 #include "revenue/FrameGeneraRev.h"
 
+#include "revenue/AssessmentHold.h"
+
 #include "core/base/Formats.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -48,12 +50,11 @@ TFrameGeneraRev::TFrameGeneraRev(QWidget* parent) : TFrameGenera(Host::RevenueWi
 bool TFrameGeneraRev::Enter(const QString& idAcc, QString& lockStamp, bool& locked)
 {
     m_idAcc = idAcc;
-    movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
     if (!locked) {
-        QStringList args{idAcc, GetSessionCode(), lockStamp, L("?")};
-        if (idAcc.isEmpty() || !g || !CallStoredFunction(g->Proc(), L("pkGestEntrateAcc"), L("fnCFAccCFRevRlkDph"), args))
+        TAssessmentHold hold{idAcc, lockStamp, false};
+        if (!hold.Lock())
             return false;
-        lockStamp = args.at(3);
+        lockStamp = hold.lockStamp;
         locked = true;
     }
     Run run;

@@ -25,6 +25,7 @@
 #include "movements/MovementLabels.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrmGestEntr.h"
+#include "revenue/FrameTestataAcc.h"
 #include "revenue/FrmNewAccPanel.h"
 #include "revenue/data/DMGestEntrata.h"
 #include "revenue/data/RevenueQueries.h"
@@ -49,16 +50,6 @@ QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kRicerca = QStringLiteral("RICERCA");
 
 TFormNewAcc::Driver g_driver;
-
-// A date the server gives ("dd/mm/yyyy" or ISO).
-QDate ServerDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), Qt::ISODate);
-    return d;
-}
 
 // The last year whose final account is closed (option ESERCONSCHIUSO), 0 when none is given.
 int ClosedYear(TCVOraSession* session)
@@ -89,10 +80,6 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     TCVOraSession* session = dm ? dm->Session() : nullptr;
-    CFCodGestCap = expenditure::AddMovementQuery(
-        this, session, L("CFCodGestCap"),
-        L("Select * from VwFrmCfCodGestE Where CODTIT =:CodTit and CODCAT =:CodCat and CODVOCEESTESO =:CodVoce"), &DSCodGestCap,
-        {L("DESTIT"), L("DESCAT"), L("DESVOCE"), L("DESGEST")});
     // The wizard's own assessment and its details: the revenue form's list may stand on another year
     // or follow a collection order, where the new assessment is not found.
     CfAccertamenti = TypedRevenue(expenditure::AddMovementQuery(
@@ -102,8 +89,6 @@ TFormNewAcc::TFormNewAcc(QWidget* parent) : QDialog(parent)
         this, session, L("CFDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
         {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
     buildUi();
-    EdtDesCodGestAcc->SetLookupTable(DSCodGestCap);
-    EdtDesCodGestAcc->SetLookupField(L("CODGEST"));
     FrameDettAcc->SetDetails(CFDettAcc, DSDettAcc);
     // a new detail starts from the header; the acts offered are those of the chapter's centre
     FrameDettAcc->SetDefaults([this] {
@@ -126,12 +111,6 @@ TFormNewAcc::~TFormNewAcc()
             delete child;
 }
 
-TCVStoredProc* TFormNewAcc::proc() const
-{
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    return dm ? dm->Proc() : nullptr;
-}
-
 void TFormNewAcc::retranslateUi()
 {
     RetranslateCaptions(this);
@@ -145,17 +124,6 @@ void TFormNewAcc::retranslateUi()
                          tr("Accertamento su residuo")});
     RGTipoAcc->SetItemIndex(kind < 0 ? KindAccertamento : kind);
     m_kindGuard = false;
-    GBTestata->setTitle(tr(" Testata Accertamento "));
-    LEserAcc->setText(tr("Eser."));
-    LNumAcc->setText(tr("N°"));
-    LDataAcc->setText(tr("Data"));
-    LKAttoAcc->setText(LinkCaption(tr("Atto")));
-    LOggettoAcc->setText(tr("Ogg."));
-    LImpAcc->setText(tr("Importo iniziale accertamento"));
-    LblImpDest->setText(tr("Importo destinato"));
-    LCodGestAcc->setText(tr("Cod. Gestionale"));
-    EdtDesCodGestAcc->SetSelected({L("DESGEST\t30\t") + tr(" Descrizione"), L("DTAINIZIO\t10\t") + tr("Data Inizio"),
-                                   L("DTAFINE\t10\t") + tr("Data fine")});
     setCaption();
 }
 
@@ -180,14 +148,7 @@ void TFormNewAcc::connectControls()
     connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
     connect(RGTipoAcc, &controls::TCVRadioGroup::OnChange, this, [this] { RGTipoAccChange(); });
     // the header
-    connect(LKAttoAcc, &QLabel::linkActivated, this, [this] { LKAttoAccClick(); });
-    connect(EdtIdAtto, &QLineEdit::textChanged, this, [this] { EdtIdAttoChange(); });
-    connect(FramCapArt->IdCapitolo, &QLineEdit::textChanged, this, [this] { FramCapArtIdCapitoloChange(); });
-    MirrorCodeAndCombo(this, EdtCodGestAcc, EdtDesCodGestAcc, m_syncing);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{EdtNumAcc, EdtEserAcc, EdtImpAcc})
-        connect(e, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    connect(EdtDataAcc, &QDateTimeEdit::dateChanged, this, [this] { UpdateButtons(); });
-    connect(MOggettoAcc, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
     // the details
     connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
     connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
@@ -219,9 +180,7 @@ void TFormNewAcc::Setup(int mode, bool cyclic)
     m_cyclic = cyclic;
     m_history.clear();
     m_back = false;
-    m_lockStamp.clear();
-    m_locked = false;
-    m_idAcc.clear();
+    m_hold.Clear();
     m_idRev.clear();
     FrameDettAcc->SetMovement(QString(), QString());
     FrameDettAcc->SetMode(kRicerca);
@@ -264,10 +223,6 @@ void TFormNewAcc::FormShow()
     if (m_mode == 1)
         showAssessment(); // the stamp to lock it on
     PageChange();
-    if (m_startWithOrder && !m_residueYear) {
-        RGTipoAcc->SetItemIndex(KindConReversale);
-        goForward(PageHeader);
-    }
 }
 
 int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
@@ -278,10 +233,9 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
         TFormNewAcc form;
         form.Setup(Mode == 1 ? 1 : 0, Cyclic);
         if (Mode == 1) {
-            form.m_idAcc = IdAcc.trimmed();
+            form.m_hold.idAcc = IdAcc.trimmed();
             form.WizardPages->setCurrentWidget(form.TS4);
         }
-        form.m_startWithOrder = Mode == 2;
         if (g_driver) {
             form.show();
             result = g_driver(form);
@@ -291,7 +245,7 @@ int TFormNewAcc::ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic)
             form.exec();
         }
         result = form.result() == 1 ? 1 : 2;
-        IdAcc = form.m_idAcc;
+        IdAcc = form.m_hold.idAcc;
         IdRev = form.m_idRev;
     }
     return result;
@@ -317,12 +271,8 @@ bool TFormNewAcc::PageValid(int page) const
 {
     switch (page) {
     case PageKind: return true;
-    case PageHeader: {
-        const bool zero = EdtImpAcc->GetAmount().isZero();
-        const bool residue = Kind() == KindResiduo;
-        return !EdtNumAcc->GetText().trimmed().isEmpty() && !EdtEserAcc->GetText().trimmed().isEmpty() && !EdtDataAcc->IsEmpty() &&
-               !EdtIdAtto->GetText().trimmed().isEmpty() && !FramCapArt->IdCapitolo->GetText().trimmed().isEmpty() && zero == residue;
-    }
+    // on residues the header has no amount
+    case PageHeader: return Testata->Complete(Kind() == KindResiduo);
     case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
@@ -389,12 +339,11 @@ void TFormNewAcc::PageChange()
         EdtEserAcc->SetText(year);
         PCastelletto->SetYear(year);
         if (!m_back) {
-            initHeader();
+            Testata->Initialize(year);
         } else {
             // back over the header: the assessment that leaving it made goes
             deleteAssessment();
-            refreshChapterFigures();
-            FramCapArtIdCapitoloChange();
+            Testata->FramCapArtIdCapitoloChange();
         }
         break;
     }
@@ -402,13 +351,13 @@ void TFormNewAcc::PageChange()
         placePanel(true);
         FrameDettAcc->SetMode(kRicerca);
         if (!m_back) {
-            refreshChapterFigures();
-            FrameDettAcc->ApplyChapterCostCentres(m_idCapitolo);
+            Testata->RefreshChapterFigures();
+            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
             FrameDettAcc->CaricaDaDettaglio();
         }
         break;
     case PageGeneration:
-        if (!FrameGenera->Enter(m_idAcc, m_lockStamp, m_locked)) {
+        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
             // held by someone else: back where the run came from, or nothing to do in mode 1
             if (m_mode == 1) {
                 done(2);
@@ -444,13 +393,13 @@ void TFormNewAcc::BtnNextClick()
         EdtImpAcc->setFocus();
         if (!insertHeader())
             break;
-        if (!lockAssessment()) {
+        if (!m_hold.Lock()) {
             // an assessment that cannot be held is not left behind
             deleteAssessment();
             break;
         }
-        PCastelletto->RefreshAssessment(m_idAcc, EdtImpAcc->GetAmount());
-        refreshChapterFigures();
+        PCastelletto->RefreshAssessment(m_hold.idAcc, EdtImpAcc->GetAmount());
+        Testata->RefreshChapterFigures();
         goForward(PageDetails);
         break;
     default:
@@ -498,13 +447,13 @@ void TFormNewAcc::BtnFineClick()
     bool ok = false;
     if (CurrentPage() == PageGeneration) {
         m_idRev = FrameGenera->ResultId();
-        ok = releaseAssessment();
+        ok = m_hold.Release();
     } else if (m_mode == 1)
         ok = true;
     else if (CurrentPage() == PageHeader)
         ok = insertHeader(); // booked or on residues: the header alone, without a lock
     else
-        ok = releaseAssessment();
+        ok = m_hold.Release();
     if (!ok)
         return;
     if (!m_cyclic) {
@@ -528,169 +477,22 @@ void TFormNewAcc::BtnFineClick()
 
 void TFormNewAcc::placePanel(bool onDetails)
 {
-    QWidget* host = onDetails ? P3 : TS2;
-    if (PCastelletto->parentWidget() != host) {
-        auto* layout = qobject_cast<QBoxLayout*>(host->layout());
-        PCastelletto->setParent(host);
-        if (onDetails)
-            layout->addWidget(PCastelletto, 1);
-        else
-            layout->addWidget(PCastelletto, 0, Qt::AlignTop);
-        PCastelletto->show();
+    PCastelletto->PlaceOn(onDetails ? P3 : TS2, onDetails);
+    if (!onDetails) {
+        LblImpDest->hide();
+        EdtImpDest->hide();
     }
-    PCastelletto->setFixedWidth(onDetails ? 300 : 270);
-    if (onDetails) {
-        PCastelletto->setMinimumHeight(0);
-        PCastelletto->setMaximumHeight(QWIDGETSIZE_MAX);
-        return;
-    }
-    PCastelletto->setFixedHeight(440);
-    PCastelletto->SetPageVisible(PCastelletto->CastellettoCdC, false);
-    PCastelletto->SetPageVisible(PCastelletto->CastellettoDest, false);
-    PCastelletto->OpenPage(PCastelletto->fcShapeBtn2);
-    LblImpDest->hide();
-    EdtImpDest->hide();
-}
-
-void TFormNewAcc::initHeader()
-{
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    FramCapArt->Inizializza(L("E"), EdtEserAcc->GetText().trimmed());
-    FramCapArt->IdCapitolo->SetText(QString());
-    CFCodGestCap->close();
-    CFCodGestCap->setMasterSource(FramCapArt->GetDSCapitoliPeg());
-    CFCodGestCap->open();
-    QApplication::restoreOverrideCursor();
-    EdtDataAcc->SetDate(CurrentWorkDate());
-    // "0": no act chosen yet, which the server may accept
-    if (EdtIdAtto->GetText() == QLatin1String("0"))
-        EdtIdAttoChange();
-    else
-        EdtIdAtto->SetText(L("0"));
-    EdtImpAcc->SetAmount(Amount());
-    EdtImpDest->SetAmount(Amount());
-    ProposeNumber();
-    if (dm)
-        dm->CfAtti->setFilterSql(QString());
-    FramCapArtIdCapitoloChange();
-}
-
-bool TFormNewAcc::ProposeNumber()
-{
-    QStringList args{EdtEserAcc->GetText().trimmed(), L("?"), L("?")};
-    if (!CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCfAccertamentiMax"), args))
-        return false;
-    EdtNumAcc->SetText(args.at(1));
-    const QDate server = ServerDate(args.at(2));
-    if (server.isValid() && server != EdtDataAcc->Date())
-        ShowMsgDlg(windowTitle(), tr("Attenzione: la data di lavoro differisce dalla data odierna"), IconWarning, BtnOk);
-    return true;
-}
-
-void TFormNewAcc::LKAttoAccClick()
-{
-    if (TDMGestGenerale* dm = TDMGestGenerale::instance())
-        dm->CfAtti->setFilterSql(QString());
-    movements::ChooseAct(EdtIdAtto, [this] { EdtIdAttoChange(); });
-}
-
-void TFormNewAcc::EdtIdAttoChange()
-{
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    const QString id = EdtIdAtto->GetText().trimmed();
-    if (id.isEmpty()) {
-        EdtAttoAcc->SetMLText(QString());
-        MOggettoAcc->SetMLText(QString());
-        FramCapArt->FiltraPerCentroResp(QString(), QString());
-    } else if (dm) {
-        OpenIfClosed(dm->CfAtti);
-        if (dm->CfAtti->locate(L("IDATTO"), id, LocateCaseInsensitive)) {
-            EdtAttoAcc->SetMLText(Field(dm->CfAtti, "DESESTESA"));
-            // a subject already typed stays
-            // the first language decides whether the subject is the placeholder of no act
-            const QString subject = MOggettoAcc->GetMLText().section(QChar(0x2021), 0, 0).trimmed();
-            if (subject.isEmpty() || subject == QLatin1String("Atto non specificato"))
-                MOggettoAcc->SetMLText(Field(dm->CfAtti, "OGGETTO"));
-            if (m_mode == 0)
-                FramCapArt->FiltraPerCentroResp(Field(dm->CfAtti, "NUMCDR"), Field(dm->CfAtti, "CODRESP"));
-        }
-    }
-    FramCapArt->PCCapitolo->setVisible(!id.isEmpty());
-    UpdateButtons();
-}
-
-bool TFormNewAcc::chapterHasDestinations() const
-{
-    TDMGestGenerale* dm = TDMGestGenerale::instance();
-    return dm && !movements::ChapterDestinationOfUse(dm->Session(), m_idCapitolo).isEmpty();
-}
-
-void TFormNewAcc::refreshChapterFigures()
-{
-    if (m_idCapitolo.isEmpty())
-        return;
-    PCastelletto->RefreshChapter(m_idCapitolo);
-    PCastelletto->RefreshHarmonised(m_idCapitolo);
-}
-
-void TFormNewAcc::FramCapArtIdCapitoloChange()
-{
-    const QString id = FramCapArt->IdCapitolo->GetText().trimmed();
-    m_idCapitolo = id;
-    m_syncing = true;
-    if (!id.isEmpty()) {
-        refreshChapterFigures();
-        PCastelletto->SetChapterCaption(FramCapArt->GetCap() + L("/") + FramCapArt->GetArt() + L(" - ") + FramCapArt->GetDesArt());
-        TDataSource* source = FramCapArt->GetDSCapitoliPeg();
-        TDataSet* chapter = source ? source->dataSet() : nullptr;
-        if (chapter && chapter->active())
-            chapter->locate(L("IDCAPITOLO"), id.toLongLong());
-        const QString code = Field(chapter, "CODGEST").trimmed();
-        EdtCodGestAcc->SetText(code);
-        EdtDesCodGestAcc->SetLookupValue(code);
-    } else {
-        PCastelletto->Clear();
-        EdtDesCodGestAcc->SetLookupValue(QString());
-        EdtCodGestAcc->SetText(QString());
-    }
-    m_syncing = false;
-    EdtCodGestAcc->setEnabled(!id.isEmpty());
-    EdtDesCodGestAcc->setEnabled(!id.isEmpty());
-    // the destined amount only for a chapter with destinations of use
-    const bool destinations = !id.isEmpty() && chapterHasDestinations();
-    LblImpDest->setVisible(destinations);
-    EdtImpDest->setVisible(destinations);
-    if (!destinations)
-        EdtImpDest->SetAmount(Amount());
-    PCastelletto->SetPageVisible(PCastelletto->CastellettoDest, destinations);
-    UpdateButtons();
 }
 
 // --- the assessment ---------------------------------------------------------------------------------
 
 bool TFormNewAcc::insertHeader()
 {
-    QStringList args{EdtEserAcc->GetText().trimmed(),
-                     EdtNumAcc->GetText().trimmed(),
-                     EdtDataAcc->IsEmpty() ? QString() : EdtDataAcc->GetText(),
-                     EdtIdAtto->GetText().trimmed(),
-                     MOggettoAcc->GetMLText(),
-                     FramCapArt->GetCodCdr(),
-                     FramCapArt->IdCapitolo->GetText().trimmed(),
-                     EdtImpAcc->GetAmount().toWireText(),
-                     EdtImpDest->isVisibleTo(this) ? EdtImpDest->GetAmount().toWireText() : L("0"),
-                     EdtCodGestAcc->GetText().trimmed(),
-                     GetSessionCode(),
-                     L("?"),
-                     L("?")};
-    if (!CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCfAccertamentiIns"), args)) {
-        // the number may have gone to another session meanwhile
-        ProposeNumber();
+    const QString id = Testata->Insert();
+    if (id.isEmpty())
         return false;
-    }
-    m_idAcc = args.at(11);
-    m_locked = false;
+    m_hold.idAcc = id;
+    m_hold.locked = false;
     showAssessment();
     return true;
 }
@@ -701,50 +503,18 @@ void TFormNewAcc::showAssessment()
     if (TDMGestEntrata* data = TDMGestEntrata::instance()) {
         table::RefreshKeepingPosition(data->CfAccertamenti);
         if (data->CfAccertamenti->active())
-            data->CfAccertamenti->locate(L("IDACC"), m_idAcc.toLongLong());
+            data->CfAccertamenti->locate(L("IDACC"), m_hold.idAcc.toLongLong());
     }
-    CfAccertamenti->close();
-    CfAccertamenti->paramByName(L("IDACC")).setValue(m_idAcc.isEmpty() ? QVariant() : QVariant(m_idAcc.toLongLong()));
-    CfAccertamenti->open();
-    CFDettAcc->close();
-    CFDettAcc->open();
-    m_lockStamp = Field(CfAccertamenti, "TMSLOCK");
-    FrameDettAcc->SetMovement(m_idAcc, m_idCapitolo);
-    FrameDettAcc->CaricaDaDettaglio();
-}
-
-bool TFormNewAcc::lockAssessment()
-{
-    QStringList args{m_idAcc, GetSessionCode(), m_lockStamp, L("?")};
-    if (m_idAcc.isEmpty() || !CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccCFRevRlkDph"), args))
-        return false;
-    m_lockStamp = args.at(3);
-    m_locked = true;
-    return true;
-}
-
-bool TFormNewAcc::releaseAssessment()
-{
-    if (!m_locked)
-        return true;
-    QStringList args{m_idAcc, GetSessionCode()};
-    if (!CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccCFRevRls"), args))
-        return false;
-    m_locked = false;
-    return true;
+    ReadAssessment(CfAccertamenti, CFDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
 }
 
 bool TFormNewAcc::deleteAssessment()
 {
     // only the assessment this run made and still holds
-    if (m_idAcc.isEmpty())
+    if (m_hold.idAcc.isEmpty())
         return true;
-    QStringList args{m_idAcc, GetSessionCode(), L("?")};
-    if (!CallStoredFunction(proc(), L("pkGestEntrateAcc"), L("fnCFAccertamentiDel"), args))
+    if (!m_hold.Delete())
         return false;
-    m_idAcc.clear();
-    m_locked = false;
-    m_lockStamp.clear();
     showAssessment();
     return true;
 }
@@ -766,7 +536,7 @@ void TFormNewAcc::closeRun(int result)
     if (!FrameGenera->Confirmed())
         FrameGenera->Leave();
     // a lock the run still holds goes back with it
-    releaseAssessment();
+    m_hold.Release();
     FrameDettAcc->Close();
     TDMGestGenerale* dm = TDMGestGenerale::instance();
     if (dm) {

@@ -5,6 +5,9 @@
 // stored calls only, locks the assessment it made while the details are edited, and deletes it again
 // when the user goes back over the header or cancels. The kind "with collection order" goes on from
 // the details to the generation page (TS4), which mode 1 shows alone for an existing assessment.
+// The header is the revenue wizards' one (TFrameTestataAcc).
+
+#include "revenue/AssessmentHold.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,7 +21,6 @@ class QStackedWidget;
 
 namespace corvan {
 class TCVOraQuery;
-class TCVStoredProc;
 class TDataSource;
 namespace budget {
 class TFramCapArt;
@@ -43,6 +45,7 @@ namespace corvan::revenue {
 
 class TPanelCastellettoAcc;
 class TFrameGeneraRev;
+class TFrameTestataAcc;
 
 class TFormNewAcc : public QDialog {
     Q_OBJECT
@@ -57,8 +60,7 @@ public:
 
     // Creates the form, runs it modally and frees it. `IdAcc`: in, the assessment of mode 1; out,
     // the assessment of the run. `IdRev`: out, the collection order confirmed in mode 1. Returns
-    // 1 after "Fine", 2 after "Annulla". Mode 2: a new assessment with its collection orders, from
-    // the header on (the collection-order wizard's kind with a new assessment).
+    // 1 after "Fine", 2 after "Annulla".
     static int ShowForm(QString& IdAcc, QString& IdRev, int Mode, bool Cyclic);
     // Tests run the shown form through a driver in place of the modal loop; returns the previous one.
     using Driver = std::function<int(TFormNewAcc&)>;
@@ -74,9 +76,9 @@ public:
     bool Cyclic() const { return m_cyclic; }
     bool ResidueYear() const { return m_residueYear; }
     int Kind() const;
-    const QString& IdAcc() const { return m_idAcc; }
-    const QString& LockStamp() const { return m_lockStamp; }
-    bool Locked() const { return m_locked; }
+    const QString& IdAcc() const { return m_hold.idAcc; }
+    const QString& LockStamp() const { return m_hold.lockStamp; }
+    bool Locked() const { return m_hold.locked; }
     const QList<int>& History() const { return m_history; }
     bool BackFlag() const { return m_back; }
     const QString& DetailMode() const;
@@ -94,13 +96,6 @@ public:
     void BtnFineClick();
     void RGTipoAccChange();
 
-    // --- the header page
-    void LKAttoAccClick();
-    void EdtIdAttoChange();
-    void FramCapArtIdCapitoloChange();
-    // fnCfAccertamentiMax: the number proposed for the year (and the warning on another date).
-    bool ProposeNumber();
-
     // --- controls (object names as the layout names them)
     QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr;
@@ -109,7 +104,8 @@ public:
     QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoAcc = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVRadioGroup* RGTipoAcc = nullptr;
-    // TS2
+    // TS2: the header, and its controls by the names of the page
+    TFrameTestataAcc* Testata = nullptr;
     QGroupBox* GBTestata = nullptr;
     QLabel *LEserAcc = nullptr, *LNumAcc = nullptr, *LDataAcc = nullptr, *LKAttoAcc = nullptr, *LOggettoAcc = nullptr, *LImpAcc = nullptr,
            *LblImpDest = nullptr, *LCodGestAcc = nullptr;
@@ -129,7 +125,7 @@ public:
     // The collection order the run confirmed.
     const QString& IdRev() const { return m_idRev; }
 
-    // --- data sets of the form: the management codes of the chapter, the assessment made and its details
+    // --- data sets of the form: the management codes of the chapter (the header's), the assessment made and its details
     TCVOraQuery *CFCodGestCap = nullptr, *CfAccertamenti = nullptr, *CFDettAcc = nullptr;
     TDataSource *DSCodGestCap = nullptr, *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
@@ -149,32 +145,22 @@ private:
     void connectControls();
     void retranslateUi();
     void setCaption();
-    TCVStoredProc* proc() const;
     void goTo(int page);
     void goForward(int page);
-    void initHeader();
     void placePanel(bool onDetails);
-    void refreshChapterFigures();
-    bool chapterHasDestinations() const;
     QString workingYear() const;
     bool insertHeader();
-    bool lockAssessment();
-    bool releaseAssessment();
     bool deleteAssessment();
     void showAssessment();
     void closeRun(int result);
 
     int m_mode = 0;
-    bool m_startWithOrder = false;
     bool m_cyclic = false;
     bool m_residueYear = false;
-    QString m_idAcc, m_idRev;
-    QString m_lockStamp;
-    bool m_locked = false;
+    TAssessmentHold m_hold; // the assessment of the run and its lock
+    QString m_idRev;
     QList<int> m_history;
     bool m_back = false;
-    QString m_idCapitolo;
-    bool m_syncing = false;
     bool m_kindGuard = false;
     bool m_listFiltered = false;
     bool m_shown = false;

@@ -7,6 +7,7 @@
 #include "movements/BudgetPosition.h"
 #include "movements/DMGestGenerale.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QHBoxLayout>
 
@@ -221,5 +222,28 @@ void TPanelCastellettoAcc::ClearHarmonised()
 }
 
 Amount TPanelCastellettoAcc::AssessmentAvailable() const { return LTotAccDis->GetAmount(); }
+
+void TPanelCastellettoAcc::PlaceOn(QWidget* host, bool onDetails)
+{
+    if (parentWidget() != host) {
+        auto* layout = qobject_cast<QBoxLayout*>(host->layout());
+        setParent(host);
+        if (layout && onDetails)
+            layout->addWidget(this, 1);
+        else if (layout)
+            layout->addWidget(this, 0, Qt::AlignTop);
+        show();
+    }
+    setFixedWidth(onDetails ? 300 : 270);
+    if (onDetails) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    setFixedHeight(440);
+    SetPageVisible(CastellettoCdC, false);
+    SetPageVisible(CastellettoDest, false);
+    OpenPage(fcShapeBtn2);
+}
 
 } // namespace corvan::revenue

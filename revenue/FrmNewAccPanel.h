@@ -35,6 +35,9 @@ public:
     // The chapter's heading ("cap/art - description") and year.
     void SetChapterCaption(const QString& caption);
     void SetYear(const QString& year);
+    // The panel moves beside a wizard's header (`onDetails` false: its classification page open, the
+    // cost-centre and destination pages hidden) or onto the left of its detail rows.
+    void PlaceOn(QWidget* host, bool onDetails);
     // Every figure and label emptied but the harmonised page and "Assestato di Cassa".
     void Clear();
     // The harmonised page and "Assestato di Cassa" emptied.

@@ -1,7 +1,14 @@
 #include "revenue/FrmNewRev.h"
 
+#include "budget/structure/FramCapArt.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBDateTime.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
@@ -11,14 +18,19 @@
 #include "core/main/FrmDMMain.h"
 #include "core/table/DataSetHelpers.h"
 #include "core/table/GridColours.h"
+#include "expenditure/FrameDettImp.h"
 #include "expenditure/data/MovementQueries.h"
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
+#include "movements/MovementChoicePage.h"
 #include "movements/MovementFormTools.h"
 #include "movements/WizardParts.h"
 #include "revenue/FrameGeneraRev.h"
+#include "revenue/FrameTestataAcc.h"
 #include "revenue/FrmGestEntr.h"
-#include "revenue/FrmNewAcc.h"
+#include "revenue/FrmNewAccPanel.h"
+#include "revenue/data/DMGestEntrata.h"
+#include "revenue/data/RevenueQueries.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -26,6 +38,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace corvan::revenue {
 
@@ -36,6 +50,8 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
+const QString kRicerca = QStringLiteral("RICERCA");
+
 TFormNewRev::Driver g_driver;
 
 TCVOraSession* Session()
@@ -44,21 +60,42 @@ TCVOraSession* Session()
     return g ? g->Session() : nullptr;
 }
 
+// The list of kind 0 (what is still to collect, by year) and the assessment that kind 1 makes.
+const QString kToCollectSql = QStringLiteral("SELECT * FROM VWFRMCFACCDISPREV WHERE ESER = :ESER ORDER BY NUMACC");
+const QString kMadeSql = QStringLiteral("SELECT * FROM VWFRMCFACC WHERE IDACC = :IDACC");
+
 } // namespace
 
 TFormNewRev::TFormNewRev(QWidget* parent) : QDialog(parent)
 {
     setObjectName(L("FormNewRev"));
+    // no border icons: the run ends through its own buttons
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    CFAccertamenti = expenditure::AddMovementQuery(this, Session(), L("CFAccertamenti"),
-                                                         L("SELECT * FROM VWFRMCFACCDISPREV WHERE ESER = :ESER ORDER BY NUMACC"),
-                                                         &DSAccertamenti, {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC"));
+    CFAccertamenti = TypedRevenue(expenditure::AddMovementQuery(this, Session(), L("CFAccertamenti"), kToCollectSql, &DSAccertamenti,
+                                                                {L("DESESTESA"), L("OGGETTO")}, nullptr, L("IDACC")));
+    CfDettAcc = TypedRevenue(expenditure::AddMovementQuery(
+        this, Session(), L("CfDettAcc"), L("SELECT * FROM VWFRMCFDETTACC WHERE IDACC = :IDACC ORDER BY DENOMINAZIONE"), &DSDettAcc,
+        {L("DESTIPOATTO"), L("OGGETTO"), L("DESCDC")}, DSAccertamenti, L("IDACC;NUMDETTACC")));
     buildUi();
+    FrameDettAcc->SetDetails(CfDettAcc, DSDettAcc);
+    // a new debtor row starts from the header of TS3 and the chapter's centre and manager
+    FrameDettAcc->SetDefaults([this] {
+        return expenditure::TFrameDettImp::Defaults{Testata->EdtIdAtto->GetText().trimmed(), Testata->MOggetto->GetMLText(),
+                                                    Testata->FramCapArt->GetNumCdr(), Testata->FramCapArt->GetCodResp()};
+    });
+    FrameDettAcc->SetConfirmFocus(BtnPrior);
     forms::ApplySessionLanguage(this);
     retranslateUi();
 }
 
-TFormNewRev::~TFormNewRev() = default;
+TFormNewRev::~TFormNewRev()
+{
+    // the widgets go before the data sets they are bound to
+    const QObjectList kids = children();
+    for (QObject* child : kids)
+        if (child->isWidgetType())
+            delete child;
+}
 
 TFormNewRev::Driver TFormNewRev::SetDriver(Driver driver)
 {
@@ -67,54 +104,31 @@ TFormNewRev::Driver TFormNewRev::SetDriver(Driver driver)
     return previous;
 }
 
+// --- layout -----------------------------------------------------------------------------------------
+
 void TFormNewRev::buildUi()
 {
     auto* top = new QVBoxLayout(this);
     WizardPages = Named(new QStackedWidget(this), "WizardPages");
-
-    TS1 = Named(new QWidget(WizardPages), "TS1");
-    auto* row = new QHBoxLayout(TS1);
-    Image1 = movements::NewWizardPicture(TS1, "Image1", 180, 330);
-    row->addWidget(Image1);
-    auto* right = new QVBoxLayout;
-    LblTipoRev = NewLabel(TS1, "LblTipoRev");
-    LblTipoRev->setWordWrap(true);
-    right->addWidget(LblTipoRev);
-    RGTipoRev = Named(new controls::TCVRadioGroup(TS1), "RGTipoRev");
-    right->addWidget(RGTipoRev);
-    right->addStretch();
-    row->addLayout(right, 1);
-
-    TS2 = Named(new QWidget(WizardPages), "TS2");
-    auto* box = new QVBoxLayout(TS2);
-    LblAcc = NewLabel(TS2, "LblAcc");
-    box->addWidget(LblAcc);
-    DBGridAcc = new controls::TCVwwDBGrid(TS2);
-    DBGridAcc->setObjectName(L("DBGridAcc"));
-    DBGridAcc->SetDataSource(DSAccertamenti);
-    movements::form::SetColumnTitles(DBGridAcc, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
-                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
-                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Resp.")},
-                                                 {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
-                                                 {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
-    DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
-    // the description takes what the other columns leave: it is what tells the assessments apart
-    DBGridAcc->horizontalHeader()->setStretchLastSection(true);
-    DBGridAcc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridAcc->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridAcc->setSelectionMode(QAbstractItemView::SingleSelection);
-    table::ApplyGridColours(DBGridAcc);
-    box->addWidget(DBGridAcc, 1);
-
+    TS1 = buildKindPage();
+    TS2 = buildAssessmentPage();
+    TS3 = Named(new QWidget(WizardPages), "TS3");
+    auto* header = new QHBoxLayout(TS3);
+    Testata = new TFrameTestataAcc(TFrameTestataAcc::Host::CollectionOrderWizard, TS3);
+    header->addWidget(Testata, 1);
+    PCastelletto = new TPanelCastellettoAcc(TS3);
+    Testata->SetPanel(PCastelletto);
+    header->addWidget(PCastelletto, 0, Qt::AlignTop);
+    TS4 = buildDetailPage();
     TS5 = Named(new QWidget(WizardPages), "TS5");
     auto* l5 = new QVBoxLayout(TS5);
     l5->setContentsMargins(0, 0, 0, 0);
     FrameGenera = new TFrameGeneraRev(TS5);
     l5->addWidget(FrameGenera);
-
-    for (QWidget* p : {TS1, TS2, TS5})
+    for (QWidget* p : {TS1, TS2, TS3, TS4, TS5})
         WizardPages->addWidget(p);
     top->addWidget(WizardPages, 1);
+
     const movements::WizardButtons b = movements::AddWizardButtons(this, top);
     BtnInfo = b.BtnInfo;
     BtnAnnulla = b.BtnAnnulla;
@@ -125,31 +139,101 @@ void TFormNewRev::buildUi()
     connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
     connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
     connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
+    connect(Testata, &TFrameTestataAcc::changed, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::modeChanged, this, [this] { UpdateButtons(); });
+    connect(FrameDettAcc, &expenditure::TFrameDettImp::detailsChanged, this, [this] { UpdateButtons(); });
     connect(FrameGenera, &expenditure::TFrameGenera::stateChanged, this, [this] { UpdateButtons(); });
     connect(FrameGenera, &expenditure::TFrameGenera::confirmationSucceeded, this, [this] {
         UpdateButtons();
         BtnFineClick();
     });
-    resize(900, 640);
+    resize(1000, 660);
+}
+
+QWidget* TFormNewRev::buildKindPage()
+{
+    const movements::WizardKindPage k = movements::NewWizardKindPage(WizardPages, "LblTipoRev", "RGTipoRev");
+    Image1 = k.Image1;
+    fcLabel10 = k.fcLabel10;
+    FrmFramLang1 = k.FrmFramLang1;
+    LblTipoRev = k.intro;
+    RGTipoRev = k.kinds;
+    return k.page;
+}
+
+QWidget* TFormNewRev::buildAssessmentPage()
+{
+    auto* page = Named(new QWidget(WizardPages), "TS2");
+    auto* box = new QVBoxLayout(page);
+    TDMVwGestEntrata* views = TDMVwGestEntrata::instance();
+    movements::TMovementChoicePage::Names names{"PGGestEntrate", "TSCapitoli", "DBTreePEG", "EdtNumAccFlt", "DBGridAcc",
+                                               "LCdR",          "LResp",      "LCap",      "Acc"};
+    names.destined = true;
+    PSceltaAcc = new movements::TMovementChoicePage(names, views ? views->DSEser : nullptr, page);
+    box->addWidget(PSceltaAcc);
+    // the act of the row, read by the generation
+    EdtIdAtto = Named(new controls::TCVEdit(page), "EdtIdAtto");
+    EdtIdAtto->hide();
+    box->addWidget(EdtIdAtto);
+
+    movements::TMovementChoicePage* p = PSceltaAcc;
+    if (views)
+        p->Tree->SetDataSource(views->DSAccPEG, {L("'U.E.B.'"), L("UEB"), L("'- Capitolo ('"), L("CAP"), L("'/'"), L("ART"), L("')'"),
+                                                 L("DESANAGRCAP")});
+    DBGridAcc = p->Grid;
+    movements::form::SetColumnTitles(DBGridAcc, {{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                                                 {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                                                 {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Resp.")},
+                                                 {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                                 {"DESESTESA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")}});
+    DBGridAcc->SetColumns({L("ESER"), L("NUMACC"), L("CODRESP"), L("DTAACC"), L("DESESTESA")}, {5, 7, 6, 10, 50});
+    // the description takes what the other columns leave: it is what tells the assessments apart
+    DBGridAcc->horizontalHeader()->setStretchLastSection(true);
+    table::ApplyGridColours(DBGridAcc);
+
+    connect(p->DBLKEser, &controls::TCVDBLookupCombo::OnChange, this, [this] {
+        if (!m_syncing)
+            DBLKEserCloseUp();
+    });
+    // a chapter chosen, also the one the tree shows current
+    connect(p->Tree, &QTreeWidget::currentItemChanged, this, [this] { DBTreePEGChange(); });
+    connect(p->Tree, &QTreeWidget::itemClicked, this, [this] { DBTreePEGChange(); });
+    connect(p->EdtNumFlt, &QLineEdit::textChanged, this, [this] { ApplyGridFilter(); });
+    connect(p->EdtDataFlt, &QDateTimeEdit::dateChanged, this, [this] { ApplyGridFilter(); });
+    connect(p->BtnViewAll, &QToolButton::toggled, this, [this] { ApplyGridFilter(); });
+    connect(DSAccertamenti, &TDataSource::scrolled, this, [this] { CFAccertamentiRowChange(); });
+    connect(DSAccertamenti, &TDataSource::activeChanged, this, [this] { CFAccertamentiRowChange(); });
+    return page;
+}
+
+QWidget* TFormNewRev::buildDetailPage()
+{
+    const DebtorRowsPage d = NewDebtorRowsPage(WizardPages, "TS4", "P4", expenditure::TFrameDettImp::Host::CollectionOrderWizard, PCastelletto);
+    P4 = d.column;
+    FrameDettAcc = d.rows;
+    return d.page;
 }
 
 void TFormNewRev::retranslateUi()
 {
     RetranslateCaptions(this);
     movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    fcLabel10->setText(tr("Inserimento Reversale"));
     LblTipoRev->setText(tr("Inserimento guidato per la reversale : Specificare la tipologia e andare avanti"));
     RGTipoRev->setTitle(tr(" Tipologia Reversale "));
     const int kind = RGTipoRev->ItemIndex();
     RGTipoRev->SetItems({tr("Reversale da accertamento esistente"), tr("Reversale con generazione accertamento automatico")});
     RGTipoRev->SetItemIndex(kind < 0 ? KindExisting : kind);
-    LblAcc->setText(tr("Testata Accertamento"));
+    PSceltaAcc->SetMovementCaptions(tr("Testata Accertamento"), tr(" Accertamento dell' anno : "), tr("Capitoli P.E.G."), tr("Accertamento"),
+                                    tr("non selezionato"));
     setCaption();
 }
 
 void TFormNewRev::setCaption()
 {
-    static const char* steps[] = {"1", "2", "3"};
-    setWindowTitle(tr("Autocomposizione Reversali Passo - ") + L(steps[qBound(0, CurrentPage(), 2)]));
+    // the step of each page: the header and the choice are both the second, details and generation the third
+    static const char* steps[] = {"1", "2", "2", "3", "3"};
+    setWindowTitle(tr("Autocomposizione Reversali Passo - ") + L(steps[qBound(0, CurrentPage(), 4)]));
 }
 
 void TFormNewRev::changeEvent(QEvent* event)
@@ -158,6 +242,12 @@ void TFormNewRev::changeEvent(QEvent* event)
         retranslateUi();
     QDialog::changeEvent(event);
 }
+
+// --- opening ----------------------------------------------------------------------------------------
+
+int TFormNewRev::Kind() const { return RGTipoRev->ItemIndex(); }
+
+const QString& TFormNewRev::DetailMode() const { return FrameDettAcc->Mode(); }
 
 QString TFormNewRev::workingYear() const
 {
@@ -172,12 +262,38 @@ void TFormNewRev::Setup(bool cyclic)
     m_cyclic = cyclic;
     m_history.clear();
     m_back = false;
-    m_locked = false;
-    m_idAcc.clear();
+    m_hold.Clear();
     m_idRev.clear();
-    m_lockStamp.clear();
+    m_chapterCondition.clear();
+    m_chapter.clear();
     FrameGenera->ClearFlags();
+    FrameDettAcc->SetMovement(QString(), QString());
+    FrameDettAcc->SetMode(kRicerca);
+    if (TFormGestEntr* f = TFormGestEntr::instance())
+        FrameDettAcc->SetRegisterCaller(f->windowTitle(), QString(), QString());
     WizardPages->setCurrentWidget(TS1);
+    PageChange();
+}
+
+void TFormNewRev::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormNewRev::FormShow()
+{
+    FrameDettAcc->Open();
+    if (TDMVwGestEntrata* views = TDMVwGestEntrata::instance()) {
+        OpenIfClosed(views->CFEser);
+        OpenIfClosed(views->CFAccPEG);
+    }
+    m_chapterCondition.clear();
+    m_chapter.clear();
+    PSceltaAcc->EdtDataFlt->SetText(QString());
     PageChange();
 }
 
@@ -185,7 +301,6 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
 {
     int result = 2;
     QString idRev;
-    bool newAssessment = false;
     {
         TFormNewRev form;
         form.Setup(Cyclic);
@@ -199,12 +314,6 @@ int TFormNewRev::ShowForm(QString& IdRev, bool Cyclic)
         }
         result = form.result();
         idRev = form.m_idRev;
-        newAssessment = result == 3;
-    }
-    if (newAssessment) {
-        // the new assessment, its debtor rows and its orders: the assessment wizard's own pages
-        QString idAcc;
-        result = TFormNewAcc::ShowForm(idAcc, idRev, 2, Cyclic);
     }
     if (result != 1)
         return 2;
@@ -221,6 +330,8 @@ bool TFormNewRev::PageValid(int page) const
     switch (page) {
     case PageKind: return true;
     case PageAssessment: return CFAccertamenti->active() && !CFAccertamenti->isEmpty();
+    case PageHeader: return Testata->Complete();
+    case PageDetails: return FrameDettAcc->HasDetails() && FrameDettAcc->Mode() == kRicerca;
     case PageGeneration: return FrameGenera->Complete();
     default: return false;
     }
@@ -230,44 +341,12 @@ void TFormNewRev::UpdateButtons()
 {
     const int page = CurrentPage();
     const bool valid = PageValid(page);
-    BtnNext->setEnabled(valid && page != PageGeneration);
-    BtnFine->setEnabled(page == PageGeneration && valid);
-    BtnPrior->setEnabled(!m_history.isEmpty() && !FrameGenera->Generated() && FrameGenera->DetailMode() == QLatin1String("RICERCA"));
+    const bool generating = page == PageGeneration;
+    BtnNext->setEnabled(valid && !generating);
+    BtnFine->setEnabled(generating && valid);
+    BtnPrior->setEnabled(!m_history.isEmpty() && FrameDettAcc->Mode() == kRicerca &&
+                         (!generating || (!FrameGenera->Generated() && FrameGenera->DetailMode() == kRicerca)));
     BtnAnnulla->setEnabled(!FrameGenera->Confirmed());
-}
-
-void TFormNewRev::openAssessments()
-{
-    CFAccertamenti->close();
-    CFAccertamenti->paramByName(L("ESER")).setValue(workingYear().toLongLong());
-    try {
-        CFAccertamenti->open();
-    } catch (const EDatabaseError& e) {
-        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
-    }
-}
-
-void TFormNewRev::PageChange()
-{
-    setCaption();
-    switch (CurrentPage()) {
-    case PageAssessment:
-        if (!m_back)
-            openAssessments();
-        break;
-    case PageGeneration:
-        if (!FrameGenera->Enter(m_idAcc, m_lockStamp, m_locked)) {
-            // held by someone else: back to the list
-            m_back = true;
-            WizardPages->setCurrentIndex(m_history.isEmpty() ? int(PageAssessment) : m_history.takeLast());
-            PageChange();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    UpdateButtons();
 }
 
 void TFormNewRev::goForward(int page)
@@ -278,6 +357,70 @@ void TFormNewRev::goForward(int page)
     PageChange();
 }
 
+void TFormNewRev::startKind()
+{
+    CFAccertamenti->close();
+    CFAccertamenti->setFilterSql(QString());
+    if (Kind() == KindNewAssessment) {
+        CFAccertamenti->setSql(kMadeSql);
+        DBGridAcc->SetDataSource(nullptr);
+        goForward(PageHeader);
+        return;
+    }
+    CFAccertamenti->setSql(kToCollectSql);
+    DBGridAcc->SetDataSource(DSAccertamenti);
+    goForward(PageAssessment);
+}
+
+void TFormNewRev::PageChange()
+{
+    setCaption();
+    switch (CurrentPage()) {
+    case PageAssessment: {
+        // the year the management form stands on, as if chosen here
+        m_syncing = true;
+        PSceltaAcc->DBLKEser->SetLookupValue(workingYear());
+        m_syncing = false;
+        DBLKEserCloseUp();
+        break;
+    }
+    case PageHeader:
+        placePanel(false);
+        if (m_back) {
+            // back over the header: the assessment that leaving it made goes
+            CfDettAcc->close();
+            deleteAssessment();
+            Testata->FramCapArtIdCapitoloChange();
+        } else {
+            enterHeader();
+        }
+        break;
+    case PageDetails:
+        placePanel(true);
+        FrameDettAcc->SetMode(kRicerca);
+        if (m_back) {
+            table::RefreshKeepingPosition(CfDettAcc);
+        } else {
+            Testata->RefreshChapterFigures();
+            FrameDettAcc->ApplyChapterCostCentres(Testata->IdCapitolo());
+            FrameDettAcc->CaricaDaDettaglio();
+        }
+        break;
+    case PageGeneration:
+        if (!FrameGenera->Enter(m_hold.idAcc, m_hold.lockStamp, m_hold.locked)) {
+            // held by someone else: back where the run came from
+            m_back = true;
+            WizardPages->setCurrentIndex(m_history.isEmpty() ? int(PageKind) : m_history.takeLast());
+            PageChange();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateButtons();
+}
+
 void TFormNewRev::BtnNextClick()
 {
     if (!BtnNext->isEnabled())
@@ -285,17 +428,19 @@ void TFormNewRev::BtnNextClick()
     m_back = false;
     switch (CurrentPage()) {
     case PageKind:
-        if (RGTipoRev->ItemIndex() == KindNewAssessment) {
-            // handed to the assessment wizard by ShowForm
-            done(3);
-            return;
-        }
-        goForward(PageAssessment);
+        startKind();
         break;
     case PageAssessment:
-        m_idAcc = CFAccertamenti->fieldByName(L("IDACC"))->asString();
-        m_lockStamp = CFAccertamenti->fieldByName(L("TMSLOCK"))->asString();
-        m_locked = false;
+        CFAccertamentiRowChange();
+        m_hold.lockStamp = Field(CFAccertamenti, "TMSLOCK");
+        m_hold.locked = false;
+        goForward(PageGeneration);
+        break;
+    case PageHeader:
+        if (createAssessment())
+            goForward(PageDetails);
+        break;
+    case PageDetails:
         goForward(PageGeneration);
         break;
     default:
@@ -309,38 +454,33 @@ void TFormNewRev::BtnPriorClick()
     if (m_history.isEmpty() || !BtnPrior->isEnabled())
         return;
     if (CurrentPage() == PageGeneration) {
-        // entered backwards the list undoes what the generation page took: its rows and the lock
+        // the generation's rows go; the list of kind 0 gives the assessment back too
         FrameGenera->Leave();
-        releaseAssessment();
+        if (m_history.last() == PageAssessment)
+            m_hold.Release();
     }
     m_back = true;
     WizardPages->setCurrentIndex(m_history.takeLast());
     PageChange();
-    if (CurrentPage() == PageAssessment)
-        table::RefreshKeepingPosition(CFAccertamenti);
-}
-
-bool TFormNewRev::releaseAssessment()
-{
-    if (!m_locked)
-        return true;
-    QStringList args{m_idAcc, GetSessionCode()};
-    TDMGestGenerale* g = TDMGestGenerale::instance();
-    if (!g || !CallStoredFunction(g->Proc(), L("pkGestEntrateAcc"), L("fnCFAccCFRevRls"), args))
-        return false;
-    m_locked = false;
-    return true;
 }
 
 void TFormNewRev::BtnAnnullaClick()
 {
     if (!BtnAnnulla->isEnabled())
         return;
+    if (CurrentPage() == PageDetails) {
+        // the assessment this run made goes with it
+        deleteAssessment();
+    } else if (CurrentPage() == PageGeneration) {
+        FrameGenera->Leave();
+        m_hold.Release();
+    }
     done(2);
 }
 
 void TFormNewRev::reject()
 {
+    // Esc is "Annulla", and only while it is allowed
     if (BtnAnnulla->isEnabled())
         BtnAnnullaClick();
 }
@@ -350,34 +490,176 @@ void TFormNewRev::BtnFineClick()
     if (!BtnFine->isEnabled() || CurrentPage() != PageGeneration)
         return;
     m_idRev = FrameGenera->ResultId();
-    releaseAssessment();
+    m_hold.Release();
     if (!m_cyclic) {
         done(1);
         return;
     }
-    // the next order, from the list of assessments
+    // the next order, of the same kind, from an empty history
     FrameGenera->ClearFlags();
-    m_history = {PageKind};
-    m_back = false;
-    WizardPages->setCurrentWidget(TS2);
-    PageChange();
+    m_hold.idAcc.clear();
+    m_hold.lockStamp.clear();
+    startKind();
+    m_history.clear();
+    UpdateButtons();
 }
+
+// --- TS2: the choice of an existing assessment ------------------------------------------------------
+
+void TFormNewRev::DBLKEserCloseUp()
+{
+    const QString year = PSceltaAcc->DBLKEser->LookupValue().trimmed();
+    if (year.isEmpty())
+        return;
+    // the chapters of the tree follow the year's row
+    if (TDMVwGestEntrata* views = TDMVwGestEntrata::instance())
+        if (views->CFEser->active())
+            views->CFEser->locate(L("ESER"), year.toLongLong());
+    CFAccertamenti->close();
+    CFAccertamenti->paramByName(L("ESER")).setValue(year.toLongLong());
+    try {
+        CFAccertamenti->open();
+    } catch (const EDatabaseError& e) {
+        ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
+    }
+    if (TFormGestEntr* f = TFormGestEntr::instance())
+        f->DBLKEser->SetLookupValue(year);
+    ApplyGridFilter();
+}
+
+void TFormNewRev::DBTreePEGChange()
+{
+    QTreeWidgetItem* node = PSceltaAcc->Tree->currentItem();
+    m_chapterCondition.clear();
+    m_chapter.clear();
+    if (node) {
+        const QVariantHash values = PSceltaAcc->Tree->NodeOf(node).values;
+        m_chapterCondition = L("ESER = %1 AND IDCAPITOLO = '%2'")
+                                 .arg(values.value(L("ESER")).toString(), values.value(L("IDCAPITOLO")).toString());
+        m_chapter = values;
+    }
+    ApplyGridFilter();
+}
+
+void TFormNewRev::ApplyGridFilter()
+{
+    if (!DBGridAcc->DataSource() || CurrentPage() != PageAssessment)
+        return;
+    movements::BoundCondition condition = PSceltaAcc->SearchCondition(L("NUMACC"), L("DTAACC"));
+    // the chapter of the tree, unless every chapter is asked for
+    if (!PSceltaAcc->BtnViewAll->isChecked() && !m_chapterCondition.isEmpty()) {
+        condition.add(L("ESER = :FLTESERCAP AND IDCAPITOLO = :FLTIDCAP"));
+        condition.bind(L("FLTESERCAP"), m_chapter.value(L("ESER")));
+        condition.bind(L("FLTIDCAP"), m_chapter.value(L("IDCAPITOLO")));
+    }
+    movements::ApplyBoundCondition(CFAccertamenti, condition);
+    CFAccertamentiRowChange();
+}
+
+void TFormNewRev::CFAccertamentiRowChange()
+{
+    if (CurrentPage() != PageAssessment)
+        return;
+    const bool rows = PSceltaAcc->ShowRow(CFAccertamenti, {"ESER", "NUMACC", "DTAACC", "IMPINI", "IMPDEST"});
+    if (rows) {
+        m_hold.idAcc = Field(CFAccertamenti, "IDACC");
+        EdtIdAtto->SetText(Field(CFAccertamenti, "IDATTO"));
+    }
+    UpdateButtons();
+}
+
+// --- TS3 and TS4: the new assessment ----------------------------------------------------------------
+
+void TFormNewRev::placePanel(bool onDetails)
+{
+    PCastelletto->PlaceOn(onDetails ? P4 : TS3, onDetails);
+    if (!onDetails) {
+        Testata->LblImpDest->hide();
+        Testata->EdtImpDest->hide();
+    }
+}
+
+void TFormNewRev::enterHeader()
+{
+    const QString year = workingYear();
+    PCastelletto->Clear();
+    PCastelletto->ClearHarmonised();
+    PCastelletto->SetYear(year);
+    // the destinations of use follow the chapter of the header while the run lasts
+    m_destinationsFollowHeader = true;
+    if (TDMGestGenerale* dm = TDMGestGenerale::instance()) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(Testata->FramCapArt->GetDSCapitoliPeg());
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+    Testata->Initialize(year);
+}
+
+bool TFormNewRev::createAssessment()
+{
+    m_hold.idAcc.clear();
+    const QString id = Testata->Insert();
+    if (id.isEmpty())
+        return false;
+    m_hold.idAcc = id;
+    m_hold.locked = false;
+    showAssessment();
+    if (!m_hold.Lock()) {
+        // an assessment that cannot be held is not left behind
+        deleteAssessment();
+        return false;
+    }
+    PCastelletto->RefreshAssessment(m_hold.idAcc, Testata->EdtImp->GetAmount());
+    Testata->RefreshChapterFigures();
+    return true;
+}
+
+// The assessment made is the list's row, with its debtor rows.
+void TFormNewRev::showAssessment()
+{
+    ReadAssessment(CFAccertamenti, CfDettAcc, m_hold, FrameDettAcc, Testata->IdCapitolo());
+}
+
+bool TFormNewRev::deleteAssessment()
+{
+    // only the assessment this run made
+    if (m_hold.idAcc.isEmpty() || Kind() != KindNewAssessment)
+        return true;
+    if (!m_hold.Delete())
+        return false;
+    showAssessment();
+    return true;
+}
+
+// --- closing ----------------------------------------------------------------------------------------
 
 void TFormNewRev::done(int result)
 {
-    closeRun();
+    closeRun(result);
     QDialog::done(result);
 }
 
-void TFormNewRev::closeRun()
+void TFormNewRev::closeRun(int result)
 {
     if (m_closed)
         return;
     m_closed = true;
-    // nothing the page took outlives the window
+    // nothing the run took outlives the window
     if (!FrameGenera->Confirmed())
         FrameGenera->Leave();
-    releaseAssessment();
+    m_hold.Release();
+    FrameDettAcc->Close();
+    Testata->FramCapArt->ChiudiDataset();
+    TDMGestGenerale* dm = TDMGestGenerale::instance();
+    if (dm && m_destinationsFollowHeader) {
+        dm->VwFrmCfDestUso->close();
+        dm->VwFrmCfDestUso->setMasterSource(dm->DSCapitoliPeg);
+        table::RefreshKeepingPosition(dm->VwFrmCfDestUso);
+    }
+    if (result != 1)
+        if (TFormGestEntr* f = TFormGestEntr::instance())
+            f->PositionOnShownMovement();
+    CfDettAcc->close();
     CFAccertamenti->close();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // TFormNewRev: the guided insertion ("Autocomposizione") of collection orders. Kind 0 picks an
-// assessment of the working year that still has something to collect and goes to the generation
-// page; kind 1 makes a new assessment with its debtor rows first, through the assessment wizard's
-// header and detail pages, and generates its orders there. The generation page locks the assessment
-// while it is shown; leaving it backwards or cancelling gives back everything it took.
+// assessment of a year that still has something to collect (TS2: the year, the chapter tree, the
+// number and date filters) and goes to the generation page; kind 1 makes a new assessment, its
+// header (TS3, created when the page is left) and its debtor rows (TS4), and generates its orders.
+// The generation page locks the assessment while it is shown; going back over a page undoes what
+// leaving it made, and cancelling gives back everything the run took.
+
+#include "revenue/AssessmentHold.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariantHash>
 #include <functional>
 
 class QLabel;
@@ -18,19 +22,31 @@ namespace corvan {
 class TCVOraQuery;
 class TDataSource;
 namespace controls {
+class TCVEdit;
 class TCVRadioGroup;
 class TCVwwDBGrid;
+}
+namespace expenditure {
+class TFrameDettImp;
+}
+namespace forms {
+class TFrmFramLang;
+}
+namespace movements {
+class TMovementChoicePage;
 }
 }
 
 namespace corvan::revenue {
 
 class TFrameGeneraRev;
+class TFrameTestataAcc;
+class TPanelCastellettoAcc;
 
 class TFormNewRev : public QDialog {
     Q_OBJECT
 public:
-    enum Page { PageKind = 0, PageAssessment = 1, PageGeneration = 2 };
+    enum Page { PageKind = 0, PageAssessment = 1, PageHeader = 2, PageDetails = 3, PageGeneration = 4 };
     enum Kind { KindExisting = 0, KindNewAssessment = 1 };
 
     explicit TFormNewRev(QWidget* parent = nullptr);
@@ -43,13 +59,21 @@ public:
     using Driver = std::function<int(TFormNewRev&)>;
     static Driver SetDriver(Driver driver);
 
+    // The opening before the show, and the show handler.
     void Setup(bool cyclic);
+    void FormShow();
+
     int CurrentPage() const;
+    int Kind() const;
     bool PageValid(int page) const;
-    const QString& IdAcc() const { return m_idAcc; }
+    const QString& IdAcc() const { return m_hold.idAcc; }
     const QString& IdRev() const { return m_idRev; }
-    bool Locked() const { return m_locked; }
+    bool Locked() const { return m_hold.locked; }
     const QList<int>& History() const { return m_history; }
+    bool BackFlag() const { return m_back; }
+    const QString& DetailMode() const;
+    // The condition of the chapter chosen in the tree of TS2 (empty for none).
+    const QString& ChapterCondition() const { return m_chapterCondition; }
 
     void UpdateButtons();
     void PageChange();
@@ -58,38 +82,71 @@ public:
     void BtnAnnullaClick();
     void BtnFineClick();
 
+    // --- TS2: the choice of an existing assessment
+    void DBLKEserCloseUp();
+    void DBTreePEGChange();
+    // The number, the date and (unless "Visualizza tutti" is down) the chapter, over the year's list.
+    void ApplyGridFilter();
+    void CFAccertamentiRowChange();
+
     QStackedWidget* WizardPages = nullptr;
-    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS5 = nullptr;
+    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr;
     QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
-    QLabel *Image1 = nullptr, *LblTipoRev = nullptr, *LblAcc = nullptr;
+    // TS1
+    QLabel *Image1 = nullptr, *fcLabel10 = nullptr, *LblTipoRev = nullptr;
+    forms::TFrmFramLang* FrmFramLang1 = nullptr;
     controls::TCVRadioGroup* RGTipoRev = nullptr;
+    // TS2
+    movements::TMovementChoicePage* PSceltaAcc = nullptr;
     controls::TCVwwDBGrid* DBGridAcc = nullptr;
+    controls::TCVEdit* EdtIdAtto = nullptr; // the act of the row chosen, hidden
+    // TS3 and TS4: the new assessment's header, its debtor rows and the budget panel beside them
+    TFrameTestataAcc* Testata = nullptr;
+    QWidget* P4 = nullptr;
+    expenditure::TFrameDettImp* FrameDettAcc = nullptr;
+    TPanelCastellettoAcc* PCastelletto = nullptr;
+    // TS5
     TFrameGeneraRev* FrameGenera = nullptr;
-    TCVOraQuery* CFAccertamenti = nullptr;
-    TDataSource* DSAccertamenti = nullptr;
+
+    // The assessments of the run's kind, and the debtor rows of the one made.
+    TCVOraQuery *CFAccertamenti = nullptr, *CfDettAcc = nullptr;
+    TDataSource *DSAccertamenti = nullptr, *DSDettAcc = nullptr;
 
     void done(int result) override;
 
 protected:
     void reject() override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
+    QWidget* buildKindPage();
+    QWidget* buildAssessmentPage();
+    QWidget* buildDetailPage();
     void retranslateUi();
     void setCaption();
     void goForward(int page);
-    void openAssessments();
-    bool releaseAssessment();
+    // "Avanti" on TS1: the list of the kind, and its page.
+    void startKind();
+    void placePanel(bool onDetails);
+    void enterHeader();
+    bool createAssessment();
+    bool deleteAssessment();
+    void showAssessment();
     QString workingYear() const;
-    void closeRun();
+    void closeRun(int result);
 
     bool m_cyclic = false;
     bool m_back = false;
     bool m_closed = false;
-    bool m_locked = false;
+    bool m_shown = false;
+    bool m_syncing = false;
+    bool m_destinationsFollowHeader = false;
     QList<int> m_history;
-    QString m_idAcc, m_idRev, m_lockStamp;
+    TAssessmentHold m_hold; // the assessment of the run and its lock
+    QString m_idRev, m_chapterCondition;
+    QVariantHash m_chapter; // the row of the chapter chosen in the tree
 };
 
 } // namespace corvan::revenue

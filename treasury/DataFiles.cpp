@@ -100,8 +100,10 @@ bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString
     return true;
 }
 
-QStringList LeggiRigheFile(const QString& path, QString* error)
+QStringList LeggiRigheFile(const QString& path, QString* error, QList<CutLine>* cut)
 {
+    if (cut)
+        cut->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         SetError(error, DataFiles::tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -112,16 +114,32 @@ QStringList LeggiRigheFile(const QString& path, QString* error)
         SetError(error, DataFiles::tr("Impossibile leggere il file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return {};
     }
-    QList<QByteArray> raw = bytes.split('\n');
-    // the line feed after the last line ends it, it does not begin another
-    if (!raw.isEmpty() && raw.constLast().isEmpty())
-        raw.removeLast();
+    const QList<QByteArray> raw = SplitLines(bytes);
     QStringList lines;
     lines.reserve(raw.size());
-    for (const QByteArray& r : raw)
-        lines << TrimBlanksAndControls(FromWindows1252(r).left(ImportedLineSize));
+    for (const QByteArray& r : raw) {
+        // one byte is one character in the code page
+        if (cut && r.size() > ImportedLineSize)
+            cut->append({lines.size(), r.size()});
+        lines << TrimBlanksAndControls(FromWindows1252(r.left(ImportedLineSize)));
+    }
     SetError(error, QString());
     return lines;
+}
+
+QStringList LeggiRigheImport(const QString& path, QString* error)
+{
+    QList<CutLine> cut;
+    QStringList lines = LeggiRigheFile(path, error, &cut);
+    if (cut.isEmpty())
+        return lines;
+    SetError(error, DataFiles::tr("La riga %1 del file %2 è lunga %3 caratteri, più dei %4 che una riga importata può tenere: il file non è "
+                                  "stato letto.")
+                        .arg(cut.first().number + 1)
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(cut.first().length)
+                        .arg(ImportedLineSize));
+    return {};
 }
 
 bool ClearStagedKind(TCVOraSession* session, const QString& kind, qint64 codses)

@@ -30,10 +30,21 @@ QStringList SelectStagedLines(TCVOraSession* session, const QString& kind, qint6
 // reason in `error`.
 bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString* error);
 
-// The lines of a Windows-1252 file, each cut to its first 3000 characters and then stripped of leading
-// and trailing blanks and control characters; line i of the list is line number i of the file (from 0).
-// An unreadable file gives an empty list and the path and the reason in `error` (cleared on success).
-QStringList LeggiRigheFile(const QString& path, QString* error);
+// The lines of a Windows-1252 file, each ending at CR LF, LF or CR alike (SplitLines), cut to its first
+// 3000 characters and then stripped of leading and trailing blanks and control characters; line i of
+// the list is line number i of the file (from 0). `cut`, when given, receives the numbers of the lines
+// that were longer and lost their end, with their length. An unreadable file gives an empty list and
+// the path and the reason in `error` (cleared on success).
+struct CutLine {
+    qsizetype number = 0; // from 0
+    qsizetype length = 0; // as the file has it
+};
+QStringList LeggiRigheFile(const QString& path, QString* error, QList<CutLine>* cut = nullptr);
+
+// The lines of a received file for staging (LeggiRigheFile), or none when one of them was longer than
+// the 3000 characters a line keeps: then `error` names the first such line (counted from 1), so that
+// no record reaches the booking cut.
+QStringList LeggiRigheImport(const QString& path, QString* error);
 
 // pkTracTesor.fnCTTracciatiDelTipo on the session's connection: removes the session's lines of the
 // kind. False when the call failed (its diagnostic has been shown).

@@ -212,7 +212,7 @@ bool TFormImportFile::readLines(const QString& path)
     m_readFrom.clear();
     StatusBar->Panel(0)->clear();
     QString error;
-    const QStringList lines = datafiles::LeggiRigheFile(path, &error);
+    const QStringList lines = datafiles::LeggiRigheImport(path, &error);
     if (!error.isEmpty()) {
         ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
         return false;
@@ -252,7 +252,9 @@ bool TFormImportFile::Importa()
         w->setEnabled(true);
     if (!ok)
         return false;
-    ShowMsgDlg(windowTitle(), tr("Importazione terminata"), IconInfo, BtnOk);
+    // what the booking read and booked, so that a file booked in part never passes for booked whole
+    const QString note = TreasuryProc()->lastNote();
+    ShowMsgDlg(windowTitle(), note.isEmpty() ? tr("Importazione terminata") : tr("Importazione terminata") + QLatin1Char('\n') + note, IconInfo, BtnOk);
     BtnChiudi->setEnabled(true);
     return true;
 }

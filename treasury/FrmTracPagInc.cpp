@@ -247,7 +247,7 @@ bool TFormTracPagInc::Importa()
         return false;
     }
     QString error;
-    const QStringList lines = datafiles::LeggiRigheFile(name, &error);
+    const QStringList lines = datafiles::LeggiRigheImport(name, &error);
     if (!error.isEmpty()) {
         // nothing was staged: the form stays as it was
         ShowMsgDlg(windowTitle(), error, IconError, BtnOk);
@@ -291,6 +291,8 @@ bool TFormTracPagInc::Contabilizza()
     forms::HideWaitFrame();
     if (!ok)
         return false;
+    // the records read against those booked; the others are listed with their reason
+    StatusBar->Panel(0)->setText(TreasuryProc()->lastNote());
     showResults(QContab);
     showResults(QNonContab);
     m_booked = true;

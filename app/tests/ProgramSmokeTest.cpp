@@ -3,7 +3,8 @@
 // through the main window, with the preview of every print it offers. Forms and stored functions are
 // reached by the paths the program takes (its own registration and session hand-over), so what a
 // clerk would see fails here: an error or warning box, a template that is not found, a command that
-// opens no window, a main window that changes its size.
+// opens no window, a main window that changes its size, a preview asked for that does not come, a
+// print of the demo body without a row.
 
 #include "corvan_paths.h"
 #include "app/ProgramSetup.h"
@@ -20,11 +21,13 @@
 #include "budget/structure/DMTabBase.h"
 #include "database/tool/AllDatabases.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QDate>
 #include <QSqlQuery>
@@ -49,6 +52,36 @@
 #include <set>
 
 namespace {
+
+// Whether a preview shows rows: those of the detail band, or of the groups where the template keeps
+// its rows in them and hides the detail band.
+bool HasRows(const corvan::report::Document& doc, bool inGroups)
+{
+    for (const corvan::report::Page& page : doc.pages)
+        for (const corvan::report::DrawItem& item : page.items)
+            if (item.role == corvan::report::BandRole::Detail ||
+                (inGroups && (item.role == corvan::report::BandRole::GroupHeader || item.role == corvan::report::BandRole::GroupFooter)))
+                return true;
+    return false;
+}
+
+// Where a template of the program's folders shows rows: none for a cover or a letter, which have no
+// detail band.
+enum class Rows { None, Detail, Groups };
+Rows TemplateRows(const QString& name)
+{
+    static std::map<QString, Rows> known;
+    if (const auto it = known.find(name); it != known.end())
+        return it->second;
+    Rows rows = Rows::None;
+    QDirIterator files(print::programFolder(), { QFileInfo(name).fileName() }, QDir::Files, QDirIterator::Subdirectories);
+    if (files.hasNext()) {
+        const corvan::report::TemplateResult t = corvan::report::loadTemplate(files.next());
+        if (t && t.report->detail)
+            rows = t.report->detail->visible ? Rows::Detail : t.report->groups.empty() ? Rows::None : Rows::Groups;
+    }
+    return known[name] = rows;
+}
 
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
@@ -75,6 +108,8 @@ private:
         bool printPressed = false;
         bool previewPressed = false;
         bool lookUpPressed = false;
+        bool okPressed = false;
+        int previewsAsked = -1; // the previews counted when the form's preview was pressed
         int catalogueItem = 0;
     };
 
@@ -140,8 +175,11 @@ private:
         }
         if (auto* preview = qobject_cast<corvan::report::ReportPreview*>(w)) {
             ++previews;
-            if (preview->document().pageCount() == 0)
+            const corvan::report::Document& doc = preview->document();
+            if (doc.pageCount() == 0)
                 problems << QStringLiteral("anteprima senza pagine: ") + w->windowTitle();
+            else if (const Rows rows = TemplateRows(doc.templateName); rows != Rows::None && !HasRows(doc, rows == Rows::Groups))
+                problems << QStringLiteral("anteprima senza righe: %1 (%2)").arg(w->windowTitle(), doc.templateName);
             preview->reject();
             return;
         }
@@ -166,6 +204,7 @@ private:
         } else if (!s.previewPressed) {
             s.previewPressed = true;
             if (QAbstractButton* b = button(w, { QStringLiteral("BtnAnteprima") })) {
+                s.previewsAsked = previews;
                 press(b);
                 return;
             }
@@ -177,6 +216,18 @@ private:
                     return;
                 }
             }
+        }
+        // a print that asks its parameters first shows them under the preview: they are confirmed
+        if (s.previewsAsked == previews && !s.okPressed) {
+            s.okPressed = true;
+            if (QAbstractButton* b = button(w, { QStringLiteral("BtnOk") })) {
+                press(b);
+                return;
+            }
+        }
+        if (s.previewsAsked == previews) {
+            problems << QStringLiteral("anteprima richiesta senza documento: ") + w->windowTitle();
+            s.previewsAsked = -1;
         }
         // and its search
         if (!s.lookUpPressed) {
@@ -313,11 +364,10 @@ protected:
         return problems;
     }
 
-    // The prints that open on revenue find rows: a second revenue chapter of the year with a variation
-    // of the plan from the first to it, a budget variation of both sides, and the first revenue chapter
-    // split over a cost centre in next year's plan; a payment and a collection on the year's last
-    // orders that were not annulled, for the day lists of the treasury; the first revenue chapter
-    // destined to an expenditure chapter, for the print of the destinations of use.
+    // What the prints find beyond the demo body's year of movements: a treasurer's receipt of the
+    // year, a sale invoice collected by payment slip and the bank's flow of slips, the first revenue
+    // chapter split over a cost centre in next year's plan, and registers kept by quarter (with a
+    // register of takings) for the quarterly and annual settlements.
     void addWhatTheDemoLacksForItsPrints()
     {
         const int year = QDate::currentDate().year();
@@ -333,56 +383,17 @@ protected:
                            "NUMDOC, DENOMINAZIONETES, FLCONTAB, FLSELEZIONE) VALUES (9951, ?, 1, '0', ?, ?, 125000, 'BONIFICO', '34', "
                            "'ROSSI MARIO', 'N', 'N')"),
             {year, QDate(year, 2, 3).toString(Qt::ISODate), QDate(year, 2, 3).toString(Qt::ISODate)});
-        run(QStringLiteral("INSERT INTO CFANAGRAFICACAPITOLI (APP, CAP, ART, ID, DESANAGRCAP) VALUES ('E', 20, 1, 'E00000020001', ?)"),
-            {QStringLiteral("Addizionale comunale all'IRPEF")});
-        // a purchase and a sale invoice protocolled this year, the sale one collected by slip
-        for (const auto& [id, type, side, section, party, slip] :
-             {std::tuple{9951, 1, "A", 1, "('C', 'E')", "N"}, {9952, 2, "V", 2, "('D', 'E')", "S"}}) {
-            const QString today = QDate::currentDate().toString(Qt::ISODate);
-            run(QStringLiteral("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, FLACQVEN, IDSEZIVA, IDTIPIDICHIVA, ESER, ESERREG, NUMPROT, DTAREG, IDCREDDEB, "
-                               "NUMFAT, DTAFAT, IMPFATT, IMPRIT, FLESIGIB, FLSPESECALC, FLNOTULA, IMPBOLLO, FLSPLIT, CODDIVISA, TMSLOCK) "
-                               "SELECT ?, ?, ?, ?, 'N', ?, ?, 1, ?, MIN(IDCREDDEB), ?, ?, 12200, 0, 'N', ?, 'N', 0, 'N', 0, 'T' FROM CFANAGRCREDDEB "
-                               "WHERE FLCREDDEB IN ") + QLatin1String(party),
-                {id, type, QLatin1String(side), section, year, QString::number(year), today, QStringLiteral("F%1").arg(id), today, QLatin1String(slip)});
-            run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (?, 22, 10000, 2200, 0)"), {id});
-        }
-        // a purchase invoice of January, for the register of the first period
+        // a sale invoice protocolled this year, collected by slip
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
         run(QStringLiteral("INSERT INTO CIFATTURE (IDFATT, IDTIPDOC, FLACQVEN, IDSEZIVA, IDTIPIDICHIVA, ESER, ESERREG, NUMPROT, DTAREG, IDCREDDEB, "
                            "NUMFAT, DTAFAT, IMPFATT, IMPRIT, FLESIGIB, FLSPESECALC, FLNOTULA, IMPBOLLO, FLSPLIT, CODDIVISA, TMSLOCK) "
-                           "SELECT 9953, 1, 'A', 1, 'N', ?, ?, 2, ?, MIN(IDCREDDEB), 'F9953', ?, 12200, 0, 'N', 'N', 'N', 0, 'N', 0, 'T' "
-                           "FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('C', 'E')"),
-            {year, QString::number(year), QDate(year, 1, 15).toString(Qt::ISODate), QDate(year, 1, 15).toString(Qt::ISODate)});
-        run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (9953, 22, 10000, 2200, 0)"), {});
-        run(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, CODCDR, PROPOSTA, "
-                           "STANZINI, IMPCASSA, UEB118, FLCOPFPLUR, TMSLOCK) SELECT 9951, ESER, APP, 20, 1, UEB, CODVOCE, CODTIT, CODCAT, CODRIS, "
-                           "CODCDR, 100000, 100000, 100000, UEB118, 'N', 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
-            {year});
-        for (const auto& [id, chapter, up, down] : {std::tuple{9951, QStringLiteral("CAP = 20"), 50000, 0}, {9952, QStringLiteral("CAP = 10"), 0, 50000}})
-            run(QStringLiteral("INSERT INTO CFVARPEG (IDVARPEG, ESER, NUMVARPEG, DTAVARPEG, APP, UEB, IDCAPITOLO, VARAUM, VARDIM, TMSLOCK) "
-                               "SELECT ?, ESER, 1, ?, APP, UEB, IDCAPITOLO, ?, ?, 'T' FROM CFCAPITOLIPEG WHERE ESER = ? AND APP = 'E' AND ") +
-                    chapter,
-                {id, QDate(year, 3, 15).toString(Qt::ISODate), up, down, year});
-        for (const auto& [id, chapter] : {std::pair{9951, QStringLiteral("APP = 'E' AND CAP = 10")}, {9952, QStringLiteral("APP = 'S' AND CAP = 1300")}})
-            run(QStringLiteral("INSERT INTO CFVARBIL (IDVARBIL, ESER, NUMVARBIL, DTAVARBIL, APP, UEB, IDCAPITOLO, VARAUM, VARDIM, VARAUMCAS, VARDIMCAS, "
-                               "FLPROVV, TMSLOCK) SELECT ?, ESER, 1, ?, APP, UEB, IDCAPITOLO, 100000, 0, 100000, 0, 'N', 'T' FROM CFCAPITOLIPEG "
-                               "WHERE ESER = ? AND ") +
-                    chapter,
-                {id, QDate(year, 3, 15).toString(Qt::ISODate), year});
+                           "SELECT 9952, 2, 'V', 2, 'N', ?, ?, 9, ?, MIN(IDCREDDEB), 'F9952', ?, 12200, 0, 'N', 'S', 'N', 0, 'N', 0, 'T' "
+                           "FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('D', 'E')"),
+            {year, QString::number(year), today, today});
+        run(QStringLiteral("INSERT INTO CIFATTALIQ (IDFATT, IDALIQ, IMPONIBILE, IMPOSTA, VALSCARTO) VALUES (9952, 22, 10000, 2200, 0)"), {});
         run(QStringLiteral("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, TMSLOCK) SELECT IDCAPITOLO, '0001', STANZINI, 'T' FROM CFCAPITOLIPEG "
                            "WHERE ESER = ? AND APP = 'E' AND CAP = 10"),
             {year + 1});
-        run(QStringLiteral("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST, TMSLOCK) SELECT 9951, e.IDCAPITOLO, "
-                           "s.IDCAPITOLO, (SELECT MIN(IDDEST) FROM CFDESTINAZIONI), 50000, 'T' FROM CFCAPITOLIPEG e, CFCAPITOLIPEG s "
-                           "WHERE e.ESER = ? AND e.APP = 'E' AND e.CAP = 10 AND s.ESER = e.ESER AND s.APP = 'S' AND s.CAP = 1300"),
-            {year});
-        for (const auto& [movements, key, order, detail, orders, number, day, amount] :
-             {std::tuple{"CFDETTMANDPAG", "IDDETTMANDPAG", "IDMAND", "NUMDETTMAND", "CFMANDATI", "CFDETTMANDATI", "DTAPAG", "IMPPAG"},
-              {"CFDETTREVRISC", "IDDETTREVRISC", "IDREV", "NUMDETTREV", "CFREVERSALI", "CFDETTREVERSALI", "DTARISC", "IMPRISC"}})
-            run(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %7, %8, OGGETTO) SELECT 9951, %3, %4, ?, 50000, 'Bonifico' FROM %6 "
-                               "WHERE %3 = (SELECT MAX(%3) FROM %5 WHERE ESER = ? AND DTAANN IS NULL) AND %4 = 1")
-                    .arg(QLatin1String(movements), QLatin1String(key), QLatin1String(order), QLatin1String(detail), QLatin1String(orders),
-                         QLatin1String(number), QLatin1String(day), QLatin1String(amount)),
-                {QDate(year, 3, 25).toString(Qt::ISODate), year});
         // a bank's payment-slip flow of the year, its one slip tied to no invoice
         run(QStringLiteral("INSERT INTO CIFRECCIA (ESER, NUMTRAC, NOMESUP, NUMBOLLINC, IMPTOT, NUMTOTREC, DTAVALACCR, IMPACCRED, TMSLOCK) "
                            "VALUES (?, 1, 'FRECCIA.TXT', 1, 5000, 3, ?, 5000, 'T')"),
@@ -390,7 +401,7 @@ protected:
         run(QStringLiteral("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, DTAVALACCR, IMPBOLLET, FLCONTAB, TMSLOCK) "
                            "VALUES (?, 1, 1, ?, ?, 5000, 'N', 'T')"),
             {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
-        // the quarterly and annual settlements: three registers kept by quarter (the January purchase is of the first quarter)
+        // the quarterly and annual settlements: three registers kept by quarter
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
         run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi', 'T')"), {});
         run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi', 'S', 'COR')"), {});

@@ -48,7 +48,7 @@ const Statement kStatements[] = {
      "StemmaSMacr4", "LabelPrevSMasc4", "CodMis,CodProgr"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPrev118", "Spese per Macroag. - Titolo 7"), "RptBilPrevS118Alleg7B7.rtm",
      "StemmaSMacr7", "LabelPrevSMasc7", "CodMis,CodProgr"},
-    {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPrev118", "Previsioni secondo il piano dei conti"), "RptBilPrev118PFin.rtm",
+    {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPrev118", "Previsioni secondo il piano dei conti"), "RptBilPrevS118PFin.rtm",
      "StemmaSPFin", "LabelPrevSPFin", "APP,CODICE"},
     {QT_TRANSLATE_NOOP("corvan::budget::TFormStampaBilaPrev118", "Risultato presunto di amministrazione"), "RptBilPrev118RisAmmPres.rtm",
      "StemmaRisAmmPres", "LabelPrevRisAmmPres", "Eser,NumRiga"},

@@ -13,7 +13,13 @@ public:
     static constexpr Amount fromCents(std::int64_t cents) { Amount a; a.m_cents = cents; return a; }
     static constexpr Amount fromEuros(std::int64_t euros) { return fromCents(euros * 100); }
 
+    // The program's one limit of an amount, either sign: 999.999.999.999,99. Every amount that comes
+    // in is held to it, so that sums of realistic counts of them never leave the 64 bits.
+    static constexpr std::int64_t MaxCents = 99'999'999'999'999;
+    static constexpr Amount max() { return fromCents(MaxCents); }
+
     constexpr std::int64_t cents() const { return m_cents; }
+    constexpr bool withinLimit() const { return m_cents >= -MaxCents && m_cents <= MaxCents; }
     constexpr bool isZero() const { return m_cents == 0; }
     constexpr bool isNegative() const { return m_cents < 0; }
 

@@ -264,6 +264,30 @@ QString TrimBlanksAndControls(const QString& text)
     return text.mid(first, last - first);
 }
 
+QList<QByteArray> SplitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << bytes.mid(start);
+    return lines;
+}
+
+bool HasLineEnd(QStringView text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
 QString GetLocalComputerName()
 {
     return QSysInfo::machineHostName().left(15);

@@ -6,6 +6,7 @@
 #include "core/base/Amount.h"
 #include "core/base/Errors.h"
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -49,6 +50,12 @@ Amount RoundToMultiple(const QString& mode, Amount value, Amount unit);
 
 // Leading and trailing blanks and control characters (everything up to U+0020) removed.
 QString TrimBlanksAndControls(const QString& text);
+
+// The lines of a received text file, without their ends: CR LF, LF and CR each end a line alike,
+// whichever system wrote the file. The end of the last line begins no other; an empty file has none.
+QList<QByteArray> SplitLines(const QByteArray& bytes);
+// True when the text holds a line end (CR or LF): it is more than one line of a file.
+bool HasLineEnd(QStringView text);
 
 // The computer's network name, at most 15 characters.
 QString GetLocalComputerName();

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QTimer>
 
 namespace corvan::controls {
@@ -163,6 +164,18 @@ void TCVEdit::SetEditMask(const QString& mask)
             else if (c == QLatin1Char('9'))
                 c = QLatin1Char('0');
         }
+    // "a" and "A" are a letter or digit (that may be, that must be typed), "l" and "L" a letter, "c"
+    // and "C" any character; Qt's own letters for them are "n", "N", "a", "A", "x", "X"
+    static const QHash<QChar, QChar> letters{{QLatin1Char('a'), QLatin1Char('n')}, {QLatin1Char('A'), QLatin1Char('N')},
+                                             {QLatin1Char('l'), QLatin1Char('a')}, {QLatin1Char('L'), QLatin1Char('A')},
+                                             {QLatin1Char('c'), QLatin1Char('x')}, {QLatin1Char('C'), QLatin1Char('X')}};
+    for (qsizetype i = 0; i < parts[0].size(); ++i) {
+        QChar& c = parts[0][i];
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (const auto found = letters.constFind(c); found != letters.constEnd())
+            c = *found;
+    }
     if (parts.size() == 3)
         qtMask = parts.at(0) + QLatin1Char(';') + parts.at(2);
     else if (parts.size() == 2 && parts.at(1).size() == 1 && parts.at(1).at(0).isDigit())

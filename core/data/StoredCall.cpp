@@ -105,6 +105,7 @@ const db::StoredFunction& lookUp(TCVStoredProc& proc, const QString& package, co
 
 bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QString& function, QStringList& args)
 {
+    proc.setLastNote(QString());
     try {
         const db::StoredFunction& fn = lookUp(proc, package, function);
         if (fn.parameterCount() != args.size() + 2)
@@ -120,6 +121,7 @@ bool CallStoredFunction(TCVStoredProc& proc, const QString& package, const QStri
         }
         if (r.result == 600)
             return ShowMsgDlg(AppMessageCaption, r.alert, IconWarning, BtnSi | BtnNo) == ResultYes;
+        proc.setLastNote(r.warning);
         return true;
     } catch (const std::exception& e) {
         if (!showDatabaseState(e))

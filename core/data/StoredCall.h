@@ -28,11 +28,16 @@ public:
     // "PACKAGE.FUNCTION" of the last call.
     const QString& storedProcName() const { return m_storedProcName; }
     void setStoredProcName(const QString& name) { m_storedProcName = name; }
+    // What the last call that succeeded without a warning or question said of its work in LWARNING
+    // (a booking's records read and booked); empty otherwise.
+    const QString& lastNote() const { return m_lastNote; }
+    void setLastNote(const QString& note) { m_lastNote = note; }
 
 private:
     QString m_connectionName;
     QString m_bodyUser;
     QString m_storedProcName;
+    QString m_lastNote;
 };
 
 // True when the call succeeded (Result 1 or more; after a question, only when answered Si).

@@ -70,7 +70,7 @@ TEST_F(StampaCredDebTest, RangeAndKindsChooseTheSubjects)
     ASSERT_TRUE(f.Ready());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Stampa Anagrafica"));
     EXPECT_EQ(f.EdtDa->GetText(), QStringLiteral("1"));
-    EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("5"));
+    EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("16"));
     EXPECT_EQ(f.LblDesDa->text(), QStringLiteral("EDILIZIA ALPINA SRL"));
 
     const QStringList names = {QStringLiteral("EDILIZIA ALPINA SRL"), QStringLiteral("ROSSI MARIO"), QStringLiteral("BIANCHI ANNA"),
@@ -120,7 +120,7 @@ TEST_F(StampaCredDebTest, RangeAndKindsChooseTheSubjects)
     EXPECT_EQ(boxes.last().text.toStdString(), "Campi obbligatori non inseriti o errati (A)");
 
     f.Abbandona();
-    EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("5"));
+    EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("16"));
     EXPECT_EQ(f.RgTipoSogg->GetValue(), QString());
 }
 
@@ -236,7 +236,7 @@ TEST_F(StampaCredDebTest, RangeEndsArePickedFromTheRegister)
     f.EdtA->SetText(QString());
     f.PickRange(false);
     table::SetLookUpDriver({});
-    EXPECT_EQ(offered, QStringLiteral("5"));
+    EXPECT_EQ(offered, QStringLiteral("16"));
     EXPECT_EQ(f.EdtA->GetText(), QStringLiteral("4"));
     EXPECT_EQ(f.LblDesA->text(), QStringLiteral("COOPERATIVA SOCIALE IL PONTE"));
     EXPECT_TRUE(f.EdtA->Valid);

@@ -1,5 +1,5 @@
-// Demo rows of the embedded default body: the reference data, two banks and a few creditors and
-// debtors with their payment methods.
+// Demo rows of the embedded default body: the reference data, two banks and the creditors and
+// debtors of the demo movements with their payment methods.
 
 #include "database/creditors/BankCodes.h"
 #include "database/creditors/CreditorsDatabase.h"
@@ -50,6 +50,20 @@ void DemoRows(DemoContext& d) {
         {3, "E", "F", "", "BIANCHI", "ANNA", "F", "1975-06-30", "", "", "CORSO ITALIA 21", "39100", 21008, 21008},
         {4, "D", "G", "COOPERATIVA SOCIALE IL PONTE", "", "", "", "", "12345678903", "12345678903", "PIAZZA WALTHER 5", "39100", 0, 21008},
         {5, "C", "D", "COMITATO FESTA DI PRIMAVERA", "", "", "", "", "", "", "VIA DEI PORTICI 7", "39100", 0, 21008},
+        // the suppliers, public bodies and collective parties of the demo movements
+        {6, "C", "G", "CARTOLERIA ALTO ADIGE SNC", "", "", "", "", "02345678904", "02345678904", "VIA MUSEO 12", "39100", 0, 21008},
+        {7, "C", "G", "ENERGIA ALPINA SPA", "", "", "", "", "03456789019", "03456789019", "VIA CESARE BATTISTI 4", "39100", 0, 21008},
+        {8, "C", "G", "RISTORAZIONE DOLOMITI SRL", "", "", "", "", "04567890126", "04567890126", "VIA INNSBRUCK 30", "39100", 0, 21008},
+        {9, "C", "G", "ECOSERVIZI VALLE SRL", "", "", "", "", "05678901231", "05678901231", "ZONA PRODUTTIVA 8", "39100", 0, 21008},
+        {10, "C", "G", "AUTOLINEE VALLE SRL", "", "", "", "", "06789012348", "06789012348", "VIA DEL MACELLO 2", "39100", 0, 21008},
+        {11, "E", "G", "ERARIO DELLO STATO - AGENZIA DELLE ENTRATE", "", "", "", "", "07401234567", "07401234567", "VIA CRISTOFORO COLOMBO 426",
+         "00145", 0, 58091},
+        {12, "D", "G", "PROVINCIA AUTONOMA DI BOLZANO", "", "", "", "", "00812345676", "00812345676", "PIAZZA SILVIUS MAGNAGO 1", "39100", 0,
+         21008},
+        {13, "D", "G", "MINISTERO DELL'INTERNO", "", "", "", "", "80112233442", "", "PIAZZA DEL VIMINALE 1", "00184", 0, 58091},
+        {14, "C", "D", "PERSONALE DIPENDENTE DEL COMUNE", "", "", "", "", "", "", "PIAZZA MUNICIPIO 1", "39100", 0, 21008},
+        {15, "D", "D", "CONTRIBUENTI E UTENTI DIVERSI", "", "", "", "", "", "", "PIAZZA MUNICIPIO 1", "39100", 0, 21008},
+        {16, "C", "G", "SCUOLA DELL'INFANZIA SAN GIUSEPPE", "", "", "", "", "94012340215", "", "VIA DELLA CHIESA 3", "39100", 0, 21008},
     };
     for (const Subject& s : subjects) {
         const bool natural = QLatin1String(s.type) == QLatin1String("F");
@@ -101,6 +115,20 @@ void DemoRows(DemoContext& d) {
               {QStringLiteral("CHECKDIGIT"), IbanCheckDigits(QStringLiteral("DE"), deBban)},
               {QStringLiteral("DESPAGAMENTO"), QStringLiteral("BONIFICO BANCARIO - IBAN DE%1%2 - DEUTSCHE BANK AG")
                                                    .arg(IbanCheckDigits(QStringLiteral("DE"), deBban), deBban)}});
+    // the suppliers and the other creditors of the demo movements are paid on accounts of the same agency
+    for (const auto& [creditor, account] : {std::pair{6, "22061"}, std::pair{7, "22071"}, std::pair{8, "22081"}, std::pair{9, "22091"},
+                                            std::pair{10, "22101"}, std::pair{11, "22111"}, std::pair{14, "22141"}, std::pair{16, "22161"}}) {
+        const QString number = QString::fromLatin1(account);
+        const QString code = DomesticBban(QString(ComputeCin(QStringLiteral("03069"), QStringLiteral("09606"), number)), QStringLiteral("03069"),
+                                          QStringLiteral("09606"), number);
+        d.insert(QStringLiteral("CFANAGRCREDTIPIPAG"),
+                 {{QStringLiteral("IDCREDDEB"), creditor}, {QStringLiteral("NUMPAG"), 1}, {QStringLiteral("FLDEFAULT"), QStringLiteral("S")},
+                  {QStringLiteral("IDTIPOPAG"), 1}, {QStringLiteral("IDRAGENZIA"), 1}, {QStringLiteral("CIN"), code.left(1)},
+                  {QStringLiteral("CCBANC"), number}, {QStringLiteral("BBAN"), code},
+                  {QStringLiteral("CHECKDIGIT"), IbanCheckDigits(QStringLiteral("IT"), code)},
+                  {QStringLiteral("DESPAGAMENTO"), QStringLiteral("BONIFICO BANCARIO - IBAN IT%1%2 - BANCA INTESA SANPAOLO")
+                                                       .arg(IbanCheckDigits(QStringLiteral("IT"), code), code)}});
+    }
     RaiseSequence(sql, QStringLiteral("CPBANCA"), 2);
     RaiseSequence(sql, QStringLiteral("CPAGENZIA"), 2);
 

@@ -30,11 +30,12 @@ void DeclareBalanceSheetImport(Module& m)
         if (!c.sql().exists(U("SELECT 1 FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC = 'A'"), staged))
             return c.fail(U("Il file non contiene righe da importare."));
         const qint64 id = c.nextId(U("CECONTRPATRIMPORT"));
-        c.sql().exec(U("INSERT INTO CECONTRPATRIMPORT (IDIMPORT, NUMRIGA, DTAIMPORT, DESUTENTE, TRACCIATO) "
+        const qsizetype read = c.sql().scalar(U("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ? AND INDTRAC = 'A'"), staged).toLongLong();
+        const int booked = c.sql().exec(U("INSERT INTO CECONTRPATRIMPORT (IDIMPORT, NUMRIGA, DTAIMPORT, DESUTENTE, TRACCIATO) "
                        "SELECT ?, NUM, ?, ?, COALESCE(TRACCIATO, '') || COALESCE(TRACCIATO1, '') FROM CTTRACCIATI "
                        "WHERE CODSES = ? AND INDTRAC = 'A'"),
             { id, QDate::currentDate().toString(Qt::ISODate), c.session().userName, c.sessionCode() });
-        return 1;
+        return c.succeed(RecordsBookedNote(read, booked));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/Formats.h"
 #include "database/engine/Call.h"
 #include "database/engine/Session.h"
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -148,6 +149,25 @@ QString isoDate(const QDate& d)
 }
 } // namespace
 
+void CheckAmountLimit(Amount amount, const QString& what)
+{
+    if (amount.withinLimit())
+        return;
+    throw Refusal(QCoreApplication::translate("corvan::db::AmountLimit", "Importo fuori dal limite per %1: %2 (al massimo %3 in valore assoluto).")
+                      .arg(what, FormatAmount(amount), FormatAmount(Amount::max())));
+}
+
+QString RecordsBookedNote(qsizetype read, qsizetype booked)
+{
+    return QCoreApplication::translate("corvan::db::RecordsBooked", "Record letti: %1, registrati: %2.").arg(read).arg(booked);
+}
+
+QString AmountBeyondLimitText(Amount amount)
+{
+    return QCoreApplication::translate("corvan::db::AmountLimit", "%1 oltre il limite di %2")
+        .arg(FormatAmount(amount), FormatAmount(Amount::max()));
+}
+
 QVariant ConvertInput(const Param& p, const QString& text)
 {
     if (text.isEmpty())
@@ -176,6 +196,7 @@ QVariant ConvertInput(const Param& p, const QString& text)
         const auto a = Amount::parse(text);
         if (!a)
             throw Refusal(QStringLiteral("Importo non valido per %1: '%2'").arg(p.name, text));
+        CheckAmountLimit(*a, p.name);
         return QVariant::fromValue<qint64>(a->cents());
     }
     case ParamType::Date: {
@@ -294,6 +315,12 @@ int CallContext::warn(const QString& warning)
 {
     m_warning = warning;
     return 500;
+}
+
+int CallContext::succeed(const QString& note)
+{
+    m_warning = note;
+    return 1;
 }
 
 int CallContext::ask(const QString& alert)

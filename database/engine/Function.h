@@ -135,10 +135,13 @@ public:
     void setOutput(const QString& name, const QString& text);
     QString output(int index) const;
 
-    // Diagnostics: fail() returns 0, warn() 500, ask() 600, for `return c.fail("...")`.
+    // Diagnostics: fail() returns 0, warn() 500, ask() 600, for `return c.fail("...")`; succeed()
+    // returns 1 with a note in LWARNING that the client shows only where it asks for it (what a
+    // booking read and booked).
     int fail(const QString& errDiag);
     int warn(const QString& warning);
     int ask(const QString& alert);
+    int succeed(const QString& note);
     [[noreturn]] void refuse(const QString& errDiag) { throw Refusal(errDiag); }
     QString errDiag() const { return m_errDiag; }
     QString warning() const { return m_warning; }
@@ -179,10 +182,22 @@ private:
     bool m_sessionChecked = false;
 };
 
+// Refuses (Refusal) an amount beyond the program's limit (Amount::MaxCents, either sign), naming
+// what it is: every amount a call or a received file brings in is held to it once, where it is read.
+void CheckAmountLimit(Amount amount, const QString& what);
+// "1.000.000.000.000,00 oltre il limite di 999.999.999.999,99": the reason a record of a received
+// file gives for an amount beyond the limit, after the name of its field.
+QString AmountBeyondLimitText(Amount amount);
+
+// What a booking of a received file tells when it is done: the records it read (the file's lines that
+// are not blank) against those it booked, so that a file booked in part never passes for booked whole.
+QString RecordsBookedNote(qsizetype read, qsizetype booked);
+
 // False for a text with a NUL character or a broken UTF-16 surrogate (what invalid UTF-8 becomes).
 bool IsValidTextValue(const QString& text);
 // Converts one input text to its declared type: empty gives null; a text that does not convert throws
-// Refusal with the Italian diagnostic ("Importo non valido per IMPORTO: 'abc'").
+// Refusal with the Italian diagnostic ("Importo non valido per IMPORTO: 'abc'"), and so does an amount
+// beyond the limit (CheckAmountLimit).
 QVariant ConvertInput(const Param& p, const QString& text);
 
 } // namespace corvan::db

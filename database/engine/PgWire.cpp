@@ -8,6 +8,7 @@
 #include <QtNumeric>
 
 #include <cmath>
+#include <cstring>
 
 namespace corvan::db::pg {
 
@@ -201,6 +202,9 @@ QVariant Value(const PGresult* r, int row, int column)
     case QMetaType::QByteArray:
         return QVariant(Bytes(v));
     default:
+        // fromUtf8 takes a leading U+FEFF for a byte-order mark and drops it: a text keeps it
+        if (len >= 3 && std::memcmp(v, "\xEF\xBB\xBF", 3) == 0)
+            return QVariant(QString(QChar(0xFEFF)) + QString::fromUtf8(v + 3, len - 3));
         return QVariant(QString::fromUtf8(v, len));
     }
 }

@@ -32,8 +32,9 @@ public:
         } else {
             ok = m_q.prepare(sql);
             if (ok) {
+                const bool lite = db.driverName() == QLatin1String("QSQLITE");
                 for (const QVariant& v : values)
-                    m_q.addBindValue(v);
+                    m_q.addBindValue(lite ? SqliteDriverValue(v) : v);
                 ok = m_q.exec();
             }
         }

@@ -249,6 +249,11 @@ int liteBind(sqlite3_stmt* st, int i, const QVariant& v)
     }
     case QMetaType::QString: {
         const QString* text = static_cast<const QString*>(v.constData());
+        // as UTF-16 a leading U+FEFF would be taken for a byte-order mark and dropped
+        if (text->startsWith(QChar(0xFEFF))) {
+            const QByteArray utf8 = text->toUtf8();
+            return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
         return sqlite3_bind_text16(st, i, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
     }
     default: {
@@ -522,7 +527,7 @@ QSqlQuery* SqlRunner::run(const QString& sql, const QVariantList& values, QSqlQu
     QSqlQuery* q = cached(sql);
     if (q) {
         for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values[i]);
+            q->bindValue(i, isPostgres() ? values[i] : SqliteDriverValue(values[i]));
     } else {
         local = query(sql, values);
         return &local;
@@ -547,7 +552,7 @@ QSqlQuery SqlRunner::query(const QString& sql, const QVariantList& values) const
     if (!q.prepare(sql))
         throwSql(q, sql);
     for (const QVariant& v : values)
-        q.addBindValue(v);
+        q.addBindValue(isPostgres() ? v : SqliteDriverValue(v));
     if (!q.exec())
         throwSql(q, sql);
     return q;
@@ -710,6 +715,18 @@ void ThrowSqlError(const QString& text, const QString& sql)
 }
 
 QVariant NullValue() { return QVariant(); }
+
+namespace {
+bool LeadsWithMark(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->startsWith(QChar(0xFEFF));
+}
+} // namespace
+
+QVariant SqliteDriverValue(const QVariant& v)
+{
+    return LeadsWithMark(v) ? QVariant(QString(QChar(0xFEFF)) + *static_cast<const QString*>(v.constData())) : v;
+}
 
 bool IsNullValue(const QVariant& v)
 {

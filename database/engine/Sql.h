@@ -83,7 +83,8 @@ public:
     bool isPostgres() const { return m_engine == EngineKind::PostgreSQL; }
 
     // Runs a statement with `?` placeholders and returns the active query (positioned before the
-    // first row). Throws SqlError with the driver's text.
+    // first row). Throws SqlError with the driver's text. On PostgreSQL the Qt driver reads a text
+    // that begins with U+FEFF without it: such texts are read through ask() or firstRow().
     QSqlQuery query(const QString& sql, const QVariantList& values = {}) const;
     // Runs a statement and returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& values = {}) const;
@@ -182,6 +183,9 @@ void AddSqlRoundTrips(quint64 n);
 QVariant NullValue();
 // What binds as null, as the Qt drivers see it: no value, a null value, a null text or byte array.
 bool IsNullValue(const QVariant& v);
+// A value as the Qt SQLite driver must bind it to store it whole: SQLite takes a leading U+FEFF of a
+// UTF-16 text for its byte-order mark and drops it, so such a text goes with the mark doubled.
+QVariant SqliteDriverValue(const QVariant& v);
 
 // UTC timestamp text "YYYY-MM-DD HH:MM:SS" (sessions and locks) and a new lock stamp for TMSLOCK.
 QString UtcTimestamp(qint64 secondsFromNow = 0);

@@ -2,6 +2,7 @@
 
 #include "core/base/Formats.h"
 #include "database/budget/structure/ChapterCover.h"
+#include "database/budget/structure/MovementReferences.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -95,6 +96,7 @@ QVariantHash CommonValues(CallContext& c, const QString& header, const QString& 
     if (!date)
         c.refuse(QStringLiteral("La data è obbligatoria."));
     RequireMovementDate(c, c.sql().scalar(QStringLiteral("SELECT ESER FROM %1 WHERE %2 = ?").arg(header, key), {id}).toInt(), *date);
+    RequireNamedRow(c, QStringLiteral("IDATTO"), c.value(QStringLiteral("IDATTO")));
     return {{QStringLiteral("DTAMOV"), c.value(QStringLiteral("DTAMOV"))},
             {QStringLiteral("IDATTO"), c.value(QStringLiteral("IDATTO"))},
             {QStringLiteral("OGGETTO"), c.value(QStringLiteral("OGGETTO"))},

@@ -4,6 +4,7 @@
 
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/budget/structure/ChapterCover.h"
+#include "database/budget/structure/MovementReferences.h"
 #include "database/expenditure/MovementSql.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -86,7 +87,7 @@ void Declare(Module& m)
 
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
-    m.entity(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI")).generatedKey().check([](EntityWrite& w) {
+    m.entity(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI")).generatedKey().check(CheckMovementWrite).check([](EntityWrite& w) {
         // a commitment changed as a whole (amount, chapter, cancellation) weighs on the chapter it
         // stands on afterwards as much as that chapter can cover; the row is written after the checks
         if (w.op() != EntityOp::Update)
@@ -110,8 +111,11 @@ void Declare(Module& m)
                 cols << c.name;
         return cols;
     };
-    m.entity(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI")).generatedKey().ins(exceptMarker("CFLIQUIDAZIONI", "IDLIQ"));
-    m.entity(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI")).generatedKey().ins(exceptMarker("CFMANDATI", "IDMAND"));
+    m.entity(S("PkGestSpeseLiq"), S("CfLiquidazioni"), S("CFLIQUIDAZIONI"))
+        .generatedKey()
+        .ins(exceptMarker("CFLIQUIDAZIONI", "IDLIQ"))
+        .check(CheckMovementWrite);
+    m.entity(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI")).generatedKey().ins(exceptMarker("CFMANDATI", "IDMAND")).check(CheckMovementWrite);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ int DeleteLine(CallContext& c)
 // lines, dated as that commitment.
 void DemoOrders(DemoContext& d)
 {
-    constexpr qint64 kCommitment = 900002;
+    constexpr qint64 kCommitment = 900018;
     SqlRunner& sql = d.sql();
     if (sql.exists(S("SELECT 1 FROM CMORDINI")))
         return;

@@ -5,6 +5,7 @@
 // line composed on its record layout and checked against it.
 
 #include "database/invoices/CommunicationLayouts.h"
+#include "database/invoices/InvoiceSchema.h"
 
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
@@ -369,7 +370,7 @@ void DeclareCustomersSuppliers(Module& m)
 void RegisterCustomersSuppliersFunctions()
 {
     const QString pk = S(kPk);
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
     std::vector<Param> header;
     for (const char* col : kHeader)
         header.push_back(In(S(col), IsDateColumn(S(col)) ? ParamType::Date : ParamType::Text));

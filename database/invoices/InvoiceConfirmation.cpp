@@ -6,12 +6,15 @@
 
 #include "database/invoices/InvoiceRows.h"
 
+#include "core/base/AsciiText.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
 
 #include <QDate>
 #include <QRegularExpression>
+
+#include <tuple>
 
 namespace corvan::db::invoices {
 
@@ -33,6 +36,31 @@ QVariant Cents(Amount a) { return QVariant::fromValue<qint64>(a.cents()); }
 Amount Sum(CallContext& c, const QString& sql, const QVariant& id)
 {
     return Amount::fromCents(c.sql().scalar(sql, {id, c.sessionCode()}).toLongLong());
+}
+
+// A sale goes out as an electronic invoice: what its schema cannot carry is refused here, field by
+// field, rather than at the export.
+void CheckElectronicTexts(CallContext& c)
+{
+    const QString plain = S("al massimo %1 caratteri, senza lettere accentate né simboli come «°» o «€»");
+    const QString number = c.text(S("NUMFAT")).trimmed();
+    // the schema's plain texts (String20Type and the like) are printable ASCII
+    if (!IsPrintableAscii(number, 20))
+        c.refuse(S("N° Fattura «%1» non ammesso dalla fattura elettronica: %2.").arg(number, plain.arg(20)));
+    static const QRegularExpression office(S("^[A-Z0-9]{1,7}$"));
+    const QString code = c.text(S("CODUFFIPA")).trimmed();
+    if (!code.isEmpty() && !office.match(code).hasMatch())
+        c.refuse(S("Codice IPA «%1» non ammesso dalla fattura elettronica: al massimo 7 caratteri, soltanto lettere maiuscole e cifre.").arg(code));
+    // the CUP's letters and digits fit already; the CIG may have more than the schema's 15
+    QSqlQuery refs = c.sql().query(S("SELECT NUMRIGA, DOCRIF, CODCIG FROM CIFATTCIGCUPTMP WHERE IDFATT = ? AND CODSES = ? ORDER BY NUMRIGA"),
+                                   {c.value(S("IDFATT")), c.sessionCode()});
+    while (refs.next())
+        for (const auto& [column, field, length] : {std::tuple{1, "Doc. Rif.", 20}, std::tuple{2, "CIG", 15}}) {
+            const QString text = refs.value(column).toString().trimmed();
+            if (!text.isEmpty() && !IsPrintableAscii(text, length))
+                c.refuse(S("CIG/CUP, riga %1: %2 «%3» non ammesso dalla fattura elettronica: %4.")
+                             .arg(refs.value(0).toString(), S(field), text, plain.arg(length)));
+        }
 }
 
 // What the form's own checks leave to the server, in their order.
@@ -113,6 +141,8 @@ Header CheckHeader(CallContext& c, const std::optional<Invoice>& stored)
                                  : c.amount(S("IMPRIT")).value_or(Amount());
     if (IsCreditNote(h.type) && h.total.cents() > 0)
         c.refuse(S("Impossibile inserire una nota di credito con importo positivo"));
+    if (h.direction == QLatin1String("V"))
+        CheckElectronicTexts(c);
     return h;
 }
 

@@ -1,7 +1,7 @@
 // The demo body's VAT tables: document and declaration types, the usual rates with the natures of
-// exemption, a purchase and a sales register with one section each (the purchase section's
-// self-invoices go to the sales section), payment methods with their electronic-invoice codes and
-// the fiscal regimes.
+// exemption, a purchase register with a commercial and an institutional section and a sales register
+// (the commercial purchases' self-invoices go to the sales section), payment methods with their
+// electronic-invoice codes and the fiscal regimes, and the body's options of the electronic invoices.
 
 #include "database/engine/Schema.h"
 #include "database/engine/Session.h"
@@ -89,14 +89,18 @@ void RegistersAndSections(DemoContext& d)
     const QString purchases = S("Acquisti servizi commerciali‡Einkäufe gewerblicher Dienste");
     d.insert(S("CISEZIVA"), {{S("IDSEZIVA"), 1}, {S("IDREGIVA"), 1}, {S("DESSEZ"), purchases}, {S("DESSEZIVA"), purchases},
                              {S("FLRILIVA"), S("S")}, {S("CODAERARIA"), S("ACQ")}, {S("IDSEZIVAAUTOF"), 2}});
-    // The finance service registers the invoices of every service in both sections: a centre outside
+    // the invoices of the institutional activity: not relevant for VAT, their VAT paid by split payment
+    const QString institutional = S("Acquisti attività istituzionale‡Einkäufe institutionelle Tätigkeit");
+    d.insert(S("CISEZIVA"), {{S("IDSEZIVA"), 20}, {S("IDREGIVA"), 1}, {S("DESSEZ"), institutional}, {S("DESSEZIVA"), institutional},
+                             {S("FLRILIVA"), S("N")}, {S("CODAERARIA"), S("IST")}});
+    // The finance service registers the invoices of every service in every section: a centre outside
     // them could link none of its commitments or assessments to an invoice.
     QSqlQuery centres = d.sql().query(S("SELECT NUMCDR FROM CFDESCENTRIRESP ORDER BY NUMCDR"));
     QVariantList numbers;
     while (centres.next())
         numbers << centres.value(0);
     for (const QVariant& centre : numbers)
-        for (int section : {1, 2})
+        for (int section : {1, 2, 20})
             d.insert(S("CFSEZIVACDR"), {{S("IDSEZIVA"), section}, {S("NUMCDR"), centre}});
 }
 
@@ -136,6 +140,32 @@ void PaymentMethods(DemoContext& d)
         d.insert(S("CIREGIMEFISCALE"), {{S("IDREGFISC"), S(r[0])}, {S("DESREGFISC"), S(r[1])}});
 }
 
+// What the electronic invoices and the invoice prints read of the body: its VAT number and fiscal
+// code, its address, the folders of the received and the issued files (beside the program, where the
+// style sheets that show them are) and the names of the sheets, the periods of the VAT settlement.
+void Options(DemoContext& d)
+{
+    if (!FindTable(S("CFOPZIONI")))
+        return;
+    const struct { const char* name; const char* value; const char* description; } options[] = {
+        {"PARTIVAENTE", "00123450215", "Partita IVA dell'ente"},
+        {"CODFISCENTE", "00123450215", "Codice fiscale dell'ente"},
+        {"INDENTE", "Piazza Municipio 1‡Rathausplatz 1", "Indirizzo dell'ente"},
+        {"CAPENTE", "39100", "CAP dell'ente"},
+        {"COMUNEENTE", "ESEMPIO‡BEISPIEL", "Comune dell'ente"},
+        {"PROVENTE", "BZ", "Provincia dell'ente"},
+        {"FATACQPATHXML", "./FattureXML/Acquisti", "Cartella delle fatture elettroniche ricevute"},
+        {"FATVENPATHXML", "./FattureXML/Vendite", "Cartella delle fatture elettroniche emesse"},
+        {"FATXSL", "FatturaPA.xsl", "Foglio di stile delle fatture elettroniche"},
+        {"FATECXSL", "EsitoCommittente.xsl", "Foglio di stile delle notifiche di esito"},
+        {"FLLIQIVA", "M", "Periodicità della liquidazione IVA (M mensile, T trimestrale)"},
+    };
+    for (const auto& o : options)
+        if (!d.sql().exists(S("SELECT 1 FROM CFOPZIONI WHERE DESOPZIONE = ?"), {S(o.name)}))
+            d.insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(o.name)}, {S("OPZIONE"), S(o.value)}, {S("DESESTESA"), S(o.description)},
+                                      {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+}
+
 void Rows(DemoContext& d)
 {
     if (d.sql().exists(S("SELECT 1 FROM CITIPDOC")))
@@ -144,8 +174,9 @@ void Rows(DemoContext& d)
     Rates(d);
     RegistersAndSections(d);
     PaymentMethods(d);
+    Options(d);
     // the keys written here are taken
-    for (const auto& [table, key] : {std::pair{"CIREGIVA", 2}, std::pair{"CISEZIVA", 2}, std::pair{"CIMODALITAPAG", 3}})
+    for (const auto& [table, key] : {std::pair{"CIREGIVA", 2}, std::pair{"CISEZIVA", 20}, std::pair{"CIMODALITAPAG", 3}})
         RaiseSequence(d.sql(), S(table), key);
 }
 

@@ -67,7 +67,7 @@ void DeclareInvoices(Module& m)
     Columns(m.table(S("CIFATTURE")),
             S("*IDFATT:i IDSEZIVA:i IDTIPDOC:i IDTIPIDICHIVA:t2 ESER:i NUMPROT:i NUMPROTGEN:t9 DTAREG:d DTAPROTGEN:d "
               "IDCREDDEB:i NUMFAT:t32 NUMFATBIS:t32 DTAFAT:d DTASCAD:d DTAINIZIO:d DTAFINE:d IMPFATT:a NUMCDR:i IMPRIT:a "
-              "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t6 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d FLNOTULA:f "
+              "FLESIGIB:f FLSPESECALC:f IDREGFISC:t5 CODUFFIPA:t7 NOTE:m1000 NUMREGDEF:i CODDIVISA:i DTAANN:d FLNOTULA:f "
               "MOTIVAZANN:m1000 IDFATTCRED:i FLPROTFATBOL:f ESERREG:t4 FLACQVEN:t1 ANNOTAZ:t2000 IDMODALITAPAG:i "
               "IMPBOLLO:a IDFATXML:i IDFATXMLNOT:i IDFATAUTOFAT:i FLSPLIT:f NOTEPAG:t255"))
         .values(S("FLACQVEN"), {S("A"), S("V")})
@@ -113,11 +113,12 @@ void DeclareInvoices(Module& m)
         .index({S("IDFATT")});
 
     // The electronic-invoice files, received (FLACQVEN 'A', FLIMPORT until imported) and written;
-    // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML.
+    // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML; IDFISCIVACED
+    // the VAT identity of a received file's seller ("IT01234567890").
     Columns(m.table(S("CIFATXML")),
             S("IDFATXML:i IDFATT:i NOMEFILE:t100 DIRFILE:t400 DATA:d FLIMPORT:f FLACQVEN:t1 NUMPROTGENEXT:t15 "
               "DTAPROTGENEXT:d CODUFFICIOIPA:t15 IDENTIFICATIVOSDI:i DATAELABORAZ:d NOMEFILEMETADATI:t200 IDELEMENTODOCUMENTALE:i "
-              "IDRUTENTE:i"))
+              "IDRUTENTE:i IDFISCIVACED:t30"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATXML")}, true)
         .index({S("IDFATT")});
@@ -264,8 +265,13 @@ void DeclareInvoicesSchema()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Module& m = DeclareModule(S("invoices"), 1);
+        Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
         DeclareInvoices(m);
+        // Version 1 held the addressee code of an invoice in 6 characters: a private party's has 7.
+        m.upgradeStep(2, [](SqlRunner& sql) {
+            if (sql.isPostgres())
+                sql.execDirect(S("ALTER TABLE CIFATTURE ALTER COLUMN CODUFFIPA TYPE VARCHAR(7)"));
+        });
         DeclareVatTables(m);
         DeclareDailyTakings(m);
         DeclareCustomersSuppliers(m);

@@ -222,6 +222,7 @@ Amount UnitPrice(CallContext& c)
     const auto a = Amount::parse(text);
     if (!a)
         c.refuse(S("Prezzo unitario non valido: '%1'").arg(c.text(S("IMPUNI"))));
+    CheckAmountLimit(*a, S("IMPUNI"));
     return *a;
 }
 

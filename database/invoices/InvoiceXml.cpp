@@ -5,6 +5,7 @@
 // and a progressive for an invoice, the invoice's file name, "_EC_" and a progressive for an outcome.
 
 #include "database/invoices/InvoiceXml.h"
+#include "database/invoices/FatturaPaSchema.h"
 #include "database/invoices/InvoiceRows.h"
 
 #include "database/engine/ColumnList.h"
@@ -237,7 +238,7 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
     if (buyer.street.isEmpty() || !QRegularExpression(S("^\\d{5}$")).match(buyer.cap).hasMatch() || buyer.town.isEmpty())
         c.refuse(S("Il debitore %1 non ha indirizzo, CAP di 5 cifre e comune: la fattura elettronica non può essere composta.")
                      .arg(p->at(0).toString().trimmed()));
-    const QString buyerVat = p->at(4).toString().trimmed(), buyerFiscal = p->at(3).toString().trimmed();
+    const QString buyerVat = p->at(4).toString().trimmed(), buyerFiscal = p->at(3).toString().trimmed().toUpper();
     if (buyerVat.isEmpty() && buyerFiscal.isEmpty())
         c.refuse(S("Il debitore %1 non ha partita IVA né codice fiscale.").arg(p->at(0).toString().trimmed()));
 
@@ -293,6 +294,31 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
     x.close(S("CessionarioCommittente"));
     x.close(S("FatturaElettronicaHeader"));
 
+    // the program's credit notes are negative, the standard's carry their amounts as positive: the
+    // document type gives the sign
+    const qint64 sign = type == QLatin1String("TD04") || type == QLatin1String("TD08") ? -1 : 1;
+    // what the buyer withholds: the body is a legal person (RT02), the social security share is RT03;
+    // the cause is ZO, the catch-all of the withholding certificate, since a body's income is none of
+    // the others
+    struct Withheld {
+        const char* kind;
+        qint64 cents, rate;
+    };
+    std::vector<Withheld> withheld;
+    qint64 withheldTotal = 0;
+    QSqlQuery w = sql.query(S("SELECT COALESCE(r.IMPRIT, 0), COALESCE(r.IMPINPS, 0), CAST(ROUND(COALESCE(t.PERCRIT, 0) * 10000) AS BIGINT), "
+                              "CAST(ROUND(COALESCE(t.PERCINPS, 0) * 10000) AS BIGINT) FROM CIDETTRIT r JOIN CFTIPIRITENUTE t ON t.IDTIPORIT = r.IDTIPORIT "
+                              "WHERE r.IDFATT = ? AND COALESCE(t.SPLIT, 0) = 0 ORDER BY r.IDTIPORIT"),
+                            {id});
+    while (w.next()) {
+        for (const auto& [kind, cents, rate] : {Withheld{"RT02", w.value(0).toLongLong(), w.value(2).toLongLong()},
+                                                 Withheld{"RT03", w.value(1).toLongLong(), w.value(3).toLongLong()}})
+            if (cents != 0) {
+                withheld.push_back({kind, cents, rate});
+                withheldTotal += cents;
+            }
+    }
+
     x.open(S("FatturaElettronicaBody"));
     x.open(S("DatiGenerali"));
     x.open(S("DatiGeneraliDocumento"));
@@ -300,6 +326,14 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
     x.value(S("Divisa"), S("EUR"));
     x.value(S("Data"), f->at(1).toString().left(10));
     x.latin(S("Numero"), number, 20);
+    for (const Withheld& r : withheld) {
+        x.open(S("DatiRitenuta"));
+        x.value(S("TipoRitenuta"), S(r.kind));
+        x.value(S("ImportoRitenuta"), Decimal(sign * r.cents));
+        x.value(S("AliquotaRitenuta"), RateText(r.rate));
+        x.value(S("CausalePagamento"), S("ZO"));
+        x.close(S("DatiRitenuta"));
+    }
     const qint64 stamp = f->at(3).toLongLong();
     if (stamp != 0) {
         x.open(S("DatiBollo"));
@@ -307,7 +341,7 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.value(S("ImportoBollo"), Decimal(stamp));
         x.close(S("DatiBollo"));
     }
-    x.value(S("ImportoTotaleDocumento"), Decimal(f->at(2).toLongLong()));
+    x.value(S("ImportoTotaleDocumento"), Decimal(sign * f->at(2).toLongLong()));
     // the reason in pieces of 200, as many as it needs
     const QString reason = LatinText(FirstLanguage(f->at(4)), 4000);
     for (qsizetype at = 0; at < reason.size(); at += 200)
@@ -353,8 +387,13 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
     QSqlQuery articles = sql.query(S("SELECT DESDETTART, QUANTITA, IMPUNI, IDALIQ FROM CIDETTART WHERE IDFATT = ? ORDER BY IDDETTART"), {id});
     while (articles.next()) {
         const Rate r = rateOf(articles.value(3));
-        const double quantity = articles.value(1).isNull() ? 1.0 : articles.value(1).toDouble();
-        const qint64 unit = articles.value(2).toLongLong();
+        double quantity = articles.value(1).isNull() ? 1.0 : articles.value(1).toDouble();
+        qint64 unit = sign * articles.value(2).toLongLong();
+        // the schema's quantities are never negative: the price carries the sign
+        if (quantity < 0) {
+            quantity = -quantity;
+            unit = -unit;
+        }
         x.open(S("DettaglioLinee"));
         x.value(S("NumeroLinea"), QString::number(++lineNo));
         const QString text = LatinText(FirstLanguage(articles.value(0)), 1000);
@@ -363,6 +402,8 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.value(S("PrezzoUnitario"), Decimal(unit));
         x.value(S("PrezzoTotale"), Decimal(qint64(std::llround(double(unit) * quantity))));
         x.value(S("AliquotaIVA"), RateText(r.percent));
+        if (!withheld.empty())
+            x.value(S("Ritenuta"), S("SI"));
         x.value(S("Natura"), r.nature);
         x.close(S("DettaglioLinee"));
     }
@@ -378,9 +419,11 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
             x.open(S("DettaglioLinee"));
             x.value(S("NumeroLinea"), QString::number(++lineNo));
             x.value(S("Descrizione"), description.isEmpty() ? S("Fattura n. %1").arg(LatinText(number, 20)) : description);
-            x.value(S("PrezzoUnitario"), Decimal(taxable));
-            x.value(S("PrezzoTotale"), Decimal(taxable));
+            x.value(S("PrezzoUnitario"), Decimal(sign * taxable));
+            x.value(S("PrezzoTotale"), Decimal(sign * taxable));
             x.value(S("AliquotaIVA"), RateText(r.percent));
+            if (!withheld.empty())
+                x.value(S("Ritenuta"), S("SI"));
             x.value(S("Natura"), r.nature);
             x.close(S("DettaglioLinee"));
         }
@@ -389,8 +432,8 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.open(S("DatiRiepilogo"));
         x.value(S("AliquotaIVA"), RateText(r.percent));
         x.value(S("Natura"), r.nature);
-        x.value(S("ImponibileImporto"), Decimal(taxable));
-        x.value(S("Imposta"), Decimal(tax));
+        x.value(S("ImponibileImporto"), Decimal(sign * taxable));
+        x.value(S("Imposta"), Decimal(sign * tax));
         if (r.nature.isEmpty())
             x.value(S("EsigibilitaIVA"), due);
         x.close(S("DatiRiepilogo"));
@@ -403,7 +446,8 @@ QStringList ComposeSaleInvoice(CallContext& c, const QVariant& id, const QString
         x.value(S("ModalitaPagamento"), method);
         if (!f->at(13).isNull())
             x.value(S("DataScadenzaPagamento"), f->at(13).toString().left(10));
-        x.value(S("ImportoPagamento"), Decimal(f->at(2).toLongLong()));
+        // what is paid is the total less what the buyer withholds
+        x.value(S("ImportoPagamento"), Decimal(sign * (f->at(2).toLongLong() - withheldTotal)));
         x.close(S("DettaglioPagamento"));
         x.close(S("DatiPagamento"));
     }
@@ -437,6 +481,16 @@ int ExportSaleInvoice(CallContext& c)
     // the name needs the seller's code, the document the progressive: the code is read first
     const QString progressive = Progressive(fileKey);
     QStringList lines = ComposeSaleInvoice(c, id, progressive, seller);
+    // the file is the lines ended by CR LF in UTF-8, as the client writes it
+    if (const auto fault = FatturaPaSchemaFault((lines.join(S("\r\n")) + S("\r\n")).toUtf8())) {
+        const auto f = c.sql().firstRow(S("SELECT NUMFAT, DTAFAT FROM CIFATTURE WHERE IDFATT = ?"), {id});
+        const QString day = f ? f->at(1).toString().left(10) : QString();
+        c.refuse(S("La fattura n. %1 del %2 non rispetta lo schema FatturaPA 1.2.2: elemento %3 (riga %4): %5 Il file XML non è stato scritto.")
+                     .arg(f ? f->at(0).toString().trimmed() : id.toString(),
+                          S("%1/%2/%3").arg(day.mid(8, 2), day.mid(5, 2), day.left(4)), fault->path.isEmpty() ? S("-") : fault->path)
+                     .arg(fault->line)
+                     .arg(fault->message));
+    }
     if (name.isEmpty()) {
         name = S("IT") + seller + S("_") + progressive;
         InsertFileRow(c, fileKey, id, name, folder, "V");
@@ -527,9 +581,9 @@ int ExportReceived(CallContext& c)
     if (!file)
         return c.fail(S("Il testo del file %1 non è stato salvato all'importazione.").arg(name));
     QStringList pieces;
-    QSqlQuery q = c.sql().query(S("SELECT TESTO1, TESTO2 FROM CIFATXMLTESTO WHERE IDFATXML = ? ORDER BY NUMRIGA, NUMPARTE"), {file->at(0)});
-    while (q.next())
-        pieces << q.value(0).toString() + q.value(1).toString();
+    // read as the engine reads it: the Qt driver would lose a byte-order mark at the start of the text
+    for (const QVariantList& part : c.sql().ask(S("SELECT TESTO1, TESTO2 FROM CIFATXMLTESTO WHERE IDFATXML = ? ORDER BY NUMRIGA, NUMPARTE"), {file->at(0)}).rows())
+        pieces << part.at(0).toString() + part.at(1).toString();
     StageDocument(c, S("XA"), pieces);
     c.setOutput(S("IDFATXML"), file->at(0).toString());
     return 1;

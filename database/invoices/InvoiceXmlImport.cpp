@@ -1,8 +1,10 @@
 // The booking of received electronic invoices. The client reads the file and sends, in one call of
 // fnImportaFileXml, what each invoice body gives (its withholding, references, VAT summaries and the
-// header and payment values of fnFattXmlIns) with the file's text; the call books every body through
-// the step functions below, each checked, and stores the text under the file's row: the whole file
-// or, when any step fails, nothing at all.
+// header and payment values of fnFattXmlIns) with the file's addressee and text; the call checks that
+// the file is this body's, books every body through the step functions below, each checked, and
+// stores the text under the file's row: the whole file or, when any step fails, nothing at all.
+// Credit notes are booked negative, as the program's own are, whatever sign the file gives them; an
+// invoice of a seller booked once (type, number and date) is refused the second time.
 
 #include "database/invoices/InvoiceXml.h"
 #include "database/invoices/InvoiceRows.h"
@@ -18,6 +20,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace corvan::db::invoices {
 
@@ -48,6 +54,28 @@ QVariant TenThousandths(const QVariant& rate)
 const QString kPercentSql = S("CAST(ROUND(COALESCE(%1, 0) * 10000) AS BIGINT)");
 
 QVariant Cut(const QVariant& v, int length) { return v.isNull() ? QVariant() : QVariant(v.toString().trimmed().left(length)); }
+
+QString Option(SqlRunner& sql, const char* name)
+{
+    return sql.scalar(S("SELECT OPZIONE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)}).toString().section(LangSeparator, 0, 0).trimmed();
+}
+
+// A VAT number or fiscal code as compared: upper case, no blanks, an Italian VAT number without "IT".
+QString FiscalKey(const QString& code)
+{
+    QString k = code.toUpper();
+    k.remove(QLatin1Char(' '));
+    static const QRegularExpression italianVat(S("^IT(\\d{11})$"));
+    if (const auto m = italianVat.match(k); m.hasMatch())
+        return m.captured(1);
+    return k;
+}
+
+// The seller's identity on the file's row: country and code of its VAT number ("IT01234567890").
+QString SellerIdentity(const QString& country, const QString& code)
+{
+    return (country.trimmed() + code.trimmed()).toUpper().remove(QLatin1Char(' ')).left(30);
+}
 
 // The received file's row: the document index's own row when the file was listed, else a new one.
 qint64 ReceivedFileRow(CallContext& c, const QString& name, const QString& folder)
@@ -88,24 +116,80 @@ QVariant RequireKey(CallContext& c)
     return id;
 }
 
-// fnDettRitXMLIns: the withholding under the type of the same rate, when the body has one.
+// The tax codes a withholding of the file is paid over with, by its kind (TipoRitenuta) and the
+// payment reason of the withholding certificate (CausalePagamento): commissions of agents,
+// representatives, commissioners, brokers and procurers (Q, R, S, T, U) go with 1038, condominium
+// contracts (W) with 1019 from natural persons and 1020 from the others, every other income of
+// self-employment with 1040. The social security kinds go with their fund.
+QStringList TaxCodesOf(const QString& kind, const QString& reason)
+{
+    const QString r = reason.trimmed().toUpper();
+    if (kind == QLatin1String("RT01") || kind == QLatin1String("RT02")) {
+        if (r == QLatin1String("Q") || r == QLatin1String("R") || r == QLatin1String("S") || r == QLatin1String("T") || r == QLatin1String("U"))
+            return {S("1038")};
+        if (r == QLatin1String("W"))
+            return {kind == QLatin1String("RT01") ? S("1019") : S("1020")};
+        return {S("1040")};
+    }
+    if (kind == QLatin1String("RT03"))
+        return {S("INPS")};
+    if (kind == QLatin1String("RT04"))
+        return {S("ENASARCO")};
+    if (kind == QLatin1String("RT05"))
+        return {S("ENPAM")};
+    return {};
+}
+
+// fnDettRitXMLIns: the withholding on the type of its kind, payment reason and rate, when the body has
+// one. The taxable base is the amount withheld at the rate (to the cent); the gross amount the base
+// over the type's share subject to withholding.
 int WithholdingIns(CallContext& c)
 {
     const QVariant id = RequireKey(c);
-    const auto rate = c.value(S("ALIQRIT"));
+    const QString kind = c.text(S("TIPORIT")).trimmed().toUpper();
+    const QVariant rate = c.value(S("ALIQRIT"));
     const auto amount = c.amount(S("IMPRIT"));
     if (!amount)
         return c.fail(S("%1: importo della ritenuta mancante.").arg(c.text(S("DESCR"))));
-    const QVariant type = rate.isNull() ? QVariant()
-                                        : c.sql().scalar(S("SELECT MIN(IDTIPORIT) FROM CFTIPIRITENUTE WHERE %1 = ? AND COALESCE(SPLIT, 0) = 0")
-                                                                           .arg(kPercentSql.arg(S("PERCRIT"))),
-                                                         {TenThousandths(rate)});
-    if (type.isNull())
-        return c.warn(S("%1: nessun tipo di ritenuta al %2 per cento; la ritenuta resta sul totale della fattura.")
-                          .arg(c.text(S("DESCR")), c.text(S("ALIQRIT"))));
+    const qint64 percent = TenThousandths(rate).toLongLong();
+    if (percent <= 0)
+        return c.fail(S("%1: aliquota della ritenuta mancante o nulla.").arg(c.text(S("DESCR"))));
+    const bool tax = kind == QLatin1String("RT01") || kind == QLatin1String("RT02");
+    const bool fund = kind == QLatin1String("RT03") || kind == QLatin1String("RT04") || kind == QLatin1String("RT05") || kind == QLatin1String("RT06");
+    if (!tax && !fund)
+        return c.fail(S("%1: tipo di ritenuta %2 non previsto.").arg(c.text(S("DESCR")), kind));
+    // the kind's own rate column; a social security kind withholds no tax
+    QString where = S("COALESCE(SPLIT, 0) = 0 AND %1 = ?").arg(kPercentSql.arg(tax ? S("PERCRIT") : S("PERCINPS")));
+    QVariantList values{percent};
+    if (fund)
+        where += S(" AND COALESCE(PERCRIT, 0) = 0");
+    const QStringList codes = TaxCodesOf(kind, c.text(S("CAUSALE")));
+    if (!codes.isEmpty()) {
+        where += S(" AND UPPER(COALESCE(NULLIF(TRIM(CODTRIB), ''), CODTIPORIT)) IN (%1)").arg(QStringList(codes.size(), S("?")).join(S(", ")));
+        for (const QString& code : codes)
+            values << code;
+    }
+    const auto type = c.sql().firstRow(S("SELECT IDTIPORIT, CAST(ROUND(COALESCE(PERCASS, 0) * 10000) AS BIGINT) FROM CFTIPIRITENUTE WHERE ") + where +
+                                           S(" ORDER BY IDTIPORIT LIMIT 1"),
+                                       values);
+    if (!type)
+        return c.warn(S("%1: nessun tipo di ritenuta %2 con causale %3 al %4 per cento%5; la ritenuta resta sul totale della fattura.")
+                          .arg(c.text(S("DESCR")), kind, c.text(S("CAUSALE")).trimmed(), c.text(S("ALIQRIT")).replace(QLatin1Char('.'), QLatin1Char(',')),
+                               codes.isEmpty() ? QString() : S(" (codice tributo %1)").arg(codes.join(S(", ")))));
+    // base = withheld × 100 / rate, half away from zero; rates in ten-thousandths of a percent
+    const auto over = [](qint64 cents, qint64 numerator, qint64 denominator) {
+        const qint64 n = cents * numerator;
+        const qint64 q = (2 * (n < 0 ? -n : n) + denominator) / (2 * denominator);
+        return n < 0 ? -q : q;
+    };
+    const qint64 base = over(amount->cents(), 1000000, percent);
+    const qint64 share = type->at(1).toLongLong();
+    const qint64 gross = share > 0 && share < 1000000 ? over(base, 1000000, share) : base;
+    const qint64 withheld = amount->cents();
     InsertRow(c.sql(), *FindTable(S("CIDETTRIT")),
-              {{S("IDFATT"), id}, {S("IDTIPORIT"), type}, {S("IMPORTO"), Cents(c.amount(S("IMPTOT")))}, {S("IMPRIT"), Cents(amount)},
-               {S("CODSES"), c.sessionCode()}});
+              {{S("IDFATT"), id}, {S("IDTIPORIT"), type->at(0)}, {S("IMPORTO"), gross}, {S("IMPNSOGG"), base},
+               {S("IMPRIT"), tax ? withheld : qint64(0)}, {S("IMPINPS"), fund ? withheld : qint64(0)}, {S("IMPREG1"), qint64(0)},
+               {S("IMPPROV1"), qint64(0)}, {S("IMPCOM"), qint64(0)}, {S("CODSES"), c.sessionCode()}});
     return 1;
 }
 
@@ -186,6 +270,37 @@ std::vector<Param> InvoiceParams()
     return p;
 }
 
+// The seller's name as the file gives it, else its VAT number.
+QString SellerName(CallContext& c)
+{
+    const QString company = c.text(S("DENOMINAZIONE")).trimmed();
+    const QString person = (c.text(S("NOME")).trimmed() + S(" ") + c.text(S("COGNOME")).trimmed()).trimmed();
+    return !company.isEmpty() ? company : !person.isEmpty() ? person : SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
+}
+
+// Refuses (throws) an invoice of the seller already booked with the same type, number and date: from
+// a file with the same seller, or entered for the same creditor. The first file is named.
+void RefuseBookedTwice(CallContext& c, const QVariant& type, const QString& number, const QVariant& date, const QString& seller, const QVariant& party)
+{
+    QString same = S("x.IDFISCIVACED = ?");
+    QVariantList values{type, number, date, seller};
+    if (!party.isNull()) {
+        same += S(" OR f.IDCREDDEB = ?");
+        values << party;
+    }
+    const auto first = c.sql().firstRow(S("SELECT f.IDFATT, x.NOMEFILE FROM CIFATTURE f LEFT JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML "
+                                          "WHERE f.FLACQVEN = 'A' AND f.IDTIPDOC = ? AND UPPER(TRIM(f.NUMFAT)) = UPPER(?) AND f.DTAFAT = ? AND (") +
+                                            same + S(") ORDER BY f.IDFATT LIMIT 1"),
+                                        values);
+    if (!first)
+        return;
+    const QString what = S("La fattura %1 del %2 di %3").arg(number, QDate::fromString(date.toString(), Qt::ISODate).toString(S("dd/MM/yyyy")), SellerName(c));
+    const QString file = first->at(1).toString().trimmed();
+    if (!file.isEmpty())
+        c.refuse(S("%1 è già stata importata dal file %2.").arg(what, file));
+    c.refuse(S("%1 è già registrata (fattura %2).").arg(what, first->at(0).toString()));
+}
+
 // fnFattXmlIns: the purchase invoice itself, not yet protocolled, on the file's row.
 int InvoiceIns(CallContext& c)
 {
@@ -209,15 +324,18 @@ int InvoiceIns(CallContext& c)
     std::optional<Amount> total = c.amount(S("IMPORTOTOTALE"));
     if (!total)
         total = Amount::fromCents(sql.scalar(S("SELECT COALESCE(SUM(IMPONIBILE + IMPOSTA), 0) FROM CIFATTALIQ WHERE IDFATT = ?"), {id}).toLongLong());
+    const QString seller = SellerIdentity(c.text(S("IDPAESE")), c.text(S("IDCODICE")));
+    RefuseBookedTwice(c, type, number, c.value(S("DATADOC")), seller, party);
     const QVariant regime = sql.scalar(S("SELECT IDREGFISC FROM CIREGIMEFISCALE WHERE IDREGFISC = ?"), {c.text(S("REGIMEFISCALE")).trimmed()});
     const QString due = c.text(S("ESIGIBILITAIVA")).trimmed().toUpper();
     const qint64 file = ReceivedFileRow(c, name, c.text(S("DIRFILE")).trimmed());
+    sql.exec(S("UPDATE CIFATXML SET IDFISCIVACED = ? WHERE IDFATXML = ?"), {seller.isEmpty() ? QVariant() : QVariant(seller), file});
     InsertRow(sql, *FindTable(S("CIFATTURE")),
               {{S("IDFATT"), id}, {S("IDTIPDOC"), type}, {S("FLACQVEN"), S("A")}, {S("IDCREDDEB"), party}, {S("NUMFAT"), number.left(32)},
                {S("DTAFAT"), c.value(S("DATADOC"))}, {S("DTASCAD"), c.value(S("DATASCADENZA"))}, {S("IMPFATT"), Cents(total)},
                {S("IMPRIT"), Cents(c.amount(S("IMPRITENUTA")).value_or(Amount()))},
                {S("IMPBOLLO"), Cents(c.amount(S("IMPORTOBOLLO")).value_or(Amount()))}, {S("NOTE"), Cut(c.value(S("CAUSALE")), 1000)},
-               {S("IDREGFISC"), regime}, {S("CODUFFIPA"), Cut(c.value(S("CODICEDESTINATARIO")), 6)},
+               {S("IDREGFISC"), regime}, {S("CODUFFIPA"), Cut(c.value(S("CODICEDESTINATARIO")), 7)},
                {S("NUMPROTGEN"), Cut(c.value(S("NUMPROTGENEXT")), 9)}, {S("DTAPROTGEN"), c.value(S("DTAPROTGENEXT"))},
                {S("FLESIGIB"), due == QLatin1String("D") ? S("S") : S("N")}, {S("FLSPLIT"), due == QLatin1String("S") ? S("S") : S("N")},
                {S("FLSPESECALC"), S("N")}, {S("FLNOTULA"), S("N")}, {S("IDFATXML"), file}, {S("CODSES"), c.sessionCode()}});
@@ -269,8 +387,97 @@ CallResult Step(CallContext& c, const char* function, const QStringList& args, c
     return r;
 }
 
+// Refuses (throws) a file addressed to another body: its buyer is not the body by VAT number or fiscal
+// code (options PARTIVAENTE, CODFISCENTE), or its addressee code is not the office that received it
+// (the index row's) or, for a file picked by hand, not one of the body's offices the index knows.
+void RefuseAnotherAddressee(CallContext& c, const QJsonObject& plan, const QString& name)
+{
+    SqlRunner& sql = c.sql();
+    const QString bodyVat = FiscalKey(Option(sql, "PARTIVAENTE")), bodyFiscal = FiscalKey(Option(sql, "CODFISCENTE"));
+    if (bodyVat.isEmpty() && bodyFiscal.isEmpty())
+        c.refuse(S("Partita IVA e codice fiscale dell'ente (PARTIVAENTE, CODFISCENTE) non impostati nelle parametrizzazioni: "
+                   "non si può verificare a chi è indirizzato il file %1.")
+                     .arg(name));
+    const QJsonObject buyer = plan.value(S("buyer")).toObject();
+    const QString country = buyer.value(S("country")).toString().trimmed().toUpper();
+    const QString vat = buyer.value(S("code")).toString().trimmed(), fiscal = buyer.value(S("fiscal")).toString().trimmed();
+    QStringList ours{bodyVat, bodyFiscal};
+    ours.removeAll(QString());
+    const bool italianVat = !vat.isEmpty() && (country.isEmpty() || country == QLatin1String("IT"));
+    if (!(italianVat && ours.contains(FiscalKey(vat))) && !(!fiscal.isEmpty() && ours.contains(FiscalKey(fiscal)))) {
+        QStringList codes;
+        if (!vat.isEmpty())
+            codes << S("P.IVA %1%2").arg(country, vat);
+        if (!fiscal.isEmpty())
+            codes << S("C.F. %1").arg(fiscal);
+        const QString buyerName = buyer.value(S("name")).toString().trimmed();
+        c.refuse(S("Il file %1 è indirizzato a %2%3, non a questo ente.")
+                     .arg(name, buyerName.isEmpty() ? S("un altro destinatario") : buyerName,
+                          codes.isEmpty() ? QString() : S(" (") + codes.join(S(", ")) + S(")")));
+    }
+    const QString code = plan.value(S("recipient")).toString().trimmed().toUpper();
+    // "0000000": delivered by certified mail, to no office code
+    if (code.isEmpty() || code == QLatin1String("0000000"))
+        return;
+    const QString office = sql.scalar(S("SELECT CODUFFICIOIPA FROM CIFATXML WHERE NOMEFILE = ? AND FLACQVEN = 'A' AND COALESCE(FLIMPORT, 'N') = 'N' "
+                                        "ORDER BY IDFATXML LIMIT 1"),
+                                      {name})
+                               .toString()
+                               .trimmed()
+                               .toUpper();
+    if (!office.isEmpty()) {
+        if (code != office)
+            c.refuse(S("Il file %1 è indirizzato all'ufficio %2, non all'ufficio %3 che lo ha ricevuto.").arg(name, code, office));
+        return;
+    }
+    QStringList offices;
+    QSqlQuery q = sql.query(S("SELECT DISTINCT UPPER(TRIM(CODUFFICIOIPA)) FROM CIFATXML WHERE FLACQVEN = 'A' AND CODUFFICIOIPA IS NOT NULL "
+                              "ORDER BY 1"));
+    while (q.next())
+        if (const QString o = q.value(0).toString(); !o.isEmpty())
+            offices << o;
+    // an office code of the index (6 characters) is checked; a channel's code (7) only where the index has such codes
+    const bool comparable = std::any_of(offices.cbegin(), offices.cend(), [&](const QString& o) { return o.size() == code.size(); });
+    if (comparable && !offices.contains(code))
+        c.refuse(S("Il file %1 è indirizzato all'ufficio %2, che non è tra gli uffici dell'ente (%3).").arg(name, code, offices.join(S(", "))));
+}
+
+QString Negated(const QString& amount)
+{
+    const auto a = Amount::parse(amount);
+    return a ? (-*a).toWireText() : amount;
+}
+
+// A credit note is booked negative, as the program's own are: a file that writes it positive (as the
+// standard does) has every amount of it turned; one that writes it negative is booked as it stands.
+void SignAsCreditNote(QStringList& invoice, QJsonArray& summaries, QJsonArray& withholding)
+{
+    const QString type = invoice.value(8).trimmed().toUpper();
+    if (type != QLatin1String("TD04") && type != QLatin1String("TD08"))
+        return;
+    Amount total;
+    if (const auto given = Amount::parse(invoice.value(11)))
+        total = *given;
+    else
+        for (const QJsonValue& r : summaries)
+            total += Amount::parse(r.toArray().at(2).toString()).value_or(Amount()) + Amount::parse(r.toArray().at(3).toString()).value_or(Amount());
+    if (total.cents() <= 0)
+        return;
+    for (const int at : {11, 14})
+        invoice[at] = Negated(invoice.value(at));
+    for (qsizetype i = 0; i < summaries.size(); ++i) {
+        QJsonArray r = summaries.at(i).toArray();
+        for (const int at : {2, 3})
+            r[at] = Negated(r.at(at).toString());
+        summaries[i] = r;
+    }
+    if (!withholding.isEmpty())
+        for (const int at : {1, 2})
+            withholding[at] = Negated(withholding.at(at).toString());
+}
+
 // fnImportaFileXml(DIRFILE, NOMEFILE, NUMPROTGENEXT, DTAPROTGENEXT, TESTO (the file's text, UTF-8 in
-// base64), PIANO (the bodies, JSON), session, ? invoices booked, ? text key).
+// base64), PIANO (the addressee, the buyer and the bodies, JSON), session, ? invoices booked, ? text key).
 int ImportFile(CallContext& c)
 {
     const QString folder = c.text(S("DIRFILE")).trimmed(), name = c.text(S("NOMEFILE")).trimmed();
@@ -279,36 +486,44 @@ int ImportFile(CallContext& c)
     SerialiseOn(c.sql(), S("CIFATXML.") + name);
     Step(c, "fnContrImportXML", {name, folder, session, QString()}, name);
     QJsonParseError error;
-    const QJsonDocument plan = QJsonDocument::fromJson(c.text(S("PIANO")).toUtf8(), &error);
-    const QJsonArray bodies = plan.object().value(S("bodies")).toArray();
+    const QJsonObject plan = QJsonDocument::fromJson(c.text(S("PIANO")).toUtf8(), &error).object();
+    const QJsonArray bodies = plan.value(S("bodies")).toArray();
     if (error.error != QJsonParseError::NoError || bodies.isEmpty())
         return c.fail(S("Il file %1 non contiene fatture da importare.").arg(name));
+    RefuseAnotherAddressee(c, plan, name);
     const QString protocol = c.text(S("NUMPROTGENEXT")).trimmed(), protocolDate = c.text(S("DTAPROTGENEXT")).trimmed();
     QString textKey;
+    QStringList warnings;
     for (const QJsonValue& b : bodies) {
         const QJsonObject body = b.toObject();
         const QString number = body.value(S("number")).toString();
         const QString description = number + S(" - ") + name;
-        const QString id = Step(c, "fnCIfattureNextVal", {session, QString()}, description).values.value(1);
-        if (const QJsonArray w = body.value(S("withholding")).toArray(); !w.isEmpty()) {
-            // its outcome does not stop the file: a withholding of no known type stays on the total
-            c.call(kPackage, S("fnDettRitXMLIns"), QStringList{id} + Strings(w) + QStringList{description, session, QString()});
-        }
-        for (const QJsonValue& r : body.value(S("references")).toArray())
-            Step(c, "fnFattCigCupXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
-        for (const QJsonValue& r : body.value(S("summaries")).toArray())
-            Step(c, "fnFattAliqXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
         QStringList values = Strings(body.value(S("invoice")).toArray());
         if (values.size() != int(std::size(kInvoiceParams)))
             return c.fail(S("%1: dati della fattura incompleti.").arg(description));
+        QJsonArray summaries = body.value(S("summaries")).toArray(), withholding = body.value(S("withholding")).toArray();
+        SignAsCreditNote(values, summaries, withholding);
+        const QString id = Step(c, "fnCIfattureNextVal", {session, QString()}, description).values.value(1);
+        if (!withholding.isEmpty()) {
+            // its outcome does not stop the file: a withholding of no known type stays on the total
+            const CallResult r = c.call(kPackage, S("fnDettRitXMLIns"), QStringList{id} + Strings(withholding) + QStringList{description, session, QString()});
+            for (const QString& said : {r.warning, r.result < 1 ? r.errDiag : QString()})
+                if (!said.trimmed().isEmpty())
+                    warnings << said.trimmed();
+        }
+        for (const QJsonValue& r : body.value(S("references")).toArray())
+            Step(c, "fnFattCigCupXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
+        for (const QJsonValue& r : summaries)
+            Step(c, "fnFattAliqXMLIns", QStringList{id} + Strings(r.toArray()) + QStringList{description, session, QString()}, description);
         values[15] = protocol;
         values[16] = protocolDate;
         textKey = Step(c, "fnFattXmlIns", QStringList{id} + values + QStringList{folder, name, session, QString(), QString()}, description)
                       .values.value(int(std::size(kInvoiceParams)) + 4);
     }
-    // the text once, under the file's row that every invoice of the file names
+    // the text once, under the file's row that every invoice of the file names; a byte-order mark stays
     c.sql().exec(S("DELETE FROM CIFATXMLTESTO WHERE IDFATXML = ?"), {textKey.toLongLong()});
-    const QString text = QString::fromUtf8(QByteArray::fromBase64(c.text(S("TESTO")).toLatin1()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    const QString text = utf8(QByteArray::fromBase64(c.text(S("TESTO")).toLatin1()));
     const QStringList lines = SplitKeepingLineEnds(text);
     for (int n = 0; n < lines.size(); ++n)
         for (qsizetype at = 0; at < lines.at(n).size(); at += XmlTextPartSize)
@@ -319,7 +534,7 @@ int ImportFile(CallContext& c)
                  {folder.isEmpty() ? QVariant() : QVariant(folder), textKey.toLongLong()});
     c.setOutput(S("NUMFATTURE"), QString::number(bodies.size()));
     c.setOutput(S("IDFATXML"), textKey);
-    return 1;
+    return warnings.isEmpty() ? 1 : c.warn(warnings.join(S("\n")));
 }
 
 } // namespace

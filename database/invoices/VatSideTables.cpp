@@ -4,6 +4,7 @@
 // An article code is unique (compared without case and blanks around it); a price is not negative.
 // One payment method at most is the default: making one the default takes the flag off the others.
 
+#include "database/invoices/InvoiceSchema.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
@@ -63,7 +64,7 @@ void CheckPaymentMethod(EntityWrite& w)
 void RegisterVatSideTableFunctions()
 {
     const QString pk = S("pkIvaTabBase");
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
     const QStringList article{S("CODART"), S("DESDETTART"), S("IMPUNI"), S("IDALIQ")};
     m.entity(pk, S("CIListino"), S("CILISTINO")).generatedKey().ins(article).upd(article).check(CheckArticle);
     const QStringList method{S("DESMODALITAPAG"), S("FLDEFAULT"), S("CODMODPAGXML")};

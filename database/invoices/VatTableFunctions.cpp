@@ -8,6 +8,7 @@
 // price list, sections, self-invoices) is not deleted. Linking a rate to a section, or unlinking it,
 // needs the rate's lock and releases it.
 
+#include "database/invoices/InvoiceSchema.h"
 #include "database/invoices/InvoicesDatabase.h"
 
 #include "database/engine/Entity.h"
@@ -422,7 +423,7 @@ int DisallowRate(CallContext& c)
 void RegisterVatTableFunctions()
 {
     const QString pk = S(kPk);
-    Module& m = DeclareModule(S("invoices"), 1);
+    Module& m = DeclareModule(S("invoices"), InvoicesModuleVersion);
     // The generic update, deletion, lock and release; the insert gives no key back.
     m.entity(pk, S("CIAliquote"), S("CIALIQUOTE")).upd(kRateValues).check(CheckRate);
     std::vector<Param> ins{In(S("IDALIQ"), ParamType::Integer)};

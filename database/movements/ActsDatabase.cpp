@@ -139,19 +139,50 @@ void DeclareActs(Module& m)
                 d.insert(S("CFTIPIATTO"), {{S("IDTIPOATTO"), t.id}, {S("DESTIPOATTO"), S(t.des)}, {S("FLCDROBBL"), S(t.cdr)}});
         }
         if (!sql.exists(S("SELECT 1 FROM CFATTI"))) {
-            const QString year = QString::number(QDate::currentDate().year());
+            // the acts of the demo movements, each dated before what it authorises: the council's
+            // budget, the executive's plan and variation, the managers' determinations, and those of
+            // the year before behind its residues
+            const int year = QDate::currentDate().year();
             const QVariant cdr = sql.scalar(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
-            const struct { int type; int num; const char* date; const char* object; bool withCdr; } acts[] = {
-                {0, 1, "-01-01", "Atto d'ufficio‡Amtshandlung", false},
-                {1, 1, "-01-15", "Approvazione del piano esecutivo di gestione‡Genehmigung des Haushaltsvollzugsplans", false},
-                {2, 1, "-01-10", "Approvazione del bilancio di previsione‡Genehmigung des Haushaltsvoranschlags", false},
-                {3, 1, "-02-03", "Fornitura di cancelleria per gli uffici‡Lieferung von Büromaterial", true},
-                {3, 2, "-02-20", "Manutenzione dell'illuminazione pubblica‡Wartung der öffentlichen Beleuchtung", true}};
+            const auto centre = [&sql, &cdr](int number) {
+                const QVariant c = sql.scalar(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND FLDIRIGENTE = 'S'"), {number});
+                return c.isNull() ? cdr : c;
+            };
+            const struct { int type; int num; int yearOffset; const char* date; const char* object; int centre; } acts[] = {
+                {0, 1, 0, "-01-01", "Atto d'ufficio‡Amtshandlung", 0},
+                {1, 1, 0, "-01-15", "Approvazione del piano esecutivo di gestione‡Genehmigung des Haushaltsvollzugsplans", 0},
+                {2, 1, 0, "-01-10", "Approvazione del bilancio di previsione‡Genehmigung des Haushaltsvoranschlags", 0},
+                {3, 1, 0, "-01-08", "Fornitura di cancelleria per gli uffici‡Lieferung von Büromaterial", 1},
+                {3, 2, 0, "-01-09", "Manutenzione dell'illuminazione pubblica‡Wartung der öffentlichen Beleuchtung", 4},
+                {3, 3, 0, "-01-12", "Affidamento del servizio di raccolta e smaltimento dei rifiuti‡Vergabe der Abfallsammlung und -entsorgung", 4},
+                {3, 4, 0, "-01-12", "Affidamento del servizio di refezione scolastica‡Vergabe der Schulausspeisung", 3},
+                {3, 5, 0, "-01-12", "Affidamento del servizio di trasporto scolastico‡Vergabe der Schülerbeförderung", 3},
+                {3, 8, 0, "-01-26", "Fornitura di energia elettrica per gli edifici e l'illuminazione pubblica‡Stromlieferung für Gebäude und "
+                                  "öffentliche Beleuchtung", 4},
+                {3, 9, 0, "-02-10", "Servizio di sgombero della neve‡Schneeräumung", 4},
+                {3, 10, 0, "-02-24", "Manutenzione straordinaria delle strade comunali: lavori e progettazione‡Außerordentliche Instandhaltung "
+                                  "der Gemeindestraßen: Arbeiten und Planung", 4},
+                {3, 11, 0, "-02-27", "Contributo alla scuola dell'infanzia‡Beitrag an den Kindergarten", 3},
+                {3, 12, 0, "-03-06", "Prenotazione della spesa per le manifestazioni estive‡Vormerkung der Ausgaben für die Sommerveranstaltungen", 1},
+                {3, 13, 0, "-03-10", "Acquisto di materiale didattico per le scuole‡Ankauf von Lehrmaterial für die Schulen", 3},
+                {3, 14, 0, "-03-18", "Contributi alle famiglie in difficoltà‡Beiträge an bedürftige Familien", 1},
+                {3, 15, 0, "-03-30", "Contributo al Comitato Festa di Primavera‡Beitrag an das Frühlingsfestkomitee", 1},
+                {3, 16, 0, "-04-07", "Acquisto di stampati per il servizio tributi‡Ankauf von Vordrucken für den Steuerdienst", 2},
+                {3, 6, 0, "-01-14", "Concessione in uso delle sale comunali‡Vergabe der Gemeindesäle", 1},
+                {3, 7, 0, "-01-14", "Affidamento della pulizia della sala civica concessa in uso‡Vergabe der Reinigung des vermieteten Bürgersaals", 4},
+                {1, 2, 0, "-03-12", "Variazione al bilancio di previsione‡Änderung des Haushaltsvoranschlags", 0},
+                {1, 3, 0, "-04-03", "Variazione al piano esecutivo di gestione‡Änderung des Haushaltsvollzugsplans", 0},
+                {2, 8, 0, "-04-09", "Ratifica della variazione al bilancio di previsione‡Ratifizierung der Änderung des Haushaltsvoranschlags", 0},
+                {0, 1, -1, "-01-01", "Atto d'ufficio‡Amtshandlung", 0},
+                {2, 44, -1, "-12-18", "Approvazione delle tariffe della tassa sui rifiuti‡Genehmigung der Tarife der Abfallgebühr", 0},
+                {3, 4, -1, "-01-13", "Affidamento del servizio di raccolta e smaltimento dei rifiuti‡Vergabe der Abfallsammlung und -entsorgung", 4},
+                {3, 112, -1, "-11-15", "Riparazione urgente del manto stradale‡Dringende Reparatur des Straßenbelags", 4},
+            };
             for (const auto& a : acts) {
                 QVariantHash row{{S("IDATTO"), d.nextId(S("CFATTI"))}, {S("IDTIPOATTO"), a.type}, {S("NUMATTO"), a.num},
-                                 {S("DTAATTO"), year + S(a.date)}, {S("OGGETTO"), S(a.object)}};
-                if (a.withCdr)
-                    row.insert(S("CODCDR"), cdr);
+                                 {S("DTAATTO"), QString::number(year + a.yearOffset) + S(a.date)}, {S("OGGETTO"), S(a.object)}};
+                if (a.centre)
+                    row.insert(S("CODCDR"), centre(a.centre));
                 d.insert(S("CFATTI"), row);
             }
         }

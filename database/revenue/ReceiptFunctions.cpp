@@ -160,14 +160,12 @@ int ImportReceipts(CallContext& c)
     while (q.next())
         lines.emplace_back(q.value(0).toLongLong(), q.value(1).toString() + q.value(2).toString());
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    int booked = 0, known = 0;
+    int read = 0, booked = 0, known = 0;
     QStringList knownNumbers;
-    for (const auto& [num, raw] : lines) {
-        QString line = raw;
-        while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
-            line.chop(1);
+    for (const auto& [num, line] : lines) {
         if (line.trimmed().isEmpty())
             continue;
+        ++read;
         const QString where = S("Riga %1 del file").arg(num + 1);
         if (line.size() > kRecordLength)
             c.refuse(S("%1: il record è lungo %2 caratteri, al più %3.").arg(where).arg(line.size()).arg(kRecordLength));
@@ -185,6 +183,8 @@ int ImportReceipts(CallContext& c)
         if (!sign.isEmpty() && sign != QLatin1String("+") && sign != QLatin1String("-"))
             c.refuse(S("%1: segno dell'importo non valido '%2'.").arg(where, sign));
         const qint64 cents = amount.toLongLong() * (sign == QLatin1String("-") ? -1 : 1);
+        if (!Amount::fromCents(cents).withinLimit())
+            c.refuse(S("%1: importo %2.").arg(where, AmountBeyondLimitText(Amount::fromCents(cents))));
         const QVariant paid = FileDate(c, Cut(line, kPaid), where, true);
         const QVariant value = FileDate(c, Cut(line, kValue), where, false);
         const QString sub = Cut(line, kSub);
@@ -210,8 +210,9 @@ int ImportReceipts(CallContext& c)
         return c.warn(S("Importate %1 quietanze; %2 già presenti non sono state importate di nuovo (n. %3).")
                           .arg(booked)
                           .arg(known)
-                          .arg(knownNumbers.join(S(", "))));
-    return 1;
+                          .arg(knownNumbers.join(S(", "))) +
+                      QLatin1Char(' ') + RecordsBookedNote(read, booked));
+    return c.succeed(RecordsBookedNote(read, booked));
 }
 
 // --- lock, debtor and notes of one receipt

@@ -3,6 +3,7 @@
 // re-imputations; their views are in RevenueViews.cpp.
 
 #include "database/revenue/RevenueDatabase.h"
+#include "database/budget/structure/MovementReferences.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 
@@ -80,8 +81,8 @@ void Declare(Module& m)
 
     // The forms' modify mode locks the movement through these; their details, variations and
     // reductions are written under that lock (DetailFunctions.cpp).
-    m.entity(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI")).generatedKey();
-    m.entity(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI")).generatedKey();
+    m.entity(S("pkGestEntrateAcc"), S("CfAccertamenti"), S("CFACCERTAMENTI")).generatedKey().check(CheckMovementWrite);
+    m.entity(S("pkGestEntrateRev"), S("CfReversali"), S("CFREVERSALI")).generatedKey().check(CheckMovementWrite);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "database/treasury/Freccia.h"
 
+#include "core/base/Formats.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/treasury/Staging.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSet>
 
@@ -16,6 +18,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPackage = QStringLiteral("pkFreccia");
 const QString kKind = QStringLiteral("F");
+// The record lengths of the layout (LAYOUTS.md): header, slip, trailer.
+constexpr int kHeadLength = 103, kSlipLength = 112, kTailLength = 31;
 const QString kNoLock = QStringLiteral("un tracciato importato non è aperto in modifica da alcuna maschera: ogni chiamata cambia una riga sola");
 
 // The collection orders in force linked to the invoice `f`: what they cover of it.
@@ -39,6 +43,24 @@ public:
     Record(const StagedLine& line) : m_text(line.whole()), m_line(line.num + 1) { }
 
     QString type() const { return text(1, 2); }
+    // A record longer than its layout is not the record it says it is (two records run together,
+    // a field shifted): the file is refused rather than read in part.
+    void requireLength(int length) const
+    {
+        if (m_text.size() > length)
+            refuse(QCoreApplication::translate("corvan::db::Freccia", "record di %1 caratteri, il record di tipo %2 ne ha al più %3")
+                       .arg(m_text.size())
+                       .arg(type())
+                       .arg(length));
+    }
+    // An amount field in cents, held to the program's limit.
+    qint64 amount(int pos, int len, const char* field) const
+    {
+        const qint64 cents = number(pos, len, field);
+        if (!Amount::fromCents(cents).withinLimit())
+            refuse(S("%1 %2").arg(S(field), AmountBeyondLimitText(Amount::fromCents(cents))));
+        return cents;
+    }
     QString text(int pos, int len) const { return m_text.mid(pos - 1, len).trimmed(); }
     qint64 number(int pos, int len, const char* field) const
     {
@@ -102,6 +124,8 @@ int Import(CallContext& c)
         head.refuse(S("il primo record deve essere di testa (tipo 10)"));
     if (lines.size() < 2 || tail.type() != QLatin1String("90"))
         tail.refuse(S("l'ultimo record deve essere di coda (tipo 90)"));
+    head.requireLength(kHeadLength);
+    tail.requireLength(kTailLength);
 
     const QString fileName = head.text(3, 40);
     if (fileName.isEmpty())
@@ -109,7 +133,7 @@ int Import(CallContext& c)
     const QString fileDate = head.date(43, "Data di creazione del supporto", false);
     const QString valueDate = head.date(51, "Data valuta di accredito", true);
     const QString reason = head.text(59, 5);
-    const qint64 credited = head.number(64, 15, "Importo accreditato");
+    const qint64 credited = head.amount(64, 15, "Importo accreditato");
     const QString account = head.text(79, 25);
 
     struct Slip {
@@ -124,6 +148,7 @@ int Import(CallContext& c)
         const Record r(lines.at(i));
         if (r.type() != QLatin1String("20"))
             r.refuse(S("tipo di record '%1' non previsto: i bollettini sono di tipo 20").arg(r.type()));
+        r.requireLength(kSlipLength);
         Slip s;
         s.num = r.number(3, 7, "Progressivo");
         if (s.num == 0 || numbers.contains(s.num))
@@ -133,18 +158,22 @@ int Import(CallContext& c)
         s.value = r.date(18, "Data valuta", false);
         if (s.value.isEmpty())
             s.value = valueDate;
-        s.cents = r.number(26, 15, "Importo del bollettino");
+        s.cents = r.amount(26, 15, "Importo del bollettino");
         s.abi = r.text(41, 5);
         s.cab = r.text(46, 5);
         s.code = r.text(51, 62);
         total += s.cents;
+        // each slip is within the limit: the sum is stopped long before it could leave the 64 bits
+        if (!Amount::fromCents(total).withinLimit())
+            r.refuse(QCoreApplication::translate("corvan::db::Freccia", "la somma dei bollettini supera il limite di %1")
+                         .arg(FormatAmount(Amount::max())));
         slips << s;
     }
     if (tail.number(3, 7, "Numero dei record") != lines.size())
         tail.refuse(S("il numero dei record non corrisponde: il file ne contiene %1").arg(lines.size()));
     if (tail.number(10, 7, "Numero dei bollettini") != slips.size())
         tail.refuse(S("il numero dei bollettini non corrisponde: il file ne contiene %1").arg(slips.size()));
-    const qint64 declared = tail.number(17, 15, "Importo totale");
+    const qint64 declared = tail.amount(17, 15, "Importo totale");
     if (declared != total)
         tail.refuse(S("l'importo totale non corrisponde alla somma dei bollettini (%1)").arg(Amount::fromCents(total).toWireText()));
 
@@ -166,7 +195,8 @@ int Import(CallContext& c)
     }
     sql.flush();
     c.setOutput(S("NUMTRAC"), QString::number(flow));
-    return 1;
+    // the header and the trailer make the flow, each slip one of its rows
+    return c.succeed(RecordsBookedNote(lines.size(), slips.size() + 2));
 }
 
 // The slips of the year not set by hand are booked when their invoice is on an assessment and the

@@ -13,6 +13,7 @@
 #include "database/engine/Session.h"
 #include "database/treasury/Staging.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -218,7 +219,7 @@ void WriteMovements(CallContext& c, const QString& appl, const std::vector<Movem
         sql.later(kInsert, {id++, appl, m.origin, m.year, m.group, TextOrNull(m.body), m.side, chapter, OrNull(m.cap), OrNull(m.art),
                             movement, OrNull(m.movNumber), OrNull(m.movYear), r.subject(m.beneficiary), TextOrNull(m.beneficiary),
                             TextOrNull(m.beneficiaryName), TextOrNull(m.costCentre), TextOrNull(r.costCentre(m.costCentre)), m.cents,
-                            TextOrNull(m.dueDate), TextOrNull(m.cause.left(2000)), TextOrNull(m.codGest), c.sessionCode(), stamp});
+                            TextOrNull(m.dueDate), TextOrNull(m.cause), TextOrNull(m.codGest), c.sessionCode(), stamp});
     }
     sql.flush();
 }
@@ -287,6 +288,10 @@ PayrollRecord ParsePayrollRecord(const QString& raw)
         r.error = S("appartenenza '%1' non valida (S spesa, E entrata)").arg(r.side);
     else if (bad || !cents)
         r.error = S("importo non valido: '%1'").arg(field(112, 15).trimmed());
+    else if (!Amount::fromCents(r.cents).withinLimit())
+        r.error = S("importo ") + AmountBeyondLimitText(Amount::fromCents(r.cents));
+    else if (r.cause.size() > PayrollCauseSize)
+        r.error = QCoreApplication::translate("corvan::db::Payroll", "causale di %1 caratteri, al più %2").arg(r.cause.size()).arg(PayrollCauseSize);
     else if (!due.isEmpty()) {
         const QDate d = QDate::fromString(due, S("yyyyMMdd"));
         if (!d.isValid())
@@ -323,10 +328,12 @@ int BookFile(CallContext& c)
     std::vector<Movement> rows;
     std::map<std::pair<int, qint64>, bool> groups;
     std::map<std::pair<int, QString>, bool> sides;
+    qsizetype read = 0;
     while (q.next()) {
         const QString line = q.value(1).toString() + q.value(2).toString();
         if (line.trimmed().isEmpty())
             continue;
+        ++read;
         const PayrollRecord r = ParsePayrollRecord(line);
         if (!r.error.isEmpty())
             return c.fail(S("Riga %1 del tracciato delle retribuzioni: %2.").arg(q.value(0).toLongLong() + 1).arg(r.error));
@@ -366,7 +373,7 @@ int BookFile(CallContext& c)
         sql.exec(S("DELETE FROM CPDISPONIBMANDREV WHERE ") + where, key);
     }
     WriteMovements(c, kKind, rows);
-    return 1;
+    return c.succeed(RecordsBookedNote(read, qsizetype(rows.size())));
 }
 
 // ---------------------------------------------------------------- kinds E and A: the personnel schema
@@ -505,6 +512,15 @@ int ImportSibling(CallContext& c, const Source& s)
         m.dueDate = r.at(13).toString().left(10);
         m.codGest = r.at(14).toString().trimmed();
         m.cause = r.at(15).toString();
+        // a movement of the personnel product is taken whole or the import is refused
+        const QString where = QCoreApplication::translate("corvan::db::Payroll", "Movimento %1 della gestione del personale").arg(m.origin.toString());
+        if (!Amount::fromCents(m.cents).withinLimit())
+            c.refuse(S("%1: importo %2.").arg(where, AmountBeyondLimitText(Amount::fromCents(m.cents))));
+        if (m.cause.size() > PayrollCauseSize)
+            c.refuse(QCoreApplication::translate("corvan::db::Payroll", "%1: causale di %2 caratteri, al più %3.")
+                         .arg(where)
+                         .arg(m.cause.size())
+                         .arg(PayrollCauseSize));
         rows.push_back(std::move(m));
     }
     WriteMovements(c, s.appl, rows);
@@ -917,7 +933,9 @@ Given ReadGiven(CallContext& c)
     g.subjectName = c.text(S("DESBENEFICIARIO")).trimmed();
     g.subject = c.value(S("IDDEBBEN"));
     g.due = c.value(S("DTASCADENZA"));
-    g.cause = c.text(S("DESELAB")).left(2000);
+    g.cause = c.text(S("DESELAB"));
+    if (g.cause.size() > PayrollCauseSize)
+        c.refuse(QCoreApplication::translate("corvan::db::Payroll", "La causale è lunga %1 caratteri: al più %2.").arg(g.cause.size()).arg(PayrollCauseSize));
     g.act = c.value(S("IDATTO"));
     const std::optional<Amount> amount = c.amount(S("IMPMANREV"));
     g.cents = amount ? amount->cents() : 0;

@@ -22,7 +22,8 @@ namespace corvan::db {
 
 class Module;
 
-// One payroll record of kind P, as its layout reads it; `error` says why the line is no record.
+// One payroll record of kind P, as its layout reads it; `error` says why the line is no record (also an
+// amount beyond the program's limit, or a causale longer than the movement keeps: nothing is cut).
 struct PayrollRecord {
     int year = 0;
     qint64 group = 0;
@@ -34,6 +35,7 @@ struct PayrollRecord {
 };
 
 inline constexpr int PayrollRecordFixed = 144; // the fixed fields; the causale follows
+inline constexpr int PayrollCauseSize = 2000;  // the longest causale (DESELAB)
 
 PayrollRecord ParsePayrollRecord(const QString& line);
 

@@ -100,6 +100,10 @@ ReturnRecord ParseReturnRecord(const QString& line)
     r.cents = number(24, 15, "importo");
     if (!r.error.isEmpty())
         return r;
+    if (!Amount::fromCents(*r.cents).withinLimit()) {
+        r.error = S("Record non valido: importo %1.").arg(AmountBeyondLimitText(Amount::fromCents(*r.cents)));
+        return r;
+    }
     // the fields that follow are informative; a date that is there must be one
     r.body = field(39, 6).trimmed();
     const auto optionalDate = [&](int pos, const char* what, QString& out) {
@@ -219,6 +223,7 @@ int Book(CallContext& c)
 
     const Table& table = *FindTable(kTable);
     OrderIndex orders(sql);
+    qsizetype booked = 0;
     for (const StagedLine& line : lines) {
         const ReturnRecord r = ParseReturnRecord(line.whole());
         std::optional<qint64> orderId;
@@ -226,9 +231,11 @@ int Book(CallContext& c)
         if (why.isEmpty())
             why = Mismatch(sql, orders, r, orderId);
         const qint64 progressive = line.num + 1;
-        if (why.isEmpty())
+        if (why.isEmpty()) {
+            ++booked;
             RecordMovement(sql, SideOf(r.kind).side, *orderId, *r.detail, r.date, *r.cents, S("Tracciato di ritorno, riga %1").arg(progressive),
                            session);
+        }
         InsertRow(sql, table,
                   {{S("IDTRACRITORNO"), NextId(sql, kTable)},
                    {S("NUMPROG"), progressive},
@@ -249,7 +256,8 @@ int Book(CallContext& c)
                    {S("DESMOTIVO"), TextOrNull(why)},
                    {S("CODSES"), session}});
     }
-    return 1;
+    // every record is listed, booked or with the reason why not
+    return c.succeed(RecordsBookedNote(lines.size(), booked));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "database/treasury/Staging.h"
 
+#include "core/base/TextHelpers.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace corvan::db {
@@ -46,6 +48,12 @@ void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<
 
 void StageImportedLine(SqlRunner& sql, const QString& kind, qint64 codses, qint64 number, const QString& line)
 {
+    // a line with a line end in it is several records of the file staged as one
+    if (HasLineEnd(line))
+        throw Refusal(QCoreApplication::translate("corvan::db::Staging",
+                                                  "Riga %1 del file: contiene un fine riga (CR o LF), cioè più righe del file in una; ogni riga "
+                                                  "va caricata da sola.")
+                          .arg(number + 1));
     StagedLine l;
     l.num = number;
     l.text = line.left(StagedTextSize);

@@ -40,7 +40,8 @@ struct StagedLine {
 void StageLines(SqlRunner& sql, const QString& kind, qint64 codses, const QList<StagedLine>& lines);
 
 // One imported line, numbered as the file reads it (NUM = number, from 0): its first 1000 characters
-// in TRACCIATO, the rest in TRACCIATO1.
+// in TRACCIATO, the rest in TRACCIATO1. A text holding a line end (CR or LF) is several lines of the
+// file: Refusal naming the line (counted from 1).
 void StageImportedLine(SqlRunner& sql, const QString& kind, qint64 codses, qint64 number, const QString& line);
 
 // The session's lines of the kind (an empty kind: of every kind) in file order.

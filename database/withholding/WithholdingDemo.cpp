@@ -1,5 +1,6 @@
-// The demo body's withholding types with the rates of the usual cases of a municipality; a type's
-// key is its tax code where the code is a number, so that the clerk knows it in the dialogs.
+// The demo body's withholding types with the rates of the usual cases of a municipality, and the
+// split payment of VAT; a type's key is its tax code where the code is a number, so that the clerk
+// knows it in the dialogs.
 
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
@@ -30,11 +31,17 @@ void Types(DemoContext& d)
         {1001, "1001", "IRPEF lavoro dipendente‡IRPEF nichtselbständige Arbeit", "100", "23", "9.19", "1.23", "0", "0.8"},
         {1045, "1045", "Ritenuta 4% sui contributi‡4% Einbehalt auf Beiträge", "100", "4", "0", "0", "0", "0"},
         {9001, "INPS", "Contributo INPS gestione separata‡INPS-Beitrag Sonderverwaltung", "100", "0", "8.9", "0", "0", "0"},
+        // the VAT of an invoice the body pays to the State itself
+        {9002, "SPLIT", "IVA da scissione dei pagamenti‡MwSt. aus der Spaltung der Zahlungen", "100", "100", "0", "0", "0", "0"},
     };
-    for (const auto& t : types)
-        d.insert(S("CFTIPIRITENUTE"), {{S("IDTIPORIT"), t.id}, {S("CODTIPORIT"), S(t.code)}, {S("DESTIPORIT"), S(t.des)},
-                                       {S("PERCASS"), S(t.ass)}, {S("PERCRIT"), S(t.rit)}, {S("PERCINPS"), S(t.inps)},
-                                       {S("PERCREG1"), S(t.reg)}, {S("PERCPROV1"), S(t.prov)}, {S("PERCCOM"), S(t.com)}});
+    for (const auto& t : types) {
+        QVariantHash row{{S("IDTIPORIT"), t.id}, {S("CODTIPORIT"), S(t.code)}, {S("DESTIPORIT"), S(t.des)},
+                         {S("PERCASS"), S(t.ass)}, {S("PERCRIT"), S(t.rit)}, {S("PERCINPS"), S(t.inps)},
+                         {S("PERCREG1"), S(t.reg)}, {S("PERCPROV1"), S(t.prov)}, {S("PERCCOM"), S(t.com)}};
+        if (t.id == 9002)
+            row.insert(S("SPLIT"), 1);
+        d.insert(S("CFTIPIRITENUTE"), row);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/table/DataSetHelpers.h"
 #include "database/engine/Function.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -493,6 +494,72 @@ TEST_F(CommitmentOpsTest, EachCommandOpensItsDialogWithItsArgumentsAndClosesItsB
         EXPECT_FALSE(commitmentHeld());
     }
     EXPECT_EQ(value(L("SELECT OGGETTO FROM CFIMPEGNI WHERE IDIMP = 101")), L("Fornitura rinnovata"));
+}
+
+// Each command of the commitment page reads as its operation: the caption on the button, the hint
+// beside it; the three movement kinds share the object and invoice commands.
+TEST_F(CommitmentOpsTest, TheCommandsOfTheCommitmentPageCarryTheCaptionsAndHintsOfTheirOperations)
+{
+    TFormGestSpesa* f = open(TFormGestSpesa::FunctionCommitments);
+    const struct {
+        const char* name;
+        const char* caption; // nullptr: not asked
+        const char* hint;
+    } commands[] = {
+        {"btnInsImpImp", "Inserimento", nullptr},
+        {"BtnUpdImpImp", "Modifica", nullptr},
+        {"BtnDelImpImp", "Cancella", nullptr},
+        {"BtnInsImpVar", "Inserimento", nullptr},
+        {"BtnUpdImpVar", "Modifica", nullptr},
+        {"BtnDelImpVar", "Cancella", nullptr},
+        {"BtnStornaTest", nullptr, "Variazione Testata dell'Impegno"},
+        {"BtnModificaOggettoImp", "...", "Modifica Oggetto / Atto"},
+        {"BtnModificaOggettoLiq", "...", "Modifica Oggetto / Atto"},
+        {"BtnModificaOggettoMan", "...", "Modifica Oggetto / Atto"},
+        {"BtnInsImpFat", "Inserimento", nullptr},
+        {"BtnUpdImpFat", "Modifica", nullptr},
+        {"BtnDelImpFat", "Cancella", nullptr},
+        {"BtnInsLiqFat", "Inserimento", nullptr},
+        {"BtnInsManFat", "Inserimento", nullptr},
+        {"BtnViewXMLImp", "Visualizza", "Visualizza Fattura XML"},
+        {"BtnViewXMLMan", "Visualizza", "Visualizza Fattura XML"},
+        {"BtnInsImpOrd", "Inserimento", nullptr},
+        {"BtnUpdImpOrd", "Modifica", nullptr},
+        {"BtnDelImpOrd", "Cancella", nullptr},
+        {"BtnStampaOrdine", "Stampa", nullptr},
+        {"BtnCupCigImp", "Cambia", "Cambia CIG\\CUP"},
+        {"BtnCambioCap", " Cambio Capitolo", nullptr},
+        {"BtnClassificazioni", "Classificazioni", nullptr},
+        {"BtnLkAttoImp", nullptr, "Visualizza l'oggetto"},
+        {"BtnLkAttoLiq", nullptr, "Visualizza l'oggetto"},
+        {"BtnLkAttoMan", nullptr, "Visualizza l'oggetto"},
+        {"BtnUpdCorvan", "Modifica", "Modifica spacchettamento per Centri"},
+        {"BtnUpdZorak", "Modifica", "Modifica spacchettamento per Centri"},
+        {"BtnDuplica", "Duplica", "Duplica Cdc Zorak sugli altri dettagli con cdc non assegnato"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        auto* b = f->findChild<QAbstractButton*>(L(c.name));
+        ASSERT_TRUE(b);
+        if (c.caption)
+            EXPECT_EQ(b->text(), L(c.caption));
+        if (c.hint)
+            EXPECT_EQ(b->toolTip(), L(c.hint));
+    }
+    const struct {
+        QLabel* label;
+        const char* caption;
+        const char* hint;
+    } labels[] = {{f->LblDestLkp, "Dest.:", nullptr}, {f->LblCodGestImp, "Cod. Gest. :", "Modifica Codice Gestionale"}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.caption);
+        EXPECT_EQ(l.label->text(), L(l.caption));
+        if (l.hint)
+            EXPECT_EQ(l.label->toolTip(), L(l.hint));
+    }
+    EXPECT_EQ(f->PageControl1->tabText(f->PageControl1->indexOf(f->TSCorvan)), L("Corvan"));
+    EXPECT_EQ(f->PageControl1->tabText(f->PageControl1->indexOf(f->TSZorak)), L("Zorak"));
+    EXPECT_EQ(f->BtnResidui->text(), L("Gestione Residui"));
 }
 
 // The Zorak centres are copied to the other details only on "Si", inside the change bracket.

@@ -5,6 +5,7 @@
 #include "core/data/CVOraQuery.h"
 #include "expenditure/FrmDlgAnnullaStampaMandato.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the numbers of 2026 are these orders' own
+        corvan::testing::ClearDemoExpenditure(body->connection());
         for (const auto& [id, printed] : {std::pair{801, true}, {802, true}, {803, false}, {804, true}}) {
             QVariantHash head{{S("NUMMAND"), id - 790}, {S("IDCAPITOLO"), chapterS.toLongLong()}, {S("OGGETTO"), S("Ordine %1").arg(id)}};
             if (printed)

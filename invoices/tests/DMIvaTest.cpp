@@ -67,7 +67,7 @@ TEST_F(DMIvaTest, EveryQueryTheInvoiceFormsOpenReadsTheSchema)
     iva->CISezionaliIVA->close();
     iva->CISezionaliIVA->addWhereCondition(S("CIREGIVA.FLACQVEN = 'A'"));
     iva->CISezionaliIVA->open();
-    EXPECT_EQ(column(iva->CISezionaliIVA, "CODAERARIA"), QStringList{S("ACQ")});
+    EXPECT_EQ(column(iva->CISezionaliIVA, "CODAERARIA"), (QStringList{S("ACQ"), S("IST")})) << "the commercial and the institutional purchases";
     // the invoice list's amounts and dates come typed on either engine
     EXPECT_EQ(iva->CIFatture->fieldByName(S("IMPFATT"))->dataType(), FieldType::Amount);
     EXPECT_EQ(iva->CIFatture->fieldByName(S("DAPAGARE"))->dataType(), FieldType::Amount);

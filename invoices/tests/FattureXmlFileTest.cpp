@@ -3,9 +3,12 @@
 
 #include "invoices/FattureXmlFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvan::invoices;
@@ -20,7 +23,10 @@ const char* kHeader =
     "<CodiceFiscale>RSSMRA80A01A952X</CodiceFiscale><Anagrafica><Denominazione><![CDATA[  Rossi & Figli ]]></Denominazione></Anagrafica>"
     "<RegimeFiscale>RF19</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>Via <![CDATA[Dante]]> 5</Indirizzo><CAP>39100</CAP>"
     "<Comune>Bolzano</Comune><Provincia>BZ</Provincia><Nazione>IT</Nazione></Sede><Contatti><Email>a@b.it</Email></Contatti>"
-    "</CedentePrestatore></FatturaElettronicaHeader>";
+    "</CedentePrestatore><CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>00389240219</IdCodice>"
+    "</IdFiscaleIVA><CodiceFiscale>80003170211</CodiceFiscale><Anagrafica><Denominazione>Comune di Prova</Denominazione></Anagrafica>"
+    "</DatiAnagrafici><Sede><Indirizzo>Piazza 1</Indirizzo><CAP>39100</CAP><Comune>Bolzano</Comune><Nazione>IT</Nazione></Sede>"
+    "</CessionarioCommittente></FatturaElettronicaHeader>";
 
 // A body: general data, the goods' summaries and the payment data as given.
 QString Body(const char* general, const char* summaries, const char* payment = "")
@@ -55,11 +61,17 @@ const char* kPayments =
     "<DatiPagamento><CondizioniPagamento>TP03</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP02</ModalitaPagamento>"
     "</DettaglioPagamento></DatiPagamento>";
 
-QByteArray File(const QString& bodies, const char* root = "p:FatturaElettronica")
+const char* kNamespace = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
+
+// A file of the given bodies under a root of that name; with a prefix the namespace is bound to it,
+// without one it is the default namespace (or `ns` when given).
+QByteArray File(const QString& bodies, const char* root = "p:FatturaElettronica", const char* version = "FPR12", const char* ns = kNamespace,
+                const char* header = kHeader)
 {
-    return (L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<%1 versione=\"FPR12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
-              "%2%3</%1>\n")
-                .arg(L(root), L(kHeader), bodies))
+    const QString name = L(root);
+    const QString binding = name.contains(QLatin1Char(':')) ? L(" xmlns:%1=\"%2\"").arg(name.section(QLatin1Char(':'), 0, 0), L(ns))
+                                                            : (*ns ? L(" xmlns=\"%1\"").arg(L(ns)) : QString());
+    return (L("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<%1 versione=\"%2\"%3>%4%5</%1>\n").arg(name, L(version), binding, L(header), bodies))
         .toUtf8();
 }
 
@@ -99,6 +111,102 @@ TEST(FattureXmlFile, ABodyGivesWhatTheServerBooksInTheCallsOrder)
     };
     for (const auto& e : expected)
         EXPECT_EQ(v.value(e.position - 2), L(e.value)) << "position " << e.position;
+    // the addressee, by its code and as the buyer, for the server to check it is the body
+    const QJsonObject plan = QJsonDocument::fromJson(r.plan.toUtf8()).object();
+    EXPECT_EQ(plan.value(L("format")).toString(), L("FPR12"));
+    EXPECT_EQ(plan.value(L("recipient")).toString(), L("UFE123"));
+    const QJsonObject buyer = plan.value(L("buyer")).toObject();
+    EXPECT_EQ(buyer.value(L("country")).toString() + buyer.value(L("code")).toString(), L("IT00389240219"));
+    EXPECT_EQ(buyer.value(L("fiscal")).toString(), L("80003170211"));
+    EXPECT_EQ(buyer.value(L("name")).toString(), L("Comune di Prova"));
+}
+
+// A file of 100 KB that repeats one internal entity in its text, as the hostile files do.
+QByteArray RepeatedEntity()
+{
+    QByteArray b = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE p:FatturaElettronica [\n<!ENTITY e \"" + QByteArray(10000, 'x') +
+                   "\">\n]>\n";
+    const QByteArray file = File(Body(kDocument, kSummaries));
+    const QByteArray causale = QByteArray("<Causale>") + QByteArray("&e;").repeated(30000) + "</Causale>";
+    return b + file.mid(file.indexOf('\n') + 1).replace("<Causale>seconda</Causale>", causale);
+}
+
+// What is refused before booking, most of it before any parsing: a document type with its entities,
+// a root of another format or namespace, a header without seller or buyer.
+TEST(FattureXmlFile, HostileAndForeignFilesAreRefusedBeforeAnythingIsBooked)
+{
+    const QByteArray good = File(Body(kDocument, kSummaries));
+    const QByteArray body = good.mid(good.indexOf('\n') + 1);
+    QByteArray noSeller(kHeader), noBuyer(kHeader);
+    noSeller.remove(noSeller.indexOf("<CedentePrestatore>"), noSeller.indexOf("<CessionarioCommittente>") - noSeller.indexOf("<CedentePrestatore>"));
+    noBuyer.remove(noBuyer.indexOf("<CessionarioCommittente>"), noBuyer.indexOf("</FatturaElettronicaHeader>") - noBuyer.indexOf("<CessionarioCommittente>"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        XmlReading::Status status;
+        const char* message;
+    } cases[] = {
+        {"an internal entity repeated, 100 KB", RepeatedEntity(), XmlReading::Doctype, "DOCTYPE"},
+        {"a document type after a comment and an instruction",
+         "<?xml version=\"1.0\"?>\n<!-- ricevuta -->\n<?xml-stylesheet href=\"f.xsl\"?>\n<!DOCTYPE x [<!ENTITY e \"y\">]>\n" + body,
+         XmlReading::Doctype, "DOCTYPE"},
+        {"a document type after a byte-order mark", "\xEF\xBB\xBF<!DOCTYPE x SYSTEM \"http://example.invalid/f.dtd\">\n" + body,
+         XmlReading::Doctype, "DOCTYPE"},
+        {"an entity never declared is not substituted", QByteArray(good).replace("seconda", "&e;"), XmlReading::ParseError, "riga"},
+        {"a NUL byte", QByteArray(good).replace("seconda", QByteArray("sec\0nda", 7)), XmlReading::ParseError, "nulli"},
+        {"another namespace", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPR12", "http://example.invalid/fatture/v1.2"),
+         XmlReading::WrongRoot, ""},
+        {"no namespace", File(Body(kDocument, kSummaries), "FatturaElettronica", "FPR12", ""), XmlReading::WrongRoot, ""},
+        {"the simplified invoice's version", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FSM10"), XmlReading::WrongRoot, ""},
+        {"no seller: the buyer is never taken for it",
+         File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPA12", kNamespace, noSeller.constData()), XmlReading::MissingElement,
+         "FatturaElettronicaHeader/CedentePrestatore"},
+        {"no buyer", File(Body(kDocument, kSummaries), "p:FatturaElettronica", "FPA12", kNamespace, noBuyer.constData()),
+         XmlReading::MissingElement, "FatturaElettronicaHeader/CessionarioCommittente"},
+        {"the same file without any of it", good, XmlReading::Ok, ""},
+    };
+    ASSERT_GT(cases[0].bytes.size(), 100 * 1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlReading r = ReadReceivedInvoice(c.bytes, L("f"));
+        EXPECT_EQ(r.status, c.status) << r.message.toStdString();
+        EXPECT_NE(r.message.indexOf(L(c.message)), -1) << r.message.toStdString();
+        EXPECT_EQ(r.bodies, c.status == XmlReading::Ok ? 1 : 0);
+        EXPECT_EQ(r.plan.isEmpty(), c.status != XmlReading::Ok);
+    }
+}
+
+TEST(FattureXmlFile, AFileAboveTheLimitIsNotReadAndNamesMayHaveBlanks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray bytes = File(Body(kDocument, kSummaries));
+    const QString path = dir.filePath(L("IT01234567890 copia.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    EXPECT_EQ(ReadReceivedFile(path, L("IT01234567890 copia"), bytes.size()).status, XmlReading::Ok);
+    const XmlReading large = ReadReceivedFile(path, L("IT01234567890 copia"), bytes.size() - 1);
+    EXPECT_EQ(large.status, XmlReading::TooLarge);
+    EXPECT_TRUE(large.text.isEmpty());
+    EXPECT_NE(large.message.indexOf(L("KB")), -1) << large.message.toStdString();
+    const struct {
+        const char* option;
+        qint64 bytes;
+    } limits[] = {{"", DefaultMaxReceivedBytes}, {"2", 2 * 1024 * 1024}, {"0,5", 512 * 1024}, {" 1.5 ", 1536 * 1024},
+                  {"abc", DefaultMaxReceivedBytes}, {"-1", DefaultMaxReceivedBytes}, {"0", DefaultMaxReceivedBytes}};
+    EXPECT_EQ(DefaultMaxReceivedBytes, 5 * 1024 * 1024);
+    for (const auto& l : limits)
+        EXPECT_EQ(MaxReceivedBytes(L(l.option)), l.bytes) << l.option;
+    const struct {
+        const char* name;
+        bool safe;
+    } names[] = {{"IT01234567890_00001", true}, {"IT01234567890 copia (2)", true}, {"fattura è", true}, {"", false}, {" lead", false},
+                 {"../x", false}, {"a/b", false}, {"a\\b", false}, {"..", false}, {"a\tb", false}};
+    for (const auto& n : names)
+        EXPECT_EQ(SafeFileName(L(n.name)), n.safe) << n.name;
+    EXPECT_FALSE(SafeFileName(QString(101, QLatin1Char('a'))));
 }
 
 TEST(FattureXmlFile, TheRootAndTheMandatoryElementsDecideWhetherAFileIsRead)
@@ -116,14 +224,14 @@ TEST(FattureXmlFile, TheRootAndTheMandatoryElementsDecideWhetherAFileIsRead)
         {"no number", File(Body("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2026-03-05</Data>"
                                 "</DatiGeneraliDocumento>",
                                 kSummaries)),
-         XmlReading::MissingElement, "DatiGeneraliDocumento/[4]", 0},
+         XmlReading::MissingElement, "DatiGeneraliDocumento/Numero", 0},
         {"a summary without its tax", File(Body(kDocument, "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>1.00"
                                                            "</ImponibileImporto></DatiRiepilogo>")),
          XmlReading::MissingElement, "DatiRiepilogo/Imposta", 0},
         {"not well-formed", QByteArray("<?xml version=\"1.0\"?>\n<FatturaElettronica><a></FatturaElettronica>\n"), XmlReading::ParseError, "riga", 0},
         {"an outside entity is not read",
          QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY e SYSTEM \"http://example.invalid/x\">]>\n<x>&e;</x>\n"),
-         XmlReading::WrongRoot, "", 0},
+         XmlReading::Doctype, "DOCTYPE", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QToolButton>
+#include "testing/DemoRows.h"
 
 using namespace corvan;
 using corvan::invoices::TFormClientiFornitori;
@@ -45,6 +46,8 @@ protected:
     void SetUp() override
     {
         VatMiscTest::SetUp();
+        // the invoices of the year are these alone
+        corvan::testing::ClearDemoInvoices(body->connection());
         creditor = value(S("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE PARTIVA IS NOT NULL"));
         invoice(1, "V", 2, "2026-02-10", 10000, 2200);
         invoice(2, "V", 7, "2026-03-10", -5000, -1100);

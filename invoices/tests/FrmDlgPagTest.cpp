@@ -47,8 +47,9 @@ protected:
     }
     QString payments()
     {
-        return rows(S("SELECT IDFATFIN, COALESCE(CAST(IDMAND AS VARCHAR(10)), '-'), DTAPAG, IMPPAG, IMPFIN FROM CFFATFIN WHERE IDFATT = ? "
-                      "ORDER BY IDFATFIN"),
+        // a payment recorded here takes the next key of the links, which the demo body's links have raised
+        return rows(S("SELECT CASE WHEN IDFATFIN = 1 THEN '1' ELSE 'new' END, COALESCE(CAST(IDMAND AS VARCHAR(10)), '-'), DTAPAG, IMPPAG, "
+                      "IMPFIN FROM CFFATFIN WHERE IDFATT = ? ORDER BY IDFATFIN"),
                     S("900"));
     }
     static void pickRow(TFormDlgPag& d, const char* idFatFin) { ASSERT_TRUE(d.DBGrid->DataSource()->dataSet()->locate(S("IDFATFIN"), S(idFatFin))); }
@@ -113,7 +114,7 @@ TEST_F(FrmDlgPagTest, InsertsModifiesAndDeletesAPaymentByHand)
         d.BtnConferma->click();
         EXPECT_EQ(d.Mode(), S("RICERCA"));
         EXPECT_EQ(d.EdtImpPag->GetText(), S("60,00"));
-        EXPECT_EQ(payments(), S("1 301 2026-03-10 2200 2200; 2 - 2026-03-15 6000 6000"));
+        EXPECT_EQ(payments(), S("1 301 2026-03-10 2200 2200; new - 2026-03-15 6000 6000"));
 
         boxes.push(ResultNo);
         boxes.push(ResultYes);

@@ -58,6 +58,7 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         QList<int> answers;
         QStringList shown;
         bool saved;
+        const char* ipa = nullptr; // the addressee code stored
     };
     const QList<Case> cases = {
         { "a credit note with a positive total", 9,
@@ -92,7 +93,10 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
         { "an IPA code of five characters", 10, [](TFormFatture* f) { f->EdtCodIPA->SetText(L("UFABC")); },
             { ResultNo },
             { L("Verificare la correttezza del Codice IPA essendo inferiore a 6 caratteri."), esigib },
-            true },
+            true, "UFABC" },
+        { "a private addressee's code of seven characters", 10,
+            [](TFormFatture* f) { f->EdtCodIPA->SetText(L("abc1234")); }, { ResultNo }, { esigib }, true,
+            "ABC1234" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,9 +128,9 @@ TEST_F(FrmFattureEdit, TheChecksBeforeSavingShowTheirTextsAndKeepWhatWasTyped)
             EXPECT_EQ(form->EdtTotale->GetText(), L("122,00"));
             EXPECT_EQ(workingRows(id), 1);
         }
-        if (c.kind == 10 && c.saved) {
+        if (c.ipa) {
             EXPECT_EQ(value(L("SELECT CODUFFIPA FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }),
-                L("UFABC"));
+                L(c.ipa));
         }
         closeForm();
     }
@@ -165,6 +169,72 @@ TEST_F(FrmFattureEdit, TheCreditorIsFoundByTheNameTypedAndAnUnknownNameIsNotSave
     boxes.push(ResultNo);
     EXPECT_TRUE(form->BtnConfermaClick());
     EXPECT_EQ(value(L("SELECT IDCREDDEB FROM CIFATTURE WHERE IDFATT = ?"), {id.toLongLong()}), creditor);
+}
+
+// A sale goes out as an electronic invoice: a number or a reference its schema cannot carry is
+// refused before the server is asked, naming the field, and what was typed stays; a recipient code
+// of 7 characters and a fiscal regime, digits among them, are typed and saved whole; a purchase's
+// number is the supplier's and not checked.
+TEST_F(FrmFattureEdit, ASaleTheElectronicInvoiceCannotCarryIsRefusedNamingTheField)
+{
+    // the number typed is the one saved
+    option("MODNUMFAT", L("3"));
+    const QString esigib = L("Fattura ad esigibilita` immediata ?");
+    const QString plain = L("al massimo %1 caratteri, senza lettere accentate né simboli come «°» o «€».");
+    const auto reference = [this](const QString& document) {
+        return [this, document](Dialog which, QStringList& io) {
+            if (which == Dialog::DettAliq)
+                write("pkIVAFattAliqRit", "fnCIFattAliqTmpIns", { io.value(0), L("22"), L("0"), L("100,00"), QString(), QString(), body->sessionText() });
+            else if (which == Dialog::DettCigCup)
+                write("pkIVAFattAliqRit", "fnCIFattCigCupTmpIns", { io.value(0), L("1"), document, QString(), L("Z1A2B3C4D5"), QString(), body->sessionText() });
+            return 1;
+        };
+    };
+    const struct {
+        const char* name;
+        int kind;
+        QString number, ipa, document;
+        QString refusal; // none: saved
+    } cases[] = {
+        // the sale's mask takes digits only: what other clients may send is the server's to refuse
+        { "a number of 21 digits", 10, L("123456789012345678901"), QString(), L("Ord. 5"),
+            L("N° Fattura «123456789012345678901» non ammesso dalla fattura elettronica: ") + plain.arg(20) },
+        { "a reference with a degree sign", 10, L("12"), QString(), L("Ord. n° 5"),
+            L("CIG/CUP, riga 1: Doc. Rif. «Ord. n° 5» non ammesso dalla fattura elettronica: ") + plain.arg(20) },
+        { "a recipient code of seven characters", 10, L("13"), L("abc1234"), L("Ord. 5"), QString() },
+        { "a purchase's own number", 9, L("N°12 è"), QString(), L("Ord. n° 5"), QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool saved = c.refusal.isEmpty();
+        open(c.kind);
+        newInvoice(c.number);
+        onDialog = reference(c.document);
+        form->DettaglioInserisci(TFormFatture::DetailRates);
+        form->DettaglioInserisci(TFormFatture::DetailCigCup);
+        form->EdtCodIPA->SetText(c.ipa);
+        form->DBLkRegFisc->SetLookupValue(L("RF19"));
+        const QString id = form->GetIdFattura();
+        boxes.push(ResultNo);
+        boxes.clear();
+        EXPECT_EQ(form->BtnConfermaClick(), saved);
+        // the form's own boxes: nothing was asked of the server before the refusal
+        ASSERT_FALSE(boxes.boxes().isEmpty());
+        EXPECT_EQ(boxes.last().caption, L("Gestione Fatture"));
+        EXPECT_EQ(boxes.last().icon, saved ? int(IconInfo) : int(IconWarning));
+        EXPECT_EQ(texts(), (saved ? QStringList { esigib } : QStringList { esigib, c.refusal }));
+        EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATT = ?"), { id.toLongLong() }), saved ? L("1") : L("0"));
+        if (saved) {
+            EXPECT_EQ(value(L("SELECT NUMFAT || '|' || COALESCE(CODUFFIPA, '') || '|' || IDREGFISC FROM CIFATTURE WHERE IDFATT = ?"),
+                          { id.toLongLong() }),
+                c.number + L("|") + c.ipa.toUpper() + L("|RF19"));
+        } else {
+            EXPECT_EQ(form->Mode, L("INSERIMENTO"));
+            EXPECT_EQ(form->EdtNumFat->GetText(), c.number);
+            EXPECT_EQ(workingRows(id), 2);
+        }
+        closeForm();
+    }
 }
 
 // The server refuses the change of a protocolled invoice's VAT year: the form shows why and stays
@@ -222,6 +292,21 @@ TEST_F(FrmFattureEdit, TheDueDateIsThirtyDaysFromItsDate)
         EXPECT_EQ(form->EdtDataScad->GetText().trimmed(), c.due);
         closeForm();
     }
+}
+
+// A change of document type runs the section code's rule again: with a code, a registration date
+// the user emptied takes the working date again.
+TEST_F(FrmFattureEdit, AChangeOfDocumentTypeRunsTheSectionCodesRuleAgain)
+{
+    open(9);
+    newInvoice();
+    ASSERT_EQ(form->EdtDataReg->GetText().trimmed(), today());
+    form->EdtDataReg->SetDate(QDate());
+    ASSERT_TRUE(form->EdtDataReg->IsEmpty());
+    form->DBLkTipDoc->SetLookupValue(L("9"));
+    EXPECT_EQ(form->EdtTipDocXML->GetText().trimmed(), L("TD06"));
+    EXPECT_EQ(form->EdtDataReg->GetText().trimmed(), today());
+    EXPECT_EQ(form->DBLkSez->LookupValue().trimmed(), L("1")) << "the section of the code stays chosen";
 }
 
 // With MODNUMFAT "3" a sale gets its number only on request; otherwise as soon as section,

@@ -14,6 +14,7 @@
 #include "invoices/DMVwGestFatture.h"
 #include "invoices/FrmFatture.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -35,6 +36,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the invoices of these tests are their own
+        corvan::testing::ClearDemoInvoices(body->connection());
         creditor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('C', 'E')"));
         debtor = value(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB WHERE FLCREDDEB IN ('D', 'E')"));
         main = std::make_unique<TDMMain>();

@@ -3,6 +3,8 @@
 // from its stored text and shown through the stylesheet of its own folder, and the outcome notification.
 
 #include "corvan_paths.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/forms/FrameGestAttesa.h"
 #include "core/shell/Shell.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "invoices/FattureXmlFile.h"
@@ -53,7 +55,7 @@ QString SchemaErrors(const QByteArray& xml)
     const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(LocalOnly);
     QString errors;
-    const QByteArray schemaPath = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("Schema_1.2.1.xsd")));
+    const QByteArray schemaPath = QFile::encodeName(QDir(Schemas()).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")));
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(schemaPath.constData());
     xmlSchemaPtr schema = xmlSchemaParse(pc);
     if (!schema) {
@@ -79,15 +81,17 @@ QString SchemaErrors(const QByteArray& xml)
 }
 
 // A received FatturaPA file with one body per entry of `bodies` (number, rate), CDATA in the seller's
-// name and the reason; `lineEnd` between lines, and one long line of the given length.
-QByteArray Received(const QList<std::pair<QString, QString>>& bodies, const QString& lineEnd = QStringLiteral("\r\n"), int longLine = 0)
+// name and the reason; `lineEnd` between lines, and one long line of the given length; addressed to
+// the office `recipient` of the fixture's body.
+QByteArray Received(const QList<std::pair<QString, QString>>& bodies, const QString& lineEnd = QStringLiteral("\r\n"), int longLine = 0,
+                    const QString& recipient = QStringLiteral("UFE123"))
 {
     QStringList l{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
                   QStringLiteral("<p:FatturaElettronica versione=\"FPA12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"),
                   QStringLiteral("  <FatturaElettronicaHeader>"),
                   QStringLiteral("    <DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdTrasmittente>"
                                  "<ProgressivoInvio>00001</ProgressivoInvio><FormatoTrasmissione>FPA12</FormatoTrasmissione>"
-                                 "<CodiceDestinatario>UFE123</CodiceDestinatario></DatiTrasmissione>"),
+                                 "<CodiceDestinatario>") + recipient + QStringLiteral("</CodiceDestinatario></DatiTrasmissione>"),
                   QStringLiteral("    <CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdFiscaleIVA>"
                                  "<Anagrafica><Denominazione><![CDATA[Caffè & Co. Srl]]></Denominazione></Anagrafica><RegimeFiscale>RF01</RegimeFiscale>"
                                  "</DatiAnagrafici><Sede><Indirizzo>Via Roma 1</Indirizzo><CAP>39100</CAP><Comune>Bolzano</Comune>"
@@ -135,9 +139,15 @@ protected:
             pages.append(u.toLocalFile());
             return true;
         });
+        // the body's options of the electronic invoices are these alone
+        exec(L("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) IN ('FATVENPATHXML', 'PARTIVAENTE', 'CODFISCENTE', 'INDENTE', 'CAPENTE', "
+               "'COMUNEENTE', 'PROVENTE')"));
         option("FATXSL", L("fattura.xsl"));
         option("FATECXSL", L("esito.xsl"));
         option("FATACQPATHXML", L(".\\ricevute"));
+        // the body the received files are addressed to
+        option("PARTIVAENTE", L("00389240219"));
+        option("CODFISCENTE", L("00389240219"));
         for (const char* folder : {"fatture", "ricevute"})
             for (const char* sheet : {"fattura.xsl", "esito.xsl"})
                 writeFile(QDir(dir.filePath(L(folder))).filePath(L(sheet)), kStylesheet);
@@ -174,9 +184,48 @@ protected:
         return value(L("SELECT COUNT(*) FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE x.NOMEFILE = ?"), {L(name)}).toLongLong();
     }
 
+    // The rows a received file books, table by table.
+    QString booked()
+    {
+        QStringList out;
+        for (const char* table : {"CIFATTURE", "CIFATTALIQ", "CIFATTPAGXML", "CIFATXML", "CIFATXMLTESTO"})
+            out << value(L("SELECT COUNT(*) FROM %1").arg(L(table)));
+        return out.join(L(" "));
+    }
+
     QTemporaryDir dir;
     QStringList pages;
 };
+
+// Beside the scripted answers, the text of the wait frame in the form's status bar as each box shows.
+class WaitTexts final : public IMsgResponder {
+public:
+    explicit WaitTexts(controls::TCVStatusBar* bar)
+        : m_bar(bar)
+        , m_previous(SetMsgResponder(this))
+    {
+    }
+    ~WaitTexts() override { SetMsgResponder(m_previous); }
+    int answer(const MsgRequest& request) override
+    {
+        const bool waiting = forms::CurrentWaitFrame() && m_bar->PanelCount() >= 2;
+        seen << (waiting ? m_bar->Panel(m_bar->PanelCount() - 2)->text() : QString());
+        return m_previous->answer(request);
+    }
+    QStringList seen;
+
+private:
+    controls::TCVStatusBar* m_bar;
+    IMsgResponder* m_previous;
+};
+
+// A received file of 100 KB that repeats one internal entity in its reason.
+QByteArray RepeatedEntity()
+{
+    const QByteArray file = Received({{QStringLiteral("X-1"), QStringLiteral("22.00")}});
+    const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE p:FatturaElettronica [<!ENTITY e \"" + QByteArray(10000, 'x') + "\">]>";
+    return prolog + file.mid(file.indexOf('\n')).replace("<![CDATA[Fornitura <caff\xC3\xA8>]]>", QByteArray("&e;").repeated(30000));
+}
 
 TEST_F(FrmFattureXml, ASaleInvoiceExportsAsSchemaValidUtf8WithItsAccentsAndTheEuro)
 {
@@ -263,6 +312,77 @@ TEST_F(FrmFattureXml, AnExportWithoutAFolderOrADebtorAddressWritesNothing)
     EXPECT_EQ(locks(502), 0);
 }
 
+// Answers through the responder it stands in front of, noting the wait frame's text at each box.
+class WaitAtBoxes final : public IMsgResponder {
+public:
+    explicit WaitAtBoxes(controls::TCVStatusBar* bar) : m_bar(bar), m_inner(SetMsgResponder(this)) {}
+    ~WaitAtBoxes() override { SetMsgResponder(m_inner); }
+    int answer(const MsgRequest& request) override
+    {
+        texts << (forms::CurrentWaitFrame() && m_bar->PanelCount() >= 2 ? m_bar->Panel(m_bar->PanelCount() - 2)->text() : QString());
+        return m_inner->answer(request);
+    }
+    QStringList texts;
+
+private:
+    controls::TCVStatusBar* m_bar;
+    IMsgResponder* m_inner;
+};
+
+// A document the FatturaPA schema refuses is shown with the element and the invoice and nothing is
+// written, under the wait frame of work in progress; mended, the same invoice is written with its
+// recipient code whole.
+TEST_F(FrmFattureXml, ADocumentTheSchemaRefusesIsShownWithTheElementAndNothingIsWritten)
+{
+    errorsExpected = true;
+    option("FATVENPATHXML", L(".\\fatture"));
+    option("PARTIVAENTE", L("00389240219"));
+    option("INDENTE", L("Piazza del Municipio 1 - 39100 Bolzano (BZ)"));
+    exec(L("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', PARTIVA = '01234567890', "
+           "IDRCITTARES = (SELECT MIN(IDRCITTA) FROM CPCITTA) WHERE IDCREDDEB = ?"),
+         {debtor.toLongLong()});
+    const auto written = [this] { return QDir(dir.filePath(L("fatture"))).entryList({L("*.xml")}); };
+    // a number saved before the save refused such numbers
+    storedInvoice(601, "V", {{L("NUMFAT"), L("N°7")}, {L("CODUFFIPA"), L("ABC1234")}, {L("IDMODALITAPAG"), 3}});
+    insert(L("CIFATTALIQ"), {{L("IDFATT"), 601}, {L("IDALIQ"), 22}, {L("IMPONIBILE"), qint64(10000)}, {L("IMPOSTA"), qint64(2200)}, {L("VALSCARTO"), qint64(0)}});
+    open(10);
+    showStored(601);
+    {
+        WaitAtBoxes waits(form->StatusBar);
+        boxes.push(ResultYes);
+        button("BtnEsportaXml")->click();
+        const QStringList shown = texts();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.value(0), L("Sicuri di voler continuare?"));
+        EXPECT_TRUE(shown.value(1).startsWith(L("La fattura n. N°7 del %1 non rispetta lo schema FatturaPA 1.2.2: elemento ")
+                                                  .arg(QDate::currentDate().toString(L("dd/MM/yyyy")))))
+            << shown.value(1).toStdString();
+        EXPECT_NE(shown.value(1).indexOf(L("/DatiGeneraliDocumento/Numero")), -1) << shown.value(1).toStdString();
+        EXPECT_EQ(boxes.last().icon, int(IconError));
+        // the refusal came while the export worked
+        EXPECT_EQ(waits.texts, (QStringList{QString(), L("ELABORAZIONE IN CORSO")}));
+    }
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATXML")), L("0"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CTTRACCIATI")), L("0"));
+    EXPECT_EQ(form->Mode, L("RICERCA"));
+    EXPECT_EQ(locks(601), 0);
+
+    // mended, the same invoice goes out, its recipient code whole
+    exec(L("UPDATE CIFATTURE SET NUMFAT = '7' WHERE IDFATT = 601"));
+    form->btnRefresh->click();
+    boxes.push(ResultYes);
+    button("BtnEsportaXml")->click();
+    EXPECT_EQ(texts(), QStringList{L("Sicuri di voler continuare?")});
+    ASSERT_EQ(written().size(), 1);
+    const QByteArray bytes = read(dir.filePath(L("fatture/") + written().value(0)));
+    EXPECT_EQ(SchemaErrors(bytes), QString());
+    EXPECT_NE(bytes.indexOf("<CodiceDestinatario>ABC1234</CodiceDestinatario>"), -1);
+    EXPECT_NE(bytes.indexOf("<ModalitaPagamento>MP23</ModalitaPagamento>"), -1);
+    EXPECT_EQ(locks(601), 0);
+}
+
 TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
 {
     const QByteArray bytes = Received({{L("A-1"), L("22.00")}, {L("A-2"), L("22.00")}});
@@ -288,28 +408,114 @@ TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
 TEST_F(FrmFattureXml, AFileThatCannotBeBookedWholeBooksNothing)
 {
     errorsExpected = true;
+    const QByteArray good = Received({{L("B-3"), L("22.00")}});
+    const QByteArray ns = "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"";
+    const auto changed = [&](const QByteArray& from, const QByteArray& to) { return QByteArray(good).replace(from, to); };
+    const QByteArray seller = good.mid(good.indexOf("<CedentePrestatore>"), good.indexOf("</CedentePrestatore>") + 20 - good.indexOf("<CedentePrestatore>"));
+    // booked once under another name
+    writeFile(received("IT01234567890_00020"), Received({{L("B-5"), L("22.00")}}));
+    open(9);
+    importPicked(received("IT01234567890_00020"));
+    ASSERT_EQ(invoicesOf("IT01234567890_00020"), 1);
+    texts();
     const struct {
         const char *name, *message;
         QByteArray bytes;
+        const char* limit; // FATACQMAXMB
     } cases[] = {
-        {"IT01234567890_00021", "nessuna aliquota IVA del 7.00", Received({{L("B-1"), L("22.00")}, {L("B-2"), L("7.00")}})},
+        {"IT01234567890_00021", "nessuna aliquota IVA del 7.00", Received({{L("B-1"), L("22.00")}, {L("B-2"), L("7.00")}}), ""},
         {"IT01234567890_00022", "Il file selezionato non ha un formato corretto.",
-         "<?xml version=\"1.0\"?>\n<FatturaSemplificata><FatturaElettronicaBody/></FatturaSemplificata>\n"},
-        {"IT01234567890_00023", "Errore nel file IT01234567890_00023.xml", "<?xml version=\"1.0\"?>\n<p:FatturaElettronica>\n"},
+         "<?xml version=\"1.0\"?>\n<FatturaSemplificata><FatturaElettronicaBody/></FatturaSemplificata>\n", ""},
+        {"IT01234567890_00023", "Errore nel file IT01234567890_00023.xml", "<?xml version=\"1.0\"?>\n<p:FatturaElettronica>\n", ""},
         {"IT01234567890_00024", "Errore durante la lettura del file xml",
-         "<?xml version=\"1.0\"?>\n<FatturaElettronica><FatturaElettronicaHeader><DatiTrasmissione/></FatturaElettronicaHeader></FatturaElettronica>\n"},
+         "<?xml version=\"1.0\"?>\n<p:FatturaElettronica versione=\"FPA12\" " + ns +
+             "><FatturaElettronicaHeader><DatiTrasmissione/></FatturaElettronicaHeader></p:FatturaElettronica>\n",
+         ""},
+        {"IT01234567890_00025", "DOCTYPE", RepeatedEntity(), ""},
+        {"IT01234567890_00026", "Il file selezionato non ha un formato corretto.", changed("fatture/v1.2", "fatture/v9.9"), ""},
+        {"IT01234567890_00027", "Il file selezionato non ha un formato corretto.",
+         changed(" " + ns, "").replace("p:FatturaElettronica", "FatturaElettronica"), ""},
+        {"IT01234567890_00028", "Il file selezionato non ha un formato corretto.", changed("versione=\"FPA12\"", "versione=\"FSM10\""), ""},
+        {"IT01234567890_00029", "Errore durante la lettura del file xml\nFatturaElettronicaHeader/CedentePrestatore", changed(seller, ""), ""},
+        {"IT01234567890_00030", "Il file IT01234567890_00030 è indirizzato a Comune (C.F. 99999999999), non a questo ente.",
+         changed("<CodiceFiscale>00389240219</CodiceFiscale>", "<CodiceFiscale>99999999999</CodiceFiscale>"), ""},
+        {"IT01234567890_00032", "La fattura B-5 del 05/03/2026 di Caffè & Co. Srl è già stata importata dal file IT01234567890_00020.",
+         Received({{L("B-5"), L("22.00")}}), ""},
+        {"IT01234567890_00031", "supera la dimensione massima di 1 KB", good, "0,001"},
     };
-    open(9);
+    ASSERT_GT(cases[4].bytes.size(), 100 * 1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (*c.limit) {
+            // the form reads the options as it opens
+            closeForm();
+            option("FATACQMAXMB", L(c.limit));
+            open(9);
+        }
         writeFile(received(c.name), c.bytes);
+        const QString before = booked();
         importPicked(received(c.name));
         const QStringList shown = texts();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_NE(shown.join(L("|")).indexOf(L(c.message)), -1) << shown.join(L("|")).toStdString();
         EXPECT_EQ(invoicesOf(c.name), 0);
         EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT = 'B-1'")), L("0"));
+        EXPECT_EQ(booked(), before);
     }
+}
+
+TEST_F(FrmFattureXml, ARefusedFileOfTheIndexEndsOnlyItselfWhileTheWaitFrameSaysItIsWorking)
+{
+    errorsExpected = true;
+    const char* const names[] = {"IT01234567890_00071", "IT01234567890_00072", "IT01234567890_00073"};
+    writeFile(received(names[0]), Received({{L("H-1"), L("22.00")}}));
+    // addressed to another office than the one it reached
+    writeFile(received(names[1]), Received({{L("H-2"), L("22.00")}}, L("\r\n"), 0, L("UFZZZZ")));
+    writeFile(received(names[2]), Received({{L("H-3"), L("22.00")}}));
+    for (int i = 0; i < 3; ++i)
+        insert(L("CIFATXML"), {{L("IDFATXML"), 71 + i}, {L("NOMEFILE"), L(names[i])}, {L("DIRFILE"), L(".\\ricevute")}, {L("FLIMPORT"), L("N")},
+                               {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFE123")}, {L("DATA"), L("2026-03-0%1").arg(i + 1)}});
+    open(9);
+    WaitTexts waits(form->StatusBar);
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(texts(), (QStringList{L("Sono presenti fatture da importare dal documenetale. Proseguire?"),
+                                    L("Il file IT01234567890_00072 è indirizzato all'ufficio UFZZZZ, non all'ufficio UFE123 che lo ha ricevuto.")}));
+    EXPECT_EQ(waits.seen, (QStringList{QString(), L("ELABORAZIONE IN CORSO")}));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT IN ('H-1', 'H-3')")), L("2"));
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE NUMFAT = 'H-2'")), L("0"));
+    EXPECT_EQ(value(L("SELECT FLIMPORT FROM CIFATXML WHERE IDFATXML = 72")), L("N"));
+    EXPECT_EQ(forms::CurrentWaitFrame(), nullptr);
+}
+
+TEST_F(FrmFattureXml, AFileWhoseNameHasBlanksIsImportedKeptAndShown)
+{
+    // with a byte-order mark, kept when the file is written back
+    const QByteArray bytes = "\xEF\xBB\xBF" + Received({{L("K-1"), L("22.00")}});
+    writeFile(received("IT01234567890_00081 copia"), bytes);
+    writeFile(received("IT01234567890_00082 (2)"), Received({{L("K-2"), L("22.00")}}));
+    insert(L("CIFATXML"), {{L("IDFATXML"), 82}, {L("NOMEFILE"), L("IT01234567890_00082 (2)")}, {L("DIRFILE"), L(".\\ricevute")}, {L("FLIMPORT"), L("N")},
+                           {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFE123")}});
+    open(9);
+    boxes.push(ResultYes);
+    form->findChild<QToolButton*>(L("BtnImportXml"))->click();
+    EXPECT_EQ(invoicesOf("IT01234567890_00082 (2)"), 1);
+    importPicked(received("IT01234567890_00081 copia"));
+    ASSERT_EQ(invoicesOf("IT01234567890_00081 copia"), 1);
+    closeForm();
+    const qint64 id = value(L("SELECT IDFATT FROM CIFATTURE WHERE NUMFAT = 'K-1'")).toLongLong();
+    open(9);
+    showStored(id);
+    ASSERT_TRUE(button("BtnVisualizzaXml")->isEnabled());
+    button("BtnVisualizzaXml")->click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NE(read(pages.value(0)).indexOf("K-1"), -1);
+    // written back from its stored text under its own name
+    QFile::remove(received("IT01234567890_00081 copia"));
+    texts();
+    button("BtnVisualizzaXml")->click();
+    EXPECT_EQ(read(received("IT01234567890_00081 copia")), bytes);
+    EXPECT_EQ(pages.size(), 2);
 }
 
 TEST_F(FrmFattureXml, AReceivedFileComesBackByteForByteFromItsStoredText)
@@ -350,7 +556,12 @@ TEST_F(FrmFattureXml, AFileThatCannotBeWrittenSaysWhereAndWhyAndIsWrittenOnTheNe
     ASSERT_TRUE(QDir().mkpath(received("IT01234567890_00051")));
     showStored(id);
     texts();
-    button("BtnVisualizzaXml")->click();
+    {
+        WaitTexts waits(form->StatusBar);
+        button("BtnVisualizzaXml")->click();
+        // the file is written back under the wait frame of work, not of a connection
+        EXPECT_EQ(waits.seen, (QStringList{QString(), L("ELABORAZIONE IN CORSO")}));
+    }
     const QStringList shown = texts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.value(1).startsWith(L("Il file %1 non può essere scritto: ").arg(received("IT01234567890_00051")))) << shown.value(1).toStdString();
@@ -397,7 +608,7 @@ TEST_F(FrmFattureXml, TheViewIsWrittenInAFolderOfTheUsersOwnThatGoesWithTheForm)
 TEST_F(FrmFattureXml, TheIndexImportsTheChosenOfficesFilesAndStopsAtAMissingOne)
 {
     errorsExpected = true;
-    writeFile(received("IT01234567890_00061"), Received({{L("G-1"), L("22.00")}}));
+    writeFile(received("IT01234567890_00061"), Received({{L("G-1"), L("22.00")}}, L("\r\n"), 0, L("UFAAAA")));
     // a folder that is gone falls back to the option's folder
     insert(L("CIFATXML"), {{L("IDFATXML"), 80}, {L("NOMEFILE"), L("IT01234567890_00061")}, {L("DIRFILE"), L("/nessuna/cartella")},
                            {L("FLIMPORT"), L("N")}, {L("FLACQVEN"), L("A")}, {L("CODUFFICIOIPA"), L("UFAAAA")}, {L("DATA"), L("2026-03-01")}});
@@ -416,7 +627,7 @@ TEST_F(FrmFattureXml, TheIndexImportsTheChosenOfficesFilesAndStopsAtAMissingOne)
     EXPECT_EQ(texts(), (QStringList{L("Sono presenti fatture da importare dal documenetale. Proseguire?"),
                                     L("File IT01234567890_00062 non presente nel path .\\ricevute")}));
     // answered no, nothing is read
-    writeFile(received("IT01234567890_00062"), Received({{L("G-2"), L("22.00")}}));
+    writeFile(received("IT01234567890_00062"), Received({{L("G-2"), L("22.00")}}, L("\r\n"), 0, L("UFBBBB")));
     boxes.push(ResultNo);
     form->findChild<QToolButton*>(L("BtnImportXml"))->click();
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CIFATTURE WHERE IDFATXML = 81")), L("0"));

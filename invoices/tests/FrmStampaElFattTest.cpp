@@ -145,8 +145,9 @@ TEST_F(FrmStampaElFattTest, TheKindLeavesOnlyItsSectionsInBothListsThatHaveSecti
     for (const char* command : {"STPELFATT", "STPESTCONTFATT"}) {
         SCOPED_TRACE(command);
         run(command, [&](TFormStampaElFattBase& f) {
-            EXPECT_EQ(sectionKinds(f), S("ACQ:A IST:A"));
-            EXPECT_EQ(f.LkpSezDa->count(), 2);
+            // the demo's institutional section beside this test's own
+            EXPECT_EQ(sectionKinds(f), S("ACQ:A IST:A IST:A"));
+            EXPECT_EQ(f.LkpSezDa->count(), 3);
             f.RGTipoDoc->SetValue(S("V"));
             EXPECT_EQ(sectionKinds(f), S("VEN:V"));
             EXPECT_EQ(f.LkpSezA->count(), 1);

@@ -290,6 +290,32 @@ TEST_F(FrmStampaRegistriIVATest, TheSummariesSplitTheNonDeductibleShares)
     });
 }
 
+// The final summary is grouped on the flag alone: a partly non-deductible rate whose code comes
+// before a deductible one leaves the deductible rates in one group all the same.
+TEST_F(FrmStampaRegistriIVATest, TheFinalSummaryKeepsTheDeductibleRatesTogetherWhateverTheirCodes)
+{
+    insert(S("CIALIQUOTE"), {{S("IDALIQ"), 9}, {S("CODAERARIA"), S("9")}, {S("DESIVA"), S("Aliquota 22% detraibile al 60%")}, {S("ALIQ"), S("22")},
+                             {S("FLESEN"), S("N")}, {S("FLINDET"), S("S")}, {S("PERCINDET"), S("40")}, {S("FLCOMP"), S("N")}});
+    invoice(1, "2029-04-10", {{9, 100000, 22000}, {22, 50000, 11000}});
+    auto viewer = std::make_shared<PreviewUser>(false);
+    report::registerPreviewPlugin(viewer);
+    fixMask(S("0100"));
+    run([&](TFormStampaRegistriIVA& f) {
+        f.Anteprima();
+        ASSERT_EQ(viewer->shown, 1) << lastText().toStdString();
+        ASSERT_TRUE(f.LastDocument());
+        const QString text = pdfOf(*f.LastDocument(), "final").simplified();
+        const QString captions = S(" Codice IVA Descrizione Aliquota Imponibile Imposta Totale ");
+        const QString final = S("Aliquote detraibili") + captions +
+                              S("9 22 % Aliquota 22% detraibile al 60% 600,00 132,00 732,00 22 22 % IVA ordinaria 22% 500,00 110,00 610,00 "
+                                "Totali Aliquote 1.100,00 242,00 1.342,00 Aliquote indetraibili") +
+                              captions +
+                              S("9 22 % Aliquota 22% detraibile al 60% 400,00 88,00 488,00 Totali Aliquote 400,00 88,00 488,00 "
+                                "Totali Riepilogo Dati Iva 1.500,00 330,00 1.830,00");
+        EXPECT_TRUE(text.contains(final)) << text.toStdString();
+    });
+}
+
 TEST_F(FrmStampaRegistriIVATest, TakingsAreSplitIntoTaxableAndTaxByTheirRate)
 {
     takings(3, "2029-01-10", 6000);

@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         VatMiscTest::SetUp();
+        // the style sheets are the tests' own
+        exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) IN ('FATXSL', 'FATECXSL')"));
         option("ESERCORSO", "2026");
         entry(9001, "2026-01-15", "V", "IT01234567890_00001", dir.path());
         entry(9002, "2026-02-15", "N", "IT01234567890_00001_001", dir.path());

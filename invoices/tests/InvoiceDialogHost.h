@@ -5,6 +5,7 @@
 
 #include "invoices/DMIva.h"
 #include "movements/tests/MovementHost.h"
+#include "testing/DemoRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +19,8 @@ protected:
     void SetUp() override
     {
         MovementHost::SetUp();
+        // the invoices of these tests are their own
+        corvan::testing::ClearDemoInvoices(body->connection());
         iva = std::make_unique<TDMIva>(&session);
     }
     void TearDown() override

@@ -247,7 +247,7 @@ TEST_F(AttributeDialogsTest, AMovementOnACommitmentOrAnAssessmentShowsTheirCodeN
         {L("S"), L("MAN"), chapterS, L("801"), "Codice Gestionale assegnato all'impegno", L("1311"),
          L("Utenze e canoni per telefonia e reti di trasmissione"), L("Intervento:")},
         {L("E"), L("REV"), chapterE, L("802"), "Codice Gestionale assegnato all'accertamento", L("1101"),
-         L("Imposta comunale sugli immobili"), L("Categoria:")},
+         L("Imposta municipale propria"), L("Categoria:")},
         {L("S"), L("IMP"), chapterS, QString(), "Codice Gestionale assegnato al Capitolo", L("9999"), QString(), L("Intervento:")},
     };
     for (const Case& c : cases) {

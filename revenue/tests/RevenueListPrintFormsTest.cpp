@@ -574,6 +574,8 @@ protected:
         insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9312}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 1070}, {S("ART"), 1},
                                     {S("UEB"), S("1010204")}});
         exec(S("UPDATE CFCAPITOLIPEG SET UEB118 = '2.101.01' WHERE IDCAPITOLO = 9301"));
+        // the destinations of this fixture alone, not the demo's
+        exec(S("DELETE FROM CFDESTUSO"));
         insert(S("CFTIPIDEST"), {{S("IDTIPODEST"), 9801}, {S("DESTIPODEST"), S("Vincolo di prova")}});
         insert(S("CFDESTINAZIONI"), {{S("IDDEST"), 9811}, {S("DESDEST"), S("Opere stradali")}, {S("IDTIPODEST"), 9801}});
         insert(S("CFDESTINAZIONI"), {{S("IDDEST"), 9812}, {S("DESDEST"), S("Senza tipo")}});

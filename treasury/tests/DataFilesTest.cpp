@@ -121,6 +121,41 @@ TEST(LeggiRigheFile, ReadsEachLineTrimmedCutAndInFileOrder)
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(missing))) << error.toStdString();
 }
 
+TEST(LeggiRigheFile, TakesCrLfLfAndCrAlikeAndSaysWhichLinesItCut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("paghe.dat"));
+    // three records, as every kind of system ends its lines
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        WriteBytes(path, "uno" + end + "due" + end + "tre" + end);
+        QList<CutLine> cut{{7, 7}};
+        EXPECT_EQ(LeggiRigheFile(path, nullptr, &cut), (QStringList{S("uno"), S("due"), S("tre")}));
+        EXPECT_TRUE(cut.isEmpty());
+    }
+    WriteBytes(path, "uno\rdue\r\ntre\nquattro");
+    EXPECT_EQ(LeggiRigheFile(path, nullptr), (QStringList{S("uno"), S("due"), S("tre"), S("quattro")}));
+
+    // a line longer than a line keeps is cut as before, and said: the import refuses the file
+    WriteBytes(path, QByteArray("corta\r") + QByteArray(3000, 'a') + "\r" + QByteArray(3001, 'b') + "\r" + QByteArray(4000, 'c'));
+    QList<CutLine> cut;
+    QString error = S("old");
+    const QStringList lines = LeggiRigheFile(path, &error, &cut);
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], QString(3000, QLatin1Char('b')));
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[0].number, 2);
+    EXPECT_EQ(cut[0].length, 3001);
+    EXPECT_EQ(cut[1].number, 3);
+    EXPECT_EQ(cut[1].length, 4000);
+    EXPECT_TRUE(LeggiRigheImport(path, &error).isEmpty());
+    EXPECT_TRUE(error.startsWith(S("La riga 3 del file ") + QDir::toNativeSeparators(path) + S(" è lunga 3001 caratteri"))) << error.toStdString();
+    WriteBytes(path, QByteArray(3000, 'a') + "\rfine");
+    EXPECT_EQ(LeggiRigheImport(path, &error).size(), 2);
+    EXPECT_TRUE(error.isEmpty());
+}
+
 // On the body's schema: the lines of a file as the server staged them, and their clearing by kind.
 class StagedLinesTest : public ::testing::Test {
 protected:

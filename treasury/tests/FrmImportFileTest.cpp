@@ -2,11 +2,13 @@
 // the overwrite choice of the payroll data and its flag, a missing file name, a flow file staged and
 // booked (kind F), balance-sheet data (kind A) with an empty file and a second, shorter file, a line
 // that fails to stage stopping the booking, and the closing that clears only the kind's lines of
-// the session.
+// the session; a payroll file booked whole whatever ends its lines, and a file with a line too long
+// to read whole refused before anything is staged.
 
 #include "core/controls/CVStatusBar.h"
 #include "treasury/tests/FrecciaHost.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,7 +82,8 @@ TEST_F(FrmImportFileTest, AFlowFileIsStagedLineByLineAndBookedAndClosingClearsOn
         EXPECT_EQ(f.GrdRighe->count(), 5);
         EXPECT_EQ(f.GrdRighe->item(1)->text(), Flow().at(1));
         f.BtnImporta->click();
-        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata")});
+        // the booking's count of records read and booked follows
+        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 5, registrati: 5.")});
         EXPECT_TRUE(f.BtnChiudi->isEnabled());
         EXPECT_EQ(staged("F"), S("5"));
         EXPECT_EQ(value(S("SELECT MIN(NUM) || '-' || MAX(NUM) FROM CTTRACCIATI WHERE INDTRAC = 'F' AND CODSES = ?"), {body->sessionCode()}), S("0-4"));
@@ -105,9 +108,9 @@ TEST_F(FrmImportFileTest, AnEmptyFileStagesNothingAndASecondShorterFileStagesOnl
         EXPECT_FALSE(f.BtnChiudi->isEnabled());
 
         browseAndImport(f, longer);
-        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata")});
+        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 3, registrati: 3.")});
         browseAndImport(f, shorter);
-        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata")});
+        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 1, registrati: 1.")});
         EXPECT_EQ(staged("A"), S("1"));
     });
     QStringList imports;
@@ -124,7 +127,7 @@ TEST_F(FrmImportFileTest, ALineThatFailsToStageStopsTheStagingAndTheBookingAndLe
     const QString second = file("freccia2.txt", Flow("FRECCIA0321.TXT"));
     importForm("IMPORTFRECCIA", [&](TFormImportFile& f) {
         browseAndImport(f, good);
-        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata")});
+        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 5, registrati: 5.")});
         ASSERT_TRUE(f.BtnChiudi->isEnabled());
         {
             // the third line of the next file is refused
@@ -152,6 +155,58 @@ TEST_F(FrmImportFileTest, ALineThatFailsToStageStopsTheStagingAndTheBookingAndLe
         EXPECT_EQ(boxTexts(), QStringList{S("Riga non accettata.")});
         EXPECT_FALSE(f.BtnChiudi->isEnabled());
     });
+}
+
+// One record of the payroll layout (LAYOUTS.md): group `group` of 2026, expenditure, `n` cents to
+// beneficiary n, causale "Stipendio n".
+QString PayrollRecord(int group, int n)
+{
+    return QStringLiteral("2026") + QString::number(group).rightJustified(4, QLatin1Char('0')) + QStringLiteral("000001S") +
+        QString(23, QLatin1Char(' ')) + QString::number(n).leftJustified(9) + QStringLiteral("Dipendente %1").arg(n).leftJustified(60) +
+        QStringLiteral("    ") + QString::number(n * 100).rightJustified(15, QLatin1Char('0')) + QString(18, QLatin1Char(' ')) +
+        QStringLiteral("Stipendio %1").arg(n);
+}
+
+TEST_F(FrmImportFileTest, APayrollFileIsBookedWholeWhateverEndsItsLines)
+{
+    int group = 0;
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        ++group;
+        const QString path = dir.filePath(S("paghe%1.dat").arg(group));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 3; ++n)
+            out.write(PayrollRecord(group, n).toLatin1() + end);
+        out.close();
+        importForm("IMPORTPAGHE", [&](TFormImportFile& f) {
+            browseAndImport(f, path);
+            EXPECT_EQ(f.GrdRighe->count(), 3);
+            EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 3, registrati: 3.")});
+        });
+        EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE QTAGRUPPOCONT = ?"), {group}), S("3"));
+        EXPECT_EQ(value(S("SELECT SUM(IMPMANREV) FROM CPDISPONIBMANDREV WHERE QTAGRUPPOCONT = ?"), {group}), S("600"));
+        EXPECT_EQ(value(S("SELECT MAX(DESELAB) FROM CPDISPONIBMANDREV WHERE QTAGRUPPOCONT = ?"), {group}), S("Stipendio 3"));
+    }
+}
+
+TEST_F(FrmImportFileTest, AFileWithALineTooLongToReadWholeIsRefusedBeforeAnythingIsStaged)
+{
+    const QString path = file("patrimonio.txt", {S("A1 100"), S("A2 ") + QString(2998, QLatin1Char('9')), S("A3 300")});
+    importForm("IMPORTCPATR", [&](TFormImportFile& f) {
+        chosen = path;
+        f.BtnSfoglia->click();
+        const QStringList said = boxTexts();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.constFirst().startsWith(S("La riga 2 del file "))) << said.constFirst().toStdString();
+        EXPECT_TRUE(said.constFirst().contains(S("è lunga 3001 caratteri"))) << said.constFirst().toStdString();
+        EXPECT_EQ(f.GrdRighe->count(), 0);
+        f.BtnImporta->click();
+        EXPECT_EQ(boxTexts(), said) << "refused again, not imported cut";
+        EXPECT_FALSE(f.BtnChiudi->isEnabled());
+        EXPECT_EQ(staged("A"), S("0"));
+    });
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CECONTRPATRIMPORT")), S("0"));
 }
 
 TEST_F(FrmImportFileTest, ThePayrollBookingHearsTheOverwriteChoice)

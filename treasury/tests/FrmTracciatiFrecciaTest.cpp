@@ -48,7 +48,7 @@ protected:
             browseAndImport(f, path);
             f.BtnChiudi->click();
         });
-        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata")});
+        EXPECT_EQ(boxTexts(), QStringList{S("Importazione terminata\nRecord letti: 5, registrati: 5.")});
         TFormTracciatiFreccia::SetInvoiceOpener([this](const QString&, const QString& user, const QString& id, const QString& rights) {
             invoicesOpened << user + S(" ") + id + S(" ") + rights;
         });

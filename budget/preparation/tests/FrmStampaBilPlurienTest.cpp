@@ -95,6 +95,8 @@ protected:
                         {9211, kYear, "S", 100, "1010103", "1", "01", nullptr, "01", "03", "S", 30000},
                         {9212, kYear + 1, "S", 100, "1010103", "1", "01", nullptr, "01", "03", "S", 20000},
                         {9213, kYear + 2, "S", 100, "1010103", "1", "01", nullptr, "01", "03", "S", 10000}};
+        // the years of the print hold these chapters alone
+        exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER BETWEEN ? AND ?"), {kYear, kYear + 2});
         for (const auto& c : chapters) {
             const bool revenue = L(c.app) == L("E");
             exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, CODTIT, CODCAT, CODFNZ, CODSER, CODINT, CODRIS, "

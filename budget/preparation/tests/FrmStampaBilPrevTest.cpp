@@ -211,7 +211,7 @@ TEST_F(StampaBilPrevTest, BilingualStatementsPrintEveryDescriptionInBothLanguage
     using Pairs = std::vector<std::pair<const char*, const char*>>;
     const Pairs revenue{{"Entrate tributarie", "Steuereinnahmen"},
                         {"Imposte", "Steuern"},
-                        {"Imposta comunale sugli", "Gemeindeimmobiliensteuer"},
+                        {"Imposta municipale propria", "Gemeindeimmobiliensteuer"},
                         {"Totale Categoria", ".Kategorie insgesamt"},
                         {"Vincolato", "Zweckgebunden"}};
     // the title's summary by category; the customer's sums go by the title and category in the unit's

@@ -183,19 +183,24 @@ TEST_F(StampaBilaPrev118Test, EachStatementPrintsItsTitleAndTotals)
     auto f = form();
     const struct {
         int item;
+        const char* templateFile;
         const char* title;
         QStringList present;
         QStringList absent;
     } cases[] = {
-        {1, "SPESE IN CONTO CAPITALE E SPESE PER INCREMENTO", {L("TOTALE MACROAGGREGATI"), L("500,00")}, {}},
-        {2, "SPESE PER RIMBORSO DI PRESTITI - PREVISIONI DI COMPETENZA - ANNO 2024", {L("TOTALE MISSIONE"), L("400,00")}, {L("TOTALE MACROAGGREGATI")}},
-        {3, "SPESE PER SERVIZI PER CONTO TERZI", {L("TOTALE MISSIONE"), L("700,00")}, {L("TOTALE MACROAGGREGATI")}},
-        {4, "SECONDO LA STRUTTURA DEL PIANO DEI CONTI", {L("U.1.01.01.00.000"), L("U.1.01.01.01.000"), L("700,00"), L("800,00"), L("2024")}, {}},
-        {7, "DI INDEBITAMENTO DEGLI ENTI LOCALI", {L("TOTALE ENTRATE PRIMI TRE TITOLI"), L("5.000,00"), L("TOTALE DEBITO DELL'ENTE"), L("200,00")}, {}},
+        {1, "RptBilPrevS118Alleg7B2.rtm", "SPESE IN CONTO CAPITALE E SPESE PER INCREMENTO", {L("TOTALE MACROAGGREGATI"), L("500,00")}, {}},
+        {2, "RptBilPrevS118Alleg7B4.rtm", "SPESE PER RIMBORSO DI PRESTITI - PREVISIONI DI COMPETENZA - ANNO 2024", {L("TOTALE MISSIONE"), L("400,00")},
+         {L("TOTALE MACROAGGREGATI")}},
+        {3, "RptBilPrevS118Alleg7B7.rtm", "SPESE PER SERVIZI PER CONTO TERZI", {L("TOTALE MISSIONE"), L("700,00")}, {L("TOTALE MACROAGGREGATI")}},
+        {4, "RptBilPrevS118PFin.rtm", "SECONDO LA STRUTTURA DEL PIANO DEI CONTI",
+         {L("U.1.01.01.00.000"), L("U.1.01.01.01.000"), L("700,00"), L("800,00"), L("2024")}, {}},
+        {7, "RptBilPrev118LimDeb.rtm", "DI INDEBITAMENTO DEGLI ENTI LOCALI",
+         {L("TOTALE ENTRATE PRIMI TRE TITOLI"), L("5.000,00"), L("TOTALE DEBITO DELL'ENTE"), L("200,00")}, {}},
     };
     for (const auto& c : cases) {
         f->RGStampa->SetItemIndex(c.item);
         ASSERT_TRUE(f->Stampa()) << c.item << lastText().toStdString();
+        EXPECT_TRUE(f->TemplatePathUsed().endsWith(L("/Report/") + L(c.templateFile))) << f->TemplatePathUsed().toStdString();
         const QString text = printed();
         EXPECT_TRUE(text.contains(L(c.title))) << c.item << text.toStdString();
         for (const QString& p : c.present)

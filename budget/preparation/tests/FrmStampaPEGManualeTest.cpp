@@ -316,10 +316,10 @@ TEST_F(StampaPEGManualeTest, TheServerGetsTheFullRangeOfTheOtherSearch)
     f->RGTipoStampa->SetItemIndex(1);
     f->Stampa();
     const QString ses = body->sessionText();
-    EXPECT_EQ(spy.calls, (QStringList{L("fnVWPRNPredPEG: 2031;0;1;3;0001;0003;") + ses + L(";"),
-                                      L("fnVWPRNPredPEG: 2031;0;1;3;0002;0003;") + ses + L(";"),
-                                      L("fnVWPRNPredPEG: 2031;1;1;3;0002;0003;") + ses + L(";"),
-                                      L("fnVWPRNPredPEG: 2031;2;1;3;0002;0003;") + ses + L(";")}));
+    EXPECT_EQ(spy.calls, (QStringList{L("fnVWPRNPredPEG: 2031;0;1;4;0001;0004;") + ses + L(";"),
+                                      L("fnVWPRNPredPEG: 2031;0;1;4;0002;0004;") + ses + L(";"),
+                                      L("fnVWPRNPredPEG: 2031;1;1;4;0002;0004;") + ses + L(";"),
+                                      L("fnVWPRNPredPEG: 2031;2;1;4;0002;0004;") + ses + L(";")}));
 }
 
 TEST_F(StampaPEGManualeTest, SwitchingTheSearchResetsEveryChoice)
@@ -344,10 +344,10 @@ TEST_F(StampaPEGManualeTest, SwitchingTheSearchResetsEveryChoice)
     EXPECT_EQ(f->OrderCaption(), L("Ordinato per cod. C. di R./Resp."));
     EXPECT_EQ(f->EdtEsercizio->GetText(), QString::number(kYear));
     EXPECT_EQ(f->EdtCodCdRInizio->GetText().trimmed(), L("1"));
-    EXPECT_EQ(f->EdtCodRespFine->GetText().trimmed(), L("0003"));
+    EXPECT_EQ(f->EdtCodRespFine->GetText().trimmed(), L("0004"));
     // each end shows its description, and a code not in its list is refused
     EXPECT_EQ(f->LblDesCdRInizio->text(), L("Segreteria e affari generali"));
-    EXPECT_TRUE(f->LblDesRespFine->text().startsWith(L("DOTT.SSA ANNA VERDI"))) << f->LblDesRespFine->text().toStdString();
+    EXPECT_TRUE(f->LblDesRespFine->text().startsWith(L("GEOM. PAOLO NERI"))) << f->LblDesRespFine->text().toStdString();
     f->EdtCodRespInizio->SetText(L("0009"));
     boxes.clear();
     EXPECT_FALSE(f->Stampa());
@@ -368,10 +368,10 @@ TEST_F(StampaPEGManualeTest, TheCoverTellsTheSearchInThePrintsLanguageAndFollows
         QChar language;
         const char *title, *search_, *from, *to;
     } cases[] = {
-        {0, QLatin1Char('0'), "Stampa P.E.G. per C. di R.", "C. di R.", "1", "3"},
-        {1, QLatin1Char('0'), "Stampa P.E.G. per Resp.", "Resp.", "0001", "0003"},
-        {0, QLatin1Char('1'), "Druck betreffend den Haushaltsvollzugsplan für die Verantwortungsstelle", "VERANTWORTUNGSSTELLE", "1", "3"},
-        {1, QLatin1Char('1'), "Druck betreffend den Haushaltsvollzugsplan für den Verantwortlichen", "Verantwortlichen", "0001", "0003"},
+        {0, QLatin1Char('0'), "Stampa P.E.G. per C. di R.", "C. di R.", "1", "4"},
+        {1, QLatin1Char('0'), "Stampa P.E.G. per Resp.", "Resp.", "0001", "0004"},
+        {0, QLatin1Char('1'), "Druck betreffend den Haushaltsvollzugsplan für die Verantwortungsstelle", "VERANTWORTUNGSSTELLE", "1", "4"},
+        {1, QLatin1Char('1'), "Druck betreffend den Haushaltsvollzugsplan für den Verantwortlichen", "Verantwortlichen", "0001", "0004"},
     };
     for (const auto& k : cases) {
         if (k.language == QLatin1Char('1'))

@@ -369,7 +369,7 @@ TEST_F(StampaPROTest, AbbandonaAndClosingLeaveNothingOfThePrint)
     auto f = form();
     ASSERT_TRUE(f->Apri());
     EXPECT_EQ(f->LblDesCdRInizio->text(), L("Segreteria e affari generali"));
-    EXPECT_EQ(f->LblDesCdRFine->text(), L("Servizi scolastici"));
+    EXPECT_EQ(f->LblDesCdRFine->text(), L("Servizio tecnico"));
     f->EdtCodCdRFine->SetText(L("2"));
     EXPECT_EQ(f->LblDesCdRFine->text(), L("Servizio finanziario"));
     f->EdtCodCdRFine->SetText(L("77"));

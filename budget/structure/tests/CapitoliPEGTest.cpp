@@ -535,18 +535,21 @@ TEST_F(CapitoliPEGTest, TheCentresTreeFollowsTheOrderChosen)
             out << f->DBTreeCDR->NodeOf(f->DBTreeCDR->NodeAt(i)).values.value(QStringLiteral("NUMCDR")).toString();
         return out;
     };
-    // "Segreteria ...", "Servizi scolastici", "Servizio finanziario" by description
-    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    // "Segreteria ...", "Servizi scolastici", "Servizio finanziario", "Servizio tecnico" by description
+    const QStringList byDescription{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("4")};
+    EXPECT_EQ(centres(), byDescription);
     f->RGOrd->SetItemIndex(1);
     emit f->RGOrd->OnChange();
-    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     f->RGOrd->SetItemIndex(0);
     emit f->RGOrd->OnChange();
-    EXPECT_EQ(centres(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(centres(), byDescription);
 }
 
 TEST_F(CapitoliPEGTest, TheDestinationsAndClassificationsTreesLeadToTheirChapters)
 {
+    // the trees over this test's rows alone, not the demo's destination
+    exec(QStringLiteral("DELETE FROM CFDESTUSO"));
     const QString destination = value(QStringLiteral("SELECT MIN(IDDEST) FROM CFDESTINAZIONI"));
     exec(QStringLiteral("INSERT INTO CFDESTUSO (IDDESTUSO, IDCAPITOLOE, IDCAPITOLOS, IDDEST, IMPDEST) VALUES (1, 9003, 9001, %1, 50000)").arg(destination));
     exec(QStringLiteral("INSERT INTO CFCLASSMOV (IDMOV, IDCLASS, IDCAPITOLO, IMPORTO) VALUES (1, 2, 9002, 10000)"));

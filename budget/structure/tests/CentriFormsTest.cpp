@@ -141,7 +141,7 @@ TEST_F(CentriFormsTest, AssignmentsNeedTheDeleteRightAndAnInsertedCentreHasNoTre
         EXPECT_FALSE(f->Aggiungi() && !c.buttons);
         f->Abbandona();
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA")), QStringLiteral("4"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFCENTRIRESPONSABILITA")), QStringLiteral("5"));
 
     auto f = open<TFormCResponsabilita>();
     f->Inserimento();
@@ -151,11 +151,11 @@ TEST_F(CentriFormsTest, AssignmentsNeedTheDeleteRightAndAnInsertedCentreHasNoTre
     f->EdtDesCdr->SetText(QStringLiteral("Doppione"));
     EXPECT_FALSE(f->Conferma()) << "a number that exists";
     EXPECT_EQ(f->Mode(), table::ModeInserimento);
-    f->EdtNumCdr->SetText(QStringLiteral("4"));
+    f->EdtNumCdr->SetText(QStringLiteral("5"));
     f->EdtDesCdr->SetText(QStringLiteral("Polizia locale"));
     ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = 4")), QStringLiteral("Polizia locale"));
-    ASSERT_TRUE(f->DM()->CfCentriResp->locate(QStringLiteral("NUMCDR"), 4));
+    EXPECT_EQ(value(QStringLiteral("SELECT DESCDR FROM CFDESCENTRIRESP WHERE NUMCDR = 5")), QStringLiteral("Polizia locale"));
+    ASSERT_TRUE(f->DM()->CfCentriResp->locate(QStringLiteral("NUMCDR"), 5));
     EXPECT_EQ(f->DBTreeResp->NodeCount(), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(CentriFormsTest, CentrePrintsByCentreOrByManager)
         p.Setup(QStringLiteral("Centri di Responsabilità"), QStringLiteral("ADMIN"));
         ASSERT_TRUE(p.Open());
         EXPECT_EQ(p.Ranges().at(0).start->GetText(), QStringLiteral("0001"));
-        EXPECT_EQ(p.Ranges().at(0).end->GetText(), QStringLiteral("0003"));
+        EXPECT_EQ(p.Ranges().at(0).end->GetText(), QStringLiteral("0004"));
         EXPECT_EQ(p.Ranges().at(0).desStart->text(), QStringLiteral("Segreteria e affari generali")) << "one language version";
         EXPECT_EQ(p.Ranges().at(1).start->GetText(), QStringLiteral("0000"));
         EXPECT_EQ(p.Ranges().at(1).desEnd->text(), QStringLiteral("tutti"));

@@ -1,6 +1,7 @@
 // TDMPEG over the demo body: the data sets whose text the module holds open on the demo year's
 // plan, masters narrow their details, and the chapter data sets take the session's view of a year.
 
+#include "database/budget/structure/DemoPlan.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/data/CVOraQuery.h"
@@ -18,7 +19,7 @@ TEST_F(DMPEGTest, TheDataSetsOfThePlanOpenOnTheDemoYear)
 {
     TDMPEG peg;
     peg.CfEserPeg->open();
-    ASSERT_EQ(peg.CfEserPeg->recordCount(), 2); // the approved year and the one being prepared
+    ASSERT_EQ(peg.CfEserPeg->recordCount(), 3); // the year before, the approved year and the one being prepared
     struct Case {
         TDataSet* data;
         int rows;
@@ -26,14 +27,14 @@ TEST_F(DMPEGTest, TheDataSetsOfThePlanOpenOnTheDemoYear)
     const Case cases[] = {
         {peg.CFProgrammi, 2},
         {peg.CfProgetti, 3}, // project 0 of each programme is left out
-        {peg.CfAnagraficaUEB, 3},
-        {peg.CFUeb, 3},           // the year's units, from the master of the years
-        {peg.TitoliSAmmessi, 2},  // title 1 under each of two programmes
-        {peg.Macroaggreg, 4},     // of the current title
-        {peg.UEB118PianoFinSLiv3, 3},
-        {peg.UEB118PianoFinELiv4, 1},
-        {peg.UEB118PianoFinELiv5, 2},
-        {peg.CfAnagraficaCapS, 2},
+        {peg.CfAnagraficaUEB, 39},
+        {peg.CFUeb, 39},          // the year's units, from the master of the years
+        {peg.TitoliSAmmessi, 20}, // the titles the units admit under each programme
+        {peg.Macroaggreg, 5},     // of the current title
+        {peg.UEB118PianoFinSLiv3, 32},
+        {peg.UEB118PianoFinELiv4, 14},
+        {peg.UEB118PianoFinELiv5, 15},
+        {peg.CfAnagraficaCapS, 34}, // the register's expenditure chapters
         {peg.CfDestinazioni, 4},
         {peg.CfClass, 2},
         {peg.CFClassCAP, 0},
@@ -44,16 +45,22 @@ TEST_F(DMPEGTest, TheDataSetsOfThePlanOpenOnTheDemoYear)
         c.data->open();
         EXPECT_EQ(c.data->recordCount(), c.rows);
     }
-    // the fourth level of the expenditure plan follows the third and its unit
+    // the fourth level of the expenditure plan follows the third and its unit: the offices' unit
+    // admits two items of its services, U.1.03.02.05 and U.1.03.02.16
     peg.UEB118PianoFinSLiv4->open();
     peg.UEB118PianoFinSLiv3->first();
-    while (peg.UEB118PianoFinSLiv3->fieldValue(QStringLiteral("CODESTESO")).toString() != QStringLiteral("U.1.03.02.00.000"))
+    while (peg.UEB118PianoFinSLiv3->fieldValue(QStringLiteral("CODESTESO")).toString() != QStringLiteral("U.1.03.02.00.000")
+           || peg.UEB118PianoFinSLiv3->fieldValue(QStringLiteral("UEB118")).toString() != QStringLiteral("0102.1.103"))
         peg.UEB118PianoFinSLiv3->next();
-    ASSERT_EQ(peg.UEB118PianoFinSLiv4->recordCount(), 1);
-    EXPECT_EQ(peg.UEB118PianoFinSLiv4->fieldValue(QStringLiteral("CODESTESO")).toString(), QStringLiteral("U.1.03.02.16.000"));
+    ASSERT_EQ(peg.UEB118PianoFinSLiv4->recordCount(), 2);
+    QStringList fourth;
+    for (peg.UEB118PianoFinSLiv4->first(); !peg.UEB118PianoFinSLiv4->eof(); peg.UEB118PianoFinSLiv4->next())
+        fourth << peg.UEB118PianoFinSLiv4->fieldValue(QStringLiteral("CODESTESO")).toString();
+    fourth.sort();
+    EXPECT_EQ(fourth, (QStringList{QStringLiteral("U.1.03.02.05.000"), QStringLiteral("U.1.03.02.16.000")}));
     // the unit's description of the year: the resource's for revenue
     peg.CFUeb->first();
-    EXPECT_TRUE(peg.CFUeb->fieldByName(QStringLiteral("DESUEB"))->asString().startsWith(QStringLiteral("Imposta comunale sugli immobili")));
+    EXPECT_TRUE(peg.CFUeb->fieldByName(QStringLiteral("DESUEB"))->asString().startsWith(QStringLiteral("Imposta municipale propria")));
 }
 
 TEST_F(DMPEGTest, TheChapterDataSetsReadTheSessionViewOfTheYear)
@@ -66,7 +73,7 @@ TEST_F(DMPEGTest, TheChapterDataSetsReadTheSessionViewOfTheYear)
     peg.CfCapitoliPegLkp->setSql(QStringLiteral("SELECT DISTINCT IDCAPITOLO ID, IDCAPITOLO, APP, CAP, ART, DESANAGRCAP, IMPACC FROM ") + view +
                                  QStringLiteral(" ORDER BY APP,CAP,ART"));
     peg.CfCapitoliPegLkp->open();
-    ASSERT_EQ(peg.CfCapitoliPegLkp->recordCount(), 5);
+    ASSERT_EQ(peg.CfCapitoliPegLkp->recordCount(), int(std::size(db::budget::kDemoChapters)));
     // with the register's description and the amount assessed on it
     EXPECT_TRUE(peg.CfCapitoliPegLkp->fieldByName(QStringLiteral("DESANAGRCAP"))->asString().startsWith(QStringLiteral("Imposta municipale propria")));
     EXPECT_EQ(peg.CfCapitoliPegLkp->fieldValue(QStringLiteral("IMPACC")).toLongLong(), 0);
@@ -76,7 +83,7 @@ TEST_F(DMPEGTest, TheChapterDataSetsReadTheSessionViewOfTheYear)
     peg.CfCapitoliPEG->setKeyFields(QStringLiteral("IDCAPITOLO"));
     peg.CfCapitoliPEG->open();
     EXPECT_EQ(peg.CfCapitoliPEG->keyFields(), QStringLiteral("ID"));
-    EXPECT_EQ(peg.CfCapitoliPEG->recordCount(), 5);
+    EXPECT_EQ(peg.CfCapitoliPEG->recordCount(), int(std::size(db::budget::kDemoChapters)));
     EXPECT_EQ(peg.CfCapitoliPEG->fieldValue(QStringLiteral("APP")).toString(), QStringLiteral("E"));
 }
 

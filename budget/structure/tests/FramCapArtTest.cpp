@@ -166,7 +166,7 @@ TEST_F(FramCapArtTest, ByChapterTheUnitLeavesTheChapterOpenUntilCentreAndManager
     EXPECT_FALSE(f->CapitoloValido()) << "the manager combo is still empty";
     pick(f->EdtRespImp2, QStringLiteral("0001"));
     EXPECT_EQ(id(), chapter("S", 1040, "1010203", 2, "0001"));
-    EXPECT_EQ(f->lbUEB118_2->text(), QStringLiteral("0101.1.101"));
+    EXPECT_EQ(f->lbUEB118_2->text(), QStringLiteral("0102.1.103"));
     EXPECT_TRUE(f->CapitoloValido());
     EXPECT_EQ(f->GetCodCdr(), assignment(2, "0001"));
     EXPECT_EQ(host->Heard.last(), id()) << "the host hears the chosen chapter";
@@ -187,12 +187,12 @@ TEST_F(FramCapArtTest, ByChapterASingleCentreAndManagerFillThemselvesOnEntering)
     type(f->EdtCapImp2, QStringLiteral("1300"));
     type(f->EdtArtImp2, QStringLiteral("2"));
     f->EdtUeb2Enter();
-    EXPECT_EQ(f->EdtUeb2->LookupValue(), QStringLiteral("1010203/01")) << "the only UEB is chosen on entering";
+    EXPECT_EQ(f->EdtUeb2->LookupValue(), QStringLiteral("1040202/03")) << "the only UEB is chosen on entering";
     f->EdtLkCentro2Enter();
     EXPECT_EQ(f->EdtLkCentro2->GetText(), QStringLiteral("3"));
     f->EdtLkRespons2Enter();
     EXPECT_EQ(f->EdtLkRespons2->GetText(), QStringLiteral("0003"));
-    EXPECT_EQ(id(), chapter("S", 1300, "1010203", 3, "0003"));
+    EXPECT_EQ(id(), chapter("S", 1300, "1040202", 3, "0003"));
     EXPECT_TRUE(f->CapitoloValido());
 }
 
@@ -364,7 +364,7 @@ TEST_F(FramCapArtTest, PlacingAChapterFillsThePageOrEmptiesBoth)
 TEST_F(FramCapArtTest, AChangeOfSideOrYearEmptiesTheChosenChapter)
 {
     start();
-    chooseByChapter("1300", "2", "1010203/01");
+    chooseByChapter("1300", "2", "1040202/03");
     pick(f->EdtCdrImp2, QStringLiteral("3"));
     pick(f->EdtRespImp2, QStringLiteral("0003"));
     ASSERT_FALSE(id().isEmpty());
@@ -377,11 +377,11 @@ TEST_F(FramCapArtTest, AChangeOfSideOrYearEmptiesTheChosenChapter)
     pick(f->EdtCdrImp2, QStringLiteral("2"));
     pick(f->EdtRespImp2, QStringLiteral("0002"));
     EXPECT_EQ(id(), chapter("E", 10, "1010010", 2, "0002"));
-    f->ImpostaEsercizio(QString::number(year - 1));
+    f->ImpostaEsercizio(QString::number(year - 2));
     EXPECT_TRUE(id().isEmpty());
     type(f->EdtCapImp2, QStringLiteral("10"));
     type(f->EdtArtImp2, QStringLiteral("1"));
-    EXPECT_FALSE(f->EdtArtImp2->Valid) << "the demo plan has no chapters last year";
+    EXPECT_FALSE(f->EdtArtImp2->Valid) << "the demo plan has no chapters two years before";
 }
 
 TEST_F(FramCapArtTest, OneUnitRestrictsEveryListToIt)

@@ -22,7 +22,10 @@ protected:
         // title 3, typology 100, category 1 has one too
         const QString typology2 = value(L("SELECT ID FROM CFCLASSIF118 WHERE TIPO = 'TIPOLOGIA' AND CODICE = 101 AND IDPADRE = "
                                           "(SELECT ID FROM CFCLASSIF118 WHERE TIPO = 'TITOLO' AND APP = 'E' AND CODICE = 2)"));
-        const QString typology3 = value(L("SELECT ID FROM CFCLASSIF118 WHERE TIPO = 'TIPOLOGIA' AND CODICE = 100"));
+        const QString typology3 = value(L("SELECT ID FROM CFCLASSIF118 WHERE TIPO = 'TIPOLOGIA' AND CODICE = 100 AND IDPADRE = "
+                                          "(SELECT ID FROM CFCLASSIF118 WHERE TIPO = 'TITOLO' AND APP = 'E' AND CODICE = 3)"));
+        // the demo's unit of the State's transfers gives way to this one
+        exec(L("DELETE FROM CFANAGRAFICAUEB118 WHERE UEB118 IN ('2.101.01', '3.100.01')"));
         exec(L("INSERT INTO CFCLASSIF118 (ID, APP, TIPO, CODICE, DES, IDPADRE) VALUES (901, 'E', 'CATEGORIA', 1, 'Dallo Stato', ?), "
                "(902, 'E', 'CATEGORIA', 2, 'Da altri', ?), (903, 'E', 'CATEGORIA', 1, 'Vendita', ?)"),
              {typology2.toLongLong(), typology2.toLongLong(), typology3.toLongLong()});
@@ -109,18 +112,18 @@ TEST_F(PegClassif118, RevenueTitlesOneAndTwoHideTheFourthPlanLevel)
 TEST_F(PegClassif118, ChangingTheProgrammeEmptiesTitleCofogMacroAggregateAndUnit)
 {
     load(chapter("S", 1300));
-    EXPECT_EQ(page->ueb118(), L("0101.1.101"));
+    EXPECT_EQ(page->ueb118(), L("0402.1.103"));
     EXPECT_EQ((QStringList{text("EditCodMissTit"), text("EditCodProgrTipolog"), text("EditCodTitCat"), text("EditCodMacr")}),
-              (QStringList{L("1"), L("1"), L("1"), L("101")}));
+              (QStringList{L("4"), L("2"), L("1"), L("103")}));
     EXPECT_TRUE(edit("EditCodMacr")->isVisibleTo(page.get()));
     page->setEditable(true);
-    edit("EditCodCofog")->SetText(L("01.1"));
-    edit("EditCodProgrTipolog")->SetText(L("3"));
+    edit("EditCodCofog")->SetText(L("09.2"));
+    edit("EditCodProgrTipolog")->SetText(L("6"));
     EXPECT_EQ((QStringList{text("EditCodTitCat"), text("EditCodMacr"), text("EditCodCofog"), page->ueb118()}),
               (QStringList{QString(), QString(), QString(), QString()}));
     edit("EditCodTitCat")->SetText(L("1"));
     edit("EditCodMacr")->SetText(L("103"));
-    EXPECT_EQ(page->ueb118(), L("0103.1.103"));
+    EXPECT_EQ(page->ueb118(), L("0406.1.103"));
     edit("EditCodMacr")->SetText(L("199"));
     EXPECT_EQ(page->ueb118(), QString()) << "no unit of those four codes";
     // a blank plan item saves as empty

@@ -136,8 +136,8 @@ TEST_F(PegInfoPagesTest, ACancelledOrderIsListedWithItsDateButLeftOutOfTheTotals
 TEST_F(PegInfoPagesTest, TheResidualCountsWhatEarlierYearsLeftOnTheSameChapterNumber)
 {
     // last year's 12/1 and 12/2; this year's commitments are not residual, nor a cancelled one
-    exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, TMSLOCK) "
-                        "SELECT IDCAPITOLO + 100, ESER - 1, APP, CAP, ART, UEB, CODCDR, 'T' FROM CFCAPITOLIPEG WHERE IDCAPITOLO IN (9001, 9002)"));
+    exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODCDR, TMSLOCK) "
+                        "SELECT IDCAPITOLO + 100, ESER - 1, APP, CAP, ART, UEB, CODVOCE, CODCDR, 'T' FROM CFCAPITOLIPEG WHERE IDCAPITOLO IN (9001, 9002)"));
     commitment(false, 7201, 9101, year - 1, 40000, {{15000, false}, {5000, true}}); // 250,00 left
     commitment(false, 7202, 9101, year - 1, 9900, {}, true);                        // cancelled
     commitment(false, 7203, 9102, year - 1, 7700, {});                              // another chapter

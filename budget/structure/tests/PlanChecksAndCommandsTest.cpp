@@ -3,6 +3,8 @@
 
 #include "PegLinkedFixture.h"
 
+#include "database/budget/structure/DemoPlan.h"
+
 #include "budget/structure/FrmControllo.h"
 #include "budget/structure/FrmTotali.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -88,6 +90,26 @@ TEST_F(PlanChecksTest, SurplusRevenueExpenditureAndFundCoveredChaptersBalanceToZ
     exec(L("UPDATE CFCAPITOLIPEG SET STANZINI = 110100 WHERE IDCAPITOLO = 8002"));
     f.Load(L("N"));
     EXPECT_EQ(f.LbQuadratura->text(), Euro(-100));
+}
+
+// The demo body balances as a clerk checks it: in the year with the surplus it applies, in the year
+// before and the year after without, in either legislation's layout.
+TEST_F(PlanChecksTest, TheDemoBodyBalancesInEachOfItsYears)
+{
+    // the demo's plan alone, without the fixture's chapters of the year
+    exec(L("DELETE FROM CFCAPITOLIPEG WHERE IDCAPITOLO BETWEEN 9001 AND 9005"));
+    const int year = QDate::currentDate().year();
+    for (const int y : {year - 1, year, year + 1}) {
+        SCOPED_TRACE(y);
+        TFormTotali f(QString::number(y));
+        f.Load(L("N"));
+        EXPECT_EQ(f.LbQuadratura->text(), Euro(0));
+        EXPECT_NE(f.LblTotESta->text(), Euro(0)) << "a plan to balance";
+        EXPECT_EQ(f.lbAvanzo->text(), Euro(y == year ? db::budget::kDemoAppliedSurplus : 0));
+        f.DL118->trigger();
+        EXPECT_EQ(f.LbQuadratura->text(), Euro(0));
+        EXPECT_EQ(boxes.count(), 0) << lastText().toStdString();
+    }
 }
 
 TEST_F(PlanChecksTest, TheFundSetAsideInAYearMustComeBackAsRevenueOfTheNext)
@@ -196,8 +218,8 @@ TEST_F(PlanChecksTest, TheCommandsFollowModeRightsAndTheLowerPanel)
 TEST_F(PlanChecksTest, TheCashInitialisationAsksTakesTheLockAndGivesItBack)
 {
     // last year's 12/1 left 250,00 to pay
-    exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, TMSLOCK) "
-                        "SELECT 9101, ESER - 1, APP, CAP, ART, UEB, CODCDR, 'T' FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9001"));
+    exec(QStringLiteral("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE, CODCDR, TMSLOCK) "
+                        "SELECT 9101, ESER - 1, APP, CAP, ART, UEB, CODVOCE, CODCDR, 'T' FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9001"));
     exec(L("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, IDCAPITOLO, IMPINI) VALUES (7401, 2000, 1, 9101, 25000)"));
     exec(L("INSERT INTO CFDETTIMPEGNI (IDIMP, NUMDETTIMP, IMPINI) VALUES (7401, 1, 25000)"));
     exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET STANZINI = 0 WHERE IDCAPITOLO = 9002 AND ESER = %1").arg(year));

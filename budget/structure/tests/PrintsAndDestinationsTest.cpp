@@ -72,7 +72,7 @@ TEST_F(PrintsTest, EconomicItemsInUseOnlyAndAnEmptyRangeFindsNothing)
         p.Setup(QStringLiteral("Voci"), QStringLiteral("ADMIN"));
         ASSERT_TRUE(p.Open());
         const QString text = DocumentText(*p.Prepare(), QStringLiteral("RptDesVociEcE"));
-        EXPECT_TRUE(text.contains(QStringLiteral("Imposta comunale sugli immobili"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Imposta municipale propria"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Imposte soppresse")));
     }
     {
@@ -80,7 +80,7 @@ TEST_F(PrintsTest, EconomicItemsInUseOnlyAndAnEmptyRangeFindsNothing)
         p.Setup(QStringLiteral("Voci"), QStringLiteral("ADMIN"));
         ASSERT_TRUE(p.Open());
         EXPECT_EQ(p.Ranges().at(2).start->GetText(), QStringLiteral("0010"));
-        EXPECT_EQ(p.Ranges().at(2).desStart->text(), QStringLiteral("Imposta comunale sugli immobili")) << "one version, never joined";
+        EXPECT_EQ(p.Ranges().at(2).desStart->text(), QStringLiteral("Imposta municipale propria")) << "one version, never joined";
         p.Ranges().at(2).start->SetText(QStringLiteral("0400"));
         p.Ranges().at(2).end->SetText(QStringLiteral("0010"));
         boxes.clear();
@@ -130,7 +130,7 @@ TEST_F(PrintsTest, LanguageMenuChoosesThePrintLanguageAndLeavesLadinOutWhileOpen
             ASSERT_TRUE(doc);
             const QString text = DocumentText(*doc, QStringLiteral("RptRis-de"));
             EXPECT_TRUE(text.contains(QStringLiteral("EINNAHMEN"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Imposta comunale sugli immobili"))) << "no German version: the Italian one";
+            EXPECT_TRUE(text.contains(QStringLiteral("Imposta municipale propria"))) << "no German version: the Italian one";
             EXPECT_FALSE(text.contains(QChar(0x2021)));
         }
         EXPECT_EQ(mainFrame->Ladino->isEnabled(), c.ladinOffered);

@@ -188,6 +188,8 @@ TEST_F(RegisterTest, LeavingAModificationAsksFirstAndGivesTheLockBack)
 
 TEST_F(RegisterTest, ThePrintRangesBySideChapterAndArticleAsNumbersAndNamesTheSides)
 {
+    // of the demo register, the taxes', the offices' and the school's chapters
+    exec(L("DELETE FROM CFANAGRAFICACAPITOLI WHERE NOT ((APP = 'E' AND CAP = 10) OR (APP = 'S' AND CAP IN (1040, 1300)))"));
     for (const char* row : {"5", "12", "100"})
         ASSERT_EQ(addRow("S", row, "1", "Riga").result, 1);
     ASSERT_EQ(addRow("S", "12345678", "3", "Otto cifre").result, 1);

@@ -156,7 +156,7 @@ TEST_F(VociFormsTest, ServiceNeedsAnExistingManagerWhenOneIsGiven)
     ASSERT_EQ(f->EdtCodCat->GetText(), QStringLiteral("01"));
     const QString before = value(QStringLiteral("SELECT COUNT(*) FROM CFSERVIZI"));
     f->Inserimento();
-    f->EdtCodSer->SetText(QStringLiteral("07"));
+    f->EdtCodSer->SetText(QStringLiteral("09"));
     f->EdtDesSer->SetText(QStringLiteral("Servizi demografici"));
     f->EdtCodResp->SetText(QStringLiteral("9999"));
     EXPECT_FALSE(f->Conferma());
@@ -164,14 +164,14 @@ TEST_F(VociFormsTest, ServiceNeedsAnExistingManagerWhenOneIsGiven)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CFSERVIZI")), before);
     f->EdtCodResp->SetText(QStringLiteral("0002"));
     ASSERT_TRUE(f->Conferma()) << lastText().toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT CODRESP FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '07'")), QStringLiteral("0002"));
+    EXPECT_EQ(value(QStringLiteral("SELECT CODRESP FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '09'")), QStringLiteral("0002"));
     // an existing service code is refused before any call
     f->Inserimento();
-    f->EdtCodSer->SetText(QStringLiteral("07"));
+    f->EdtCodSer->SetText(QStringLiteral("09"));
     f->EdtDesSer->SetText(QStringLiteral("Ancora"));
     f->EdtCodResp->SetText(QString());
     EXPECT_FALSE(f->Conferma());
-    EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '07'")),
+    EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '09'")),
               QStringLiteral("Servizi demografici"));
 }
 
@@ -184,9 +184,9 @@ TEST_F(VociFormsTest, WithViewAllAServiceCodeIsCheckedUnderTheTitleAndFunctionSh
     const QString count = QStringLiteral("SELECT COUNT(*) FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = ?");
     struct Case {
         const char* code;
-        bool saved; // "04" is a service of 1/01; "05" only of 2/01
+        bool saved; // "04" is a service of 1/01; "00" only of 4/00
     };
-    for (const Case& c : {Case{"04", false}, Case{"05", true}}) {
+    for (const Case& c : {Case{"04", false}, Case{"00", true}}) {
         f->Inserimento();
         ASSERT_EQ(f->Mode(), table::ModeInserimento);
         f->EdtCodSer->SetText(QString::fromLatin1(c.code));
@@ -195,7 +195,7 @@ TEST_F(VociFormsTest, WithViewAllAServiceCodeIsCheckedUnderTheTitleAndFunctionSh
         EXPECT_EQ(value(count, {QString::fromLatin1(c.code)}), QStringLiteral("1")) << c.code;
         f->Abbandona();
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '05'")),
+    EXPECT_EQ(value(QStringLiteral("SELECT DESSER FROM CFSERVIZI WHERE CODTIT = '1' AND CODCAT = '01' AND CODSER = '00'")),
               QStringLiteral("Nuovo servizio"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(VociFormsTest, HarmonisedFormsOnlyBrowseAndFollowTheirParents)
     for (QPushButton* b : {f->BtnInserimento, f->BtnModifica, f->BtnCancella, f->BtnAnnulla, f->BtnConferma})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(f->EdtCodMiss->GetText(), QStringLiteral("1"));
-    EXPECT_EQ(f->DM()->Programmi->recordCount(), 4);
+    EXPECT_EQ(f->DM()->Programmi->recordCount(), 7);
     EXPECT_EQ(f->DM()->Cofog->recordCount(), 1);
     EXPECT_EQ(f->EdtCodCofog->GetText(), QStringLiteral("01.1"));
     f->DM()->Missioni->next(); // mission 3

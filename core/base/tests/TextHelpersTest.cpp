@@ -187,3 +187,31 @@ TEST(ToWindows1252, WithReferencesSpellsWhatTheCodePageLacks)
     for (const Case& c : cases)
         EXPECT_EQ(ToWindows1252WithReferences(QString::fromUtf16(c.text)), c.bytes) << QString::fromUtf16(c.text).toStdString();
 }
+
+TEST(TextHelpers, SplitLinesEndsALineAtCrLfLfOrCrAlike)
+{
+    using Lines = QList<QByteArray>;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Lines lines;
+    } cases[] = {
+        { "CR LF", "a\r\nb\r\n", { "a", "b" } },
+        { "LF", "a\nb\n", { "a", "b" } },
+        { "CR alone, as older systems write", "a\rb\rc\r", { "a", "b", "c" } },
+        { "mixed in one file", "a\r\nb\rc\nd", { "a", "b", "c", "d" } },
+        { "no end after the last line", "a\rb", { "a", "b" } },
+        { "empty lines are lines", "a\r\r\n\nb\r\n", { "a", "", "", "b" } },
+        { "LF CR is two ends", "a\n\rb", { "a", "", "b" } },
+        { "a lone end is one empty line", "\r", { "" } },
+        { "an empty file has no line", "", {} },
+        { "other control characters stay", QByteArray("a\tb\x00" "c\x0b", 6), { QByteArray("a\tb\x00" "c\x0b", 6) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitLines(c.bytes), c.lines);
+    }
+    EXPECT_TRUE(HasLineEnd(QStringLiteral("a\rb")));
+    EXPECT_TRUE(HasLineEnd(QStringLiteral("a\n")));
+    EXPECT_FALSE(HasLineEnd(QStringLiteral("a\tb\x0b")));
+}

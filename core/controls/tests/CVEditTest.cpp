@@ -267,6 +267,24 @@ TEST_F(CVEditTest, ANumberMaskAsksOnlyForTheDigitsItRequires)
     }
 }
 
+// "a" is a letter or digit, "l" a letter, ">" upper case: a code such as an office's "UFE123"
+// or a fiscal regime's "RF01" is taken whole.
+TEST_F(CVEditTest, ALetterMaskTakesWhatItsLettersSay)
+{
+    const struct {
+        const char *mask, *typed, *read;
+    } cases[] = {
+        {">aaaaaaa;0;_", "abc1234", "ABC1234"}, {">aaaa;0;_", "rf01", "RF01"}, {"aaaaaaaaa", "Sez12", "Sez12"},
+        {"llll", "ab12", "ab"},                 {"cccc", "a-1/", "a-1/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        edit->SetEditMask(QString::fromLatin1(c.mask));
+        edit->SetText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->GetText().trimmed(), QString::fromLatin1(c.read));
+    }
+}
+
 TEST(CVEditMultiLanguage, VersionsAreKeptAndShownByLanguage)
 {
     TCVEdit edit;

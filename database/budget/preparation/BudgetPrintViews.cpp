@@ -31,7 +31,7 @@
 //   before, ASSESTATOPREV its adjusted forecast of the year before, VARAUM, VARDIM and STANZIATOPREV
 //   those of the budget year and, for the multi-year layout only, STANZIATOPLUR1 and STANZIATOPLUR2
 //   the appropriations of the two years after (0 in the annual one). The same chapter in another
-//   year has the same side, chapter, article, unit and centre.
+//   year has the same side, chapter, article, unit, economic item and centre.
 
 #include "database/budget/preparation/PreparationInternal.h"
 #include "database/budget/structure/Figures.h"

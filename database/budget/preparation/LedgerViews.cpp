@@ -5,7 +5,7 @@
 // was not annulled by then (annulled later, it still stands); variations count up to that date too.
 // Orders of a generation not yet confirmed are left out. Competence is what the chapter's own
 // commitments (assessments) carry; residues are those of the earlier years' chapters of the same
-// identity (side, number, article, unit and centre): what they left at the start of the year (RESCAPS), what their variations of
+// identity (side, number, article, unit, economic item and centre): what they left at the start of the year (RESCAPS), what their variations of
 // the year took back (ECONOMIAS) and what the year liquidated and ordered on them.
 
 #include "database/budget/preparation/PreparationInternal.h"

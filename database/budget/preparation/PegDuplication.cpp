@@ -5,9 +5,11 @@
 //   item; its proposal and appropriation are the year's adjusted appropriation raised (or lowered) by
 //   the percentage of its side and title, to the cent or, when asked, to the euro; the adjusted
 //   appropriation itself becomes the previous-year one. A chapter already in the next year (same side,
-//   chapter, article, unit and centre) takes the new amounts instead of being copied twice. Before the
-//   copy it may delete the next year's chapters without movements and clear its multi-year
-//   variations. Refused when the next year's budget is already approved.
+//   chapter, article, unit, economic item and centre) takes the new amounts instead of being copied
+//   twice. Before the copy it may delete the next year's chapters without movements and the next
+//   year's variations: the open ones go as the variations' own deletion takes them, a posted one
+//   refuses the copy (its amounts stand on the chapters the copy replaces, and its undo would take
+//   them off again). Refused when the next year's budget is already approved.
 // fnDuplicaDestUso: each destination between two chapters of the year is copied between the same
 //   chapters of the next year, once that year's plan is confirmed; a destination already there is
 //   left alone.
@@ -15,6 +17,7 @@
 #include "database/budget/preparation/PreparationInternal.h"
 
 #include "database/budget/structure/PlanChapters.h"
+#include "database/engine/Call.h"
 #include "database/engine/Session.h"
 
 #include <QSqlRecord>
@@ -96,6 +99,45 @@ std::optional<qint64> Revalued(__int128 cents, qint64 rate, bool toEuro)
 
 
 
+// The next year's variations of the plan and of the budget, before its chapters take the copy; nothing
+// to do where the schema has no variations.
+void DeleteNextYearVariations(CallContext& c, qint64 next)
+{
+    struct Kind {
+        const char *table, *number, *package, *functions, *noun;
+    };
+    const Kind kinds[] = {{"CFVARPEG", "NUMVARPEG", "pkGestVarPeg", "fnCFVarPEG", "al P.E.G."},
+                          {"CFVARBIL", "NUMVARBIL", "pkGestVarBil", "fnCFVarBil", "di bilancio"}};
+    SqlRunner& sql = c.sql();
+    const auto there = [&](const Kind& k) { return sql.tableExists(S(k.table)); };
+    for (const Kind& k : kinds) {
+        if (!there(k))
+            continue;
+        const QVariant posted =
+            sql.scalar(S("SELECT MIN(%1) FROM %2 WHERE ESER = ? AND DTADELIBERA IS NOT NULL AND DTASTORNO IS NULL").arg(S(k.number), S(k.table)), {next});
+        if (!posted.isNull())
+            c.refuse(S("Cancellazione delle variazioni sul pluriennale dell'esercizio di destinazione: la variazione %1 %2/%3 è esecutiva "
+                       "e non si può cancellare; annullarne prima l'esecutività.")
+                         .arg(S(k.noun), posted.toString())
+                         .arg(next));
+    }
+    const QString session = QString::number(c.sessionCode());
+    for (const Kind& k : kinds) {
+        if (!there(k))
+            continue;
+        const auto open = AllRows(sql, S("SELECT DISTINCT %1 FROM %2 WHERE ESER = ? AND DTADELIBERA IS NULL ORDER BY %1").arg(S(k.number), S(k.table)),
+                                  {next});
+        for (const QVariantList& v : open) {
+            // the variation's own lock and deletion: a variation another session holds stops the copy
+            for (const char* step : {"CicloRlkDph", "CicloDelCasc"}) {
+                const CallResult r = c.call(S(k.package), S(k.functions) + S(step), {QString::number(next), v.at(0).toString(), session});
+                if (r.result < 1)
+                    c.refuse(S("La variazione %1 %2/%3 non si può cancellare. %4").arg(S(k.noun), v.at(0).toString()).arg(next).arg(r.errDiag));
+            }
+        }
+    }
+}
+
 int DuplicatePeg(CallContext& c)
 {
     SqlRunner& sql = c.sql();
@@ -118,15 +160,16 @@ int DuplicatePeg(CallContext& c)
     RefuseHeldChapters(c, S("ESER = ?"), {next});
     const QString stamp = NewLockStamp();
 
-    if (dropUnmoved)
-        DeleteChapters(sql, S("ESER = ? AND NOT ") + ChapterMovedSql(sql, S("CFCAPITOLIPEG.IDCAPITOLO")), {next});
-    // the variations' own rows belong to the variations module; here their effect on the amounts goes
     if (dropVariations) {
+        DeleteNextYearVariations(c, next);
+        // no posted variation is left: what the totals still hold no variation gives back
         const QString ofNext = S(" WHERE IDCAPITOLO IN (SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE ESER = ?)");
         sql.exec(S("UPDATE CFCAPITOLIPEG SET VARAUM = 0, VARDIM = 0, TMSLOCK = ? WHERE ESER = ?"), {stamp, next});
         sql.exec(S("UPDATE CFPEGPERCDC SET IMPVARAUM = 0, IMPVARDIM = 0") + ofNext, {next});
         sql.exec(S("UPDATE CFPEGPERPROGR SET VARAUM = 0, VARDIM = 0") + ofNext, {next});
     }
+    if (dropUnmoved)
+        DeleteChapters(sql, S("ESER = ? AND NOT ") + ChapterMovedSql(sql, S("CFCAPITOLIPEG.IDCAPITOLO")), {next});
 
     QStringList columns;
     for (const char* column : kCopied)

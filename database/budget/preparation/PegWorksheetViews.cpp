@@ -52,10 +52,10 @@ QString PreviousYearSql(SqlRunner& sql, qint64 year)
     QString joins;
     const QString committed = budget::CommittedAmountSql(sql, year, S("p"), joins);
     const QString ordered = OrderedSql(sql, year, S("p"), joins);
-    return S("SELECT p.APP, p.CAP, p.ART, p.UEB, p.CODCDR, CAST(SUM(COALESCE(p.STANZINI, 0)) AS BIGINT) AS STANZINIPREC, "
+    return S("SELECT p.APP, p.CAP, p.ART, p.UEB, p.CODVOCE, p.CODCDR, CAST(SUM(COALESCE(p.STANZINI, 0)) AS BIGINT) AS STANZINIPREC, "
              "CAST(SUM(COALESCE(p.VARAUM, 0) - COALESCE(p.VARDIM, 0)) AS BIGINT) AS VARIAZIONIPREC, CAST(SUM(") +
         committed + S(") AS BIGINT) AS IMPACCPREC, CAST(SUM(") + ordered + S(") AS BIGINT) AS MANDREVPREC FROM CFCAPITOLIPEG p") + joins +
-        QStringLiteral(" WHERE p.ESER = %1 GROUP BY p.APP, p.CAP, p.ART, p.UEB, p.CODCDR").arg(year);
+        QStringLiteral(" WHERE p.ESER = %1 GROUP BY p.APP, p.CAP, p.ART, p.UEB, p.CODVOCE, p.CODCDR").arg(year);
 }
 
 // SCTGRUPPO: the services-on-behalf-of-others flag of the first chapter of each side of a centre and

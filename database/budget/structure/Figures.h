@@ -20,7 +20,7 @@
 // - residue at a date: what a movement was worth at the end of that day (its variations made by
 //   then) less what the orders issued by then and not cancelled by then took of it, net of the
 //   reductions made by then; a chapter's residues are those of the movements of its earlier years'
-//   chapters of the same identity (side, chapter, article, unit and centre), made by then and not
+//   chapters of the same identity (side, chapter, article, unit, economic item and centre), made by then and not
 //   cancelled by then.
 //
 // Sums are cast to BIGINT: PostgreSQL's SUM of integers is NUMERIC. Aliases f* are reserved to these

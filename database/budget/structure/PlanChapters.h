@@ -15,7 +15,7 @@ namespace corvan::db::budget {
 std::vector<QVariantList> AllRows(SqlRunner& sql, const QString& statement, const QVariantList& values);
 
 // The condition that the chapter aliased `other` is the same as the one aliased `chapter`: side,
-// chapter, article, unit and centre.
+// chapter, article, unit, economic item and centre, the identity a save keeps unique in a year.
 QString SameChapterSql(const QString& other, const QString& chapter);
 // The condition that the chapter whose id is the SQL `id` carries a movement; "1 = 0" when no
 // movement table is in the schema of the run.

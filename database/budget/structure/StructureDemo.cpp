@@ -1,9 +1,16 @@
 // Demo rows: an excerpt of both classifications with their real codes, the managers, centres, cost
-// centres, destinations and classifications of the demo body, and the chapters of its current year.
+// centres, destinations and classifications of the demo body, and the chapters of its plan
+// (DemoPlan.h) in the year before, the year and the year after.
 
+#include "database/budget/structure/DemoPlan.h"
 #include "database/budget/structure/StructureInternal.h"
+#include "database/engine/Session.h"
 
 #include <QDate>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace corvan::db::budget {
 
@@ -45,20 +52,34 @@ void Traditional(DemoContext& d)
         {"S", "1", "04", "Funzioni di istruzione pubblica"},
         {"S", "2", "01", "Funzioni generali di amministrazione, di gestione e di controllo"},
         {"S", "2", "04", "Funzioni di istruzione pubblica"},
+        {"E", "4", "05", "Trasferimenti di capitale da altri soggetti"},
+        {"E", "6", "02", "Ritenute erariali"},
+        {"E", "6", "05", "Rimborso spese per servizi per conto di terzi"},
+        {"S", "1", "06", "Funzioni nel settore sportivo e ricreativo"},
+        {"S", "1", "08", "Funzioni nel campo della viabilità e dei trasporti"},
+        {"S", "1", "09", "Funzioni riguardanti la gestione del territorio e dell'ambiente"},
+        {"S", "1", "10", "Funzioni nel settore sociale"},
+        {"S", "2", "08", "Funzioni nel campo della viabilità e dei trasporti"},
+        {"S", "4", "00", "Servizi per conto di terzi"},
     };
     for (const auto& c : categories)
         d.insert(U("CFCATEGORIE"), {{U("APP"), U(c.app)}, {U("CODTIT"), U(c.tit)}, {U("CODCAT"), U(c.cat)}, {U("DESCAT"), U(c.des)}});
     const struct { const char* tit; const char* cat; const char* ris; const char* des; } resources[] = {
-        {"1", "01", "0010", "Imposta comunale sugli immobili"},
+        {"1", "01", "0010", "Imposta municipale propria"},
         {"1", "01", "0020", "Imposta comunale sulla pubblicità"},
         {"1", "01", "0030", "Addizionale comunale all'imposta sul reddito delle persone fisiche"},
-        {"1", "02", "0060", "Tassa per lo smaltimento dei rifiuti solidi urbani"},
+        {"1", "02", "0060", "Tassa sui rifiuti"},
         {"1", "02", "0070", "Tassa per l'occupazione di spazi ed aree pubbliche"},
         {"2", "01", "0100", "Trasferimenti ordinari dello Stato"},
         {"2", "02", "0200", "Contributi regionali per funzioni delegate"},
         {"3", "01", "0400", "Proventi del servizio di refezione scolastica"},
         {"3", "01", "0410", "Sanzioni amministrative per violazioni al codice della strada"},
         {"3", "02", "0500", "Fitti reali di fabbricati"},
+        {"1", "03", "0090", "Fondo di solidarietà comunale"},
+        {"4", "03", "0800", "Trasferimenti di capitale dalla Provincia autonoma"},
+        {"4", "05", "0900", "Proventi dei permessi di costruire"},
+        {"6", "02", "1020", "Ritenute erariali"},
+        {"6", "05", "1050", "Rimborso spese per servizi per conto di terzi"},
     };
     for (const auto& r : resources)
         d.insert(U("CFRISORSE"), {{U("APP"), U("E")}, {U("CODTIT"), U(r.tit)}, {U("CODCAT"), U(r.cat)}, {U("CODRIS"), U(r.ris)},
@@ -73,6 +94,19 @@ void Traditional(DemoContext& d)
         {"1", "04", "02", "Istruzione elementare", "0003"},
         {"2", "01", "05", "Gestione dei beni demaniali e patrimoniali", nullptr},
         {"2", "04", "02", "Istruzione elementare", "0003"},
+        {"1", "01", "05", "Gestione dei beni demaniali e patrimoniali", "0004"},
+        {"1", "01", "06", "Ufficio tecnico", "0004"},
+        {"1", "01", "07", "Anagrafe, stato civile, elettorale, leva e servizio statistico", "0001"},
+        {"1", "01", "08", "Altri servizi generali", "0002"},
+        {"1", "04", "05", "Assistenza scolastica, trasporto, refezione e altri servizi", "0003"},
+        {"1", "06", "03", "Manifestazioni diverse nel settore sportivo e ricreativo", "0001"},
+        {"1", "08", "01", "Viabilità, circolazione stradale e servizi connessi", "0004"},
+        {"1", "08", "02", "Illuminazione pubblica e servizi connessi", "0004"},
+        {"1", "09", "05", "Servizio smaltimento rifiuti", "0004"},
+        {"1", "10", "04", "Assistenza, beneficenza pubblica e servizi diversi alla persona", "0001"},
+        {"1", "10", "05", "Servizio necroscopico e cimiteriale", "0004"},
+        {"2", "08", "01", "Viabilità, circolazione stradale e servizi connessi", "0004"},
+        {"4", "00", "00", "Servizi per conto di terzi", "0002"},
     };
     for (const auto& s : services)
         d.insert(U("CFSERVIZI"), {{U("APP"), U("S")}, {U("CODTIT"), U(s.tit)}, {U("CODCAT"), U(s.fun)}, {U("CODSER"), U(s.ser)},
@@ -87,17 +121,30 @@ void Traditional(DemoContext& d)
         {"1", "07", "Imposte e tasse"},
         {"2", "01", "Acquisizione di beni immobili"},
         {"2", "05", "Acquisizione di beni mobili, macchine ed attrezzature tecnico-scientifiche"},
+        {"1", "10", "Fondo svalutazione crediti"},
+        {"1", "11", "Fondo di riserva"},
+        {"4", "02", "Ritenute erariali"},
+        {"4", "05", "Spese per servizi per conto di terzi"},
     };
     for (const auto& i : interventions)
         d.insert(U("CFINTERVENTI"), {{U("APP"), U("S")}, {U("CODTIT"), U(i.tit)}, {U("CODINT"), U(i.in)}, {U("DESINT"), U(i.des)}});
     // Economic items: the extended code is title, category (or intervention) and item.
     const struct { const char* tit; const char* par; const char* voce; const char* des; bool active; } revenueItems[] = {
-        {"1", "01", "101", "Imposta comunale sugli immobili", true},
+        {"1", "01", "101", "Imposta municipale propria", true},
         {"1", "01", "102", "Imposta comunale sulla pubblicità", true},
         {"1", "01", "199", "Imposte soppresse", false},
-        {"1", "02", "201", "Tassa smaltimento rifiuti solidi urbani", true},
+        {"1", "02", "201", "Tassa sui rifiuti", true},
         {"3", "01", "301", "Proventi da servizi scolastici", true},
         {"3", "01", "302", "Sanzioni amministrative", true},
+        {"1", "01", "103", "Addizionale comunale all'IRPEF", true},
+        {"1", "03", "301", "Fondo di solidarietà comunale", true},
+        {"2", "01", "101", "Trasferimenti correnti dello Stato", true},
+        {"2", "02", "201", "Contributi correnti della Provincia autonoma", true},
+        {"3", "02", "501", "Fitti reali di fabbricati", true},
+        {"4", "03", "801", "Contributi in conto capitale della Provincia autonoma", true},
+        {"4", "05", "901", "Proventi dei permessi di costruire", true},
+        {"6", "02", "601", "Ritenute erariali", true},
+        {"6", "05", "602", "Rimborsi per servizi per conto di terzi", true},
     };
     for (const auto& v : revenueItems)
         d.insert(U("CFVOCIECENTRATE"), {{U("CODTIT"), U(v.tit)}, {U("CODCAT"), U(v.par)}, {U("CODVOCE"), U(v.voce)},
@@ -110,15 +157,29 @@ void Traditional(DemoContext& d)
         {"1", "03", "301", "Utenze e canoni per telefonia e reti di trasmissione", true},
         {"1", "03", "399", "Spese per servizi soppressi", false},
         {"2", "05", "501", "Mobili, macchinari e attrezzature", true},
+        {"1", "01", "103", "Contributi a carico dell'ente", true},
+        {"1", "02", "202", "Carburanti e lubrificanti", true},
+        {"1", "02", "203", "Materiale didattico e altri beni di consumo", true},
+        {"1", "03", "302", "Energia elettrica e riscaldamento", true},
+        {"1", "03", "303", "Manutenzioni ordinarie", true},
+        {"1", "03", "304", "Contratti di servizio", true},
+        {"1", "03", "305", "Indennità agli amministratori", true},
+        {"1", "05", "501", "Trasferimenti a famiglie e istituzioni sociali", true},
+        {"1", "07", "701", "Imposta regionale sulle attività produttive", true},
+        {"1", "10", "001", "Fondo svalutazione crediti", true},
+        {"1", "11", "001", "Fondo di riserva", true},
+        {"2", "01", "101", "Beni immobili", true},
+        {"4", "02", "201", "Versamento di ritenute erariali", true},
+        {"4", "05", "501", "Versamento di altre partite di giro", true},
     };
     for (const auto& v : expenditureItems)
         d.insert(U("CFVOCIECSPESE"), {{U("CODTIT"), U(v.tit)}, {U("CODINT"), U(v.par)}, {U("CODVOCE"), U(v.voce)},
                                       {U("CODVOCEESTESO"), U(v.tit) + U(v.par) + U(v.voce)}, {U("DESVOCE"), U(v.des)},
                                       {U("FLATTIVO"), v.active ? U("S") : U("N")}});
     // Management codes (SIOPE).
-    const Row2 revenueCodes[] = {{"101101", "1101", "Imposta comunale sugli immobili"},
+    const Row2 revenueCodes[] = {{"101101", "1101", "Imposta municipale propria"},
                                  {"101102", "1102", "Imposta comunale sulla pubblicità"},
-                                 {"102201", "1201", "Tassa smaltimento rifiuti solidi urbani"},
+                                 {"102201", "1201", "Tassa sui rifiuti"},
                                  {"301301", "3101", "Proventi da mense"}};
     for (const auto& g : revenueCodes)
         d.insert(U("CFCODGESTE"), {{U("CODVOCEESTESO"), U(g.a)}, {U("CODGEST"), U(g.b)}, {U("DESGEST"), U(g.c)},
@@ -131,60 +192,106 @@ void Traditional(DemoContext& d)
     for (const auto& g : expenditureCodes)
         d.insert(U("CFCODGESTS"), {{U("CODVOCEESTESO"), U(g.a)}, {U("CODGEST"), U(g.b)}, {U("DESGEST"), U(g.c)},
                                    {U("DTAINIZIO"), U("2006-01-01")}, {U("DTAFINE"), U("2099-12-31")}});
-    // Budget units over a resource and a service of the excerpt.
-    d.insert(U("CFANAGRAFICAUEB"), {{U("UEB"), U("1010010")}, {U("APP"), U("E")}, {U("CODTIT"), U("1")}, {U("CODCAT"), U("01")},
-                                    {U("CODRIS"), U("0010")}, {U("DESUEB"), U("Imposta comunale sugli immobili")}});
-    d.insert(U("CFANAGRAFICAUEB"), {{U("UEB"), U("1010203")}, {U("APP"), U("S")}, {U("CODTIT"), U("1")}, {U("CODCAT"), U("01")},
-                                    {U("CODSER"), U("02")}, {U("CODINT"), U("03")}, {U("CODVOCE"), U("301")},
-                                    {U("DESUEB"), U("Segreteria generale - prestazioni di servizi")}});
-    d.insert(U("CFANAGRAFICAUEB"), {{U("UEB"), U("1010302")}, {U("APP"), U("S")}, {U("CODTIT"), U("1")}, {U("CODCAT"), U("01")},
-                                    {U("CODSER"), U("03")}, {U("CODINT"), U("02")}, {U("CODVOCE"), U("201")},
-                                    {U("DESUEB"), U("Servizio finanziario - acquisto di beni di consumo")}});
+    // The budget units of the demo chapters: the revenue ones over a resource (title, category,
+    // resource), the expenditure ones over a service and an intervention (title, function, service,
+    // intervention).
+    const struct { const char* ueb; const char* voce; const char* des; } units[] = {
+        {"1010010", nullptr, "Imposta municipale propria"},
+        {"1010030", nullptr, "Addizionale comunale all'IRPEF"},
+        {"1020060", nullptr, "Tassa sui rifiuti"},
+        {"1030090", nullptr, "Fondo di solidarietà comunale"},
+        {"2010100", nullptr, "Trasferimenti ordinari dello Stato"},
+        {"2020200", nullptr, "Contributi della Provincia autonoma"},
+        {"3010400", nullptr, "Proventi del servizio di refezione scolastica"},
+        {"3010410", nullptr, "Sanzioni per violazioni al codice della strada"},
+        {"3020500", nullptr, "Fitti reali di fabbricati"},
+        {"4030800", nullptr, "Trasferimenti di capitale dalla Provincia autonoma"},
+        {"4050900", nullptr, "Proventi dei permessi di costruire"},
+        {"6021020", nullptr, "Ritenute erariali"},
+        {"6051050", nullptr, "Rimborso spese per servizi per conto di terzi"},
+        {"1010103", "305", "Organi istituzionali - prestazioni di servizi"},
+        {"1010201", "101", "Segreteria generale - personale"},
+        {"1010203", "301", "Segreteria generale - prestazioni di servizi"},
+        {"1010207", "701", "Segreteria generale - imposte e tasse"},
+        {"1010301", "101", "Servizio finanziario - personale"},
+        {"1010302", "201", "Servizio finanziario - acquisto di beni di consumo"},
+        {"1010503", "303", "Beni demaniali e patrimoniali - prestazioni di servizi"},
+        {"1010601", "101", "Ufficio tecnico - personale"},
+        {"1010701", "101", "Anagrafe e stato civile - personale"},
+        {"1010810", "001", "Altri servizi generali - fondo svalutazione crediti"},
+        {"1010811", "001", "Altri servizi generali - fondo di riserva"},
+        {"1030101", "101", "Polizia municipale - personale"},
+        {"1030102", "202", "Polizia municipale - acquisto di beni di consumo"},
+        {"1040105", "501", "Scuola materna - trasferimenti"},
+        {"1040202", "203", "Istruzione elementare - acquisto di beni di consumo"},
+        {"1040503", "304", "Assistenza scolastica, trasporto e refezione - prestazioni di servizi"},
+        {"1060305", "501", "Manifestazioni sportive e ricreative - trasferimenti"},
+        {"1080103", "303", "Viabilità - prestazioni di servizi"},
+        {"1080203", "302", "Illuminazione pubblica - prestazioni di servizi"},
+        {"1090503", "304", "Smaltimento dei rifiuti - prestazioni di servizi"},
+        {"1100405", "501", "Assistenza e servizi alla persona - trasferimenti"},
+        {"1100503", "304", "Servizio necroscopico e cimiteriale - prestazioni di servizi"},
+        {"2040201", "101", "Istruzione elementare - acquisizione di beni immobili"},
+        {"2080101", "101", "Viabilità - acquisizione di beni immobili"},
+        {"4000002", "201", "Servizi per conto di terzi - ritenute erariali"},
+        {"4000005", "501", "Servizi per conto di terzi - altre spese"},
+    };
+    for (const auto& u : units) {
+        const QString code = U(u.ueb);
+        const bool expenditure = u.voce != nullptr;
+        QVariantHash row{{U("UEB"), code}, {U("APP"), expenditure ? U("S") : U("E")}, {U("CODTIT"), code.left(1)},
+                         {U("CODCAT"), code.mid(1, 2)}, {U("DESUEB"), U(u.des)}};
+        if (expenditure) {
+            row.insert(U("CODSER"), code.mid(3, 2));
+            row.insert(U("CODINT"), code.mid(5, 2));
+            row.insert(U("CODVOCE"), U(u.voce));
+        } else {
+            row.insert(U("CODRIS"), code.mid(3, 4));
+        }
+        d.insert(U("CFANAGRAFICAUEB"), row);
+    }
 }
 
-// The plan of the current year: chapter 1040/1 under two UEBs and, in one of them, under both managers
-// of centre 2; the other centres hold one chapter each. The same chapters again in the next year.
+// The chapters of the year before (approved and closed but for its residues), of the year
+// (approved) and of the year after as the duplication leaves it (no cash yet, the adjusted amount of
+// the year before beside it), from the demo plan: chapter 1040/1 under two units and, in one of them,
+// under both managers of centre 2.
 void Chapters(DemoContext& d)
 {
-    const struct { const char* app; int cap, art; const char* des; } register_[] = {
-        {"E", 10, 1, "Imposta municipale propria‡Gemeindeimmobiliensteuer"},
-        {"S", 1040, 1, "Spese per il funzionamento degli uffici‡Ausgaben für den Betrieb der Ämter"},
-        {"S", 1300, 2, "Materiale didattico per le scuole‡Lehrmaterial für die Schulen"},
-    };
-    for (const auto& r : register_)
+    std::vector<const DemoChapter*> plan;
+    for (const DemoChapter& c : kDemoChapters)
+        plan.push_back(&c);
+    std::stable_sort(plan.begin(), plan.end(), [](const DemoChapter* a, const DemoChapter* b) {
+        return std::make_tuple(QByteArray(a->app), a->cap, a->art) < std::make_tuple(QByteArray(b->app), b->cap, b->art);
+    });
+    for (const DemoChapter* c : plan) {
+        if (d.sql().exists(U("SELECT 1 FROM CFANAGRAFICACAPITOLI WHERE APP = ? AND CAP = ? AND ART = ?"), {U(c->app), c->cap, c->art}))
+            continue;
         d.insert(U("CFANAGRAFICACAPITOLI"),
-                 {{U("APP"), U(r.app)}, {U("CAP"), r.cap}, {U("ART"), r.art}, {U("DESANAGRCAP"), U(r.des)},
-                  {U("ID"), U(r.app) + QString::number(r.cap).rightJustified(8, QLatin1Char('0')) +
-                                QString::number(r.art).rightJustified(3, QLatin1Char('0'))}});
+                 {{U("APP"), U(c->app)}, {U("CAP"), c->cap}, {U("ART"), c->art}, {U("DESANAGRCAP"), U(c->description)},
+                  {U("ID"), U(c->app) + QString::number(c->cap).rightJustified(8, QLatin1Char('0')) +
+                                QString::number(c->art).rightJustified(3, QLatin1Char('0'))}});
+    }
     const int year = QDate::currentDate().year();
-    const struct {
-        const char* app; int cap, art; const char* ueb; const char* voce; const char* tit; const char* cat; const char* ser;
-        const char* in; int centre; const char* manager; qint64 appropriation; const char* ueb118;
-    } chapters[] = {
-        {"E", 10, 1, "1010010", "101", "1", "01", nullptr, nullptr, 2, "0002", 150000000, "1.101.06"},
-        {"S", 1040, 1, "1010203", "301", "1", "01", "02", "03", 1, "0001", 2500000, "0101.1.101"},
-        {"S", 1040, 1, "1010203", "301", "1", "01", "02", "03", 2, "0001", 1200000, "0101.1.101"},
-        {"S", 1040, 1, "1010302", "201", "1", "01", "03", "02", 2, "0002", 800000, "0103.1.103"},
-        {"S", 1300, 2, "1010203", "301", "1", "01", "02", "03", 3, "0003", 450000, "0101.1.101"},
-    };
-    // the next year's plan in preparation as the duplication leaves it: no cash yet
-    for (const int eser : {year, year + 1})
-        for (const auto& c : chapters) {
+    // the year first, then the year after and the year before, so that the year's chapters come first
+    for (const int eser : {year, year + 1, year - 1})
+        for (const DemoChapter* c : plan) {
             const QVariant assignment = d.sql().scalar(U("SELECT CODCDR FROM CFCENTRIRESPONSABILITA WHERE NUMCDR = ? AND CODRESP = ?"),
-                                                       {c.centre, U(c.manager)});
-            const bool approved = eser == year;
-            QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), eser}, {U("APP"), U(c.app)}, {U("CAP"), c.cap},
-                             {U("ART"), c.art}, {U("UEB"), U(c.ueb)}, {U("CODVOCE"), U(c.voce)}, {U("CODTIT"), U(c.tit)},
-                             {U("CODCAT"), U(c.cat)}, {U("CODCDR"), assignment}, {U("PROPOSTA"), c.appropriation},
-                             {U("STANZINI"), c.appropriation}, {U("IMPCASSA"), approved ? c.appropriation : 0},
-                             {U("UEB118"), U(c.ueb118)}, {U("FLCOPFPLUR"), U("N")}};
-            if (!approved)
-                row.insert(U("ASSESTANNPREC"), c.appropriation);
-            if (c.ser) {
-                row.insert(U("CODSER"), U(c.ser));
-                row.insert(U("CODINT"), U(c.in));
+                                                       {c->centre, U(c->manager)});
+            const qint64 amount = eser == year ? c->current : eser > year ? c->next : c->previous;
+            const QString ueb = U(c->ueb);
+            QVariantHash row{{U("IDCAPITOLO"), d.nextId(U("CFCAPITOLIPEG"))}, {U("ESER"), eser}, {U("APP"), U(c->app)}, {U("CAP"), c->cap},
+                             {U("ART"), c->art}, {U("UEB"), ueb}, {U("CODVOCE"), U(c->voce)}, {U("CODTIT"), ueb.left(1)},
+                             {U("CODCAT"), ueb.mid(1, 2)}, {U("CODCDR"), assignment}, {U("PROPOSTA"), amount},
+                             {U("STANZINI"), amount}, {U("IMPCASSA"), eser > year ? 0 : amount},
+                             {U("UEB118"), U(c->ueb118)}, {U("FLCOPFPLUR"), U("N")}};
+            if (eser > year)
+                row.insert(U("ASSESTANNPREC"), c->current);
+            if (QLatin1String(c->app) == QLatin1String("S")) {
+                row.insert(U("CODSER"), ueb.mid(3, 2));
+                row.insert(U("CODINT"), ueb.mid(5, 2));
             } else {
-                row.insert(U("CODRIS"), U("0010"));
+                row.insert(U("CODRIS"), ueb.mid(3, 4));
             }
             d.insert(U("CFCAPITOLIPEG"), row);
         }
@@ -193,52 +300,92 @@ void Chapters(DemoContext& d)
 void Harmonised(DemoContext& d)
 {
     qint64 id = 0;
-    auto add = [&](const char* app, const char* kind, int code, const char* des, qint64 parent) {
-        d.insert(U("CFCLASSIF118"), {{U("ID"), ++id}, {U("APP"), U(app)}, {U("TIPO"), U(kind)}, {U("CODICE"), code},
-                                     {U("DES"), U(des)}, {U("DTAINI"), U("2015-01-01")}, {U("DTAFIN"), U("2099-12-31")},
-                                     {U("IDPADRE"), parent ? QVariant(parent) : QVariant()}});
-        return id;
+    // the ids by side, kind and code (a programme under its mission, a typology under its title)
+    QHash<QString, qint64> ids;
+    // the classification: side, kind, code, description, the code of the mission or title a programme or
+    // typology stands under, and its parent's key
+    const struct { const char *app, *kind; int code; const char* des; int under; const char* parent; } classes[] = {
+        // Expenditure: missions and programmes.
+        {"S", "MISSIONE", 1, "Servizi istituzionali, generali e di gestione", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Organi istituzionali", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 2, "Segreteria generale", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 3, "Gestione economica, finanziaria, programmazione e provveditorato", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 4, "Gestione delle entrate tributarie e servizi fiscali", 1, "S:MISSIONE:0:1"},
+        {"S", "MISSIONE", 3, "Ordine pubblico e sicurezza", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Polizia locale e amministrativa", 3, "S:MISSIONE:0:3"},
+        {"S", "MISSIONE", 4, "Istruzione e diritto allo studio", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Istruzione prescolastica", 4, "S:MISSIONE:0:4"},
+        {"S", "PROGRAMMA", 2, "Altri ordini di istruzione non universitaria", 4, "S:MISSIONE:0:4"},
+        {"S", "MISSIONE", 99, "Servizi per conto terzi", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Servizi per conto terzi - Partite di giro", 99, "S:MISSIONE:0:99"},
+        // Expenditure: titles and macro-aggregates.
+        {"S", "TITOLO", 1, "Spese correnti", 0, nullptr},
+        {"S", "MACROAGGREGATO", 101, "Redditi da lavoro dipendente", 0, "S:TITOLO:0:1"},
+        {"S", "MACROAGGREGATO", 102, "Imposte e tasse a carico dell'ente", 0, "S:TITOLO:0:1"},
+        {"S", "MACROAGGREGATO", 103, "Acquisto di beni e servizi", 0, "S:TITOLO:0:1"},
+        {"S", "MACROAGGREGATO", 104, "Trasferimenti correnti", 0, "S:TITOLO:0:1"},
+        {"S", "TITOLO", 2, "Spese in conto capitale", 0, nullptr},
+        {"S", "MACROAGGREGATO", 202, "Investimenti fissi lordi e acquisto di terreni", 0, "S:TITOLO:0:2"},
+        {"S", "TITOLO", 4, "Rimborso prestiti", 0, nullptr},
+        {"S", "MACROAGGREGATO", 403, "Rimborso mutui e altri finanziamenti a medio lungo termine", 0, "S:TITOLO:0:4"},
+        {"S", "TITOLO", 7, "Uscite per conto terzi e partite di giro", 0, nullptr},
+        // Revenue: titles, typologies, categories.
+        {"E", "TITOLO", 1, "Entrate correnti di natura tributaria, contributiva e perequativa", 0, nullptr},
+        {"E", "TIPOLOGIA", 101, "Imposte, tasse e proventi assimilati", 1, "E:TITOLO:0:1"},
+        {"E", "CATEGORIA", 1010106, "Imposta municipale propria", 0, "E:TIPOLOGIA:1:101"},
+        {"E", "CATEGORIA", 1010151, "Tassa sui rifiuti", 0, "E:TIPOLOGIA:1:101"},
+        {"E", "TIPOLOGIA", 301, "Fondi perequativi da Amministrazioni Centrali", 1, "E:TITOLO:0:1"},
+        {"E", "CATEGORIA", 1030101, "Fondi perequativi dallo Stato", 0, "E:TIPOLOGIA:1:301"},
+        {"E", "TITOLO", 2, "Trasferimenti correnti", 0, nullptr},
+        {"E", "TIPOLOGIA", 101, "Trasferimenti correnti da Amministrazioni pubbliche", 2, "E:TITOLO:0:2"},
+        {"E", "CATEGORIA", 2010101, "Trasferimenti correnti da Amministrazioni Centrali", 0, "E:TIPOLOGIA:2:101"},
+        {"E", "CATEGORIA", 2010102, "Trasferimenti correnti da Amministrazioni Locali", 0, "E:TIPOLOGIA:2:101"},
+        {"E", "TITOLO", 3, "Entrate extratributarie", 0, nullptr},
+        {"E", "TIPOLOGIA", 100, "Vendita di beni e servizi e proventi derivanti dalla gestione dei beni", 3, "E:TITOLO:0:3"},
+        {"E", "CATEGORIA", 3010200, "Entrate dalla vendita e dall'erogazione di servizi", 0, "E:TIPOLOGIA:3:100"},
+        {"E", "TITOLO", 4, "Entrate in conto capitale", 0, nullptr},
+        {"E", "TITOLO", 9, "Entrate per conto terzi e partite di giro", 0, nullptr},
+        // the rest of what the demo chapters stand on
+        {"S", "PROGRAMMA", 5, "Gestione dei beni demaniali e patrimoniali", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 6, "Ufficio tecnico", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 7, "Elezioni e consultazioni popolari - Anagrafe e stato civile", 1, "S:MISSIONE:0:1"},
+        {"S", "PROGRAMMA", 6, "Servizi ausiliari all'istruzione", 4, "S:MISSIONE:0:4"},
+        {"S", "MISSIONE", 6, "Politiche giovanili, sport e tempo libero", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Sport e tempo libero", 6, "S:MISSIONE:0:6"},
+        {"S", "MISSIONE", 9, "Sviluppo sostenibile e tutela del territorio e dell'ambiente", 0, nullptr},
+        {"S", "PROGRAMMA", 3, "Rifiuti", 9, "S:MISSIONE:0:9"},
+        {"S", "MISSIONE", 10, "Trasporti e diritto alla mobilità", 0, nullptr},
+        {"S", "PROGRAMMA", 5, "Viabilità e infrastrutture stradali", 10, "S:MISSIONE:0:10"},
+        {"S", "MISSIONE", 12, "Diritti sociali, politiche sociali e famiglia", 0, nullptr},
+        {"S", "PROGRAMMA", 5, "Interventi per le famiglie", 12, "S:MISSIONE:0:12"},
+        {"S", "PROGRAMMA", 9, "Servizio necroscopico e cimiteriale", 12, "S:MISSIONE:0:12"},
+        {"S", "MISSIONE", 20, "Fondi e accantonamenti", 0, nullptr},
+        {"S", "PROGRAMMA", 1, "Fondo di riserva", 20, "S:MISSIONE:0:20"},
+        {"S", "PROGRAMMA", 2, "Fondo crediti di dubbia esigibilità", 20, "S:MISSIONE:0:20"},
+        {"S", "MACROAGGREGATO", 110, "Altre spese correnti", 0, "S:TITOLO:0:1"},
+        {"S", "MACROAGGREGATO", 701, "Uscite per partite di giro", 0, "S:TITOLO:0:7"},
+        {"E", "CATEGORIA", 1010116, "Addizionale comunale IRPEF", 0, "E:TIPOLOGIA:1:101"},
+        {"E", "CATEGORIA", 3010300, "Proventi derivanti dalla gestione dei beni", 0, "E:TIPOLOGIA:3:100"},
+        {"E", "TIPOLOGIA", 200, "Proventi derivanti dall'attività di controllo e repressione delle irregolarità e degli illeciti", 3,
+         "E:TITOLO:0:3"},
+        {"E", "CATEGORIA", 3020200,
+         "Entrate da famiglie derivanti dall'attività di controllo e repressione delle irregolarità e degli illeciti", 0,
+         "E:TIPOLOGIA:3:200"},
+        {"E", "TIPOLOGIA", 200, "Contributi agli investimenti", 4, "E:TITOLO:0:4"},
+        {"E", "CATEGORIA", 4020100, "Contributi agli investimenti da amministrazioni pubbliche", 0, "E:TIPOLOGIA:4:200"},
+        {"E", "TIPOLOGIA", 500, "Altre entrate in conto capitale", 4, "E:TITOLO:0:4"},
+        {"E", "CATEGORIA", 4050100, "Permessi di costruire", 0, "E:TIPOLOGIA:4:500"},
+        {"E", "TIPOLOGIA", 100, "Entrate per partite di giro", 9, "E:TITOLO:0:9"},
+        {"E", "CATEGORIA", 9010100, "Altre ritenute", 0, "E:TIPOLOGIA:9:100"},
+        {"E", "CATEGORIA", 9010200, "Ritenute su redditi da lavoro dipendente", 0, "E:TIPOLOGIA:9:100"},
+        {"E", "CATEGORIA", 9010300, "Ritenute su redditi da lavoro autonomo", 0, "E:TIPOLOGIA:9:100"},
     };
-    // Expenditure: missions and programmes.
-    const qint64 m1 = add("S", "MISSIONE", 1, "Servizi istituzionali, generali e di gestione", 0);
-    const qint64 p0101 = add("S", "PROGRAMMA", 1, "Organi istituzionali", m1);
-    add("S", "PROGRAMMA", 2, "Segreteria generale", m1);
-    const qint64 p0103 = add("S", "PROGRAMMA", 3, "Gestione economica, finanziaria, programmazione e provveditorato", m1);
-    add("S", "PROGRAMMA", 4, "Gestione delle entrate tributarie e servizi fiscali", m1);
-    const qint64 m3 = add("S", "MISSIONE", 3, "Ordine pubblico e sicurezza", 0);
-    add("S", "PROGRAMMA", 1, "Polizia locale e amministrativa", m3);
-    const qint64 m4 = add("S", "MISSIONE", 4, "Istruzione e diritto allo studio", 0);
-    add("S", "PROGRAMMA", 1, "Istruzione prescolastica", m4);
-    add("S", "PROGRAMMA", 2, "Altri ordini di istruzione non universitaria", m4);
-    const qint64 m99 = add("S", "MISSIONE", 99, "Servizi per conto terzi", 0);
-    add("S", "PROGRAMMA", 1, "Servizi per conto terzi - Partite di giro", m99);
-    // Expenditure: titles and macro-aggregates.
-    const qint64 s1 = add("S", "TITOLO", 1, "Spese correnti", 0);
-    const qint64 a101 = add("S", "MACROAGGREGATO", 101, "Redditi da lavoro dipendente", s1);
-    add("S", "MACROAGGREGATO", 102, "Imposte e tasse a carico dell'ente", s1);
-    const qint64 a103 = add("S", "MACROAGGREGATO", 103, "Acquisto di beni e servizi", s1);
-    add("S", "MACROAGGREGATO", 104, "Trasferimenti correnti", s1);
-    const qint64 s2 = add("S", "TITOLO", 2, "Spese in conto capitale", 0);
-    add("S", "MACROAGGREGATO", 202, "Investimenti fissi lordi e acquisto di terreni", s2);
-    const qint64 s4 = add("S", "TITOLO", 4, "Rimborso prestiti", 0);
-    add("S", "MACROAGGREGATO", 403, "Rimborso mutui e altri finanziamenti a medio lungo termine", s4);
-    add("S", "TITOLO", 7, "Uscite per conto terzi e partite di giro", 0);
-    // Revenue: titles, typologies, categories.
-    const qint64 e1 = add("E", "TITOLO", 1, "Entrate correnti di natura tributaria, contributiva e perequativa", 0);
-    const qint64 y101 = add("E", "TIPOLOGIA", 101, "Imposte, tasse e proventi assimilati", e1);
-    const qint64 c106 = add("E", "CATEGORIA", 1010106, "Imposta municipale propria", y101);
-    add("E", "CATEGORIA", 1010151, "Tassa sui rifiuti", y101);
-    const qint64 y301 = add("E", "TIPOLOGIA", 301, "Fondi perequativi da Amministrazioni Centrali", e1);
-    add("E", "CATEGORIA", 1030101, "Fondi perequativi dallo Stato", y301);
-    const qint64 e2 = add("E", "TITOLO", 2, "Trasferimenti correnti", 0);
-    const qint64 y201 = add("E", "TIPOLOGIA", 101, "Trasferimenti correnti da Amministrazioni pubbliche", e2);
-    add("E", "CATEGORIA", 2010101, "Trasferimenti correnti da Amministrazioni Centrali", y201);
-    add("E", "CATEGORIA", 2010102, "Trasferimenti correnti da Amministrazioni Locali", y201);
-    const qint64 e3 = add("E", "TITOLO", 3, "Entrate extratributarie", 0);
-    const qint64 y3100 = add("E", "TIPOLOGIA", 100, "Vendita di beni e servizi e proventi derivanti dalla gestione dei beni", e3);
-    add("E", "CATEGORIA", 3010200, "Entrate dalla vendita e dall'erogazione di servizi", y3100);
-    add("E", "TITOLO", 4, "Entrate in conto capitale", 0);
-    add("E", "TITOLO", 9, "Entrate per conto terzi e partite di giro", 0);
+    for (const auto& c : classes) {
+        const QVariant parent = c.parent ? QVariant(ids.value(U(c.parent))) : QVariant();
+        d.insert(U("CFCLASSIF118"), {{U("ID"), ++id}, {U("APP"), U(c.app)}, {U("TIPO"), U(c.kind)}, {U("CODICE"), c.code}, {U("DES"), U(c.des)},
+                                     {U("DTAINI"), U("2015-01-01")}, {U("DTAFIN"), U("2099-12-31")}, {U("IDPADRE"), parent}});
+        ids.insert(QStringLiteral("%1:%2:%3:%4").arg(U(c.app), U(c.kind)).arg(c.under).arg(c.code), id);
+    }
 
     // COFOG divisions and groups of the programmes of the excerpt.
     const struct { int id; const char* p; const char* desP; const char* f; const char* desF; int mis, pro; } cofog[] = {
@@ -250,37 +397,73 @@ void Harmonised(DemoContext& d)
         {4, "03", "Ordine pubblico e sicurezza", "03.1", "Servizi di polizia", 3, 1},
         {5, "09", "Istruzione", "09.1", "Istruzione prescolastica e primaria", 4, 1},
         {6, "09", "Istruzione", "09.2", "Istruzione secondaria", 4, 2},
+        {7, "01", "Servizi generali delle pubbliche amministrazioni", "01.3", "Servizi generali", 1, 5},
+        {8, "01", "Servizi generali delle pubbliche amministrazioni", "01.3", "Servizi generali", 1, 6},
+        {9, "01", "Servizi generali delle pubbliche amministrazioni", "01.3", "Servizi generali", 1, 7},
+        {10, "09", "Istruzione", "09.6", "Servizi ausiliari dell'istruzione", 4, 6},
+        {11, "08", "Attività ricreative, culturali e di culto", "08.1", "Servizi ricreativi e sportivi", 6, 1},
+        {12, "05", "Protezione dell'ambiente", "05.1", "Gestione dei rifiuti", 9, 3},
+        {13, "04", "Affari economici", "04.5", "Trasporti", 10, 5},
+        {14, "10", "Protezione sociale", "10.4", "Famiglia", 12, 5},
+        {15, "10", "Protezione sociale", "10.9", "Protezione sociale non altrimenti classificabile", 12, 9},
     };
     for (const auto& c : cofog) {
         d.insert(U("CFCOFOG"), {{U("IDCOFOG"), c.id}, {U("SIGLACOFOG_P"), U(c.p)}, {U("DESCOFOG_P"), U(c.desP)},
                                 {U("SIGLACOFOG_F"), U(c.f)}, {U("DESCOFOG_F"), U(c.desF)}});
         d.insert(U("CFCOFOGMISPRO"), {{U("CODMIS"), c.mis}, {U("CODPRO"), c.pro}, {U("IDCOFOG"), c.id}});
     }
-    // Units of the harmonised budget: mission, programme, title, macro-aggregate (or title, typology, category).
-    d.insert(U("CFANAGRAFICAUEB118"), {{U("UEB118"), U("0101.1.101")}, {U("APP"), U("S")}, {U("IDCLASS1"), m1},
-                                       {U("IDCLASS2"), p0101}, {U("IDCLASS3"), s1}, {U("IDCLASS4"), a101}});
-    d.insert(U("CFANAGRAFICAUEB118"), {{U("UEB118"), U("0103.1.103")}, {U("APP"), U("S")}, {U("IDCLASS1"), m1},
-                                       {U("IDCLASS2"), p0103}, {U("IDCLASS3"), s1}, {U("IDCLASS4"), a103}});
-    d.insert(U("CFANAGRAFICAUEB118"), {{U("UEB118"), U("1.101.06")}, {U("APP"), U("E")}, {U("IDCLASS1"), e1},
-                                       {U("IDCLASS2"), y101}, {U("IDCLASS3"), c106}});
+    // Units of the harmonised budget: mission and programme, title and macro-aggregate
+    // ("0102.1.103"), or title, typology and the last two digits of the category ("1.101.06").
+    QStringList units{U("0101.1.101")};
+    for (const DemoChapter& c : kDemoChapters)
+        if (!units.contains(U(c.ueb118)))
+            units << U(c.ueb118);
+    const auto of = [&](const QString& key) {
+        if (!ids.contains(key))
+            throw DbError(U("Classificazione armonizzata mancante nel demo: ") + key);
+        return ids.value(key);
+    };
+    for (const QString& u : units) {
+        const QStringList parts = u.split(QLatin1Char('.'));
+        if (parts.at(0).size() == 4) {
+            const int mission = parts.at(0).left(2).toInt(), programme = parts.at(0).mid(2).toInt();
+            d.insert(U("CFANAGRAFICAUEB118"),
+                     {{U("UEB118"), u}, {U("APP"), U("S")}, {U("IDCLASS1"), of(QStringLiteral("S:MISSIONE:0:%1").arg(mission))},
+                      {U("IDCLASS2"), of(QStringLiteral("S:PROGRAMMA:%1:%2").arg(mission).arg(programme))},
+                      {U("IDCLASS3"), of(QStringLiteral("S:TITOLO:0:%1").arg(parts.at(1)))},
+                      {U("IDCLASS4"), of(QStringLiteral("S:MACROAGGREGATO:0:%1").arg(parts.at(2)))}});
+        } else {
+            // the category's code: a typology of whole hundreds numbers its categories before the last two
+            // digits (3.100.02 is 3010200), any other after them (1.101.06 is 1010106)
+            const QString title = parts.at(0), typology = parts.at(1), category = parts.at(2);
+            const QString code = title + U("0") + typology.left(1) +
+                (typology.endsWith(U("00")) ? category + U("00") : typology.mid(1) + category);
+            d.insert(U("CFANAGRAFICAUEB118"),
+                     {{U("UEB118"), u}, {U("APP"), U("E")}, {U("IDCLASS1"), of(QStringLiteral("E:TITOLO:0:%1").arg(title))},
+                      {U("IDCLASS2"), of(QStringLiteral("E:TIPOLOGIA:%1:%2").arg(title, typology))},
+                      {U("IDCLASS3"), of(QStringLiteral("E:CATEGORIA:0:%1").arg(code))}});
+        }
+    }
 }
 
 void Organisation(DemoContext& d)
 {
     const Row2 managers[] = {{"0001", "DOTT. MARIO ROSSI - SEGRETARIO GENERALE", nullptr},
                              {"0002", "RAG. LAURA BIANCHI - RESPONSABILE SERVIZIO FINANZIARIO", nullptr},
-                             {"0003", "DOTT.SSA ANNA VERDI - RESPONSABILE SERVIZI SCOLASTICI", nullptr}};
+                             {"0003", "DOTT.SSA ANNA VERDI - RESPONSABILE SERVIZI SCOLASTICI", nullptr},
+                             {"0004", "GEOM. PAOLO NERI - RESPONSABILE SERVIZIO TECNICO", nullptr}};
     for (const auto& r : managers)
         d.insert(U("CFRESPONSABILI"), {{U("CODRESP"), U(r.a)}, {U("DESRESP"), U(r.b)}});
     const struct { int num; const char* des; } centres[] = {
         {1, "Segreteria e affari generali‡Sekretariat und allgemeine Angelegenheiten"},
         {2, "Servizio finanziario‡Finanzdienst"},
-        {3, "Servizi scolastici‡Schuldienste"}};
+        {3, "Servizi scolastici‡Schuldienste"},
+        {4, "Servizio tecnico‡Technischer Dienst"}};
     for (const auto& c : centres)
         d.insert(U("CFDESCENTRIRESP"), {{U("NUMCDR"), c.num}, {U("DESCDR"), U(c.des)}});
     // centre 2 has two managers, its assignee first
     const struct { int num; const char* resp; const char* head; } assignments[] = {
-        {1, "0001", "S"}, {2, "0002", "S"}, {3, "0003", "S"}, {2, "0001", "N"}};
+        {1, "0001", "S"}, {2, "0002", "S"}, {3, "0003", "S"}, {2, "0001", "N"}, {4, "0004", "S"}};
     for (const auto& a : assignments)
         d.insert(U("CFCENTRIRESPONSABILITA"), {{U("CODCDR"), d.nextId(U("CFCENTRIRESPONSABILITA"))}, {U("NUMCDR"), a.num}, {U("CODRESP"), U(a.resp)}, {U("FLDIRIGENTE"), U(a.head)}});
     d.insert(U("CFTIPICDC"), {{U("CODTIPOCDC"), U("FUN")}, {U("DESTIPOCDC"), U("Centri funzionali")}});
@@ -308,10 +491,19 @@ void Organisation(DemoContext& d)
 }
 
 // The shares of the offices' chapter of the year over two cost centres and over the two projects of
-// the first programme of PlanDemo.
+// the first programme of PlanDemo; half the fines of the highway code destined by law to the roads'
+// maintenance.
 void Splits(DemoContext& d)
 {
     const int year = QDate::currentDate().year();
+    const QVariant fines = DemoChapterId(d.sql(), year, "E", 320, 1), roads = DemoChapterId(d.sql(), year, "S", 1520, 1);
+    const QVariant byLaw = d.sql().scalar(U("SELECT MIN(IDDEST) FROM CFDESTINAZIONI WHERE IDTIPODEST = 1"));
+    if (!fines.isNull() && !roads.isNull()) {
+        // a key past those a body's own destinations take
+        d.insert(U("CFDESTUSO"), {{U("IDDESTUSO"), kDemoDestination}, {U("IDCAPITOLOE"), fines}, {U("IDCAPITOLOS"), roads},
+                                  {U("IDDEST"), byLaw}, {U("IMPDEST"), qint64(1100000)}});
+        RaiseSequence(d.sql(), U("CFDESTUSO"), kDemoDestination);
+    }
     const QVariant offices = d.sql().scalar(U("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
                                               "WHERE c.ESER = ? AND c.APP = 'S' AND c.CAP = 1040 AND c.ART = 1 AND a.NUMCDR = 1"),
                                             {year});

@@ -474,7 +474,7 @@ PlanState ReadPlanState(SqlRunner& sql, qint64 year)
 QString SameChapterSql(const QString& other, const QString& chapter)
 {
     return QStringLiteral("%1.APP = %2.APP AND %1.CAP = %2.CAP AND %1.ART = %2.ART AND COALESCE(%1.UEB, '') = COALESCE(%2.UEB, '') "
-                          "AND COALESCE(%1.CODCDR, 0) = COALESCE(%2.CODCDR, 0)")
+                          "AND COALESCE(%1.CODVOCE, '') = COALESCE(%2.CODVOCE, '') AND COALESCE(%1.CODCDR, 0) = COALESCE(%2.CODCDR, 0)")
         .arg(other, chapter);
 }
 

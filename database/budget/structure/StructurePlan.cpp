@@ -3,6 +3,7 @@
 // movements' dialogs choose from them, the classifications linked to a chapter, the years that have a
 // plan, and the register and unit views the chapters form reads.
 
+#include "database/budget/structure/DemoPlan.h"
 #include "database/budget/structure/StructureInternal.h"
 
 #include <QDate>
@@ -119,7 +120,7 @@ namespace corvan::db::budget {
 
 // The demo year's plan: its budget approved, so that the year can be varied at once and the budget
 // cycle prepares the next one; two programmes with their projects, and the financial-plan items of
-// the demo's harmonised units, each chapter classified on one of them.
+// the demo's harmonised units, each chapter classified on the item of the demo plan (DemoPlan.h).
 void PlanDemo(DemoContext& d)
 {
     const int year = QDate::currentDate().year();
@@ -154,49 +155,154 @@ void PlanDemo(DemoContext& d)
                                                     {QStringLiteral("NOMPGT"), QString::fromUtf8(name)}});
     }
 
-    // id, side, level, code of the level, full code, description, parent
+    // The financial plan's items that the demo chapters stand on, with the levels above them: the
+    // id is the side and the code's digits ("U1030102001" is U.1.03.01.02.001).
     const struct {
         const char* id;
-        const char* app;
-        int level;
-        int code;
-        const char* full;
         const char* des;
-        const char* parent;
     } items[] = {
-        {"U1", "S", 1, 1, "U.1.00.00.00.000", "Spese correnti", nullptr},
-        {"U101", "S", 2, 1, "U.1.01.00.00.000", "Redditi da lavoro dipendente", "U1"},
-        {"U10101", "S", 3, 1, "U.1.01.01.00.000", "Retribuzioni lorde", "U101"},
-        {"U1010101", "S", 4, 1, "U.1.01.01.01.000", "Retribuzioni in denaro", "U10101"},
-        {"U1010101002", "S", 5, 2, "U.1.01.01.01.002", "Voci stipendiali corrisposte al personale a tempo indeterminato", "U1010101"},
-        {"U103", "S", 2, 3, "U.1.03.00.00.000", "Acquisto di beni e servizi", "U1"},
-        {"U10301", "S", 3, 1, "U.1.03.01.00.000", "Acquisto di beni", "U103"},
-        {"U1030102", "S", 4, 2, "U.1.03.01.02.000", "Altri beni di consumo", "U10301"},
-        {"U1030102001", "S", 5, 1, "U.1.03.01.02.001", "Carta, cancelleria e stampati", "U1030102"},
-        {"U10302", "S", 3, 2, "U.1.03.02.00.000", "Acquisto di servizi", "U103"},
-        {"U1030216", "S", 4, 16, "U.1.03.02.16.000", "Servizi amministrativi", "U10302"},
-        {"U1030216002", "S", 5, 2, "U.1.03.02.16.002", "Spese postali", "U1030216"},
-        {"E1", "E", 1, 1, "E.1.00.00.00.000", "Entrate correnti di natura tributaria, contributiva e perequativa", nullptr},
-        {"E101", "E", 2, 1, "E.1.01.00.00.000", "Tributi", "E1"},
-        {"E10101", "E", 3, 1, "E.1.01.01.00.000", "Imposte, tasse e proventi assimilati", "E101"},
-        {"E1010106", "E", 4, 6, "E.1.01.01.06.000", "Imposta municipale propria", "E10101"},
-        {"E1010106001", "E", 5, 1, "E.1.01.01.06.001", "Imposta municipale propria riscossa a seguito dell'attività ordinaria", "E1010106"},
-        {"E1010106002", "E", 5, 2, "E.1.01.01.06.002", "Imposta municipale propria riscossa a seguito dell'attività di verifica", "E1010106"},
+        {"U1", "Spese correnti"},
+        {"U101", "Redditi da lavoro dipendente"},
+        {"U10101", "Retribuzioni lorde"},
+        {"U1010101", "Retribuzioni in denaro"},
+        {"U1010101002", "Voci stipendiali corrisposte al personale a tempo indeterminato"},
+        {"U103", "Acquisto di beni e servizi"},
+        {"U10301", "Acquisto di beni"},
+        {"U1030102", "Altri beni di consumo"},
+        {"U1030102001", "Carta, cancelleria e stampati"},
+        {"U10302", "Acquisto di servizi"},
+        {"U1030216", "Servizi amministrativi"},
+        {"U1030216002", "Spese postali"},
+        {"E1", "Entrate correnti di natura tributaria, contributiva e perequativa"},
+        {"E101", "Tributi"},
+        {"E10101", "Imposte, tasse e proventi assimilati"},
+        {"E1010106", "Imposta municipale propria"},
+        {"E1010106001", "Imposta municipale propria riscossa a seguito dell'attività ordinaria di gestione"},
+        {"E1010106002", "Imposta municipale propria riscossa a seguito dell'attività di verifica e controllo"},
+        // the rest of the demo plan
+        {"U10102", "Contributi sociali a carico dell'ente"},
+        {"U1010201", "Contributi sociali effettivi a carico dell'ente"},
+        {"U1010201001", "Contributi obbligatori per il personale"},
+        {"U102", "Imposte e tasse a carico dell'ente"},
+        {"U10201", "Imposte, tasse e proventi assimilati a carico dell'ente"},
+        {"U1020101", "Imposta regionale sulle attività produttive (IRAP)"},
+        {"U1020101001", "Imposta regionale sulle attività produttive (IRAP)"},
+        {"U1030102002", "Carburanti, combustibili e lubrificanti"},
+        {"U1030102999", "Altri beni e materiali di consumo n.a.c."},
+        {"U1030201", "Organi e incarichi istituzionali dell'amministrazione"},
+        {"U1030201001", "Organi istituzionali dell'amministrazione - Indennità"},
+        {"U1030205", "Utenze e canoni"},
+        {"U1030205001", "Telefonia fissa"},
+        {"U1030205004", "Energia elettrica"},
+        {"U1030209", "Manutenzione ordinaria e riparazioni"},
+        {"U1030209008", "Manutenzione ordinaria e riparazioni di beni immobili"},
+        {"U1030215", "Contratti di servizio pubblico"},
+        {"U1030215999", "Altre spese per contratti di servizio pubblico"},
+        {"U1030299", "Altri servizi"},
+        {"U1030299999", "Altri servizi diversi n.a.c."},
+        {"U104", "Trasferimenti correnti"},
+        {"U10402", "Trasferimenti correnti a Famiglie"},
+        {"U1040202", "Interventi assistenziali"},
+        {"U1040202999", "Altri assegni e sussidi assistenziali"},
+        {"U10404", "Trasferimenti correnti a Istituzioni Sociali Private"},
+        {"U1040401", "Trasferimenti correnti a Istituzioni Sociali Private"},
+        {"U1040401001", "Trasferimenti correnti a Istituzioni Sociali Private"},
+        {"U110", "Altre spese correnti"},
+        {"U11001", "Fondi di riserva e altri accantonamenti"},
+        {"U1100101", "Fondo di riserva"},
+        {"U1100101001", "Fondo di riserva"},
+        {"U1100103", "Fondo crediti di dubbia esigibilità"},
+        {"U1100103001", "Fondo crediti di dubbia esigibilità"},
+        {"U2", "Spese in conto capitale"},
+        {"U202", "Investimenti fissi lordi e acquisto di terreni"},
+        {"U20201", "Beni materiali"},
+        {"U2020109", "Beni immobili"},
+        {"U2020109003", "Fabbricati ad uso scolastico"},
+        {"U2020109012", "Infrastrutture stradali"},
+        {"U7", "Uscite per conto terzi e partite di giro"},
+        {"U701", "Uscite per partite di giro"},
+        {"U70101", "Versamenti di altre ritenute"},
+        {"U7010102", "Versamento delle ritenute per scissione contabile IVA (split payment)"},
+        {"U7010102001", "Versamento delle ritenute per scissione contabile IVA (split payment)"},
+        {"U70102", "Versamenti di ritenute su redditi da lavoro dipendente"},
+        {"U7010201", "Versamento delle ritenute erariali su redditi da lavoro dipendente"},
+        {"U7010201001", "Versamento delle ritenute erariali su redditi da lavoro dipendente riscosse per conto terzi"},
+        {"U70103", "Versamenti di ritenute su redditi da lavoro autonomo"},
+        {"U7010301", "Versamento delle ritenute erariali su redditi da lavoro autonomo"},
+        {"U7010301001", "Versamento delle ritenute erariali su redditi da lavoro autonomo per conto terzi"},
+        {"E1010116", "Addizionale comunale IRPEF"},
+        {"E1010116001", "Addizionale comunale IRPEF riscossa a seguito dell'attività ordinaria di gestione"},
+        {"E1010151", "Tassa smaltimento rifiuti solidi urbani"},
+        {"E1010151001", "Tassa smaltimento rifiuti solidi urbani riscossa a seguito dell'attività ordinaria di gestione"},
+        {"E103", "Fondi perequativi"},
+        {"E10301", "Fondi perequativi dalle Amministrazioni Centrali"},
+        {"E1030101", "Fondi perequativi dallo Stato"},
+        {"E1030101001", "Fondo di solidarietà comunale"},
+        {"E2", "Trasferimenti correnti"},
+        {"E201", "Trasferimenti correnti"},
+        {"E20101", "Trasferimenti correnti da Amministrazioni pubbliche"},
+        {"E2010101", "Trasferimenti correnti da Amministrazioni Centrali"},
+        {"E2010101001", "Trasferimenti correnti da Ministeri"},
+        {"E2010102", "Trasferimenti correnti da Amministrazioni Locali"},
+        {"E2010102001", "Trasferimenti correnti da Regioni e province autonome"},
+        {"E3", "Entrate extratributarie"},
+        {"E301", "Vendita di beni e servizi e proventi derivanti dalla gestione dei beni"},
+        {"E30102", "Entrate dalla vendita e dall'erogazione di servizi"},
+        {"E3010201", "Entrate dalla vendita di servizi"},
+        {"E3010201008", "Proventi da mense"},
+        {"E30103", "Proventi derivanti dalla gestione dei beni"},
+        {"E3010302", "Fitti, noleggi e locazioni"},
+        {"E3010302002", "Locazioni di altri beni immobili"},
+        {"E302", "Proventi derivanti dall'attività di controllo e repressione delle irregolarità e degli illeciti"},
+        {"E30202", "Entrate da famiglie derivanti dall'attività di controllo e repressione delle irregolarità e degli illeciti"},
+        {"E3020201", "Proventi da multe, ammende, sanzioni e oblazioni a carico delle famiglie"},
+        {"E3020201004", "Proventi da multe, ammende, sanzioni e oblazioni a carico delle famiglie"},
+        {"E4", "Entrate in conto capitale"},
+        {"E402", "Contributi agli investimenti"},
+        {"E40201", "Contributi agli investimenti da amministrazioni pubbliche"},
+        {"E4020102", "Contributi agli investimenti da Amministrazioni Locali"},
+        {"E4020102001", "Contributi agli investimenti da Regioni e province autonome"},
+        {"E405", "Altre entrate in conto capitale"},
+        {"E40501", "Permessi di costruire"},
+        {"E4050101", "Permessi di costruire"},
+        {"E4050101001", "Permessi di costruire"},
+        {"E9", "Entrate per conto terzi e partite di giro"},
+        {"E901", "Entrate per partite di giro"},
+        {"E90101", "Altre ritenute"},
+        {"E9010102", "Ritenute per scissione contabile IVA (split payment)"},
+        {"E9010102001", "Ritenute per scissione contabile IVA (split payment)"},
+        {"E90102", "Ritenute su redditi da lavoro dipendente"},
+        {"E9010201", "Ritenute erariali su redditi da lavoro dipendente"},
+        {"E9010201001", "Ritenute erariali su redditi da lavoro dipendente riscosse per conto terzi"},
+        {"E90103", "Ritenute su redditi da lavoro autonomo"},
+        {"E9010301", "Ritenute erariali su redditi da lavoro autonomo"},
+        {"E9010301001", "Ritenute erariali su redditi da lavoro autonomo per conto terzi"},
     };
-    for (const auto& i : items)
+    // level n of an id: 1 is the side and one digit, each level after adds two digits, the fifth three
+    const auto level = [](const QString& id) { return id.size() == 2 ? 1 : id.size() == 4 ? 2 : id.size() == 6 ? 3 : id.size() == 8 ? 4 : 5; };
+    const auto extended = [](const QString& id) {
+        const QString digits = id.mid(1) + QStringLiteral("0000000000").left(10 - (id.size() - 1));
+        return id.left(1) + QLatin1Char('.') + digits.mid(0, 1) + QLatin1Char('.') + digits.mid(1, 2) + QLatin1Char('.') + digits.mid(3, 2) +
+            QLatin1Char('.') + digits.mid(5, 2) + QLatin1Char('.') + digits.mid(7, 3);
+    };
+    for (const auto& i : items) {
+        const QString id = QString::fromLatin1(i.id);
+        const int n = level(id);
+        const QString parent = n == 1 ? QString() : id.left(n == 5 ? 8 : id.size() - 2);
         d.insert(QStringLiteral("CFPIANOFIN118"),
-                 {{QStringLiteral("IDDESPFIN"), QString::fromLatin1(i.id)}, {QStringLiteral("APP"), QString::fromLatin1(i.app)},
-                  {QStringLiteral("NUMLIVELLO"), i.level}, {QStringLiteral("CODLIVELLO"), i.code},
-                  {QStringLiteral("CODESTESO"), QString::fromLatin1(i.full)}, {QStringLiteral("DES"), QString::fromUtf8(i.des)},
-                  {QStringLiteral("IDPADRE"), i.parent ? QVariant(QString::fromLatin1(i.parent)) : QVariant()}});
-    const struct {
-        const char* unit;
-        const char* item;
-    } admitted[] = {{"0101.1.101", "U1010101002"}, {"0103.1.103", "U1030102001"}, {"0103.1.103", "U1030216002"},
-                    {"1.101.06", "E1010106001"}, {"1.101.06", "E1010106002"}};
-    for (const auto& a : admitted)
-        d.insert(QStringLiteral("CFUEB118PIANOFIN"), {{QStringLiteral("UEB118"), QString::fromLatin1(a.unit)},
-                                                      {QStringLiteral("IDDESPFIN"), QString::fromLatin1(a.item)}});
+                 {{QStringLiteral("IDDESPFIN"), id}, {QStringLiteral("APP"), id.left(1) == QLatin1String("U") ? QStringLiteral("S") : QStringLiteral("E")},
+                  {QStringLiteral("NUMLIVELLO"), n}, {QStringLiteral("CODLIVELLO"), (n == 1 ? id.mid(1) : id.mid(parent.size())).toInt()},
+                  {QStringLiteral("CODESTESO"), extended(id)}, {QStringLiteral("DES"), QString::fromUtf8(i.des)},
+                  {QStringLiteral("IDPADRE"), parent.isEmpty() ? QVariant() : QVariant(parent)}});
+    }
+    // each harmonised unit admits the items of its chapters, the offices' unit the postal one too
+    QList<std::pair<QString, QString>> admitted{{QStringLiteral("0101.1.101"), QStringLiteral("U1010101002")},
+                                                {QStringLiteral("0103.1.103"), QStringLiteral("U1030216002")}};
+    for (const DemoChapter& c : kDemoChapters)
+        if (!admitted.contains({QString::fromLatin1(c.ueb118), QString::fromLatin1(c.item)}))
+            admitted << std::pair{QString::fromLatin1(c.ueb118), QString::fromLatin1(c.item)};
+    for (const auto& [unit, item] : admitted)
+        d.insert(QStringLiteral("CFUEB118PIANOFIN"), {{QStringLiteral("UEB118"), unit}, {QStringLiteral("IDDESPFIN"), item}});
     if (!d.sql().exists(QStringLiteral("SELECT 1 FROM CFDESPIANOFIN"))) {
         const struct { const char* code; int level; const char* des; } plan[] = {
             {"U.1.03.01.02.000", 4, "Altri beni di consumo"},
@@ -211,19 +317,14 @@ void PlanDemo(DemoContext& d)
                       {QStringLiteral("CODICE"), QString::fromLatin1(p.code)}, {QStringLiteral("CODESTESO"), QString::fromLatin1(p.code)},
                       {QStringLiteral("NUMLIVELLO"), p.level}, {QStringLiteral("DES"), QString::fromUtf8(p.des)}});
     }
-    // the chapters of two units on the first item the unit admits; those of the third still wait
-    // for their plan item
-    const struct {
-        const char* unit;
-        const char* item;
-        const char* full;
-        int l3, l4, l5;
-    } classified[] = {{"0101.1.101", "U1010101002", "U.1.01.01.01.002", 1, 1, 2},
-                      {"1.101.06", "E1010106001", "E.1.01.01.06.001", 1, 6, 1}};
-    for (const auto& k : classified)
+    // every chapter on its item, in each year
+    for (const DemoChapter& c : kDemoChapters) {
+        const QString item = QString::fromLatin1(c.item);
         d.sql().exec(QStringLiteral("UPDATE CFCAPITOLIPEG SET IDDESPFIN = ?, CODESTESO = ?, CODPFLIV3 = ?, CODPFLIV4 = ?, CODPFLIV5 = ? "
-                                    "WHERE UEB118 = ? AND ESER IN (?, ?)"),
-                     {QString::fromLatin1(k.item), QString::fromLatin1(k.full), k.l3, k.l4, k.l5, QString::fromLatin1(k.unit), year, year + 1});
+                                    "WHERE APP = ? AND CAP = ? AND ART = ? AND UEB = ? AND UEB118 = ?"),
+                     {item, extended(item), item.mid(4, 2).toInt(), item.mid(6, 2).toInt(), item.mid(8, 3).toInt(),
+                      QString::fromLatin1(c.app), c.cap, c.art, QString::fromLatin1(c.ueb), QString::fromLatin1(c.ueb118)});
+    }
 }
 
 } // namespace corvan::db::budget

@@ -15,7 +15,7 @@
 //   A year without chapters is refused, and so is a year with a chapter another session holds.
 // fnGeneraCapitoliPerResidui: the chapters of the latest year copied into an earlier year with their
 //   classification, centre and item and no amounts (the residual items are typed afterwards); a
-//   chapter already there (same side, chapter, article, UEB and centre) is left and answered "S", as is
+//   chapter already there (same side, chapter, article, UEB, economic item and centre) is left and answered "S", as is
 //   the whole year when it had any chapter already.
 // fnInizializCodGest: "E" each chapter of the year takes the greatest management code of its economic
 //   item (title, intervention or category, and item) valid in the year; "T" the chapters of every year take the code of the same chapter of the

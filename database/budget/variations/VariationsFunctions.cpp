@@ -434,11 +434,15 @@ struct ChapterFunds {
     qint64 adjusted, used;
 };
 
-ChapterFunds FundsOf(SqlRunner& sql, qint64 chapter)
+// A chapter that is gone is refused.
+ChapterFunds FundsOf(CallContext& c, qint64 chapter)
 {
+    SqlRunner& sql = c.sql();
     const auto row = sql.firstRow(S("SELECT CAP, ART, APP, COALESCE(STANZINI, 0) + COALESCE(VARAUM, 0) - COALESCE(VARDIM, 0) FROM CFCAPITOLIPEG "
                                     "WHERE IDCAPITOLO = ?"),
                                   {chapter});
+    if (!row)
+        c.refuse(S("Il capitolo %1 della variazione non esiste più.").arg(chapter));
     const ChapterTotal total = row->at(2).toString() == S("E") ? ChapterTotal::Assessments : ChapterTotal::Commitments;
     const qint64 used = sql.scalar(S("SELECT CAST(COALESCE((") + ChapterTotalSql(total) + S("), 0) AS BIGINT)"), {chapter}).toLongLong();
     return {row->at(0).toString(), row->at(1).toString(), row->at(3).toLongLong(), used};
@@ -462,11 +466,20 @@ void MoveAmounts(CallContext& c, const VariationKind& k, qint64 year, qint64 num
     while (q.next())
         moves.push_back({q.value(0).toLongLong(), sign * q.value(1).toLongLong(), sign * q.value(2).toLongLong(),
                          k.budget ? sign * q.value(3).toLongLong() : 0, k.budget ? sign * q.value(4).toLongLong() : 0});
+    // the chapters are held before their funds are read: a commitment on one of them waits for this
+    // posting (or this posting for it) and then sees what the other took; always in the same order
+    std::vector<qint64> chapters;
+    for (const Move& m : moves)
+        chapters.push_back(m.chapter);
+    std::sort(chapters.begin(), chapters.end());
+    chapters.erase(std::unique(chapters.begin(), chapters.end()), chapters.end());
+    for (qint64 chapter : chapters)
+        sql.scalar(S("SELECT IDCAPITOLO FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?") + sql.forUpdate(), {chapter});
     QStringList faults;
     for (const Move& m : moves) {
         if (m.aum - m.dim >= 0)
             continue;
-        const ChapterFunds f = FundsOf(sql, m.chapter);
+        const ChapterFunds f = FundsOf(c, m.chapter);
         if (f.adjusted + m.aum - m.dim < f.used)
             faults << S("Capitolo %1/%2: la diminuzione di %3 supera la disponibilità di %4.")
                           .arg(f.cap, f.art, Euro(m.dim - m.aum), Euro(std::max<qint64>(f.adjusted - f.used, 0)));
@@ -816,7 +829,7 @@ int ChapterAmounts(CallContext& c)
     if (destined.isNull())
         return c.fail(S("Il capitolo %1 non esiste.").arg(*id));
     c.setOutput(S("IMPDEST"), Amount::fromCents(destined.toLongLong()).toWireText());
-    c.setOutput(S("IMPACC"), Amount::fromCents(FundsOf(c.sql(), *id).used).toWireText());
+    c.setOutput(S("IMPACC"), Amount::fromCents(FundsOf(c, *id).used).toWireText());
     return 1;
 }
 

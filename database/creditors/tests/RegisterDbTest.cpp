@@ -317,7 +317,7 @@ TEST_F(CreditorsDb, SearchByPartOfTheNameOverManySubjectsIsFast) {
 
 namespace {
 
-// The embedded demo body: reference data, banks and a few creditors whose coordinates hold.
+// The embedded demo body: reference data, banks and the creditors whose coordinates hold.
 TEST(CreditorsDemo, DemoBodyHasCreditorsWithValidCoordinates) {
     RegisterCreditorsDatabase();
     corvan::testing::TestDatabase test;
@@ -335,14 +335,14 @@ TEST(CreditorsDemo, DemoBodyHasCreditorsWithValidCoordinates) {
         ++ibans;
         EXPECT_TRUE(corvan::db::creditors::CheckIban(q.value(0).toString()).ok) << q.value(0).toString().toStdString();
     }
-    EXPECT_EQ(ibans, 2);
+    EXPECT_EQ(ibans, 10);
     // new subjects get codes after the demo ones
     const qint64 session = BeginSession(db, 1, QStringLiteral("ADMIN"), QStringLiteral("PC"));
     const CallResult r = ExecuteCall(db, test.schemaUser(), QStringLiteral("PkGestServ"), QStringLiteral("fnCFAnagrCredDebIns"),
                                      {"D", "G", "N", "Nuova Srl", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "N",
                                       "", "", "", "", QString::number(session), ""});
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-    EXPECT_GT(r.values.last().toInt(), 5);
+    EXPECT_GT(r.values.last().toInt(), 16);
 }
 
 } // namespace

@@ -124,6 +124,25 @@ TEST_F(SqlRunnerTest, ValuesAreBoundAndTypedAsTheQtDriverDoesIt)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM V WHERE E IS NULL")).toInt(), 2) << "a null text is null";
 }
 
+// A text that begins with U+FEFF (a file's byte-order mark kept in its text) is stored and found as
+// it is, by every way a value goes in: SQLite takes that character of a UTF-16 text for its own mark.
+TEST_F(SqlRunnerTest, ATextBeginningWithAByteOrderMarkIsKeptWhole)
+{
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("<?xml?>");
+    SqlRunner sql(db);
+    sql.exec(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, marked });
+    RunInTransaction(db, [&](SqlRunner& s) { s.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 2, marked }); });
+    sql.query(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 3, marked });
+    // the statement cache's queries and plain ones
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT TESTO FROM T WHERE ID = ?"), { id }).toString(), marked);
+        EXPECT_EQ(sql.scalar(QStringLiteral("SELECT LENGTH(TESTO) FROM T WHERE ID = ?"), { id }).toInt(), marked.size());
+    }
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TESTO = ?"), { marked }).toInt(), 3);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TESTO = ?"), { marked.mid(1) }).toInt(), 0);
+}
+
 TEST(ClockTexts, AreTheTextsOfTheClockInUtcAndLocalTime)
 {
     // the runner's own formatting against Qt's, across months, leap days and years

@@ -269,6 +269,35 @@ TEST_F(ChapterCoverDb, RevenueIsNotBoundByItsForecast)
     EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
 }
 
+// Every amount a call brings is held to the program's limit, so that a chapter's figures stay right
+// however many of the largest commitments it carries: ten of 999.999.999.999,99 add up on the chapter
+// to what its position and figures say, on both engines; sixteen digits are refused at the call.
+TEST_F(ChapterCoverDb, TenOfTheLargestCommitmentsAddUpOnTheChapterWithoutLeavingItsFigures)
+{
+    const Amount most = Amount::max();
+    leave(most.cents() * 10);
+    for (int i = 0; i < 10; ++i) {
+        QString diag;
+        ASSERT_FALSE(commitment(S("999999999999,99"), kChapter, &diag).isEmpty()) << i << ": " << diag.toStdString();
+    }
+    QString diag;
+    EXPECT_TRUE(commitment(S("1234567890123456"), kChapter, &diag).isEmpty());
+    EXPECT_EQ(diag.toStdString(), "Importo fuori dal limite per IMPORTO: 1.234.567.890.123.456,00 (al massimo 999.999.999.999,99 in valore assoluto).");
+    EXPECT_TRUE(commitment(S("0,01"), kChapter, &diag).isEmpty()) << "the chapter has nothing left";
+
+    const Amount committed = Amount::fromCents(30000) + most * 10;
+    const CallResult r = call(kImp, S("fnCFImpegniCap"), {QString::number(kChapter), kSes, S("S"), S("?"), S("?"), S("?"), S("?"), S("?"),
+                                                          S("?"), S("?"), S("?"), S("?"), S("?")});
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.values.value(12), committed.toWireText()) << "what the chapter's commitments hold";
+    EXPECT_EQ(r.values.value(12), S("10000000000299,90"));
+    const Amount allocated = Amount::parse(r.values.value(9)).value_or(Amount()) + Amount::parse(r.values.value(10)).value_or(Amount()) -
+                             Amount::parse(r.values.value(11)).value_or(Amount());
+    EXPECT_EQ(allocated, committed) << "appropriated as much as committed";
+    EXPECT_EQ(available(), 0);
+    EXPECT_EQ(cents(S("SELECT TOTMOV FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kChapter}), committed.cents());
+}
+
 // Two sessions, each holding a commitment of its own on the chapter, ask at the same moment to raise
 // it by all the chapter has left: the second waits for the first to commit and finds nothing left.
 TEST_F(ChapterCoverDb, TwoSessionsRacingForTheChaptersLastAmountGetItOnce)

@@ -382,24 +382,29 @@ TEST_F(ExpenditureViewsDb, LiquidationAndOrderTotalsLeaveAnnulledOrdersOutAndCou
     }
 }
 
-// The demo body: commitments of the year, one only reserved (all of it still to pay); an annulled
-// payment order replaced by another, which alone counts against its commitment.
+// The demo body: commitments of the year, one only reserved (n. 21, all of it still to pay); the stationery's payment order
+// annulled and replaced by another, which alone counts against its commitment (n. 16); the street
+// lighting's maintenance half paid (n. 18).
 TEST_F(ExpenditureViewsDb, TheDemoBodyHoldsEachKindWithAnAnnulledOrderAndItsSubstitute)
 {
     const int year = QDate::currentDate().year();
     const QString v = commitmentView();
-    EXPECT_EQ(column(S("SELECT NUMIMP || ':' || IMPRES FROM %1 WHERE ESER = ? ORDER BY NUMIMP").arg(v), {year}),
-              (QStringList{S("1:0"), S("2:350000"), S("3:80000")}));
+    EXPECT_EQ(column(S("SELECT NUMIMP || ':' || IMPRES FROM %1 WHERE ESER = ? AND NUMIMP IN (16, 18, 21) ORDER BY NUMIMP").arg(v), {year}),
+              (QStringList{S("16:0"), S("18:350000"), S("21:80000")}));
     EXPECT_EQ(column(S("SELECT NUMIMP FROM %1 WHERE ESER = ? AND (SELECT COUNT(*) FROM CFDETTIMPEGNI z WHERE z.IDIMP = %1.IDIMP) = 0").arg(v),
                      {year}),
-              QStringList{S("3")});
-    EXPECT_EQ(column(S("SELECT NUMLIQ || ':' || IMPRES FROM VWFRMCFLIQ WHERE ESER = ? ORDER BY NUMLIQ"), {year}),
-              (QStringList{S("1:0"), S("2:150000")}));
+              QStringList{S("21")});
+    EXPECT_EQ(column(S("SELECT i.NUMIMP || ':' || l.IMPRES FROM VWFRMCFLIQ l JOIN CFIMPEGNI i ON i.IDIMP = l.IDIMP WHERE l.ESER = ? "
+                       "AND i.NUMIMP IN (16, 18) ORDER BY i.NUMIMP"),
+                     {year}),
+              (QStringList{S("16:0"), S("18:150000")}));
     EXPECT_EQ(column(S("SELECT o.NUMMAND || ':' || COALESCE(r.NUMMAND, 0) FROM VWFRMCFMAND o LEFT JOIN VWFRMCFMAND r ON r.IDMAND = o.IDMANDSOST "
                        "WHERE o.ESER = ? AND (o.DTAANN IS NOT NULL OR o.IDMANDSOST IS NOT NULL) ORDER BY o.NUMMAND"),
                      {year}),
-              (QStringList{S("1:0"), S("2:1")}));
-    EXPECT_EQ(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ? AND FLCONIMP = 'S'"), {year}), QStringList{S("2")});
+              (QStringList{S("19:0"), S("20:19")}));
+    // the chapters the year's commitments stand on
+    EXPECT_EQ(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ? AND FLCONIMP = 'S'"), {year}),
+              column(S("SELECT COUNT(DISTINCT IDCAPITOLO) FROM CFIMPEGNI WHERE ESER = ?"), {year}));
     // every expenditure chapter is listed, those without commitments marked for the form to leave out
     EXPECT_NE(column(S("SELECT COUNT(*) FROM VWFRMCFIMPCAP WHERE ESER = ? AND FLCONIMP = 'N'"), {year}), QStringList{S("0")});
 }

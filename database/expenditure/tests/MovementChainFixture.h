@@ -19,9 +19,8 @@ protected:
     void SetUp() override
     {
         MovementsDb::SetUp();
-        // the chain's counts and order numbers are its own: the demo body's movements go first
-        for (const char* t : {"CMDETTORDINI", "CMORDINI", "CFDETTMANDATI", "CFMANDATI", "CFDETTLIQUIDAZIONI", "CFLIQUIDAZIONI", "CFDETTIMPEGNI", "CFIMPEGNI"})
-            SqlRunner(body->connection()).exec(S("DELETE FROM %1").arg(S(t)));
+        // the chain's counts and order numbers are its own: the demo body's movements and invoices go first
+        corvan::testing::ClearDemoExpenditure(body->connection());
         SqlRunner(body->connection())
             .exec(S("INSERT INTO CFUTENTI (IDRUTENTE, IDRGRUTENTI, DESUTENTE, CODPWD, INDATTIVO, TIPUTENTE, FLMODPWD, FLINSAUT) "
                     "SELECT MAX(IDRUTENTE) + 1, 0, 'ROSSI', 'x', 'S', 'U', 'N', 'N' FROM CFUTENTI"));

@@ -11,15 +11,13 @@
 #include "database/movements/MovementsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "testing/BodyFixture.h"
+#include "testing/DemoRows.h"
+#include "testing/RacingCalls.h"
 #include "testing/TestDatabase.h"
 
-#include <QThread>
-#include <atomic>
-#include <barrier>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace corvan::db::testing {
@@ -79,32 +77,23 @@ protected:
     // the arguments `args` gives for it (kSes: its session); how many calls were written.
     int race(const std::vector<qint64>& sessions, const QString& package, const QString& fn, const std::function<QStringList(size_t)>& args)
     {
-        ServerSettings settings = ServerSettings::fromEnvironment();
-        settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
-        settings.dataFolder = body->database().dataFolder();
-        const QString schema = body->database().schemaName(), user = body->bodyUser();
-        std::atomic<int> written{0};
-        std::barrier start(std::ptrdiff_t(sessions.size()));
-        std::vector<std::thread> threads;
-        for (size_t i = 0; i < sessions.size(); ++i)
-            threads.emplace_back([&, i] {
-                const QString name = QStringLiteral("gara_%1_%2").arg(i).arg(quintptr(QThread::currentThreadId()));
-                {
-                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
-                    QStringList a = args(i);
-                    for (QString& v : a)
-                        if (v == kSes)
-                            v = QString::number(sessions[i]);
-                    start.arrive_and_wait();
-                    if (ExecuteCall(c, user, package, fn, a).result == 1)
-                        ++written;
-                }
-                CloseConnection(name);
-            });
-        for (std::thread& t : threads)
-            t.join();
-        return written.load();
+        std::vector<corvan::testing::RacingCall> calls;
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            QStringList a = args(i);
+            for (QString& v : a)
+                if (v == kSes)
+                    v = QString::number(sessions[i]);
+            calls.push_back({package, fn, a});
+        }
+        int written = 0;
+        for (const CallResult& r : corvan::testing::RaceCalls(*body, calls))
+            written += r.result == 1 ? 1 : 0;
+        return written;
     }
+
+    // The demo body's movements of both sides, and what hangs on them, give way to a test's own
+    // movements of the same years.
+    void clearDemoMovements() { corvan::testing::ClearDemoMovements(body->connection()); }
 
     std::unique_ptr<corvan::testing::BodyFixture> body;
     QString codCdr, subject, other;

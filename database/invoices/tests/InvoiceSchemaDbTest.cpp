@@ -54,8 +54,8 @@ TEST_F(InvoiceSchemaDb, EveryViewReadsAndTheDemoHasItsVatTables)
               S("N4 - Esenti"));
     // the purchase section sends its self-invoices to the sales section, the only one offered
     EXPECT_EQ(value(S("SELECT IDSEZIVAAUTOF FROM CISEZIVA WHERE CODAERARIA = 'ACQ'")), value(S("SELECT IDSEZIVA FROM VWFRMCISEZIVAVENDITA")));
-    // every centre in both sections, so that each can link its movements to invoices
-    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSEZIVACDR")), 2 * cents(S("SELECT COUNT(*) FROM CFDESCENTRIRESP")));
+    // every centre in every section, so that each can link its movements to invoices
+    EXPECT_EQ(cents(S("SELECT COUNT(*) FROM CFSEZIVACDR")), 3 * cents(S("SELECT COUNT(*) FROM CFDESCENTRIRESP")));
 }
 
 TEST_F(InvoiceSchemaDb, WhatIsStillToPay)

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 using namespace corvan;
 using namespace corvan::db;
 using namespace corvan::db::testing;
@@ -46,7 +48,37 @@ QJsonObject Body(const QString& number, const QList<QStringList>& summaries, con
                        {QStringLiteral("invoice"), values}};
 }
 
-QString Plan(const QJsonArray& bodies) { return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("bodies"), bodies}}).toJson()); }
+// The file as the client sends it: its bodies for the body (buyer and addressee as the fixture's options).
+QJsonObject Addressed(const QJsonArray& bodies, const QString& recipient = QStringLiteral("UFE123"), const QString& buyerVat = QStringLiteral("00389240219"),
+                      const QString& buyerFiscal = QString(), const QString& country = QStringLiteral("IT"))
+{
+    return QJsonObject{{QStringLiteral("format"), QStringLiteral("FPA12")},
+                       {QStringLiteral("recipient"), recipient},
+                       {QStringLiteral("buyer"), QJsonObject{{QStringLiteral("country"), buyerVat.isEmpty() ? QString() : country},
+                                                             {QStringLiteral("code"), buyerVat},
+                                                             {QStringLiteral("fiscal"), buyerFiscal},
+                                                             {QStringLiteral("name"), QStringLiteral("Comune di Altrove")}}},
+                       {QStringLiteral("bodies"), bodies}};
+}
+
+QString Plan(const QJsonObject& file) { return QString::fromUtf8(QJsonDocument(file).toJson()); }
+QString Plan(const QJsonArray& bodies) { return Plan(Addressed(bodies)); }
+
+// A body of another document type, total, summaries and withholding (type, amount, rate, reason).
+QJsonObject Document(const QString& number, const char* type, const QString& total, const QList<QStringList>& summaries,
+                     const QStringList& withholding = {})
+{
+    QJsonObject b = Body(number, summaries);
+    QJsonArray values = b.value(QStringLiteral("invoice")).toArray();
+    values[8] = QString::fromUtf8(type);
+    values[11] = total;
+    if (!withholding.isEmpty()) {
+        values[14] = withholding.value(1);
+        b.insert(QStringLiteral("withholding"), QJsonArray{withholding.value(0), total, withholding.value(1), withholding.value(2), withholding.value(3)});
+    }
+    b.insert(QStringLiteral("invoice"), values);
+    return b;
+}
 
 class InvoiceXmlDb : public InvoicesDb {
 protected:
@@ -55,10 +87,46 @@ protected:
         InvoicesDb::SetUpTestSuite();
         RegisterTreasuryDatabase();
     }
+    void SetUp() override
+    {
+        InvoicesDb::SetUp();
+        // the body the files are addressed to
+        option("PARTIVAENTE", S("00389240219"));
+        option("CODFISCENTE", S("80003170211"));
+    }
+    void option(const char* name, const QString& value)
+    {
+        SqlRunner(body->connection()).exec(S("DELETE FROM CFOPZIONI WHERE UPPER(DESOPZIONE) = ?"), {S(name)});
+        if (!value.isNull())
+            insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), value}, {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    }
     CallResult import(const QString& name, const QJsonArray& bodies, const QString& text = QStringLiteral("<x/>\r\n"))
     {
+        return importFile(name, Addressed(bodies), text);
+    }
+    CallResult importFile(const QString& name, const QJsonObject& file, const QString& text = QStringLiteral("<x/>\r\n"))
+    {
         return rates("fnImportaFileXml", {S("./ricevute"), name, S("123"), S("10/03/2026"), QString::fromLatin1(text.toUtf8().toBase64()),
-                                          Plan(bodies), kSes, S("?"), S("?")});
+                                          Plan(file), kSes, S("?"), S("?")});
+    }
+    // The values of the first row, joined by blanks ("<null>" for none); empty when there is no row.
+    QString row(const QString& sql, const QVariantList& values = {})
+    {
+        const auto r = SqlRunner(body->connection()).firstRow(sql, values);
+        if (!r)
+            return QString();
+        QStringList out;
+        for (const QVariant& v : *r)
+            out << (v.isNull() ? S("<null>") : v.toString());
+        return out.join(S(" "));
+    }
+    // The rows an import writes, table by table.
+    QStringList written()
+    {
+        QStringList out;
+        for (const char* table : {"CIFATTURE", "CIFATTALIQ", "CIDETTRIT", "CIFATTCIGCUP", "CIFATTPAGXML", "CIFATXML", "CIFATXMLTESTO"})
+            out << S("%1 %2").arg(S(table)).arg(count(S("SELECT COUNT(*) FROM %1").arg(S(table))));
+        return out;
     }
     qint64 invoicesOf(const QString& name)
     {
@@ -67,12 +135,12 @@ protected:
     // The staged rows of a kind, joined as the client writes a received file back.
     QString staged(const char* kind)
     {
-        QSqlQuery q = SqlRunner(body->connection())
-                          .query(S("SELECT TRACCIATO, TRACCIATO1 FROM CTTRACCIATI WHERE INDTRAC = ? AND CODSES = ? ORDER BY NUM, NUMDETT, CODORD"),
-                                 {S(kind), body->sessionCode()});
         QString out;
-        while (q.next())
-            out += q.value(0).toString() + q.value(1).toString();
+        for (const QVariantList& r : SqlRunner(body->connection())
+                                         .ask(S("SELECT TRACCIATO, TRACCIATO1 FROM CTTRACCIATI WHERE INDTRAC = ? AND CODSES = ? ORDER BY NUM, NUMDETT, CODORD"),
+                                              {S(kind), body->sessionCode()})
+                                         .rows())
+            out += r.at(0).toString() + r.at(1).toString();
         return out;
     }
 };
@@ -132,7 +200,7 @@ TEST_F(InvoiceXmlDb, AFileIsImportedOnceAndItsIndexRowIsTheOneBooked)
 TEST_F(InvoiceXmlDb, TheReceivedTextComesBackAsItWasForEveryInvoiceOfTheFile)
 {
     // leading blanks, a 9000-character line, lines ended by CR LF, by LF alone, and a last one by none
-    const QString text = S("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <a>\n\t<b>") + QString(9000, QLatin1Char('x')) +
+    const QString text = QString(QChar(0xFEFF)) + S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <a>\n\t<b>") + QString(9000, QLatin1Char('x')) +
                          S("</b>\r\n\r\n<c>€ àèìòù</c>  \n</a>");
     ASSERT_EQ(import(S("IT01234567890_00004"), {Body(S("D-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}}),
                                                 Body(S("D-2"), {{S("22,00"), S(""), S("10,00"), S("2,20")}})},
@@ -143,7 +211,9 @@ TEST_F(InvoiceXmlDb, TheReceivedTextComesBackAsItWasForEveryInvoiceOfTheFile)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CIFATXMLTESTO WHERE NUMRIGA = 2")), 2);
     const CallResult r = rates("fnExpXmlFattA", {S("/tmp"), S("IT01234567890_00004"), kSes, S("?")});
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    // the byte-order mark too: the file is written back whole
     EXPECT_EQ(staged("XA"), text);
+    EXPECT_TRUE(staged("XA").startsWith(QChar(0xFEFF)));
     const CallResult missing = rates("fnExpXmlFattA", {S("/tmp"), S("IT99999999999_00001"), kSes, S("?")});
     EXPECT_EQ(missing.result, 0);
     EXPECT_EQ(missing.errDiag, S("Il testo del file IT99999999999_00001 non è stato salvato all'importazione."));
@@ -177,8 +247,7 @@ TEST_F(InvoiceXmlDb, TheOutcomeAcceptsOrRefusesUnderTheInvoicesLock)
 
 TEST_F(InvoiceXmlDb, ASaleIsComposedUnderItsLockAndRegeneratedOnlyUnderItsOwnName)
 {
-    for (const auto& [name, text] : {std::pair{"PARTIVAENTE", "00389240219"}, std::pair{"INDENTE", "Piazza Municipio 1 - 39100 Bolzano"}})
-        insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(name)}, {S("OPZIONE"), S(text)}, {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    option("INDENTE", S("Piazza Municipio 1 - 39100 Bolzano"));
     const QString city = value(S("SELECT MIN(IDRCITTA) FROM CPCITTA"));
     SqlRunner(body->connection())
         .exec(S("UPDATE CFANAGRCREDDEB SET INDIRIZZO = 'Via Verdi 3', CODCAP = '39100', CODFISC = 'RSSMRA80A01A952X', IDRCITTARES = ? WHERE IDCREDDEB = ?"),
@@ -218,6 +287,149 @@ TEST_F(InvoiceXmlDb, ASaleIsComposedUnderItsLockAndRegeneratedOnlyUnderItsOwnNam
     const CallResult refused = exportOf(purchase, QString());
     EXPECT_EQ(refused.result, 0);
     EXPECT_EQ(refused.errDiag, S("Il file XML si esporta solo per le fatture di vendita."));
+}
+
+// Every refusal names why: the addressee the file names, or the file the invoice was first booked
+// from; and it leaves every table as it was.
+TEST_F(InvoiceXmlDb, AFileForAnotherBodyOrBookedBeforeIsRefusedNamingItsAddresseeOrTheFirstFile)
+{
+    ASSERT_EQ(import(S("IT01234567890_00101"), {Body(S("R-1"), {{S("22,00"), S(""), S("100,00"), S("22,00")}})}).result, 1);
+    // an office of the body, as the index knows it
+    insert(S("CIFATXML"), {{S("IDFATXML"), 90}, {S("NOMEFILE"), S("IT09999999999_00001")}, {S("FLIMPORT"), S("N")}, {S("FLACQVEN"), S("A")},
+                           {S("CODUFFICIOIPA"), S("UFE123")}});
+    // an invoice entered by hand for the seller's creditor
+    SqlRunner(body->connection()).exec(S("UPDATE CFANAGRCREDDEB SET PARTIVA = '01234567890' WHERE IDCREDDEB = ?"), {subject.toLongLong()});
+    const QString byHand = saved({{S("NUMFAT"), S("R-9")}, {S("DTAFAT"), S("05/03/2026")}});
+    const QList<QStringList> rate{{S("22,00"), S(""), S("100,00"), S("22,00")}};
+    const struct {
+        const char* what;
+        QString name;
+        QJsonObject file;
+        std::function<void()> before;
+        QString message;
+    } cases[] = {
+        {"another body's VAT number", S("IT01234567890_00102"), Addressed({Body(S("R-2"), rate)}, S("UFE123"), S("99999999999")), {},
+         S("Il file IT01234567890_00102 è indirizzato a Comune di Altrove (P.IVA IT99999999999), non a questo ente.")},
+        {"the body's digits in another country", S("IT01234567890_00103"), Addressed({Body(S("R-2"), rate)}, S("UFE123"), S("00389240219"), QString(), S("DE")),
+         {}, S("Il file IT01234567890_00103 è indirizzato a Comune di Altrove (P.IVA DE00389240219), non a questo ente.")},
+        {"another fiscal code and no VAT number", S("IT01234567890_00104"), Addressed({Body(S("R-2"), rate)}, S("UFE123"), QString(), S("RSSMRA80A01A952X")),
+         {}, S("Il file IT01234567890_00104 è indirizzato a Comune di Altrove (C.F. RSSMRA80A01A952X), non a questo ente.")},
+        {"another office than the index row's", S("IT01234567890_00105"), Addressed({Body(S("R-2"), rate)}, S("UFE123")),
+         [&] {
+             insert(S("CIFATXML"), {{S("IDFATXML"), 91}, {S("NOMEFILE"), S("IT01234567890_00105")}, {S("FLIMPORT"), S("N")}, {S("FLACQVEN"), S("A")},
+                                    {S("CODUFFICIOIPA"), S("UFAAAA")}});
+         },
+         S("Il file IT01234567890_00105 è indirizzato all'ufficio UFE123, non all'ufficio UFAAAA che lo ha ricevuto.")},
+        {"an office the body does not have", S("IT01234567890_00106"), Addressed({Body(S("R-2"), rate)}, S("UFZZZZ")), {},
+         S("Il file IT01234567890_00106 è indirizzato all'ufficio UFZZZZ, che non è tra gli uffici dell'ente (UFAAAA, UFE123).")},
+        {"the same invoice under another file name", S("IT01234567890_00107"), Addressed({Body(S("R-1"), rate)}), {},
+         S("La fattura R-1 del 05/03/2026 di Fornitore Srl è già stata importata dal file IT01234567890_00101.")},
+        {"the same invoice twice in one file", S("IT01234567890_00108"), Addressed({Body(S("R-3"), rate), Body(S("r-3 "), rate)}), {},
+         S("La fattura r-3 del 05/03/2026 di Fornitore Srl è già stata importata dal file IT01234567890_00108.")},
+        {"an invoice entered by hand", S("IT01234567890_00109"), Addressed({Body(S("R-9"), rate)}), {},
+         S("La fattura R-9 del 05/03/2026 di Fornitore Srl è già registrata (fattura %1).").arg(byHand)},
+        {"no VAT number or fiscal code of the body", S("IT01234567890_00110"), Addressed({Body(S("R-2"), rate)}),
+         [&] {
+             option("PARTIVAENTE", QString());
+             option("CODFISCENTE", QString());
+         },
+         S("Partita IVA e codice fiscale dell'ente (PARTIVAENTE, CODFISCENTE) non impostati nelle parametrizzazioni: "
+           "non si può verificare a chi è indirizzato il file IT01234567890_00110.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
+        const QStringList before = written();
+        const CallResult r = importFile(c.name, c.file);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag, c.message);
+        EXPECT_EQ(written(), before);
+    }
+}
+
+TEST_F(InvoiceXmlDb, TheBodyIsKnownByItsVatNumberOrFiscalCodeAndTheAddresseeCodeIsKeptWhole)
+{
+    option("PARTIVAENTE", S("IT 00389240219"));
+    const QList<QStringList> rate{{S("22,00"), S(""), S("100,00"), S("22,00")}};
+    insert(S("CIFATXML"), {{S("IDFATXML"), 90}, {S("NOMEFILE"), S("IT09999999999_00001")}, {S("FLIMPORT"), S("N")}, {S("FLACQVEN"), S("A")},
+                           {S("CODUFFICIOIPA"), S("UFE123")}});
+    const struct {
+        const char* what;
+        QJsonObject file;
+        const char* stored;
+    } cases[] = {
+        {"the VAT number, the option with its country", Addressed({Body(S("S-1"), rate)}), "UFE123"},
+        {"the fiscal code alone", Addressed({Body(S("S-2"), rate)}, S("UFE123"), QString(), S("80003170211")), "UFE123"},
+        {"by certified mail", Addressed({Body(S("S-3"), rate)}, S("0000000")), "0000000"},
+        {"a private addressee's code of 7", Addressed({Body(S("S-4"), rate)}, S("ABC1234")), "ABC1234"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject file = c.file;
+        // the addressee as the invoice row takes it
+        QJsonArray bodies = file.value(S("bodies")).toArray();
+        QJsonObject b = bodies.at(0).toObject();
+        QJsonArray values = b.value(S("invoice")).toArray();
+        values[0] = file.value(S("recipient")).toString();
+        b.insert(S("invoice"), values);
+        bodies[0] = b;
+        file.insert(S("bodies"), bodies);
+        const QString name = S("IT01234567890_002%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const CallResult r = importFile(name, file);
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(value(S("SELECT f.CODUFFIPA FROM CIFATTURE f JOIN CIFATXML x ON x.IDFATXML = f.IDFATXML WHERE x.NOMEFILE = ?"), {name}), S(c.stored));
+        EXPECT_EQ(value(S("SELECT IDFISCIVACED FROM CIFATXML WHERE NOMEFILE = ?"), {name}), S("IT01234567890"));
+    }
+}
+
+// A credit note carries the sign of the program's own, whatever sign its file gives it; a
+// withholding is booked on its base (withheld at the rate) under the type of its kind and reason.
+TEST_F(InvoiceXmlDb, CreditNotesAndWithholdingsAreBookedAsTheProgramsOwn)
+{
+    insert(S("CITIPDOC"), {{S("IDTIPDOC"), 14}, {S("FLACQVEN"), S("A")}, {S("DESTIPDOC"), S("Nota di credito semplificata")}, {S("TIPDOCXML"), S("TD08")}});
+    const QList<QStringList> positive{{S("22,00"), S(""), S("100,00"), S("22,00")}}, negative{{S("22,00"), S(""), S("-100,00"), S("-22,00")}};
+    const struct {
+        const char* what;
+        QJsonObject body;
+        const char* invoice;     // IDTIPDOC IMPFATT IMPRIT, in cents
+        const char* rates;       // IMPONIBILE IMPOSTA
+        const char* withholding; // IDTIPORIT IMPORTO IMPNSOGG IMPRIT IMPINPS, empty for none
+        const char* warning;
+    } cases[] = {
+        {"a credit note written positive", Document(S("N-1"), "TD04", S("122,00"), positive), "4 -12200 0", "-10000 -2200", "", ""},
+        {"a credit note written negative", Document(S("N-2"), "TD04", S("-122,00"), negative), "4 -12200 0", "-10000 -2200", "", ""},
+        {"a simplified credit note", Document(S("N-3"), "TD08", S("122,00"), positive), "14 -12200 0", "-10000 -2200", "", ""},
+        {"a credit note without its total", Document(S("N-4"), "TD04", QString(), positive), "4 -12200 0", "-10000 -2200", "", ""},
+        {"a credit note with its withholding", Document(S("N-5"), "TD04", S("122,00"), positive, {S("RT01"), S("20,00"), S("20,00"), S("A")}),
+         "4 -12200 -2000", "-10000 -2200", "1040 -10000 -10000 -2000 0", ""},
+        {"a professional's fee", Document(S("W-1"), "TD01", S("2283,84"), {{S("22,00"), S(""), S("1872,00"), S("411,84")}}, {S("RT01"), S("360,00"), S("20,00"), S("A")}),
+         "1 228384 36000", "187200 41184", "1040 180000 180000 36000 0", ""},
+        {"an agent's commission on half of it", Document(S("W-2"), "TD01", S("1220,00"), {{S("22,00"), S(""), S("1000,00"), S("220,00")}}, {S("RT02"), S("10,00"), S("23,00"), S("R")}),
+         "1 122000 1000", "100000 22000", "1038 8696 4348 1000 0", ""},
+        {"a social security contribution", Document(S("W-3"), "TD01", S("1220,00"), {{S("22,00"), S(""), S("1000,00"), S("220,00")}}, {S("RT03"), S("89,00"), S("8,90"), S("A")}),
+         "1 122000 8900", "100000 22000", "9001 100000 100000 0 8900", ""},
+        {"a rate no type of its kind has", Document(S("W-4"), "TD01", S("1220,00"), {{S("22,00"), S(""), S("1000,00"), S("220,00")}}, {S("RT02"), S("230,00"), S("23,00"), S("A")}),
+         "1 122000 23000", "100000 22000", "", "W-4 - IT01234567890_00308: nessun tipo di ritenuta RT02 con causale A al 23,00 per cento (codice tributo 1040)"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = S("IT01234567890_003%1").arg(n++, 2, 10, QLatin1Char('0'));
+        const CallResult r = import(name, {c.body});
+        ASSERT_EQ(r.result, *c.warning ? 500 : 1) << r.errDiag.toStdString();
+        if (*c.warning)
+            EXPECT_TRUE(r.warning.startsWith(S(c.warning))) << r.warning.toStdString();
+        const QString number = c.body.value(S("number")).toString();
+        EXPECT_EQ(row(S("SELECT IDTIPDOC, IMPFATT, IMPRIT FROM CIFATTURE WHERE NUMFAT = ?"), {number}), S(c.invoice));
+        EXPECT_EQ(row(S("SELECT a.IMPONIBILE, a.IMPOSTA FROM CIFATTALIQ a JOIN CIFATTURE f ON f.IDFATT = a.IDFATT WHERE f.NUMFAT = ?"), {number}),
+                  S(c.rates));
+        EXPECT_EQ(row(S("SELECT d.IDTIPORIT, d.IMPORTO, d.IMPNSOGG, d.IMPRIT, d.IMPINPS FROM CIDETTRIT d JOIN CIFATTURE f ON f.IDFATT = d.IDFATT "
+                        "WHERE f.NUMFAT = ?"),
+                      {number}),
+                  S(c.withholding));
+    }
 }
 
 TEST(InvoiceXmlText, LinesKeepTheirEndsAndLatinTextsSpellOutWhatTheSchemaRefuses)

@@ -1,16 +1,11 @@
 // The assessment wizard's header: the number proposed for the year, the insertion with its checks,
 // and one number per year between sessions, also when they race for it.
 
-#include "database/engine/Connection.h"
 #include "database/revenue/tests/RevenueChainFixture.h"
-#include "testing/TestDatabase.h"
+#include "testing/RacingCalls.h"
 
 #include <QDate>
-#include <QThread>
-#include <atomic>
-#include <barrier>
 #include <set>
-#include <thread>
 #include <vector>
 
 using namespace corvan;
@@ -150,35 +145,19 @@ TEST_F(AssessmentHeaderDb, SessionsRacingForTheYearsNumbersNeverStoreOneTwice)
     std::vector<qint64> sessions;
     for (int i = 0; i < kSessions; ++i)
         sessions.push_back(body->openSession());
-    ServerSettings settings = ServerSettings::fromEnvironment();
-    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
-    settings.dataFolder = body->database().dataFolder();
-    const QString schema = body->database().schemaName(), user = body->bodyUser();
-    const auto race = [&](const QString& number, std::atomic<int>& written) {
-        std::barrier start(kSessions);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < kSessions; ++i)
-            threads.emplace_back([&, i] {
-                const QString name = S("accertamento_%1_%2").arg(i).arg(quintptr(QThread::currentThreadId()));
-                {
-                    QSqlDatabase c = OpenBodyConnection(settings, schema, name);
-                    start.arrive_and_wait();
-                    const CallResult r = ExecuteCall(c, user, kAcc, S("fnCfAccertamentiIns"),
-                                                     {S("2031"), number, S("15/03/2031"), act, S("Gara"), codCdr, S("9301"), S("10,00"),
-                                                      QString(), QString(), QString::number(sessions[size_t(i)]), S("?"), S("?")});
-                    if (r.result == 1)
-                        written++;
-                }
-                CloseConnection(name);
-            });
-        for (std::thread& t : threads)
-            t.join();
+    const auto race = [&](const QString& number) {
+        std::vector<corvan::testing::RacingCall> calls;
+        for (qint64 session : sessions)
+            calls.push_back({kAcc, S("fnCfAccertamentiIns"),
+                             {S("2031"), number, S("15/03/2031"), act, S("Gara"), codCdr, S("9301"), S("10,00"), QString(), QString(),
+                              QString::number(session), S("?"), S("?")}});
+        int written = 0;
+        for (const CallResult& r : corvan::testing::RaceCalls(*body, calls))
+            written += r.result == 1 ? 1 : 0;
+        return written;
     };
-    std::atomic<int> proposed{0}, free{0};
-    race(S("1"), proposed);
-    EXPECT_EQ(proposed.load(), 1);
-    race(QString(), free);
-    EXPECT_EQ(free.load(), kSessions);
+    EXPECT_EQ(race(S("1")), 1);
+    EXPECT_EQ(race(QString()), kSessions);
     EXPECT_EQ(value(S("SELECT COUNT(DISTINCT NUMACC) || ' ' || MAX(NUMACC) FROM CFACCERTAMENTI WHERE ESER = 2031")),
               S("%1 %1").arg(kSessions + 1));
 }

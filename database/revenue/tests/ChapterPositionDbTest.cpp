@@ -192,6 +192,8 @@ TEST_F(ChapterPositionDb, TheHarmonisedPositionNamesTheUnitsLevelsFromTheTop)
     level(9300011, "E", "TITOLO", 3);
     level(9300012, "E", "TIPOLOGIA", 100);
     level(9300013, "E", "CATEGORIA", 2);
+    // the demo's unit of the canteen's fees gives way to this one
+    sql.exec(QStringLiteral("DELETE FROM CFANAGRAFICAUEB118 WHERE UEB118 IN ('0103.2.202', '3.100.02')"));
     sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3, IDCLASS4) "
                             "VALUES ('0103.2.202', 'S', 9300001, 9300002, 9300003, 9300004)"));
     sql.exec(QStringLiteral("INSERT INTO CFANAGRAFICAUEB118 (UEB118, APP, IDCLASS1, IDCLASS2, IDCLASS3) "

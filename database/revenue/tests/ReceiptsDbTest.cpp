@@ -53,6 +53,7 @@ protected:
                Record(2026, 13, S("2"), 30000, S("20260311"), S("POS"))});
         const CallResult r = import();
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(r.warning, S("Record letti: 3, registrati: 3.")) << "the booking's count";
     }
     int receipt(int number, const QString& sub = QString())
     {
@@ -106,6 +107,7 @@ TEST_F(ReceiptsDb, ImportBooksEachRecordAndNamesTheFirstBadLine)
     const CallResult again = import();
     EXPECT_EQ(again.result, 500);
     EXPECT_NE(again.warning.indexOf(S("n. 12")), -1) << again.warning.toStdString();
+    EXPECT_TRUE(again.warning.endsWith(S("Record letti: 2, registrati: 1."))) << again.warning.toStdString();
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM CTRILEVREGOL021")), 4);
     EXPECT_EQ(cents(S("SELECT IMPORTO FROM CTRILEVREGOL021 WHERE NUMQUIET = 14")), -700);
 
@@ -125,6 +127,8 @@ TEST_F(ReceiptsDb, ImportBooksEachRecordAndNamesTheFirstBadLine)
         {"amount", badAmount, "importo non valido"},
         {"short", good.left(60), "troppo corto"},
         {"long", good + S("XX"), "al più 289"},
+        {"amount beyond the limit", Record(2026, 20, QString(), 100000000000000, S("20260310"), S("X")),
+         "importo 1.000.000.000.000,00 oltre il limite di 999.999.999.999,99"},
     };
     for (const Bad& b : cases) {
         stage({Record(2026, 21, QString(), 100, S("20260310"), S("OK")), b.line});

@@ -228,7 +228,8 @@ TEST_F(RevenueListPrintsDb, TheJournalSplitsResiduesFromCompetenceAndTellsWhatIs
                      "ORDER BY NUMREV").arg(all)),
               (QStringList{S("1 2031-02-10 2010010 101 60 1 Reversale 1 0 8000 8000 0"), S("3 2031-03-05 2010010 101 60 1 Reversale 3 0 2000 1500 500"),
                            S("4 2031-03-15 2010010 101 60 1 Reversale 4 6000 0 0 6000"), S("5 2031-05-10 2010020 102 61 1 Reversale 5 0 4000 0 4000")}));
-    EXPECT_EQ(number(S("SELECT SUM(RISCOSSO) FROM %1").arg(all)), number(S("SELECT SUM(IMPRISC) FROM CFDETTREVRISC")));
+    EXPECT_EQ(number(S("SELECT SUM(RISCOSSO) FROM %1").arg(all)),
+              number(S("SELECT SUM(x.IMPRISC) FROM CFDETTREVRISC x JOIN CFREVERSALI r ON r.IDREV = x.IDREV WHERE r.ESER = 2031")));
 
     const auto criteria = [&](std::initializer_list<std::pair<int, const char*>> set) {
         QStringList c = open;
@@ -389,7 +390,7 @@ TEST_F(RevenueListPrintsDb, TheDestinationsOfUseSetTheRevenueChapterBesideTheCom
     EXPECT_EQ(number(S("SELECT SUM(IMPINI) FROM CFACCERTAMENTI WHERE IDCAPITOLO IN (9301, 9303) AND DTAANN IS NULL")), S("35000"));
     EXPECT_EQ(rows(S("SELECT IDDESTUSO, CODTITE, UEBE, UEBS FROM VWPRNCFDESTUSOUEB118 WHERE ESERE = 2031 ORDER BY IDDESTUSO")),
               (QStringList{S("9821 2 2.101.01 0101.1.103"), S("9822 2 2.101.01 -"), S("9823 - - 0101.1.103")}));
-    EXPECT_EQ(rows(S("SELECT IDDESTUSO, IDTIPODEST, DESTIPODEST, IDDEST, DESDEST FROM VWPRNCFDESTUSOTIPODEST ORDER BY IDDESTUSO")),
+    EXPECT_EQ(rows(S("SELECT IDDESTUSO, IDTIPODEST, DESTIPODEST, IDDEST, DESDEST FROM VWPRNCFDESTUSOTIPODEST WHERE IDDESTUSO IN (9821, 9822, 9823) ORDER BY IDDESTUSO")),
               (QStringList{S("9821 9801 Vincolo di prova 9811 Opere stradali"), S("9822 -  9812 Senza tipo"),
                            S("9823 9801 Vincolo di prova 9811 Opere stradali")}));
 }
@@ -398,13 +399,14 @@ TEST_F(RevenueListPrintsDb, TheCoveringOrdersAreTheIssuedOnesFlaggedToCover)
 {
     SqlRunner sql(body->connection());
     sql.exec(S("UPDATE CFREVERSALI SET FLACOPERTURA = 'S' WHERE IDREV IN (702, 703, 705)"));
-    EXPECT_EQ(rows(S("SELECT ID, ESERREV, NUMREV, DTAREV, OGGETTO, CAP, ART, UEB, CODVOCE, IMPREV FROM VWPRNELREVCOP ORDER BY NUMREV")),
+    EXPECT_EQ(rows(S("SELECT ID, ESERREV, NUMREV, DTAREV, OGGETTO, CAP, ART, UEB, CODVOCE, IMPREV FROM VWPRNELREVCOP WHERE ESERREV = 2031 "
+                     "ORDER BY NUMREV")),
               (QStringList{S("703 2031 3 2031-03-05 Reversale 3 60 1 2010010 101 2000"), S("705 2031 5 2031-05-10 Reversale 5 61 1 2010020 102 4000")}));
     insert(S("CFMANDATI"), {{S("IDMAND"), 9851}, {S("ESER"), 2031}, {S("NUMMAND"), 7}, {S("DTAMAND"), S("2031-04-04")}, {S("IDCAPITOLO"), 9302},
                             {S("IMPINI"), qint64(12000)}, {S("FLACOPERTURA"), S("S")}, {S("OGGETTO"), S("Mandato 7")}});
     insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9851}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), 2031}, {S("IMPDIMCOMP"), qint64(2000)}});
     insert(S("CFMANDATI"), {{S("IDMAND"), 9852}, {S("ESER"), 2031}, {S("NUMMAND"), 8}, {S("IMPINI"), qint64(100)}});
-    EXPECT_EQ(rows(S("SELECT ID, ESERMAND, NUMMAND, DTAMAND, OGGETTO, CAP, IMPMAND FROM VWPRNELMANDCOP")),
+    EXPECT_EQ(rows(S("SELECT ID, ESERMAND, NUMMAND, DTAMAND, OGGETTO, CAP, IMPMAND FROM VWPRNELMANDCOP WHERE ESERMAND = 2031")),
               QStringList{S("9851 2031 7 2031-04-04 Mandato 7 61 10000")});
 }
 

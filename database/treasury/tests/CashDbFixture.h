@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <utility>
 
 namespace corvan::db::testing {
 
@@ -67,6 +68,9 @@ protected:
     void orders(const CashNames& n)
     {
         side = &n;
+        // the demo body's movements give way to these, once for both sides
+        if (!std::exchange(demoCleared, true))
+            clearDemoMovements();
         const auto order = [&](int number, int year, bool printed, bool listed, bool annulled, std::initializer_list<qint64> details) {
             const qint64 id = (year == 2025 ? 500 : 600) + number;
             QVariantHash h{{S(n.key), id}, {S("ESER"), year}, {S(n.number), number}, {S(n.orderDate), S("%1-03-0%2").arg(year).arg(number - 9)},
@@ -126,6 +130,7 @@ protected:
     QString stampOf(qint64 id) { return value(S("SELECT TMSLOCK FROM %1 WHERE %2 = ?").arg(S(side->movements), S(side->movementKey)), {id}); }
 
     const CashNames* side = nullptr;
+    bool demoCleared = false;
 };
 
 } // namespace corvan::db::testing

@@ -73,6 +73,17 @@ TEST_F(FrecciaDbTest, AFaultyOrRepeatedFileIsRefusedWholeNamingItsLine)
         {"repeated number", {good.at(0), good.at(1), Slip(1, "20250311", 5000, 7002), good.at(3), good.at(4)},
          "Riga 3 del tracciato: progressivo 1 nullo o ripetuto"},
         {"unknown record", {good.at(0), S("30") + good.at(1).mid(2), good.at(2), good.at(3), good.at(4)}, "Riga 2 del tracciato: tipo di record '30'"},
+        // a record longer than its layout is two run together or a shifted one, never read in part
+        {"two slips on one line", {good.at(0), good.at(1) + good.at(2), good.at(3), Trailer(4, 2, 10700)},
+         "Riga 2 del tracciato: record di 142 caratteri, il record di tipo 20 ne ha al più 112"},
+        {"a slip one character too long", {good.at(0), good.at(1).leftJustified(113, QLatin1Char('X')), good.at(2), good.at(3), good.at(4)},
+         "Riga 2 del tracciato: record di 113 caratteri"},
+        {"a trailer too long", {good.at(0), good.at(1), good.at(2), good.at(3), good.at(4) + S("0")},
+         "Riga 5 del tracciato: record di 32 caratteri, il record di tipo 90 ne ha al più 31"},
+        {"an amount beyond the limit", {good.at(0), Slip(1, "20250310", 100000000000000, 7001), good.at(2), good.at(3), good.at(4)},
+         "Riga 2 del tracciato: Importo del bollettino 1.000.000.000.000,00 oltre il limite di 999.999.999.999,99"},
+        {"a sum beyond the limit", {good.at(0), Slip(1, "20250310", 99999999999999, 7001), Slip(2, "20250311", 1, 7002), good.at(4)},
+         "Riga 3 del tracciato: la somma dei bollettini supera il limite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +93,9 @@ TEST_F(FrecciaDbTest, AFaultyOrRepeatedFileIsRefusedWholeNamingItsLine)
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIFRECCIA")), S("0"));
         EXPECT_EQ(value(S("SELECT COUNT(*) FROM CIDETTFRECCIA")), S("0"));
     }
-    ASSERT_EQ(import(good).result, 1);
+    const CallResult booked = import(good);
+    ASSERT_EQ(booked.result, 1) << booked.errDiag.toStdString();
+    EXPECT_EQ(booked.warning, S("Record letti: 5, registrati: 5."));
     const CallResult again = import(good);
     EXPECT_EQ(again.result, 0);
     EXPECT_EQ(again.errDiag, S("Il tracciato FRECCIA0320.TXT è già stato importato."));

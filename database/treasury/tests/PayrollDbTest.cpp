@@ -57,11 +57,20 @@ TEST(PayrollRecordTest, FieldsAreReadByPositionAndABadRecordSaysWhy)
         {"amount", QString(good).replace(111, 15, S("000000000001,00")), "importo non valido"},
         {"date", QString(good).replace(126, 8, S("20260231")), "data di scadenza"},
         {"year", QString(good).replace(0, 4, S("    ")), "anno del gruppo"},
+        // nothing of a record is cut or taken beyond the program's limit
+        {"amount beyond the limit", QString(good).replace(111, 15, S("100000000000000")), "importo 1.000.000.000.000,00 oltre il limite"},
+        {"causale too long", good.left(PayrollRecordFixed) + QString(PayrollCauseSize + 1, QLatin1Char('x')), "causale di 2001 caratteri, al più 2000"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(ParsePayrollRecord(c.line).error.contains(S(c.error))) << ParsePayrollRecord(c.line).error.toStdString();
     }
+    // the edges themselves are records
+    const PayrollRecord edge = ParsePayrollRecord(QString(good).replace(111, 15, S("-99999999999999")).left(PayrollRecordFixed) +
+                                                  QString(PayrollCauseSize, QLatin1Char('x')));
+    EXPECT_TRUE(edge.error.isEmpty()) << edge.error.toStdString();
+    EXPECT_EQ(edge.cents, -Amount::MaxCents);
+    EXPECT_EQ(edge.cause.size(), PayrollCauseSize);
 }
 
 class PayrollDbTest : public PayrollDb { };
@@ -76,6 +85,7 @@ TEST_F(PayrollDbTest, AStagedFileIsBookedWithItsCodesResolvedAndAGroupIsReplaced
     CallResult r = book("N");
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV")), S("4")) << "the blank line is no record";
+    EXPECT_EQ(r.warning, S("Record letti: 4, registrati: 4.")) << "the count of the booking";
     // the commitment's chapter when the line gives none; the chapter of the current year and side
     EXPECT_EQ(column("IDACCIMP", "su impegno"), S("101"));
     EXPECT_EQ(column("IDCAPITOLO", "su impegno"), S("9701"));
@@ -111,6 +121,15 @@ TEST_F(PayrollDbTest, AStagedFileIsBookedWithItsCodesResolvedAndAGroupIsReplaced
     EXPECT_TRUE(r.errDiag.startsWith(S("Riga 2 del tracciato"))) << r.errDiag.toStdString();
     EXPECT_EQ(value(S("SELECT COUNT(*) FROM CPDISPONIBMANDREV WHERE QTAGRUPPOCONT = 2")), S("0"));
     EXPECT_EQ(book("X").result, 0);
+
+    // a file whose lines end in CR alone, handed over as one line, is several records in one: its
+    // staging is refused, and nothing of it can be booked as one movement with the rest in its causale
+    const QString crOnly = PayRecord(PayLine{2026, 3}) + S("\r") + PayRecord(PayLine{2026, 3}) + S("\r") + PayRecord(PayLine{2026, 3});
+    RunInTransaction(body->connection(), [&](SqlRunner& sql) { ClearStaged(sql, S("P"), body->sessionCode()); });
+    r = call(S("pkRilevRegolTes"), S("fnCTTracciatiIns"), {crOnly, S("0"), S("P"), kSes});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.startsWith(S("Riga 1 del file: contiene un fine riga"))) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CTTRACCIATI WHERE CODSES = ?"), {body->sessionCode()}), S("0"));
 }
 
 TEST_F(PayrollDbTest, TheSideOfAYearIsLockedBySessionAndOnlyTheHolderMarksItsMovements)

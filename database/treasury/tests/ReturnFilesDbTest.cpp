@@ -114,6 +114,7 @@ TEST_P(ReturnFilesDb, LinesThatMatchTheirDetailAreBookedAndTheOthersKeepTheirRea
         {rec(2025, 10, 1, "20250315", 100).replace(5, 7, S("00000AB")), "numero dell'ordinativo '00000AB'"},
         {rec(2025, 10, 1, "20250231", 100), "'20250231' errata"},
         {rec(2025, 10, 1, "20250315", 100, S("021008") + S("2025x301")), "data di emissione '2025x301'"},
+        {rec(2025, 10, 1, "20250315", 100000000000000), "importo 1.000.000.000.000,00 oltre il limite"},
     };
     QStringList lines, expected;
     for (const auto& c : cases) {
@@ -124,6 +125,8 @@ TEST_P(ReturnFilesDb, LinesThatMatchTheirDetailAreBookedAndTheOthersKeepTheirRea
     stage(lines);
     const CallResult r = book();
     ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    // every record listed, three of them booked
+    EXPECT_EQ(r.warning, S("Record letti: %1, registrati: 3.").arg(expected.size()));
 
     const QStringList got = results();
     ASSERT_EQ(got.size(), expected.size()) << got.join(S("\n")).toStdString();

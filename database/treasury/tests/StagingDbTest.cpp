@@ -118,6 +118,19 @@ TEST_F(StagingDbTest, AnImportedLineKeepsItsNumberAndAllItsCharacters)
     EXPECT_EQ(lines[1].num, 1);
     EXPECT_EQ(lines[1].text.size(), StagedTextSize);
     EXPECT_EQ(lines[1].whole(), line);
+
+    // a line end inside the text is several lines of the file in one: refused by its number, whichever
+    // end it is, and nothing of it is staged
+    for (const QString& end : {S("\r"), S("\n"), S("\r\n")}) {
+        SCOPED_TRACE(end.toUtf8().toHex().toStdString());
+        try {
+            RunInTransaction(body->connection(), [&](SqlRunner& sql) { StageImportedLine(sql, S("X"), mine, 6, S("uno") + end + S("due")); });
+            ADD_FAILURE() << "staged";
+        } catch (const Refusal& r) {
+            EXPECT_TRUE(r.message().startsWith(S("Riga 7 del file: contiene un fine riga"))) << r.message().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadStagedLines(sql, S("X"), mine).size(), 2);
 }
 
 TEST_F(StagingDbTest, TheClearingFunctionsRemoveOnlyTheSessionsLinesTheyName)

@@ -182,7 +182,7 @@ TEST_F(BudgetPrintViewsDb, StatementRowsCarryTheirClassificationAndTheTotalsSumT
                                          .arg(year));
     ASSERT_EQ(revenue.size(), 2);
     EXPECT_EQ(revenue[0].section(L("|"), 0, 6), L("P.E1|1|01|0010|N|930|50"));
-    EXPECT_EQ(Italian(revenue[0].section(L("|"), 7)), L("Imposta comunale sugli immobili"));
+    EXPECT_EQ(Italian(revenue[0].section(L("|"), 7)), L("Imposta municipale propria"));
     EXPECT_EQ(revenue[1].section(L("|"), 0, 4), L("P.E6|6|01|0900|S"));
     EXPECT_EQ(Italian(value(L("SELECT DESINT FROM VWPRNCFSTAMPABILANCIOPREVS WHERE ESER = ? AND UEB = 'P.S2'"), {year})),
               L("Prestazioni di servizi"));

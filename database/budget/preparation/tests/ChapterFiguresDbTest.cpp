@@ -350,9 +350,20 @@ TEST_F(ChapterFiguresDb, WhatIsStillToOrderAndTheResidueAgreeEverywhere)
 }
 
 // The residue of the year before stands only on the chapter of its own identity, as at the start of
-// the year, and the cash initialisation adds it once.
+// the year, and the cash initialisation adds it once. The same number, unit and centre under another
+// economic item is another chapter.
 TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
 {
+    constexpr qint64 kD = 990004;
+    QSqlQuery a = SqlRunner(body->connection()).query(S("SELECT * FROM CFCAPITOLIPEG WHERE IDCAPITOLO = ?"), {kA});
+    ASSERT_TRUE(a.next());
+    QVariantHash d;
+    for (int i = 0; i < a.record().count(); ++i)
+        d.insert(a.record().fieldName(i).toUpper(), a.value(i));
+    d[S("IDCAPITOLO")] = kD;
+    d[S("CODVOCE")] = d.value(S("CODVOCE")).toString() + S("9");
+    d[S("STANZINI")] = qint64(100000);
+    insert(S("CFCAPITOLIPEG"), d);
     // what was paid on it after the year's end does not lower the residue at its start
     header(kMand, S("CfMandati"), S("CFMANDATI"), S("IDMAND"), 990303,
            {{S("NUMMAND"), 9003}, {S("DTAMAND"), iso(2, 1)}, {S("IDIMP"), kResidue}, {S("IDCAPITOLO"), kA}, {S("IMPINI"), qint64(20000)}});
@@ -362,7 +373,7 @@ TEST_F(ChapterFiguresDb, AResidueStandsOnlyOnItsOwnChapter)
     const struct {
         qint64 chapter;
         qint64 residue;
-    } cases[] = {{kA, 90000}, {kB, 0}, {kC, 0}};
+    } cases[] = {{kA, 90000}, {kB, 0}, {kC, 0}, {kD, 0}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.chapter);
         EXPECT_EQ(output(S("pkViewForm"), S("fnResidCap"), {QString::number(k.chapter), S("?")}, 1), k.residue);

@@ -35,11 +35,12 @@ protected:
     // Years far from the demo's plan.
     const int from = QDate::currentDate().year() + 10;
 
-    void chapter(int id, int eser, const char* app, int cap, const char* tit, qint64 stanzini, qint64 varaum = 0, qint64 vardim = 0)
+    void chapter(int id, int eser, const char* app, int cap, const char* tit, qint64 stanzini, qint64 varaum = 0, qint64 vardim = 0,
+                 const char* voce = "301")
     {
         insert("CFCAPITOLIPEG", {{U("IDCAPITOLO"), id}, {U("ESER"), eser}, {U("APP"), U(app)}, {U("CAP"), cap}, {U("ART"), 1},
                                  {U("UEB"), U("1010203")}, {U("CODCDR"), assignment(3, "0003")}, {U("CODTIT"), U(tit)},
-                                 {U("CODVOCE"), U("301")}, {U("PROPOSTA"), stanzini}, {U("STANZINI"), stanzini}, {U("VARAUM"), varaum},
+                                 {U("CODVOCE"), U(voce)}, {U("PROPOSTA"), stanzini}, {U("STANZINI"), stanzini}, {U("VARAUM"), varaum},
                                  {U("VARDIM"), vardim}});
     }
     CallResult duplicate(int year, const char* round, const Rates& rates = {}, const char* dropChapters = "N", const char* dropVariations = "N")
@@ -140,6 +141,22 @@ TEST_F(PegDuplicationDb, TheNextYearsChaptersAreKeptReplacedOrDeleted)
     EXPECT_EQ(rows(U("SELECT CAP, VARAUM, VARDIM FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY CAP"), {from + 1}),
               (QStringList{U("1|0|0"), U("3|0|0")}));
     EXPECT_EQ(rows(U("SELECT COUNT(*) FROM CFCAPITOLIPEG WHERE ESER = ?"), {from + 1}), QStringList{U("2")}) << "never copied twice";
+}
+
+// Two chapters that differ only by their economic item are two chapters: a second copy with a new
+// rate revalues each from its own amount.
+TEST_F(PegDuplicationDb, ChaptersThatDifferOnlyByTheirEconomicItemAreCopiedAgainEachOnItsOwn)
+{
+    chapter(9701, from, "S", 1, "1", 300000, 0, 0, "301");
+    chapter(9702, from, "S", 1, "1", 2500000, 0, 0, "302");
+    const QString next = U("SELECT CODVOCE, PROPOSTA, STANZINI, ASSESTANNPREC FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY CODVOCE");
+    ASSERT_EQ(duplicate(from, "N").result, 1);
+    EXPECT_EQ(rows(next, {from + 1}), (QStringList{U("301|300000|300000|300000"), U("302|2500000|2500000|2500000")}));
+    Rates rates;
+    rates.spending[0] = U("10");
+    const CallResult again = duplicate(from, "N", rates);
+    ASSERT_EQ(again.result, 1) << again.errDiag.toStdString();
+    EXPECT_EQ(rows(next, {from + 1}), (QStringList{U("301|330000|330000|300000"), U("302|2750000|2750000|2500000")}));
 }
 
 TEST_F(PegDuplicationDb, ARefusedCopyWritesNothing)

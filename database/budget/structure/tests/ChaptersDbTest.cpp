@@ -24,7 +24,7 @@ TEST_F(ChaptersDb, TheDemoChapterStandsUnderTwoUnitsAndBothManagersOfACentre)
                    }).join(QLatin1Char('\n')).toStdString());
     // the centres that hold chapters, one with two managers; the description in every language
     EXPECT_EQ(rows(QStringLiteral("SELECT NUMCDR, COUNT(DISTINCT CODRESP) FROM VWFRMCFCDRCONCAP WHERE ESER = ? GROUP BY NUMCDR ORDER BY NUMCDR"), {year}),
-              (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2"), QStringLiteral("3|1")}));
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2"), QStringLiteral("3|1"), QStringLiteral("4|1")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT DESCDR FROM VWFRMCFCDRCONCAP WHERE NUMCDR = 2")),
               (QStringList{QString::fromUtf8("Servizio finanziario‡Finanzdienst‡‡")}));
 }
@@ -70,7 +70,7 @@ TEST_F(ChaptersDb, TheChapterViewOffersEveryColumnTheFrameAndItsHostsRead)
         "FLFONDICOM CODTIT CODINT CODCAT IDCLASS1 IDCLASS2 IDCLASS3 IDCLASS4 CODICE1 CODICE2 CODICE3 CODICE4 CODSTR1 CODSTR2 CODSTR3 "
         "CODSTR4 IDDESPFIN CODESTESO CODPFLIV1 CODPFLIV2 CODPFLIV3 CODPFLIV4 CODPFLIV5 CODVOCE2 CODSES TMSLOCK ID IDCAPITOLO DESUEB CODV")
                                     .split(QLatin1Char(' '));
-    const QStringList got = rows(QStringLiteral("SELECT %1 FROM VWFRMCFCAPITOLIPEG WHERE APP = 'E' AND ESER = ?").arg(columns.join(QStringLiteral(", "))),
+    const QStringList got = rows(QStringLiteral("SELECT %1 FROM VWFRMCFCAPITOLIPEG WHERE APP = 'E' AND CAP = 10 AND ESER = ?").arg(columns.join(QStringLiteral(", "))),
                                  {year});
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got.first().split(QLatin1Char('|')).size(), columns.size());

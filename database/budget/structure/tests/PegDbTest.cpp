@@ -2,6 +2,7 @@
 // the reservation and save of a chapter with its checks, the harmonised checks that only answer, the
 // item alert and the deletion of a chapter with movements, and two sessions on one chapter.
 
+#include "database/budget/structure/DemoPlan.h"
 #include "database/budget/structure/tests/StructureDbFixture.h"
 #include "database/engine/Call.h"
 
@@ -108,7 +109,7 @@ TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheS
           "CODICE2, IdClass3, CodStr3, CODICE3, IdClass4, CodStr4, CODICE4, IdDesPFin, CodEsteso, CodPFLiv3, CodPFLiv4, CodPFLiv5, IdCofog, "
           "SIGLACOFOG, DesCOFOG, ImpCassa, VarAumCas, VarDimCas, ASSESTCASSAPLUR, FlCOPFPlUR, FlEntrNoRicor, FlFondoPlur FROM ") +
         view + U(" ORDER BY APP,UEB,CAP,ART,CODVOCE,CODCDR"));
-    ASSERT_EQ(list.size(), 5);
+    ASSERT_EQ(list.size(), int(std::size(corvan::db::budget::kDemoChapters)));
     // the revenue chapter first, its plan item and levels as the demo classified it
     const QStringList revenue = list.first().split(QLatin1Char('|'));
     EXPECT_EQ(revenue.at(4), U("E"));
@@ -119,9 +120,9 @@ TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheS
     const QString des = d.values.value(2);
     const QStringList byCentre = rows(U("SELECT DISTINCT ID,IDCAPITOLO,ESER,CODCDR,DESCDR,CODRESP,NUMCDR,APP,UEB,CAP,ART,DESANAGRCAP,CODTIT,"
                                         "DESTIT,CODCAT,CODRIS,DESRIS,DESCAT,CODINT,DESINT,STANZINI,ASSESTATO,MEMO FROM ") +
-                                          des + U(" WHERE CODCDR = ? ORDER BY APP,UEB,CAP,ART"),
+                                          des + U(" WHERE CODCDR = ? AND APP = 'S' ORDER BY APP,UEB,CAP,ART"),
                                       {assignment(3, "0003")});
-    ASSERT_EQ(byCentre.size(), 1);
+    ASSERT_EQ(byCentre.size(), 4);
     EXPECT_TRUE(byCentre.first().contains(U("|Spese correnti‡"))) << byCentre.first().toStdString();
     EXPECT_EQ(rows(U("SELECT DISTINCT IDCAPITOLO,APP,CAP,ART,DESANAGRCAP,DESCDR FROM ") + des +
                    U(" WHERE APP = ? AND UEB = ? ORDER BY APP,CAP,ART"),
@@ -135,7 +136,7 @@ TEST_F(PegDb, TheSessionViewsOfAYearCarryWhatTheFormSelectsAndAreDroppedWithTheS
     const QString other = QString::number(body->openSession());
     const CallResult v2 = call("pkViewForm", "fnVwFrmCfCapitoliPeg", {QString::number(year), QString::number(year), other, U("?")});
     EXPECT_NE(v2.values.value(3), view);
-    EXPECT_EQ(rows(U("SELECT * FROM ") + v2.values.value(3)).size(), 5);
+    EXPECT_EQ(rows(U("SELECT * FROM ") + v2.values.value(3)).size(), int(std::size(corvan::db::budget::kDemoChapters)));
 
     ASSERT_EQ(call("PKUTILITYCONT", "FNDROPVW", {session}).result, 1);
     SqlRunner sql(body->connection());
@@ -420,16 +421,17 @@ TEST_F(PegDb, ProgrammesProjectsAndTheFinancialPlanOfTheDemoYear)
     EXPECT_EQ(rows(U("SELECT CODESTESO FROM VWFRMUEB118PIANOFINE WHERE UEB118 = '1.101.06' AND NUMLIVELLO = 5 AND IDPADRE = 'E1010106' "
                      "ORDER BY CODESTESO")),
               (QStringList{U("E.1.01.01.06.001"), U("E.1.01.01.06.002")}));
-    // the approved year and the one being prepared
-    EXPECT_EQ(rows(U("SELECT ESER FROM VWFRMESERPEG ORDER BY ESER")), (QStringList{QString::number(year), QString::number(year + 1)}));
+    // the year before, the approved year and the one being prepared
+    EXPECT_EQ(rows(U("SELECT ESER FROM VWFRMESERPEG ORDER BY ESER")),
+              (QStringList{QString::number(year - 1), QString::number(year), QString::number(year + 1)}));
     // the unit view names the levels it is made of
     EXPECT_EQ(rows(U("SELECT SUBSTR(DESTIT, 1, 14), SERVCONTOTERZI FROM VWFRMCFANAGRAFICAUEB WHERE UEB = '1010203'")),
               QStringList{U("Spese correnti|N")});
     // the levels the trees walk: functions and services of expenditure, units of revenue
     EXPECT_EQ(rows(U("SELECT CODDES FROM VWFRMSERSPESE WHERE CODTIT = '1' AND CODCAT = '04' ORDER BY CODSER")),
-              (QStringList{U("1.04.01"), U("1.04.02")}));
-    EXPECT_EQ(rows(U("SELECT CODCAT, SUBSTR(DESRIS, 1, 16) FROM VWFRMUEBENTRATE")), QStringList{U("01|Imposta comunale")});
-    EXPECT_EQ(rows(U("SELECT COUNT(*) FROM VWFRMFUNSPESE WHERE CODTIT = '1'")), QStringList{U("3")});
+              (QStringList{U("1.04.01"), U("1.04.02"), U("1.04.05")}));
+    EXPECT_EQ(rows(U("SELECT CODCAT, SUBSTR(DESRIS, 1, 16) FROM VWFRMUEBENTRATE WHERE UEB = '1010010'")), QStringList{U("01|Imposta municipa")});
+    EXPECT_EQ(rows(U("SELECT COUNT(*) FROM VWFRMFUNSPESE WHERE CODTIT = '1'")), QStringList{U("7")});
 }
 
 } // namespace

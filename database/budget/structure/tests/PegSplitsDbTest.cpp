@@ -8,6 +8,7 @@
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
 #include "testing/BodyFixture.h"
+#include "testing/SqlRows.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -52,18 +53,7 @@ protected:
         const QVariant v = SqlRunner(body->connection()).scalar(sql, values);
         return v.isNull() ? L("<null>") : v.toString();
     }
-    QStringList rows(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? L("<null>") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& values = {}) { return corvan::testing::RowTexts(body->connection(), sql, values); }
     void exec(const QString& sql, const QVariantList& values = {}) { SqlRunner(body->connection()).exec(sql, values); }
     QStringList centres(const QString& session)
     {
@@ -215,7 +205,8 @@ TEST_F(PegSplitsDb, DestinationsOfARevenueChapterKeepTheirIdsWhenTakenOver)
     const QString s = value(L("SELECT TMSLOCK FROM CFDESTUSOTMP WHERE IDDESTUSOTMP = ?"), {copyOfStored});
     ok(call("PkContCap", "fnCfDestUsoTmpUpd", {copyOfStored, kind, revenue, L("300,00"), mine, s}));
     ok(call("TestSplits", "fnTakeOver", {revenue, mine}));
-    EXPECT_EQ(rows(L("SELECT CASE WHEN IDDESTUSO = 501 THEN 'kept' ELSE 'new' END, IMPDEST FROM CFDESTUSO ORDER BY IMPDEST")),
+    EXPECT_EQ(rows(L("SELECT CASE WHEN IDDESTUSO = 501 THEN 'kept' ELSE 'new' END, IMPDEST FROM CFDESTUSO WHERE IDCAPITOLOE = ? ORDER BY IMPDEST"),
+                   {revenue}),
               (QStringList{L("new|7550"), L("kept|30000")}))
         << "the stored row keeps its id, the new one gets its own";
 
@@ -230,8 +221,11 @@ TEST_F(PegSplitsDb, DestinationsOfARevenueChapterKeepTheirIdsWhenTakenOver)
 
 TEST_F(PegSplitsDb, MassiveClassificationFollowsTheCorrespondenceOfUnitAndItem)
 {
+    // of the demo year, the taxes' chapter, the offices' and the school's
+    exec(L("DELETE FROM CFCAPITOLIPEG WHERE ESER = ? AND NOT ((APP = 'E' AND CAP = 10) OR (APP = 'S' AND CAP IN (1040, 1300)))"), {year});
     exec(L("UPDATE CFCAPITOLIPEG SET UEB118 = NULL WHERE ESER = ? AND NOT (APP = 'S' AND CAP = 1040 AND UEB = '1010302')"), {year});
-    // unit 1010203 item 301: its own row; unit 1010010 (revenue): the row for every item; 1010302 stays classified
+    // unit 1010203 item 301: its own row; unit 1010010 (revenue): the row for every item; 1010302 stays classified;
+    // unit 1040202 has none
     exec(L("INSERT INTO CFCORRISPUEB118 (ID, APP, UEB, CODVOCE, UEB118, IDDESPFIN, CODESTESO, CODPFLIV5) VALUES "
            "(1, 'S', '1010203', '301', '0101.1.101', 'PF1', 'U.1.03.01.02.001', 1), "
            "(2, 'S', '1010203', NULL, '0103.1.103', 'PF9', 'U.9', 9), "
@@ -239,11 +233,11 @@ TEST_F(PegSplitsDb, MassiveClassificationFollowsTheCorrespondenceOfUnitAndItem)
            "(4, 'S', '1010302', '201', '0101.1.101', 'PF3', 'U.3', 3)"));
     const CallResult r = call("pkUtilityCont", "fnInizializzazDL118", {body->sessionText(), L("?")});
     ok(r);
-    EXPECT_EQ(r.values.value(1), L("4"));
+    EXPECT_EQ(r.values.value(1), L("3"));
     EXPECT_EQ(rows(L("SELECT APP, CAP, UEB, UEB118, IDDESPFIN, CODESTESO FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY APP, CAP, UEB, CODCDR"), {year}),
               (QStringList{L("E|10|1010010|1.101.06|PF2|E.1.01.06.01.001"), L("S|1040|1010203|0101.1.101|PF1|U.1.03.01.02.001"),
-                           L("S|1040|1010203|0101.1.101|PF1|U.1.03.01.02.001"), L("S|1040|1010302|0103.1.103|<null>|<null>"),
-                           L("S|1300|1010203|0101.1.101|PF1|U.1.03.01.02.001")}));
+                           L("S|1040|1010203|0101.1.101|PF1|U.1.03.01.02.001"), L("S|1040|1010302|0103.1.103|U1030102001|U.1.03.01.02.001"),
+                           L("S|1300|1040202|<null>|U1030102999|U.1.03.01.02.999")}));
     // a second run finds nothing left to classify
     const CallResult again = call("pkUtilityCont", "fnInizializzazDL118", {body->sessionText(), L("?")});
     ok(again);

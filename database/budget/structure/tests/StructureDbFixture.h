@@ -10,6 +10,7 @@
 #include "database/engine/Schema.h"
 #include "database/engine/Sql.h"
 #include "testing/BodyFixture.h"
+#include "testing/SqlRows.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -34,15 +35,7 @@ protected:
 
     QStringList rows(const QString& sql, const QVariantList& values = {})
     {
-        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return corvan::testing::RowTexts(body->connection(), sql, values);
     }
     void insert(const char* table, const QVariantHash& values)
     {

@@ -115,10 +115,10 @@ TEST_F(StructureDb, ServiceManagerIsOptionalButMustExist)
     EXPECT_EQ(value(QStringLiteral("SELECT CODRESP FROM CFSERVIZI WHERE CODCAT = '03' AND CODSER = '02'")), QStringLiteral("<null>"));
     ASSERT_EQ(service(QStringLiteral("Upd"), QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("02"), QStringLiteral("0002"), QStringLiteral("Vigilanza")).result, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT DESRESP FROM VWFRMCFSERVIZI WHERE ID = ?"), {QStringLiteral("S§1§03§02")}).left(9), QStringLiteral("RAG. LAUR"));
-    // Service 1/01/02 makes up the unit 1010203.
+    // Service 1/01/02 makes up the units 1010201, 1010203 and 1010207: the first one is named.
     const CallResult used = service(QStringLiteral("Del"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("02"), QString(), QString());
     EXPECT_EQ(used.result, 0);
-    EXPECT_TRUE(used.errDiag.contains(QStringLiteral("1010203"))) << used.errDiag.toStdString();
+    EXPECT_TRUE(used.errDiag.contains(QStringLiteral("1010201"))) << used.errDiag.toStdString();
     EXPECT_EQ(service(QStringLiteral("Del"), QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("02"), QString(), QString()).result, 1);
 }
 
@@ -129,12 +129,13 @@ TEST_F(StructureDb, ViewsFollowTheirParents)
               (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
     EXPECT_EQ(value(QStringLiteral("SELECT SERVCONTOTERZI FROM VWFRMCFTITOLI WHERE ID = ?"), {QStringLiteral("E§6")}), QStringLiteral("S"));
     EXPECT_EQ(column(QStringLiteral("SELECT CODVOCE FROM VWFRMCFVOCIECENTRATE WHERE CODTIT = '1' AND CODCAT = '01' AND FLATTIVO = 'S' ORDER BY CODVOCE")),
-              (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+              (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")}));
     EXPECT_EQ(column(QStringLiteral("SELECT CODGEST FROM VWFRMCFCODGESTS WHERE CODTIT = '1' AND CODINT = '01' ORDER BY CODGEST")),
               (QStringList{QStringLiteral("1101"), QStringLiteral("1103")}));
     const QString mission = value(QStringLiteral("SELECT ID FROM VWFRMMISSIONI WHERE CODICE = 1"));
     EXPECT_EQ(column(QStringLiteral("SELECT CODICE FROM VWFRMPROGRAMMI118 WHERE IDPADRE = ? ORDER BY CODICE"), {mission}),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("6"), QStringLiteral("7")}));
     EXPECT_EQ(column(QStringLiteral("SELECT SIGLACOFOG_F FROM VWFRMCFCOFOGMISPRO WHERE CODMIS = 4 AND CODPRO = 2")), QStringList{QStringLiteral("09.2")});
     EXPECT_EQ(value(QStringLiteral("SELECT CODTIT118 || '/' || CODTIPOLOG FROM VWFRMCATEGORIE118 WHERE CODICE = 1010106")), QStringLiteral("1/101"));
     EXPECT_EQ(value(QStringLiteral("SELECT CODSTR2 || ' ' || TIPO4 FROM VWFRMCFANAGRAFICAUEB118 WHERE UEB118 = '0103.1.103'")),

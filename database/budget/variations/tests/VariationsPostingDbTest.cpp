@@ -1,6 +1,8 @@
-// The variation lock, the deletion of a whole variation and its posting, undo and reversal.
+// The variation lock, the deletion of a whole variation and its posting, undo and reversal, and a
+// posting racing a commitment for the same chapter.
 
 #include "database/budget/variations/tests/VariationsDbFixture.h"
+#include "testing/RacingCalls.h"
 
 using namespace corvan;
 using namespace corvan::db;
@@ -254,6 +256,36 @@ TEST_F(VariationsDb, UndoOfAnIncreaseNeedsItToBeFree)
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(r.errDiag.contains(L("supera la disponibilità"))) << r.errDiag.toStdString();
     EXPECT_EQ(cents(L("SELECT VARAUM FROM CFCAPITOLIPEG WHERE IDCAPITOLO = 9101")), 50000);
+}
+
+// A cut posted while another session commits the same chapter: each alone fits what the chapter has,
+// both together would not. The posting holds the chapter before it weighs the cut, so one of the two
+// waits for the other and is refused; the chapter never ends up committed beyond its appropriation.
+TEST_F(VariationsDb, ACutPostedWhileTheChapterIsCommittedNeverOverCommitsIt)
+{
+    constexpr int kYear = 2026; // a year the demo body may commit in
+    const QString y = QString::number(kYear);
+    const QString act = value(L("SELECT MIN(IDATTO) FROM CFATTI"));
+    const QString centre = value(L("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA"));
+    const QString committing = QString::number(body->openSession()), posting = QString::number(body->openSession());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int cut = 9801 + 2 * round, raised = cut + 1;
+        chapter(cut, "S", cut, 100000, 0, "10", kYear);
+        chapter(raised, "S", raised, 100000, 0, "10", kYear);
+        const Inserted a = insert(Peg, QString(), true, cut, "", "600,00", "", "", kYear);
+        ASSERT_EQ(a.call.result, 1) << a.call.errDiag.toStdString();
+        ASSERT_EQ(insert(Peg, a.number, false, raised, "600,00", "", "", "", kYear).call.result, 1);
+        ASSERT_EQ(call(Peg, "CicloRlkDph", {y, a.number, posting}).result, 1);
+        const QString number = value(L("SELECT COALESCE(MAX(NUMIMP), 0) + 1 FROM CFIMPEGNI WHERE ESER = ?"), {kYear});
+        const std::vector<db::CallResult> r = corvan::testing::RaceCalls(
+            *body, {{L("pkGestSpeseImp"), L("fnCfImpegniIns"),
+                     {y, number, L("15/03/") + y, act, L("Fornitura"), centre, QString::number(cut), QString(), L("600,00"), QString(), committing,
+                      L("?"), L("?")}},
+                    {L(Peg.package), L(Peg.fn) + L("Contab"), {y, a.number, L("7"), L("01/04/") + y, posting, L("?")}}});
+        EXPECT_NE(r[0].result == 1, r[1].result == 1) << r[0].errDiag.toStdString() << " / " << r[1].errDiag.toStdString();
+        EXPECT_GE(cents(L("SELECT DISPONIBILE FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {cut}), 0);
+    }
 }
 
 } // namespace

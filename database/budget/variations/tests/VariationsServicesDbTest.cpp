@@ -1,8 +1,11 @@
 // What the variation forms and the wizard ask besides the rows: the acts of a variation, the
-// cancellation of the multi-year variations, the variation from the re-assessment of the residues,
+// cancellation of the multi-year variations and of the next year's ones by the copy of the plan, the
+// variation from the re-assessment of the residues,
 // the chapter's destined and committed amounts, and the views of the wizard and the surplus grid.
 
 #include "database/budget/variations/tests/VariationsDbFixture.h"
+
+#include <QSqlRecord>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -162,6 +165,77 @@ TEST_F(VariationsDb, MultiYearCancellationTakesTheOpenVariationsOfTheLaterYears)
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARPEG WHERE IDVARPEG = ?"), {posted.id}), L("1"));
 }
 
+// The copy of the plan into the next year, asked to delete that year's variations, deletes its open
+// ones of both kinds with their rows, as the cancellation of the multi-year variations does, and
+// leaves the chapters with the copy's amounts alone; a posted one stops the copy until its posting
+// is undone, so that no undo can take its amounts off the copy again.
+TEST_F(VariationsDb, TheCopyIntoTheNextYearDeletesItsOpenVariationsAndStopsAtAPostedOne)
+{
+    const int next = year + 1;
+    const QString n = QString::number(next);
+    chapter(9101, "S", 901, 100000, 0, "10", year);
+    chapter(9102, "S", 902, 200000, 0, "10", year);
+    chapter(9111, "S", 901, 50000, 0, "10", next);
+    chapter(9112, "S", 902, 50000, 0, "10", next);
+    chapter(9121, "S", 901, 50000, 0, "10", next + 1);
+    // open: one of each kind in the next year, the plan's with a cost-centre row; one a year later
+    const Inserted peg = insert(Peg, QString(), true, 9111, "10,00", "", "", "", next);
+    ASSERT_EQ(peg.call.result, 1) << peg.call.errDiag.toStdString();
+    ASSERT_EQ(call(Peg, "CdCIns", {peg.id, L("0001"), QString(), L("10,00"), QString(), session, L("S"), L("?")}).result, 1);
+    ASSERT_EQ(insert(Bil, QString(), true, 9112, "", "5,00", "", "", next).call.result, 1);
+    ASSERT_EQ(insert(Peg, QString(), true, 9121, "7,00", "", "", "", next + 1).call.result, 1);
+    // posted: the budget moves 100,00 from the second chapter to the first
+    const Inserted bil = insert(Bil, QString(), true, 9111, "100,00", "", "", "", next);
+    ASSERT_EQ(insert(Bil, bil.number, false, 9112, "", "100,00", "", "", next).call.result, 1);
+    ASSERT_EQ(call(Bil, "CicloRlkDph", {n, bil.number, session}).result, 1);
+    const CallResult posting = call(Bil, "Contab", {n, bil.number, L("12"), L("01/04/") + n, L("Giunta"), L("12"), L("01/04/") + n, session, L("?")});
+    ASSERT_EQ(posting.result, 1) << posting.errDiag.toStdString();
+
+    auto copy = [&] {
+        QStringList args{QString::number(year), L("N"), L("N"), L("S")};
+        for (int i = 0; i < 10; ++i)
+            args << QString();
+        args << session;
+        return ExecuteCall(body->connection(), body->bodyUser(), L("PkContPeg"), L("fnDuplicaPEG"), args);
+    };
+    const QString chapters = L("SELECT IDCAPITOLO, STANZINI, VARAUM, VARDIM FROM CFCAPITOLIPEG WHERE ESER = ? ORDER BY IDCAPITOLO");
+    auto rows = [&](const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
+        QStringList out;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            out << r.join(L("|"));
+        }
+        return out;
+    };
+    // the test's own years: the demo body keeps variations of its own in the current year
+    const QString variations = L("SELECT 'P', ESER - ?, COUNT(*) FROM CFVARPEG WHERE ESER > %1 GROUP BY ESER UNION ALL "
+                                 "SELECT 'B', ESER - ?, COUNT(*) FROM CFVARBIL WHERE ESER > %1 GROUP BY ESER ORDER BY 1, 2").arg(year);
+
+    const CallResult refused = copy();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_TRUE(refused.errDiag.contains(L("di bilancio ") + bil.number + L("/") + n + L(" è esecutiva"))) << refused.errDiag.toStdString();
+    EXPECT_EQ(rows(chapters, {next}), (QStringList{L("9111|50000|10000|0"), L("9112|50000|0|10000")})) << "nothing changed";
+    EXPECT_EQ(rows(variations, {year, year}), (QStringList{L("B|1|3"), L("P|1|1"), L("P|2|1")}));
+
+    // undone, the posting is an open variation like the others; another session holding one stops the copy
+    ASSERT_EQ(call(Bil, "ContabAnn", {n, bil.number, session, L("?")}).result, 1);
+    const QString other = QString::number(body->openSession(L("ADMIN"), L("ALTRO-PC")));
+    ASSERT_EQ(call(Peg, "CicloRlkDph", {n, peg.number, other}).result, 1);
+    const CallResult held = copy();
+    EXPECT_EQ(held.result, 0);
+    EXPECT_TRUE(held.errDiag.contains(L("ALTRO-PC"))) << held.errDiag.toStdString();
+    ASSERT_EQ(call(Peg, "CicloRls", {n, peg.number, other}).result, 1);
+
+    const CallResult done = copy();
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    EXPECT_EQ(rows(chapters, {next}), (QStringList{L("9111|100000|0|0"), L("9112|200000|0|0")})) << "the copy's amounts, chapter by chapter";
+    EXPECT_EQ(rows(variations, {year, year}), QStringList{L("P|2|1")}) << "only the year after keeps its variation";
+    EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFVARPEGCDC WHERE IDVARPEG = ?"), {peg.id}), L("0"));
+}
+
 // The variation from the re-assessment: the residues carried into the year raise the appropriation of
 // their new chapters, balanced by the multi-year fund; the other changes of the residues move the
 // cash of the year's chapters.
@@ -246,7 +320,9 @@ TEST_F(Reassessment, ResiduesOfThePeriodMakeABalancedVariation)
     const QString number = r.values.value(4);
     EXPECT_EQ(number, L("1"));
     EXPECT_EQ(rows(number), L("9101:0/0/0/7000 9102:6000/0/0/4000 9103:20000/0/0/8000 9104:14000/0/0/0"));
-    EXPECT_EQ(value(L("SELECT MIN(DTAVARBIL) || MAX(DTAVARBIL) || MIN(FLPROVV) || COUNT(DISTINCT DTADELIBERA) FROM CFVARBIL WHERE NUMVARBIL = ?"), {number}),
+    EXPECT_EQ(value(L("SELECT MIN(DTAVARBIL) || MAX(DTAVARBIL) || MIN(FLPROVV) || COUNT(DISTINCT DTADELIBERA) FROM CFVARBIL WHERE ESER = ? "
+                      "AND NUMVARBIL = ?"),
+                    {year, number}),
               QString::number(year) + L("-03-31") + QString::number(year) + L("-03-31N0"));
     const CallResult balance = call(Bil, "Quadr", {QString::number(year), number, L("S"), session, L("?")});
     EXPECT_EQ(balance.result, 1) << balance.errDiag.toStdString();
@@ -440,17 +516,18 @@ TEST_F(VariationsDb, TheDemoYearCanBeVariedAtOnce)
     EXPECT_EQ(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = 'ATTIVADLGS118'")), L("N"));
     const QString chapterOf = L("SELECT MIN(c.IDCAPITOLO) FROM CFCAPITOLIPEG c JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
                                 "WHERE c.ESER = ? AND c.CAP = ? AND a.NUMCDR = ?");
-    const QString offices = value(chapterOf, {demo, 1040, 1}), schools = value(chapterOf, {demo, 1300, 3});
+    // a plan variation stays within its unit: the offices' and the telephones' chapters share theirs
+    const QString offices = value(chapterOf, {demo, 1040, 1}), phones = value(chapterOf, {demo, 1045, 1});
     const QString project = value(L("SELECT MIN(IDPROGETTO) FROM VWFRMCFPROGETTICAP WHERE IDCAPITOLO = ?"), {offices.toLongLong()});
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFPEGPERCDC WHERE IDCAPITOLO = ?"), {offices.toLongLong()}), L("2"));
 
-    // a plan variation moves 100,00 from the offices to the schools, centre by centre and project by project
+    // a plan variation moves 100,00 from the offices to the telephones, centre by centre and project by project
     const Inserted from = insert(Peg, QString(), true, offices.toInt(), "", "100,00", "", "", demo);
     ASSERT_EQ(from.call.result, 1) << from.call.errDiag.toStdString();
-    const Inserted to = insert(Peg, from.number, false, schools.toInt(), "100,00", "", "", "", demo);
+    const Inserted to = insert(Peg, from.number, false, phones.toInt(), "100,00", "", "", "", demo);
     ASSERT_EQ(to.call.result, 1) << to.call.errDiag.toStdString();
     for (const auto& [row, chapterId, centre, aum, dim] :
-         {std::tuple{from.id, offices, "0001", "", "100,00"}, std::tuple{to.id, schools, "0003", "100,00", ""}}) {
+         {std::tuple{from.id, offices, "0001", "", "100,00"}, std::tuple{to.id, phones, "0002", "100,00", ""}}) {
         ASSERT_EQ(call(Peg, "CdCIns", {row, L(centre), chapterId, L(aum), L(dim), session, L("S"), L("?")}).result, 1);
         ASSERT_EQ(call(Peg, "PrgIns", {row, project, chapterId, L(aum), L(dim), session, L("S"), L("?")}).result, 1);
     }
@@ -458,10 +535,10 @@ TEST_F(VariationsDb, TheDemoYearCanBeVariedAtOnce)
     const CallResult posted = call(Peg, "Contab", {y, from.number, L("7"), L("01/04/") + y, session, L("?")});
     EXPECT_EQ(posted.result, 1) << posted.errDiag.toStdString();
     EXPECT_EQ(cents(L("SELECT IMPVARDIM FROM CFPEGPERCDC WHERE IDCAPITOLO = ? AND CODCDC = '0001'"), {offices.toLongLong()}), 10000);
-    EXPECT_EQ(cents(L("SELECT VARAUM FROM CFPEGPERPROGR WHERE IDCAPITOLO = ? AND IDPROGETTO = ?"), {schools.toLongLong(), project.toLongLong()}), 10000);
+    EXPECT_EQ(cents(L("SELECT VARAUM FROM CFPEGPERPROGR WHERE IDCAPITOLO = ? AND IDPROGETTO = ?"), {phones.toLongLong(), project.toLongLong()}), 10000);
 
     // a budget variation finances an increase with the free surplus of the year
-    const Inserted raised = insert(Bil, QString(), true, schools.toInt(), "50,00", "", "", "", demo);
+    const Inserted raised = insert(Bil, QString(), true, phones.toInt(), "50,00", "", "", "", demo);
     ASSERT_EQ(call(Bil, "RLkDph", {raised.id, session, raised.stamp, L("?")}).result, 1);
     const CallResult applied = call(Bil, "AvInsOrUpd", {raised.id, L("4"), L("50,00"), session, L("S")});
     ASSERT_EQ(applied.result, 1) << applied.errDiag.toStdString();

@@ -1,0 +1,91 @@
+#include "database/budget/structure/MovementReferences.h"
+
+#include "core/base/Formats.h"
+
+#include <QCoreApplication>
+
+namespace corvan::db {
+
+namespace {
+
+constexpr const char* kContext = "corvan::db::MovementReferences";
+
+// A column that names a row of another table, with the refusal when that row is not there.
+struct Named {
+    const char* column;
+    const char* table;
+    const char* key;
+    const char* missing;
+    bool zeroIsNone; // "0" stands for none chosen
+};
+
+const Named kNamed[] = {
+    {"IDCAPITOLO", "CFCAPITOLIPEG", "IDCAPITOLO", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "Il capitolo %1 non esiste."), false},
+    {"IDIMP", "CFIMPEGNI", "IDIMP", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'impegno %1 non esiste."), false},
+    {"IDACC", "CFACCERTAMENTI", "IDACC", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'accertamento %1 non esiste."), false},
+    {"IDLIQ", "CFLIQUIDAZIONI", "IDLIQ", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La liquidazione %1 non esiste."), false},
+    {"IDMANDSOST", "CFMANDATI", "IDMAND", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "Il mandato sostituito %1 non esiste."), false},
+    {"IDREVSOST", "CFREVERSALI", "IDREV", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "La reversale sostituita %1 non esiste."), false},
+    {"IDCREDDEB", "CFANAGRCREDDEB", "IDCREDDEB", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "Il soggetto %1 non esiste."), false},
+    {"IDATTO", "CFATTI", "IDATTO", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'atto %1 non esiste."), true},
+};
+
+// The amounts of a movement that cannot be below zero.
+struct NonNegative {
+    const char* column;
+    const char* negative;
+};
+
+const NonNegative kNonNegative[] = {
+    {"IMPINI", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'importo non può essere negativo: %1.")},
+    {"IMPRES", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'importo da pagare non può essere negativo: %1.")},
+    {"IMPDEST", QT_TRANSLATE_NOOP("corvan::db::MovementReferences", "L'importo destinato non può essere negativo: %1.")},
+};
+
+const Named* NamedOf(const QString& column)
+{
+    for (const Named& n : kNamed)
+        if (column == QLatin1String(n.column))
+            return &n;
+    return nullptr;
+}
+
+void Require(CallContext& c, const Named& n, const QVariant& value)
+{
+    if (value.isNull() || (n.zeroIsNone && value.toLongLong() == 0))
+        return;
+    // table and key are the fixed names above, the value is bound
+    if (!c.sql().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(n.table), QLatin1String(n.key)), {value}))
+        c.refuse(QCoreApplication::translate(kContext, n.missing).arg(value.toString()));
+}
+
+} // namespace
+
+void RequireNamedRow(CallContext& c, const QString& column, const QVariant& value)
+{
+    const Named* n = NamedOf(column.toUpper());
+    if (!n)
+        throw DbError(QStringLiteral("Colonna %1 senza riferimento noto").arg(column));
+    Require(c, *n, value);
+}
+
+void RequireMovementValues(CallContext& c, const Table& table, const QVariantHash& values)
+{
+    const QStringList key = table.primaryKeyColumns();
+    for (const NonNegative& a : kNonNegative) {
+        const QVariant v = values.value(QLatin1String(a.column));
+        if (!v.isNull() && v.toLongLong() < 0)
+            c.refuse(QCoreApplication::translate(kContext, a.negative).arg(FormatAmount(Amount::fromCents(v.toLongLong()))));
+    }
+    for (const Named& n : kNamed)
+        if (!key.contains(QLatin1String(n.column)))
+            Require(c, n, values.value(QLatin1String(n.column)));
+}
+
+void CheckMovementWrite(EntityWrite& w)
+{
+    if (w.op() != EntityOp::Delete)
+        RequireMovementValues(w.context(), w.table(), w.values());
+}
+
+} // namespace corvan::db

@@ -1,0 +1,173 @@
+// A movement never points at nothing: the generic Ins and Upd of liquidations, payment orders and
+// collection orders (and of commitments and assessments changed as a whole) refuse a chapter,
+// commitment, assessment, liquidation, replaced order or act that does not exist, and an amount below
+// zero where a movement's amount cannot be, each with its Italian reason and nothing written; the
+// details' writes refuse an act that does not exist. Act 0 stands for none chosen.
+
+#include "database/expenditure/tests/MovementsDbFixture.h"
+
+#include <QHash>
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+constexpr qint64 kChapter = 9501, kRevenueChapter = 9502, kCommitment = 9511, kLiquidation = 9521, kOrder = 9531, kAssessment = 9541,
+                 kCollection = 9551;
+const QString kMissing = S("999999");
+
+class MovementReferencesDb : public MovementsDb {
+protected:
+    void SetUp() override
+    {
+        MovementsDb::SetUp();
+        act = value(S("SELECT MIN(IDATTO) FROM CFATTI"));
+        for (const auto& [id, app] : {std::pair{kChapter, "S"}, std::pair{kRevenueChapter, "E"}})
+            insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), id}, {S("ESER"), 2026}, {S("APP"), S(app)}, {S("CAP"), id}, {S("ART"), 1},
+                                        {S("CODCDR"), codCdr.toLongLong()}, {S("STANZINI"), qint64(100000)}});
+        const QVariantHash common{{S("ESER"), 2026}, {S("IDATTO"), act.toLongLong()}, {S("OGGETTO"), S("Fornitura")},
+                                  {S("IMPINI"), qint64(10000)}, {S("CODCDR"), codCdr.toLongLong()}};
+        const auto with = [&common](QVariantHash v) {
+            for (auto it = common.begin(); it != common.end(); ++it)
+                v.insert(it.key(), it.value());
+            return v;
+        };
+        insert(S("CFIMPEGNI"), with({{S("IDIMP"), kCommitment}, {S("NUMIMP"), 1}, {S("DTAIMP"), S("2026-03-01")}, {S("IDCAPITOLO"), kChapter}}));
+        insert(S("CFLIQUIDAZIONI"), with({{S("IDLIQ"), kLiquidation}, {S("NUMLIQ"), 1}, {S("DTALIQ"), S("2026-03-02")}, {S("IDIMP"), kCommitment}}));
+        insert(S("CFMANDATI"), with({{S("IDMAND"), kOrder}, {S("NUMMAND"), 1}, {S("DTAMAND"), S("2026-03-03")}, {S("IDLIQ"), kLiquidation},
+                                     {S("IDIMP"), kCommitment}, {S("IDCAPITOLO"), kChapter}}));
+        insert(S("CFACCERTAMENTI"), with({{S("IDACC"), kAssessment}, {S("NUMACC"), 1}, {S("DTAACC"), S("2026-03-01")}, {S("IDCAPITOLO"), kRevenueChapter}}));
+        insert(S("CFREVERSALI"), with({{S("IDREV"), kCollection}, {S("NUMREV"), 1}, {S("DTAREV"), S("2026-03-03")}, {S("IDACC"), kAssessment},
+                                       {S("IDCAPITOLO"), kRevenueChapter}}));
+    }
+
+    // The arguments of `function` from the values by parameter name (the session and output slots filled in).
+    QStringList args(const QString& package, const QString& function, const QHash<QString, QString>& values)
+    {
+        const StoredFunction* fn = FindFunction(package, function);
+        EXPECT_NE(fn, nullptr) << function.toStdString();
+        QStringList out;
+        for (const Param& p : fn ? fn->params : std::vector<Param>{})
+            out << (p.type == ParamType::Session ? kSes : p.dir == ParamDir::Out ? S("?") : values.value(p.name));
+        return out;
+    }
+    int rows(const char* table) { return value(S("SELECT COUNT(*) FROM %1").arg(S(table))).toInt(); }
+
+    QString act;
+};
+
+// The good header of each kind, and what each wrong value makes of it.
+struct Kind {
+    const char* package;
+    const char* entity;
+    const char* table;
+    QHash<QString, QString> good;
+};
+
+TEST_F(MovementReferencesDb, TheGenericHeaderInsRefusesWhatNamesNothingAndAmountsBelowZero)
+{
+    const QString cdr = codCdr;
+    const Kind liquidation{"PkGestSpeseLiq", "CfLiquidazioni", "CFLIQUIDAZIONI",
+                           {{S("ESER"), S("2026")}, {S("NUMLIQ"), S("2")}, {S("DTALIQ"), S("10/03/2026")}, {S("IDIMP"), QString::number(kCommitment)},
+                            {S("IDATTO"), act}, {S("OGGETTO"), S("Liquidazione")}, {S("IMPINI"), S("50,00")}, {S("IMPRES"), S("50,00")},
+                            {S("CODCDR"), cdr}}};
+    const Kind order{"pkGestSpeseMand", "CfMandati", "CFMANDATI",
+                     {{S("ESER"), S("2026")}, {S("NUMMAND"), S("2")}, {S("DTAMAND"), S("10/03/2026")}, {S("IDLIQ"), QString::number(kLiquidation)},
+                      {S("IDIMP"), QString::number(kCommitment)}, {S("IDCAPITOLO"), QString::number(kChapter)}, {S("IDATTO"), act},
+                      {S("OGGETTO"), S("Mandato")}, {S("IMPINI"), S("50,00")}, {S("IDMANDSOST"), QString::number(kOrder)}, {S("CODCDR"), cdr}}};
+    const Kind collection{"pkGestEntrateRev", "CfReversali", "CFREVERSALI",
+                          {{S("ESER"), S("2026")}, {S("NUMREV"), S("2")}, {S("DTAREV"), S("10/03/2026")}, {S("IDACC"), QString::number(kAssessment)},
+                           {S("IDCAPITOLO"), QString::number(kRevenueChapter)}, {S("IDATTO"), S("0")}, {S("OGGETTO"), S("Reversale")},
+                           {S("IMPINI"), S("50,00")}, {S("IMPDEST"), S("10,00")}, {S("IDREVSOST"), QString::number(kCollection)},
+                           {S("CODCDR"), cdr}}};
+    const struct {
+        const Kind& kind;
+        const char* column;
+        QString text;
+        QString diag;
+    } cases[] = {
+        {liquidation, "IDIMP", kMissing, S("L'impegno 999999 non esiste.")},
+        {liquidation, "IDATTO", kMissing, S("L'atto 999999 non esiste.")},
+        {liquidation, "IMPINI", S("-500,00"), S("L'importo non può essere negativo: -500,00.")},
+        {liquidation, "IMPRES", S("-0,01"), S("L'importo da pagare non può essere negativo: -0,01.")},
+        {order, "IDLIQ", kMissing, S("La liquidazione 999999 non esiste.")},
+        {order, "IDIMP", kMissing, S("L'impegno 999999 non esiste.")},
+        {order, "IDCAPITOLO", kMissing, S("Il capitolo 999999 non esiste.")},
+        {order, "IDMANDSOST", kMissing, S("Il mandato sostituito 999999 non esiste.")},
+        {order, "IMPINI", S("-500,00"), S("L'importo non può essere negativo: -500,00.")},
+        {collection, "IDACC", kMissing, S("L'accertamento 999999 non esiste.")},
+        {collection, "IDCAPITOLO", kMissing, S("Il capitolo 999999 non esiste.")},
+        {collection, "IDREVSOST", kMissing, S("La reversale sostituita 999999 non esiste.")},
+        {collection, "IDATTO", kMissing, S("L'atto 999999 non esiste.")},
+        {collection, "IMPDEST", S("-10,00"), S("L'importo destinato non può essere negativo: -10,00.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.table) + " " + c.column);
+        const int before = rows(c.kind.table);
+        QHash<QString, QString> values = c.kind.good;
+        values.insert(S(c.column), c.text);
+        const CallResult r = call(S(c.kind.package), S("fn%1Ins").arg(S(c.kind.entity)), args(S(c.kind.package), S("fn%1Ins").arg(S(c.kind.entity)), values));
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.errDiag.toStdString(), c.diag.toStdString());
+        EXPECT_EQ(rows(c.kind.table), before) << "nothing written";
+    }
+    // the ghost: a payment order of -500,00 pointing at nothing
+    QHash<QString, QString> ghost = order.good;
+    for (const char* column : {"IDLIQ", "IDIMP", "IDCAPITOLO", "IDATTO", "IDMANDSOST"})
+        ghost.insert(S(column), kMissing);
+    ghost.insert(S("IMPINI"), S("-500,00"));
+    const int orders = rows("CFMANDATI");
+    EXPECT_EQ(call(S(order.package), S("fnCfMandatiIns"), args(S(order.package), S("fnCfMandatiIns"), ghost)).result, 0);
+    EXPECT_EQ(rows("CFMANDATI"), orders);
+
+    // what names real rows (act 0: none chosen) is written
+    for (const Kind* k : {&liquidation, &order, &collection}) {
+        SCOPED_TRACE(k->table);
+        const int before = rows(k->table);
+        const QString fn = S("fn%1Ins").arg(S(k->entity));
+        const CallResult r = call(S(k->package), fn, args(S(k->package), fn, k->good));
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(k->table), before + 1);
+    }
+}
+
+TEST_F(MovementReferencesDb, AHeaderChangedAsAWholeIsHeldToTheSameAndADetailToItsAct)
+{
+    // the order under this session's lock, as its form's modify mode holds it
+    lock(S("pkGestSpeseMand"), S("CfMandati"), S("CFMANDATI"), S("IDMAND"), kOrder, body->sessionCode());
+    const QHash<QString, QString> now{{S("IDMAND"), QString::number(kOrder)}, {S("ESER"), S("2026")}, {S("NUMMAND"), S("1")},
+                                      {S("DTAMAND"), S("03/03/2026")}, {S("IDLIQ"), QString::number(kLiquidation)},
+                                      {S("IDIMP"), QString::number(kCommitment)}, {S("IDCAPITOLO"), QString::number(kChapter)},
+                                      {S("IDATTO"), act}, {S("OGGETTO"), S("Fornitura")}, {S("IMPINI"), S("100,00")}, {S("CODCDR"), codCdr}};
+    for (const auto& [column, text, diag] : {std::tuple{"IDLIQ", kMissing, S("La liquidazione 999999 non esiste.")},
+                                             std::tuple{"IMPINI", S("-1,00"), S("L'importo non può essere negativo: -1,00.")}}) {
+        QHash<QString, QString> values = now;
+        values.insert(S(column), text);
+        const CallResult r = call(S("pkGestSpeseMand"), S("fnCfMandatiUpd"), args(S("pkGestSpeseMand"), S("fnCfMandatiUpd"), values));
+        EXPECT_EQ(r.result, 0) << column;
+        EXPECT_EQ(r.errDiag.toStdString(), diag.toStdString());
+    }
+    EXPECT_EQ(value(S("SELECT IDLIQ FROM CFMANDATI WHERE IDMAND = ?"), {kOrder}), QString::number(kLiquidation));
+    const CallResult kept = call(S("pkGestSpeseMand"), S("fnCfMandatiUpd"), args(S("pkGestSpeseMand"), S("fnCfMandatiUpd"), now));
+    EXPECT_EQ(kept.result, 1) << kept.errDiag.toStdString();
+
+    // a commitment's detail with an act that does not exist; act 0 and none pass
+    lock(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), kCommitment, body->sessionCode());
+    const auto detail = [&](const QString& idAtto) {
+        return call(S("pkGestSpeseImp"), S("fnCFDettImpIns"), {QString::number(kCommitment), S("15/03/2026"), idAtto, S("Fornitura"), codCdr,
+                                                               subject, QString(), S("10,00"), S("N"), S("N"), kSes, S("?")});
+    };
+    const CallResult missing = detail(kMissing);
+    EXPECT_EQ(missing.result, 0);
+    EXPECT_EQ(missing.errDiag.toStdString(), "L'atto 999999 non esiste.");
+    for (const QString& idAtto : {act, S("0"), QString()}) {
+        const CallResult r = detail(idAtto);
+        EXPECT_EQ(r.result, 1) << idAtto.toStdString() << ": " << r.errDiag.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFDETTIMPEGNI WHERE IDIMP = ?"), {kCommitment}), S("3"));
+}
+
+} // namespace
