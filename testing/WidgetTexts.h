@@ -19,4 +19,11 @@ QList<ShownText> VisibleTexts(QWidget* window);
 // The texts among them that hold the character, as "where: text" lines.
 QStringList TextsHolding(QWidget* window, QChar c);
 
+// The column titles of the window's visible grids that were given no caption and show the bare name
+// of their column ("IDMAND"), as "grid.COLUMN"; hidden columns are not shown and not counted.
+QStringList BareColumnTitles(const QWidget* window);
+// The same over every page of the window's tab widgets, each page shown in turn (and the page shown
+// before put back).
+QStringList BareColumnTitlesOnEveryPage(QWidget* window);
+
 } // namespace corvan::testing

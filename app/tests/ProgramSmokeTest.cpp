@@ -22,8 +22,12 @@
 #include "platform/report/ReportPreview.h"
 #include "print/PrintClass.h"
 
+#include "testing/WidgetTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QDate>
@@ -49,6 +53,20 @@
 #include <set>
 
 namespace {
+
+// The screen of a small office computer, 1366x768: every window must fit on it, with the title bar
+// and a desktop panel of 40 pixels beside it.
+const QSize SmallScreen(1366, 768);
+const QSize SmallScreenArea(SmallScreen.width(), SmallScreen.height() - 40 - 30);
+
+// The least size a window can be given: what it asks for itself and what its layout needs.
+QSize MinimumSizeOf(const QWidget* w)
+{
+    QSize size = w->minimumSize();
+    if (w->layout())
+        size = size.expandedTo(w->layout()->totalMinimumSize());
+    return size;
+}
 
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
@@ -117,6 +135,8 @@ private:
             trace << QStringLiteral("  aperta: ") + m_opened.last();
             return; // let it settle first
         }
+        if (s.ticks == 2)
+            inspect(w);
         if (s.ticks > 400) {
             problems << QStringLiteral("la finestra non si chiude: ") + w->windowTitle();
             w->hide();
@@ -190,8 +210,26 @@ private:
         w->close();
     }
 
+    // What a clerk sees at once of a window on a small screen, on each of its pages: its least size,
+    // and the titles of its grids.
+    void inspect(QWidget* w)
+    {
+        // a picture of each window, to look at, into the folder CORVAN_WALK_SHOTS names
+        if (qEnvironmentVariableIsSet("CORVAN_WALK_SHOTS"))
+            w->grab().save(QDir(qEnvironmentVariable("CORVAN_WALK_SHOTS"))
+                               .filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 3, 10, QLatin1Char('0')).arg(QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1))));
+        const QSize least = MinimumSizeOf(w);
+        if (least.width() > SmallScreenArea.width() || least.height() > SmallScreenArea.height())
+            problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
+                            .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
+        const QStringList bare = corvan::testing::BareColumnTitlesOnEveryPage(w);
+        if (!bare.isEmpty())
+            problems << QStringLiteral("colonne col nome del database in %1: %2").arg(w->windowTitle(), bare.join(QStringLiteral(", ")));
+    }
+
     QPointer<QWidget> m_main;
     bool m_stopped = false;
+    int m_shots = 0;
     QStringList m_opened;
     std::map<QWidget*, State> m_states;
 };
@@ -217,12 +255,12 @@ protected:
         QDir::setCurrent(m_previous);
     }
 
-    // The log-in and the hand-over of main(); the window at the size the user gave it.
+    // The log-in and the hand-over of main(); the window filling a small office screen.
     void startAsAdmin()
     {
         ASSERT_TRUE(logInAsAdmin());
         corvan::HandSessionToModules();
-        main->resize(1280, 800);
+        main->resize(SmallScreen);
         main->show();
         QApplication::processEvents();
     }
@@ -271,6 +309,8 @@ protected:
     {
         QStringList problems;
         const QSize size = main->size();
+        if (MinimumSizeOf(main).width() > SmallScreenArea.width() || MinimumSizeOf(main).height() > SmallScreenArea.height())
+            problems << QStringLiteral("la finestra principale non entra in uno schermo di 1366x768");
         ModalWalker walker(main);
         const QList<Command> commands = registeredCommands();
         if (commands.isEmpty())
