@@ -1,4 +1,5 @@
 #include "invoices/FrmClientiFornitori.h"
+#include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
@@ -257,6 +258,7 @@ QWidget* TFormClientiFornitori::buildHeaderPage(int page)
         GBPersFisicaDich = w->findChild<QGroupBox*>(L("GBPersFisicaDich"));
         GBPersGiuridicaDich = w->findChild<QGroupBox*>(L("GBPersGiuridicaDich"));
     }
+    controls::ScrollPageContents(w);
     return w;
 }
 
@@ -461,6 +463,7 @@ void TFormClientiFornitori::buildUi()
     DesFat = new QLabel(PnlCampi);
     DesFat->setObjectName(L("DesFat"));
     p->addWidget(DesFat, 7, 0, 1, 6);
+    controls::ScrollPageContents(PnlCampi);
     main->addWidget(PnlCampi);
     body->addWidget(MainBar);
     body->addLayout(main, 1);

@@ -206,6 +206,26 @@ void TFormGestQuietanze::buildPages()
         gr->setObjectName(L("Grid") + QString::number(index));
         gr->SetDataSource(source);
         gr->SetColumns(columns);
+        // the pages share their columns' names, and so their captions
+        gr->SetColumnTitles({{"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                             {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                             {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")},
+                             {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                             {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                             {"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                             {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                             {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Acc.")},
+                             {"NUMDETTACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dett.")},
+                             {"DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Debitore")},
+                             {"DISPREVFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disponibile")},
+                             {"NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fattura")},
+                             {"DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fattura")},
+                             {"DESSEZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sezionale")},
+                             {"IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Fattura")},
+                             {"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Rev.")},
+                             {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Rev.")},
+                             {"DESCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Centro di Resp.")},
+                             {"DESRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile")}});
         gr->setMaximumHeight(150);
         into->addWidget(gr);
         Edits[index].Grid = gr;

@@ -2,6 +2,7 @@
 // the two variation pages and the detail parts that the page of the form's kind takes.
 
 #include "budget/variations/FrmVariazioniPrivate.h"
+#include "core/controls/ScrollPage.h"
 
 #include "budget/variations/DMVariazioni.h"
 #include "core/controls/CVDBDateTime.h"
@@ -587,6 +588,8 @@ void TFormVariazioni::buildDetailParts()
     LblDettSubNuovo = line(d->subDetail, sg, sr, 0, QT_TR_NOOP("Nuovo Assestato"), "LblDettSubNuovo");
     LblDettSubDim = line(d->subDetail, sg, sr, 1, QT_TR_NOOP("Var.(-)"), "LblDettSubDim");
     g->addWidget(d->subDetail, r++, 0, 1, 4);
+    // the detail box scrolls where a small screen leaves it less room than its lines
+    controls::ScrollPageContents(d->detailBox);
 }
 
 // The tool rows go into the tabs of the kind's page, the detail box under its tabs.
