@@ -42,6 +42,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QScreen>
 #include <QToolButton>
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
@@ -58,6 +60,23 @@ namespace {
 // and a desktop panel of 40 pixels beside it.
 const QSize SmallScreen(1366, 768);
 const QSize SmallScreenArea(SmallScreen.width(), SmallScreen.height() - 40 - 30);
+
+// The walk runs on that screen: the offscreen platform is told its size before the application of
+// the test starts (its main reads the platform from the environment).
+const bool OnSmallScreen = [] {
+    static QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("screen.json")));
+    if (!folder.isValid() || !config.open(QIODevice::WriteOnly))
+        return false;
+    config.write(QStringLiteral(R"({"screens": [{"name": "Ufficio", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+                     .arg(SmallScreen.width())
+                     .arg(SmallScreen.height())
+                     .toUtf8());
+    config.close();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config.fileName()).toLocal8Bit());
+    return true;
+}();
 
 // The least size a window can be given: what it asks for itself and what its layout needs.
 QSize MinimumSizeOf(const QWidget* w)
@@ -219,6 +238,8 @@ private:
             w->grab().save(QDir(qEnvironmentVariable("CORVAN_WALK_SHOTS"))
                                .filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 3, 10, QLatin1Char('0')).arg(QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1))));
         const QSize least = MinimumSizeOf(w);
+        if (w->screen() && w->screen()->size() != SmallScreen)
+            problems << QStringLiteral("lo schermo della prova non è di 1366x768");
         if (least.width() > SmallScreenArea.width() || least.height() > SmallScreenArea.height())
             problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
                             .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());

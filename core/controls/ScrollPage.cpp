@@ -1,29 +1,138 @@
 #include "core/controls/ScrollPage.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariant>
+
+#include <climits>
 
 namespace corvan::controls {
 
 namespace {
 
-// Asks for the whole of its page where the screen has room for it: scroll bars only where it has not.
+const char* const FitsScreenProperty = "_corvan_fits_screen";
+
+// The room a window has on its screen: the available area less its title bar, and less a desktop
+// panel where the screen reports none.
+QSize RoomOf(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(INT_MAX, INT_MAX);
+    QSize room = screen->availableSize() - QSize(0, 32);
+    if (screen->availableGeometry() == screen->geometry())
+        room -= QSize(0, 40);
+    return room;
+}
+
+// Its least size is its page's whole, unless the window caps it to fit the screen; then it scrolls.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
+
+    // What the page needs to show whole.
+    QSize wholeSize() const
+    {
+        const QSize least = widget() ? widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) : QSize();
+        return least + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+    QSize floorSize() const { return QScrollArea::minimumSizeHint(); }
+    QSize cap() const { return m_cap; }
+    void setCap(const QSize& cap)
+    {
+        if (cap == m_cap)
+            return;
+        m_cap = cap;
+        // the sizes kept up to the window are stale, also through hidden pages (which pass nothing up)
+        for (QWidget* w = this; w && !w->isWindow(); w = w->parentWidget()) {
+            w->updateGeometry();
+            if (QWidget* up = w->parentWidget(); up && up->layout())
+                up->layout()->invalidate();
+        }
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = wholeSize();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        // a capped side scrolls, and its scroll bar takes room of the other side
+        if (least.height() > m_cap.height())
+            least = QSize(least.width() + bar, m_cap.height());
+        if (least.width() > m_cap.width())
+            least = QSize(m_cap.width(), least.height() + bar);
+        return least.expandedTo(floorSize());
+    }
     QSize sizeHint() const override
     {
-        if (!widget())
-            return QScrollArea::sizeHint();
-        QSize size = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
-        size += QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        return screen ? size.boundedTo(screen->availableSize()) : size;
+        const QSize whole = widget() ? widget()->sizeHint().expandedTo(wholeSize()) : QScrollArea::sizeHint();
+        return whole.expandedTo(minimumSizeHint());
     }
+    // the page's contents change as the form fills them: the window lays the area out again
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    QSize m_cap{INT_MAX, INT_MAX};
+};
+
+// Keeps a window that holds scrolling pages within its screen: when its least size is more than the
+// screen's room, its pages give up what is missing, and a window larger than the room is brought
+// within it.
+class FitToScreen : public QObject {
+public:
+    explicit FitToScreen(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+    void add(PageScrollArea* area) { m_areas.append(area); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && m_window->isWindow()
+            && (event->type() == QEvent::Show || (event->type() == QEvent::LayoutRequest && m_window->isVisible())))
+            fit();
+        return false;
+    }
+
+private:
+    // Every page gives up what the window is over the room (pages side by side, or one over the other,
+    // may give up more than needed: the window is then only allowed smaller); a page never takes back.
+    void fit()
+    {
+        if (!m_window->layout())
+            return;
+        const QSize room = RoomOf(m_window);
+        const QSize over = m_window->layout()->totalMinimumSize() - room;
+        if (over.width() > 0 || over.height() > 0) {
+            for (const QPointer<PageScrollArea>& area : m_areas) {
+                if (!area)
+                    continue;
+                const QSize least = area->minimumSizeHint(), floor = area->floorSize();
+                QSize cap = area->cap();
+                if (over.height() > 0)
+                    cap.setHeight(qMax(floor.height(), least.height() - over.height()));
+                if (over.width() > 0)
+                    cap.setWidth(qMax(floor.width(), least.width() - over.width()));
+                area->setCap(cap);
+            }
+        }
+        if (m_window->width() > room.width() || m_window->height() > room.height())
+            m_window->resize(m_window->size().boundedTo(room));
+    }
+
+    QWidget* m_window;
+    QList<QPointer<PageScrollArea>> m_areas;
 };
 
 } // namespace
@@ -52,6 +161,15 @@ QScrollArea* ScrollPageContents(QWidget* page, QWidget* below)
     fill->addWidget(area);
     if (below)
         fill->addWidget(below);
+
+    QWidget* window = page->window();
+    auto* fitter = window->property(FitsScreenProperty).value<QObject*>();
+    if (!fitter) {
+        fitter = new FitToScreen(window);
+        window->installEventFilter(fitter);
+        window->setProperty(FitsScreenProperty, QVariant::fromValue<QObject*>(fitter));
+    }
+    static_cast<FitToScreen*>(fitter)->add(area);
     return area;
 }
 

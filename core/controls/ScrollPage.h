@@ -1,6 +1,7 @@
 #pragma once
-// A page taller or wider than a small office screen (1366x768) scrolls inside its window instead of
-// making the window larger than the screen.
+// A page taller or wider than the screen leaves room for (a small office screen is 1366x768) scrolls
+// inside its window instead of making the window larger than the screen. Where the screen has room,
+// the page shows whole, as if it did not scroll.
 
 class QScrollArea;
 class QWidget;
