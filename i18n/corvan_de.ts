@@ -42,6 +42,10 @@
         <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
         <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
     </message>
+    <message>
+        <source>Funzione non ancora disponibile: %1</source>
+        <translation>Funktion noch nicht verfügbar: %1</translation>
+    </message>
 </context>
 <context>
     <name>DataFiles</name>
@@ -353,7 +357,7 @@
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>residui al 31/12/</source>
@@ -1348,7 +1352,7 @@
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Des. anagr. cap.</source>
@@ -2101,6 +2105,149 @@
     <message>
         <source>Descr. Centro</source>
         <translation>Beschr. Stelle</translation>
+    </message>
+    <message>
+        <source>Num. Pgm.</source>
+        <translation>Nr. Prg.</translation>
+    </message>
+    <message>
+        <source>Nom. Pmg.</source>
+        <translation>Name Prg.</translation>
+    </message>
+    <message>
+        <source>Num. Pgt.</source>
+        <translation>Nr. Proj.</translation>
+    </message>
+    <message>
+        <source>Nom. Pgt.</source>
+        <translation>Name Proj.</translation>
+    </message>
+    <message>
+        <source>Imp. Stanziato</source>
+        <translation>Veranschl. Betrag</translation>
+    </message>
+    <message>
+        <source>Var. Aum.</source>
+        <translation>Änd. Erh.</translation>
+    </message>
+    <message>
+        <source>Var. Dim.</source>
+        <translation>Änd. Verm.</translation>
+    </message>
+    <message>
+        <source>Assest. Anno Plur.</source>
+        <translation>Bereinigt Mehrj.</translation>
+    </message>
+    <message>
+        <source>Assest. Anno Prec.</source>
+        <translation>Bereinigt Vorjahr</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>App.</source>
+        <translation>Zug.</translation>
+    </message>
+    <message>
+        <source>Importo Dest.</source>
+        <translation>Betrag Zweckb.</translation>
+    </message>
+    <message>
+        <source>Accertato Dest</source>
+        <translation>Festgestellt Zweckb.</translation>
+    </message>
+    <message>
+        <source>Impegn. dest.</source>
+        <translation>Zweckgeb. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Matr.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Q.tà Orig.</source>
+        <translation>Urspr. Menge</translation>
+    </message>
+    <message>
+        <source>Imp.Unità</source>
+        <translation>Stückbetrag</translation>
+    </message>
+    <message>
+        <source>Imp.Tot.</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Data Acc.</source>
+        <translation>Datum Festst.</translation>
+    </message>
+    <message>
+        <source>N° Dett.</source>
+        <translation>Detail Nr.</translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation>Teilregister</translation>
+    </message>
+    <message>
+        <source>Importo Fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>N° Rev.</source>
+        <translation>Einheb. Nr.</translation>
+    </message>
+    <message>
+        <source>Data Rev.</source>
+        <translation>Einhebungsauftr.-Datum</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Data File</source>
+        <translation>Dateidatum</translation>
+    </message>
+    <message>
+        <source>Data Valuta</source>
+        <translation>Valutadatum</translation>
+    </message>
+    <message>
+        <source>N° Bollettini</source>
+        <translation>Anzahl Zahlscheine</translation>
+    </message>
+    <message>
+        <source>Importo Accreditato</source>
+        <translation>Gutgeschriebener Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Totale</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::FormMode</name>
+    <message>
+        <source>VISTE</source>
+        <translation>LISTEN</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>INSERIMENTO</source>
+        <translation>EINGABE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
     </message>
 </context>
 <context>
@@ -3471,6 +3618,62 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Tipo operaz.</source>
+        <translation>Vorgangsart</translation>
+    </message>
+    <message>
+        <source>Tabella</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Operazione</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Ricerca 1</source>
+        <translation>Suche 1</translation>
+    </message>
+    <message>
+        <source>Ricerca 2</source>
+        <translation>Suche 2</translation>
+    </message>
+    <message>
+        <source>Ricerca 3</source>
+        <translation>Suche 3</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>corvan::TFormNuovoGruppo</name>
@@ -3604,6 +3807,22 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
     <message>
         <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
         <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
     </message>
 </context>
 <context>
@@ -5989,7 +6208,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>D.P.R. 194/1996</source>
-        <translation>D.P.R. 194/1996</translation>
+        <translation>DPR 194/1996</translation>
     </message>
     <message>
         <source>D.lgs. 118/2011</source>
@@ -5997,7 +6216,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source> D.P.R. 194/1996 </source>
-        <translation> D.P.R. 194/1996 </translation>
+        <translation> DPR 194/1996 </translation>
     </message>
     <message>
         <source> D.lgs. 118/2011 </source>
@@ -6647,7 +6866,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B.</source>
-        <translation>U.E.B.</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Titolo</source>
@@ -10351,6 +10570,18 @@ MwSt-relevant</translation>
         <source>Nazione</source>
         <translation>Staat</translation>
     </message>
+    <message>
+        <source>Estero</source>
+        <translation>Ausland</translation>
+    </message>
+    <message>
+        <source>Italiano</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
 </context>
 <context>
     <name>corvan::creditors::TFormDebCred</name>
@@ -11104,6 +11335,30 @@ MwSt-relevant</translation>
         <source>Da</source>
         <translation>Von</translation>
     </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Fisica</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Giuridica</source>
+        <translation>Juristisch</translation>
+    </message>
 </context>
 <context>
     <name>corvan::creditors::TFormTipiPagamento</name>
@@ -11118,6 +11373,18 @@ MwSt-relevant</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Cod.Tipo Pagamento</source>
+        <translation>Code Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Tipo Dati</source>
+        <translation>Datentyp</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
     </message>
 </context>
 <context>
@@ -11573,7 +11840,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Ueb118</source>
@@ -13251,7 +13518,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B.</source>
-        <translation>U.E.B.</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Titolo</source>
@@ -13279,7 +13546,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B. 118</source>
-        <translation>U.E.B. 118</translation>
+        <translation>G.H.E. 118</translation>
     </message>
     <message>
         <source>Missione</source>
@@ -13303,7 +13570,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>F.P.V.</source>
-        <translation>F.P.V.</translation>
+        <translation>M.Z.F.</translation>
     </message>
     <message>
         <source>Assestato di Cassa</source>
@@ -18302,6 +18569,42 @@ MwSt-relevant</translation>
         <source>RIEPILOGO IMPORTI SOGGETTI A COMPENSAZIONE</source>
         <translation>ZUSAMMENFASSUNG DER BETRÄGE MIT AUSGLEICH</translation>
     </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Tipo Stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Versamento</source>
+        <translation>Einzahlung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Cancella la banca</source>
+        <translation>Bank löschen</translation>
+    </message>
+    <message>
+        <source>Cancella l&apos;agenzia</source>
+        <translation>Filiale löschen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormStampaLiqIVATrim</name>
@@ -20050,7 +20353,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>Reversato</source>
@@ -22594,7 +22897,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Data Iniziale</source>
@@ -22661,7 +22964,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Codice Debitore</source>
@@ -22904,7 +23207,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>Articolo</source>

@@ -2,6 +2,7 @@
 // link lines, the commands and the status bar.
 
 #include "revenue/FrmGestQuietanze.h"
+#include "core/controls/ScrollPage.h"
 
 #include "budget/structure/FramCapArt.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -139,6 +140,8 @@ void TFormGestQuietanze::buildUi()
     rightLayout->addWidget(LblQuietanza);
     split->setStretchFactor(2, 1);
     buildPages();
+    // the pages scroll where the screen is short of their captions
+    controls::ScrollPageContents(right);
 
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 110);

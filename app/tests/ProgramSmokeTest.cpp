@@ -17,6 +17,8 @@
 #include "core/main/tests/LogInFixture.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
 #include "budget/structure/DMTabBase.h"
 #include "database/tool/AllDatabases.h"
 #include "platform/report/ReportPreview.h"
@@ -39,6 +41,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabBar>
+#include <QXmlStreamReader>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -87,6 +94,91 @@ QSize MinimumSizeOf(const QWidget* w)
     return size;
 }
 
+// The Italian captions of the program that have a German text, and the German texts, from the
+// translations of the sources.
+struct Captions {
+    QSet<QString> italian, german;
+    static const Captions& Translated()
+    {
+        static const Captions c = [] {
+            Captions out;
+            QFile ts(QStringLiteral(CORVAN_TRANSLATIONS));
+            if (!ts.open(QIODevice::ReadOnly))
+                return out;
+            QXmlStreamReader xml(&ts);
+            QString source;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("source")) {
+                    // a text may hold characters written as elements of their own (a carriage return)
+                    source = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                } else if (xml.name() == QLatin1String("translation")) {
+                    const QString german = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                    if (!german.isEmpty() && german != source) {
+                        out.italian.insert(source);
+                        out.german.insert(german);
+                    }
+                }
+            }
+            return out;
+        }();
+        return c;
+    }
+};
+
+// What a window shows as captions (not as data): window title, tabs, group titles, buttons and
+// menu items, the captions of labels, the titles of grid columns, the items of fixed choices, the
+// status panels; each as "object: text".
+QList<std::pair<QString, QString>> CaptionTexts(QWidget* window)
+{
+    QList<std::pair<QString, QString>> out;
+    out.append({QStringLiteral("(titolo)"), window->windowTitle()});
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    out.append({name, bar->tabText(i)});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            out.append({name, g->title()});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            out.append({name, b->text()});
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            // a caption of the form, not a value it shows
+            if (l->objectName().isEmpty() || l->property("_corvan_tr_text").isValid() || qobject_cast<corvan::controls::TCVStatusPanel*>(l))
+                out.append({name, l->text()});
+        } else if (auto* c = qobject_cast<QComboBox*>(w); c && !qobject_cast<corvan::controls::TCVDBLookupCombo*>(c) && !c->isEditable()) {
+            for (int i = 0; i < c->count(); ++i)
+                out.append({name, c->itemText(i)});
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && !qobject_cast<QHeaderView*>(w)) {
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                out.append({name, v->model()->headerData(c, Qt::Horizontal).toString()});
+        }
+        for (QAction* a : w->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out.append({name, a->text()});
+    }
+    return out;
+}
+
+// The captions of a window still in Italian although they have a German text.
+QStringList ItalianLeftovers(QWidget* window)
+{
+    const Captions& c = Captions::Translated();
+    QStringList left;
+    for (const auto& [where, text] : CaptionTexts(window)) {
+        const QString plain = QString(text).remove(QLatin1Char('&')).trimmed();
+        if (!plain.isEmpty() && c.italian.contains(plain) && !c.german.contains(plain))
+            left << where + QStringLiteral(": ") + plain;
+    }
+    left.removeDuplicates();
+    return left;
+}
+
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
 // form its print command; everything is closed again, innermost first.
@@ -102,6 +194,8 @@ public:
     // What opened since the last call ("window title [class]"), and what went wrong.
     QStringList takeOpened() { return std::exchange(m_opened, {}); }
     QStringList problems;
+    // The walk in German: the captions of every window on every page are checked too.
+    bool germanCaptions = false;
     // Every step, for the report of a failure.
     QStringList trace;
     int previews = 0;
@@ -243,6 +337,26 @@ private:
         if (least.width() > SmallScreenArea.width() || least.height() > SmallScreenArea.height())
             problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
                             .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
+        if (germanCaptions) {
+            QStringList left = ItalianLeftovers(w);
+            for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+                if (!tabs->isVisible())
+                    continue;
+                const int current = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (i == current || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    left << ItalianLeftovers(w);
+                }
+                tabs->setCurrentIndex(current);
+            }
+            left.removeDuplicates();
+            if (!left.isEmpty())
+                problems << QStringLiteral("in tedesco %1 [%2] mostra ancora: %3")
+                                .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), left.join(QStringLiteral("; ")));
+        }
         const QStringList bare = corvan::testing::BareColumnTitlesOnEveryPage(w);
         if (!bare.isEmpty())
             problems << QStringLiteral("colonne col nome del database in %1: %2").arg(w->windowTitle(), bare.join(QStringLiteral(", ")));
@@ -326,13 +440,17 @@ protected:
     }
 
     // Runs every registered command; returns what went wrong, one line per fault.
-    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr)
+    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false)
     {
         QStringList problems;
         const QSize size = main->size();
         if (MinimumSizeOf(main).width() > SmallScreenArea.width() || MinimumSizeOf(main).height() > SmallScreenArea.height())
             problems << QStringLiteral("la finestra principale non entra in uno schermo di 1366x768");
         ModalWalker walker(main);
+        walker.germanCaptions = german;
+        if (german)
+            for (const QString& left : ItalianLeftovers(main))
+                problems << QStringLiteral("in tedesco la finestra principale mostra ancora: ") + left;
         const QList<Command> commands = registeredCommands();
         if (commands.isEmpty())
             problems << QStringLiteral("nessun comando con una finestra registrata nel menu");
@@ -453,8 +571,8 @@ protected:
             {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
         // the quarterly and annual settlements: three registers kept by quarter (the January purchase is of the first quarter)
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
-        run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi', 'T')"), {});
-        run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi', 'S', 'COR')"), {});
+        run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi del negozio', 'T')"), {});
+        run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi del negozio', 'S', 'COR')"), {});
     }
 
     // Next year's budget as the office makes it before printing it: generated from the plan in both
@@ -488,6 +606,23 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(opened, registeredCommands().size());
     EXPECT_GT(previews, 0) << "the prints of the demo body show pages";
+}
+
+// The same walk in German, chosen in the main window: every window, on every page, shows its
+// captions in German where they have a German text, and opens and prints without a fault.
+TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
+{
+    ASSERT_FALSE(Captions::Translated().italian.isEmpty()) << CORVAN_TRANSLATIONS;
+    ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
+    startAsAdmin();
+    ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());
+    main->FrameLang->Tedesco->trigger();
+    QApplication::processEvents();
+    int previews = 0;
+    const QStringList problems = walkEveryCommand(nullptr, &previews, true);
+    main->FrameLang->Italiano->trigger();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(previews, 0);
 }
 
 TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)

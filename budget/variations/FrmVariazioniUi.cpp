@@ -338,7 +338,11 @@ QWidget* TFormVariazioni::buildVariationPage(bool budget)
             if (TField* f = g->Model()->fieldForColumn(section))
                 SortGrid(g, f->fieldName());
         });
-        auto* totals = new QHBoxLayout;
+        // the totals scroll sideways where the screen is narrower than their captions
+        auto* totalsRow = new QWidget(tab);
+        totalsRow->setObjectName(QStringLiteral("Totals%1").arg(i));
+        auto* totals = new QHBoxLayout(totalsRow);
+        totals->setContentsMargins(0, 0, 0, 0);
         totals->setObjectName(L("Totals"));
         if (!budget) {
             // the sums of the amount columns, then the difference
@@ -376,7 +380,8 @@ QWidget* TFormVariazioni::buildVariationPage(bool budget)
             }
         }
         totals->addStretch();
-        tl->addLayout(totals);
+        tl->addWidget(totalsRow);
+        controls::ScrollPageContents(totalsRow);
         TrCaption(tab, titles[i], tr, CaptionRole::TabTitle);
         tabs->addTab(tab, QString());
     }

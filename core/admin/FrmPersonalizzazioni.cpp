@@ -58,8 +58,8 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
         const char* name;
         const char* caption;
         int which;
-    } nav[] = { { "BtnPrimo", "Primo", 0 }, { "BtnPrecedente", "Precedente", 1 }, { "BtnSuccessivo", "Successivo", 2 },
-        { "BtnUltimo", "Ultimo", 3 } };
+    } nav[] = { { "BtnPrimo", QT_TR_NOOP("Primo"), 0 }, { "BtnPrecedente", QT_TR_NOOP("Precedente"), 1 },
+        { "BtnSuccessivo", QT_TR_NOOP("Successivo"), 2 }, { "BtnUltimo", QT_TR_NOOP("Ultimo"), 3 } };
     for (const auto& n : nav) {
         const int which = n.which;
         bar->addAction(tr(n.caption), this, [this, which] {

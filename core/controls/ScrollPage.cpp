@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <climits>
+#include <utility>
 
 namespace corvan::controls {
 
@@ -31,10 +32,14 @@ QSize RoomOf(const QWidget* window)
     return room;
 }
 
+class FitToScreen;
+
 // Its least size is its page's whole, unless the window caps it to fit the screen; then it scrolls.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
+
+    FitToScreen* fitter = nullptr;
 
     // What the page needs to show whole.
     QSize wholeSize() const
@@ -49,24 +54,21 @@ public:
         if (cap == m_cap)
             return;
         m_cap = cap;
-        // the sizes kept up to the window are stale, also through hidden pages (which pass nothing up)
-        for (QWidget* w = this; w && !w->isWindow(); w = w->parentWidget()) {
-            w->updateGeometry();
-            if (QWidget* up = w->parentWidget(); up && up->layout())
-                up->layout()->invalidate();
-        }
+        invalidateUp();
     }
 
     QSize minimumSizeHint() const override
     {
         QSize least = wholeSize();
+        const QSize floor = floorSize();
         const int bar = verticalScrollBar()->sizeHint().width();
-        // a capped side scrolls, and its scroll bar takes room of the other side
+        // a capped side scrolls (never below the room of its scroll bar), and its scroll bar takes
+        // room of the other side
         if (least.height() > m_cap.height())
-            least = QSize(least.width() + bar, m_cap.height());
+            least = QSize(least.width() + bar, qMax(m_cap.height(), floor.height()));
         if (least.width() > m_cap.width())
-            least = QSize(m_cap.width(), least.height() + bar);
-        return least.expandedTo(floorSize());
+            least = QSize(qMax(m_cap.width(), floor.width()), least.height() + bar);
+        return least;
     }
     QSize sizeHint() const override
     {
@@ -74,11 +76,18 @@ public:
         return whole.expandedTo(minimumSizeHint());
     }
     // the page's contents change as the form fills them: the window lays the area out again
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // polished with its window, which is then the window it stays in
+    bool event(QEvent* event) override;
+
+    // The sizes kept up to the window are stale, also through hidden pages (which pass nothing up).
+    void invalidateUp()
     {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
+        for (QWidget* w = this; w && !w->isWindow(); w = w->parentWidget()) {
+            w->updateGeometry();
+            if (QWidget* up = w->parentWidget(); up && up->layout())
+                up->layout()->invalidate();
+        }
     }
 
 private:
@@ -86,8 +95,8 @@ private:
 };
 
 // Keeps a window that holds scrolling pages within its screen: when its least size is more than the
-// screen's room, its pages give up what is missing, and a window larger than the room is brought
-// within it.
+// screen's room, its pages give up what is missing, and a window that opens larger than the room is
+// brought within it.
 class FitToScreen : public QObject {
 public:
     explicit FitToScreen(QWidget* window)
@@ -95,13 +104,52 @@ public:
         , m_window(window)
     {
     }
-    void add(PageScrollArea* area) { m_areas.append(area); }
+    void add(PageScrollArea* area)
+    {
+        m_areas.append(area);
+        area->fitter = this;
+    }
+    // A page changed its size: the window is fitted again once the events of the moment are done.
+    void schedule()
+    {
+        if (m_scheduled || !m_visible)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_scheduled = false;
+                if (!m_visible || !m_window->layout())
+                    return;
+                // pages that are not shown pass their changes up to nobody: the sizes are taken afresh
+                for (const QPointer<PageScrollArea>& area : m_areas)
+                    if (area)
+                        area->invalidateUp();
+                m_window->layout()->invalidate();
+                m_window->layout()->activate();
+                fit();
+                if (std::exchange(m_opening, false))
+                    bringWithinRoom();
+            },
+            Qt::QueuedConnection);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && m_window->isWindow()
-            && (event->type() == QEvent::Show || (event->type() == QEvent::LayoutRequest && m_window->isVisible())))
-            fit();
+        if (watched == m_window && m_window->isWindow()) {
+            if (event->type() == QEvent::Show) {
+                fit();
+                bringWithinRoom();
+                // and again once the form has filled what it shows
+                m_visible = true;
+                m_opening = true;
+                schedule();
+            } else if (event->type() == QEvent::LayoutRequest && m_window->isVisible()) {
+                fit();
+            } else if (event->type() == QEvent::Hide) {
+                m_visible = false;
+            }
+        }
         return false;
     }
 
@@ -118,22 +166,57 @@ private:
             for (const QPointer<PageScrollArea>& area : m_areas) {
                 if (!area)
                     continue;
-                const QSize least = area->minimumSizeHint(), floor = area->floorSize();
+                // what the page keeps of its whole on each side, less what the window is over
+                const QSize kept = area->cap().boundedTo(area->wholeSize()), floor = area->floorSize();
                 QSize cap = area->cap();
                 if (over.height() > 0)
-                    cap.setHeight(qMax(floor.height(), least.height() - over.height()));
+                    cap.setHeight(qMax(floor.height(), kept.height() - over.height()));
                 if (over.width() > 0)
-                    cap.setWidth(qMax(floor.width(), least.width() - over.width()));
+                    cap.setWidth(qMax(floor.width(), kept.width() - over.width()));
                 area->setCap(cap);
             }
         }
+    }
+    // A window that opens larger than the room (its own size, or the least size of its pages before
+    // they gave up theirs) is brought within it; later the user's size holds.
+    void bringWithinRoom()
+    {
+        const QSize room = RoomOf(m_window);
         if (m_window->width() > room.width() || m_window->height() > room.height())
             m_window->resize(m_window->size().boundedTo(room));
     }
 
     QWidget* m_window;
     QList<QPointer<PageScrollArea>> m_areas;
+    bool m_scheduled = false;
+    bool m_visible = false;
+    bool m_opening = false;
 };
+
+bool PageScrollArea::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !fitter) {
+        QWidget* w = window();
+        auto* fit = dynamic_cast<FitToScreen*>(w->property(FitsScreenProperty).value<QObject*>());
+        if (!fit) {
+            fit = new FitToScreen(w);
+            w->installEventFilter(fit);
+            w->setProperty(FitsScreenProperty, QVariant::fromValue<QObject*>(fit));
+        }
+        fit->add(this);
+    }
+    return QScrollArea::event(event);
+}
+
+bool PageScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        invalidateUp();
+        if (fitter)
+            fitter->schedule();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
 
 } // namespace
 
@@ -161,15 +244,6 @@ QScrollArea* ScrollPageContents(QWidget* page, QWidget* below)
     fill->addWidget(area);
     if (below)
         fill->addWidget(below);
-
-    QWidget* window = page->window();
-    auto* fitter = window->property(FitsScreenProperty).value<QObject*>();
-    if (!fitter) {
-        fitter = new FitToScreen(window);
-        window->installEventFilter(fitter);
-        window->setProperty(FitsScreenProperty, QVariant::fromValue<QObject*>(fitter));
-    }
-    static_cast<FitToScreen*>(fitter)->add(area);
     return area;
 }
 

@@ -372,6 +372,8 @@ void TFrmFramLang::retranslateUi()
     RetranslateCaptions(this);
     for (QAction* a : PMMultiLang->actions())
         a->setText(LanguageName(a->data().toString().at(0)));
+    // the button names the language chosen as the menu now does
+    RefreshLook();
 }
 
 void TFrmFramLang::changeEvent(QEvent* event)
