@@ -4602,6 +4602,101 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::TreeCaptions</name>
+    <message>
+        <source>Responsabile:</source>
+        <translation>Verantwortlicher:</translation>
+    </message>
+    <message>
+        <source>Importo Dest.</source>
+        <translation>Betrag Zweckb.</translation>
+    </message>
+    <message>
+        <source>UEB:</source>
+        <translation>G.H.E.:</translation>
+    </message>
+    <message>
+        <source>UEB118:</source>
+        <translation>G.H.E. 118:</translation>
+    </message>
+    <message>
+        <source>Rif. n:</source>
+        <translation>Bez. Nr.:</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>- Art.</source>
+        <translation>- Art.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Imp. n:</source>
+        <translation>Zweckb. Nr.:</translation>
+    </message>
+    <message>
+        <source>Del.</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>ESER.</source>
+        <translation>HJ.</translation>
+    </message>
+    <message>
+        <source>- U.E.B.</source>
+        <translation>- G.H.E.</translation>
+    </message>
+    <message>
+        <source>- Capitolo (</source>
+        <translation>- Kapitel (</translation>
+    </message>
+    <message>
+        <source>Ritenute :</source>
+        <translation>Einbehalte :</translation>
+    </message>
+    <message>
+        <source>Quietanza N°:</source>
+        <translation>Quittung Nr.:</translation>
+    </message>
+    <message>
+        <source>- Doc. N°:</source>
+        <translation>- Beleg Nr.:</translation>
+    </message>
+    <message>
+        <source>- Importo:</source>
+        <translation>- Betrag:</translation>
+    </message>
+    <message>
+        <source>- Tipo Incasso:</source>
+        <translation>- Einnahmeart:</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>- Oggetto :</source>
+        <translation>- Gegenstand :</translation>
+    </message>
+    <message>
+        <source>- Importo :</source>
+        <translation>- Betrag :</translation>
+    </message>
+</context>
+<context>
     <name>corvan::XslTransform</name>
     <message>
         <source>foglio di stile non leggibile</source>
