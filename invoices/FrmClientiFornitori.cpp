@@ -1,4 +1,5 @@
 #include "invoices/FrmClientiFornitori.h"
+#include "core/controls/CommandBar.h"
 #include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
@@ -301,6 +302,7 @@ void TFormClientiFornitori::buildUi()
 
     auto* body = new QHBoxLayout;
     MainBar = new QToolBox(this);
+    FitBarToTitles(MainBar);
     MainBar->setObjectName(L("MainBar"));
     const auto barButton = [&](QWidget* page, const char* name, const char* text) {
         auto* b = TrCaption(new QPushButton(page), text, tr);

@@ -45,6 +45,8 @@
 #include <QLabel>
 #include <QSet>
 #include <QTabBar>
+#include <QStyle>
+#include <QStyleOptionToolBox>
 #include <QXmlStreamReader>
 #include <QPushButton>
 #include <QTabWidget>
@@ -177,6 +179,53 @@ QStringList ItalianLeftovers(QWidget* window)
     }
     left.removeDuplicates();
     return left;
+}
+
+// Captions whose widget is narrower than the text needs: German words are longer, and a widget of a
+// fixed width cuts them; each as "object: text".
+QStringList CutCaptions(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        QString text;
+        int needed = 0;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && w->inherits("QToolBoxButton")) {
+            // the title of a page of a tool box, in the room its tab leaves for it
+            QStyleOptionToolBox option;
+            option.initFrom(b);
+            option.text = b->text();
+            // the label keeps four pixels before the text and eight after it, and the page shown is bold
+            const int room = b->style()->subElementRect(QStyle::SE_ToolBoxTabContents, &option, b).width() - 12;
+            QFont bold = b->font();
+            bold.setBold(true);
+            const int needed = QFontMetrics(bold).horizontalAdvance(b->text());
+            if (room < needed)
+                cut << QStringLiteral("%1: %2 (%3 < %4)").arg(QString::fromLatin1(w->metaObject()->className()), b->text()).arg(room).arg(needed);
+            continue;
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->isFlat()) {
+            text = b->text();
+            needed = b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText && l->pixmap().isNull()
+                   && (l->objectName().isEmpty() || l->property("_corvan_tr_text").isValid())) {
+            text = l->text();
+            needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+            needed = g->fontMetrics().horizontalAdvance(text);
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                    cut << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) + QStringLiteral(": ")
+                               + bar->tabText(i);
+            continue;
+        }
+        if (!text.trimmed().isEmpty() && w->width() < needed)
+            cut << QStringLiteral("%1: %2 (%3 < %4)").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(), text).arg(w->width()).arg(needed);
+    }
+    cut.removeDuplicates();
+    return cut;
 }
 
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
@@ -338,7 +387,7 @@ private:
             problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
                             .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
         if (germanCaptions) {
-            QStringList left = ItalianLeftovers(w);
+            QStringList left = ItalianLeftovers(w), cut = CutCaptions(w);
             for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
                 if (!tabs->isVisible())
                     continue;
@@ -349,6 +398,7 @@ private:
                     tabs->setCurrentIndex(i);
                     QApplication::processEvents();
                     left << ItalianLeftovers(w);
+                    cut << CutCaptions(w);
                 }
                 tabs->setCurrentIndex(current);
             }
@@ -356,6 +406,10 @@ private:
             if (!left.isEmpty())
                 problems << QStringLiteral("in tedesco %1 [%2] mostra ancora: %3")
                                 .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), left.join(QStringLiteral("; ")));
+            cut.removeDuplicates();
+            if (!cut.isEmpty())
+                problems << QStringLiteral("in tedesco %1 [%2] taglia: %3")
+                                .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), cut.join(QStringLiteral("; ")));
         }
         const QStringList bare = corvan::testing::BareColumnTitlesOnEveryPage(w);
         if (!bare.isEmpty())
@@ -609,7 +663,7 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
 }
 
 // The same walk in German, chosen in the main window: every window, on every page, shows its
-// captions in German where they have a German text, and opens and prints without a fault.
+// captions in German where they have a German text, whole, and opens and prints without a fault.
 TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
 {
     ASSERT_FALSE(Captions::Translated().italian.isEmpty()) << CORVAN_TRANSLATIONS;
