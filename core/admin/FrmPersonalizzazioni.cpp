@@ -432,13 +432,23 @@ QString TFormPersonalizzazioni::LanguageOrderFromOption(const QString& value)
     return v + v.left(1);
 }
 
+QString TFormPersonalizzazioni::SessionOrderAfterOption(const QString& value, const QString& sessionOrder)
+{
+    const QString fresh = LanguageOrderFromOption(value);
+    const QChar current = CurrentLanguageDigit(sessionOrder);
+    if (fresh.isEmpty() || current.isNull() || !fresh.left(8).contains(current))
+        return fresh;
+    return fresh.left(8) + current;
+}
+
 void TFormPersonalizzazioni::ApplyOnClose()
 {
     if (std::exchange(m_applied, true))
         return;
     const QString order = optionValue(QStringLiteral("ORDCOLLANG"));
     if (!order.trimmed().isEmpty() && DMMain && DMMain->Connection)
-        DMMain->Connection->setMultiLangOrd(order.trimmed() == OneLanguageOrder ? OneLanguageOrder : LanguageOrderFromOption(order));
+        DMMain->Connection->setMultiLangOrd(order.trimmed() == OneLanguageOrder ? OneLanguageOrder
+                                                                                : SessionOrderAfterOption(order, DMMain->Connection->multiLangOrd()));
     bool found = false;
     for (int r = 0; r < m_grid->rowCount() && !found; ++r)
         found = m_grid->item(r, ColLabel)->text().compare(QLatin1String("MODULIPRESENTI"), Qt::CaseInsensitive) == 0;
