@@ -153,9 +153,9 @@ QStringList BareColumnTitles(const QWidget* window)
     return bare;
 }
 
-QStringList BareColumnTitlesOnEveryPage(QWidget* window)
+void OnEveryPage(QWidget* window, const std::function<void()>& visit)
 {
-    QStringList bare = BareColumnTitles(window);
+    visit();
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (!tabs->isVisible())
             continue;
@@ -165,10 +165,16 @@ QStringList BareColumnTitlesOnEveryPage(QWidget* window)
                 continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            bare << BareColumnTitles(window);
+            visit();
         }
         tabs->setCurrentIndex(current);
     }
+}
+
+QStringList BareColumnTitlesOnEveryPage(QWidget* window)
+{
+    QStringList bare;
+    OnEveryPage(window, [&] { bare << BareColumnTitles(window); });
     bare.removeDuplicates();
     return bare;
 }

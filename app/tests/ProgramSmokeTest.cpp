@@ -387,21 +387,11 @@ private:
             problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
                             .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
         if (germanCaptions) {
-            QStringList left = ItalianLeftovers(w), cut = CutCaptions(w);
-            for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
-                if (!tabs->isVisible())
-                    continue;
-                const int current = tabs->currentIndex();
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (i == current || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
-                        continue;
-                    tabs->setCurrentIndex(i);
-                    QApplication::processEvents();
-                    left << ItalianLeftovers(w);
-                    cut << CutCaptions(w);
-                }
-                tabs->setCurrentIndex(current);
-            }
+            QStringList left, cut;
+            corvan::testing::OnEveryPage(w, [&] {
+                left << ItalianLeftovers(w);
+                cut << CutCaptions(w);
+            });
             left.removeDuplicates();
             if (!left.isEmpty())
                 problems << QStringLiteral("in tedesco %1 [%2] mostra ancora: %3")
