@@ -13,6 +13,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/DataSetHelpers.h"
 
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,7 +39,9 @@ TFormCitta::TFormCitta(QWidget* parent) : TFormPlaceTable(parent)
     auto* g = new QGridLayout(group);
     RgTipo = new controls::TCVRadioGroup(group);
     RgTipo->setObjectName(QStringLiteral("RgTipo"));
-    RgTipo->SetItems({QStringLiteral("Estero"), QStringLiteral("Italiano")});
+    RgTipo->SetItems({QString(), QString()});
+    TrCaption(RgTipo->ItemButton(0), QT_TR_NOOP("Estero"), tr);
+    TrCaption(RgTipo->ItemButton(1), QT_TR_NOOP("Italiano"), tr);
     RgTipo->Values = {kForeign, kItalian};
     RgTipo->SetColumns(2);
     RgTipo->SetItemIndex(0);
@@ -62,7 +65,7 @@ TFormCitta::TFormCitta(QWidget* parent) : TFormPlaceTable(parent)
     g->addWidget(EdtCodIstat, 1, 1);
     g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Cod. Belfiore"), tr), 1, 2);
     g->addWidget(EdtBelfiore, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("C.A.P."), group), 2, 0);
+    g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("C.A.P."), tr), 2, 0);
     g->addWidget(EdtCap, 2, 1);
     g->addWidget(TrCaption(new QLabel(group), QT_TR_NOOP("Comune"), tr), 2, 2);
     g->addWidget(EdtComune, 2, 3);

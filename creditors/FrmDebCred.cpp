@@ -1,4 +1,5 @@
 #include "creditors/FrmDebCred.h"
+#include "core/controls/ScrollPage.h"
 #include "core/controls/Captions.h"
 #include "core/forms/FrameGestAttesa.h"
 
@@ -546,6 +547,7 @@ void TFormDebCred::buildUi()
     nl->addWidget(EdtNote);
     sl->addWidget(gNote);
     sl->addStretch(1);
+    controls::ScrollPageContents(subj);
     PgcRecord->addTab(subj, QString());
     SetTrCaption(subj, QT_TR_NOOP("Anagrafica Creditore/Debitore"), tr, CaptionRole::TabTitle);
 
@@ -595,6 +597,8 @@ void TFormDebCred::SetHistoryFrame(QWidget* frame)
 {
     frame->setParent(m_historySlot);
     m_historySlot->layout()->addWidget(frame);
+    // the figures of both sides are taller than a small screen leaves them
+    controls::ScrollPageContents(m_historySlot);
 }
 
 // ---------------------------------------------------------------- data

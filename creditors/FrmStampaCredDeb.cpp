@@ -18,6 +18,7 @@
 #include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
 
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -160,19 +161,21 @@ TFormStampaCredDeb::TFormStampaCredDeb(const QString& title, const QString& user
     order->addWidget(CmbOrdinamento, 1);
     body->addLayout(order);
 
-    auto radios = [&](controls::TCVRadioGroup*& g, const char* name, const QStringList& captions, const QStringList& values) {
+    auto radios = [&](controls::TCVRadioGroup*& g, const char* name, const std::vector<const char*>& captions, const QStringList& values) {
         g = new controls::TCVRadioGroup(this);
         g->setObjectName(QString::fromLatin1(name));
         TrCaption(g, QT_TR_NOOP(" Tipo del soggetto "), tr);
-        g->SetItems(captions);
+        g->SetItems(QStringList(int(captions.size()), QString()));
+        for (int i = 0; i < int(captions.size()); ++i)
+            TrCaption(g->ItemButton(i), captions[i], tr);
         g->Values = values;
-        g->SetColumns(captions.size());
+        g->SetColumns(int(captions.size()));
         g->SetItemIndex(0);
         body->addWidget(g);
     };
-    radios(RgTipoSogg, "RgTipoSogg", {QStringLiteral("Tutti"), QStringLiteral("Debitori"), QStringLiteral("Creditori"), QStringLiteral("Entrambi")},
+    radios(RgTipoSogg, "RgTipoSogg", {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Debitori"), QT_TR_NOOP("Creditori"), QT_TR_NOOP("Entrambi")},
            {QString(), QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("E")});
-    radios(RgFormaSogg, "RgFormaSogg", {QStringLiteral("Tutti"), QStringLiteral("Fisica"), QStringLiteral("Giuridica")},
+    radios(RgFormaSogg, "RgFormaSogg", {QT_TR_NOOP("Tutti"), QT_TR_NOOP("Fisica"), QT_TR_NOOP("Giuridica")},
            {QString(), QStringLiteral("F"), QStringLiteral("G")});
     body->addStretch();
     StatusBar = new controls::TCVStatusBar(this);

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,9 +68,9 @@ TFormTipiPagamento::TFormTipiPagamento(TCVOraSession* session, TCVStoredProc* pr
     EdtDescrizione->setObjectName(QStringLiteral("EdtDescrizione"));
     EdtDescrizione->setMaxLength(1023);
     EdtDescrizione->SetMandatory(true);
-    form->addRow(QStringLiteral("Cod.Tipo Pagamento"), EdtCodice);
-    form->addRow(QStringLiteral("Tipo Dati"), CmbTipoDati);
-    form->addRow(QStringLiteral("Descrizione"), EdtDescrizione);
+    form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Cod.Tipo Pagamento"), tr), EdtCodice);
+    form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Tipo Dati"), tr), CmbTipoDati);
+    form->addRow(TrCaption(new QLabel(box), QT_TR_NOOP("Descrizione"), tr), EdtDescrizione);
     auto* lay = new QVBoxLayout(EditPanel);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(box);

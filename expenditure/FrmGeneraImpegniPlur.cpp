@@ -198,10 +198,10 @@ TFormGeneraImpegniPlur::TFormGeneraImpegniPlur(QWidget* parent) : QDialog(parent
     main->addWidget(StatusBar);
 
     if (m_data) {
-        DBTreeImpDaGen->SetDataSource(m_data->DsImpegniDaGen, {L("'Rif. n:'"), L("NUMRIF"), L("'Cap.'"), L("CAP"), L("'- Art.'"), L("ART"),
-                                                               L("'Importo'"), L("IMPINI"), L("'Oggetto'"), L("OGGETTO")});
-        DBTreeImpGen->SetDataSource(m_data->DsImpegniGen, {L("'Imp. n:'"), L("NUMIMP"), L("'Del.'"), L("DTAIMP"), L("'Oggetto'"),
-                                                           L("OGGETTOGEN"), L("'Importo'"), L("IMPGEN")});
+        DBTreeImpDaGen->SetDataSource(m_data->DsImpegniDaGen, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Rif. n:")), L("NUMRIF"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Cap.")), L("CAP"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Art.")), L("ART"),
+                                                               controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Importo")), L("IMPINI"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Oggetto")), L("OGGETTO")});
+        DBTreeImpGen->SetDataSource(m_data->DsImpegniGen, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Imp. n:")), L("NUMIMP"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Del.")), L("DTAIMP"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Oggetto")),
+                                                           L("OGGETTOGEN"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Importo")), L("IMPGEN")});
         connect(m_data->DsImpegniDaGen, &TDataSource::scrolled, this, [this] { showRow(); });
         connect(m_data->DsImpegniGen, &TDataSource::scrolled, this, [this] { showCommitment(); });
     }

@@ -157,7 +157,7 @@ void TFormGestPlur::setGridColumns()
     EdtRespImp->SetLookupTable(m_data->DSResponsabiliPlur);
     EdtRespImp->SetLookupField(L("CODRESP"));
     EdtRespImp->SetSelected({L("DESRESP\t40\tResponsabile"), L("CODRESP\t6\tCodice")});
-    DBTreeCapitoliPlur->SetDataSource(chapterSource(), {L("'ESER.'"), L("ESER"), L("'- U.E.B.'"), L("UEB"), L("'- Capitolo ('"), L("CAP"),
+    DBTreeCapitoliPlur->SetDataSource(chapterSource(), {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "ESER.")), L("ESER"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- U.E.B.")), L("UEB"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Capitolo (")), L("CAP"),
                                                         L("'/'"), L("ART"), L("')'"), L("DESANAGRCAP")});
     DbTreeCredImp->SetDataSource(m_data->DSDettImpPlur, {L("IDCREDDEB"), L("DENOMINAZ"), L("IMPINI")});
     DBGridImpegniPlur->SetDataSource(m_data->DsVwImpPlur);

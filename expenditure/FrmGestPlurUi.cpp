@@ -2,6 +2,7 @@
 // bar, the tool bar, the menu and the status bar; and the captions, set again on a language change.
 
 #include "expenditure/FrmGestPlur.h"
+#include "core/controls/CommandBar.h"
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -385,6 +386,7 @@ QWidget* TFormGestPlur::buildSideBar()
 {
     const TrFunction t = &TFormGestPlur::tr;
     auto* bar = Named(new QToolBox(this), "MainBar");
+    FitBarToTitles(bar);
     bar->setMinimumWidth(170);
     bar->setMaximumWidth(210);
     auto group = [&](const char* name, const char* caption) {

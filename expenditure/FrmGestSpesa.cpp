@@ -107,6 +107,8 @@ TFormGestSpesa::TFormGestSpesa(QWidget* parent) : QDialog(parent)
     setObjectName(L("FormGestSpesa"));
     g_form = this;
     buildUi();
+    // the language values show in the session's language, the current one of its order
+    forms::ApplySessionLanguage(this);
     connectCommands();
     retranslateUi();
 }

@@ -440,7 +440,7 @@ void TFormGestSpesa::setGridColumns()
     DBTreeCredLiq->SetDataSource(m_data->DSDettLiq, {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("IMPINI"), L("DISPMAND")});
     DBTreeCredMan->SetDataSource(m_data->DSDettMan, {L("IDCREDDEB"), L("DENOMINAZ"), L("DTAMOV"), L("TOTMAND"), L("DISPMAND")});
     DBTreeCredMan->AddLevel(m_data->DSVarMan, {L("ESER"), L("DTAMOV"), L("IMPSTORNO")});
-    fcDBTreeView1->SetDataSource(m_data->DSDettRit, {L("'Ritenute :'"), L("IDTIPORIT"), L("DESTIPORIT"), L("IMPRITMAND")});
+    fcDBTreeView1->SetDataSource(m_data->DSDettRit, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Ritenute :")), L("IDTIPORIT"), L("DESTIPORIT"), L("IMPRITMAND")});
     fcDBTreeView1->AddLevel(m_data->DSDettRitRev, {L("NUMREV"), L("DTAREV"), L("IMPINI_1")});
     DBGridDettRitRev->SetDataSource(m_data->DSDettRitRev);
     DBGridDettRitRev->SetColumns({L("NUMREV"), L("NUMDETTREV"), L("DTAREV"), L("IMPINI")});

@@ -2,6 +2,7 @@
 // tool bars, the menu and the status bars; and the captions, set again on a language change.
 
 #include "expenditure/FrmGestSpesa.h"
+#include "core/controls/CommandBar.h"
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -922,6 +923,7 @@ QWidget* TFormGestSpesa::buildSideBar()
 {
     const TrFunction t = &TFormGestSpesa::tr;
     MainBar = Named(new QToolBox(this), "MainBar");
+    FitBarToTitles(MainBar);
     MainBar->setMinimumWidth(180);
     MainBar->setMaximumWidth(220);
     auto group = [&](const char* name, const char* caption) {

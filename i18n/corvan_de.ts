@@ -42,6 +42,10 @@
         <source>Il comando &quot;%1&quot; (%2) non è previsto da questa versione del programma</source>
         <translation>Der Befehl &quot;%1&quot; (%2) ist in dieser Programmversion nicht vorgesehen</translation>
     </message>
+    <message>
+        <source>Funzione non ancora disponibile: %1</source>
+        <translation>Funktion noch nicht verfügbar: %1</translation>
+    </message>
 </context>
 <context>
     <name>DataFiles</name>
@@ -357,7 +361,7 @@
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>residui al 31/12/</source>
@@ -1352,7 +1356,7 @@
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Des. anagr. cap.</source>
@@ -2117,6 +2121,149 @@
     <message>
         <source>Partita IVA</source>
         <translation>MwSt.-Nummer</translation>
+    </message>
+    <message>
+        <source>Num. Pgm.</source>
+        <translation>Nr. Prg.</translation>
+    </message>
+    <message>
+        <source>Nom. Pmg.</source>
+        <translation>Name Prg.</translation>
+    </message>
+    <message>
+        <source>Num. Pgt.</source>
+        <translation>Nr. Proj.</translation>
+    </message>
+    <message>
+        <source>Nom. Pgt.</source>
+        <translation>Name Proj.</translation>
+    </message>
+    <message>
+        <source>Imp. Stanziato</source>
+        <translation>Veranschl. Betrag</translation>
+    </message>
+    <message>
+        <source>Var. Aum.</source>
+        <translation>Änd. Erh.</translation>
+    </message>
+    <message>
+        <source>Var. Dim.</source>
+        <translation>Änd. Verm.</translation>
+    </message>
+    <message>
+        <source>Assest. Anno Plur.</source>
+        <translation>Bereinigt Mehrj.</translation>
+    </message>
+    <message>
+        <source>Assest. Anno Prec.</source>
+        <translation>Bereinigt Vorjahr</translation>
+    </message>
+    <message>
+        <source>Destinazione</source>
+        <translation>Zweckbestimmung</translation>
+    </message>
+    <message>
+        <source>App.</source>
+        <translation>Zug.</translation>
+    </message>
+    <message>
+        <source>Importo Dest.</source>
+        <translation>Betrag Zweckb.</translation>
+    </message>
+    <message>
+        <source>Accertato Dest</source>
+        <translation>Festgestellt Zweckb.</translation>
+    </message>
+    <message>
+        <source>Impegn. dest.</source>
+        <translation>Zweckgeb. Zweckb.</translation>
+    </message>
+    <message>
+        <source>Matr.</source>
+        <translation>Inv.-Nr.</translation>
+    </message>
+    <message>
+        <source>Q.tà Orig.</source>
+        <translation>Urspr. Menge</translation>
+    </message>
+    <message>
+        <source>Imp.Unità</source>
+        <translation>Stückbetrag</translation>
+    </message>
+    <message>
+        <source>Imp.Tot.</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Data Acc.</source>
+        <translation>Datum Festst.</translation>
+    </message>
+    <message>
+        <source>N° Dett.</source>
+        <translation>Detail Nr.</translation>
+    </message>
+    <message>
+        <source>Sezionale</source>
+        <translation>Teilregister</translation>
+    </message>
+    <message>
+        <source>Importo Fattura</source>
+        <translation>Rechnungsbetrag</translation>
+    </message>
+    <message>
+        <source>N° Rev.</source>
+        <translation>Einheb. Nr.</translation>
+    </message>
+    <message>
+        <source>Data Rev.</source>
+        <translation>Einhebungsauftr.-Datum</translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungsstelle</translation>
+    </message>
+    <message>
+        <source>Data File</source>
+        <translation>Dateidatum</translation>
+    </message>
+    <message>
+        <source>Data Valuta</source>
+        <translation>Valutadatum</translation>
+    </message>
+    <message>
+        <source>N° Bollettini</source>
+        <translation>Anzahl Zahlscheine</translation>
+    </message>
+    <message>
+        <source>Importo Accreditato</source>
+        <translation>Gutgeschriebener Betrag</translation>
+    </message>
+    <message>
+        <source>Importo Totale</source>
+        <translation>Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Data Stampa</source>
+        <translation>Druckdatum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::FormMode</name>
+    <message>
+        <source>VISTE</source>
+        <translation>LISTEN</translation>
+    </message>
+    <message>
+        <source>RICERCA</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>INSERIMENTO</source>
+        <translation>EINGABE</translation>
+    </message>
+    <message>
+        <source>MODIFICA</source>
+        <translation>ÄNDERUNG</translation>
     </message>
 </context>
 <context>
@@ -3487,6 +3634,62 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
     </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Tipo operaz.</source>
+        <translation>Vorgangsart</translation>
+    </message>
+    <message>
+        <source>Tabella</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Operazione</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Ricerca 1</source>
+        <translation>Suche 1</translation>
+    </message>
+    <message>
+        <source>Ricerca 2</source>
+        <translation>Suche 2</translation>
+    </message>
+    <message>
+        <source>Ricerca 3</source>
+        <translation>Suche 3</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>corvan::TFormNuovoGruppo</name>
@@ -3620,6 +3823,22 @@ Corvan kann sich auch mit anderen Workflows verbinden</translation>
     <message>
         <source>Impossibile bloccare il record: aggiornare i dati e riprovare</source>
         <translation>Der Datensatz kann nicht gesperrt werden: die Daten aktualisieren und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
     </message>
 </context>
 <context>
@@ -4396,6 +4615,101 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>Per questo tipo di pagamento bisogna indicare almeno un quietanzante: usare &quot;Inserimento&quot; della quietanza.</source>
         <translation>Für diese Zahlungsart muss mindestens ein Quittungsberechtigter angegeben werden: &quot;Eingabe&quot; der Quittung verwenden.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::TreeCaptions</name>
+    <message>
+        <source>Responsabile:</source>
+        <translation>Verantwortlicher:</translation>
+    </message>
+    <message>
+        <source>Importo Dest.</source>
+        <translation>Betrag Zweckb.</translation>
+    </message>
+    <message>
+        <source>UEB:</source>
+        <translation>G.H.E.:</translation>
+    </message>
+    <message>
+        <source>UEB118:</source>
+        <translation>G.H.E. 118:</translation>
+    </message>
+    <message>
+        <source>Rif. n:</source>
+        <translation>Bez. Nr.:</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Kap.</translation>
+    </message>
+    <message>
+        <source>- Art.</source>
+        <translation>- Art.</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Imp. n:</source>
+        <translation>Zweckb. Nr.:</translation>
+    </message>
+    <message>
+        <source>Del.</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>ESER.</source>
+        <translation>HJ.</translation>
+    </message>
+    <message>
+        <source>- U.E.B.</source>
+        <translation>- G.H.E.</translation>
+    </message>
+    <message>
+        <source>- Capitolo (</source>
+        <translation>- Kapitel (</translation>
+    </message>
+    <message>
+        <source>Ritenute :</source>
+        <translation>Einbehalte :</translation>
+    </message>
+    <message>
+        <source>Quietanza N°:</source>
+        <translation>Quittung Nr.:</translation>
+    </message>
+    <message>
+        <source>- Doc. N°:</source>
+        <translation>- Beleg Nr.:</translation>
+    </message>
+    <message>
+        <source>- Importo:</source>
+        <translation>- Betrag:</translation>
+    </message>
+    <message>
+        <source>- Tipo Incasso:</source>
+        <translation>- Einnahmeart:</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>del</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>- Oggetto :</source>
+        <translation>- Gegenstand :</translation>
+    </message>
+    <message>
+        <source>- Importo :</source>
+        <translation>- Betrag :</translation>
     </message>
 </context>
 <context>
@@ -6005,7 +6319,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source>D.P.R. 194/1996</source>
-        <translation>D.P.R. 194/1996</translation>
+        <translation>DPR 194/1996</translation>
     </message>
     <message>
         <source>D.lgs. 118/2011</source>
@@ -6013,7 +6327,7 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
     <message>
         <source> D.P.R. 194/1996 </source>
-        <translation> D.P.R. 194/1996 </translation>
+        <translation> DPR 194/1996 </translation>
     </message>
     <message>
         <source> D.lgs. 118/2011 </source>
@@ -6663,7 +6977,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B.</source>
-        <translation>U.E.B.</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Titolo</source>
@@ -10343,6 +10657,18 @@ MwSt-relevant</translation>
         <source>Nazione</source>
         <translation>Staat</translation>
     </message>
+    <message>
+        <source>Estero</source>
+        <translation>Ausland</translation>
+    </message>
+    <message>
+        <source>Italiano</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>C.A.P.</source>
+        <translation>PLZ</translation>
+    </message>
 </context>
 <context>
     <name>corvan::creditors::TFormDebCred</name>
@@ -11096,6 +11422,30 @@ MwSt-relevant</translation>
         <source>Da</source>
         <translation>Von</translation>
     </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Debitori</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Creditori</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Entrambi</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Fisica</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Giuridica</source>
+        <translation>Juristisch</translation>
+    </message>
 </context>
 <context>
     <name>corvan::creditors::TFormTipiPagamento</name>
@@ -11110,6 +11460,18 @@ MwSt-relevant</translation>
     <message>
         <source>Dati non trovati</source>
         <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Cod.Tipo Pagamento</source>
+        <translation>Code Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Tipo Dati</source>
+        <translation>Datentyp</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
     </message>
 </context>
 <context>
@@ -11694,7 +12056,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Ueb118</source>
@@ -13368,7 +13730,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B.</source>
-        <translation>U.E.B.</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Titolo</source>
@@ -13396,7 +13758,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>U.E.B. 118</source>
-        <translation>U.E.B. 118</translation>
+        <translation>G.H.E. 118</translation>
     </message>
     <message>
         <source>Missione</source>
@@ -13420,7 +13782,7 @@ MwSt-relevant</translation>
     </message>
     <message>
         <source>F.P.V.</source>
-        <translation>F.P.V.</translation>
+        <translation>M.Z.F.</translation>
     </message>
     <message>
         <source>Assestato di Cassa</source>
@@ -18387,6 +18749,42 @@ MwSt-relevant</translation>
         <source>RIEPILOGO IMPORTI SOGGETTI A COMPENSAZIONE</source>
         <translation>ZUSAMMENFASSUNG DER BETRÄGE MIT AUSGLEICH</translation>
     </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>Tipo Stampa</source>
+        <translation>Druckart</translation>
+    </message>
+    <message>
+        <source>Versamento</source>
+        <translation>Einzahlung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Banca</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Agenzia</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>Cancella la banca</source>
+        <translation>Bank löschen</translation>
+    </message>
+    <message>
+        <source>Cancella l&apos;agenzia</source>
+        <translation>Filiale löschen</translation>
+    </message>
 </context>
 <context>
     <name>corvan::invoices::TFormStampaLiqIVATrim</name>
@@ -20155,7 +20553,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>Reversato</source>
@@ -22741,7 +23139,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Data Iniziale</source>
@@ -22808,7 +23206,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source>Codice Debitore</source>
@@ -23110,7 +23508,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Accertato</source>
-        <translation>Bestätigen</translation>
+        <translation>Festgestellt</translation>
     </message>
     <message>
         <source>Articolo</source>

@@ -1,4 +1,6 @@
 #include "invoices/FrmClientiFornitori.h"
+#include "core/controls/CommandBar.h"
+#include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/Captions.h"
@@ -257,6 +259,7 @@ QWidget* TFormClientiFornitori::buildHeaderPage(int page)
         GBPersFisicaDich = w->findChild<QGroupBox*>(L("GBPersFisicaDich"));
         GBPersGiuridicaDich = w->findChild<QGroupBox*>(L("GBPersGiuridicaDich"));
     }
+    controls::ScrollPageContents(w);
     return w;
 }
 
@@ -299,6 +302,7 @@ void TFormClientiFornitori::buildUi()
 
     auto* body = new QHBoxLayout;
     MainBar = new QToolBox(this);
+    FitBarToTitles(MainBar);
     MainBar->setObjectName(L("MainBar"));
     const auto barButton = [&](QWidget* page, const char* name, const char* text) {
         auto* b = TrCaption(new QPushButton(page), text, tr);
@@ -461,6 +465,7 @@ void TFormClientiFornitori::buildUi()
     DesFat = new QLabel(PnlCampi);
     DesFat->setObjectName(L("DesFat"));
     p->addWidget(DesFat, 7, 0, 1, 6);
+    controls::ScrollPageContents(PnlCampi);
     main->addWidget(PnlCampi);
     body->addWidget(MainBar);
     body->addLayout(main, 1);

@@ -118,6 +118,8 @@ TFormFatture::TFormFatture(QWidget* parent)
     setObjectName(L("FormFatture"));
     g_form = this;
     buildUi();
+    // the language values show in the session's language, the current one of its order
+    forms::ApplySessionLanguage(this);
     setListColumns();
     connectCommands();
     connectHeaderRules();

@@ -133,6 +133,7 @@ void TFattureLinks::Build()
     {
         QVBoxLayout* v = PageLayout(f->TSOrdini);
         DBGridOrdini = Grid(f->TSOrdini, "DBGridOrdini", iva->DSOrdini);
+        DBGridOrdini->SetColumns({L("ESER"), L("NUMORDINE"), L("DTAORDINE"), L("DESORDINE"), L("IMPTOTORD"), L("FLEVASO")});
         v->addWidget(DBGridOrdini, 1);
         auto* bar = new QHBoxLayout;
         BtnEvasione = Button(f->TSOrdini, "BtnEvasione");
@@ -183,6 +184,7 @@ void TFattureLinks::Build()
         PCCentriCosto->addTab(TSZorak, L("Zorak"));
         auto* z = new QVBoxLayout(TSZorak);
         DBGridZorak = Grid(TSZorak, "DBGridZorak", iva->DSDettFinPerCdCZorak);
+        DBGridZorak->SetColumns({L("CODCDCZORAK"), L("DESCDC"), L("IMPORTO"), L("PRCIMPORTO")});
         DBGridZorak->installEventFilter(this);
         DBGridZorak->viewport()->installEventFilter(this);
         z->addWidget(DBGridZorak, 1);
@@ -220,6 +222,7 @@ void TFattureLinks::Build()
         bar->addStretch(1);
         v->insertLayout(0, bar);
         f->DBGridBeni->SetDataSource(iva->DSBeniFat);
+        f->DBGridBeni->SetColumns({L("PROGRINVENT"), L("MATRICOLA"), L("DESBENEMOBILE"), L("QUANTITA"), L("IMPUNITA"), L("IMPTOTALE"), L("NOTE")});
         auto* foot = new QHBoxLayout;
         m_lblSumUnita = new QLabel(f->TSInventario);
         LSumImpUnita = Named(new QLabel(f->TSInventario), "LSumImpUnita");
@@ -343,6 +346,13 @@ void TFattureLinks::retranslate()
                                              {"NUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N°")},
                                              {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
                                              {"IMPFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo collegato")}});
+    form::SetColumnTitles(m_form->DBGridBeni, {{"PROGRINVENT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num.")},
+                                               {"MATRICOLA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Matr.")},
+                                               {"DESBENEMOBILE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.")},
+                                               {"QUANTITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Q.tà Orig.")},
+                                               {"IMPUNITA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Unità")},
+                                               {"IMPTOTALE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp.Tot.")},
+                                               {"NOTE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Note")}});
     form::SetColumnTitles(DBGridZorak, {{"CODCDCZORAK", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Centro")},
                                         {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Centro")},
                                         {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
@@ -448,8 +458,10 @@ void TFattureLinks::TabChanged()
     }
     if (page == m_form->TSImage)
         MostraAnteprima();
-    if (fin || calc)
+    if (fin || calc) {
         DBGridFatFin->SetColumns({L("ESER"), L("NUM"), L("DTA"), L("OGGETTO"), L("IMPFIN")}, {5, 6, 10, 40, 14});
+        DBGridFatFinManRev->SetColumns({L("ESER"), L("NUM"), L("DTA"), L("OGGETTO"), L("IMPFIN")}, {5, 6, 10, 40, 14});
+    }
     if (calc) {
         DBGridSpeseCalc->SetColumns({L("UEB"), L("CAPITOLO"), L("DESESTESA"), L("CODCDR"), L("DESCDR"), L("DESRESP"), L("DESCDC"), L("IMPORTO"), L("CODGEST")});
         DBGridFatFinCalc->SetColumns({L("ESER"), L("NUM"), L("OGGETTO"), L("IMPFIN")}, {5, 6, 40, 14});

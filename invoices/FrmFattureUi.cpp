@@ -4,6 +4,7 @@
 // the captions, set again on a language change, and the differences between purchases and sales.
 
 #include "invoices/FrmFatture.h"
+#include "core/controls/CommandBar.h"
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -171,6 +172,7 @@ QWidget* TFormFatture::buildSideBar()
 {
     const TrFunction t = &TFormFatture::tr;
     MainBar = Named(new QToolBox(this), "MainBar");
+    FitBarToTitles(MainBar);
     MainBar->setMinimumWidth(170);
     MainBar->setMaximumWidth(210);
     MGestione = BarGroup(MainBar, "MGestione", QT_TR_NOOP("Menù Gestione"), t,

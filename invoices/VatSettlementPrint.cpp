@@ -139,7 +139,7 @@ void AddVatFormTop(QWidget* form, QVBoxLayout* root, QToolBar*& toolBar, forms::
 
 QComboBox* AddVatYearBox(QWidget* form, QBoxLayout* into)
 {
-    auto* box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, " Esercizio "), kTr);
+    auto* box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", " Esercizio "), kTr);
     auto* years = new QComboBox(box);
     years->setObjectName(L("EdtEsercizio"));
     (new QHBoxLayout(box))->addWidget(years);
@@ -169,7 +169,7 @@ void ChooseCurrentYear(QComboBox* years)
 
 controls::TCVRadioGroup* AddVatPrintType(QWidget* form, QBoxLayout* into)
 {
-    auto* g = TrCaption(new controls::TCVRadioGroup(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, "Tipo Stampa"), kTr);
+    auto* g = TrCaption(new controls::TCVRadioGroup(form), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Tipo Stampa"), kTr);
     g->setObjectName(L("RGTipoStampa"));
     g->Values = {L("P"), L("B"), L("R")};
     into->addWidget(g);
@@ -192,30 +192,30 @@ TVatPayment::TVatPayment(TCVOraSession* session, QWidget* form) : QObject(form),
         l->setObjectName(L(name));
         return l;
     };
-    Box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP(VAT_CONTEXT, "Versamento"), kTr);
+    Box = TrCaption(new QGroupBox(form), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Versamento"), kTr);
     Box->setObjectName(L("GBVersamento"));
     auto* pg = new QGridLayout(Box);
-    pg->addWidget(TrCaption(new QLabel(Box), QT_TRANSLATE_NOOP(VAT_CONTEXT, "Data"), kTr), 0, 0);
+    pg->addWidget(TrCaption(new QLabel(Box), QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Data"), kTr), 0, 0);
     DataVersamento = new controls::TCVDBDateTime(Box);
     DataVersamento->setObjectName(L("DataVersamento"));
     pg->addWidget(DataVersamento, 0, 1);
-    LblBanca = LookUpLink(Box, "LblBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "Banca"), kTr);
+    LblBanca = LookUpLink(Box, "LblBanca", QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Banca"), kTr);
     pg->addWidget(LblBanca, 1, 0);
     pg->addWidget(label(LblDesBanca, "LblDesBanca", Box), 1, 1);
     pg->addWidget(label(LblCodAbi, "LblCodAbi", Box), 1, 2);
     pg->addWidget(label(LblNazione, "LblNazione", Box), 1, 3);
-    pg->addWidget(BtnCancBanca = CommandButton(Box, "BtnCancBanca", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 1, 4);
-    LblAgenzia = LookUpLink(Box, "LblAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "Agenzia"), kTr);
+    pg->addWidget(BtnCancBanca = CommandButton(Box, "BtnCancBanca", QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "X"), kTr), 1, 4);
+    LblAgenzia = LookUpLink(Box, "LblAgenzia", QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Agenzia"), kTr);
     pg->addWidget(LblAgenzia, 2, 0);
     pg->addWidget(label(LblDesAgenzia, "LblDesAgenzia", Box), 2, 1);
     pg->addWidget(label(LblCodCab, "LblCodCab", Box), 2, 2);
     pg->addWidget(label(LblCodBic, "LblCodBic", Box), 2, 3);
-    pg->addWidget(BtnCancAgenzia = CommandButton(Box, "BtnCancAgenzia", QT_TRANSLATE_NOOP(VAT_CONTEXT, "X"), kTr), 2, 4);
+    pg->addWidget(BtnCancAgenzia = CommandButton(Box, "BtnCancAgenzia", QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "X"), kTr), 2, 4);
     EdtIdAgenzia = new controls::TCVEdit(Box);
     EdtIdAgenzia->setObjectName(L("EdtIdAgenzia"));
     EdtIdAgenzia->hide();
-    SetTrCaption(BtnCancBanca, QT_TRANSLATE_NOOP(VAT_CONTEXT, "Cancella la banca"), kTr, CaptionRole::ToolTip);
-    SetTrCaption(BtnCancAgenzia, QT_TRANSLATE_NOOP(VAT_CONTEXT, "Cancella l'agenzia"), kTr, CaptionRole::ToolTip);
+    SetTrCaption(BtnCancBanca, QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Cancella la banca"), kTr, CaptionRole::ToolTip);
+    SetTrCaption(BtnCancAgenzia, QT_TRANSLATE_NOOP("corvan::invoices::TFormStampaLiqIVA", "Cancella l'agenzia"), kTr, CaptionRole::ToolTip);
 
     const auto query = [this, session](TCVOraQuery*& q, TDataSource*& s, const char* name, const QString& sql, const QStringList& languages) {
         q = new TCVOraQuery(session, sql, this);

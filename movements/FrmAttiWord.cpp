@@ -1,4 +1,5 @@
 #include "movements/FrmAttiWord.h"
+#include "core/controls/ScrollPage.h"
 
 #include "movements/DMGestGenerale.h"
 #include "movements/DialogHelpers.h"
@@ -289,6 +290,7 @@ void TFormAttiWord::buildUi()
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(QStringLiteral("Status"));
     root->addWidget(StatusBar);
+    controls::ScrollPageContents(this, StatusBar);
 }
 
 void TFormAttiWord::ShowForm(const QString& manager, const QString& centre, const QString& number, const QString& date,

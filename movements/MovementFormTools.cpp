@@ -171,10 +171,7 @@ void ColourMovementGrid(controls::TCVwwDBGrid* grid, bool cancelledRows)
 
 void SetColumnTitles(controls::TCVwwDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> titles)
 {
-    QHash<QString, QByteArray> h;
-    for (const auto& t : titles)
-        h.insert(L(t.first), QByteArray(t.second));
-    grid->Model()->setColumnTitles(h);
+    grid->SetColumnTitles(titles);
 }
 
 void ExportMovementGrid(controls::TCVwwDBGrid* grid, ExportFormat format, const QString& caption, const QList<QAction*>& items)

@@ -1,5 +1,9 @@
 #include "print/HidePrintButtonPlugin.h"
 
+#include "i18n/Translations.h"
+#include "print/PrintClass.h"
+#include "platform/report/ReportPreview.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -43,7 +47,8 @@ bool TmyPreviewPlugIn::CatalogueChartSelected()
 
 void TmyPreviewPlugIn::BeforePreview(report::ReportPreview& preview)
 {
-    // the standard plug-in does nothing further before the window shows
+    // the window names the report in the language of the captions, whichever language it prints in
+    preview.setWindowTitle(ReportTitleInLanguage(preview.windowTitle(), CaptionLanguage()));
     if (!CatalogueChartSelected())
         return;
     QWidget* prior = FindControl(&preview, [](QWidget* w) { return hasTag(w, 6); });

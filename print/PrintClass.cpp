@@ -10,6 +10,8 @@
 #include "core/data/StoredCall.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -59,6 +61,46 @@ QString programFolder()
 }
 
 void setProgramFolder(const QString& folder) { folderOverride() = folder; }
+
+namespace {
+
+// The titles of the templates of a folder of the program, by file name.
+QHash<QString, QString> TemplateTitles(const QString& folder)
+{
+    QHash<QString, QString> titles;
+    static const QRegularExpression line(QStringLiteral("^report title=\"([^\"]*)\""), QRegularExpression::MultilineOption);
+    for (const QFileInfo& f : QDir(QDir(programFolder()).filePath(folder)).entryInfoList({QStringLiteral("*.rtm")}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(file.read(4096)));
+        if (m.hasMatch())
+            titles.insert(f.fileName().toLower(), m.captured(1));
+    }
+    return titles;
+}
+
+} // namespace
+
+QString ReportTitleInLanguage(const QString& title, QChar digit)
+{
+    // the two folders of the program, read once for each program folder
+    static QString readFrom;
+    static QHash<QString, QString> toGerman, toItalian;
+    if (readFrom != programFolder()) {
+        readFrom = programFolder();
+        toGerman.clear();
+        toItalian.clear();
+        const QHash<QString, QString> italian = TemplateTitles(QStringLiteral("Report")), german = TemplateTitles(QStringLiteral("Report__1"));
+        for (auto it = italian.cbegin(); it != italian.cend(); ++it)
+            if (german.contains(it.key()) && german.value(it.key()) != it.value()) {
+                toGerman.insert(it.value(), german.value(it.key()));
+                toItalian.insert(german.value(it.key()), it.value());
+            }
+    }
+    const QHash<QString, QString>& to = digit == QLatin1Char('1') ? toGerman : toItalian;
+    return to.value(title, title);
+}
 
 QChar GetLinguaMenu(const LanguageMenu* menu)
 {

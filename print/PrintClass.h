@@ -80,6 +80,10 @@ QString FindProgramFile(const QString& relativePath);
 // when missing. A standard template that its language folder lacks comes from "Report__0" (the folder
 // of a menu without a checked item) and then from "Report", the folder of a one-language installation.
 QString TemplatePath(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom);
+// A report's title in the language of the digit ("0" Italian, "1" German): the title of the same
+// template in that language's folder ("Report", "Report__1") where the title is one of the other's;
+// else the title as it is.
+QString ReportTitleInLanguage(const QString& title, QChar digit);
 // The message of a template that is nowhere: "Modello di stampa non trovato: Report__1/RptX.rtm".
 QString TemplateNotFoundText(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual, bool custom);
 bool EsisteReportPers(const OptionSource& o, const QString& file, const LanguageMenu* menu, bool bilingual);

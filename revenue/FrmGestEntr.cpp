@@ -130,6 +130,8 @@ TFormGestEntr::TFormGestEntr(QWidget* parent) : QDialog(parent)
     setObjectName(L("FormGestEntr"));
     g_form = this;
     buildUi();
+    // the language values show in the session's language, the current one of its order
+    forms::ApplySessionLanguage(this);
     connectCommands();
     retranslateUi();
 }

@@ -3,6 +3,7 @@
 // status bar; and the captions, set again on a language change.
 
 #include "revenue/FrmGestEntr.h"
+#include "core/controls/CommandBar.h"
 
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBDateTime.h"
@@ -317,6 +318,7 @@ QWidget* TFormGestEntr::buildSideBar()
 {
     const TrFunction t = &TFormGestEntr::tr;
     MainBar = Named(new QToolBox(this), "MainBar");
+    FitBarToTitles(MainBar);
     MainBar->setMinimumWidth(180);
     MainBar->setMaximumWidth(220);
     struct Entry {

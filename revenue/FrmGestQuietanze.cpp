@@ -437,8 +437,8 @@ void TFormGestQuietanze::release()
 void TFormGestQuietanze::attachTree(bool on)
 {
     if (on)
-        DBTreeRevCont->SetDataSource(m_data->DSRilevRegol, {L("'Quietanza N°:'"), L("NUMQUIET"), L("'- Doc. N°:'"), L("NUMDOC"),
-                                                            L("'- Importo:'"), L("IMPORTO"), L("'- Tipo Incasso:'"), L("DESPAGINC")});
+        DBTreeRevCont->SetDataSource(m_data->DSRilevRegol, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Quietanza N°:")), L("NUMQUIET"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Doc. N°:")), L("NUMDOC"),
+                                                            controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo:")), L("IMPORTO"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Tipo Incasso:")), L("DESPAGINC")});
     else
         DBTreeRevCont->SetDataSource(nullptr, {});
 }

@@ -2,6 +2,7 @@
 // link lines, the commands and the status bar.
 
 #include "revenue/FrmGestQuietanze.h"
+#include "core/controls/ScrollPage.h"
 
 #include "budget/structure/FramCapArt.h"
 #include "core/controls/CVCurrencyEdit.h"
@@ -139,6 +140,8 @@ void TFormGestQuietanze::buildUi()
     rightLayout->addWidget(LblQuietanza);
     split->setStretchFactor(2, 1);
     buildPages();
+    // the pages scroll where the screen is short of their captions
+    controls::ScrollPageContents(right);
 
     StatusBar = Named(new controls::TCVStatusBar(this), "StatusBar");
     StatusBar->AddPanel(L("Stato"), 110);
@@ -206,6 +209,26 @@ void TFormGestQuietanze::buildPages()
         gr->setObjectName(L("Grid") + QString::number(index));
         gr->SetDataSource(source);
         gr->SetColumns(columns);
+        // the pages share their columns' names, and so their captions
+        gr->SetColumnTitles({{"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                             {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                             {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")},
+                             {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")},
+                             {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                             {"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                             {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                             {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Acc.")},
+                             {"NUMDETTACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dett.")},
+                             {"DENOMINAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Debitore")},
+                             {"DISPREVFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Disponibile")},
+                             {"NUMFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Fattura")},
+                             {"DTAFAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Fattura")},
+                             {"DESSEZ", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Sezionale")},
+                             {"IMPFATT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Fattura")},
+                             {"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Rev.")},
+                             {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Rev.")},
+                             {"DESCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Centro di Resp.")},
+                             {"DESRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Responsabile")}});
         gr->setMaximumHeight(150);
         into->addWidget(gr);
         Edits[index].Grid = gr;

@@ -347,8 +347,8 @@ TFormRevGenerate::TFormRevGenerate(TDMQuietanze* data) : TAttributeDialog(L("For
     bar->addWidget(BtnConferma);
     root->addLayout(bar);
 
-    DBTreeRev->SetDataSource(data->DSMovGenerati, {L("'N°'"), L("NUMREV"), L("'del'"), L("DTAREV"), L("'- Oggetto :'"), L("OGGETTO"),
-                                                   L("'- Importo :'"), L("IMPORTO")});
+    DBTreeRev->SetDataSource(data->DSMovGenerati, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "N°")), L("NUMREV"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "del")), L("DTAREV"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Oggetto :")), L("OGGETTO"),
+                                                   controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo :")), L("IMPORTO")});
     connect(DBTreeRev, &QTreeWidget::currentItemChanged, this, [this] { CaricaDati(); });
     retranslateUi();
 }

@@ -1,4 +1,5 @@
 #include "revenue/FrmStampaDispAccertamenti.h"
+#include "core/controls/ScrollPage.h"
 
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
@@ -120,7 +121,10 @@ TFormStampaDispAccertamenti::TFormStampaDispAccertamenti(TDMGestEntrata* data, Q
     root->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    auto* fields = new QVBoxLayout;
+    auto* criteria = new QWidget(this);
+    criteria->setObjectName(L("Criteri"));
+    auto* fields = new QVBoxLayout(criteria);
+    fields->setContentsMargins(0, 0, 0, 0);
     const auto digits = [](controls::TCVEdit* e, int n) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(n)), e));
         e->setMaxLength(n);
@@ -188,7 +192,9 @@ TFormStampaDispAccertamenti::TFormStampaDispAccertamenti(TDMGestEntrata* data, Q
     EdtDataRif->SetMandatory(true);
     (new QHBoxLayout(dateBox))->addWidget(EdtDataRif);
     fields->addWidget(dateBox);
-    body->addLayout(fields, 1);
+    // the criteria scroll where the screen is short of them
+    controls::ScrollPageContents(criteria);
+    body->addWidget(criteria, 1);
 
     auto* bar = TrCaption(new QGroupBox(this), QT_TR_NOOP("Menù Gestione"), tr);
     bar->setObjectName(L("OutlookBar"));

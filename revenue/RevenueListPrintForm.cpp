@@ -1,4 +1,5 @@
 #include "revenue/RevenueListPrintForm.h"
+#include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBLookupCombo.h"
@@ -133,8 +134,13 @@ TRevenueListPrintForm::TRevenueListPrintForm(const char* objectName, bool custom
     command(BtnStampa, "BtnStampa", QT_TR_NOOP("Stampa"), QT_TR_NOOP("Invio della stampa"));
     barLayout->addStretch(1);
     body->addWidget(bar);
-    m_criteria = new QVBoxLayout;
-    body->addLayout(m_criteria, 1);
+    // the criteria scroll where the screen is short of them
+    auto* criteria = new QWidget(this);
+    criteria->setObjectName(L("Criteri"));
+    m_criteria = new QVBoxLayout(criteria);
+    m_criteria->setContentsMargins(0, 0, 0, 0);
+    controls::ScrollPageContents(criteria);
+    body->addWidget(criteria, 1);
     root->addLayout(body, 1);
 
     StatusInfo = new controls::TCVStatusBar(this);

@@ -1,8 +1,15 @@
 #include "testing/WidgetTexts.h"
 
+#include "core/data/DataSet.h"
+#include "core/data/DataSetModel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTreeView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -115,6 +123,60 @@ QStringList TextsHolding(QWidget* window, QChar c)
         if (t.text.contains(c))
             out << t.where + QStringLiteral(": ") + t.text;
     return out;
+}
+
+QStringList BareColumnTitles(const QWidget* window)
+{
+    static const QRegularExpression columnName(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    QStringList bare;
+    for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<const QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<const QTreeView*>(view))
+            header = tree->header();
+        if (!header || !view->model() || !view->isVisible() || header->isHidden())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            // the grids over data sets know the field of each column and whether it was given a caption
+            const QString field = model->headerData(c, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            const bool given = model->headerData(c, Qt::Horizontal, DataSetModel::CaptionGivenRole).toBool();
+            if (!field.isEmpty() && !given && columnName.match(title).hasMatch() && title.compare(field, Qt::CaseInsensitive) == 0)
+                bare << view->objectName() + QLatin1Char('.') + title;
+        }
+    }
+    bare.removeDuplicates();
+    return bare;
+}
+
+void OnEveryPage(QWidget* window, const std::function<void()>& visit)
+{
+    visit();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            visit();
+        }
+        tabs->setCurrentIndex(current);
+    }
+}
+
+QStringList BareColumnTitlesOnEveryPage(QWidget* window)
+{
+    QStringList bare;
+    OnEveryPage(window, [&] { bare << BareColumnTitles(window); });
+    bare.removeDuplicates();
+    return bare;
 }
 
 } // namespace corvan::testing

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace corvan::testing {
@@ -18,5 +20,14 @@ struct ShownText {
 QList<ShownText> VisibleTexts(QWidget* window);
 // The texts among them that hold the character, as "where: text" lines.
 QStringList TextsHolding(QWidget* window, QChar c);
+
+// The column titles of the window's visible grids that were given no caption and show the bare name
+// of their column ("IDMAND"), as "grid.COLUMN"; hidden columns are not shown and not counted.
+QStringList BareColumnTitles(const QWidget* window);
+// Runs `visit` on the window as it shows now and again with each other page of its tab widgets shown in
+// turn (the page shown before is put back).
+void OnEveryPage(QWidget* window, const std::function<void()>& visit);
+// BareColumnTitles over every page of the window.
+QStringList BareColumnTitlesOnEveryPage(QWidget* window);
 
 } // namespace corvan::testing

@@ -245,6 +245,13 @@ void TFormTracciatiFreccia::buildSearchPage(QWidget* page)
 
     DBGridTracciati = Grid(page, "DBGridTracciati", m_dm->DSCIFRECCIA,
                            {L("NUMTRAC"), L("NOMESUP"), L("DTACREAZSUP"), L("DTAVALACCR"), L("NUMBOLLINC"), L("IMPACCRED"), L("IMPTOT")});
+    DBGridTracciati->SetColumnTitles({{"NUMTRAC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tracciato N°")},
+                                      {"NOMESUP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nome File")},
+                                      {"DTACREAZSUP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data File")},
+                                      {"DTAVALACCR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Valuta")},
+                                      {"NUMBOLLINC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Bollettini")},
+                                      {"IMPACCRED", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Accreditato")},
+                                      {"IMPTOT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Totale")}});
     v->addWidget(DBGridTracciati, 1);
     connect(DBGridTracciati, &QAbstractItemView::doubleClicked, this, [this] { CambiaPagina(); });
     LblTracciato = new QLabel(page);
@@ -300,12 +307,28 @@ void TFormTracciatiFreccia::buildDetailsPage(QWidget* page)
     auto* av = new QVBoxLayout(TSAccertamenti);
     DBGridAcc = Grid(TSAccertamenti, "DBGridAcc", m_dm->DSDettFrecciaAcc,
                      {L("ESER"), L("NUMACC"), L("NUMDETTACC"), L("DTAACC"), L("OGGETTO"), L("CODRESP"), L("NUMCDR"), L("IMPINI")});
+    DBGridAcc->SetColumnTitles({{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                                {"NUMACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Acc.")},
+                                {"NUMDETTACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dett.")},
+                                {"DTAACC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                                {"CODRESP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Resp.")},
+                                {"NUMCDR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. CDR")},
+                                {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     av->addWidget(DBGridAcc);
     TSReversali = new QWidget(PCDettagli);
     TSReversali->setObjectName(L("TSReversali"));
     auto* rv = new QVBoxLayout(TSReversali);
     DBGridRev = Grid(TSReversali, "DBGridRev", m_dm->DSDettFrecciaRev,
                      {L("ESER"), L("NUMREV"), L("NUMDETTREV"), L("DTAREV"), L("DTASTAMPA"), L("NUMDISTINTA"), L("OGGETTO"), L("IMPINI")});
+    DBGridRev->SetColumnTitles({{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Eser.")},
+                                {"NUMREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Rev.")},
+                                {"NUMDETTREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Dett.")},
+                                {"DTAREV", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                {"DTASTAMPA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data Stampa")},
+                                {"NUMDISTINTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "N° Distinta")},
+                                {"OGGETTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Oggetto")},
+                                {"IMPINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     rv->addWidget(DBGridRev);
     body->addWidget(PCDettagli, 2);
     v->addLayout(body, 1);

@@ -1,4 +1,5 @@
 #include "treasury/FrmTracciatiOrdinativoInf.h"
+#include "core/controls/ScrollPage.h"
 
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
@@ -257,6 +258,7 @@ TFormTracciatiOrdinativoInf::TFormTracciatiOrdinativoInf(const QString& kind, TD
     PageControl->setObjectName(L("PageControl"));
     TabTracciati = buildFlowsPage();
     TabOrdinativi = buildOrdersPage();
+    controls::ScrollPageContents(TabOrdinativi);
     PageControl->addTab(TabTracciati, QString());
     PageControl->addTab(TabOrdinativi, QString());
     TrCaption(TabTracciati, QT_TR_NOOP("Tracciati"), tr, CaptionRole::TabTitle);

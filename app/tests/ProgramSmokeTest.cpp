@@ -18,14 +18,20 @@
 #include "core/main/tests/LogInFixture.h"
 #include "core/menu/CommandDispatcher.h"
 #include "core/data/StoredCall.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVStatusBar.h"
 #include "budget/structure/DMTabBase.h"
 #include "database/tool/AllDatabases.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateReader.h"
 #include "print/PrintClass.h"
 
+#include "testing/WidgetTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -38,9 +44,18 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabBar>
+#include <QStyle>
+#include <QStyleOptionToolBox>
+#include <QXmlStreamReader>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QScreen>
 #include <QToolButton>
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
@@ -83,6 +98,169 @@ Rows TemplateRows(const QString& name)
     return known[name] = rows;
 }
 
+// The screen of a small office computer, 1366x768: every window must fit on it, with the title bar
+// and a desktop panel of 40 pixels beside it.
+const QSize SmallScreen(1366, 768);
+const QSize SmallScreenArea(SmallScreen.width(), SmallScreen.height() - 40 - 30);
+
+// The walk runs on that screen: the offscreen platform is told its size before the application of
+// the test starts (its main reads the platform from the environment).
+const bool OnSmallScreen = [] {
+    static QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("screen.json")));
+    if (!folder.isValid() || !config.open(QIODevice::WriteOnly))
+        return false;
+    config.write(QStringLiteral(R"({"screens": [{"name": "Ufficio", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+                     .arg(SmallScreen.width())
+                     .arg(SmallScreen.height())
+                     .toUtf8());
+    config.close();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config.fileName()).toLocal8Bit());
+    return true;
+}();
+
+// The least size a window can be given: what it asks for itself and what its layout needs.
+QSize MinimumSizeOf(const QWidget* w)
+{
+    QSize size = w->minimumSize();
+    if (w->layout())
+        size = size.expandedTo(w->layout()->totalMinimumSize());
+    return size;
+}
+
+// The Italian captions of the program that have a German text, and the German texts, from the
+// translations of the sources.
+struct Captions {
+    QSet<QString> italian, german;
+    static const Captions& Translated()
+    {
+        static const Captions c = [] {
+            Captions out;
+            QFile ts(QStringLiteral(CORVAN_TRANSLATIONS));
+            if (!ts.open(QIODevice::ReadOnly))
+                return out;
+            QXmlStreamReader xml(&ts);
+            QString source;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("source")) {
+                    // a text may hold characters written as elements of their own (a carriage return)
+                    source = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                } else if (xml.name() == QLatin1String("translation")) {
+                    const QString german = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                    if (!german.isEmpty() && german != source) {
+                        out.italian.insert(source);
+                        out.german.insert(german);
+                    }
+                }
+            }
+            return out;
+        }();
+        return c;
+    }
+};
+
+// What a window shows as captions (not as data): window title, tabs, group titles, buttons and
+// menu items, the captions of labels, the titles of grid columns, the items of fixed choices, the
+// status panels; each as "object: text".
+QList<std::pair<QString, QString>> CaptionTexts(QWidget* window)
+{
+    QList<std::pair<QString, QString>> out;
+    out.append({QStringLiteral("(titolo)"), window->windowTitle()});
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    out.append({name, bar->tabText(i)});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            out.append({name, g->title()});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            out.append({name, b->text()});
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            // a caption of the form, not a value it shows
+            if (l->objectName().isEmpty() || l->property("_corvan_tr_text").isValid() || qobject_cast<corvan::controls::TCVStatusPanel*>(l))
+                out.append({name, l->text()});
+        } else if (auto* c = qobject_cast<QComboBox*>(w); c && !qobject_cast<corvan::controls::TCVDBLookupCombo*>(c) && !c->isEditable()) {
+            for (int i = 0; i < c->count(); ++i)
+                out.append({name, c->itemText(i)});
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && !qobject_cast<QHeaderView*>(w)) {
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                out.append({name, v->model()->headerData(c, Qt::Horizontal).toString()});
+        }
+        for (QAction* a : w->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out.append({name, a->text()});
+    }
+    return out;
+}
+
+// The captions of a window still in Italian although they have a German text.
+QStringList ItalianLeftovers(QWidget* window)
+{
+    const Captions& c = Captions::Translated();
+    QStringList left;
+    for (const auto& [where, text] : CaptionTexts(window)) {
+        const QString plain = QString(text).remove(QLatin1Char('&')).trimmed();
+        if (!plain.isEmpty() && c.italian.contains(plain) && !c.german.contains(plain))
+            left << where + QStringLiteral(": ") + plain;
+    }
+    left.removeDuplicates();
+    return left;
+}
+
+// Captions whose widget is narrower than the text needs: German words are longer, and a widget of a
+// fixed width cuts them; each as "object: text".
+QStringList CutCaptions(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        QString text;
+        int needed = 0;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && w->inherits("QToolBoxButton")) {
+            // the title of a page of a tool box, in the room its tab leaves for it
+            QStyleOptionToolBox option;
+            option.initFrom(b);
+            option.text = b->text();
+            // the label keeps four pixels before the text and eight after it, and the page shown is bold
+            const int room = b->style()->subElementRect(QStyle::SE_ToolBoxTabContents, &option, b).width() - 12;
+            QFont bold = b->font();
+            bold.setBold(true);
+            const int needed = QFontMetrics(bold).horizontalAdvance(b->text());
+            if (room < needed)
+                cut << QStringLiteral("%1: %2 (%3 < %4)").arg(QString::fromLatin1(w->metaObject()->className()), b->text()).arg(room).arg(needed);
+            continue;
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->isFlat()) {
+            text = b->text();
+            needed = b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText && l->pixmap().isNull()
+                   && (l->objectName().isEmpty() || l->property("_corvan_tr_text").isValid())) {
+            text = l->text();
+            needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+            needed = g->fontMetrics().horizontalAdvance(text);
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                    cut << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) + QStringLiteral(": ")
+                               + bar->tabText(i);
+            continue;
+        }
+        if (!text.trimmed().isEmpty() && w->width() < needed)
+            cut << QStringLiteral("%1: %2 (%3 < %4)").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(), text).arg(w->width()).arg(needed);
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
 // Opens, drives and closes the modal windows that a command puts up, from a timer that fires inside
 // their event loops: a print form gets its preview pressed, the catalogue every report's preview, a
 // form its print command; everything is closed again, innermost first.
@@ -98,6 +276,8 @@ public:
     // What opened since the last call ("window title [class]"), and what went wrong.
     QStringList takeOpened() { return std::exchange(m_opened, {}); }
     QStringList problems;
+    // The walk in German: the captions of every window on every page are checked too.
+    bool germanCaptions = false;
     // Every step, for the report of a failure.
     QStringList trace;
     int previews = 0;
@@ -152,6 +332,8 @@ private:
             trace << QStringLiteral("  aperta: ") + m_opened.last();
             return; // let it settle first
         }
+        if (s.ticks == 2)
+            inspect(w);
         if (s.ticks > 400) {
             problems << QStringLiteral("la finestra non si chiude: ") + w->windowTitle();
             w->hide();
@@ -241,8 +423,43 @@ private:
         w->close();
     }
 
+    // What a clerk sees at once of a window on a small screen, on each of its pages: its least size,
+    // and the titles of its grids.
+    void inspect(QWidget* w)
+    {
+        // a picture of each window, to look at, into the folder CORVAN_WALK_SHOTS names
+        if (qEnvironmentVariableIsSet("CORVAN_WALK_SHOTS"))
+            w->grab().save(QDir(qEnvironmentVariable("CORVAN_WALK_SHOTS"))
+                               .filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 3, 10, QLatin1Char('0')).arg(QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1))));
+        const QSize least = MinimumSizeOf(w);
+        if (w->screen() && w->screen()->size() != SmallScreen)
+            problems << QStringLiteral("lo schermo della prova non è di 1366x768");
+        if (least.width() > SmallScreenArea.width() || least.height() > SmallScreenArea.height())
+            problems << QStringLiteral("la finestra %1 non entra in uno schermo di %2x%3: almeno %4x%5")
+                            .arg(w->windowTitle()).arg(SmallScreen.width()).arg(SmallScreen.height()).arg(least.width()).arg(least.height());
+        if (germanCaptions) {
+            QStringList left, cut;
+            corvan::testing::OnEveryPage(w, [&] {
+                left << ItalianLeftovers(w);
+                cut << CutCaptions(w);
+            });
+            left.removeDuplicates();
+            if (!left.isEmpty())
+                problems << QStringLiteral("in tedesco %1 [%2] mostra ancora: %3")
+                                .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), left.join(QStringLiteral("; ")));
+            cut.removeDuplicates();
+            if (!cut.isEmpty())
+                problems << QStringLiteral("in tedesco %1 [%2] taglia: %3")
+                                .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()), cut.join(QStringLiteral("; ")));
+        }
+        const QStringList bare = corvan::testing::BareColumnTitlesOnEveryPage(w);
+        if (!bare.isEmpty())
+            problems << QStringLiteral("colonne col nome del database in %1: %2").arg(w->windowTitle(), bare.join(QStringLiteral(", ")));
+    }
+
     QPointer<QWidget> m_main;
     bool m_stopped = false;
+    int m_shots = 0;
     QStringList m_opened;
     std::map<QWidget*, State> m_states;
 };
@@ -268,12 +485,12 @@ protected:
         QDir::setCurrent(m_previous);
     }
 
-    // The log-in and the hand-over of main(); the window at the size the user gave it.
+    // The log-in and the hand-over of main(); the window filling a small office screen.
     void startAsAdmin()
     {
         ASSERT_TRUE(logInAsAdmin());
         corvan::HandSessionToModules();
-        main->resize(1280, 800);
+        main->resize(SmallScreen);
         main->show();
         QApplication::processEvents();
     }
@@ -318,11 +535,17 @@ protected:
     }
 
     // Runs every registered command; returns what went wrong, one line per fault.
-    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr)
+    QStringList walkEveryCommand(int* opened = nullptr, int* previews = nullptr, bool german = false)
     {
         QStringList problems;
         const QSize size = main->size();
+        if (MinimumSizeOf(main).width() > SmallScreenArea.width() || MinimumSizeOf(main).height() > SmallScreenArea.height())
+            problems << QStringLiteral("la finestra principale non entra in uno schermo di 1366x768");
         ModalWalker walker(main);
+        walker.germanCaptions = german;
+        if (german)
+            for (const QString& left : ItalianLeftovers(main))
+                problems << QStringLiteral("in tedesco la finestra principale mostra ancora: ") + left;
         const QList<Command> commands = registeredCommands();
         if (commands.isEmpty())
             problems << QStringLiteral("nessun comando con una finestra registrata nel menu");
@@ -403,8 +626,8 @@ protected:
             {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
         // the quarterly and annual settlements: three registers kept by quarter
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
-        run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi', 'T')"), {});
-        run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi', 'S', 'COR')"), {});
+        run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi del negozio', 'T')"), {});
+        run(QStringLiteral("INSERT INTO CISEZIVA (IDSEZIVA, IDREGIVA, DESSEZ, FLRILIVA, CODAERARIA) VALUES (9953, 9953, 'Corrispettivi del negozio', 'S', 'COR')"), {});
     }
 
     // Next year's budget as the office makes it before printing it: generated from the plan in both
@@ -438,6 +661,23 @@ TEST_F(ProgramWalk, EveryRegisteredCommandOpensAndPreviewsItsPrintsWithoutAFault
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(opened, registeredCommands().size());
     EXPECT_GT(previews, 0) << "the prints of the demo body show pages";
+}
+
+// The same walk in German, chosen in the main window: every window, on every page, shows its
+// captions in German where they have a German text, whole, and opens and prints without a fault.
+TEST_F(ProgramWalk, InGermanEveryWindowShowsItsCaptionsInGerman)
+{
+    ASSERT_FALSE(Captions::Translated().italian.isEmpty()) << CORVAN_TRANSLATIONS;
+    ASSERT_NO_FATAL_FAILURE(addWhatTheDemoLacksForItsPrints());
+    startAsAdmin();
+    ASSERT_NO_FATAL_FAILURE(generateNextYearsBudget());
+    main->FrameLang->Tedesco->trigger();
+    QApplication::processEvents();
+    int previews = 0;
+    const QStringList problems = walkEveryCommand(nullptr, &previews, true);
+    main->FrameLang->Italiano->trigger();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(previews, 0);
 }
 
 TEST_F(ProgramWalk, ATemplateMissingFromTheProgramsFolderIsReported)

@@ -193,6 +193,12 @@ void TFormStampaBase::Setup(const QString& caption, const QString& user)
         CBOrdinamento->setCurrentIndex(0);
 }
 
+QString TFormStampaBase::kindText(const char* source) const
+{
+    const QString own = QCoreApplication::translate(metaObject()->className(), source);
+    return own != QString::fromUtf8(source) ? own : tr(source);
+}
+
 void TFormStampaBase::retranslateUi()
 {
     setWindowTitle(tr("Stampa ") + m_caption);
@@ -200,16 +206,16 @@ void TFormStampaBase::retranslateUi()
         StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
     for (const auto& [w, text] : m_captions) {
         if (auto* b = qobject_cast<QPushButton*>(w))
-            b->setText(tr(text));
+            b->setText(kindText(text));
         else if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(tr(text));
+            l->setText(kindText(text));
         else if (auto* g = qobject_cast<QGroupBox*>(w))
-            g->setTitle(tr(text));
+            g->setTitle(kindText(text));
         else if (auto* r = qobject_cast<QRadioButton*>(w))
-            r->setText(tr(text));
+            r->setText(kindText(text));
     }
     for (int i = 0; i < m_orders.size(); ++i)
-        CBOrdinamento->setItemText(i, tr(m_orders.at(i).first));
+        CBOrdinamento->setItemText(i, kindText(m_orders.at(i).first));
 }
 
 void TFormStampaBase::changeEvent(QEvent* event)
@@ -314,7 +320,7 @@ QPushButton* TFormStampaBase::AddButton(const char* name, const char* caption)
 void TFormStampaBase::AddOrdering(const char* text, const QString& column)
 {
     m_orders.append({text, column});
-    CBOrdinamento->addItem(tr(text));
+    CBOrdinamento->addItem(kindText(text));
 }
 
 QString TFormStampaBase::OrderColumn() const
@@ -368,8 +374,8 @@ void TFormStampaBase::ResetRange()
         if (both) {
             r.start->SetText(QString(r.digits, QLatin1Char('0')));
             r.end->SetText(QString(r.digits, QLatin1Char('9')));
-            r.desStart->setText(tr(r.allText.toLatin1().constData()));
-            r.desEnd->setText(tr(r.allText.toLatin1().constData()));
+            r.desStart->setText(kindText(r.allText.toUtf8().constData()));
+            r.desEnd->setText(kindText(r.allText.toUtf8().constData()));
         } else {
             const auto [first, last] = bounds(i);
             r.start->SetText(first);

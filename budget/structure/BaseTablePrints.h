@@ -133,6 +133,9 @@ protected:
                             const QStringList& languages);
     void retranslateUi();
     void changeEvent(QEvent* event) override;
+    // A caption in the language of the moment: a text of the print of the kind, which names it, or one
+    // of this form.
+    QString kindText(const char* source) const;
 
 private:
     void refreshDescription(int range, bool end);

@@ -14,6 +14,7 @@
 #include "core/table/GridColours.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +88,8 @@ int TFormVoci::AddPage(const char* name, const char* caption, const QString& lev
     p.columns = columns;
     m_pages.append(p);
     m_captions.append(caption);
-    PTab->addTab(p.tab, tr(caption));
+    // the captions are the texts of the form of the kind, which names them
+    PTab->addTab(p.tab, QCoreApplication::translate(metaObject()->className(), caption));
     const int index = int(m_pages.size()) - 1;
     // a row change of the page's data set reloads the edits (parents move their children)
     connect(source, &TDataSource::scrolled, this, [this] {
@@ -106,7 +108,7 @@ TCVEdit* TFormVoci::AddEdit(int page, const char* name, const char* caption, con
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     if (caption) {
-        auto* l = TrCaption(new QLabel(EditPanel), caption, tr);
+        auto* l = TrCaptionIn(new QLabel(EditPanel), caption, metaObject()->className());
         l->setBuddy(e);
         m_editGrid->addWidget(l, row, col);
     }
@@ -282,7 +284,7 @@ void TFormVoci::retranslateUi()
 {
     table::TFormTable::retranslateUi();
     for (int i = 0; i < m_captions.size(); ++i)
-        PTab->setTabText(i, tr(m_captions.at(i)));
+        PTab->setTabText(i, QCoreApplication::translate(metaObject()->className(), m_captions.at(i)));
 }
 
 } // namespace corvan::budget

@@ -764,7 +764,7 @@ void TFormCapitoliPEG::connectTrees()
     const QStringList chapterText{L("APP"), L("'-'"), L("UEB"), L("DESINT"), L("DESRIS"), L("'-'"), L("CAP"), L("'/'"), L("ART"),
                                   L("DESANAGRCAP")};
     DBTreeCDR->SetDataSource(v->DSCfCDR, {L("NUMCDR"), L("'-'"), L("DESCDR")});
-    DBTreeCDR->AddLevel(v->DSCDRResp, {L("'Responsabile:'"), L("DESRESP")});
+    DBTreeCDR->AddLevel(v->DSCDRResp, {controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Responsabile:")), L("DESRESP")});
     DBTreeCDR->AddLevel(v->DSCapitoliPegDes, chapterText);
     DBTreeResp->SetDataSource(v->DSResp, {L("CODRESP"), L("'-'"), L("DESRESP")});
     DBTreeResp->AddLevel(v->DSRespCdr, {L("DESCDR")});
@@ -783,9 +783,9 @@ void TFormCapitoliPEG::connectTrees()
     DBTreeDest->SetDataSource(v->DSCfDest, {L("DESDEST")});
     DBTreeDest->AddLevel(v->DSDestEntrate, {L("APP"), L("UEB"), L("'-'"), L("CAP"), L("'/'"), L("ART"), L("DESANAGRCAP")});
     DBTreeDest->AddLevel(v->DSDestSpese,
-                         {L("APP"), L("UEB"), L("'-'"), L("CAP"), L("'/'"), L("ART"), L("DESANAGRCAP"), L("'Importo Dest.'"), L("IMPDEST")});
+                         {L("APP"), L("UEB"), L("'-'"), L("CAP"), L("'/'"), L("ART"), L("DESANAGRCAP"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Importo Dest.")), L("IMPDEST")});
     DBTreeClass->SetDataSource(v->DSClass, {L("CODCLASS"), L("'-'"), L("DESCLASS")});
-    DBTreeClass->AddLevel(v->DSClassCap, {L("APP"), L("'UEB:'"), L("UEB"), L("'UEB118:'"), L("UEB118"), L("'-'"), L("CAP"), L("'/'"),
+    DBTreeClass->AddLevel(v->DSClassCap, {L("APP"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "UEB:")), L("UEB"), controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "UEB118:")), L("UEB118"), L("'-'"), L("CAP"), L("'/'"),
                                           L("ART"), L("DESANAGRCAP")});
 
     // chapters in green for revenue and red for expenditure, when not selected

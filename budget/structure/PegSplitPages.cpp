@@ -391,6 +391,33 @@ TPegSplitPages::TPegSplitPages(TDMPEG* peg, PegSplitContext ctx, QWidget* parent
                               L("IMPACCERTATODEST"), L("IMPIMPEGNATODEST")});
     d->gridDestE->SetColumns({L("DESDEST"), L("APP"), L("CAP"), L("ART"), L("UEB"), L("DESANAGRCAP"), L("ASSESTATO"), L("IMPDEST"),
                               L("IMPIMPEGNATODEST")});
+    d->prg.grid->SetColumnTitles({{"NUMPGM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Pgm.")},
+                                  {"NOMPGM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nom. Pmg.")},
+                                  {"NUMPGT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Num. Pgt.")},
+                                  {"NOMPGT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Nom. Pgt.")},
+                                  {"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")},
+                                  {"STANZINI", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Stanziato")},
+                                  {"VARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Aum.")},
+                                  {"VARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Dim.")},
+                                  {"ASSESTANNPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Anno Plur.")}});
+    d->cdc.grid->SetColumnTitles({{"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Codice")},
+                                  {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                                  {"IMPSTA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Imp. Stanziato")},
+                                  {"IMPVARAUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Aum.")},
+                                  {"IMPVARDIM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Var. Dim.")},
+                                  {"ASSESTANNPREC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Anno Prec.")},
+                                  {"ASSESTANNPLUR", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assest. Anno Plur.")}});
+    for (controls::TCVwwDBGrid* grid : {d->dest.grid, d->gridDestE})
+        grid->SetColumnTitles({{"DESDEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Destinazione")},
+                               {"APP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "App.")},
+                               {"CAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cap.")},
+                               {"ART", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Art.")},
+                               {"UEB", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "UEB")},
+                               {"DESANAGRCAP", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr.")},
+                               {"ASSESTATO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Assestato")},
+                               {"IMPDEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo Dest.")},
+                               {"IMPACCERTATODEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Accertato Dest")},
+                               {"IMPIMPEGNATODEST", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Impegn. dest.")}});
 
     connect(d->btnInsPrg, &QPushButton::clicked, this, [this] { d->insertProgramme(); });
     connect(d->btnUpdPrg, &QPushButton::clicked, this, [this] { d->modifyProgramme(); });

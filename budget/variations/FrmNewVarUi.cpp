@@ -25,6 +25,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -47,6 +50,21 @@ QLabel* Caption(QWidget* parent, const char* text)
 }
 
 // A label that shows a value; the name follows the layout.
+// The widest code of a unit (UEB): its boxes show it whole in the font of the moment.
+const QString WidestUnitCode = QStringLiteral("9999999");
+
+// The width of an edit that shows `text` whole: its font, margins and frame.
+int EditWidthFor(const QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // the edit's own margin of two pixels each side and its cursor
+    const QSize contents(edit->fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right(), edit->fontMetrics().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+}
+
 QLabel* Value(QWidget* parent, const char* name, int minWidth = 90)
 {
     QLabel* l = NewLabel(parent, name);
@@ -191,7 +209,7 @@ QWidget* TFormNewVar::buildHeaderPage()
     EdtUEB->SetEditMask(L("9999999;1; "));
     EdtUEB->setMaxLength(7);
     EdtUEB->SetMandatory(true);
-    EdtUEB->setMaximumWidth(90);
+    EdtUEB->setFixedWidth(EditWidthFor(EdtUEB, WidestUnitCode));
     gp->addWidget(EdtUEB, 5, 1);
     TDMVariazioni* d = dm();
     LkpUeb = movements::dialogs::Combo(GBVarPEG, "LkpUeb", d ? d->DSUeb : nullptr, "UEB", {});
@@ -256,6 +274,8 @@ void TFormNewVar::buildRowsPage(RowsPage& r, bool budget)
     auto headLabel = [&](const char* caption, const char* name) {
         head->addWidget(Caption(r.Page, caption));
         QLabel* l = Value(r.Page, name, 60);
+        // a unit's code shows whole, as the other values do
+        l->setMinimumWidth(qMax(60, l->fontMetrics().horizontalAdvance(WidestUnitCode) + 2 * l->frameWidth() + 2 * l->margin() + 6));
         head->addWidget(l);
         head->addSpacing(10);
         return l;

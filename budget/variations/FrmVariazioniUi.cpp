@@ -2,6 +2,7 @@
 // the two variation pages and the detail parts that the page of the form's kind takes.
 
 #include "budget/variations/FrmVariazioniPrivate.h"
+#include "core/controls/ScrollPage.h"
 
 #include "budget/variations/DMVariazioni.h"
 #include "core/controls/CVDBDateTime.h"
@@ -337,7 +338,11 @@ QWidget* TFormVariazioni::buildVariationPage(bool budget)
             if (TField* f = g->Model()->fieldForColumn(section))
                 SortGrid(g, f->fieldName());
         });
-        auto* totals = new QHBoxLayout;
+        // the totals scroll sideways where the screen is narrower than their captions
+        auto* totalsRow = new QWidget(tab);
+        totalsRow->setObjectName(QStringLiteral("Totals%1").arg(i));
+        auto* totals = new QHBoxLayout(totalsRow);
+        totals->setContentsMargins(0, 0, 0, 0);
         totals->setObjectName(L("Totals"));
         if (!budget) {
             // the sums of the amount columns, then the difference
@@ -375,7 +380,8 @@ QWidget* TFormVariazioni::buildVariationPage(bool budget)
             }
         }
         totals->addStretch();
-        tl->addLayout(totals);
+        tl->addWidget(totalsRow);
+        controls::ScrollPageContents(totalsRow);
         TrCaption(tab, titles[i], tr, CaptionRole::TabTitle);
         tabs->addTab(tab, QString());
     }
@@ -587,6 +593,8 @@ void TFormVariazioni::buildDetailParts()
     LblDettSubNuovo = line(d->subDetail, sg, sr, 0, QT_TR_NOOP("Nuovo Assestato"), "LblDettSubNuovo");
     LblDettSubDim = line(d->subDetail, sg, sr, 1, QT_TR_NOOP("Var.(-)"), "LblDettSubDim");
     g->addWidget(d->subDetail, r++, 0, 1, 4);
+    // the detail box scrolls where a small screen leaves it less room than its lines
+    controls::ScrollPageContents(d->detailBox);
 }
 
 // The tool rows go into the tabs of the kind's page, the detail box under its tabs.

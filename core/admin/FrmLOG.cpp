@@ -35,13 +35,13 @@ struct TextFilter {
     bool upper;
 };
 const TextFilter TextFilters[] = {
-    { "EdtUtente", "Utente", "DESUTENTE", true },
-    { "EdtTipo", "Tipo operaz.", "TIPOPERAZIONE", true },
-    { "EdtTabella", "Tabella", "DESTABELLA", true },
-    { "EdtOperazione", "Operazione", "DESOPERAZIONE", true },
-    { "EdtRicerca1", "Ricerca 1", "DESRICERCA1", false },
-    { "EdtRicerca2", "Ricerca 2", "DESRICERCA2", false },
-    { "EdtRicerca3", "Ricerca 3", "DESRICERCA3", false },
+    { "EdtUtente", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Utente"), "DESUTENTE", true },
+    { "EdtTipo", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Tipo operaz."), "TIPOPERAZIONE", true },
+    { "EdtTabella", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Tabella"), "DESTABELLA", true },
+    { "EdtOperazione", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Operazione"), "DESOPERAZIONE", true },
+    { "EdtRicerca1", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Ricerca 1"), "DESRICERCA1", false },
+    { "EdtRicerca2", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Ricerca 2"), "DESRICERCA2", false },
+    { "EdtRicerca3", QT_TRANSLATE_NOOP("corvan::TFormLOG", "Ricerca 3"), "DESRICERCA3", false },
 };
 
 // "dd/mm/yyyy hh.mm.ss" as "yyyymmdd hh.mm.ss", which sorts as time goes.
@@ -119,8 +119,8 @@ TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
         const char* name;
         const char* caption;
         int row; // -1 first, -2 prior, -3 next, -4 last
-    } nav[] = { { "BtnPrimo", "Primo", -1 }, { "BtnPrecedente", "Precedente", -2 }, { "BtnSuccessivo", "Successivo", -3 },
-        { "BtnUltimo", "Ultimo", -4 } };
+    } nav[] = { { "BtnPrimo", QT_TR_NOOP("Primo"), -1 }, { "BtnPrecedente", QT_TR_NOOP("Precedente"), -2 },
+        { "BtnSuccessivo", QT_TR_NOOP("Successivo"), -3 }, { "BtnUltimo", QT_TR_NOOP("Ultimo"), -4 } };
     for (const auto& n : nav) {
         const int which = n.row;
         QAction* a = bar->addAction(tr(n.caption), this, [this, which] {
@@ -176,8 +176,8 @@ TFormLOG::TFormLOG(const QString& user, const QString& rights, QWidget* parent)
         const char* caption;
         table::GridExportKind kind;
     };
-    for (const Exp e : { Exp { "ActHtml", "Html", table::GridExportKind::Html }, Exp { "ActExcel", "Excel", table::GridExportKind::Slk },
-             Exp { "ActTesto", "Testo", table::GridExportKind::Text } }) {
+    for (const Exp e : { Exp { "ActHtml", QT_TR_NOOP("Html"), table::GridExportKind::Html }, Exp { "ActExcel", QT_TR_NOOP("Excel"), table::GridExportKind::Slk },
+             Exp { "ActTesto", QT_TR_NOOP("Testo"), table::GridExportKind::Text } }) {
         auto* a = new QAction(tr(e.caption), m_grid);
         a->setObjectName(QLatin1String(e.name));
         const auto kind = e.kind;

@@ -58,8 +58,8 @@ TFormPersonalizzazioni::TFormPersonalizzazioni(const QString& rights, const QStr
         const char* name;
         const char* caption;
         int which;
-    } nav[] = { { "BtnPrimo", "Primo", 0 }, { "BtnPrecedente", "Precedente", 1 }, { "BtnSuccessivo", "Successivo", 2 },
-        { "BtnUltimo", "Ultimo", 3 } };
+    } nav[] = { { "BtnPrimo", QT_TR_NOOP("Primo"), 0 }, { "BtnPrecedente", QT_TR_NOOP("Precedente"), 1 },
+        { "BtnSuccessivo", QT_TR_NOOP("Successivo"), 2 }, { "BtnUltimo", QT_TR_NOOP("Ultimo"), 3 } };
     for (const auto& n : nav) {
         const int which = n.which;
         bar->addAction(tr(n.caption), this, [this, which] {
@@ -432,13 +432,23 @@ QString TFormPersonalizzazioni::LanguageOrderFromOption(const QString& value)
     return v + v.left(1);
 }
 
+QString TFormPersonalizzazioni::SessionOrderAfterOption(const QString& value, const QString& sessionOrder)
+{
+    const QString fresh = LanguageOrderFromOption(value);
+    const QChar current = CurrentLanguageDigit(sessionOrder);
+    if (fresh.isEmpty() || current.isNull() || !fresh.left(8).contains(current))
+        return fresh;
+    return fresh.left(8) + current;
+}
+
 void TFormPersonalizzazioni::ApplyOnClose()
 {
     if (std::exchange(m_applied, true))
         return;
     const QString order = optionValue(QStringLiteral("ORDCOLLANG"));
     if (!order.trimmed().isEmpty() && DMMain && DMMain->Connection)
-        DMMain->Connection->setMultiLangOrd(order.trimmed() == OneLanguageOrder ? OneLanguageOrder : LanguageOrderFromOption(order));
+        DMMain->Connection->setMultiLangOrd(order.trimmed() == OneLanguageOrder ? OneLanguageOrder
+                                                                                : SessionOrderAfterOption(order, DMMain->Connection->multiLangOrd()));
     bool found = false;
     for (int r = 0; r < m_grid->rowCount() && !found; ++r)
         found = m_grid->item(r, ColLabel)->text().compare(QLatin1String("MODULIPRESENTI"), Qt::CaseInsensitive) == 0;

@@ -44,6 +44,9 @@ public:
     // The session's order string for an ORDCOLLANG value: the value and its first character ("--------"
     // is one language: empty); nothing for an empty value.
     static QString LanguageOrderFromOption(const QString& value);
+    // The session's order after the option was read again: the language the user works in stays the
+    // current one where the option still has it.
+    static QString SessionOrderAfterOption(const QString& value, const QString& sessionOrder);
 
 protected:
     void done(int result) override;

@@ -1,5 +1,8 @@
 #include "core/controls/CVDBTreeView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "core/base/MultiLang.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -134,7 +137,7 @@ QString TCVDBTreeView::nodeText(const TDataSet& ds, int level) const
     QStringList parts;
     for (const QString& item : m_levels.at(level).display) {
         if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) && item.endsWith(QLatin1Char('\''))) {
-            parts << item.mid(1, item.size() - 2);
+            parts << QCoreApplication::translate("corvan::TreeCaptions", item.mid(1, item.size() - 2).toUtf8().constData());
             continue;
         }
         if (TField* f = ds.findField(item))
@@ -175,6 +178,15 @@ void TCVDBTreeView::addRows(QTreeWidgetItem* parent, int level, QList<int>& path
             addRows(item, level + 1, path);
         path.removeLast();
     }
+}
+
+QString TreeCaption(const char* source) { return QLatin1Char('\'') + QString::fromUtf8(source) + QLatin1Char('\''); }
+
+void TCVDBTreeView::changeEvent(QEvent* event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && !m_levels.isEmpty())
+        Rebuild();
 }
 
 void TCVDBTreeView::Rebuild()

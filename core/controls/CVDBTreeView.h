@@ -61,6 +61,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // the captions among the nodes' texts follow the language
+    void changeEvent(QEvent* event) override;
 
 private:
     class Delegate;
@@ -79,5 +81,10 @@ private:
     bool m_building = false;
     bool m_moving = false;
 };
+
+// A caption among the display items of a level (a literal item, "'Responsabile:'"), written
+// TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Responsabile:")) so that it is translated:
+// the tree shows its literal items in the language of the moment.
+QString TreeCaption(const char* source);
 
 } // namespace corvan::controls

@@ -635,7 +635,7 @@ void TCVEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TCVEdit::EditLanguages()
 {
-    if (m_editorOpen)
+    if (m_editorOpen || TFormDlgLang::AnyOpen())
         return;
     m_editorOpen = true;
     TFormDlgEdit::ShowForm(this);

@@ -108,7 +108,7 @@ void TCVMemo::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TCVMemo::EditLanguages()
 {
-    if (m_editorOpen)
+    if (m_editorOpen || TFormDlgLang::AnyOpen())
         return;
     m_editorOpen = true;
     TFormDlgMemo::ShowForm(this);

@@ -1,8 +1,21 @@
 #include "core/controls/CVStatusBar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 
 namespace corvan::controls {
+
+namespace {
+
+const char* const ModeWords[] = {
+    QT_TRANSLATE_NOOP("corvan::FormMode", "VISTE"),
+    QT_TRANSLATE_NOOP("corvan::FormMode", "RICERCA"),
+    QT_TRANSLATE_NOOP("corvan::FormMode", "INSERIMENTO"),
+    QT_TRANSLATE_NOOP("corvan::FormMode", "MODIFICA"),
+};
+
+} // namespace
 
 TCVStatusPanel::TCVStatusPanel(QWidget* parent)
     : QLabel(parent)
@@ -24,6 +37,22 @@ void TCVStatusPanel::SetPanelWidth(int width)
         // a long text is cut at the panel's edge: it never widens the window that holds the bar
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
+}
+
+void TCVStatusPanel::setText(const QString& text)
+{
+    m_mode.clear();
+    for (const char* word : ModeWords)
+        if (text == QLatin1String(word))
+            m_mode = text;
+    QLabel::setText(m_mode.isEmpty() ? text : QCoreApplication::translate("corvan::FormMode", m_mode.toLatin1().constData()));
+}
+
+void TCVStatusPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && !m_mode.isEmpty())
+        QLabel::setText(QCoreApplication::translate("corvan::FormMode", m_mode.toLatin1().constData()));
+    QLabel::changeEvent(event);
 }
 
 TCVStatusBar::TCVStatusBar(QWidget* parent)

@@ -14,9 +14,16 @@ public:
     // Fixed width in pixels; 0 lets the panel take the room that is left.
     void SetPanelWidth(int width);
     int PanelWidth() const { return m_width; }
+    // Shows a text; the mode words of the forms ("VISTE", "RICERCA", "INSERIMENTO", "MODIFICA") in
+    // the language of the moment, also after a language change.
+    void setText(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     int m_width = 0;
+    QString m_mode; // the mode word shown, in the source language
 };
 
 class TCVStatusBar : public QStatusBar {

@@ -206,6 +206,14 @@ bool TCVwwDBGrid::sizedByRows(int column) const
     return f && f->displayWidth() <= 0 && f->size() <= 0 && f->dataType() == FieldType::Text;
 }
 
+void TCVwwDBGrid::SetColumnTitles(std::initializer_list<std::pair<const char*, const char*>> titles)
+{
+    QHash<QString, QByteArray> byField;
+    for (const auto& [field, title] : titles)
+        byField.insert(QString::fromLatin1(field), QByteArray(title));
+    m_model->setColumnTitles(byField);
+}
+
 void TCVwwDBGrid::SetColumns(const QStringList& fields, const QList<int>& widthsInChars)
 {
     m_designedFields = fields;

@@ -11,6 +11,9 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <initializer_list>
+#include <utility>
+
 namespace corvan {
 class DataSetModel;
 }
@@ -47,6 +50,10 @@ public:
     DataSetModel* Model() const { return m_model; }
     // The designed columns (field names) and their widths in characters (0: the field's).
     void SetColumns(const QStringList& fields, const QList<int>& widthsInChars = {});
+    // The captions of the columns by field name, in the source language of "corvan::ColumnTitles"
+    // (QT_TRANSLATE_NOOP("corvan::ColumnTitles", ...)): shown in the language of the moment, and kept
+    // while the data set changes its text. They replace the captions given before.
+    void SetColumnTitles(std::initializer_list<std::pair<const char*, const char*>> titles);
 
     // Where the layout is kept: the root followed by the form's and the grid's names.
     QString SettingsKey() const;

@@ -17,5 +17,8 @@ QToolBox* CommandBar(QWidget* parent);
 QVBoxLayout* CommandPage(QToolBox* bar, const char* caption, TrFunction tr);
 // A button named `name` added to the page.
 QPushButton* CommandButton(QWidget* parent, QVBoxLayout* page, const char* name, const char* caption, TrFunction tr);
+// Keeps a bar at least as wide as the titles of its pages need (the open page's is bold), in the
+// language of the moment: German titles are longer, and a narrow bar cuts them.
+void FitBarToTitles(QToolBox* bar);
 
 } // namespace corvan

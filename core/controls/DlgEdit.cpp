@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -27,6 +28,8 @@ TFormDlgLang::Runner& runner()
     static TFormDlgLang::Runner r;
     return r;
 }
+
+int OpenEditors = 0;
 
 const char* const RowNames[4] = { "PItaliano", "PTedesco", "PLadino", "PFrancese" };
 const QColor StripGrey(0x8A, 0x8A, 0x8A);
@@ -61,6 +64,8 @@ QPixmap LanguageFlag(QChar digit, int height)
     p.drawRect(0, 0, width - 1, height - 1);
     return pm;
 }
+
+bool TFormDlgLang::AnyOpen() { return OpenEditors > 0; }
 
 TFormDlgLang::Runner TFormDlgLang::SetRunner(Runner r)
 {
@@ -219,6 +224,8 @@ void TFormDlgLang::apply()
 
 void TFormDlgLang::run()
 {
+    ++OpenEditors;
+    const auto closed = qScopeGuard([] { --OpenEditors; });
     place();
     if (m_host)
         m_host->setEnabled(false);

@@ -24,6 +24,9 @@ public:
     // presses a button without blocking. Returns the previous runner.
     using Runner = std::function<void(TFormDlgLang& editor)>;
     static Runner SetRunner(Runner runner);
+    // Whether an editor is open: one at a time, whichever edit asks (a read-only window moves the
+    // focus to its next edit when the first one's editor opens).
+    static bool AnyOpen();
 
     // The row of language digit 0..3 ("PItaliano", "PTedesco", "PLadino", "PFrancese").
     QFrame* Row(int digit) const { return m_rows[digit]; }

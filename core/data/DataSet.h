@@ -94,6 +94,7 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     // The column title; the field name when none was set.
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    bool hasDisplayLabel() const { return !m_label.isEmpty(); }
     void setDisplayLabel(const QString& label);
     // Display width in characters (0: from the size).
     int displayWidth() const { return m_displayWidth; }

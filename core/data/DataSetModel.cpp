@@ -204,6 +204,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         }
         if (role == FieldNameRole)
             return f->fieldName();
+        if (role == CaptionGivenRole)
+            return m_titles.contains(f->fieldName().toUpper()) || f->hasDisplayLabel();
         return {};
     }
     if (role == Qt::DisplayRole)

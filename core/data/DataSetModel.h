@@ -23,6 +23,9 @@ public:
     static constexpr int ValueRole = Qt::UserRole;
     // The field name of a column (headerData, horizontal).
     static constexpr int FieldNameRole = Qt::UserRole + 1;
+    // Whether a column was given a caption (a title of the grid or a label of its field), else it
+    // shows its field name (headerData, horizontal, bool).
+    static constexpr int CaptionGivenRole = Qt::UserRole + 2;
 
     // Called when a grid asks to sort by a column (a title click).
     using SortHandler = std::function<void(TDataSet& dataSet, TField& field, Qt::SortOrder order)>;

@@ -211,6 +211,7 @@ void SetFormLanguage(QObject* component, const QString& order)
             combo->SetMultiLangSetting(order);
         } else if (auto* memo = qobject_cast<controls::TCVMemo*>(child)) {
             memo->SetMultiLangSetting(order);
+            memo->RefreshLanguageText();
         } else if (auto* label = qobject_cast<controls::TCVLabelBase*>(child)) {
             label->SetMultiLangSetting(order);
         } else if (auto* frame = qobject_cast<TFrmFramLang*>(child)) {
@@ -372,6 +373,8 @@ void TFrmFramLang::retranslateUi()
     RetranslateCaptions(this);
     for (QAction* a : PMMultiLang->actions())
         a->setText(LanguageName(a->data().toString().at(0)));
+    // the button names the language chosen as the menu now does
+    RefreshLook();
 }
 
 void TFrmFramLang::changeEvent(QEvent* event)

@@ -258,6 +258,12 @@ TFormSplash::TFormSplash(QWidget* parent)
     root->addLayout(versions);
 
     connect(CBCitta, &QComboBox::currentIndexChanged, this, [this] { CBCittaChange(); });
+    // the window speaks the language chosen at once (Italian and German have a translation)
+    connect(CmBLingua, &QComboBox::activated, this, [this](int index) {
+        const QString digit = CmBLingua->itemData(index).toString();
+        if (digit == QString(LangItalian) || digit == QString(LangGerman))
+            SwitchCaptionLanguage(digit.at(0));
+    });
     LNews->setCursor(Qt::PointingHandCursor);
     LNews->installEventFilter(this);
     retranslateUi();

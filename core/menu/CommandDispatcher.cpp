@@ -159,7 +159,7 @@ ShowFormArgs CommandDispatcher::BuildArguments(const CommandEntry& entry, const 
 
 QString CommandNotAvailableText(const QString& description)
 {
-    return QStringLiteral("Funzione non ancora disponibile: ") + description;
+    return QCoreApplication::translate("CommandDispatcher", "Funzione non ancora disponibile: %1").arg(description);
 }
 
 QString CommandReservedText(const QString& description)

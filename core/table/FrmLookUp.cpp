@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace corvan::table {
@@ -593,17 +595,19 @@ void TFrmLookUp::showGridField(const QString& name, bool on)
 void TFrmLookUp::fillFieldChooser()
 {
     m_updating = true;
-    const QString current = CBField->currentText();
+    const QString current = CBField->currentData().toString();
     CBField->clear();
-    QStringList labels;
+    // each field by the title its grid column shows, in the language of the moment
+    QList<std::pair<QString, QString>> choices;
     if (m_dataSet)
         for (const QString& name : m_gridFields)
             if (const TField* f = m_dataSet->findField(name))
-                labels.append(f->displayLabel());
-    labels.sort(Qt::CaseInsensitive);
-    CBField->addItems(labels);
-    const int keep = CBField->findText(current);
-    CBField->setCurrentIndex(keep >= 0 ? keep : (labels.isEmpty() ? -1 : 0));
+                choices.append({QCoreApplication::translate("corvan::ColumnTitles", f->displayLabel().toUtf8().constData()), f->fieldName()});
+    std::sort(choices.begin(), choices.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    for (const auto& [title, name] : choices)
+        CBField->addItem(title, name);
+    const int keep = CBField->findData(current);
+    CBField->setCurrentIndex(keep >= 0 ? keep : (choices.isEmpty() ? -1 : 0));
     m_updating = false;
 }
 
@@ -630,7 +634,7 @@ void TFrmLookUp::fieldChanged()
     m_updating = true;
     EdtSearch->clear();
     leaveSavedFilter();
-    const QString name = fieldNameOfLabel(CBField->currentText());
+    const QString name = CBField->currentData().toString();
     const TField* field = m_dataSet && !name.isEmpty() ? m_dataSet->findField(name) : nullptr;
     const bool exactOnly = field && !isTextual(field->dataType());
     if (const TFilterField* c = m_filter.Find(name)) {
@@ -651,7 +655,7 @@ void TFrmLookUp::fieldChanged()
 
 void TFrmLookUp::storeCurrentValue()
 {
-    const QString name = fieldNameOfLabel(CBField->currentText());
+    const QString name = CBField->currentData().toString();
     if (name.isEmpty())
         return;
     const int mode = std::max(0, CBType->ItemIndex());
@@ -668,7 +672,10 @@ void TFrmLookUp::valueEdited()
 
 void TFrmLookUp::ChooseField(const QString& displayLabel)
 {
-    const int i = CBField->findText(displayLabel);
+    // the field's label as the form gave it, or the title shown
+    int i = CBField->findData(fieldNameOfLabel(displayLabel));
+    if (i < 0)
+        i = CBField->findText(displayLabel);
     if (i < 0)
         return;
     if (i == CBField->currentIndex())

@@ -3,6 +3,9 @@
 // with the budget figures, the net of a payment order and its note line.
 
 #include "GestSpesaFormFixture.h"
+#include "core/forms/FrameGestAttesa.h"
+
+#include <QScopeGuard>
 
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
@@ -10,6 +13,7 @@
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
+#include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/menu/CommandDispatcher.h"
@@ -273,6 +277,26 @@ TEST_F(GestSpesaFormTest, APaymentOrderShowsItsNetItsStampDutyAndOneNoteLine)
         EXPECT_EQ(f->GrpDatiMand->height(), n.height);
         EXPECT_EQ(f->LMan->text(), L("Mandato"));
     }
+}
+
+// A body of two languages with German the language of the session: the order's object and act show
+// in German, as the detail does, never joined with the separator.
+TEST_F(GestSpesaFormTest, APaymentOrderShowsItsObjectAndActInTheSessionsLanguage)
+{
+    const QString sep(QChar(0x2021));
+    exec(L("UPDATE CFMANDATI SET OGGETTO = ? WHERE IDMAND = 301"), {L("Fornitura di carta") + sep + L("Papierlieferung")});
+    exec(L("UPDATE CFDETTMANDATI SET OGGETTO = ? WHERE IDMAND = 301"), {L("Carta") + sep + L("Papier")});
+    session.setMultiLangOrd(L("0S1S----1"));
+    forms::SetLanguageContext({[] { return QStringLiteral("0S1S----1"); }});
+    const auto back = qScopeGuard([this] {
+        forms::SetLanguageContext({});
+        session.setMultiLangOrd(QString());
+    });
+    TFormGestSpesa* f = open(6);
+    showMovement("NUMMAND", 701);
+    EXPECT_EQ(f->EdtOggettoMan->toPlainText(), L("Papierlieferung"));
+    EXPECT_FALSE(f->EdtAttoMan->toPlainText().contains(sep)) << f->EdtAttoMan->toPlainText().toStdString();
+    EXPECT_FALSE(f->EdtOggettoMan->toPlainText().contains(sep));
 }
 
 TEST_F(GestSpesaFormTest, ExportingAnEmptyListSaysSoAndWritesNothing)

@@ -177,6 +177,26 @@ TEST_F(InterfaceLanguage, GermanChosenAtLogInReachesEveryWindow)
     EXPECT_EQ(users.windowTitle(), QStringLiteral("Benutzerverwaltung"));
 }
 
+// The log-in window itself changes language as soon as one is chosen in its list, and back.
+TEST_F(InterfaceLanguage, TheLogInWindowSpeaksTheLanguageChosenInIt)
+{
+    QStringList seen;
+    ASSERT_TRUE(runLogIn([&](TFormSplash& s) {
+        const auto choose = [&](const char* digit) {
+            const int at = s.CmBLingua->findData(QLatin1String(digit));
+            ASSERT_GE(at, 0) << digit;
+            s.CmBLingua->setCurrentIndex(at);
+            emit s.CmBLingua->activated(at);
+            settle();
+            seen << s.LLingua->text() + QLatin1Char('|') + s.BtnEntra->text() + QLatin1Char('|') + s.CmBLingua->itemText(at);
+        };
+        choose("1");
+        choose("0");
+        typeAndEnter(s, QStringLiteral("admin"), BodyFixture::AdminPassword);
+    }));
+    EXPECT_EQ(seen.join(QStringLiteral(", ")).toStdString(), "Sprache|Anmelden|Deutsch, Lingua|Entra|Italiano");
+}
+
 TEST_F(InterfaceLanguage, RegisterSwitchesToItalianWhileOpenAndTheNoteFollows)
 {
     ASSERT_TRUE(logInWith(QStringLiteral("1")));

@@ -11,10 +11,12 @@
 
 #include "core/controls/CVwwDBGrid.h"
 #include "movements/AttributeDialog.h"
+#include "testing/WidgetTexts.h"
 
 #include "budget/structure/FramCapArt.h"
 
 #include <QCheckBox>
+#include <QTableView>
 #include <QTabWidget>
 
 using namespace corvan;
@@ -329,6 +331,28 @@ TEST_F(FrmFattureLinkCommandsTest, AnOrderIsFulfilledByTheInvoiceAndKeepsNoLock)
     form->Links->BtnAnnEvasione->click();
     EXPECT_EQ(value(L("SELECT FLEVASO FROM CMORDINI WHERE IDORDINE = ?"), {order.toLongLong()}), L("N"));
     EXPECT_EQ(value(L("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CMORDINI'")), L("0"));
+}
+
+// Every page of an invoice linked to a commitment and an order: each grid a clerk sees shows the
+// captions of its columns, the keys of its rows hidden; the orders paid on a link read as the Part
+// lists them.
+TEST_F(FrmFattureLinkCommandsTest, EveryGridOfTheInvoiceShowsCaptionsNotColumnNames)
+{
+    insert(L("CFFATFIN"), {{L("IDFATFIN"), 1}, {L("IDFATT"), 700}, {L("IDIMP"), 101}, {L("NUMDETTIMP"), 1}, {L("IDCREDDEB"), creditor.toLongLong()},
+                           {L("IMPFIN"), qint64(30000)}});
+    const db::CallResult made = call(L("pkMagazzino"), L("fnCMOrdiniNextVal"), {L("101"), L("1"), body->sessionText(), L("?")});
+    ASSERT_EQ(made.result, 1) << made.errDiag.toStdString();
+    open(9);
+    showStored(700);
+    EXPECT_EQ(corvan::testing::BareColumnTitlesOnEveryPage(form.get()).join(L(", ")), QString());
+    form->PCFatture->setCurrentWidget(form->TSFinanziaria);
+    QApplication::processEvents();
+    const QAbstractItemView* orders = form->Links->DBGridFatFinManRev;
+    QStringList titles;
+    for (int c = 0; c < orders->model()->columnCount(); ++c)
+        if (!static_cast<const QTableView*>(orders)->isColumnHidden(c))
+            titles << orders->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{L("Eser."), L("N°"), L("Data"), L("Oggetto"), L("Importo Coll.")}));
 }
 
 TEST_F(FrmFattureLinkCommandsTest, TheSiblingSchemaIsTakenOnlyAsAPlainIdentifier)

@@ -15,9 +15,11 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/DataSetModel.h"
 #include "core/table/FrmLookUp.h"
+#include "testing/WidgetTexts.h"
 
 #include "core/base/Formats.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -238,6 +240,31 @@ TEST_F(PegSplitPages, DestinationButtonsFollowSideAndPlanState)
         EXPECT_EQ(child<QWidget>(form.get(), "DbGridDestE")->isVisibleTo(pages->pageDest()), c.panel) << c.app;
         EXPECT_EQ(child<QWidget>(form.get(), "BtnInsDes")->isEnabled(), c.canInsert) << c.app << c.approved << c.confirmed;
         EXPECT_FALSE(child<QWidget>(form.get(), "BtnUpdDes")->isEnabled()) << "no destination yet";
+    }
+}
+
+// The grids of the pages, for a chapter of each side with a split over a cost centre: every column
+// a clerk sees has its caption, and the destinations read as the Part lists them.
+TEST_F(PegSplitPages, TheGridsShowCaptionsNotColumnNames)
+{
+    const QString revenue = chapter("E", 10);
+    for (const QString& id : {expenditure, revenue})
+        exec(L("INSERT INTO CFPEGPERCDC (IDCAPITOLO, CODCDC, IMPSTA, IMPVARAUM, IMPVARDIM) VALUES (?, '0001', 100000, 0, 0)"), {id.toLongLong()});
+    form->show();
+    mode = L("RICERCA");
+    for (const auto& [id, grid] : {std::pair{expenditure, "DBGridDest"}, {revenue, "DbGridDestE"}}) {
+        show(id);
+        QApplication::processEvents();
+        EXPECT_EQ(corvan::testing::BareColumnTitles(form.get()).join(L(", ")), QString()) << grid;
+        const auto* dest = child<controls::TCVwwDBGrid>(form.get(), grid);
+        QStringList titles;
+        for (int c = 0; c < dest->model()->columnCount(); ++c)
+            titles << dest->model()->headerData(c, Qt::Horizontal).toString();
+        QStringList expected{L("Destinazione"), L("App."), L("Cap."), L("Art."), L("UEB"), L("Descr."), L("Assestato"), L("Importo Dest.")};
+        if (id == expenditure)
+            expected << L("Accertato Dest");
+        expected << L("Impegn. dest.");
+        EXPECT_EQ(titles, expected) << grid;
     }
 }
 

@@ -20,6 +20,8 @@
 #include "core/data/CVOraQuery.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -622,6 +624,24 @@ TEST_F(NewVarWizardTest, DeletingTheLastChapterRowTakesItsDetailsAndTheEnd)
     EXPECT_FALSE(r.PC->isTabVisible(TFormNewVar::SubCentriCosto)) << "no chapter row to detail";
     EXPECT_FALSE(w->BtnFine->isEnabled());
     EXPECT_EQ(locks(), L("0"));
+}
+
+// A clerk's larger font: the boxes of the unit (the code typed in the header, the code shown over
+// the rows) hold a whole code of seven digits.
+TEST_F(NewVarWizardTest, TheUnitsBoxesHoldAWholeCodeInTheFontOfTheMoment)
+{
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPixelSize(20);
+    QApplication::setFont(larger);
+    const auto back = qScopeGuard([&] { QApplication::setFont(before); });
+    TFormNewVar* w = start(0);
+    header(w, date(15, 3));
+    const int digits = w->EdtUEB->fontMetrics().horizontalAdvance(L("1010203"));
+    EXPECT_GE(w->EdtUEB->width() - 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth), digits) << "the header's box";
+    forward(w);
+    QLabel* shown = w->Rows().LblUeb;
+    EXPECT_GE(shown->contentsRect().width(), shown->fontMetrics().horizontalAdvance(L("1010203"))) << "the code over the rows";
 }
 
 } // namespace corvan::budget::testing

@@ -173,6 +173,20 @@ TEST(OptionsForm, LanguageOrderFromTheOption)
         EXPECT_EQ(TFormPersonalizzazioni::LanguageOrderFromOption(QString::fromLatin1(c.value)), QString::fromLatin1(c.order)) << c.value;
 }
 
+// Closing the options keeps the language the user chose to work in, where the body still has it.
+TEST(OptionsForm, TheSessionKeepsItsLanguageWhenTheOptionIsReadAgain)
+{
+    const struct {
+        const char* value;
+        const char* session;
+        const char* order;
+    } cases[] = { { "0S1-----", "0S1-----1", "0S1-----1" }, { "0S1-----", "0S1-----0", "0S1-----0" }, { "0S1-----", "", "0S1-----0" },
+        { "0S------", "0S1-----1", "0S------0" }, { "1S0-----", "1S0-----0", "1S0-----0" }, { "--------", "0S1-----1", "" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormPersonalizzazioni::SessionOrderAfterOption(QString::fromLatin1(c.value), QString::fromLatin1(c.session)).toStdString(), c.order)
+            << c.value << " " << c.session;
+}
+
 // The menu's commands are those of the buttons: what a button refuses, its menu item refuses too.
 TEST_F(OptionsSuite, MenuCommandsFollowTheButtons)
 {

@@ -376,6 +376,36 @@ TEST(CVEditMultiLanguage, EscapeKeepsTheVersions)
     EXPECT_EQ(edit->GetText(), joined({ "Casa", "Haus", "", "" }));
 }
 
+// Two language edits of a window: the editor of the first takes the window over, the focus moves on
+// to the next edit meanwhile, and still no second editor opens over the first.
+TEST(CVEditMultiLanguage, OneEditorAtATimeOverAReadOnlyWindow)
+{
+    TestWindow win;
+    QList<TCVEdit*> edits;
+    for (int i = 0; i < 2; ++i) {
+        auto* edit = new TCVEdit(&win.window);
+        edit->SetMultiLanguage(true);
+        edit->SetMultiLangSetting(QStringLiteral("0S1S----0"));
+        edit->SetText(joined({ "Casa", "Haus", "", "" }));
+        edit->move(10, 10 + 30 * i);
+        edit->show();
+        edits << edit;
+    }
+    int runs = 0;
+    auto previous = TFormDlgLang::SetRunner([&](TFormDlgLang& editor) {
+        ++runs;
+        QTest::qWait(30); // the next edit's focus comes in meanwhile
+        editor.reject();
+    });
+    TestWindow::enter(edits[0]);
+    QTest::qWait(30);
+    TFormDlgLang::SetRunner(previous);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(edits[1]->hasFocus()) << "the focus moved on while the editor was open";
+    EXPECT_FALSE(TFormDlgLang::AnyOpen());
+    EXPECT_EQ(edits[0]->GetText(), joined({ "Casa", "Haus", "", "" }));
+}
+
 } // namespace
 
 // A click anywhere into an empty masked edit lets the digits be typed from its start.

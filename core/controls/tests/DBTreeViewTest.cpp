@@ -5,7 +5,9 @@
 #include "core/data/CVOraSession.h"
 #include "testing/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
+#include <QTranslator>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,33 @@ TEST_F(DBTreeViewTest, TheCurrentNodeAndTheRowsFollowEachOther)
     EXPECT_EQ(tree.NodeAt(1)->text(0), QStringLiteral("150"));
     chapters->close();
     EXPECT_EQ(tree.NodeCount(), 0);
+}
+
+// The captions among a level's texts are shown in the language of the moment, and again when it
+// changes while the tree is open.
+TEST_F(DBTreeViewTest, TheCaptionsOfTheNodesFollowTheLanguage)
+{
+    class German : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QLatin1String(context) == QLatin1String("corvan::TreeCaptions") && QLatin1String(source) == QLatin1String("Capitolo:")
+                ? QStringLiteral("Kapitel:")
+                : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    TCVDBTreeView tree;
+    tree.SetDataSource(&chapterSource, {TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "Capitolo:")), QStringLiteral("CAP"),
+                                        QStringLiteral("'-'"), QStringLiteral("DES")});
+    EXPECT_EQ(tree.NodeAt(0)->text(0), QStringLiteral("Capitolo: 100 - Personale"));
+    German german;
+    QCoreApplication::installTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.NodeAt(0)->text(0), QStringLiteral("Kapitel: 100 - Personale"));
+    QCoreApplication::removeTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.NodeAt(0)->text(0), QStringLiteral("Capitolo: 100 - Personale"));
 }
 
 } // namespace

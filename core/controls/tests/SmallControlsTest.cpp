@@ -8,11 +8,14 @@
 #include "core/controls/CVLabel.h"
 #include "core/controls/CVMemo.h"
 #include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
 #include "core/controls/DlgEdit.h"
 #include "core/controls/Shader.h"
 #include "testing/ScriptedResponder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -324,6 +327,40 @@ TEST_F(DateTimeTest, ADateTypedAwayEmptiesThePicker)
 }
 
 // --- radio group ---------------------------------------------------------------------------------------
+
+// The mode a form shows in its status panel is in the language of the moment, also when the language
+// changes while the form is open; other texts of the panel are the form's own.
+TEST(StatusPanel, TheModeWordsFollowTheLanguage)
+{
+    class German : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            if (QLatin1String(context) != QLatin1String("corvan::FormMode"))
+                return QString();
+            return QLatin1String(source) == QLatin1String("MODIFICA") ? QStringLiteral("ÄNDERUNG") : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    TCVStatusBar bar;
+    TCVStatusPanel* mode = bar.AddPanel(QStringLiteral("Stato"));
+    TCVStatusPanel* user = bar.AddPanel(QStringLiteral("Utente"));
+    mode->setText(QStringLiteral("MODIFICA"));
+    user->setText(QStringLiteral("MODIFICA ADMIN"));
+    EXPECT_EQ(mode->text(), QStringLiteral("MODIFICA"));
+    German german;
+    QCoreApplication::installTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mode->text(), QStringLiteral("ÄNDERUNG")) << "switched while shown";
+    mode->setText(QStringLiteral("RICERCA"));
+    EXPECT_EQ(mode->text(), QStringLiteral("RICERCA")) << "a word without a German text stays";
+    mode->setText(QStringLiteral("MODIFICA"));
+    EXPECT_EQ(mode->text(), QStringLiteral("ÄNDERUNG"));
+    EXPECT_EQ(user->text(), QStringLiteral("MODIFICA ADMIN"));
+    QCoreApplication::removeTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mode->text(), QStringLiteral("MODIFICA"));
+}
 
 TEST(RadioGroup, ValuesStandForTheItems)
 {
