@@ -108,6 +108,9 @@ public:
     {
         m_areas.append(area);
         area->fitter = this;
+        // a page polished after its window showed (a page of a tab widget not shown)
+        if (m_window->isVisible() && !m_visible)
+            shown();
     }
     // A page changed its size: the window is fitted again once the events of the moment are done.
     void schedule()
@@ -138,12 +141,7 @@ public:
     {
         if (watched == m_window && m_window->isWindow()) {
             if (event->type() == QEvent::Show) {
-                fit();
-                bringWithinRoom();
-                // and again once the form has filled what it shows
-                m_visible = true;
-                m_opening = true;
-                schedule();
+                shown();
             } else if (event->type() == QEvent::LayoutRequest && m_window->isVisible()) {
                 fit();
             } else if (event->type() == QEvent::Hide) {
@@ -154,6 +152,15 @@ public:
     }
 
 private:
+    void shown()
+    {
+        fit();
+        bringWithinRoom();
+        // and again once the form has filled what it shows
+        m_visible = true;
+        m_opening = true;
+        schedule();
+    }
     // Every page gives up what the window is over the room (pages side by side, or one over the other,
     // may give up more than needed: the window is then only allowed smaller); a page never takes back.
     void fit()

@@ -1,0 +1,61 @@
+// A page that scrolls in its window: whole where the screen has room for it, and giving up only what
+// the screen lacks, also when it is a page of a tab widget not shown.
+#include "core/controls/ScrollPage.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace corvan::controls;
+
+namespace {
+
+// A page of `lines` labels one under the other.
+QWidget* Page(QWidget* parent, int lines)
+{
+    auto* page = new QWidget(parent);
+    auto* l = new QVBoxLayout(page);
+    for (int i = 0; i < lines; ++i)
+        l->addWidget(new QLabel(QStringLiteral("Riga %1").arg(i), page));
+    return page;
+}
+
+int LeastHeight(QWidget* w) { return w->layout()->totalMinimumSize().height(); }
+
+int Room() { return QGuiApplication::primaryScreen()->availableSize().height(); }
+
+TEST(ScrollPage, AShortPageShowsWholeATallOneFitsTheScreenAndScrolls)
+{
+    struct Case {
+        int lines;
+        bool fits;
+    };
+    for (const Case c : {Case{3, true}, Case{200, false}}) {
+        QDialog window;
+        auto* tabs = new QTabWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(tabs);
+        tabs->addTab(Page(tabs, 2), QStringLiteral("Prima"));
+        QWidget* page = Page(tabs, c.lines);
+        const int whole = page->layout()->totalMinimumSize().height();
+        QScrollArea* area = ScrollPageContents(page);
+        tabs->addTab(page, QStringLiteral("Seconda"));
+        window.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_LE(LeastHeight(&window), Room()) << c.lines;
+        EXPECT_LE(window.height(), Room()) << c.lines;
+        if (c.fits)
+            EXPECT_GE(area->minimumSizeHint().height(), whole) << "nothing of a page that fits is given up";
+        else
+            EXPECT_LT(area->minimumSizeHint().height(), whole);
+        EXPECT_EQ(page->findChildren<QLabel*>().size(), c.lines) << "the page keeps its widgets";
+    }
+}
+
+} // namespace
