@@ -288,6 +288,7 @@ void TFormSplash::retranslateUi()
     TrCaption(LblAvanzate, QT_TR_NOOP("Avanzate"), tr);
     for (int i = 0; i < CmBLingua->count(); ++i)
         CmBLingua->setItemText(i, LanguageName(CmBLingua->itemData(i).toString().at(0)));
+    showVersions();
 }
 
 bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
@@ -451,14 +452,7 @@ void TFormSplash::PrepareLogin()
         BtnEntra->setEnabled(false);
         BtnAccessoStandard->setEnabled(false);
     }
-    const QString version = GetProgramVersion();
-    if (version.isEmpty()) {
-        TrCaption(LVersione, QT_TR_NOOP("Versione Applicativo : non reperibile"), tr);
-        TrCaption(LNews, QT_TR_NOOP("News Versione"), tr);
-    } else {
-        LVersione->setText(tr("Versione Applicativo : ") + version);
-        LNews->setText(tr("News ") + version);
-    }
+    m_programVersion = GetProgramVersion();
     showSchemaVersion();
 }
 
@@ -468,10 +462,30 @@ void TFormSplash::showSchemaVersion()
         const QString v = GetSchemaVersion(connectionField(QStringLiteral("USERNAME")));
         if (v.isEmpty())
             throw EDatabaseError(QString());
-        LVersioneDb->setText(tr("Versione DataBase   : ") + versionText(v));
+        m_schemaVersion = versionText(v);
     } catch (const std::exception&) {
-        TrCaption(LVersioneDb, QT_TR_NOOP("Versione DataBase   : non reperibile"), tr);
+        m_schemaVersion.clear();
     }
+    m_versionsRead = true;
+    showVersions();
+}
+
+// The versions read, in the language of the window: shown again when the language changes.
+void TFormSplash::showVersions()
+{
+    if (!m_versionsRead)
+        return;
+    if (m_programVersion.isEmpty()) {
+        TrCaption(LVersione, QT_TR_NOOP("Versione Applicativo : non reperibile"), tr);
+        TrCaption(LNews, QT_TR_NOOP("News Versione"), tr);
+    } else {
+        LVersione->setText(tr("Versione Applicativo : ") + m_programVersion);
+        LNews->setText(tr("News ") + m_programVersion);
+    }
+    if (m_schemaVersion.isEmpty())
+        TrCaption(LVersioneDb, QT_TR_NOOP("Versione DataBase   : non reperibile"), tr);
+    else
+        LVersioneDb->setText(tr("Versione DataBase   : ") + m_schemaVersion);
 }
 
 void TFormSplash::fillLanguages(bool sameConnection)

@@ -94,6 +94,9 @@ private:
     void retranslateUi();
     void fillLanguages(bool sameConnection);
     void showSchemaVersion();
+    void showVersions();
+    QString m_programVersion, m_schemaVersion;
+    bool m_versionsRead = false;
     bool logIn();
     bool renewPasswordIfAsked();
     // Binds the card to the chosen user and logs that user in; the new session's code on success.

@@ -188,13 +188,16 @@ TEST_F(InterfaceLanguage, TheLogInWindowSpeaksTheLanguageChosenInIt)
             s.CmBLingua->setCurrentIndex(at);
             emit s.CmBLingua->activated(at);
             settle();
-            seen << s.LLingua->text() + QLatin1Char('|') + s.BtnEntra->text() + QLatin1Char('|') + s.CmBLingua->itemText(at);
+            // the version line keeps its version and changes its caption
+            seen << s.LLingua->text() + QLatin1Char('|') + s.BtnEntra->text() + QLatin1Char('|') + s.CmBLingua->itemText(at) + QLatin1Char('|') +
+                    s.LVersione->text().section(QLatin1Char(':'), 0, 0).trimmed() + QLatin1Char('|') +
+                    QString::number(s.LVersione->text() != s.LVersione->text().section(QLatin1Char(':'), 0, 0) + QLatin1Char(':') + QLatin1Char(' '));
         };
         choose("1");
         choose("0");
         typeAndEnter(s, QStringLiteral("admin"), BodyFixture::AdminPassword);
     }));
-    EXPECT_EQ(seen.join(QStringLiteral(", ")).toStdString(), "Sprache|Anmelden|Deutsch, Lingua|Entra|Italiano");
+    EXPECT_EQ(seen.join(QStringLiteral(", ")).toStdString(), "Sprache|Anmelden|Deutsch|Programmversion|1, Lingua|Entra|Italiano|Versione Applicativo|1");
 }
 
 TEST_F(InterfaceLanguage, RegisterSwitchesToItalianWhileOpenAndTheNoteFollows)
