@@ -3,6 +3,7 @@
 // body's session to every module and runs the message loop.
 
 #include "app/ProgramSetup.h"
+#include "core/controls/ScrollPage.h"
 #include "core/forms/CVDialogs.h"
 #include "core/forms/GestErr.h"
 #include "core/main/FrmMain.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(CORVAN_APP_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("@Corvan - Servizio Finanziario"));
     corvan::forms::InstallWidgetMsgResponder();
+    corvan::controls::KeepWindowsWithinScreen(&app);
 
     corvan::db::RegisterAllDatabases();
     corvan::RegisterProgramForms();

@@ -465,6 +465,9 @@ bool TFormFatture::ImpostaModo(const QString& mode)
     // the lock goes only when the mode really leaves "MODIFICA"
     if (Mode == ModeModifica && mode != ModeModifica)
         RilasciaFattura();
+    // an invoice with no section yet takes one while it is changed: the code typed must not close the field
+    if (mode == ModeModifica && Mode != ModeModifica)
+        m_sectionOpenInEdit = EdtCodSez->GetText().trimmed().isEmpty();
     Mode = mode;
     const bool list = Mode == ModeViste;
     // the face that goes is hidden first, so that the window never holds both and grows
@@ -560,7 +563,7 @@ void TFormFatture::AbilitaComandi()
     BtnCalcNumFat->setEnabled(m == ModeInserimento);
     BtnInsSplit->setEnabled(m != ModeInserimento);
     const bool sectionOpen
-        = m == ModeInserimento || (m == ModeModifica && EdtCodSez->GetText().trimmed().isEmpty());
+        = m == ModeInserimento || (m == ModeModifica && m_sectionOpenInEdit);
     EdtCodSez->setEnabled(sectionOpen);
     DBLkSez->setEnabled(sectionOpen);
     const QString protocolMode = Option(L("MODPROTFAT"));

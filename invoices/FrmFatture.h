@@ -336,6 +336,7 @@ private:
     bool m_closing = false;
     bool m_syncing = false; // a mirror being written by code
     bool m_filling = false; // the header being filled from a row or initialised
+    bool m_sectionOpenInEdit = false; // the invoice being changed had no section when the change began
     bool m_changingPage = false;
     QWidget* m_lastPage = nullptr;
     QMenuBar* m_menuBar = nullptr;

@@ -34,6 +34,42 @@ QSize RoomOf(const QWidget* window)
 
 class FitToScreen;
 
+// Brings a window that opens over its room within it, and onto the screen's area.
+class WindowsWithinScreen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog) || w->property(Seen).toBool())
+            return false;
+        w->setProperty(Seen, true);
+        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!screen || w->isMaximized() || w->isFullScreen())
+            return false;
+        // what the frame adds, where the window system has told it
+        const QSize frame = w->frameGeometry().size() - w->size();
+        const QSize room = RoomOf(w) - frame;
+        if (w->width() > room.width() || w->height() > room.height())
+            w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+        // the title bar and the whole window on the screen
+        const QRect area = screen->availableGeometry();
+        const QSize whole = w->size() + frame;
+        QPoint at = w->pos();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - whole.width())));
+        at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - whole.height())));
+        if (at != w->pos())
+            w->move(at);
+        return false;
+    }
+
+private:
+    static constexpr const char* Seen = "_corvan_within_screen";
+};
+
 // Its least size is its page's whole, unless the window caps it to fit the screen; then it scrolls.
 class PageScrollArea : public QScrollArea {
 public:
@@ -252,6 +288,13 @@ QScrollArea* ScrollPageContents(QWidget* page, QWidget* below)
     if (below)
         fill->addWidget(below);
     return area;
+}
+
+QObject* KeepWindowsWithinScreen(QObject* application)
+{
+    auto* filter = new WindowsWithinScreen(application);
+    application->installEventFilter(filter);
+    return filter;
 }
 
 } // namespace corvan::controls

@@ -3,6 +3,7 @@
 // inside its window instead of making the window larger than the screen. Where the screen has room,
 // the page shows whole, as if it did not scroll.
 
+class QObject;
 class QScrollArea;
 class QWidget;
 
@@ -13,5 +14,11 @@ namespace corvan::controls {
 // (a status bar of the layout) stays under the scroll area, always in sight. The page must have a
 // layout. Returns the scroll area.
 QScrollArea* ScrollPageContents(QWidget* page, QWidget* below = nullptr);
+
+// Every window of the application that opens larger than its screen's room (a form laid out for a
+// larger screen, or no window manager to bound it) is brought within the room and onto the screen
+// the first time it shows; later the user's size holds. Installed once on the application; the
+// filter returned is owned by it.
+QObject* KeepWindowsWithinScreen(QObject* application);
 
 } // namespace corvan::controls

@@ -47,7 +47,7 @@ void DemoRows(DemoContext& d) {
     const Subject subjects[] = {
         {1, "C", "G", "EDILIZIA ALPINA SRL", "", "", "", "", "01234567897", "01234567897", "VIA ROMA 10", "39100", 0, 21008},
         {2, "C", "F", "", "ROSSI", "MARIO", "M", "1980-01-01", "RSSMRA80A01H501U", "", "VIA GARIBALDI 3", "00185", 58091, 58091},
-        {3, "E", "F", "", "BIANCHI", "ANNA", "F", "1975-06-30", "", "", "CORSO ITALIA 21", "39100", 21008, 21008},
+        {3, "E", "F", "", "BIANCHI", "ANNA", "F", "1975-06-30", "BNCNNA75H70A952Z", "", "CORSO ITALIA 21", "39100", 21008, 21008},
         {4, "D", "G", "COOPERATIVA SOCIALE IL PONTE", "", "", "", "", "12345678903", "12345678903", "PIAZZA WALTHER 5", "39100", 0, 21008},
         {5, "C", "D", "COMITATO FESTA DI PRIMAVERA", "", "", "", "", "", "", "VIA DEI PORTICI 7", "39100", 0, 21008},
         // the suppliers, public bodies and collective parties of the demo movements

@@ -317,7 +317,7 @@ void Rows(DemoContext& d)
             const qint64 vat = x.amount - taxable;
             d.insert(S("CIFATTURE"), {{S("IDFATT"), id}, {S("IDSEZIVA"), 2}, {S("IDTIPDOC"), 2}, {S("IDTIPIDICHIVA"), S("N")}, {S("ESER"), year},
                                       {S("ESERREG"), QString::number(year)}, {S("NUMPROT"), ++n}, {S("DTAREG"), Day(year, "01-20")},
-                                      {S("IDCREDDEB"), x.debtor}, {S("NUMFAT"), QStringLiteral("%1/V").arg(n)}, {S("DTAFAT"), Day(year, "01-20")},
+                                      {S("IDCREDDEB"), x.debtor}, {S("NUMFAT"), QString::number(n)}, {S("DTAFAT"), Day(year, "01-20")},
                                       {S("DTASCAD"), Day(year, "02-19")}, {S("IMPFATT"), x.amount}, {S("IMPRIT"), qint64(0)},
                                       {S("FLESIGIB"), S("N")}, {S("FLSPESECALC"), S("N")}, {S("IDREGFISC"), S("RF01")}, {S("CODDIVISA"), 0},
                                       {S("FLNOTULA"), S("N")}, {S("FLACQVEN"), S("V")}, {S("IDMODALITAPAG"), 1}, {S("IMPBOLLO"), qint64(0)},

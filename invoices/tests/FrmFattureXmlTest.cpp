@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <cstring>
@@ -403,6 +404,16 @@ TEST_F(FrmFattureXml, APickedFileOfTwoBodiesBooksBothAndIsNotRewritten)
     // the list shows the invoices not yet protocolled
     EXPECT_EQ(form->DBLKEser->LookupValue(), L("0"));
     EXPECT_TRUE(iva->CIFatture->locate(L("NUMFAT"), L("A-2")));
+    // registered as a clerk does: the section code typed key by key into the invoice being changed
+    form->BtnModificaClick();
+    ASSERT_EQ(form->Mode, TFormFatture::ModeModifica);
+    form->EdtCodSez->setFocus();
+    QTest::keyClicks(form->EdtCodSez, L("ACQ"));
+    EXPECT_TRUE(form->EdtCodSez->isEnabled());
+    EXPECT_EQ(form->EdtCodSez->GetText(), L("ACQ"));
+    form->DBLkTipoDich->SetLookupValue(L("N"));
+    EXPECT_TRUE(form->BtnConfermaClick());
+    EXPECT_NE(value(L("SELECT COALESCE(NUMPROT, 0) FROM CIFATTURE WHERE NUMFAT = 'A-2'")), L("0"));
 }
 
 TEST_F(FrmFattureXml, AFileThatCannotBeBookedWholeBooksNothing)

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace corvan::controls;
 
 namespace {
@@ -55,6 +57,39 @@ TEST(ScrollPage, AShortPageShowsWholeATallOneFitsTheScreenAndScrolls)
         else
             EXPECT_LT(area->minimumSizeHint().height(), whole);
         EXPECT_EQ(page->findChildren<QLabel*>().size(), c.lines) << "the page keeps its widgets";
+    }
+}
+
+TEST(ScrollPage, AWindowThatOpensLargerThanTheScreenIsBroughtWithinIt)
+{
+    const std::unique_ptr<QObject> keeper(KeepWindowsWithinScreen(qApp));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QSize size;
+        QPoint at;
+        bool shrinks;
+    };
+    for (const Case& c : {Case{"too wide and tall", area.size() + QSize(400, 300), area.topLeft(), true},
+                          Case{"fits but off the screen", QSize(200, 150), area.bottomRight() + QPoint(50, 50), false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(c.size);
+        window.move(c.at);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_LE(window.width(), area.width());
+        EXPECT_LE(window.height(), area.height());
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+                                                           << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
+                                                           << area.width() << "x" << area.height();
+        EXPECT_EQ(window.size() != c.size, c.shrinks);
+        // later the user's size holds
+        window.hide();
+        window.resize(c.size);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.size(), c.size);
     }
 }
 

@@ -8,11 +8,15 @@
 #include "database/budget/structure/Figures.h"
 #include "database/engine/Call.h"
 #include "database/engine/Sql.h"
+#include "database/invoices/tests/XmllintCheck.h"
 #include "database/tool/AllDatabases.h"
 #include "testing/BodyFixture.h"
 #include "testing/SqlRows.h"
 
+#include "corvan_paths.h"
+
 #include <QDate>
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -234,6 +238,32 @@ TEST_F(DemoBodyDb, InvoicesWithholdingsAndVariationsAddUp)
     // the options of the electronic invoices
     for (const char* option : {"PARTIVAENTE", "CODFISCENTE", "INDENTE", "FATACQPATHXML", "FATVENPATHXML", "FATXSL", "FATECXSL"})
         EXPECT_NE(value(L("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = ?"), {L(option)}), L("<null>")) << option;
+}
+
+TEST_F(DemoBodyDb, EverySaleInvoiceExportsValidForTheOfficialSchema)
+{
+    const QStringList sales = rows(L("SELECT IDFATT FROM CIFATTURE WHERE FLACQVEN = 'V' AND DTAANN IS NULL ORDER BY IDFATT"));
+    ASSERT_FALSE(sales.isEmpty());
+    QMap<QString, QByteArray> files;
+    for (const QString& id : sales) {
+        SCOPED_TRACE(id.toStdString());
+        const CallResult lock = call("pkIVAFatt", "fnCIFattureRLkDph",
+                                     {id, body->sessionText(), value(L("SELECT TMSLOCK FROM CIFATTURE WHERE IDFATT = ?"), {id}), L("?")});
+        ASSERT_EQ(lock.result, 1) << lock.errDiag.toStdString();
+        const CallResult r = call("pkIVAFattAliqRit", "fnExpXmlFattV", {id, L("/srv/fatture"), QString(), body->sessionText(), L("?"), L("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        QByteArray file;
+        for (const QString& line : corvan::testing::RowTexts(body->connection(),
+                                                              L("SELECT COALESCE(TRACCIATO, '') || COALESCE(TRACCIATO1, '') FROM CTTRACCIATI WHERE INDTRAC = 'XV' AND CODSES = ? "
+                                                                "ORDER BY NUM, NUMDETT, CODORD"),
+                                                              {body->sessionCode()}, QString()))
+            file += line.toUtf8() + "\r\n";
+        SqlRunner(body->connection()).exec(L("DELETE FROM CTTRACCIATI WHERE CODSES = ?"), {body->sessionCode()});
+        files.insert(r.values.value(4), file);
+        EXPECT_EQ(call("pkIVAFatt", "fnCIFattureRls", {id, body->sessionText()}).result, 1);
+    }
+    EXPECT_EQ(files.size(), sales.size());
+    EXPECT_EQ(corvan::db::testing::XmllintVerdict(QDir(L(CORVAN_SOURCE_DIR)).filePath(L("invoices/schemas")), files), QString());
 }
 
 } // namespace
