@@ -907,18 +907,13 @@ void TFormGestSpesa::newMovement(const NewMovementRun& run)
     call.mode = run.mode;
     call.loop = LoopIns->isChecked();
     bool done = false;
-    QString failed;
-    try {
+    const QString failed = forms::FailureOf([&] {
         m_changingPage = true;
         PCImpLiqMan->setCurrentWidget(run.page);
         m_changingPage = false;
         PCImpLiqManChange();
         done = openWizard(L(run.procedure), run.description, call);
-    } catch (const std::exception& e) {
-        failed = forms::ExceptionText(e);
-    } catch (...) {
-        failed = QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto");
-    }
+    });
     if (!failed.isEmpty()) {
         m_changingPage = false;
         // the wizard gave back its locks and staging rows on its way out; the cyclic insertion ends here

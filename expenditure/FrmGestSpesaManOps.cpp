@@ -4,6 +4,7 @@
 
 #include "expenditure/FrmGestSpesa.h"
 
+#include "core/forms/GestErr.h"
 #include "core/table/FormTable.h"
 
 #include "core/base/MsgDlg.h"
@@ -470,11 +471,12 @@ void TFormGestSpesa::GenerateClick(bool paymentOrders)
     call.generation = 1;
     call.mode = paymentOrders ? 6 : 4;
     bool done = false;
-    try {
-        done = openWizard(L("TFormNewImp.ShowForm"), paymentOrders ? QT_TR_NOOP("Genera Mandato") : QT_TR_NOOP("Genera Liquidazione"), call);
-    } catch (...) {
-        done = false;
-    }
+    // a wizard that fails gives back its staging rows and locks on its way out; what failed is said
+    if (const QString failed = forms::FailureOf([&] {
+            done = openWizard(L("TFormNewImp.ShowForm"), paymentOrders ? QT_TR_NOOP("Genera Mandato") : QT_TR_NOOP("Genera Liquidazione"), call);
+        });
+        !failed.isEmpty())
+        ShowMsgDlg(FormCaption, failed, IconError, BtnOk);
     if (!done) {
         releaseKind(kind, locked);
         return;

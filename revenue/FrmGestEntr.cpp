@@ -11,6 +11,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
+#include "core/forms/GestErr.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/StoredCall.h"
@@ -807,49 +808,50 @@ void TFormGestEntr::NewAccClick()
                    BtnOk);
         return;
     }
-    try {
-        QString idAcc, idRev;
+    QString idAcc, idRev;
+    int result = 0;
+    const QString failed = forms::FailureOf([&] {
         const AssessmentWizard& wizard = AssessmentWizardSlot();
-        const int result = wizard ? wizard(idAcc, idRev, 0, LoopIns->isChecked()) : TFormNewAcc::ShowForm(idAcc, idRev, 0, LoopIns->isChecked());
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_views->CfAccertamenti, m_views->CfReversali, m_data->CfAccertamenti,
-                                                            m_data->CFDettAcc, m_data->CfReversali})
-            refreshKeep(d);
-        if (result == 1) {
-            ClearSearchFields();
-            BtnViewAll->setChecked(true);
-            BtnViewAllClick();
-            if (form::HasRows(m_data->CfAccertamenti) && m_data->CfAccertamenti->locate(L("IDACC"), idAcc.toLongLong())) {
-                setPage(0);
-                ShowCurrentRevenueMovement();
-                SetRevenueState(StateRicerca);
-            }
-        }
-    } catch (...) {
-        // a wizard that failed leaves the form as it was, its lists read again
+        result = wizard ? wizard(idAcc, idRev, 0, LoopIns->isChecked()) : TFormNewAcc::ShowForm(idAcc, idRev, 0, LoopIns->isChecked());
+    });
+    afterWizard(failed, result == 1, {m_views->CfAccertamenti, m_views->CfReversali, m_data->CfAccertamenti, m_data->CFDettAcc, m_data->CfReversali},
+                m_data->CfAccertamenti, "IDACC", idAcc, 0);
+}
+
+// After a wizard: a failure is said and ends the cyclic insertion (the wizard gave back its locks and
+// staging rows on its way out); the lists are read again; a movement made is shown.
+void TFormGestEntr::afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements,
+                                const char* key, const QString& id, int page)
+{
+    if (!failed.isEmpty()) {
+        LoopIns->setChecked(false);
+        ShowMsgDlg(FormCaption, failed, IconError, BtnOk);
+    }
+    for (TDataSet* d : lists)
+        refreshKeep(d);
+    if (!made)
+        return;
+    ClearSearchFields();
+    BtnViewAll->setChecked(true);
+    BtnViewAllClick();
+    if (form::HasRows(movements) && movements->locate(L(key), id.toLongLong())) {
+        setPage(page);
+        ShowCurrentRevenueMovement();
+        SetRevenueState(StateRicerca);
     }
 }
 
 void TFormGestEntr::NewRevClick()
 {
-    try {
-        QString idRev;
+    QString idRev;
+    int result = 0;
+    const QString failed = forms::FailureOf([&] {
         const CollectionOrderWizard& wizard = CollectionOrderWizardSlot();
-        const int result = wizard ? wizard(idRev, LoopIns->isChecked()) : TFormNewRev::ShowForm(idRev, LoopIns->isChecked());
-        for (TDataSet* d : std::initializer_list<TDataSet*>{m_views->CfReversali, m_views->CfAccertamenti, m_data->CfReversali,
-                                                            m_data->CFDettRev, m_data->CfAccertamenti, m_data->CFDettAcc})
-            refreshKeep(d);
-        if (result == 1) {
-            ClearSearchFields();
-            BtnViewAll->setChecked(true);
-            BtnViewAllClick();
-            if (form::HasRows(m_data->CfReversali) && m_data->CfReversali->locate(L("IDREV"), idRev.toLongLong())) {
-                setPage(1);
-                ShowCurrentRevenueMovement();
-                SetRevenueState(StateRicerca);
-            }
-        }
-    } catch (...) {
-    }
+        result = wizard ? wizard(idRev, LoopIns->isChecked()) : TFormNewRev::ShowForm(idRev, LoopIns->isChecked());
+    });
+    afterWizard(failed, result == 1,
+                {m_views->CfReversali, m_views->CfAccertamenti, m_data->CfReversali, m_data->CFDettRev, m_data->CfAccertamenti, m_data->CFDettAcc},
+                m_data->CfReversali, "IDREV", idRev, 1);
 }
 
 // The menu item checks and unchecks itself before it is triggered.

@@ -339,6 +339,8 @@ protected:
     void reject() override;
 
 private:
+    void afterWizard(const QString& failed, bool made, std::initializer_list<TDataSet*> lists, TDataSet* movements, const char* key,
+                     const QString& id, int page);
     void buildUi();
     QWidget* buildViewFace();
     QWidget* buildSideBar();

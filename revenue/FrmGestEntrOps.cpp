@@ -4,6 +4,7 @@
 
 #include "revenue/FrmGestEntr.h"
 
+#include "core/forms/GestErr.h"
 #include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVEdit.h"
@@ -442,10 +443,9 @@ void TFormGestEntr::BtnGenRevClick()
         return;
     QString idAcc = CurrentAssessmentId(), idRev = CurrentCollectionOrderId();
     int result = 2;
-    try {
-        result = runAssessmentWizard(idAcc, idRev, 1, false);
-    } catch (...) {
+    if (const QString failed = forms::FailureOf([&] { result = runAssessmentWizard(idAcc, idRev, 1, false); }); !failed.isEmpty()) {
         result = 2;
+        ShowMsgDlg(FormCaption, failed, IconError, BtnOk);
     }
     if (result == 1) {
         if (CurrentPage() == 1)

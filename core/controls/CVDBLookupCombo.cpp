@@ -1,5 +1,7 @@
 #include "core/controls/CVDBLookupCombo.h"
 
+#include <QCoreApplication>
+
 #include "core/base/MsgDlg.h"
 #include "core/base/MultiLang.h"
 #include "core/controls/CVColors.h"
@@ -104,7 +106,8 @@ void TCVDBLookupCombo::reload()
             if (TField* f = ds->findField(entryField(entry))) {
                 shown.append(f);
                 const QString title = entry.section(QLatin1Char('\t'), 2);
-                titles.append(title.isEmpty() ? f->displayLabel() : title);
+                // a heading given by the form is one of the column titles, shown in the session's language
+                titles.append(title.isEmpty() ? f->displayLabel() : QCoreApplication::translate("corvan::ColumnTitles", title.toUtf8().constData()));
             }
         }
         m_model->setHorizontalHeaderLabels(titles);

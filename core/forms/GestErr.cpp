@@ -54,6 +54,18 @@ QString ExceptionText(const std::exception& e)
     return text.isEmpty() ? QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto") : text;
 }
 
+QString FailureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    } catch (...) {
+        return QCoreApplication::translate("corvan::forms::GestErr", "Errore imprevisto");
+    }
+    return QString();
+}
+
 bool DeliverGuarded(const std::function<bool()>& deliver)
 {
     static bool showing = false;

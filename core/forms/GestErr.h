@@ -47,6 +47,8 @@ public:
 
 // The text of an exception for the user (the data layers keep their messages in UTF-8).
 QString ExceptionText(const std::exception& e);
+// Runs the work; the text of an exception that leaves it, for the user, or an empty text.
+QString FailureOf(const std::function<void()>& work);
 
 // Runs one delivery of an event; an exception that leaves it is shown to the user and the delivery
 // counts as not handled. An exception thrown while one is being shown is only logged, so that a

@@ -24,6 +24,8 @@
 #include <QToolBox>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace corvan::revenue::testing {
 
 namespace {
@@ -328,6 +330,32 @@ TEST_F(GestEntrFormTest, TheCollectionOrderWizardIsOpenedForANewOrderAndItsOrder
     EXPECT_EQ(f->State, L("RICERCA"));
     EXPECT_EQ(f->PanelRev->EdtNumRev->GetText(), L("71"));
     EXPECT_TRUE(f->BtnViewAll->isChecked());
+}
+
+TEST_F(GestEntrFormTest, AWizardThatFailsIsSaidEndsTheCyclicInsertionAndLeavesTheFormAsItWas)
+{
+    errorsExpected = true;
+    TFormGestEntr::SetAssessmentWizard([](QString&, QString&, int, bool) -> int { throw std::runtime_error("Accertamento non registrato"); });
+    TFormGestEntr::SetCollectionOrderWizard([](QString&, bool) -> int { throw std::runtime_error("Reversale non registrata"); });
+    TFormGestEntr* f = open(2);
+    const struct {
+        const char* name;
+        void (TFormGestEntr::*click)();
+        const char* said;
+    } cases[] = {{"assessment", &TFormGestEntr::NewAccClick, "Accertamento non registrato"},
+                 {"collection order", &TFormGestEntr::NewRevClick, "Reversale non registrata"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->LoopIns->setChecked(true);
+        const int asked = boxes.count();
+        (f->*c.click)();
+        ASSERT_EQ(boxes.count(), asked + 1);
+        EXPECT_EQ(boxes.last().text, L(c.said));
+        EXPECT_EQ(boxes.last().caption, L("Gestione Entrate"));
+        EXPECT_EQ(boxes.last().icon, int(IconError));
+        EXPECT_FALSE(f->LoopIns->isChecked());
+        EXPECT_EQ(f->State, L("VISTE"));
+    }
 }
 
 namespace {
