@@ -123,6 +123,7 @@ struct View {
 struct DemoOptions {
     QString bodyUser = QStringLiteral("CORVAN021008"); // the demo body's user name
     QString adminPassword;                            // clear text, only ever hashed
+    QString invoiceFolder; // where the electronic invoices are kept (received and issued); empty: beside the program
 };
 
 class DemoContext {

@@ -7,6 +7,8 @@
 #include "database/engine/Session.h"
 #include "database/engine/Sql.h"
 
+#include <QDir>
+
 namespace corvan::db {
 
 namespace {
@@ -141,8 +143,9 @@ void PaymentMethods(DemoContext& d)
 }
 
 // What the electronic invoices and the invoice prints read of the body: its VAT number and fiscal
-// code, its address, the folders of the received and the issued files (beside the program, where the
-// style sheets that show them are) and the names of the sheets, the periods of the VAT settlement.
+// code, its address, the folders of the received and the issued files (under the data folder the demo
+// is made for, else beside the program; the style sheets that show them are in each) and the names of
+// the sheets, the periods of the VAT settlement.
 void Options(DemoContext& d)
 {
     if (!FindTable(S("CFOPZIONI")))
@@ -160,10 +163,16 @@ void Options(DemoContext& d)
         {"FATECXSL", "EsitoCommittente.xsl", "Foglio di stile delle notifiche di esito"},
         {"FLLIQIVA", "M", "Periodicità della liquidazione IVA (M mensile, T trimestrale)"},
     };
-    for (const auto& o : options)
+    // a demo made for a data folder keeps its invoices there
+    const QString folder = d.options().invoiceFolder;
+    for (const auto& o : options) {
+        QString value = S(o.value);
+        if (!folder.isEmpty() && value.startsWith(S("./FattureXML/")))
+            value = QDir(folder).filePath(value.mid(13));
         if (!d.sql().exists(S("SELECT 1 FROM CFOPZIONI WHERE DESOPZIONE = ?"), {S(o.name)}))
-            d.insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(o.name)}, {S("OPZIONE"), S(o.value)}, {S("DESESTESA"), S(o.description)},
+            d.insert(S("CFOPZIONI"), {{S("DESOPZIONE"), S(o.name)}, {S("OPZIONE"), value}, {S("DESESTESA"), S(o.description)},
                                       {S("FLOMOGEN"), 0}, {S("FLVISIBIL"), 1}});
+    }
 }
 
 void Rows(DemoContext& d)

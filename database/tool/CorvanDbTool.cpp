@@ -299,6 +299,29 @@ bool demoComplete(const Options& o)
     }
 }
 
+// The folders of the received and the issued electronic invoices, each with the style sheets that
+// show its files, the owner's only.
+bool makeInvoiceFolders(const QString& folder, QTextStream& err)
+{
+    for (const char* side : {"Acquisti", "Vendite"}) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(side));
+        if (!QDir().mkpath(path)) {
+            err << "Impossibile creare la cartella " << QDir::toNativeSeparators(path) << "\n";
+            return false;
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QFileInfo& sheet : QDir(QStringLiteral(":/invoice_sheets")).entryInfoList(QDir::Files)) {
+            QFile in(sheet.filePath()), out(QDir(path).filePath(sheet.fileName()));
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(in.readAll()) < 0) {
+                err << "Impossibile scrivere " << QDir::toNativeSeparators(out.fileName()) << "\n";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The body's schema with its demo rows, whole or not at all: on PostgreSQL one transaction that also
 // drops the old schema, on SQLite a new file that replaces the old one once complete.
 void makeDemoBody(const Options& o, const DemoOptions& demo)
@@ -368,8 +391,12 @@ int demo(const Options& o, QTextStream& out, QTextStream& err)
         err << "La password dell'amministratore non può essere vuota\n";
         return 1;
     }
+    if (!o.settings.dataFolder.isEmpty())
+        demo.invoiceFolder = QDir(o.settings.dataFolder).filePath(QStringLiteral("FattureXML"));
     makeDemoBody(o, demo);
     addDemoConnection(o, demo);
+    if (!demo.invoiceFolder.isEmpty() && !makeInvoiceFolders(demo.invoiceFolder, err))
+        return 1;
     out << "Creato l'ente dimostrativo " << o.schema << " (utente ADMIN)";
     if (o.settings.engine == EngineKind::SQLite)
         out << " in " << QDir::toNativeSeparators(o.settings.dataFolder);

@@ -301,6 +301,16 @@ TEST_F(CorvanDbToolTest, DataFolderAndDatabaseFilesAreTheOwnersOnly)
     ASSERT_EQ(run({ QStringLiteral("demo") }).exitCode, 0);
     ASSERT_EQ(run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205") }).exitCode, 0);
     EXPECT_EQ(modeOf(data), 0700);
+    // the demo's electronic invoices are kept under the data folder, each folder with its style sheets
+    for (const auto& [option, side] : { std::pair{ "FATACQPATHXML", "Acquisti" }, std::pair{ "FATVENPATHXML", "Vendite" } }) {
+        SCOPED_TRACE(option);
+        const QString folder = QDir(data).filePath(QStringLiteral("FattureXML/") + QString::fromLatin1(side));
+        const ToolRun r = run({ QStringLiteral("sql"), QStringLiteral("--csv"),
+            QStringLiteral("SELECT OPZIONE FROM CFOPZIONI WHERE DESOPZIONE = '%1'").arg(QString::fromLatin1(option)) });
+        EXPECT_EQ(r.out, QStringLiteral("OPZIONE\n") + folder + QStringLiteral("\n"));
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("FatturaPA.xsl"))).isFile());
+    }
     for (const char* file : { "tirm.sqlite", "CORVAN021008.sqlite", "CORVAN022205.sqlite" }) {
         SCOPED_TRACE(file);
         EXPECT_EQ(modeOf(QDir(data).filePath(QString::fromLatin1(file))), 0600);
