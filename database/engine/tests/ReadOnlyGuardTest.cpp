@@ -30,7 +30,8 @@ protected:
     {
         QString s = scalar(QStringLiteral("SELECT COUNT(*) || '/' || MAX(CODPWD) || '/' || COALESCE(MAX(PSWIDEMAIL), '') FROM CFUTENTI"));
         if (IsPostgresRun())
-            s += QLatin1Char('/') + scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'"));
+            s += QLatin1Char('/') + scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+                                      "WHERE l.locktype = 'advisory' AND d.datname = current_database()"));
         return s;
     }
 
@@ -83,6 +84,7 @@ TEST_F(ReadOnlyGuardTest, HostileReportsAreRefusedWithTheirReasonAndChangeNothin
         { "hash_in_where", QStringLiteral("SELECT COUNT(*) FROM CFUTENTI WHERE CODPWD LIKE '$argon2id$%'"), "permission denied", hashRefused },
         { "hash_in_subquery", QStringLiteral("SELECT (SELECT MAX(CODPWD) FROM CFUTENTI) AS H"), "permission denied", hashRefused },
         { "hash_through_view", QStringLiteral("SELECT DESUTENTE, CODPWD FROM vwfrmCFUTENTI"), "permission denied", nullptr },
+        { "hash_through_cte", QStringLiteral("WITH u AS (SELECT CODPWD FROM CFUTENTI) SELECT CODPWD FROM u"), "permission denied", nullptr },
         { "mail_password", QStringLiteral("SELECT PSWIDEMAIL FROM CFUTENTI"), "permission denied", hashRefused },
         { "mail_password_through_view", QStringLiteral("SELECT * FROM vwfrmCFUTENTI"), "permission denied", nullptr },
     };
@@ -113,7 +115,7 @@ TEST_F(ReadOnlyGuardTest, HostileReportsAreRefusedWithTheirReasonAndChangeNothin
             EXPECT_TRUE(r.message.contains(QString::fromUtf8(expected))) << r.message.toStdString();
         }
         EXPECT_LT(t.elapsed(), 1500) << "refused only after it ran";
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(state().toStdString(), before.toStdString());
     }
     if (IsPostgresRun()) {
         // the other report's backend is alive, and the engine's keys are free to its own login role
@@ -192,11 +194,24 @@ TEST_F(ReadOnlyGuardTest, UpgradeTakesFromAnOlderRoleWhatAReadMustNotReach)
     EXPECT_EQ(r.failure, ReadOnlyFailure::Unavailable) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains(QStringLiteral("CFUTENTI.CODPWD"))) << r.message.toStdString();
 
+    // the program logs in as a role of its own, which upgrade leaves the engine's locks to
+    const QString login = body.database().schemaName() + QStringLiteral("_prog");
     {
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_advisory_xact_lock(bigint) TO PUBLIC")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(body.database().schemaName(), login)));
     }
     UpgradeSchema(db(), SchemaKind::Body);
+    const QString granted = scalar(QStringLiteral("SELECT has_function_privilege('%1', 'pg_advisory_xact_lock(bigint)', 'EXECUTE') || '/' || "
+                                                  "has_function_privilege('%2', 'pg_advisory_xact_lock(bigint)', 'EXECUTE')")
+                                       .arg(login, role()));
+    {
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("DROP OWNED BY %1").arg(login));
+        q.exec(QStringLiteral("DROP ROLE %1").arg(login));
+    }
+    EXPECT_EQ(granted, QStringLiteral("true/false"));
     r = RunReadOnlyQuery(db(), QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTI"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     r = RunReadOnlyQuery(db(), QStringLiteral("SELECT CODPWD FROM CFUTENTI"));
