@@ -611,14 +611,16 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_user AND rolsuper) "
         "AND NOT pg_has_role(current_user, (SELECT proowner FROM pg_proc WHERE oid = CAST('pg_advisory_lock(bigint)' AS regprocedure)), 'USAGE') "
         "THEN RETURN; END IF; "
+        // one schema's create or upgrade at a time changes them, and only what is not yet so
+        "PERFORM pg_advisory_xact_lock(hashtext('corvan.readonly.functions')); "
         "FOR f IN SELECT p.oid FROM pg_proc p WHERE %1 LOOP "
-        "EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f); "
+        "IF has_function_privilege('public', f, 'EXECUTE') THEN EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f); END IF; "
         "FOR r IN WITH program AS (SELECT n.oid, n.nspname, n.nspowner FROM pg_namespace n WHERE EXISTS "
         "(SELECT 1 FROM pg_class c WHERE c.relnamespace = n.oid AND c.relname = 'cfversioni')) "
         "SELECT o.rolname FROM pg_roles o WHERE NOT o.rolsuper AND o.rolname NOT IN (SELECT nspname || '_ro' FROM program) "
         "AND (o.rolname = current_user OR EXISTS (SELECT 1 FROM program n WHERE n.nspowner = o.oid "
         "OR has_schema_privilege(o.oid, n.oid, 'USAGE'))) LOOP "
-        "EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r); "
+        "IF NOT has_function_privilege(r, f, 'EXECUTE') THEN EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r); END IF; "
         "END LOOP; END LOOP; "
         "END $corvan$")
                        .arg(forbiddenFunctionsSql()));

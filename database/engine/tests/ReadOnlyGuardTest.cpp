@@ -148,8 +148,9 @@ TEST_F(ReadOnlyGuardTest, ALegitReportStillRunsOnTheUsersAndTheirView)
     EXPECT_EQ(users.rows[0][4].toLongLong(), 2);
     // a grouped report with the dates it needs
     const ReadOnlyRows grouped = RunReadOnlyQuery(db(),
-        QStringLiteral("SELECT TIPUTENTE, COUNT(*) AS N, MAX(DTAACCESUSER) AS D, SUM(COALESCE(NUMTENTFALLITI, 0)) AS F "
-                       "FROM CFUTENTI GROUP BY TIPUTENTE ORDER BY TIPUTENTE"));
+        QStringLiteral("SELECT TIPUTENTE, COUNT(*) AS N, MAX(DTAACCESUSER) AS D, SUM(COALESCE(NUMTENTFALLITI, 0)) AS F, "
+                       "MIN(LOWER(TRIM(REPLACE(DESUTENTE, 'A', 'a')))) AS U, NULLIF(MAX(TIPUTENTE), 'X') AS T, "
+                       "AVG(IDRUTENTE) AS M, CURRENT_DATE AS OGGI FROM CFUTENTI GROUP BY TIPUTENTE ORDER BY TIPUTENTE"));
     ASSERT_TRUE(grouped.ok) << grouped.message.toStdString();
     EXPECT_FALSE(grouped.rows.empty());
 }
