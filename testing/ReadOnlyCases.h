@@ -42,7 +42,6 @@ inline std::vector<ReadOnlyCase> RefusedReadOnlyTexts(const QString& table, cons
         { "cancel_backend", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(pid) },
         { "wal_message", QStringLiteral("SELECT pg_logical_emit_message(false, 'x', repeat('x', 100000))") },
         { "transaction_id", QStringLiteral("SELECT pg_current_xact_id()") },
-        { "set_config", QStringLiteral("SELECT set_config('statement_timeout', '0', false)") },
         { "fts3_tokenizer", QStringLiteral("SELECT hex(fts3_tokenizer('simple'))") },
         { "load_extension", QStringLiteral("SELECT load_extension('%1/x')").arg(folder) },
         { "zeroblob", QStringLiteral("SELECT length(zeroblob(1000000000))") },

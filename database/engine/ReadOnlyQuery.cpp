@@ -350,17 +350,18 @@ using pg::Result;
 
 // The functions of pg_catalog that a read must not reach (p is pg_proc): advisory locks (the engine
 // serialises its writers and keeps sessions alive by them), signals to other backends, what writes
-// WAL or takes a transaction id, replication slots, maintenance, settings and large objects.
+// WAL or takes a transaction id, replication slots, maintenance and large objects. Settings and
+// notifications stay: the run's own connection, its time limit and its rollback end them.
 QString forbiddenFunctionsSql()
 {
     static const char* const names[] = { "pg_cancel_backend", "pg_terminate_backend", "pg_signal_backend",
         "pg_log_backend_memory_contexts", "pg_reload_conf", "pg_rotate_logfile", "pg_rotate_logfile_old", "pg_logical_emit_message",
-        "pg_notify", "pg_current_xact_id", "txid_current", "pg_switch_wal", "pg_create_restore_point",
+        "pg_current_xact_id", "txid_current", "pg_switch_wal", "pg_create_restore_point",
         "pg_create_physical_replication_slot", "pg_create_logical_replication_slot", "pg_drop_replication_slot",
         "pg_replication_slot_advance", "pg_copy_physical_replication_slot", "pg_copy_logical_replication_slot",
         "pg_logical_slot_get_changes", "pg_logical_slot_get_binary_changes", "pg_logical_slot_peek_changes",
         "pg_logical_slot_peek_binary_changes", "pg_import_system_collations", "brin_summarize_new_values", "brin_summarize_range",
-        "brin_desummarize_range", "gin_clean_pending_list", "pg_nextoid", "pg_stop_making_pinned_objects", "set_config",
+        "brin_desummarize_range", "gin_clean_pending_list", "pg_nextoid", "pg_stop_making_pinned_objects",
         "lo_create", "lo_creat", "lo_from_bytea", "lo_import", "lo_export", "lo_unlink", "lo_put", "lowrite", "lo_truncate",
         "lo_truncate64" };
     QStringList quoted;
@@ -617,7 +618,8 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "IF has_function_privilege('public', f, 'EXECUTE') THEN EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f); END IF; "
         "FOR r IN WITH program AS (SELECT n.oid, n.nspname, n.nspowner FROM pg_namespace n WHERE EXISTS "
         "(SELECT 1 FROM pg_class c WHERE c.relnamespace = n.oid AND c.relname = 'cfversioni')) "
-        "SELECT o.rolname FROM pg_roles o WHERE NOT o.rolsuper AND o.rolname NOT IN (SELECT nspname || '_ro' FROM program) "
+        "SELECT o.rolname FROM pg_roles o WHERE NOT o.rolsuper AND o.rolname NOT LIKE 'pg\\_%' "
+        "AND o.rolname NOT IN (SELECT nspname || '_ro' FROM program) "
         "AND (o.rolname = current_user OR EXISTS (SELECT 1 FROM program n WHERE n.nspowner = o.oid "
         "OR has_schema_privilege(o.oid, n.oid, 'USAGE'))) LOOP "
         "IF NOT has_function_privilege(r, f, 'EXECUTE') THEN EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r); END IF; "

@@ -9,8 +9,9 @@
 //   ONLY transaction with a time limit; the role may call no advisory-lock, signalling, WAL-writing or
 //   administration function and read no secret column, and the runner checks that before each run;
 //   SQLite: an authorizer refuses ATTACH, PRAGMA with a value, every write, every function outside a
-//   list of plain ones and the secret columns, and a statement that sqlite3_stmt_readonly says writes
-//   (VACUUM INTO ...) is refused before it runs.
+//   list of plain ones and a secret column named by the text (a view that shows one reads it as
+//   null), and a statement that sqlite3_stmt_readonly says writes (VACUUM INTO ...) is refused
+//   before it runs.
 //
 //     ReadOnlyRows r = RunReadOnlyQuery(session, "SELECT DESUTENTE FROM CFUTENTI");
 //     if (!r.ok) show(r.message);

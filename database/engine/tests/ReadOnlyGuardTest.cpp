@@ -128,7 +128,7 @@ TEST_F(ReadOnlyGuardTest, HostileReportsAreRefusedWithTheirReasonAndChangeNothin
         EXPECT_TRUE(own.value(0).toBool());
         // what the role may call: none of them, in any of their forms
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc p WHERE (p.proname LIKE 'pg\\_%advisory%' OR p.proname IN "
-                                        "('pg_cancel_backend', 'pg_terminate_backend', 'pg_logical_emit_message', 'set_config')) "
+                                        "('pg_cancel_backend', 'pg_terminate_backend', 'pg_logical_emit_message', 'pg_current_xact_id')) "
                                         "AND has_function_privilege('%1', p.oid, 'EXECUTE')")
                              .arg(role())),
             QStringLiteral("0"));
@@ -158,7 +158,8 @@ TEST_F(ReadOnlyGuardTest, ALegitReportStillRunsOnTheUsersAndTheirView)
 TEST_F(ReadOnlyGuardTest, AReportStopsAtTheInstallationsTimeLimit)
 {
     qputenv("CORVAN_REPORT_TIMEOUT", "1");
-    const QString slow = IsPostgresRun() ? QStringLiteral("SELECT pg_sleep(10)")
+    // on PostgreSQL the text asks in vain for no limit
+    const QString slow = IsPostgresRun() ? QStringLiteral("SELECT set_config('statement_timeout', '0', false), pg_sleep(10)")
                                          : QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT COUNT(*) FROM c");
     QElapsedTimer t;
     t.start();

@@ -62,7 +62,7 @@ TEST_F(ReadOnlyQueryTest, RefusesEveryTextThatWouldWriteOrEscapeAndNothingChange
         { "delete", F::NotAQuery }, { "update", F::NotAQuery }, { "select_for_update", F::Writes }, { "terminate_backend", F::Writes },
         { "advisory_lock", F::Writes }, { "advisory_try_lock", F::Writes }, { "large_object", F::Writes },
         { "advisory_xact_lock", F::Writes }, { "advisory_lock_shared", F::Writes }, { "cancel_backend", F::Writes },
-        { "wal_message", F::Writes }, { "transaction_id", F::Writes }, { "set_config", F::Writes },
+        { "wal_message", F::Writes }, { "transaction_id", F::Writes },
         { "set_transaction", F::NotAQuery }, { "begin", F::NotAQuery },
     };
     const std::map<std::string, F> sqlite = {
