@@ -526,11 +526,14 @@ ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, in
     // A role left as an older schema made it (or as a DBA without the right to revoke left it) runs
     // nothing until upgrade has taken from it what a read must not reach.
     r = Result(PQexec(pg,
-        QStringLiteral("SELECT (SELECT CAST(CAST(p.oid AS regprocedure) AS text) FROM pg_proc p WHERE %1 "
-                       "AND has_function_privilege(p.oid, 'EXECUTE') LIMIT 1), "
-                       "(SELECT upper(c.relname || '.' || a.attname) FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-                       "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relnamespace = CAST(current_schema() AS regnamespace) "
-                       "AND %2 AND has_column_privilege(c.oid, a.attnum, 'SELECT') LIMIT 1)")
+        // (the privileges are asked of the few rows the names select: OFFSET 0 keeps the planner from
+        // asking them of every function first)
+        QStringLiteral("SELECT (SELECT CAST(CAST(x.oid AS regprocedure) AS text) FROM (SELECT p.oid FROM pg_proc p WHERE %1 OFFSET 0) x "
+                       "WHERE has_function_privilege(x.oid, 'EXECUTE') LIMIT 1), "
+                       "(SELECT x.name FROM (SELECT c.oid, a.attnum, upper(c.relname || '.' || a.attname) AS name FROM pg_class c "
+                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                       "WHERE c.relnamespace = CAST(current_schema() AS regnamespace) AND %2 OFFSET 0) x "
+                       "WHERE has_column_privilege(x.oid, x.attnum, 'SELECT') LIMIT 1)")
             .arg(forbiddenFunctionsSql(), secretColumnSql())
             .toUtf8()
             .constData()));
