@@ -593,6 +593,17 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "BEGIN CREATE ROLE %1 LOGIN NOINHERIT; "
         "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; WHEN insufficient_privilege THEN RETURN; END; "
         "END IF; "
+        // a login of the role outside the runner reads in the same bounds (the role's name is the
+        // same in every database of the server that holds such a schema: set here for this one)
+        "BEGIN PERFORM pg_advisory_xact_lock(hashtext('corvan.readonly.role.%1')); "
+        "IF NOT EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_roles o ON o.oid = t.setrole JOIN pg_database d "
+        "ON d.oid = t.setdatabase WHERE o.rolname = '%1' AND d.datname = current_database() AND t.setconfig @> "
+        "ARRAY['default_transaction_read_only=on', 'statement_timeout=%4', 'idle_in_transaction_session_timeout=%4']) THEN "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET default_transaction_read_only = on', current_database()); "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET statement_timeout = %4', current_database()); "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET idle_in_transaction_session_timeout = %4', current_database()); "
+        "END IF; "
+        "EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
         "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
         "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
@@ -606,7 +617,8 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
         "IF cols IS NOT NULL THEN EXECUTE format('GRANT SELECT (%s) ON %s TO %1', cols, CAST(rel AS regclass)); END IF; "
         "END LOOP; "
         "END $corvan$")
-                       .arg(role, s, secretColumnSql()));
+                       .arg(role, s, secretColumnSql())
+                       .arg(ReadOnlyTimeoutMs()));
     // What a read must not reach is taken from PUBLIC in the whole database and left to the login roles
     // of the program (this one, and those that own or use its schemas but for the read-only ones); only
     // the functions' owner may do so.

@@ -121,6 +121,13 @@ TEST_F(ReadOnlyGuardTest, HostileReportsAreRefusedWithTheirReasonAndChangeNothin
         // the other report's backend is alive, and the engine's keys are free to its own login role
         QSqlQuery alive(QSqlDatabase::database(QStringLiteral("altro_report")));
         EXPECT_TRUE(alive.exec(QStringLiteral("SELECT 1"))) << alive.lastError().text().toStdString();
+        // and that login of the role, outside the runner, may neither lock nor write, nor wait for ever
+        EXPECT_FALSE(alive.exec(QStringLiteral("SELECT pg_try_advisory_lock(1)")));
+        EXPECT_FALSE(alive.exec(QStringLiteral("CREATE TEMP TABLE ALTRO (X INTEGER)")));
+        ASSERT_TRUE(alive.exec(QStringLiteral("SELECT current_setting('statement_timeout'), current_setting('idle_in_transaction_session_timeout')")));
+        ASSERT_TRUE(alive.next());
+        EXPECT_EQ(alive.value(0).toString(), QStringLiteral("1min"));
+        EXPECT_EQ(alive.value(1).toString(), QStringLiteral("1min"));
         QSqlQuery own(db());
         ASSERT_TRUE(own.exec(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(current_schema() || '.CFLOCKS.CFUTENTI')), "
                                             "pg_advisory_unlock(hashtext(current_schema() || '.CFLOCKS.CFUTENTI'))")));
