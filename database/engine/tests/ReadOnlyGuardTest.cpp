@@ -204,23 +204,27 @@ TEST_F(ReadOnlyGuardTest, UpgradeTakesFromAnOlderRoleWhatAReadMustNotReach)
     EXPECT_TRUE(r.message.contains(QStringLiteral("CFUTENTI.CODPWD"))) << r.message.toStdString();
 
     // the program logs in as a role of its own, which upgrade leaves the engine's locks to
-    const QString login = body.database().schemaName() + QStringLiteral("_prog");
+    struct LoginRole {
+        QSqlDatabase db;
+        QString name;
+        ~LoginRole()
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP OWNED BY %1").arg(name));
+            q.exec(QStringLiteral("DROP ROLE %1").arg(name));
+        }
+    } login { db(), body.database().schemaName() + QStringLiteral("_prog") };
     {
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_advisory_xact_lock(bigint) TO PUBLIC")));
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login))) << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(body.database().schemaName(), login)));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login.name))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(body.database().schemaName(), login.name)));
     }
     UpgradeSchema(db(), SchemaKind::Body);
-    const QString granted = scalar(QStringLiteral("SELECT has_function_privilege('%1', 'pg_advisory_xact_lock(bigint)', 'EXECUTE') || '/' || "
-                                                  "has_function_privilege('%2', 'pg_advisory_xact_lock(bigint)', 'EXECUTE')")
-                                       .arg(login, role()));
-    {
-        QSqlQuery q(db());
-        q.exec(QStringLiteral("DROP OWNED BY %1").arg(login));
-        q.exec(QStringLiteral("DROP ROLE %1").arg(login));
-    }
-    EXPECT_EQ(granted, QStringLiteral("true/false"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT has_function_privilege('%1', 'pg_advisory_xact_lock(bigint)', 'EXECUTE') || '/' || "
+                                    "has_function_privilege('%2', 'pg_advisory_xact_lock(bigint)', 'EXECUTE')")
+                         .arg(login.name, role())),
+        QStringLiteral("true/false"));
     r = RunReadOnlyQuery(db(), QStringLiteral("SELECT COUNT(*) AS N FROM CFUTENTI"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     r = RunReadOnlyQuery(db(), QStringLiteral("SELECT CODPWD FROM CFUTENTI"));
