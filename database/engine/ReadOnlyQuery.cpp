@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QUuid>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -23,6 +24,22 @@ const QString NotOneStatementText = QStringLiteral("La query deve essere una sol
 const QString NotAQueryText = QStringLiteral("La query deve essere un'interrogazione che restituisce righe");
 const QString WritesText = QStringLiteral("La query può soltanto leggere i dati");
 const QString TimedOutText = QStringLiteral("La query ha superato il tempo massimo di esecuzione");
+
+QString secretColumnText(const QString& table, const QString& column)
+{
+    return QStringLiteral("la colonna %1.%2 non è leggibile").arg(table.toUpper(), column.toUpper());
+}
+
+bool isSecretColumn(const char* table, const char* column)
+{
+    if (!table || !column)
+        return false;
+    const QString t = QString::fromUtf8(table), c = QString::fromUtf8(column);
+    for (const auto& [secretTable, secretColumn] : ReadOnlySecretColumns())
+        if (t.compare(secretTable, Qt::CaseInsensitive) == 0 && c.compare(secretColumn, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 ReadOnlyRows refused(ReadOnlyFailure why, const QString& detail = QString())
 {
@@ -102,10 +119,47 @@ struct SqliteGuard {
     bool timedOut = false;
 };
 
-QString deniedAction(int action, const char* a1)
+// The functions a query may call on SQLite: plain values, dates, text, aggregates, windows and
+// JSON. Left out: whatever reaches the engine's insides (fts3_tokenizer, load_extension, the
+// compile options), and blobs made of nothing but size (zeroblob, randomblob).
+bool allowedSqliteFunction(const char* name)
+{
+    static const QSet<QString> allowed = [] {
+        QSet<QString> s;
+        for (const char* n :
+            { // values and text
+                "abs", "char", "coalesce", "concat", "concat_ws", "format", "glob", "hex", "ifnull", "iif", "instr", "length",
+                "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "octet_length", "printf", "quote",
+                "random", "replace", "round", "rtrim", "sign", "soundex", "substr", "substring", "trim", "typeof", "unhex",
+                "unicode", "unistr", "unlikely", "upper", "sqlite_version",
+                // dates
+                "date", "time", "datetime", "julianday", "strftime", "unixepoch", "timediff", "current_date", "current_time",
+                "current_timestamp",
+                // aggregates and windows
+                "avg", "count", "group_concat", "string_agg", "sum", "total", "row_number", "rank", "dense_rank", "percent_rank",
+                "cume_dist", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
+                // arithmetic
+                "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees", "exp",
+                "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt", "tan", "tanh",
+                "trunc",
+                // JSON
+                "json", "jsonb", "json_array", "json_array_length", "json_error_position", "json_extract", "json_group_array",
+                "json_group_object", "json_insert", "json_object", "json_patch", "json_quote", "json_remove", "json_replace",
+                "json_set", "json_type", "json_valid", "->", "->>" })
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return name && allowed.contains(QString::fromUtf8(name).toLower());
+}
+
+QString deniedAction(int action, const char* a1, const char* a2)
 {
     const QString what = a1 ? QString::fromUtf8(a1) : QString();
     switch (action) {
+    case SQLITE_FUNCTION:
+        return QStringLiteral("la funzione %1 non è permessa").arg(QString::fromUtf8(a2 ? a2 : ""));
+    case SQLITE_READ:
+        return secretColumnText(what, QString::fromUtf8(a2 ? a2 : ""));
     case SQLITE_ATTACH:
         return QStringLiteral("ATTACH non è permesso");
     case SQLITE_DETACH:
@@ -124,15 +178,25 @@ QString deniedAction(int action, const char* a1)
     }
 }
 
-int authorize(void* data, int action, const char* a1, const char* a2, const char*, const char*)
+int authorize(void* data, int action, const char* a1, const char* a2, const char*, const char* inside)
 {
     auto* guard = static_cast<SqliteGuard*>(data);
     switch (action) {
     case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_READ:
+        if (!isSecretColumn(a1, a2))
+            return SQLITE_OK;
+        // A view of the program that shows a secret (the users' form) still reads, with the secret
+        // as null; the query's own text may not name one.
+        if (inside)
+            return SQLITE_IGNORE;
+        break;
+    case SQLITE_FUNCTION:
+        if (allowedSqliteFunction(a2))
+            return SQLITE_OK;
+        break;
     case SQLITE_PRAGMA:
         // Reading a setting is a read; giving one a value is not.
         if (!a2)
@@ -142,7 +206,7 @@ int authorize(void* data, int action, const char* a1, const char* a2, const char
         break;
     }
     if (guard->denied.isEmpty())
-        guard->denied = deniedAction(action, a1);
+        guard->denied = deniedAction(action, a1, a2);
     return SQLITE_DENY;
 }
 
@@ -272,12 +336,51 @@ ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int 
         return refused(ReadOnlyFailure::Unavailable, file);
     if (sqlite3_exec(h, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refused(ReadOnlyFailure::Unavailable, QString::fromUtf8(sqlite3_errmsg(h)));
+    // The two-argument fts3_tokenizer() hands out and takes code pointers; the authorizer refuses
+    // the function too, this keeps it off should a view ever be allowed to call it.
+    int fts3Tokenizer = 1;
+    if (sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &fts3Tokenizer) != SQLITE_OK || fts3Tokenizer != 0)
+        return refused(ReadOnlyFailure::Unavailable, QStringLiteral("fts3_tokenizer"));
     return runOnSqlite(h, text, timeoutMs);
 }
 
 // --- PostgreSQL ---------------------------------------------------------------------------------
 
 using pg::Result;
+
+// The functions of pg_catalog that a read must not reach (p is pg_proc): advisory locks (the engine
+// serialises its writers and keeps sessions alive by them), signals to other backends, what writes
+// WAL or takes a transaction id, replication slots, maintenance and large objects. Settings and
+// notifications stay: the run's own connection, its time limit and its rollback end them.
+QString forbiddenFunctionsSql()
+{
+    static const char* const names[] = { "pg_cancel_backend", "pg_terminate_backend", "pg_signal_backend",
+        "pg_log_backend_memory_contexts", "pg_reload_conf", "pg_rotate_logfile", "pg_rotate_logfile_old", "pg_logical_emit_message",
+        "pg_current_xact_id", "txid_current", "pg_switch_wal", "pg_create_restore_point",
+        "pg_create_physical_replication_slot", "pg_create_logical_replication_slot", "pg_drop_replication_slot",
+        "pg_replication_slot_advance", "pg_copy_physical_replication_slot", "pg_copy_logical_replication_slot",
+        "pg_logical_slot_get_changes", "pg_logical_slot_get_binary_changes", "pg_logical_slot_peek_changes",
+        "pg_logical_slot_peek_binary_changes", "pg_import_system_collations", "brin_summarize_new_values", "brin_summarize_range",
+        "brin_desummarize_range", "gin_clean_pending_list", "pg_nextoid", "pg_stop_making_pinned_objects",
+        "lo_create", "lo_creat", "lo_from_bytea", "lo_import", "lo_export", "lo_unlink", "lo_put", "lowrite", "lo_truncate",
+        "lo_truncate64" };
+    QStringList quoted;
+    for (const char* n : names)
+        quoted << QStringLiteral("'%1'").arg(QLatin1String(n));
+    return QStringLiteral("p.pronamespace = 'pg_catalog'::regnamespace AND (p.proname LIKE 'pg\\_advisory%' "
+                          "OR p.proname LIKE 'pg\\_try\\_advisory%' OR p.proname IN (%1))")
+        .arg(quoted.join(QStringLiteral(", ")));
+}
+
+// A column (a of pg_attribute) named as a secret one, in a table or in a view that shows it.
+QString secretColumnSql()
+{
+    QStringList quoted;
+    for (const auto& [table, column] : ReadOnlySecretColumns())
+        if (!quoted.contains(QStringLiteral("'%1'").arg(column)))
+            quoted << QStringLiteral("'%1'").arg(column);
+    return QStringLiteral("upper(a.attname) IN (%1)").arg(quoted.join(QStringLiteral(", ")));
+}
 
 QString pgError(const PGresult* r, PGconn* pg)
 {
@@ -420,13 +523,53 @@ ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, in
     Result r(PQexec(pg, QStringLiteral("SET search_path TO %1").arg(schema).toUtf8().constData()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         return refused(ReadOnlyFailure::Unavailable, pgError(r.get(), pg));
+    // A role left as an older schema made it (or as a DBA without the right to revoke left it) runs
+    // nothing until upgrade has taken from it what a read must not reach.
+    r = Result(PQexec(pg,
+        // (the privileges are asked of the few rows the names select: OFFSET 0 keeps the planner from
+        // asking them of every function first)
+        QStringLiteral("SELECT (SELECT CAST(CAST(x.oid AS regprocedure) AS text) FROM (SELECT p.oid FROM pg_proc p WHERE %1 OFFSET 0) x "
+                       "WHERE has_function_privilege(x.oid, 'EXECUTE') LIMIT 1), "
+                       "(SELECT x.name FROM (SELECT c.oid, a.attnum, upper(c.relname || '.' || a.attname) AS name FROM pg_class c "
+                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                       "WHERE c.relnamespace = CAST(current_schema() AS regnamespace) AND %2 OFFSET 0) x "
+                       "WHERE has_column_privilege(x.oid, x.attnum, 'SELECT') LIMIT 1)")
+            .arg(forbiddenFunctionsSql(), secretColumnSql())
+            .toUtf8()
+            .constData()));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return refused(ReadOnlyFailure::Unavailable, pgError(r.get(), pg));
+    for (int i = 0; i < 2; ++i)
+        if (!PQgetisnull(r.get(), 0, i))
+            return refused(ReadOnlyFailure::Unavailable,
+                QStringLiteral("il ruolo %1 può ancora %2: lo schema va aggiornato (upgrade) da un amministratore del database")
+                    .arg(role, (i == 0 ? QStringLiteral("chiamare %1") : QStringLiteral("leggere %1")).arg(QString::fromUtf8(PQgetvalue(r.get(), 0, i)))));
     return runOnPostgres(pg, text, timeoutMs);
 }
 
 } // namespace
 
+int ReadOnlyTimeoutMs()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("CORVAN_REPORT_TIMEOUT", &ok);
+    return ok && seconds > 0 ? seconds * 1000 : 60000;
+}
+
+const std::vector<std::pair<QString, QString>>& ReadOnlySecretColumns()
+{
+    static const std::vector<std::pair<QString, QString>> columns = {
+        { QStringLiteral("CFUTENTI"), QStringLiteral("CODPWD") },
+        { QStringLiteral("CFUTENTI"), QStringLiteral("PSWIDEMAIL") },
+        { QStringLiteral("CFCONNESSIONI"), QStringLiteral("PWD") },
+    };
+    return columns;
+}
+
 ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs)
 {
+    if (timeoutMs <= 0)
+        timeoutMs = ReadOnlyTimeoutMs();
     if (!session.isOpen())
         return refused(ReadOnlyFailure::Unavailable, QStringLiteral("nessuna connessione al database"));
     if (sql.trimmed().isEmpty())
@@ -445,16 +588,59 @@ void GrantReadOnlyRole(SqlRunner& sql, const QString& schema)
     const QString s = CheckIdentifier(schema.toLower(), QStringLiteral("schema"));
     const QString role = CheckIdentifier(ReadOnlyRoleName(s), QStringLiteral("ruolo"));
     sql.execDirect(QStringLiteral(
-        "DO $corvan$ BEGIN "
+        "DO $corvan$ DECLARE rel oid; cols text; BEGIN "
         "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
         "BEGIN CREATE ROLE %1 LOGIN NOINHERIT; "
         "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; WHEN insufficient_privilege THEN RETURN; END; "
         "END IF; "
+        // a login of the role outside the runner reads in the same bounds (the role's name is the
+        // same in every database of the server that holds such a schema: set here for this one)
+        "BEGIN PERFORM pg_advisory_xact_lock(hashtext('corvan.readonly.role.%1')); "
+        "IF NOT EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_roles o ON o.oid = t.setrole JOIN pg_database d "
+        "ON d.oid = t.setdatabase WHERE o.rolname = '%1' AND d.datname = current_database() AND t.setconfig @> "
+        "ARRAY['default_transaction_read_only=on', 'statement_timeout=%4', 'idle_in_transaction_session_timeout=%4']) THEN "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET default_transaction_read_only = on', current_database()); "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET statement_timeout = %4', current_database()); "
+        "EXECUTE format('ALTER ROLE %1 IN DATABASE %I SET idle_in_transaction_session_timeout = %4', current_database()); "
+        "END IF; "
+        "EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
         "EXECUTE 'GRANT USAGE ON SCHEMA %2 TO %1'; "
         "EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1'; "
         "EXECUTE 'ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT ON TABLES TO %1'; "
+        // the secret columns of tables and views: every other column, one by one
+        "FOR rel IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = CAST('%2' AS regnamespace) "
+        "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attnum > 0 AND NOT a.attisdropped AND %3) LOOP "
+        "EXECUTE format('REVOKE SELECT ON %s FROM %1', CAST(rel AS regclass)); "
+        "SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a "
+        "WHERE a.attrelid = rel AND a.attnum > 0 AND NOT a.attisdropped AND NOT (%3); "
+        "IF cols IS NOT NULL THEN EXECUTE format('GRANT SELECT (%s) ON %s TO %1', cols, CAST(rel AS regclass)); END IF; "
+        "END LOOP; "
         "END $corvan$")
-                       .arg(role, s));
+                       .arg(role, s, secretColumnSql())
+                       .arg(ReadOnlyTimeoutMs()));
+    // What a read must not reach is taken from PUBLIC in the whole database and left to the login roles
+    // of the program (this one, and those that own or use its schemas but for the read-only ones); only
+    // the functions' owner may do so.
+    sql.execDirect(QStringLiteral(
+        "DO $corvan$ DECLARE f regprocedure; r name; BEGIN "
+        "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_user AND rolsuper) "
+        "AND NOT pg_has_role(current_user, (SELECT proowner FROM pg_proc WHERE oid = CAST('pg_advisory_lock(bigint)' AS regprocedure)), 'USAGE') "
+        "THEN RETURN; END IF; "
+        // one schema's create or upgrade at a time changes them, and only what is not yet so
+        "PERFORM pg_advisory_xact_lock(hashtext('corvan.readonly.functions')); "
+        "FOR f IN SELECT p.oid FROM pg_proc p WHERE %1 LOOP "
+        "IF has_function_privilege('public', f, 'EXECUTE') THEN EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f); END IF; "
+        "FOR r IN WITH program AS (SELECT n.oid, n.nspname, n.nspowner FROM pg_namespace n WHERE EXISTS "
+        "(SELECT 1 FROM pg_class c WHERE c.relnamespace = n.oid AND c.relname = 'cfversioni')) "
+        "SELECT o.rolname FROM pg_roles o WHERE NOT o.rolsuper AND o.rolname NOT LIKE 'pg\\_%' "
+        "AND o.rolname NOT IN (SELECT nspname || '_ro' FROM program) "
+        "AND (o.rolname = current_user OR EXISTS (SELECT 1 FROM program n WHERE n.nspowner = o.oid "
+        "OR has_schema_privilege(o.oid, n.oid, 'USAGE'))) LOOP "
+        "IF NOT has_function_privilege(r, f, 'EXECUTE') THEN EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r); END IF; "
+        "END LOOP; END LOOP; "
+        "END $corvan$")
+                       .arg(forbiddenFunctionsSql()));
     // as the runner hands it to the server when it logs in
     const QByteArray pw = QString::fromLocal8Bit(qgetenv("CORVAN_PG_RO_PASSWORD")).toUtf8();
     if (pw.isEmpty())

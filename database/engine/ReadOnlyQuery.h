@@ -6,9 +6,12 @@
 //   statement with more text after it is refused;
 // - a query that returns rows, on a connection of its own that is closed after the run:
 //   PostgreSQL: as the schema's read-only role (SELECT on the schema and nothing else), inside a READ
-//   ONLY transaction with a time limit; a statement that leaves advisory locks behind is refused;
-//   SQLite: an authorizer refuses ATTACH, PRAGMA with a value and every write, and a statement that
-//   sqlite3_stmt_readonly says writes (VACUUM INTO ...) is refused before it runs.
+//   ONLY transaction with a time limit; the role may call no advisory-lock, signalling, WAL-writing or
+//   administration function and read no secret column, and the runner checks that before each run;
+//   SQLite: an authorizer refuses ATTACH, PRAGMA with a value, every write, every function outside a
+//   list of plain ones and a secret column named by the text (a view that shows one reads it as
+//   null), and a statement that sqlite3_stmt_readonly says writes (VACUUM INTO ...) is refused
+//   before it runs.
 //
 //     ReadOnlyRows r = RunReadOnlyQuery(session, "SELECT DESUTENTE FROM CFUTENTI");
 //     if (!r.ok) show(r.message);
@@ -18,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <utility>
 #include <vector>
 
 namespace corvan::db {
@@ -41,7 +45,10 @@ struct ReadOnlyRows {
     std::vector<QVariantList> rows;
 };
 
-inline constexpr int DefaultReadOnlyTimeoutMs = 60000;
+// A run stops after this long: CORVAN_REPORT_TIMEOUT (seconds) sets it for the process; 60 seconds by
+// default. A timeoutMs of 0 below means this.
+int ReadOnlyTimeoutMs();
+inline constexpr int DefaultReadOnlyTimeoutMs = 0;
 
 // Runs the text on a read-only companion of `session`: same engine, server and schema.
 ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs = DefaultReadOnlyTimeoutMs);
@@ -50,9 +57,15 @@ ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, i
 QString ReadOnlyRoleName(const QString& schema);
 // PostgreSQL: makes the schema's read-only role when it is missing (it may log in and nothing else;
 // its password is CORVAN_PG_RO_PASSWORD when set, else the DBA's), and gives it USAGE on the schema
-// and SELECT on its tables and views, those there now and those made later. A user who may not
-// create roles still makes the schema: the runner then says that the role is missing.
+// and SELECT on its tables and views, those there now and those made later, but for the columns
+// that hold secrets (ReadOnlySecretColumns); takes from PUBLIC the functions that a read must not
+// reach (advisory locks, signals, WAL, administration) and gives them back to the program's login
+// roles only. A user who may not create roles still makes the schema: the runner then says that the
+// role is missing, or what it may still reach.
 void GrantReadOnlyRole(SqlRunner& sql, const QString& schema);
+// Table and column (upper case) of what no user-written query may read: password hashes, the
+// encrypted mail passwords, the connections' passwords.
+const std::vector<std::pair<QString, QString>>& ReadOnlySecretColumns();
 // PostgreSQL: removes the role when nothing else depends on it (tests, dropped schemas).
 void DropReadOnlyRole(SqlRunner& sql, const QString& schema);
 

@@ -18,7 +18,8 @@ struct CatalogueRows {
     std::vector<QVariantList> rows;
 };
 
-inline constexpr int DefaultCatalogueTimeoutMs = 60000;
+// 0: the installation's time limit of read-only queries (CORVAN_REPORT_TIMEOUT)
+inline constexpr int DefaultCatalogueTimeoutMs = 0;
 
 CatalogueRows RunCatalogueQuery(QSqlDatabase session, const QString& sql,
     int timeoutMs = DefaultCatalogueTimeoutMs);

@@ -61,12 +61,15 @@ TEST_F(ReadOnlyQueryTest, RefusesEveryTextThatWouldWriteOrEscapeAndNothingChange
         // a statement that returns no rows is refused before it runs
         { "delete", F::NotAQuery }, { "update", F::NotAQuery }, { "select_for_update", F::Writes }, { "terminate_backend", F::Writes },
         { "advisory_lock", F::Writes }, { "advisory_try_lock", F::Writes }, { "large_object", F::Writes },
+        { "advisory_xact_lock", F::Writes }, { "advisory_lock_shared", F::Writes }, { "cancel_backend", F::Writes },
+        { "wal_message", F::Writes }, { "transaction_id", F::Writes },
         { "set_transaction", F::NotAQuery }, { "begin", F::NotAQuery },
     };
     const std::map<std::string, F> sqlite = {
         { "multi_statement", F::NotOneStatement }, { "commit_escape_sqlite", F::NotOneStatement }, { "delete", F::Writes },
         { "update", F::Writes }, { "drop", F::Writes }, { "vacuum_into", F::Writes }, { "attach", F::Writes },
         { "pragma_with_value", F::Writes }, { "journal_mode", F::Writes }, { "begin", F::Writes },
+        { "fts3_tokenizer", F::Writes }, { "load_extension", F::Writes }, { "zeroblob", F::Writes },
     };
     const auto& expected = IsPostgresRun() ? pg : sqlite;
     const QString before = state();
