@@ -50,8 +50,6 @@ bool PrivateSaveFile::open()
     cancel();
     m_error.clear();
     const QFileInfo target(m_path);
-    if (!MakePrivateFolder(target.absolutePath(), &m_error))
-        return false;
     QByteArray name = QFile::encodeName(QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
     // mkostemp: a new file of a name nobody chose, 0600, created exclusively.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -9,7 +9,7 @@
 
 namespace corvan {
 
-// Writes a file whole or not at all, readable by its owner only.
+// Writes a file whole or not at all, readable by its owner only, in a folder that exists.
 //   PrivateSaveFile f(path); if (!f.open()) ...; f.device()->write(...) or hand f.workPath() to a writer
 //   that opens by name; if (!f.commit()) ... f.errorString().
 // Until commit the target is untouched; the destructor removes an unfinished file.
@@ -20,7 +20,7 @@ public:
     PrivateSaveFile(const PrivateSaveFile&) = delete;
     PrivateSaveFile& operator=(const PrivateSaveFile&) = delete;
 
-    // Makes the folder when missing (0700) and the new empty file beside the target.
+    // Makes the new empty file beside the target; the folder must exist (MakePrivateFolder).
     bool open();
     // Open for writing after open().
     QFile* device() { return &m_file; }

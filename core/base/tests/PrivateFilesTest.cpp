@@ -86,6 +86,10 @@ TEST(PrivateFiles, FoldersTheProgramMakesAreOwnerOnly)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const QString deep = dir.filePath(QStringLiteral("IMPORTEXPORT/2024"));
+    QString error;
+    EXPECT_FALSE(WritePrivateFile(QDir(deep).filePath(QStringLiteral("a.dmp")), "x", &error)) << "a folder is made only when asked";
+    EXPECT_TRUE(error.contains(QDir(deep).filePath(QStringLiteral("a.dmp")))) << error.toStdString();
+    ASSERT_TRUE(MakePrivateFolder(deep, &error)) << error.toStdString();
     ASSERT_TRUE(WritePrivateFile(QDir(deep).filePath(QStringLiteral("a.dmp")), "x"));
     EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("IMPORTEXPORT"))), 0700);
     EXPECT_EQ(modeOf(deep), 0700);
