@@ -407,7 +407,7 @@ TransferOutcome ExportSchema(QSqlDatabase db, const QString& dumpFile, const Tra
 {
     const QFileInfo info(dumpFile);
     if (QString e; !MakePrivateFolder(info.absolutePath(), &e))
-        return fail(QStringLiteral("Impossibile creare la cartella %1: %2").arg(info.absolutePath(), e));
+        return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, e));
     report(progress, 0);
     if (isPostgres(db))
         return pgExport(db, dumpFile, progress);

@@ -169,9 +169,7 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
     }
     return out;
 }
-} // namespace
 
-namespace {
 // The call, a loss of the connection said as such.
 CallResult callOnce(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args, bool outermost)
 {
