@@ -8,6 +8,7 @@
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVMemo.h"
@@ -384,7 +385,7 @@ void TFormGestSpesa::ViewInvoiceXmlClick()
         ShowMsgDlg(caption, tr("Il file non è presente nel path di importazione."), IconInfo, BtnOk);
         return;
     }
-    const QString page = QDir(QDir::tempPath()).filePath(name + L(".html"));
+    const QString page = QDir(SessionTempFolder()).filePath(name + L(".html"));
     QString reason;
     if (!TransformXmlFile(xmlPath, sheetPath, page, &reason)) {
         ShowMsgDlg(caption, tr("La fattura %1 non può essere mostrata: %2").arg(QDir::toNativeSeparators(xmlPath), reason), IconError, BtnOk);

@@ -4713,6 +4713,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     </message>
 </context>
 <context>
+    <name>corvan::PrivateFiles</name>
+    <message>
+        <source>impossibile creare la cartella %1: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile creare il file %1: %2</source>
+        <translation>die Datei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1</source>
+        <translation>die Datei %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1: %2</source>
+        <translation>die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>corvan::XslTransform</name>
     <message>
         <source>foglio di stile non leggibile</source>

@@ -6,6 +6,7 @@
 #include "invoices/FrmFattureXml.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
@@ -35,7 +36,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -361,9 +361,8 @@ bool TFattureXml::ScriviTracciatoXml(const QString& kind, const QString& name, c
     QString why;
     if (!EncodeXmlText(text, bytes, &why))
         return fail(why);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return fail(out.errorString());
+    if (QString e; !WritePrivateFile(path, bytes, &e))
+        return fail(e);
     return true;
 }
 

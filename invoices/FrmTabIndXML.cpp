@@ -1,6 +1,7 @@
 #include "invoices/FrmTabIndXML.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/Captions.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -394,8 +394,8 @@ void TFormTabIndXML::Visualizza()
                        IconInfo, BtnOk);
         return;
     }
-    // shown as an HTML page of its own in the temporary folder
-    const QString page = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QFileInfo(name).fileName() + L(".html"));
+    // shown as an HTML page of its own in the session's temporary folder
+    const QString page = QDir(SessionTempFolder()).filePath(QFileInfo(name).fileName() + L(".html"));
     QString error;
     if (!TransformXmlFile(file, sheetPath, page, &error)) {
         ShowMsgDlg(caption, error, IconError, BtnOk);

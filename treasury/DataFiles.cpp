@@ -1,6 +1,7 @@
 #include "treasury/DataFiles.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/base/TextHelpers.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace corvan::treasury {
@@ -81,14 +81,14 @@ bool ScriviRigheTracciato(const QString& path, const QStringList& lines, QString
         bytes.append("\r\n");
     }
     // written beside the old file and renamed over it, so that a failure never leaves half a file
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    PrivateSaveFile file(path);
+    if (!file.open()) {
         SetError(error, FileError(path, file.errorString()));
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (file.device()->write(bytes) != bytes.size()) {
+        const QString reason = file.device()->errorString();
+        file.cancel();
         SetError(error, FileError(path, reason));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveTransfer.h"
 
+#include "core/base/PrivateFiles.h"
 #include "database/engine/Sql.h"
 
 #include <QCoreApplication>
@@ -243,8 +244,12 @@ TransferOutcome pgExport(QSqlDatabase db, const QString& dumpFile, const Transfe
             tables = q.value(0).toInt();
     }
     report(progress, 5);
-    const QString part = dumpFile + QStringLiteral(".part");
-    QFile::remove(part);
+    // pg_dump writes into a file made owner-only beforehand: the dump holds the users' password hashes
+    PrivateSaveFile out(dumpFile);
+    if (!out.open())
+        return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, out.errorString()));
+    out.device()->close();
+    const QString part = out.workPath();
     const QStringList args = pgConnectionArgs(db)
         + QStringList { QStringLiteral("--schema"), schema, QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
               QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
@@ -254,15 +259,10 @@ TransferOutcome pgExport(QSqlDatabase db, const QString& dumpFile, const Transfe
               QStringLiteral("--exclude-table-data=") + schema + QStringLiteral(".cflocks"), QStringLiteral("--file"), part };
     static const QRegularExpression step(QStringLiteral("dumping contents of table"));
     const ToolRun r = runTool(QStringLiteral("pg_dump"), args, db, step, tables, progress);
-    if (!r.started || r.exitCode != 0) {
-        QFile::remove(part);
+    if (!r.started || r.exitCode != 0)
         return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, toolError(QStringLiteral("pg_dump"), r)));
-    }
-    QFile::remove(dumpFile);
-    if (!QFile::rename(part, dumpFile)) {
-        QFile::remove(part);
-        return fail(QStringLiteral("Impossibile scrivere il file %1").arg(dumpFile));
-    }
+    if (!out.commit())
+        return fail(QStringLiteral("Impossibile scrivere il file %1: %2").arg(dumpFile, out.errorString()));
     report(progress, 100);
     return { true, {} };
 }
@@ -406,25 +406,23 @@ QString SessionSchema(QSqlDatabase db)
 TransferOutcome ExportSchema(QSqlDatabase db, const QString& dumpFile, const TransferProgress& progress)
 {
     const QFileInfo info(dumpFile);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("Impossibile creare la cartella %1").arg(info.absolutePath()));
+    if (QString e; !MakePrivateFolder(info.absolutePath(), &e))
+        return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, e));
     report(progress, 0);
     if (isPostgres(db))
         return pgExport(db, dumpFile, progress);
-    const QString part = dumpFile + QStringLiteral(".part");
-    QFile::remove(part);
-    QString e = sqliteBackup(db.databaseName(), part, true, progress);
+    // the backup fills an empty file made owner-only beforehand (SQLite keeps its mode)
+    PrivateSaveFile out(dumpFile);
+    if (!out.open())
+        return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, out.errorString()));
+    out.device()->close();
+    QString e = sqliteBackup(db.databaseName(), out.workPath(), false, progress);
     if (e.isEmpty())
-        e = sqliteDropLocks(part);
-    if (!e.isEmpty()) {
-        QFile::remove(part);
+        e = sqliteDropLocks(out.workPath());
+    if (!e.isEmpty())
         return fail(QStringLiteral("Esportazione nel file %1 non riuscita: %2").arg(dumpFile, e));
-    }
-    QFile::remove(dumpFile);
-    if (!QFile::rename(part, dumpFile)) {
-        QFile::remove(part);
-        return fail(QStringLiteral("Impossibile scrivere il file %1").arg(dumpFile));
-    }
+    if (!out.commit())
+        return fail(QStringLiteral("Impossibile scrivere il file %1: %2").arg(dumpFile, out.errorString()));
     report(progress, 100);
     return { true, {} };
 }

@@ -1,5 +1,7 @@
 #include "core/shell/XslTransform.h"
 
+#include "core/base/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -65,7 +67,12 @@ bool Fail(QString* error, const QString& text)
 bool TransformXmlFile(const QString& xml, const QString& stylesheet, const QString& output, QString* error)
 {
     MessageCapture capture;
-    const QByteArray sheetPath = QFile::encodeName(stylesheet), xmlPath = QFile::encodeName(xml), outPath = QFile::encodeName(output);
+    // the page is made new and owner-only beside its place, so a link left at its name is never written through
+    PrivateSaveFile out(output);
+    if (!out.open())
+        return Fail(error, out.errorString());
+    out.device()->close();
+    const QByteArray sheetPath = QFile::encodeName(stylesheet), xmlPath = QFile::encodeName(xml), outPath = QFile::encodeName(out.workPath());
     // no network for either file, and no entities expanded from outside
     xmlDocPtr sheetDoc = xmlReadFile(sheetPath.constData(), nullptr, XML_PARSE_NONET);
     if (!sheetDoc)
@@ -99,10 +106,10 @@ bool TransformXmlFile(const QString& xml, const QString& stylesheet, const QStri
     xsltFreeSecurityPrefs(prefs);
     xmlFreeDoc(doc);
     xsltFreeStylesheet(sheet);
-    if (!written) {
-        QFile::remove(output);
+    if (!written)
         return Fail(error, reason);
-    }
+    if (!out.commit())
+        return Fail(error, out.errorString());
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "core/table/Sylk.h"
 
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/base/MultiLang.h"
 #include "core/data/CVOraSession.h"
 #include "core/data/CVOraQuery.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableView>
 #include <QTextStream>
 #include <QUrl>
@@ -182,15 +182,16 @@ QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kin
         return grid->horizontalHeader()->visualIndex(a) < grid->horizontalHeader()->visualIndex(b);
     });
 
-    const QString folder = QDir::tempPath();
+    // the session's own folder: the grid's rows are nobody else's to read
+    const QString folder = SessionTempFolder();
     const QString path = QDir(folder).filePath(QFileInfo(fileName).fileName());
-    QFile::remove(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
+    PrivateSaveFile saved(path);
+    if (folder.isEmpty() || !saved.open()) {
+        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, saved.errorString()),
             IconError, BtnOk);
         return {};
     }
+    QFile& file = *saved.device();
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     const int rows = model->rowCount();
@@ -240,8 +241,8 @@ QString ExportGrid(QTableView* grid, const QString& fileName, GridExportKind kin
     }
     }
     out.flush();
-    if (!file.commit()) {
-        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, file.errorString()),
+    if (!saved.commit()) {
+        ShowMsgDlg(AppMessageCaption, QCoreApplication::translate("corvan::table::DataSetHelpers", "Impossibile scrivere il file %1 (%2)").arg(path, saved.errorString()),
             IconError, BtnOk);
         return {};
     }

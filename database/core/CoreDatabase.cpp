@@ -119,10 +119,12 @@ void declareBody()
     m.entity(Person, QStringLiteral("cfOpzioni"), QStringLiteral("CFOPZIONI"))
         .ins({ QStringLiteral("DESOPZIONE"), QStringLiteral("OPZIONE"), QStringLiteral("DESESTESA") });
 
+    // The log-out: after a lost connection it is run again on a new one rather than leave the session to
+    // its timeout.
     RegisterFunction(Person, QStringLiteral("fnCFUtentiDnn"), { SessionParam() }, [](CallContext& c) {
         EndSession(c.sql(), c.sessionCode());
         return 1;
-    });
+    }).repeatedAfterLoss();
     // The program's sign of life while it runs (the call marks the session as seen), so that a user who
     // only reads keeps the locks taken; it ends, on the way, the sessions of programs that stopped.
     RegisterFunction(Person, QStringLiteral("fnCFSessioniTouch"), { SessionParam() }, [](CallContext& c) {

@@ -169,14 +169,10 @@ CallResult runCall(QSqlDatabase db, const QString& bodyUser, const StoredFunctio
     }
     return out;
 }
-} // namespace
 
-CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args)
+// The call, a loss of the connection said as such.
+CallResult callOnce(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args, bool outermost)
 {
-    // A connection lost by an earlier call is opened again before this one; a call is never repeated.
-    const bool outermost = t_depth.value(db.connectionName()) == 0;
-    if (outermost && ConnectionLost(db))
-        Reconnect(db);
     bool committing = false;
     try {
         return runCall(db, bodyUser, fn, args, committing);
@@ -188,6 +184,52 @@ CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFun
         // only the outermost commit can have reached the server: a savepoint's release decides nothing
         throw ConnectionLostError(committing && outermost ? ConnectionLostError::When::AtCommit : ConnectionLostError::When::BeforeCommit,
             e.message());
+    }
+}
+} // namespace
+
+CallResult ExecuteCall(QSqlDatabase db, const QString& bodyUser, const StoredFunction& fn, const QStringList& args)
+{
+    // A connection lost by an earlier call is opened again before this one; a call is never repeated,
+    // unless it does the same done twice and the loss came before its commit.
+    const bool outermost = t_depth.value(db.connectionName()) == 0;
+    if (outermost && ConnectionLost(db))
+        Reconnect(db);
+    try {
+        return callOnce(db, bodyUser, fn, args, outermost);
+    } catch (const ConnectionLostError& e) {
+        if (!fn.repeatAfterLoss || !outermost || e.when() != ConnectionLostError::When::BeforeCommit)
+            throw;
+    }
+    Reconnect(db);
+    return callOnce(db, bodyUser, fn, args, outermost);
+}
+
+void RunRepeatableInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& work)
+{
+    if (t_depth.value(db.connectionName()) > 0) {
+        RunInTransaction(db, work);
+        return;
+    }
+    if (ConnectionLost(db))
+        Reconnect(db);
+    try {
+        RunInTransaction(db, work);
+        return;
+    } catch (const ConnectionLostError&) {
+    } catch (const DbError&) {
+        if (!ConnectionLostAfterFailure(db))
+            throw;
+    }
+    Reconnect(db);
+    try {
+        RunInTransaction(db, work);
+    } catch (const ConnectionLostError&) {
+        throw;
+    } catch (const DbError& e) {
+        if (!ConnectionLostAfterFailure(db))
+            throw;
+        throw ConnectionLostError(ConnectionLostError::When::BeforeCommit, e.message());
     }
 }
 

@@ -35,5 +35,8 @@ bool TransactionOpen(const QSqlDatabase& db);
 // Runs `work` in one transaction of its own (or a savepoint inside a running one): committed when it
 // returns, rolled back when it throws.
 void RunInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& work);
+// The same for work that does the same done twice: a PostgreSQL connection found lost (before or at
+// the commit) is opened again and the work run once more; a second loss throws ConnectionLostError.
+void RunRepeatableInTransaction(QSqlDatabase db, const std::function<void(SqlRunner&)>& work);
 
 } // namespace corvan::db

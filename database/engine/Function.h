@@ -71,10 +71,18 @@ struct StoredFunction {
     FunctionImpl impl;
     LockUse lockUse = LockUse::Undeclared;
     QString lockNote; // why a function writes without a lock, or which lock guards it
+    // Run once more on a new connection when the first found it lost before committing: only for what
+    // does the same done twice (a log-out).
+    bool repeatAfterLoss = false;
 
     // Declarations of the lock use; return the function for chaining.
     StoredFunction& underHeldLock(const QString& note = QString());
     StoredFunction& withoutLock(const QString& why);
+    StoredFunction& repeatedAfterLoss()
+    {
+        repeatAfterLoss = true;
+        return *this;
+    }
 
     QString qualifiedName() const { return package + QLatin1Char('.') + name; }
     // As the data-access layer reports it: Result, the positional parameters and the one parameter

@@ -325,7 +325,8 @@ void TouchSession(SqlRunner& sql, qint64 code)
 
 void EndSession(QSqlDatabase db, qint64 code)
 {
-    RunInTransaction(db, [&](SqlRunner& sql) { EndSession(sql, code); });
+    // a log-out after the connection was lost opens it again: the session ends now, not at its timeout
+    RunRepeatableInTransaction(db, [&](SqlRunner& sql) { EndSession(sql, code); });
 }
 
 SqlRunner::Pending AskSession(SqlRunner& sql, qint64 code)

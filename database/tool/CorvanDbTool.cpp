@@ -171,16 +171,6 @@ bool pgSchemaExists(const Options& o, const QString& schema)
     return found;
 }
 
-void pgServerSql(const Options& o, const QString& sql)
-{
-    const QString name = QStringLiteral("corvan-db-server");
-    {
-        QSqlDatabase db = OpenServerConnection(o.settings, name);
-        SqlRunner(db).execDirect(sql);
-    }
-    CloseConnection(name);
-}
-
 QString schemaOf(const Options& o, bool common)
 {
     return common ? CommonSchemaName : BodySchemaName(o.settings, o.schema);
@@ -191,12 +181,6 @@ bool schemaPresent(const Options& o, bool common)
     if (o.settings.engine == EngineKind::PostgreSQL)
         return pgSchemaExists(o, schemaOf(o, common));
     return QFileInfo::exists(SqliteFile(o.settings, common ? CommonSchemaName : o.schema));
-}
-
-void ensureSchema(const Options& o, bool common)
-{
-    if (o.settings.engine == EngineKind::PostgreSQL)
-        pgServerSql(o, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CheckIdentifier(schemaOf(o, common))));
 }
 
 QString sqliteFileOf(const Options& o, bool common) { return SqliteFile(o.settings, common ? CommonSchemaName : o.schema); }
@@ -267,13 +251,30 @@ int create(const Options& o, bool upgrade, QTextStream& out)
 {
     if (!o.positional.isEmpty())
         throw Usage { QStringLiteral("argomenti in più: %1").arg(o.positional.join(QLatin1Char(' '))) };
-    ensureSchema(o, o.common);
-    Connection c(o, o.common, OpenMode::Create);
     const SchemaKind kind = o.common ? SchemaKind::Common : SchemaKind::Body;
-    if (upgrade)
+    // All or nothing: on PostgreSQL the schema is made in the same transaction as its tables, on SQLite
+    // a new file replaces the old one only once complete.
+    if (o.settings.engine == EngineKind::PostgreSQL) {
+        Connection c(o, o.common, OpenMode::Create);
+        RunInTransaction(c.db(), [&](SqlRunner& sql) {
+            sql.execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(CheckIdentifier(schemaOf(o, o.common))));
+            if (upgrade)
+                UpgradeSchema(c.db(), kind);
+            else
+                CreateSchema(c.db(), kind);
+        });
+    } else if (upgrade) {
+        Connection c(o, o.common, OpenMode::Create);
         UpgradeSchema(c.db(), kind);
-    else
-        CreateSchema(c.db(), kind);
+    } else {
+        const QString file = sqliteFileOf(o, o.common);
+        if (QFileInfo::exists(file)) {
+            Connection c(o, o.common, OpenMode::ReadWrite);
+            if (SchemaExists(c.db()))
+                throw DbError(QStringLiteral("Lo schema esiste già: per aggiornarlo usare upgrade"));
+        }
+        buildSqliteFile(file, [&](QSqlDatabase db) { CreateSchema(db, kind); });
+    }
     out << (upgrade ? "Aggiornato" : "Creato") << " lo schema " << schemaOf(o, o.common) << " (versione " << SchemaVersionDigits() << ")\n";
     return 0;
 }

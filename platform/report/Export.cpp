@@ -2,11 +2,11 @@
 
 #include "platform/report/Render.h"
 #include "platform/report/Fonts.h"
+#include "core/base/PrivateFiles.h"
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -18,9 +18,9 @@ namespace {
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    QString why;
+    if (!WritePrivateFile(path, data, &why)) {
+        if (error) *error = why;
         return false;
     }
     return true;
@@ -262,7 +262,11 @@ bool exportXlsx(const Document& doc, const QString& path, QString* error)
         return c;
     };
 
-    const QByteArray file = path.toLocal8Bit();
+    // the workbook is written by name into a new owner-only file, then put in place
+    PrivateSaveFile out(path);
+    if (!out.open()) { if (error) *error = out.errorString(); return false; }
+    out.device()->close();
+    const QByteArray file = QFile::encodeName(out.workPath());
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb) { if (error) *error = QStringLiteral("%1: the file cannot be written").arg(path); return false; }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Report");
@@ -315,6 +319,10 @@ bool exportXlsx(const Document& doc, const QString& path, QString* error)
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    }
+    if (!out.commit()) {
+        if (error) *error = out.errorString();
         return false;
     }
     return true;

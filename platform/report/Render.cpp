@@ -1,5 +1,6 @@
 #include "platform/report/Render.h"
 
+#include "core/base/PrivateFiles.h"
 #include "platform/report/Chart.h"
 #include "platform/report/Fonts.h"
 #include <QFile>
@@ -276,7 +277,12 @@ static void keepLargeBlocks()
 bool exportPdf(const Document& doc, const QString& path, QString* error)
 {
     keepLargeBlocks();
-    QPdfWriter w(path);
+    PrivateSaveFile file(path);
+    if (!file.open()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QPdfWriter w(file.device());
     w.setResolution(600);
     w.setCreator(QStringLiteral("Corvan"));
     w.setTitle(doc.title);
@@ -294,8 +300,8 @@ bool exportPdf(const Document& doc, const QString& path, QString* error)
         renderPageWith(p, doc, i, k, st);
     }
     p.end();
-    if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) {
-        if (error) *error = QStringLiteral("%1: the file cannot be written").arg(path);
+    if (file.device()->size() == 0 || !file.commit()) {
+        if (error) *error = file.errorString().isEmpty() ? QStringLiteral("%1: the file cannot be written").arg(path) : file.errorString();
         return false;
     }
     return true;
@@ -307,7 +313,8 @@ bool exportPng(const Document& doc, const QString& path, double dpi, QString* er
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QString name = doc.pageCount() == 1 ? path
             : fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("-%1.").arg(i + 1) + (fi.suffix().isEmpty() ? QStringLiteral("png") : fi.suffix());
-        if (!renderPageImage(doc, i, dpi).save(name, "PNG")) {
+        PrivateSaveFile file(name);
+        if (!file.open() || !renderPageImage(doc, i, dpi).save(file.device(), "PNG") || !file.commit()) {
             if (error) *error = QStringLiteral("%1: the file cannot be written").arg(name);
             return false;
         }
@@ -323,11 +330,12 @@ void put32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at)
 
 bool exportTiff(const Document& doc, const QString& path, double dpi, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    PrivateSaveFile file(path);
+    if (!file.open()) {
+        if (error) *error = file.errorString();
         return false;
     }
+    QFile& f = *file.device();
     // a baseline little-endian TIFF, one deflate-compressed strip per page
     QByteArray out("II*\0\0\0\0\0", 8);
     int linkAt = 4; // where the offset of the next directory goes
@@ -375,8 +383,8 @@ bool exportTiff(const Document& doc, const QString& path, double dpi, QString* e
         }
         linkAt = ifdAt + 2 + n * 12;
     }
-    if (f.write(out) != out.size()) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    if (f.write(out) != out.size() || !file.commit()) {
+        if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString().isEmpty() ? f.errorString() : file.errorString());
         return false;
     }
     return true;

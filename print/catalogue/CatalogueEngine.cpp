@@ -4,6 +4,7 @@
 
 #include "core/base/Formats.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVStatusBar.h"
 #include "core/controls/CVwwDBGrid.h"
 #include "core/forms/FrameGestAttesa.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -96,8 +96,8 @@ QStringList TipiEsclusiDalFiltro(const QString& filter)
 bool ScriviSylk(const QString& path, const QStringList& columns, const std::vector<QVariantList>& rows,
     const std::vector<bool>& amountColumns, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    PrivateSaveFile file(path);
+    if (!file.open()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -122,7 +122,7 @@ bool ScriviSylk(const QString& path, const QStringList& columns, const std::vect
                 sheet.text(row, c + 1, v.toString());
             }
         }
-    file.write(sheet.bytes());
+    file.device()->write(sheet.bytes());
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace corvan;
 using namespace corvan::treasury::datafiles;
@@ -59,8 +60,11 @@ TEST(ScriviRigheTracciato, WritesEveryLineAsItStandsInWindows1252WithCrLf)
         EXPECT_TRUE(error.isEmpty());
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
-    // nothing but the file is left in the folder
+    // nothing but the file is left in the folder, and it is the user's only
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { S("TracVar.txt") });
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath(S("TracVar.txt"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(ScriviRigheTracciato, RefusesTheWholeWriteAndNamesTheReasonAndPath)

@@ -8,6 +8,7 @@
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/tests/BudgetFormsFixture.h"
 #include "core/base/MsgDlg.h"
+#include "core/base/PrivateFiles.h"
 #include "core/controls/CVCurrencyEdit.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -657,7 +658,7 @@ TEST_F(FrmPredBilPrevTest, AnEmptyGridIsNotExportedAndAFullOneIs)
     QStringList opened;
     table::SetDocumentOpener([&](const QString& path) { opened << path; });
     TFormPredBilPrev& f = open();
-    const QString file = QDir::temp().filePath(L("DBGrid118FDel.html"));
+    const QString file = QDir(corvan::SessionTempFolder()).filePath(L("DBGrid118FDel.html"));
     QFile::remove(file);
     showPage(f, TFormPredBilPrev::PgFunDel);
     f.EdtUEB118FDel->SetText(L("NESSUNA"));

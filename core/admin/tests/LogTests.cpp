@@ -1,10 +1,12 @@
 #include "core/admin/AdminSupport.h"
+#include "core/base/PrivateFiles.h"
 #include "core/admin/FrmLOG.h"
 #include "core/admin/db/AdminDatabase.h"
 #include "database/engine/Database.h"
 #include "testing/BodyFixture.h"
 #include "testing/ScriptedResponder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -219,7 +221,7 @@ TEST_F(LogForm, HundredThousandRowsFilterAndExportForBrowserAndSpreadsheet)
 
     // The spreadsheet reads back every cell of every row.
     const QString slk = form.Esporta(table::GridExportKind::Slk);
-    ASSERT_EQ(slk, tmp.filePath(QStringLiteral("GridLog.slk")));
+    ASSERT_EQ(slk, QDir(SessionTempFolder()).filePath(QStringLiteral("GridLog.slk")));
     QList<QStringList> cells;
     QString error;
     ASSERT_TRUE(ReadSylk(slk, cells, error)) << error.toStdString();

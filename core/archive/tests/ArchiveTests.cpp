@@ -23,6 +23,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 using namespace corvan;
 using corvan::testing::BodyFixture;
@@ -227,6 +228,41 @@ TEST_F(ArchiveSuite, ExportAndImportBringEveryRowBack)
     // The origin is untouched and still the session's schema.
     EXPECT_EQ(fingerprints(body->connection()) == before, true);
     EXPECT_EQ(archive::SessionSchema(body->connection()).toUpper(), originUser());
+}
+
+// The dump holds the users' password hashes: it is its owner's only, in a folder made owner-only, and a
+// link left at its name leads nothing elsewhere.
+TEST_F(ArchiveSuite, TheDumpIsTheOwnersOnlyAndNeverWrittenThroughALink)
+{
+    const QString folder = QDir(transfer.path()).filePath(QStringLiteral("archivi/IMPORTEXPORT"));
+    archive::SetTransferFolder(folder);
+    const QString victim = QDir(transfer.path()).filePath(QStringLiteral("mio.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mio");
+    }
+
+    const QString dump = exportNow();
+    ASSERT_TRUE(QFileInfo(dump).isFile()) << dump.toStdString();
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(modeOf(dump), 0600);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(QDir(transfer.path()).filePath(QStringLiteral("archivi"))), 0700);
+
+    // A second export over a link planted where the dump goes.
+    ASSERT_TRUE(QFile::remove(dump));
+    ASSERT_TRUE(QFile::link(victim, dump));
+    EXPECT_EQ(exportNow(), dump);
+    EXPECT_FALSE(QFileInfo(dump).isSymLink());
+    EXPECT_EQ(modeOf(dump), 0600);
+    QFile mine(victim);
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mio"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { QFileInfo(dump).fileName() }) << "no work file left";
 }
 
 TEST_F(ArchiveSuite, ImportOverAnExistingSchemaAsksFirst)

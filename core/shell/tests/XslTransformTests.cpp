@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace corvan;
 
@@ -60,6 +62,27 @@ TEST(XslTransform, WritesThePageOrSaysWhyNotAndLeavesNoPartialPage)
             EXPECT_TRUE(f.readAll().contains("<b>F-7</b>"));
         }
     }
+}
+
+// The page holds an invoice: it is the user's only, and a link left at its name is replaced, not followed.
+TEST(XslTransform, ThePageIsTheUsersOnlyAndALinkAtItsNameLeadsNowhere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sheet = Write(dir, "f.xsl", kSheet);
+    const QString xml = Write(dir, "good.xml", "<?xml version=\"1.0\"?><Fattura><Numero>F-7</Numero></Fattura>");
+    const QString victim = Write(dir, "mio.txt", "mio");
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(QFile::link(victim, page));
+    QString reason;
+    ASSERT_TRUE(TransformXmlFile(xml, sheet, page, &reason)) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(page).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mio"));
 }
 
 // An invoice's stylesheet comes from outside: it may read, never write a file of its own.

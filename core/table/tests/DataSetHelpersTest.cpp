@@ -1,4 +1,5 @@
 #include "core/table/DataSetHelpers.h"
+#include "core/base/PrivateFiles.h"
 
 #include "TableTestSupport.h"
 #include "core/controls/CVwwDBGrid.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 using namespace corvan;
 using namespace corvan::table;
@@ -120,7 +122,11 @@ TEST_F(HelpersDbTest, ExportsWriteEveryRowAndReplaceTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ext);
         const QString path = ExportGridNamed(&grid, c.kind);
-        EXPECT_EQ(path, QDir(QDir::tempPath()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(c.ext)));
+        // in the session's own folder, readable by the user alone
+        EXPECT_EQ(path, QDir(SessionTempFolder()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(c.ext)));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         // spreadsheets read SYLK in Windows-1252; the other kinds are UTF-8
@@ -139,7 +145,7 @@ TEST_F(HelpersDbTest, ExportsWriteEveryRowAndReplaceTheFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("ITALIA")));
     for (const char* ext : {".html", ".slk", ".txt"})
-        QFile::remove(QDir(QDir::tempPath()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(ext)));
+        QFile::remove(QDir(SessionTempFolder()).filePath(QStringLiteral("DBGridNazioni") + QLatin1String(ext)));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "core/base/Formats.h"
 #include "core/base/Password.h"
 #include "database/core/CoreDatabase.h"
+#include "database/engine/Connection.h"
 #include "database/engine/Database.h"
 #include "database/login/LoginDatabase.h"
 #include "testing/BodyFixture.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace corvan;
@@ -229,6 +231,48 @@ TEST_F(LoginFunctions, LogOutEndsTheSessionAndReleasesItsLocks)
                   { QString::number(code), QStringLiteral("2024"), QStringLiteral("01/01/2024") })
                   .result,
         0);
+}
+
+// A log-out on a connection the server ended (a restart, an ended backend) opens it again and ends the
+// session with its locks, rather than fail and leave the session to its timeout.
+TEST_F(LoginFunctions, LogOutAfterALostConnectionStillEndsTheSession)
+{
+    ServerSettings settings = ServerSettings::fromEnvironment();
+    settings.engine = corvan::testing::IsPostgresRun() ? EngineKind::PostgreSQL : EngineKind::SQLite;
+    settings.dataFolder = body.database().dataFolder();
+    const QString name = QStringLiteral("login_lost");
+    {
+        QSqlDatabase own = OpenBodyConnection(settings, body.database().schemaName(), name);
+        struct Case {
+            const char* name;
+            std::function<void(qint64)> logOut;
+        };
+        const Case cases[] = {
+            { "the program's log-out", [&](qint64 code) {
+                 const CallResult r = ExecuteCall(own, body.bodyUser(), Person(), QStringLiteral("fnCFUtentiDnn"), { QString::number(code) });
+                 EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+             } },
+            { "the tool's session", [&](qint64 code) { CloseUserSession(own, code); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const qint64 code = login(QStringLiteral("ADMIN"), BodyFixture::AdminPassword).values.value(9).toLongLong();
+            ASSERT_GT(code, 0);
+            RunInTransaction(body.connection(), [&](SqlRunner& s) { TakeLock(s, QStringLiteral("CFOPZIONI"), QStringLiteral("X"), code); });
+            if (corvan::testing::IsPostgresRun()) {
+                const QVariant pid = SqlRunner(own).scalar(QStringLiteral("SELECT pg_backend_pid()"));
+                sql.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), { pid });
+            }
+            try {
+                c.logOut(code);
+            } catch (const DbError& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFLOCKS WHERE CODSESSIONE = ?"), { code }).toInt(), 0);
+            EXPECT_FALSE(sql.scalar(QStringLiteral("SELECT DTAFINE FROM CFSESSIONI WHERE CODSESSIONE = ?"), { code }).isNull());
+        }
+    }
+    CloseConnection(name);
 }
 
 TEST_F(LoginFunctions, PasswordChangeRules)

@@ -102,7 +102,7 @@ protected:
 
     // Starts the tool and kills it while it is making the body: once its new file is there (SQLite)
     // or its transaction is open (PostgreSQL).
-    void stopDemoHalfWay(const QStringList& args)
+    void stopDemoHalfWay(const QStringList& args, const QString& body = QStringLiteral("CORVAN021008"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -115,7 +115,7 @@ protected:
             watch = std::make_unique<QSqlDatabase>(inDatabase(QStringLiteral("tooltest_demo")));
         auto halfWay = [&] {
             if (!watch)
-                return QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("CORVAN021008.sqlite.part")));
+                return QFileInfo::exists(QDir(dir.path()).filePath(body + QStringLiteral(".sqlite.part")));
             // inside the transaction that makes the schema, past the tool's first checks
             return SqlRunner(*watch).exists(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
                                                            "AND pid <> pg_backend_pid() AND xact_start IS NOT NULL "
@@ -444,6 +444,33 @@ TEST_F(CorvanDbToolTest, CreateAndUpgradeABodysSchema)
     r = run({ QStringLiteral("sql"), QStringLiteral("--schema"), QStringLiteral("CORVAN022205"), QStringLiteral("SELECT COUNT(*) AS N FROM CFVERSIONI") });
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n2\n"))) << r.out.toStdString();
     EXPECT_EQ(run({ QStringLiteral("create"), QStringLiteral("--schema"), QStringLiteral("X;DROP") }).exitCode, 2);
+}
+
+// A create stopped half-way leaves no schema (no file, no PostgreSQL schema): nothing takes it for a
+// body, and the next create makes it whole.
+TEST_F(CorvanDbToolTest, AStoppedCreateLeavesNoSchemaBehind)
+{
+    const QString body = QStringLiteral("CORVAN022205");
+    auto schemaLeft = [&] {
+        if (!corvan::testing::IsPostgresRun())
+            return QFileInfo::exists(QDir(dir.path()).filePath(body + QStringLiteral(".sqlite")));
+        const QString name = QStringLiteral("tooltest_schemas");
+        bool found = false;
+        {
+            QSqlDatabase db = inDatabase(name);
+            found = SqlRunner(db).exists(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), { body.toLower() });
+        }
+        CloseConnection(name);
+        return found;
+    };
+    stopDemoHalfWay({ QStringLiteral("create"), QStringLiteral("--schema"), body }, body);
+    EXPECT_FALSE(schemaLeft()) << "a stopped create left its schema";
+    const QStringList versions { QStringLiteral("sql"), QStringLiteral("--schema"), body, QStringLiteral("--csv"),
+        QStringLiteral("SELECT COUNT(*) AS N FROM CFVERSIONI") };
+    EXPECT_EQ(run(versions).exitCode, 1) << "no body to read";
+    ToolRun r = run({ QStringLiteral("create"), QStringLiteral("--schema"), body });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(run(versions).out, QStringLiteral("N\n1\n"));
 }
 
 // The installation's password of the read-only roles: each schema is made with it on its role, which the

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace corvan;
 using namespace corvan::report;
@@ -139,6 +140,9 @@ TEST_F(OrdersReport, PdfShowsHeadingsGroupTotalsAndAGrandTotalEqualToTheSqlSum)
     QString err;
     ASSERT_TRUE(exportPdf(*m_doc, pdf, &err)) << err.toStdString();
     keep(pdf);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pdf).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the user's only";
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_FALSE(text.isEmpty());
     const int pages = m_doc->pageCount();
@@ -238,6 +242,13 @@ TEST_F(OrdersReport, SameReportGoesToHtmlRtfXlsxPngAndTiff)
     QFile tf(tif);
     ASSERT_TRUE(tf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(tf.read(4) == QByteArray("II*\0", 4));
+
+    // every kind of file is the user's only
+    for (const QString& f : {html, rtf, xlsx, pngs.first(), tif}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
 }
 
 TEST_F(OrdersReport, CancelledPrinterDialogPrintsNothingAndSaysSo)
