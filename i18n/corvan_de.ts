@@ -24338,7 +24338,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TRevenueListPrintForm</name>
+    <name>corvan::print::TPrintForm</name>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
@@ -24414,6 +24414,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>UTENTE : </source>
         <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Principale</source>
+        <translation>Haupt</translation>
     </message>
 </context>
 <context>
