@@ -95,7 +95,7 @@ TEST_F(PaymentListsDb, ListsCarryThePrintedOrdersInNoListAndAreAnnulledLastFirst
     EXPECT_EQ(first.values.at(9), S("1"));
     EXPECT_EQ(first.values.at(10), S("2")) << "orders on it";
     // 2 on a commitment of the year before: residues; 1 withholds 2000
-    EXPECT_EQ(rows(S("SELECT PROGRESSIVO, NUMMAND, DATAMAND, CAP, ART, IMPCOMP, IMPRES, IMPRIT, IMPNETTO, DEBITORE IS NOT NULL, DTADISTINTA "
+    EXPECT_EQ(rows(S("SELECT PROGRESSIVO, NUMMAND, DATAMAND, CAP, ART, IMPCOMP, IMPRES, IMPRIT, IMPNETTO, CASE WHEN DEBITORE IS NULL THEN 0 ELSE 1 END, DTADISTINTA "
                      "FROM VWPRNCFSTAMPADISTMAND WHERE ESER = ? AND NUMDISTINTA = 1 ORDER BY PROGRESSIVO"),
                    {kYear}),
               (QStringList{S("1 1 2031-02-01 910 1 10000 0 2000 8000 1 2031-06-20"), S("2 2 2031-02-15 910 1 0 4000 0 4000 1 2031-06-20")}));
