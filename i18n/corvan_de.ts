@@ -22858,7 +22858,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaDistintaRev</name>
+    <name>corvan::movements::TFormStampaDistinta</name>
     <message>
         <source> Annullata il </source>
         <translation> Annulliert am </translation>
@@ -23054,6 +23054,38 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Gestione Stampa</source>
         <translation>Verwaltung Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Mandati</source>
+        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Calcola i mandati che verranno inclusi nella distinta </source>
+        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
+    </message>
+    <message>
+        <source>Mandato :</source>
+        <translation>Auszahlungsanordnung :</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
+        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 verrà annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
+        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
     </message>
 </context>
 <context>
