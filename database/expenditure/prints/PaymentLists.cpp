@@ -7,6 +7,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/prints/OrdersJournal.h"
 #include "database/expenditure/prints/TreasuryLists.h"
 
 #include <mutex>
@@ -87,7 +88,9 @@ void RegisterExpenditurePrintsDatabase()
     std::call_once(once, [] {
         Module& m = DeclareModule(S("expenditureprints"), 1);
         DeclarePaymentLists(m);
+        DeclareOrdersJournal(m, PaymentJournalSide());
         RegisterPaymentLists();
+        RegisterOrdersJournal(PaymentJournalSide());
     });
 }
 

@@ -2,6 +2,7 @@
 // printed orders in no list (competence and residues by the commitment's year, withholdings and net),
 // numbered one after the other in a year, and annulled last first, freeing number and orders.
 
+#include "database/budget/structure/Figures.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
@@ -131,6 +132,40 @@ TEST_F(PaymentListsDb, ListsCarryThePrintedOrdersInNoListAndAreAnnulledLastFirst
     }
     EXPECT_EQ(candidates(), (QStringList{S("1"), S("2"), S("4")})) << "the freed orders are candidates again";
     EXPECT_EQ(build().values.at(9), S("1")) << "and the freed number is given again";
+}
+
+// The journal: competence and residues by the commitment's year, net of reductions, what was paid
+// and what remains; annulled orders out; "S" only the orders paid in full, "N" the others.
+TEST_F(PaymentListsDb, TheJournalSplitsResiduesFromCompetenceAndTellsWhatIsPaid)
+{
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(1000)}});
+    insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 1}, {S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(9000)}});
+    insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 2}, {S("IDMAND"), 9302}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(1500)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9304"));
+    const struct {
+        const char* paid;
+        QStringList rows; // order competence residues paid remaining
+    } cases[] = {
+        {"T", {S("1 9000 0 9000 0"), S("2 0 4000 1500 2500"), S("3 700 0 0 700")}},
+        {"S", {S("1 9000 0 9000 0")}},
+        {"N", {S("2 0 4000 1500 2500"), S("3 700 0 0 700")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.paid);
+        const CallResult r = call(kPk, S("fnVWPrnGiornSpese"),
+                                  {QString::number(kYear), QString(), QString(), S("01/01/2031"), S("31/12/2031"), QString(), QString(), QString(),
+                                   QString(), QString(), QString(), S(k.paid), kSes, S("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, IMPMANDCOMP, IMPMANDRES, PAGATO, RIMANENZA FROM %1 ORDER BY NUMMAND").arg(r.values.at(13))), k.rows);
+    }
+    // the totals are the orders' own figures
+    const QString view = call(kPk, S("fnVWPrnGiornSpese"), {QString::number(kYear), QString(), QString(), QString(), QString(), QString(),
+                                                           QString(), QString(), QString(), QString(), QString(), S("T"), kSes, S("?")})
+                             .values.at(13);
+    EXPECT_EQ(rows(S("SELECT SUM(IMPMANDCOMP + IMPMANDRES), SUM(PAGATO) FROM %1").arg(view)),
+              rows(S("SELECT SUM(%1), SUM(%2) FROM CFMANDATI r WHERE r.ESER = ? AND r.DTAANN IS NULL")
+                       .arg(figures::OrderAmount(figures::Side::Expenditure, S("r")), figures::Paid(figures::Side::Expenditure, S("r"))),
+                   {kYear}));
 }
 
 } // namespace
