@@ -136,7 +136,7 @@ void RegisterProgramForms()
     corvan::expenditure::RegisterExpenditureForms();
 #endif
 #ifdef CORVAN_HAS_EXPENDITURE_PRINTS
-    // DISTMAND
+    // DISTMAND and GIORNSPESE
     corvan::expenditure::RegisterExpenditurePrintForms();
 #endif
 #ifdef CORVAN_HAS_REVENUE

@@ -23270,7 +23270,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaGiornaleEntrate</name>
+    <name>corvan::movements::TFormStampaGiornale</name>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
@@ -23313,6 +23313,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Pagati </source>
+        <translation> Bezahlt </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
         <translation>Alle</translation>
     </message>
 </context>

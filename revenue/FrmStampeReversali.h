@@ -9,6 +9,7 @@
 // - TFormStampaGiornaleEntrate: the journal of the year's orders in number order with residues,
 //   competence, what was collected and what is left ("RptGiornaleIncassi.rtm").
 
+#include "movements/FrmStampaGiornale.h"
 #include "revenue/RevenueListPrintForm.h"
 
 namespace corvan {
@@ -99,39 +100,15 @@ private:
     TDataSource* m_years = nullptr;
 };
 
-class TFormStampaGiornaleEntrate : public TRevenueListPrintForm {
+class TFormStampaGiornaleEntrate : public movements::TFormStampaGiornale {
     Q_OBJECT
 public:
     explicit TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWidget* parent = nullptr);
-    ~TFormStampaGiornaleEntrate() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
-    // The year typed: its orders, the ranges of the chapters and the whole year as dates.
-    void YearChanged();
-    // The table the journal is read through (the main module's, else the form's own).
-    TCVOraTable* Journal() const { return m_journal; }
-
-    controls::TCVEdit *CVEEsercizio = nullptr, *CVERevInizio = nullptr, *CVERevFine = nullptr, *CVECapitoloInizio = nullptr,
-                      *CVEArticoloInizio = nullptr, *CVECapitoloFine = nullptr, *CVEArticoloFine = nullptr, *CVEUebInizio = nullptr,
-                      *CVEUebFine = nullptr;
-    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr;
-    controls::TCVDBDateTime *CVEDataInizio = nullptr, *CVEDataFine = nullptr;
-    controls::TCVRadioGroup* CVRGIncassate = nullptr;
-    controls::TCVDBLookupCombo* CBUtente = nullptr;
-
-protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void CloseData() override;
-
-private:
-    TDMGestEntrata* m_data;
-    TCVOraTable* m_journal = nullptr;
+    // the names the collection orders' journal gives its controls
+    controls::TCVEdit *&CVERevInizio = CVEOrdInizio, *&CVERevFine = CVEOrdFine;
+    controls::TCVRadioGroup*& CVRGIncassate = CVRGPagati;
 };
 
 } // namespace corvan::revenue

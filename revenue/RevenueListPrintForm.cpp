@@ -10,15 +10,6 @@ namespace {
 QString L(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
-void TRevenueListPrintForm::SetDriver(Driver driver)
-{
-    if (!driver) {
-        print::TPrintForm::SetDriver({});
-        return;
-    }
-    print::TPrintForm::SetDriver([driver = std::move(driver)](print::TPrintForm& f) { return driver(static_cast<TRevenueListPrintForm&>(f)); });
-}
-
 TRevenueListPrintForm::TRevenueListPrintForm(const char* objectName, bool customTemplates, QWidget* parent)
     : print::TPrintForm(objectName, customTemplates, RevenueSession(), RevenueProc(), L("pkGestStampeEntrate"), parent)
 {

@@ -10,11 +10,6 @@ namespace corvan::revenue {
 
 class TRevenueListPrintForm : public print::TPrintForm {
     Q_OBJECT
-public:
-    // Tests run the forms through a driver in place of the modal loop.
-    using Driver = std::function<int(TRevenueListPrintForm&)>;
-    static void SetDriver(Driver driver);
-
 protected:
     TRevenueListPrintForm(const char* objectName, bool customTemplates, QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "movements/DMGestGenerale.h"
 
 namespace corvan::expenditure {
@@ -31,6 +32,10 @@ void RegisterExpenditurePrintForms()
     // the menu passes 1: the list holds an expenditure data module of its own
     d.RegisterShowForm(QStringLiteral("TFormStampaDistintaMand.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaDistintaMand::ShowForm(a.caption, a.user, a.constants.isEmpty() || a.constants.first().toInt() == 1);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaGiornaleSpese.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaGiornaleSpese::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

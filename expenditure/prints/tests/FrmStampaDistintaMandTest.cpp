@@ -12,7 +12,10 @@
 #include "core/menu/CommandDispatcher.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/print/FirmeDatabase.h"
+#include "core/controls/CVDBDateTime.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
+#include "expenditure/prints/FrmStampaGiornaleSpese.h"
+#include "platform/report/Document.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -198,6 +201,83 @@ TEST_F(DistintaMandTest, ASecondSessionMeetsTheLockNamingTheUser)
     EXPECT_TRUE(lastText().contains(L("in uso")) && lastText().contains(L("ADMIN"))) << lastText().toStdString();
     EXPECT_FALSE(form->Prepared());
     EXPECT_EQ(listed(), (QStringList{L("1 -"), L("2 -")}));
+}
+
+// --- the journal of the payment orders -------------------------------------------------------------
+
+class GiornaleSpeseTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        // the chapter in the register, on a budget code of it
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = (SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S') WHERE IDCAPITOLO = 9101"));
+        insert(S("CFANAGRAFICACAPITOLI"), {{S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1}, {S("DESANAGRCAP"), S("Spese di prova")}});
+        insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 1}, {S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(12345)}});
+        journal = std::make_unique<TFormStampaGiornaleSpese>(spese.get());
+        journal->Setup(L("Giornale delle Spese"), L("ADMIN"));
+        journal->FormShow();
+    }
+    void TearDown() override
+    {
+        journal.reset();
+        DistintaMandTest::TearDown();
+    }
+    std::unique_ptr<TFormStampaGiornaleSpese> journal;
+};
+
+TEST_F(GiornaleSpeseTest, TheCriteriaAreCheckedBeforeAnyCallAndAbbandonaBringsBackTheDefaults)
+{
+    EXPECT_EQ(journal->CVEEsercizio->GetText(), L("2031"));
+    EXPECT_EQ(journal->CVEMandInizio->GetText() + L("/") + journal->CVEMandFine->GetText(), L("1/2"));
+    EXPECT_EQ(journal->CVEDataInizio->GetText() + L("-") + journal->CVEDataFine->GetText(), L("01/01/2031-31/12/2031"));
+    EXPECT_EQ(journal->CVRGPagati->GetValue(), L("T"));
+    journal->CVRGPagati->SetValue(L("N"));
+    journal->CVEMandFine->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(journal->Anteprima());
+    EXPECT_TRUE(lastText().startsWith(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
+    EXPECT_TRUE(journal->Views().isEmpty()) << "no call";
+    journal->CVEDataFine->SetDate(QDate(2030, 12, 31));
+    journal->CVEMandFine->SetText(L("2"));
+    boxes.clear();
+    EXPECT_FALSE(journal->Anteprima());
+    EXPECT_EQ(boxes.count(), 0) << "an end before the start: nothing happens, and nothing is said";
+    journal->Abbandona();
+    EXPECT_EQ(journal->CVEMandFine->GetText(), L("2"));
+    EXPECT_EQ(journal->CVEDataFine->GetText(), L("31/12/2031"));
+    EXPECT_EQ(journal->CVRGPagati->GetValue(), L("N")) << "the choice of paid orders survives";
+}
+
+TEST_F(GiornaleSpeseTest, TheJournalPrintsItsOrdersWithTheTablesTotalsAndDropsItsViewsAtTheClose)
+{
+    const struct {
+        const char* paid;
+        const char* expected;
+    } cases[] = {{"T", "Totali € 183,45 € 0,00 € 123,45 € 60,00"}, {"S", "Totali € 123,45 € 0,00 € 123,45 € 0,00"}, {"N", "Totali € 60,00 € 0,00 € 0,00 € 60,00"}};
+    QStringList views;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.paid);
+        journal->CVRGPagati->SetValue(L(k.paid));
+        std::shared_ptr<report::Document> doc = journal->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("giornale-%1.pdf").arg(L(k.paid)));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        const QString text = PdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(L(k.expected))) << text.toStdString();
+        EXPECT_TRUE(text.contains(L("Giornale delle Spese - Esercizio - 2031"))) << text.toStdString();
+        views << journal->Views();
+    }
+    // the totals of "Tutti" are the orders' own sums
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
+    EXPECT_EQ(value(S("SELECT SUM(IMPPAG) FROM CFDETTMANDPAG WHERE IDMAND IN (9301, 9302)")), L("12345"));
+    journal.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
 }
 
 } // namespace
