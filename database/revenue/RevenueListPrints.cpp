@@ -17,6 +17,7 @@
 // A criterion left empty chooses nothing out; every value is bound.
 
 #include "database/engine/Function.h"
+#include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
 #include "database/revenue/RevenuePrintSql.h"
 
@@ -29,7 +30,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkGestStampeEntrate");
 const QString kHeads = QStringLiteral("CFPRNREVTEST");
 const QString kDetails = QStringLiteral("CFPRNREVDETT");
-const QString kByCode = QStringLiteral("CFPRNRISCCODMECC");
 
 using revenueprints::ChapterArticle;
 using revenueprints::ChapterJoins;
@@ -99,42 +99,6 @@ int ListOrders(CallContext& c)
     return 1;
 }
 
-int OrdersByCode(CallContext& c)
-{
-    SqlRunner& sql = c.sql();
-    if (c.isNull(S("ESERDA")) || c.isNull(S("ESERA")))
-        return c.fail(S("Gli esercizi sono obbligatori."));
-    Conditions w;
-    w.add(S("r.ESER >= ? AND r.ESER <= ?"), {c.value(S("ESERDA")), c.value(S("ESERA"))});
-    w.ifSet(c.value(S("REVDA")), S("r.NUMREV >= ?"));
-    w.ifSet(c.value(S("REVA")), S("r.NUMREV <= ?"));
-    const struct {
-        const char *from, *to;
-        int start, length;
-    } parts[] = {{"TITDA", "TITA", 1, 1}, {"CATDA", "CATA", 2, 2}, {"RISDA", "RISA", 4, 4}};
-    for (const auto& p : parts) {
-        const QString part = S("SUBSTR(c.UEB, %1, %2)").arg(p.start).arg(p.length);
-        w.ifSet(c.value(S(p.from)), part + S(" >= ?"));
-        w.ifSet(c.value(S(p.to)), part + S(" <= ?"));
-    }
-    w.ifSet(c.value(S("VOCEDA")), S("c.CODVOCE >= ?"));
-    w.ifSet(c.value(S("VOCEA")), S("c.CODVOCE <= ?"));
-
-    StartRows(c, kByCode);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, NUMDETTREV, ESER, UEB, CODVOCE, NUMREV, DATAREV, OGGREVERSALE, TOTREV, ESERACC, NUMACC, "
-               "NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, CAPART, IDCREDDEB, DEBITORE, CODCDC) SELECT %2, d.IDREV, d.NUMDETTREV, r.ESER, "
-               "c.UEB, c.CODVOCE, r.NUMREV, r.DTAREV, %3, %4, ea.ESER, ea.NUMACC, %5, %6, d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC "
-               "FROM CFREVERSALI r JOIN CFDETTREVERSALI d ON d.IDREV = r.IDREV%7 LEFT JOIN CFACCERTAMENTI ea ON ea.IDACC = d.IDACC "
-               "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB WHERE r.DTAANN IS NULL%8")
-                 .arg(kByCode)
-                 .arg(c.sessionCode())
-                 .arg(MlJoinSql(S("OGGETTO"), S("r")), Net(S("d")), CentreColumns(S("r")), ChapterArticle(S("c")), ChapterJoins(S("r")), w.sql),
-             w.values);
-    c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNRISCCODMECC"), S("SELECT t.*") + OwnRows(kByCode)));
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNRISCCODMECCTOT"), S("SELECT COALESCE(SUM(t.TOTREV), 0) AS SOMMAREV") + OwnRows(kByCode)));
-    return 1;
-}
-
 } // namespace
 
 void DeclareRevenueListPrints(Module& m)
@@ -144,8 +108,7 @@ void DeclareRevenueListPrints(Module& m)
                                "IMPINIREVTESTATA:a TOTREV:a TOTSTORNIREV:a TOTRISC:a IDRUTENTE:i") + centre);
     Columns(m.table(kDetails), S("*CODSES:i *IDREV:i *NUMDETTREV:i IDCREDDEB:i DEBITORE:t346 ESERACC:i NUMACC:i DTAMOVACC:d "
                                  "OGGDETTAGLIO:t4000 IMPINIREV:a DISPACC:a TOTREV:a TOTSTORNIREV:a TOTRISC:a"));
-    Columns(m.table(kByCode), S("*CODSES:i *IDREV:i *NUMDETTREV:i ESER:i UEB:t20 CODVOCE:t10 NUMREV:i DATAREV:d OGGREVERSALE:t4000 TOTREV:a "
-                                "ESERACC:i NUMACC:i CAPART:t20 IDCREDDEB:i DEBITORE:t346 CODCDC:t4") + centre);
+    DeclareOrdersByCode(m, CollectionsByCodeSide());
     DeclareOrdersJournal(m, CollectionJournalSide());
 }
 
@@ -158,11 +121,7 @@ void RegisterRevenueListPrints()
                       In(S("IDCREDDEB"), ParamType::Integer), In(S("FLANNULLATE"), ParamType::Flag), Out(S("VISTADETT")), Out(S("VISTATEST")),
                       Out(S("VISTATOT"))},
                      &ListOrders);
-    RegisterFunction(kPackage, S("fnVWRiscCodMecc"),
-                     {session, In(S("ESERDA"), ParamType::Integer), In(S("ESERA"), ParamType::Integer), In(S("REVDA"), ParamType::Integer),
-                      In(S("REVA"), ParamType::Integer), In(S("TITDA")), In(S("TITA")), In(S("CATDA")), In(S("CATA")), In(S("RISDA")),
-                      In(S("RISA")), In(S("VOCEDA")), In(S("VOCEA")), Out(S("VISTADETT")), Out(S("VISTATOT"))},
-                     &OrdersByCode);
+    RegisterOrdersByCode(CollectionsByCodeSide());
     RegisterOrdersJournal(CollectionJournalSide());
 }
 

@@ -7,6 +7,7 @@
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
 #include "database/expenditure/prints/TreasuryLists.h"
 
@@ -89,8 +90,10 @@ void RegisterExpenditurePrintsDatabase()
         Module& m = DeclareModule(S("expenditureprints"), 1);
         DeclarePaymentLists(m);
         DeclareOrdersJournal(m, PaymentJournalSide());
+        DeclareOrdersByCode(m, PaymentsByCodeSide());
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
+        RegisterOrdersByCode(PaymentsByCodeSide());
     });
 }
 

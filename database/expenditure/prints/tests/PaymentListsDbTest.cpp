@@ -168,4 +168,36 @@ TEST_F(PaymentListsDb, TheJournalSplitsResiduesFromCompetenceAndTellsWhatIsPaid)
                    {kYear}));
 }
 
+// The orders by mechanographic code: "1010203" is title 1, function 01, service 02, intervention 03,
+// each bounded on its own; the total view sums the rows, each a detail net of its reductions.
+TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET UEB = '1010203', CODVOCE = '010' WHERE IDCAPITOLO = 9101"));
+    insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9102}, {S("ESER"), kYear}, {S("APP"), S("S")}, {S("CAP"), 920}, {S("ART"), 1},
+                                {S("UEB"), S("1010503")}, {S("CODVOCE"), S("020")}, {S("STANZINI"), qint64(1000000)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET IDCAPITOLO = 9102 WHERE IDMAND = 9304"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9304}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(500)}});
+    const struct {
+        const char* name;
+        QStringList bounds; // title, function, service, intervention (from, to each), item from, to
+        QStringList rows;   // "order amount"
+        const char* total;
+    } cases[] = {
+        {"everything", {"1", "1", "01", "01", "01", "09", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700"), S("4 2000")}, "16700"},
+        {"service 02", {"1", "1", "01", "01", "02", "02", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700")}, "14700"},
+        {"service 05, item 020", {"1", "1", "01", "01", "05", "05", "03", "03", "020", "020"}, {S("4 2000")}, "2000"},
+        {"intervention 04", {"1", "1", "01", "01", "01", "09", "04", "09", "000", "999"}, {}, "0"},
+        {"title 2", {"2", "2", "", "", "", "", "", "", "", ""}, {}, "0"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList args{kSes, QString::number(kYear), QString::number(kYear), QString(), QString()};
+        args << k.bounds << S("?") << S("?");
+        const CallResult r = call(kPk, S("fnVWPRNMandCodMecc"), args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, TOTMAND FROM %1 ORDER BY NUMMAND").arg(r.values.at(15))), k.rows);
+        EXPECT_EQ(rows(S("SELECT TOTMAND FROM %1").arg(r.values.at(16))), QStringList{S(k.total)});
+    }
+}
+
 } // namespace
