@@ -136,7 +136,7 @@ void RegisterProgramForms()
     corvan::expenditure::RegisterExpenditureForms();
 #endif
 #ifdef CORVAN_HAS_EXPENDITURE_PRINTS
-    // DISTMAND and GIORNSPESE
+    // DISTMAND, GIORNSPESE and MANDCODMEC
     corvan::expenditure::RegisterExpenditurePrintForms();
 #endif
 #ifdef CORVAN_HAS_REVENUE

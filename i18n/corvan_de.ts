@@ -23443,7 +23443,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaRiscCodMec</name>
+    <name>corvan::movements::TFormStampaCodMec</name>
     <message>
         <source>Da</source>
         <translation>Von</translation>
@@ -23471,6 +23471,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Raggruppato per</source>
         <translation>Gruppiert nach</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
+#include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "movements/DMGestGenerale.h"
 
 namespace corvan::expenditure {
@@ -36,6 +37,10 @@ void RegisterExpenditurePrintForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaGiornaleSpese.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaGiornaleSpese::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaMandCodMec::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

@@ -23,11 +23,24 @@ int OrdersByCode(CallContext& c, const OrdersByCodeSide& s)
     w.add(S("r.ESER >= ? AND r.ESER <= ?"), {c.value(S("ESERDA")), c.value(S("ESERA"))});
     w.ifSet(c.value(s.numbers + S("DA")), S("r.%1 >= ?").arg(number));
     w.ifSet(c.value(s.numbers + S("A")), S("r.%1 <= ?").arg(number));
+    // the parts rebuild the codes that bound the range (up to the first part left empty): bounded part
+    // by part, the first and last code of the register ("1010103" to "4000005") would ask for a
+    // function from 01 to 00 and choose nothing
+    QString from, to;
+    bool fromOpen = false, toOpen = false;
     for (const auto& p : s.parts) {
-        const QString part = S("SUBSTR(c.UEB, %1, %2)").arg(p.start).arg(p.length);
-        w.ifSet(c.value(S(p.from)), part + S(" >= ?"));
-        w.ifSet(c.value(S(p.to)), part + S(" <= ?"));
+        const QString f = c.text(S(p.from)).trimmed(), t = c.text(S(p.to)).trimmed();
+        fromOpen = fromOpen || f.isEmpty();
+        toOpen = toOpen || t.isEmpty();
+        if (!fromOpen)
+            from += f;
+        if (!toOpen)
+            to += t;
     }
+    if (!from.isEmpty())
+        w.add(S("SUBSTR(c.UEB, 1, %1) >= ?").arg(from.size()), {from});
+    if (!to.isEmpty())
+        w.add(S("SUBSTR(c.UEB, 1, %1) <= ?").arg(to.size()), {to});
     w.ifSet(c.value(S("VOCEDA")), S("c.CODVOCE >= ?"));
     w.ifSet(c.value(S("VOCEA")), S("c.CODVOCE <= ?"));
 

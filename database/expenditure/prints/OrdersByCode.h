@@ -1,8 +1,9 @@
 #pragma once
 // The orders of a range of years by mechanographic code, one engine for both sides: one row per detail
 // of an order not annulled, at its amount net of its reductions; the budget code (U.E.B.) is chosen by
-// its parts (title, category or function, and the side's further parts), each within its own bounds,
-// and the economic item within its own. A second view gives the total of the rows.
+// its parts (title, category or function, and the side's further parts), which together give the first
+// and last code of the range, and the economic item within its own bounds. A second view gives the
+// total of the rows.
 
 #include "database/budget/structure/Figures.h"
 

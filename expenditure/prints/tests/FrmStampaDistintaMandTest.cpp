@@ -15,6 +15,10 @@
 #include "core/controls/CVDBDateTime.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
+#include "expenditure/prints/FrmStampaMandCodMec.h"
+#include "budget/structure/DMPEG.h"
+#include "core/controls/CVRadioGroup.h"
+#include <QLabel>
 #include "platform/report/Document.h"
 #include "movements/tests/MovementHost.h"
 #include "platform/report/ReportPreview.h"
@@ -278,6 +282,80 @@ TEST_F(GiornaleSpeseTest, TheJournalPrintsItsOrdersWithTheTablesTotalsAndDropsIt
     journal.reset();
     for (const QString& v : views)
         EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- the payment orders by mechanographic code ---------------------------------------------------------
+
+class MandCodMecTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        ueb = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = '%1', CODVOCE = (SELECT MIN(CODVOCE) FROM VWFRMCFVOCIECSPESE) WHERE IDCAPITOLO = 9101").arg(ueb));
+        peg = std::make_unique<budget::TDMPEG>();
+        list = std::make_unique<TFormStampaMandCodMec>(spese.get(), peg.get());
+        list->Setup(L("Mandati per Codice Meccanografico"), L("ADMIN"));
+        list->FormShow();
+    }
+    void TearDown() override
+    {
+        list.reset();
+        peg.reset();
+        DistintaMandTest::TearDown();
+    }
+    QString ueb;
+    std::unique_ptr<budget::TDMPEG> peg;
+    std::unique_ptr<TFormStampaMandCodMec> list;
+};
+
+TEST_F(MandCodMecTest, ABudgetCodeIsDescribedByEachPrefixAndAnUnknownOneColoured)
+{
+    ASSERT_EQ(ueb.size(), 7);
+    const auto column = [&](const char* name) {
+        return value(S("SELECT %1 FROM VWFRMCFANAGRAFICAUEB WHERE UEB = ?").arg(S(name)), {ueb}).section(QChar(0x2021), 0, 0);
+    };
+    const struct {
+        QString typed;
+        QString shown;
+        bool unknown;
+    } cases[] = {
+        {ueb.left(1), column("DESTIT"), false},
+        {ueb.left(3), column("DESCAT"), false},
+        {ueb.left(5), column("DESSER"), false},
+        {ueb, column("DESUEB"), false},
+        {S("9"), QString(), true},
+        {S("1099999"), QString(), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        list->EdtUEBInizio->SetText(k.typed);
+        EXPECT_EQ(list->LblDesUEBInizio->text(), k.shown);
+        EXPECT_EQ(list->EdtUEBInizio->styleSheet().contains(L("#FF9B9B")), k.unknown);
+    }
+}
+
+TEST_F(MandCodMecTest, TheListPrintsItsOrdersByCodeWithTheTotalOfTheTables)
+{
+    EXPECT_EQ(list->EdtMandInizio->GetText() + L("/") + list->EdtMandFine->GetText(), L("1/2"));
+    // the register's first to last code, as proposed, choose every order
+    for (const char* grouping : {"UEB", "CODVOCE"}) {
+        SCOPED_TRACE(grouping);
+        list->RGGruppo->SetValue(L(grouping));
+        std::shared_ptr<report::Document> doc = list->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("codmec-%1.pdf").arg(L(grouping)));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        const QString text = PdfText(pdf).simplified();
+        for (const QString& e : {L("Elenco dei Mandati ordinato per Codice Meccanografico"), L("Esercizio - 2031"), L("Totale Importi € 183,45"),
+                                 L("Mandato 1 del 01/02/2031")})
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
 }
 
 } // namespace

@@ -168,8 +168,9 @@ TEST_F(PaymentListsDb, TheJournalSplitsResiduesFromCompetenceAndTellsWhatIsPaid)
                    {kYear}));
 }
 
-// The orders by mechanographic code: "1010203" is title 1, function 01, service 02, intervention 03,
-// each bounded on its own; the total view sums the rows, each a detail net of its reductions.
+// The orders by mechanographic code: "1010203" is title 1, function 01, service 02, intervention 03;
+// the parts give the first and last code of the range; the total view sums the rows, each a detail
+// net of its reductions.
 TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
 {
     SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET UEB = '1010203', CODVOCE = '010' WHERE IDCAPITOLO = 9101"));
@@ -186,7 +187,9 @@ TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
         {"everything", {"1", "1", "01", "01", "01", "09", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700"), S("4 2000")}, "16700"},
         {"service 02", {"1", "1", "01", "01", "02", "02", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700")}, "14700"},
         {"service 05, item 020", {"1", "1", "01", "01", "05", "05", "03", "03", "020", "020"}, {S("4 2000")}, "2000"},
-        {"intervention 04", {"1", "1", "01", "01", "01", "09", "04", "09", "000", "999"}, {}, "0"},
+        {"from service 03", {"1", "1", "01", "01", "03", "09", "01", "09", "000", "999"}, {S("4 2000")}, "2000"},
+        {"the register's first to last code", {"1", "4", "01", "00", "01", "00", "03", "05", "000", "999"},
+         {S("1 10000"), S("2 4000"), S("3 700"), S("4 2000")}, "16700"},
         {"title 2", {"2", "2", "", "", "", "", "", "", "", ""}, {}, "0"},
     };
     for (const auto& k : cases) {
