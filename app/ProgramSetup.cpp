@@ -31,6 +31,9 @@
 #ifdef CORVAN_HAS_EXPENDITURE
 #include "expenditure/FrmGestSpesa.h"
 #endif
+#ifdef CORVAN_HAS_EXPENDITURE_PRINTS
+#include "expenditure/prints/FrmStampaDistintaMand.h"
+#endif
 #ifdef CORVAN_HAS_REVENUE
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
@@ -131,6 +134,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_EXPENDITURE
     // IMPEGNI, LIQUIDAZIONI, MANDATI and the forms that show one movement
     corvan::expenditure::RegisterExpenditureForms();
+#endif
+#ifdef CORVAN_HAS_EXPENDITURE_PRINTS
+    // DISTMAND, GIORNSPESE and MANDCODMEC
+    corvan::expenditure::RegisterExpenditurePrintForms();
 #endif
 #ifdef CORVAN_HAS_REVENUE
     // ACCERT, RISCOSS and the forms that show one movement

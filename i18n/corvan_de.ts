@@ -22877,7 +22877,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaDistintaRev</name>
+    <name>corvan::movements::TFormStampaDistinta</name>
     <message>
         <source> Annullata il </source>
         <translation> Annulliert am </translation>
@@ -23074,6 +23074,38 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
         <source>Gestione Stampa</source>
         <translation>Verwaltung Druck</translation>
     </message>
+    <message>
+        <source>Distinta Mandati</source>
+        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Calcola i mandati che verranno inclusi nella distinta </source>
+        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
+    </message>
+    <message>
+        <source>Mandato :</source>
+        <translation>Auszahlungsanordnung :</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
+        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 verrà annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
+        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
+    </message>
 </context>
 <context>
     <name>corvan::revenue::TFormStampaElMandRevCop</name>
@@ -23257,7 +23289,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaGiornaleEntrate</name>
+    <name>corvan::movements::TFormStampaGiornale</name>
     <message>
         <source>Esercizio</source>
         <translation>Haushaltsjahr</translation>
@@ -23300,6 +23332,18 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
     <message>
         <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Pagati </source>
+        <translation> Bezahlt </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
         <translation>Alle</translation>
     </message>
 </context>
@@ -23418,7 +23462,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TFormStampaRiscCodMec</name>
+    <name>corvan::movements::TFormStampaCodMec</name>
     <message>
         <source>Da</source>
         <translation>Von</translation>
@@ -23446,6 +23490,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Raggruppato per</source>
         <translation>Gruppiert nach</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
     </message>
 </context>
 <context>
@@ -24357,7 +24405,7 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::revenue::TRevenueListPrintForm</name>
+    <name>corvan::print::TPrintForm</name>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
@@ -24433,6 +24481,10 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>UTENTE : </source>
         <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Principale</source>
+        <translation>Haupt</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 // - TFormStampaGiornaleEntrate: the journal of the year's orders in number order with residues,
 //   competence, what was collected and what is left ("RptGiornaleIncassi.rtm").
 
+#include "movements/FrmStampaCodMec.h"
+#include "movements/FrmStampaGiornale.h"
 #include "revenue/RevenueListPrintForm.h"
 
 namespace corvan {
@@ -58,80 +60,26 @@ private:
     TDMGestEntrata* m_data;
 };
 
-class TFormStampaRiscCodMec : public TRevenueListPrintForm {
+class TFormStampaRiscCodMec : public movements::TFormStampaCodMec {
     Q_OBJECT
 public:
     TFormStampaRiscCodMec(TDMGestEntrata* data, budget::TDMPEG* peg, QWidget* parent = nullptr);
-    ~TFormStampaRiscCodMec() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
-    // The ranges of the orders of the years, their U.E.B. and economic items; "0" without orders.
-    void Defaults();
-    // The description of the U.E.B. code typed in `edit` (title, category or unit by its length).
-    void DescribeUeb(controls::TCVEdit* edit);
-    // The order of the rows for the grouping chosen.
-    QString DetailOrder() const;
-
-    controls::TCVEdit *EdtEserInizio = nullptr, *EdtEserFine = nullptr, *EdtRevInizio = nullptr, *EdtRevFine = nullptr, *EdtUEBInizio = nullptr,
-                      *EdtUEBFine = nullptr, *EdtVoceEInizio = nullptr, *EdtVoceEFine = nullptr;
-    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr, *LblDesUEBInizio = nullptr, *LblDesUEBFine = nullptr, *LblDesVoceInizio = nullptr,
-           *LblDesVoceFine = nullptr;
-    controls::TCVRadioGroup* RGGruppo = nullptr;
-    TCVOraQuery* CFAnno = nullptr;
-
-protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void Adapt(report::ReportDefinition& t) override;
-    void AfterPrint() override;
-    void CloseData() override;
-
-private:
-    void restrictOrders();
-    void lookUp(controls::TCVEdit* edit, QLabel* label, TDataSource* source, const char* field, const char* shown, QWidget* next);
-    TDMGestEntrata* m_data;
-    budget::TDMPEG* m_peg;
-    TDataSource* m_years = nullptr;
+    // the names the collection orders' list gives its controls
+    controls::TCVEdit *&EdtRevInizio = EdtOrdInizio, *&EdtRevFine = EdtOrdFine;
+    QLabel *&LblDesRevInizio = LblDesOrdInizio, *&LblDesRevFine = LblDesOrdFine;
 };
 
-class TFormStampaGiornaleEntrate : public TRevenueListPrintForm {
+class TFormStampaGiornaleEntrate : public movements::TFormStampaGiornale {
     Q_OBJECT
 public:
     explicit TFormStampaGiornaleEntrate(TDMGestEntrata* data, QWidget* parent = nullptr);
-    ~TFormStampaGiornaleEntrate() override;
     static void ShowForm(const QString& caption, const QString& user);
 
-    void Abbandona() override;
-    QString TemplateName() const override;
-    // The year typed: its orders, the ranges of the chapters and the whole year as dates.
-    void YearChanged();
-    // The table the journal is read through (the main module's, else the form's own).
-    TCVOraTable* Journal() const { return m_journal; }
-
-    controls::TCVEdit *CVEEsercizio = nullptr, *CVERevInizio = nullptr, *CVERevFine = nullptr, *CVECapitoloInizio = nullptr,
-                      *CVEArticoloInizio = nullptr, *CVECapitoloFine = nullptr, *CVEArticoloFine = nullptr, *CVEUebInizio = nullptr,
-                      *CVEUebFine = nullptr;
-    QLabel *LblDesRevInizio = nullptr, *LblDesRevFine = nullptr;
-    controls::TCVDBDateTime *CVEDataInizio = nullptr, *CVEDataFine = nullptr;
-    controls::TCVRadioGroup* CVRGIncassate = nullptr;
-    controls::TCVDBLookupCombo* CBUtente = nullptr;
-
-protected:
-    void OnShow() override;
-    bool Check() override;
-    bool PreparaDati() override;
-    bool HasData() override;
-    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
-    void CloseData() override;
-
-private:
-    TDMGestEntrata* m_data;
-    TCVOraTable* m_journal = nullptr;
+    // the names the collection orders' journal gives its controls
+    controls::TCVEdit *&CVERevInizio = CVEOrdInizio, *&CVERevFine = CVEOrdFine;
+    controls::TCVRadioGroup*& CVRGIncassate = CVRGPagati;
 };
 
 } // namespace corvan::revenue

@@ -17,6 +17,8 @@
 // A criterion left empty chooses nothing out; every value is bound.
 
 #include "database/engine/Function.h"
+#include "database/expenditure/prints/OrdersByCode.h"
+#include "database/expenditure/prints/OrdersJournal.h"
 #include "database/revenue/RevenuePrintSql.h"
 
 namespace corvan::db {
@@ -28,8 +30,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kPackage = QStringLiteral("pkGestStampeEntrate");
 const QString kHeads = QStringLiteral("CFPRNREVTEST");
 const QString kDetails = QStringLiteral("CFPRNREVDETT");
-const QString kByCode = QStringLiteral("CFPRNRISCCODMECC");
-const QString kJournal = QStringLiteral("CFPRNGIORNREV");
 
 using revenueprints::ChapterArticle;
 using revenueprints::ChapterJoins;
@@ -99,83 +99,6 @@ int ListOrders(CallContext& c)
     return 1;
 }
 
-int OrdersByCode(CallContext& c)
-{
-    SqlRunner& sql = c.sql();
-    if (c.isNull(S("ESERDA")) || c.isNull(S("ESERA")))
-        return c.fail(S("Gli esercizi sono obbligatori."));
-    Conditions w;
-    w.add(S("r.ESER >= ? AND r.ESER <= ?"), {c.value(S("ESERDA")), c.value(S("ESERA"))});
-    w.ifSet(c.value(S("REVDA")), S("r.NUMREV >= ?"));
-    w.ifSet(c.value(S("REVA")), S("r.NUMREV <= ?"));
-    const struct {
-        const char *from, *to;
-        int start, length;
-    } parts[] = {{"TITDA", "TITA", 1, 1}, {"CATDA", "CATA", 2, 2}, {"RISDA", "RISA", 4, 4}};
-    for (const auto& p : parts) {
-        const QString part = S("SUBSTR(c.UEB, %1, %2)").arg(p.start).arg(p.length);
-        w.ifSet(c.value(S(p.from)), part + S(" >= ?"));
-        w.ifSet(c.value(S(p.to)), part + S(" <= ?"));
-    }
-    w.ifSet(c.value(S("VOCEDA")), S("c.CODVOCE >= ?"));
-    w.ifSet(c.value(S("VOCEA")), S("c.CODVOCE <= ?"));
-
-    StartRows(c, kByCode);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, NUMDETTREV, ESER, UEB, CODVOCE, NUMREV, DATAREV, OGGREVERSALE, TOTREV, ESERACC, NUMACC, "
-               "NUMCDR, DESCDR, CODRESP, DESRESP, DESANAGRCAP, CAPART, IDCREDDEB, DEBITORE, CODCDC) SELECT %2, d.IDREV, d.NUMDETTREV, r.ESER, "
-               "c.UEB, c.CODVOCE, r.NUMREV, r.DTAREV, %3, %4, ea.ESER, ea.NUMACC, %5, %6, d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC "
-               "FROM CFREVERSALI r JOIN CFDETTREVERSALI d ON d.IDREV = r.IDREV%7 LEFT JOIN CFACCERTAMENTI ea ON ea.IDACC = d.IDACC "
-               "LEFT JOIN CFANAGRCREDDEB cr ON cr.IDCREDDEB = d.IDCREDDEB WHERE r.DTAANN IS NULL%8")
-                 .arg(kByCode)
-                 .arg(c.sessionCode())
-                 .arg(MlJoinSql(S("OGGETTO"), S("r")), Net(S("d")), CentreColumns(S("r")), ChapterArticle(S("c")), ChapterJoins(S("r")), w.sql),
-             w.values);
-    c.setOutput(S("VISTADETT"), c.createSessionView(S("VWPRNRISCCODMECC"), S("SELECT t.*") + OwnRows(kByCode)));
-    c.setOutput(S("VISTATOT"), c.createSessionView(S("VWPRNRISCCODMECCTOT"), S("SELECT COALESCE(SUM(t.TOTREV), 0) AS SOMMAREV") + OwnRows(kByCode)));
-    return 1;
-}
-
-int Journal(CallContext& c)
-{
-    SqlRunner& sql = c.sql();
-    if (c.isNull(S("ESER")))
-        return c.fail(S("L'esercizio è obbligatorio."));
-    const QString collected = c.text(S("FLRISCOSSE")).trimmed().toUpper();
-    if (!collected.isEmpty() && collected != QLatin1String("S") && collected != QLatin1String("N") && collected != QLatin1String("T"))
-        return c.fail(S("Le reversali si scelgono incassate con \"S\", da incassare con \"N\", tutte con \"T\"."));
-    if (c.date(S("DTADA")) && c.date(S("DTAA")) && *c.date(S("DTAA")) < *c.date(S("DTADA")))
-        return c.fail(S("La data di fine precede la data di inizio."));
-    Conditions w;
-    w.add(S("r.ESER = ?"), {c.value(S("ESER"))});
-    revenueprints::AddRanges(w, c, S("r"), S("REV"), S("NUMREV"), S("DTAREV"));
-
-    // a detail is of residues when its assessment is of an earlier year than the order
-    const auto part = [](bool residues) {
-        return S("(SELECT COALESCE(SUM(CASE WHEN %1 THEN %2 ELSE 0 END), 0) FROM CFDETTREVERSALI zd "
-                 "LEFT JOIN CFACCERTAMENTI za ON za.IDACC = COALESCE(zd.IDACC, r.IDACC) WHERE zd.IDREV = r.IDREV)")
-            .arg(residues ? S("za.ESER IS NOT NULL AND za.ESER <> r.ESER") : S("za.ESER IS NULL OR za.ESER = r.ESER"), Net(S("zd")));
-    };
-    const QString left = S("q.IMPREVRES + q.IMPREVCOMP - q.RISCOSSO");
-    const QString inFull = S("q.RISCOSSO > 0 AND %1 <= 0").arg(left);
-    const QString kept = collected == QLatin1String("S") ? inFull : collected == QLatin1String("N") ? S("NOT (%1)").arg(inFull) : S("1 = 1");
-    StartRows(c, kJournal);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDREV, ESER, NUMREV, DATAREV, UEB, CODVOCE, CAP, ART, DESANAGRCAP, OGGREVERSALE, IMPREVRES, "
-               "IMPREVCOMP, RISCOSSO, RIMANENZA, IDRUTENTE) SELECT %2, q.IDREV, q.ESER, q.NUMREV, q.DTAREV, q.UEB, q.CODVOCE, q.CAP, q.ART, "
-               "q.DESANAGRCAP, q.OGGREVERSALE, q.IMPREVRES, q.IMPREVCOMP, q.RISCOSSO, %3, q.IDRUTENTE FROM (SELECT r.IDREV, r.ESER, "
-               "r.NUMREV, r.DTAREV, c.UEB, c.CODVOCE, c.CAP, c.ART, %4 AS DESANAGRCAP, %5 AS OGGREVERSALE, %6 AS IMPREVRES, "
-               "%7 AS IMPREVCOMP, (SELECT COALESCE(SUM(zp.IMPRISC), 0) FROM CFDETTREVRISC zp WHERE zp.IDREV = r.IDREV) AS RISCOSSO, "
-               "%8 AS IDRUTENTE FROM CFREVERSALI r LEFT JOIN CFCAPITOLIPEG c ON c.IDCAPITOLO = r.IDCAPITOLO "
-               "LEFT JOIN CFANAGRAFICACAPITOLI g ON g.APP = c.APP AND g.CAP = c.CAP AND g.ART = c.ART WHERE r.DTAANN IS NULL%9) q "
-               "WHERE %10")
-                 .arg(kJournal)
-                 .arg(c.sessionCode())
-                 .arg(left, MlJoinSql(S("DESANAGRCAP"), S("g")), MlJoinSql(S("OGGETTO"), S("r")), part(true), part(false), OrderUser(S("r")), w.sql,
-                      kept),
-             w.values);
-    c.setOutput(S("VISTA"), c.createSessionView(S("VWPRNGIORNREV"), S("SELECT t.*") + OwnRows(kJournal)));
-    return 1;
-}
-
 } // namespace
 
 void DeclareRevenueListPrints(Module& m)
@@ -185,10 +108,8 @@ void DeclareRevenueListPrints(Module& m)
                                "IMPINIREVTESTATA:a TOTREV:a TOTSTORNIREV:a TOTRISC:a IDRUTENTE:i") + centre);
     Columns(m.table(kDetails), S("*CODSES:i *IDREV:i *NUMDETTREV:i IDCREDDEB:i DEBITORE:t346 ESERACC:i NUMACC:i DTAMOVACC:d "
                                  "OGGDETTAGLIO:t4000 IMPINIREV:a DISPACC:a TOTREV:a TOTSTORNIREV:a TOTRISC:a"));
-    Columns(m.table(kByCode), S("*CODSES:i *IDREV:i *NUMDETTREV:i ESER:i UEB:t20 CODVOCE:t10 NUMREV:i DATAREV:d OGGREVERSALE:t4000 TOTREV:a "
-                                "ESERACC:i NUMACC:i CAPART:t20 IDCREDDEB:i DEBITORE:t346 CODCDC:t4") + centre);
-    Columns(m.table(kJournal), S("*CODSES:i *IDREV:i ESER:i NUMREV:i DATAREV:d UEB:t20 CODVOCE:t10 CAP:i ART:i DESANAGRCAP:t4000 "
-                                 "OGGREVERSALE:t4000 IMPREVRES:a IMPREVCOMP:a RISCOSSO:a RIMANENZA:a IDRUTENTE:i"));
+    DeclareOrdersByCode(m, CollectionsByCodeSide());
+    DeclareOrdersJournal(m, CollectionJournalSide());
 }
 
 void RegisterRevenueListPrints()
@@ -200,17 +121,8 @@ void RegisterRevenueListPrints()
                       In(S("IDCREDDEB"), ParamType::Integer), In(S("FLANNULLATE"), ParamType::Flag), Out(S("VISTADETT")), Out(S("VISTATEST")),
                       Out(S("VISTATOT"))},
                      &ListOrders);
-    RegisterFunction(kPackage, S("fnVWRiscCodMecc"),
-                     {session, In(S("ESERDA"), ParamType::Integer), In(S("ESERA"), ParamType::Integer), In(S("REVDA"), ParamType::Integer),
-                      In(S("REVA"), ParamType::Integer), In(S("TITDA")), In(S("TITA")), In(S("CATDA")), In(S("CATA")), In(S("RISDA")),
-                      In(S("RISA")), In(S("VOCEDA")), In(S("VOCEA")), Out(S("VISTADETT")), Out(S("VISTATOT"))},
-                     &OrdersByCode);
-    RegisterFunction(kPackage, S("fnVWGiornReversali"),
-                     {session, In(S("ESER"), ParamType::Integer), In(S("REVDA"), ParamType::Integer), In(S("REVA"), ParamType::Integer),
-                      In(S("DTADA"), ParamType::Date), In(S("DTAA"), ParamType::Date), In(S("CAPDA"), ParamType::Integer),
-                      In(S("CAPA"), ParamType::Integer), In(S("ARTDA"), ParamType::Integer), In(S("ARTA"), ParamType::Integer), In(S("UEBDA")),
-                      In(S("UEBA")), In(S("FLRISCOSSE"), ParamType::Flag), Out(S("VISTA"))},
-                     &Journal);
+    RegisterOrdersByCode(CollectionsByCodeSide());
+    RegisterOrdersJournal(CollectionJournalSide());
 }
 
 } // namespace corvan::db

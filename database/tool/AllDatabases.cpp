@@ -12,6 +12,7 @@
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
+#include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
@@ -39,6 +40,7 @@ void RegisterAllDatabases()
     RegisterMovementsDatabase();
     RegisterExpenditureDatabase();
     RegisterRevenueDatabase();
+    RegisterExpenditurePrintsDatabase();
     RegisterPettyCashDatabase();
     RegisterTreasuryDatabase();
     RegisterInvoicesDatabase();

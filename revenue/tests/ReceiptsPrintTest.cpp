@@ -98,7 +98,7 @@ protected:
     QString printFromMenu(const std::function<void(TFormStampaQuietanze&)>& criteria, const QString& name)
     {
         QString out;
-        TRevenueListPrintForm::SetDriver([&](TRevenueListPrintForm& f) {
+        TRevenueListPrintForm::SetDriver([&](print::TPrintForm& f) {
             auto& form = static_cast<TFormStampaQuietanze&>(f);
             criteria(form);
             if (std::shared_ptr<report::Document> doc = form.Report())

@@ -113,7 +113,7 @@ protected:
     }
     QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
     // The report of the form's criteria as text ("" when nothing is printed).
-    QString printed(TRevenueListPrintForm& form, const QString& name)
+    QString printed(print::TPrintForm& form, const QString& name)
     {
         std::shared_ptr<report::Document> doc = form.Report();
         return doc ? text(*doc, name) : QString();
@@ -797,7 +797,7 @@ TEST_F(RevenueListPrintFormsTest, EachMenuCommandOpensItsPrint)
     for (const auto& k : cases) {
         QString shown, file, status;
         QStringList views;
-        TRevenueListPrintForm::SetDriver([&](TRevenueListPrintForm& f) {
+        TRevenueListPrintForm::SetDriver([&](print::TPrintForm& f) {
             shown = f.objectName();
             file = f.TemplateName();
             status = f.StatusInfo->Panel(0)->text();

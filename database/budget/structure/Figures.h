@@ -17,6 +17,7 @@
 //   too; of a liquidation, its details less what the orders took of them.
 // - available: the appropriation after variations (STANZINI + VARAUM - VARDIM) less what the
 //   chapter has committed (assessed).
+// - paid (collected): what the treasurer recorded as paid (collected) on the order's details.
 // - residue at a date: what a movement was worth at the end of that day (its variations made by
 //   then) less what the orders issued by then and not cancelled by then took of it, net of the
 //   reductions made by then; a chapter's residues are those of the movements of its earlier years'
@@ -120,6 +121,17 @@ inline QString OrderDetailAmount(Side side, const QString& d, const QString& asA
     return QStringLiteral("(COALESCE(%1.IMPINI, 0) - (SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) "
                           "FROM %2 fr WHERE fr.%3 = %1.%3 AND fr.NUMDETT%4 = %1.NUMDETT%4%5))")
         .arg(d, t.reductions, t.orderKey, t.orderKey.mid(2), dated);
+}
+
+// Paid (collected by the treasurer) on the order `o` (an alias of a row of the side's orders): the
+// payments (collections) recorded on its details.
+inline QString Paid(Side side, const QString& o)
+{
+    const SideTables& t = TablesOf(side);
+    const bool revenue = side == Side::Revenue;
+    return QStringLiteral("(SELECT CAST(COALESCE(SUM(fp.%1), 0) AS BIGINT) FROM %2 fp WHERE fp.%3 = %4.%3)")
+        .arg(revenue ? QStringLiteral("IMPRISC") : QStringLiteral("IMPPAG"), revenue ? QStringLiteral("CFDETTREVRISC") : QStringLiteral("CFDETTMANDPAG"),
+             t.orderKey, o);
 }
 
 // Ordered (collected) on the movement `m` as things stood at the end of `asAt`: the details on it of

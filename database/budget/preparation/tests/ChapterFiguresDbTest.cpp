@@ -5,6 +5,7 @@
 
 #include "database/budget/preparation/tests/PreparationDbFixture.h"
 #include "database/budget/variations/BudgetVariationsDatabase.h"
+#include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/treasury/TreasuryDatabase.h"
 #include "core/base/Amount.h"
 #include "database/engine/Call.h"
@@ -41,6 +42,8 @@ protected:
         RegisterBudgetVariationsDatabase();
         // the cash situation
         RegisterTreasuryDatabase();
+        // the expenditure prints
+        RegisterExpenditurePrintsDatabase();
     }
 
     void SetUp() override
@@ -234,6 +237,10 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
     const QString peg = view(S("PKCONTSTAMPA"), S("fnVwPRNPEGPerCdR"),
                              {QString::number(year), S("0"), S("999999"), S("0000"), S("9999"), S("G"), S("<SES>"), S("?")}, 7);
     const QString capArt = S(" WHERE CAP = %1 AND ART = %2").arg(kCap).arg(kArt);
+    const QString journal = view(S("pkGestStampeSpese"), S("fnVWPrnGiornSpese"),
+                                 {QString::number(year), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                  QString(), QString(), S("T"), S("<SES>"), S("?")},
+                                 13);
 
     struct Place {
         const char* name;
@@ -279,6 +286,11 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
          }, 100000},
         {"castelletto C TOTMAND", [&] { return sum(S("SELECT TOTMAND FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 120000},
         {"ledger IMPMANDCAP", [&] { return sum(S("SELECT IMPMANDCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 120000},
+        {"expenditure journal", [&] {
+             return sum(S("SELECT SUM(IMPMANDCOMP + IMPMANDRES) FROM %1 WHERE IDMAND IN (SELECT IDMAND FROM CFMANDATI WHERE IDCAPITOLO = ?)")
+                            .arg(journal),
+                        {kA});
+         }, 120000},
         {"code balances MANDEMESSI", [&] { return sum(S("SELECT SUM(MANDEMESSI) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 120000},
         // available
         {"chapters form DISPONIBILE", [&] { return sum(S("SELECT DISPONIBILE FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 450000},

@@ -1,0 +1,206 @@
+// The numbered lists of payment orders: made at once under the lock of the lists' table, carrying the
+// printed orders in no list (competence and residues by the commitment's year, withholdings and net),
+// numbered one after the other in a year, and annulled last first, freeing number and orders.
+
+#include "database/budget/structure/Figures.h"
+#include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/tests/MovementsDbFixture.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace corvan;
+using namespace corvan::db;
+using namespace corvan::db::testing;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kPk = QStringLiteral("pkGestStampeSpese");
+constexpr int kYear = 2031;
+
+class PaymentListsDb : public MovementsDb {
+protected:
+    static void SetUpTestSuite()
+    {
+        MovementsDb::SetUpTestSuite();
+        RegisterExpenditurePrintsDatabase();
+    }
+    void SetUp() override
+    {
+        MovementsDb::SetUp();
+        insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), kYear}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
+                                    {S("STANZINI"), qint64(1000000)}});
+        // a commitment of the year and one of the year before (residues)
+        for (auto [id, year] : {std::pair{9201, kYear}, std::pair{9202, kYear - 1}})
+            insert(S("CFIMPEGNI"), {{S("IDIMP"), id}, {S("ESER"), year}, {S("NUMIMP"), id - 9200}, {S("DTAIMP"), S("%1-01-10").arg(year)},
+                                    {S("IDCAPITOLO"), 9101}, {S("IMPINI"), qint64(500000)}, {S("OGGETTO"), S("Impegno")}});
+        // number, commitment, amount, date, printed
+        order(9301, 1, 9201, 10000, S("2031-02-01"), true);
+        order(9302, 2, 9202, 4000, S("2031-02-15"), true);
+        order(9303, 3, 9201, 700, S("2031-03-01"), false);
+        order(9304, 4, 9201, 2500, S("2031-04-01"), true);
+        insert(S("CFDETTRIT"), {{S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("IDTIPORIT"), 1}, {S("IMPORTO"), qint64(10000)}, {S("IMPRIT"), qint64(2000)}});
+    }
+    void order(qint64 id, qint64 number, qint64 idImp, qint64 amount, const QString& date, bool printed)
+    {
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), kYear}, {S("NUMMAND"), number}, {S("DTAMAND"), date}, {S("IDIMP"), idImp},
+                                {S("IDCAPITOLO"), 9101}, {S("IMPINI"), amount}, {S("OGGETTO"), S("Pagamento %1").arg(number)},
+                                {S("DTASTAMPA"), printed ? QVariant(date) : QVariant()}});
+        insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), idImp}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount},
+                                    {S("IDCREDDEB"), subject.toLongLong()}});
+    }
+    CallResult lock(qint64 session = 0) { return call(S("pkUtilityCont"), S("fnRLkTab"), {S("CFSTAMPADISTMAND"), kSes}, session); }
+    CallResult build(const QString& first = S("1"), const QString& last = S("999"), const QString& from = QString(), qint64 session = 0)
+    {
+        return call(kPk, S("fnCFStampaDistMand"),
+                    {kSes, QString::number(kYear), S("20/06/2031"), first, last, from, QString(), QString(), QString(), S("?"), S("?")}, session);
+    }
+    CallResult annul(const QString& number, qint64 session = 0) { return call(kPk, S("fnCFStampaDistMandAnnulla"), {number, QString::number(kYear), kSes}, session); }
+    QStringList rows(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = SqlRunner(body->connection()).query(sql, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? S("-") : q.value(i).toString().section(QChar(0x2021), 0, 0));
+            out << cells.join(S(" "));
+        }
+        return out;
+    }
+    QStringList candidates() { return rows(S("SELECT NUMMAND FROM VWPRNSTAMPADISTMAND WHERE ESER = ? ORDER BY NUMMAND"), {kYear}); }
+    QStringList onLists() { return rows(S("SELECT NUMMAND, NUMDISTINTA FROM CFMANDATI WHERE ESER = ? ORDER BY NUMMAND"), {kYear}); }
+};
+
+TEST_F(PaymentListsDb, AListIsMadeOnlyUnderTheLockOfTheListsAndAnotherSessionMeetsTheLockWithTheUsersName)
+{
+    const CallResult refused = build();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.errDiag, S("La tabella delle distinte non è bloccata da questa sessione: riprovare."));
+    EXPECT_EQ(annul(S("1")).result, 0) << "nor annulled";
+    ASSERT_EQ(lock().result, 1);
+    const qint64 second = body->openSession(S("ADMIN"), S("PC-2"));
+    const CallResult theirs = lock(second);
+    EXPECT_EQ(theirs.result, 0);
+    EXPECT_TRUE(theirs.errDiag.contains(S("ADMIN"))) << theirs.errDiag.toStdString();
+    EXPECT_EQ(build(S("1"), S("999"), QString(), second).result, 0);
+    EXPECT_EQ(onLists(), (QStringList{S("1 -"), S("2 -"), S("3 -"), S("4 -")})) << "nothing written by the refusals";
+}
+
+TEST_F(PaymentListsDb, ListsCarryThePrintedOrdersInNoListAndAreAnnulledLastFirst)
+{
+    ASSERT_EQ(lock().result, 1);
+    CallResult first = build(S("1"), S("2"));
+    ASSERT_EQ(first.result, 1) << first.errDiag.toStdString();
+    EXPECT_EQ(first.values.at(9), S("1"));
+    EXPECT_EQ(first.values.at(10), S("2")) << "orders on it";
+    // 2 on a commitment of the year before: residues; 1 withholds 2000
+    EXPECT_EQ(rows(S("SELECT PROGRESSIVO, NUMMAND, DATAMAND, CAP, ART, IMPCOMP, IMPRES, IMPRIT, IMPNETTO, CASE WHEN DEBITORE IS NULL THEN 0 ELSE 1 END, DTADISTINTA "
+                     "FROM VWPRNCFSTAMPADISTMAND WHERE ESER = ? AND NUMDISTINTA = 1 ORDER BY PROGRESSIVO"),
+                   {kYear}),
+              (QStringList{S("1 1 2031-02-01 910 1 10000 0 2000 8000 1 2031-06-20"), S("2 2 2031-02-15 910 1 0 4000 0 4000 1 2031-06-20")}));
+    EXPECT_EQ(candidates(), QStringList{S("4")}) << "3 is not printed";
+    const CallResult second = build();
+    ASSERT_EQ(second.result, 1) << second.errDiag.toStdString();
+    EXPECT_EQ(second.values.at(9), S("2"));
+    EXPECT_EQ(rows(S("SELECT NUMDISTINTA, IMPCOMPPREC, IMPRESPREC, IMPCOMP, IMPRES, IMPCOMPTOT, IMPRESTOT FROM VWPRNCFSTAMPADISTMANDTEST "
+                     "WHERE ESER = ? ORDER BY NUMDISTINTA"),
+                   {kYear}),
+              (QStringList{S("1 0 0 10000 4000 10000 4000"), S("2 10000 4000 2500 0 12500 4000")}));
+    EXPECT_EQ(build().errDiag, S("Nessuna distinta preparata da registrare: i mandati sono stati tutti esclusi o la distinta non è stata "
+                                 "calcolata."))
+        << "no candidate left";
+
+    const struct {
+        const char* number;
+        int result;
+        QString diagnostic;
+        QStringList after;
+    } steps[] = {
+        {"1", 0, S("Si può annullare solo l'ultima distinta dell'esercizio 2031 (n° 2)."), {S("1 1"), S("2 1"), S("3 -"), S("4 2")}},
+        {"2", 1, QString(), {S("1 1"), S("2 1"), S("3 -"), S("4 -")}},
+        {"1", 1, QString(), {S("1 -"), S("2 -"), S("3 -"), S("4 -")}},
+        {"1", 0, S("La distinta n° 1 del 2031 non esiste."), {S("1 -"), S("2 -"), S("3 -"), S("4 -")}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.number);
+        const CallResult r = annul(S(s.number));
+        EXPECT_EQ(r.result, s.result);
+        EXPECT_EQ(r.errDiag, s.diagnostic);
+        EXPECT_EQ(onLists(), s.after);
+    }
+    EXPECT_EQ(candidates(), (QStringList{S("1"), S("2"), S("4")})) << "the freed orders are candidates again";
+    EXPECT_EQ(build().values.at(9), S("1")) << "and the freed number is given again";
+}
+
+// The journal: competence and residues by the commitment's year, net of reductions, what was paid
+// and what remains; annulled orders out; "S" only the orders paid in full, "N" the others.
+TEST_F(PaymentListsDb, TheJournalSplitsResiduesFromCompetenceAndTellsWhatIsPaid)
+{
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(1000)}});
+    insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 1}, {S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(9000)}});
+    insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 2}, {S("IDMAND"), 9302}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(1500)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9304"));
+    const struct {
+        const char* paid;
+        QStringList rows; // order competence residues paid remaining
+    } cases[] = {
+        {"T", {S("1 9000 0 9000 0"), S("2 0 4000 1500 2500"), S("3 700 0 0 700")}},
+        {"S", {S("1 9000 0 9000 0")}},
+        {"N", {S("2 0 4000 1500 2500"), S("3 700 0 0 700")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.paid);
+        const CallResult r = call(kPk, S("fnVWPrnGiornSpese"),
+                                  {QString::number(kYear), QString(), QString(), S("01/01/2031"), S("31/12/2031"), QString(), QString(), QString(),
+                                   QString(), QString(), QString(), S(k.paid), kSes, S("?")});
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, IMPMANDCOMP, IMPMANDRES, PAGATO, RIMANENZA FROM %1 ORDER BY NUMMAND").arg(r.values.at(13))), k.rows);
+    }
+    // the totals are the orders' own figures
+    const QString view = call(kPk, S("fnVWPrnGiornSpese"), {QString::number(kYear), QString(), QString(), QString(), QString(), QString(),
+                                                           QString(), QString(), QString(), QString(), QString(), S("T"), kSes, S("?")})
+                             .values.at(13);
+    EXPECT_EQ(rows(S("SELECT SUM(IMPMANDCOMP + IMPMANDRES), SUM(PAGATO) FROM %1").arg(view)),
+              rows(S("SELECT SUM(%1), SUM(%2) FROM CFMANDATI r WHERE r.ESER = ? AND r.DTAANN IS NULL")
+                       .arg(figures::OrderAmount(figures::Side::Expenditure, S("r")), figures::Paid(figures::Side::Expenditure, S("r"))),
+                   {kYear}));
+}
+
+// The orders by mechanographic code: "1010203" is title 1, function 01, service 02, intervention 03;
+// the parts give the first and last code of the range; the total view sums the rows, each a detail
+// net of its reductions.
+TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
+{
+    SqlRunner(body->connection()).exec(S("UPDATE CFCAPITOLIPEG SET UEB = '1010203', CODVOCE = '010' WHERE IDCAPITOLO = 9101"));
+    insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9102}, {S("ESER"), kYear}, {S("APP"), S("S")}, {S("CAP"), 920}, {S("ART"), 1},
+                                {S("UEB"), S("1010503")}, {S("CODVOCE"), S("020")}, {S("STANZINI"), qint64(1000000)}});
+    SqlRunner(body->connection()).exec(S("UPDATE CFMANDATI SET IDCAPITOLO = 9102 WHERE IDMAND = 9304"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9304}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(500)}});
+    const struct {
+        const char* name;
+        QStringList bounds; // title, function, service, intervention (from, to each), item from, to
+        QStringList rows;   // "order amount"
+        const char* total;
+    } cases[] = {
+        {"everything", {"1", "1", "01", "01", "01", "09", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700"), S("4 2000")}, "16700"},
+        {"service 02", {"1", "1", "01", "01", "02", "02", "01", "09", "000", "999"}, {S("1 10000"), S("2 4000"), S("3 700")}, "14700"},
+        {"service 05, item 020", {"1", "1", "01", "01", "05", "05", "03", "03", "020", "020"}, {S("4 2000")}, "2000"},
+        {"from service 03", {"1", "1", "01", "01", "03", "09", "01", "09", "000", "999"}, {S("4 2000")}, "2000"},
+        {"the register's first to last code", {"1", "4", "01", "00", "01", "00", "03", "05", "000", "999"},
+         {S("1 10000"), S("2 4000"), S("3 700"), S("4 2000")}, "16700"},
+        {"title 2", {"2", "2", "", "", "", "", "", "", "", ""}, {}, "0"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList args{kSes, QString::number(kYear), QString::number(kYear), QString(), QString()};
+        args << k.bounds << S("?") << S("?");
+        const CallResult r = call(kPk, S("fnVWPRNMandCodMecc"), args);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, TOTMAND FROM %1 ORDER BY NUMMAND").arg(r.values.at(15))), k.rows);
+        EXPECT_EQ(rows(S("SELECT TOTMAND FROM %1").arg(r.values.at(16))), QStringList{S(k.total)});
+    }
+}
+
+} // namespace

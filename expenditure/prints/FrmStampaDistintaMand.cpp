@@ -1,0 +1,48 @@
+#include "expenditure/prints/FrmStampaDistintaMand.h"
+
+#include "core/menu/CommandDispatcher.h"
+#include "expenditure/data/DMGestSpese.h"
+#include "expenditure/prints/FrmStampaGiornaleSpese.h"
+#include "expenditure/prints/FrmStampaMandCodMec.h"
+#include "movements/DMGestGenerale.h"
+
+namespace corvan::expenditure {
+
+TFormStampaDistintaMand::TFormStampaDistintaMand(TDMGestSpese* data, QWidget* parent)
+    : movements::TFormStampaDistinta(movements::PaymentListSide(), {data->CFMandDist, data->DSMandDist, data->CFTestata, data->CFDettaglio, data->DSTestata},
+                                     parent)
+{
+}
+
+void TFormStampaDistintaMand::ShowForm(const QString& caption, const QString& user, bool createData)
+{
+    std::unique_ptr<TDMGestSpese> own;
+    TDMGestSpese* data = TDMGestSpese::instance();
+    if (createData || !data) {
+        movements::TDMGestGenerale* g = movements::TDMGestGenerale::instance();
+        own = std::make_unique<TDMGestSpese>(g ? g->Session() : nullptr);
+        data = own.get();
+    }
+    TFormStampaDistintaMand form(data);
+    Run(form, caption, user);
+}
+
+void RegisterExpenditurePrintForms()
+{
+    auto& d = CommandDispatcher::instance();
+    // the menu passes 1: the list holds an expenditure data module of its own
+    d.RegisterShowForm(QStringLiteral("TFormStampaDistintaMand.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaDistintaMand::ShowForm(a.caption, a.user, a.constants.isEmpty() || a.constants.first().toInt() == 1);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaGiornaleSpese.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaGiornaleSpese::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaMandCodMec::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+}
+
+} // namespace corvan::expenditure

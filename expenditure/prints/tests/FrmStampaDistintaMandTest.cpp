@@ -1,0 +1,361 @@
+// The numbered list of payment orders (DISTMAND): the pages' defaults at a working date, the list made
+// under the lock of the lists and kept only by a real print or file, the lock met by a second session,
+// and the annulment of the year's last list.
+
+#include "corvan_paths.h"
+#include "budget/structure/DMTabBase.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVDBTreeView.h"
+#include "core/controls/CVEdit.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/main/FrmDMMain.h"
+#include "core/menu/CommandDispatcher.h"
+#include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/print/FirmeDatabase.h"
+#include "core/controls/CVDBDateTime.h"
+#include "expenditure/prints/FrmStampaDistintaMand.h"
+#include "expenditure/prints/FrmStampaGiornaleSpese.h"
+#include "expenditure/prints/FrmStampaMandCodMec.h"
+#include "budget/structure/DMPEG.h"
+#include "core/controls/CVRadioGroup.h"
+#include <QLabel>
+#include "platform/report/Document.h"
+#include "movements/tests/MovementHost.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/Render.h"
+#include "print/DMFirme.h"
+#include "print/FrmStampaTabBase.h"
+#include "print/PrintClass.h"
+#include "revenue/tests/PrintTestHelpers.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace corvan;
+using namespace corvan::expenditure;
+using corvan::revenue::testing::PdfText;
+using corvan::revenue::testing::PreviewUser;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+class DistintaMandTest : public movements::testing::MovementHost {
+protected:
+    static void SetUpTestSuite()
+    {
+        MovementHost::SetUpTestSuite();
+        db::RegisterPrintDatabase();
+        db::RegisterExpenditurePrintsDatabase();
+    }
+    void SetUp() override
+    {
+        MovementHost::SetUp();
+        budget::SetBudgetConnection(&session, &proc);
+        main = std::make_unique<TDMMain>();
+        main->WorkDate = L("20/06/2031");
+        DMMain = main.get();
+        print::setProgramFolder(L(CORVAN_SOURCE_DIR "/reports"));
+        options = std::make_unique<TCVOraQuery>(&session, L("SELECT * FROM CFOPZIONI"));
+        optionSource = std::make_unique<print::DataSetOptionSource>(options.get());
+        print::SetPrintOptions(optionSource.get());
+        firme = std::make_unique<print::TDMFirme>();
+        firme->SetSession(&session);
+        insert(S("CFCAPITOLIPEG"), {{S("IDCAPITOLO"), 9101}, {S("ESER"), 2031}, {S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1},
+                                    {S("STANZINI"), qint64(1000000)}});
+        insert(S("CFIMPEGNI"), {{S("IDIMP"), 9201}, {S("ESER"), 2031}, {S("NUMIMP"), 1}, {S("DTAIMP"), S("2031-01-10")}, {S("IDCAPITOLO"), 9101},
+                                {S("IMPINI"), qint64(500000)}, {S("OGGETTO"), S("Impegno")}});
+        order(9301, 1, 12345, S("2031-02-01"));
+        order(9302, 2, 6000, S("2031-03-01"));
+        report::setVirtualPrinter([this] {
+            jobs << dir.filePath(L("job-%1.pdf").arg(jobs.size() + 1));
+            return jobs.last();
+        });
+        report::setPrintDialogHook([](QPrinter&, QWidget*, int) { return true; });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        report::setVirtualPrinter({});
+        report::setPrintDialogHook({});
+        report::registerPreviewPlugin(nullptr);
+        TFormStampaDistintaMand::SetFileChooser({});
+        TFormStampaDistintaMand::SetDriver({});
+        CommandDispatcher::instance().Clear();
+        firme.reset();
+        print::SetPrintOptions(nullptr);
+        print::setProgramFolder({});
+        DMMain = nullptr;
+        main.reset();
+        budget::SetBudgetConnection(nullptr, nullptr);
+        MovementHost::TearDown();
+    }
+    void order(qint64 id, qint64 number, qint64 amount, const QString& date)
+    {
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), 2031}, {S("NUMMAND"), number}, {S("DTAMAND"), date}, {S("IDIMP"), 9201},
+                                {S("IDCAPITOLO"), 9101}, {S("IMPINI"), amount}, {S("OGGETTO"), S("Pagamento %1").arg(number)}, {S("DTASTAMPA"), date}});
+        insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), 1}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount},
+                                    {S("IDCREDDEB"), subject.toLongLong()}});
+    }
+    void open()
+    {
+        form = std::make_unique<TFormStampaDistintaMand>(spese.get());
+        form->Setup(L("Distinta Mandati"), L("ADMIN"));
+        form->FormShow();
+        form->BtnNextClick();
+    }
+    // "order list" of the orders of 2031
+    QStringList listed()
+    {
+        QStringList out;
+        QSqlQuery q = db::SqlRunner(body->connection()).query(S("SELECT NUMMAND, NUMDISTINTA FROM CFMANDATI WHERE ESER = 2031 ORDER BY NUMMAND"));
+        while (q.next())
+            out << q.value(0).toString() + L(" ") + (q.value(1).isNull() ? L("-") : q.value(1).toString());
+        return out;
+    }
+    void exec(const QString& sql) { db::SqlRunner(body->connection()).exec(sql); }
+    QString lastText() const { return boxes.count() ? boxes.last().text : QString(); }
+
+    std::unique_ptr<TDMMain> main;
+    std::unique_ptr<TCVOraQuery> options;
+    std::unique_ptr<print::DataSetOptionSource> optionSource;
+    std::unique_ptr<print::TDMFirme> firme;
+    std::unique_ptr<TFormStampaDistintaMand> form;
+    QTemporaryDir dir;
+    QStringList jobs;
+};
+
+TEST_F(DistintaMandTest, AtItsWorkingDateTheListProposesTheYearAndNoCandidateGivesZero)
+{
+    main->WorkDate = L("15/03/2024");
+    open();
+    ASSERT_EQ(form->CurrentPage(), form->TS2);
+    EXPECT_EQ(form->CVEEsercizioS->GetText(), L("2024"));
+    EXPECT_EQ(form->CVEDataInizio->EditMask(), L("!99/99/\\2\\0\\2\\4;1;_"));
+    EXPECT_EQ(form->CVEDataInizio->GetText(), L("01/01/2024"));
+    EXPECT_EQ(form->CVEDataFine->GetText(), L("31/12/2024"));
+    EXPECT_EQ(form->CVEOrdInizio->GetText() + L("/") + form->CVEOrdFine->GetText(), L("0/0"));
+    EXPECT_EQ(form->CVEOrdInizio->objectName(), L("CVEMandInizio"));
+    EXPECT_EQ(form->EdtNumCopie->value(), 2) << "no option of copies";
+    boxes.clear();
+    EXPECT_FALSE(form->AnnullaUltimaDistinta());
+    EXPECT_EQ(lastText(), L("Distinte non presenti per l'esercizio in corso "));
+    // list 12 of 2024: the question names it; No leaves it
+    exec(S("UPDATE CFMANDATI SET ESER = 2024, NUMDISTINTA = 12 WHERE IDMAND = 9301"));
+    boxes.push(ResultNo);
+    EXPECT_FALSE(form->AnnullaUltimaDistinta());
+    EXPECT_EQ(lastText(), L("ATTENZIONE!\nLa distinta n° 12 del 2024 verrà annullata.\nSicuri di voler continuare?"));
+    EXPECT_EQ(value(S("SELECT NUMDISTINTA FROM CFMANDATI WHERE IDMAND = 9301")), L("12"));
+}
+
+TEST_F(DistintaMandTest, AListPrintedToAFileKeepsItsOrdersAndAPreviewAloneGivesItUp)
+{
+    open();
+    EXPECT_EQ(form->CVEOrdInizio->GetText() + L("/") + form->CVEOrdFine->GetText(), L("1/2"));
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    EXPECT_EQ(form->ListNumber(), L("1"));
+    EXPECT_EQ(listed(), (QStringList{L("1 1"), L("2 1")})) << "made at once";
+    ASSERT_EQ(form->DBTree->NodeCount(), 2);
+    EXPECT_EQ(form->DBTree->NodeAt(0)->text(0).simplified().toStdString(), "Mandato : 1 Pagamento 1");
+    auto look = std::make_shared<PreviewUser>(false);
+    report::registerPreviewPlugin(look);
+    EXPECT_FALSE(form->AnteprimaNew());
+    EXPECT_EQ(look->shown, 1);
+    boxes.clear();
+    form.reset();
+    EXPECT_EQ(lastText(), L("La distinta calcolata non è stata stampata di conseguenza verrà annullata "));
+    EXPECT_EQ(listed(), (QStringList{L("1 -"), L("2 -")})) << "a preview alone gives the list up";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFLOCKS WHERE TABELLA = 'CFSTAMPADISTMAND'")), L("0")) << "the lock goes with the form";
+
+    open();
+    ASSERT_TRUE(form->Calcola()) << lastText().toStdString();
+    form->ChkStpFile->setChecked(true);
+    TFormStampaDistintaMand::SetFileChooser([](QWidget*) { return QString(); });
+    boxes.push(ResultYes);
+    EXPECT_FALSE(form->StampaNew()) << "the file dialog cancelled";
+    const QString file = dir.filePath(L("distinta"));
+    TFormStampaDistintaMand::SetFileChooser([file](QWidget*) { return file; });
+    boxes.push(ResultYes);
+    ASSERT_TRUE(form->StampaNew()) << lastText().toStdString();
+    form.reset();
+    EXPECT_EQ(listed(), (QStringList{L("1 1"), L("2 1")})) << "kept";
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNSTAMPADISTMAND WHERE ESER = 2031")), L("0")) << "no longer candidates";
+    const QString written = PdfText(file + L(".pdf")).simplified();
+    for (const QString& e : {L("Distinta mandati di pagamenti n° 1 del 20/06/2031"), L("Netto a Pagare"), L("Totali Attuali €183,45 €0,00"),
+                             L("Il Tesoriere")})
+        EXPECT_TRUE(written.contains(e)) << e.toStdString() << "\n" << written.toStdString();
+    // totals as the tables give them
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
+}
+
+TEST_F(DistintaMandTest, ASecondSessionMeetsTheLockNamingTheUser)
+{
+    const qint64 other = body->openSession(S("ADMIN"), S("PC-2"));
+    ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), S("pkUtilityCont"), S("fnRLkTab"),
+                              {S("CFSTAMPADISTMAND"), QString::number(other)})
+                  .result,
+              1);
+    open();
+    boxes.clear();
+    EXPECT_FALSE(form->Calcola());
+    EXPECT_TRUE(lastText().contains(L("in uso")) && lastText().contains(L("ADMIN"))) << lastText().toStdString();
+    EXPECT_FALSE(form->Prepared());
+    EXPECT_EQ(listed(), (QStringList{L("1 -"), L("2 -")}));
+}
+
+// --- the journal of the payment orders -------------------------------------------------------------
+
+class GiornaleSpeseTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        // the chapter in the register, on a budget code of it
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = (SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S') WHERE IDCAPITOLO = 9101"));
+        insert(S("CFANAGRAFICACAPITOLI"), {{S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1}, {S("DESANAGRCAP"), S("Spese di prova")}});
+        insert(S("CFDETTMANDPAG"), {{S("IDDETTMANDPAG"), 1}, {S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("IMPPAG"), qint64(12345)}});
+        journal = std::make_unique<TFormStampaGiornaleSpese>(spese.get());
+        journal->Setup(L("Giornale delle Spese"), L("ADMIN"));
+        journal->FormShow();
+    }
+    void TearDown() override
+    {
+        journal.reset();
+        DistintaMandTest::TearDown();
+    }
+    std::unique_ptr<TFormStampaGiornaleSpese> journal;
+};
+
+TEST_F(GiornaleSpeseTest, TheCriteriaAreCheckedBeforeAnyCallAndAbbandonaBringsBackTheDefaults)
+{
+    EXPECT_EQ(journal->CVEEsercizio->GetText(), L("2031"));
+    EXPECT_EQ(journal->CVEMandInizio->GetText() + L("/") + journal->CVEMandFine->GetText(), L("1/2"));
+    EXPECT_EQ(journal->CVEDataInizio->GetText() + L("-") + journal->CVEDataFine->GetText(), L("01/01/2031-31/12/2031"));
+    EXPECT_EQ(journal->CVRGPagati->GetValue(), L("T"));
+    journal->CVRGPagati->SetValue(L("N"));
+    journal->CVEMandFine->SetText(QString());
+    boxes.clear();
+    EXPECT_FALSE(journal->Anteprima());
+    EXPECT_TRUE(lastText().startsWith(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
+    EXPECT_TRUE(journal->Views().isEmpty()) << "no call";
+    journal->CVEDataFine->SetDate(QDate(2030, 12, 31));
+    journal->CVEMandFine->SetText(L("2"));
+    boxes.clear();
+    EXPECT_FALSE(journal->Anteprima());
+    EXPECT_EQ(boxes.count(), 0) << "an end before the start: nothing happens, and nothing is said";
+    journal->Abbandona();
+    EXPECT_EQ(journal->CVEMandFine->GetText(), L("2"));
+    EXPECT_EQ(journal->CVEDataFine->GetText(), L("31/12/2031"));
+    EXPECT_EQ(journal->CVRGPagati->GetValue(), L("N")) << "the choice of paid orders survives";
+}
+
+TEST_F(GiornaleSpeseTest, TheJournalPrintsItsOrdersWithTheTablesTotalsAndDropsItsViewsAtTheClose)
+{
+    const struct {
+        const char* paid;
+        const char* expected;
+    } cases[] = {{"T", "Totali € 183,45 € 0,00 € 123,45 € 60,00"}, {"S", "Totali € 123,45 € 0,00 € 123,45 € 0,00"}, {"N", "Totali € 60,00 € 0,00 € 0,00 € 60,00"}};
+    QStringList views;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.paid);
+        journal->CVRGPagati->SetValue(L(k.paid));
+        std::shared_ptr<report::Document> doc = journal->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("giornale-%1.pdf").arg(L(k.paid)));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        const QString text = PdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(L(k.expected))) << text.toStdString();
+        EXPECT_TRUE(text.contains(L("Giornale delle Spese - Esercizio - 2031"))) << text.toStdString();
+        views << journal->Views();
+    }
+    // the totals of "Tutti" are the orders' own sums
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
+    EXPECT_EQ(value(S("SELECT SUM(IMPPAG) FROM CFDETTMANDPAG WHERE IDMAND IN (9301, 9302)")), L("12345"));
+    journal.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- the payment orders by mechanographic code ---------------------------------------------------------
+
+class MandCodMecTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        ueb = value(S("SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'"));
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = '%1', CODVOCE = (SELECT MIN(CODVOCE) FROM VWFRMCFVOCIECSPESE) WHERE IDCAPITOLO = 9101").arg(ueb));
+        peg = std::make_unique<budget::TDMPEG>();
+        list = std::make_unique<TFormStampaMandCodMec>(spese.get(), peg.get());
+        list->Setup(L("Mandati per Codice Meccanografico"), L("ADMIN"));
+        list->FormShow();
+    }
+    void TearDown() override
+    {
+        list.reset();
+        peg.reset();
+        DistintaMandTest::TearDown();
+    }
+    QString ueb;
+    std::unique_ptr<budget::TDMPEG> peg;
+    std::unique_ptr<TFormStampaMandCodMec> list;
+};
+
+TEST_F(MandCodMecTest, ABudgetCodeIsDescribedByEachPrefixAndAnUnknownOneColoured)
+{
+    ASSERT_EQ(ueb.size(), 7);
+    const auto column = [&](const char* name) {
+        return value(S("SELECT %1 FROM VWFRMCFANAGRAFICAUEB WHERE UEB = ?").arg(S(name)), {ueb}).section(QChar(0x2021), 0, 0);
+    };
+    const struct {
+        QString typed;
+        QString shown;
+        bool unknown;
+    } cases[] = {
+        {ueb.left(1), column("DESTIT"), false},
+        {ueb.left(3), column("DESCAT"), false},
+        {ueb.left(5), column("DESSER"), false},
+        {ueb, column("DESUEB"), false},
+        {S("9"), QString(), true},
+        {S("1099999"), QString(), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        list->EdtUEBInizio->SetText(k.typed);
+        EXPECT_EQ(list->LblDesUEBInizio->text(), k.shown);
+        EXPECT_EQ(list->EdtUEBInizio->styleSheet().contains(L("#FF9B9B")), k.unknown);
+    }
+}
+
+TEST_F(MandCodMecTest, TheListPrintsItsOrdersByCodeWithTheTotalOfTheTables)
+{
+    EXPECT_EQ(list->EdtMandInizio->GetText() + L("/") + list->EdtMandFine->GetText(), L("1/2"));
+    // the register's first to last code, as proposed, choose every order
+    for (const char* grouping : {"UEB", "CODVOCE"}) {
+        SCOPED_TRACE(grouping);
+        list->RGGruppo->SetValue(L(grouping));
+        std::shared_ptr<report::Document> doc = list->Report();
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString pdf = dir.filePath(L("codmec-%1.pdf").arg(L(grouping)));
+        QString error;
+        ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+        const QString text = PdfText(pdf).simplified();
+        for (const QString& e : {L("Elenco dei Mandati ordinato per Codice Meccanografico"), L("Esercizio - 2031"), L("Totale Importi € 183,45"),
+                                 L("Mandato 1 del 01/02/2031")})
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDMAND IN (9301, 9302)")), L("18345"));
+}
+
+} // namespace
