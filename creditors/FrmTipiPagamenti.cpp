@@ -1,4 +1,5 @@
 #include "creditors/FrmTipiPagamenti.h"
+#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
 
 #include "core/base/MsgDlg.h"
@@ -140,7 +141,7 @@ std::shared_ptr<report::Document> TFormTipiPagamento::PreparaStampa() {
     QSqlQuery q(m_session->database());
     q.prepare(QStringLiteral("SELECT IDTIPOPAG, DESTIPOPAG, CODENTEPAG FROM CFTIPIPAGAMENTO ORDER BY IDTIPOPAG"));
     if (!q.exec()) {
-        ShowMsgDlg(Caption(), q.lastError().text(), IconError, BtnOk);
+        ShowMsgDlg(Caption(), corvan::db::EngineReason(q.lastError().text()), IconError, BtnOk);
         return {};
     }
     std::unique_ptr<report::MemoryPipeline> rows = report::pipelineFromQuery(t.report->pipeline, q);

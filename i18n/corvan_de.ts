@@ -10403,6 +10403,10 @@ MwSt-relevant</translation>
 <context>
     <name>corvan::catalogue::CatalogueQuery</name>
     <message>
+        <source>Il risultato del report è troppo grande per essere mostrato%1.</source>
+        <translation>Das Ergebnis des Berichts ist zu groß, um angezeigt zu werden%1.</translation>
+    </message>
+    <message>
         <source>Errore durante l&apos;esecuzione della query del report: %1</source>
         <translation>Fehler beim Ausführen der Berichtsabfrage: %1</translation>
     </message>

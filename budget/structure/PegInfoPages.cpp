@@ -1,4 +1,5 @@
 #include "budget/structure/PegInfoPages.h"
+#include "database/engine/Sql.h"
 
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
@@ -49,7 +50,7 @@ Amount Total(const QString& sql, const QVariantList& values)
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDatabaseError(q.lastError().text());
+        throw EDatabaseError(corvan::db::EngineReason(q.lastError().text()));
     return q.next() && !q.value(0).isNull() ? Amount::fromCents(q.value(0).toLongLong()) : Amount();
 }
 

@@ -1,4 +1,5 @@
 #include "core/admin/FrmDlgPermessi.h"
+#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
@@ -279,7 +280,7 @@ bool TFormDlgPermessi::AggiornaMenu(bool buildTree, QString* viewName)
     n.prepare(QStringLiteral("SELECT IDMENU, IDMENUPADRE, DESMENU, NUMICONA, PERMESSI FROM %1 WHERE %2 = ? ORDER BY IDMENU").arg(view, owner));
     n.addBindValue(m_owner);
     if (!n.exec()) {
-        ShowMsgDlg(windowTitle(), n.lastError().text(), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(n.lastError().text()), IconError, BtnOk);
         return false;
     }
     while (n.next())
@@ -292,7 +293,7 @@ bool TFormDlgPermessi::AggiornaMenu(bool buildTree, QString* viewName)
                   .arg(leaves, owner));
     l.addBindValue(m_owner);
     if (!l.exec()) {
-        ShowMsgDlg(windowTitle(), l.lastError().text(), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(l.lastError().text()), IconError, BtnOk);
         return false;
     }
     while (l.next()) {

@@ -1,4 +1,5 @@
 #include "core/admin/FrmLOG.h"
+#include "database/engine/Sql.h"
 #include "core/controls/Captions.h"
 
 #include "core/admin/AdminSupport.h"
@@ -248,7 +249,7 @@ void TFormLOG::load(const QDate& from, const QDate& to)
         q.addBindValue(v);
     if (!q.exec()) {
         QApplication::restoreOverrideCursor();
-        ShowMsgDlg(windowTitle(), q.lastError().text(), IconError, BtnOk);
+        ShowMsgDlg(windowTitle(), corvan::db::EngineReason(q.lastError().text()), IconError, BtnOk);
         return;
     }
     std::vector<TLogModel::Row> rows;

@@ -254,7 +254,7 @@ QString ErrorText(const PGresult* r, PGconn* conn)
     const char* text = r ? PQresultErrorMessage(r) : nullptr;
     if (!text || !*text)
         text = PQerrorMessage(conn);
-    return QString::fromUtf8(text).trimmed();
+    return EngineReason(QString::fromUtf8(text));
 }
 
 void Link::attach(PGconn* conn)

@@ -41,6 +41,35 @@ bool isSecretColumn(const char* table, const char* column)
     return false;
 }
 
+// Counts what a result holds as its rows come in.
+class ResultBudget {
+public:
+    explicit ResultBudget(const ReadOnlyLimit& limit)
+        : m_limit(limit)
+    {
+    }
+    // False once the rows or their bytes go past the limit.
+    bool take(qsizetype bytes)
+    {
+        ++m_rows;
+        m_bytes += bytes;
+        return m_rows <= m_limit.rows && m_bytes <= m_limit.bytes;
+    }
+    QString exceeded() const
+    {
+        if (m_rows > m_limit.rows)
+            return QStringLiteral("il risultato supera le %1 righe che si possono mostrare: restringere la query con condizioni più strette")
+                .arg(m_limit.rows);
+        return QStringLiteral("il risultato supera i %1 MB che si possono mostrare: restringere la query o le colonne che legge")
+            .arg(qMax<qsizetype>(1, m_limit.bytes / (1024 * 1024)));
+    }
+
+private:
+    ReadOnlyLimit m_limit;
+    qsizetype m_rows = 0;
+    qsizetype m_bytes = 0;
+};
+
 ReadOnlyRows refused(ReadOnlyFailure why, const QString& detail = QString())
 {
     ReadOnlyRows r;
@@ -58,6 +87,9 @@ ReadOnlyRows refused(ReadOnlyFailure why, const QString& detail = QString())
         break;
     case ReadOnlyFailure::TimedOut:
         r.message = TimedOutText;
+        break;
+    case ReadOnlyFailure::TooLarge:
+        r.message = QStringLiteral("Risultato troppo grande");
         break;
     case ReadOnlyFailure::Unavailable:
         r.message = QStringLiteral("Connessione di sola lettura non disponibile");
@@ -253,7 +285,7 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-ReadOnlyRows runOnSqlite(sqlite3* h, const QString& text, int timeoutMs)
+ReadOnlyRows runOnSqlite(sqlite3* h, const QString& text, int timeoutMs, const ReadOnlyLimit& limit)
 {
     SqliteGuard guard;
     guard.deadline = QDeadlineTimer(qMax(1, timeoutMs));
@@ -300,7 +332,13 @@ ReadOnlyRows runOnSqlite(sqlite3* h, const QString& text, int timeoutMs)
     ReadOnlyRows out;
     for (int i = 0; i < n; ++i)
         out.columns << QString::fromUtf8(sqlite3_column_name(st.get(), i)).toUpper();
+    ResultBudget budget(limit);
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        qsizetype bytes = 0;
+        for (int i = 0; i < n; ++i)
+            bytes += sqlite3_column_bytes(st.get(), i);
+        if (!budget.take(bytes))
+            return refused(ReadOnlyFailure::TooLarge, budget.exceeded());
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -318,7 +356,7 @@ ReadOnlyRows runOnSqlite(sqlite3* h, const QString& text, int timeoutMs)
     return out;
 }
 
-ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int timeoutMs)
+ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int timeoutMs, const ReadOnlyLimit& limit)
 {
     const QString file = session.databaseName();
     if (file.isEmpty() || !QFileInfo::exists(file))
@@ -341,7 +379,7 @@ ReadOnlyRows readOnSqlite(const QSqlDatabase& session, const QString& text, int 
     int fts3Tokenizer = 1;
     if (sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &fts3Tokenizer) != SQLITE_OK || fts3Tokenizer != 0)
         return refused(ReadOnlyFailure::Unavailable, QStringLiteral("fts3_tokenizer"));
-    return runOnSqlite(h, text, timeoutMs);
+    return runOnSqlite(h, text, timeoutMs, limit);
 }
 
 // --- PostgreSQL ---------------------------------------------------------------------------------
@@ -433,7 +471,59 @@ QVariant pgValue(const PGresult* r, int row, int col)
     }
 }
 
-ReadOnlyRows runOnPostgres(PGconn* pg, const QString& text, int timeoutMs)
+// Hands the rows of the prepared statement over one by one (single-row mode), so that libpq never
+// holds the whole result; stops the statement at the first row past the limit.
+ReadOnlyRows fetchRows(PGconn* pg, const ReadOnlyLimit& limit)
+{
+    if (!PQsendQueryPrepared(pg, "", 0, nullptr, nullptr, nullptr, 0))
+        return refused(ReadOnlyFailure::Failed, QString::fromUtf8(PQerrorMessage(pg)));
+    PQsetSingleRowMode(pg);
+    ReadOnlyRows ok;
+    ReadOnlyRows failure;
+    bool failed = false;
+    ResultBudget budget(limit);
+    while (PGresult* raw = PQgetResult(pg)) {
+        Result r(raw);
+        if (failed)
+            continue; // drained until the server is ready again
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            const int n = PQnfields(r.get());
+            if (ok.columns.isEmpty())
+                for (int i = 0; i < n; ++i)
+                    ok.columns << QString::fromUtf8(PQfname(r.get(), i)).toUpper();
+            for (int row = 0; row < PQntuples(r.get()); ++row) {
+                qsizetype bytes = 0;
+                for (int i = 0; i < n; ++i)
+                    bytes += PQgetlength(r.get(), row, i);
+                if (!budget.take(bytes)) {
+                    failure = refused(ReadOnlyFailure::TooLarge, budget.exceeded());
+                    failed = true;
+                    if (PGcancel* cancel = PQgetCancel(pg)) {
+                        char err[256];
+                        PQcancel(cancel, err, int(sizeof err));
+                        PQfreeCancel(cancel);
+                    }
+                    break;
+                }
+                QVariantList values;
+                values.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    values << pgValue(r.get(), row, i);
+                ok.rows.push_back(std::move(values));
+            }
+        } else {
+            failure = pgRefusal(r.get(), pg);
+            failed = true;
+        }
+    }
+    if (failed)
+        return failure;
+    ok.ok = true;
+    return ok;
+}
+
+ReadOnlyRows runOnPostgres(PGconn* pg, const QString& text, int timeoutMs, const ReadOnlyLimit& limit)
 {
     auto command = [&](const QByteArray& sql) { return Result(PQexec(pg, sql.constData())); };
     Result r = command("BEGIN READ ONLY");
@@ -457,9 +547,9 @@ ReadOnlyRows runOnPostgres(PGconn* pg, const QString& text, int timeoutMs)
             return pgRefusal(desc.get(), pg);
         if (PQnfields(desc.get()) == 0)
             return refused(ReadOnlyFailure::NotAQuery);
-        Result rows(PQexecPrepared(pg, "", 0, nullptr, nullptr, nullptr, 0));
-        if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
-            return pgRefusal(rows.get(), pg);
+        ReadOnlyRows rows = fetchRows(pg, limit);
+        if (!rows.ok)
+            return rows;
         // What a read-only transaction still lets a function do: advisory locks (one held would stop
         // the program's own lock checks) and large objects of its own.
         Result left = command("SELECT (SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()), "
@@ -471,27 +561,13 @@ ReadOnlyRows runOnPostgres(PGconn* pg, const QString& text, int timeoutMs)
             return refused(ReadOnlyFailure::Writes, QStringLiteral("i blocchi consultivi non sono permessi"));
         if (QByteArray(PQgetvalue(left.get(), 0, 1)).toLongLong() > 0)
             return refused(ReadOnlyFailure::Writes, QStringLiteral("i large object non sono permessi"));
-        ReadOnlyRows ok;
-        const int n = PQnfields(rows.get());
-        for (int i = 0; i < n; ++i)
-            ok.columns << QString::fromUtf8(PQfname(rows.get(), i)).toUpper();
-        const int count = PQntuples(rows.get());
-        ok.rows.reserve(size_t(count));
-        for (int row = 0; row < count; ++row) {
-            QVariantList values;
-            values.reserve(n);
-            for (int i = 0; i < n; ++i)
-                values << pgValue(rows.get(), row, i);
-            ok.rows.push_back(std::move(values));
-        }
-        ok.ok = true;
-        return ok;
+        return rows;
     }();
     command("ROLLBACK");
     return out;
 }
 
-ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, int timeoutMs)
+ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, int timeoutMs, const ReadOnlyLimit& limit)
 {
     QString schema;
     {
@@ -544,7 +620,7 @@ ReadOnlyRows readOnPostgres(const QSqlDatabase& session, const QString& text, in
             return refused(ReadOnlyFailure::Unavailable,
                 QStringLiteral("il ruolo %1 può ancora %2: lo schema va aggiornato (upgrade) da un amministratore del database")
                     .arg(role, (i == 0 ? QStringLiteral("chiamare %1") : QStringLiteral("leggere %1")).arg(QString::fromUtf8(PQgetvalue(r.get(), 0, i)))));
-    return runOnPostgres(pg, text, timeoutMs);
+    return runOnPostgres(pg, text, timeoutMs, limit);
 }
 
 } // namespace
@@ -566,7 +642,7 @@ const std::vector<std::pair<QString, QString>>& ReadOnlySecretColumns()
     return columns;
 }
 
-ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs)
+ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs, const ReadOnlyLimit& limit)
 {
     if (timeoutMs <= 0)
         timeoutMs = ReadOnlyTimeoutMs();
@@ -575,8 +651,8 @@ ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, i
     if (sql.trimmed().isEmpty())
         return refused(ReadOnlyFailure::NotAQuery);
     if (session.driverName() == QLatin1String("QSQLITE"))
-        return readOnSqlite(session, sql, timeoutMs);
-    return readOnPostgres(session, sql, timeoutMs);
+        return readOnSqlite(session, sql, timeoutMs, limit);
+    return readOnPostgres(session, sql, timeoutMs, limit);
 }
 
 QString ReadOnlyRoleName(const QString& schema) { return schema.toLower() + QStringLiteral("_ro"); }

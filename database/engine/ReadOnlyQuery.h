@@ -32,6 +32,7 @@ enum class ReadOnlyFailure {
     NotAQuery,       // a statement that returns no rows (BEGIN, SET ...)
     Writes,          // would write, or asks for what a read may not do
     TimedOut,
+    TooLarge,        // more rows or bytes than a result may hold
     Unavailable,     // the read-only connection cannot be opened
     Failed,          // the engine's own error (a wrong column ...)
 };
@@ -50,8 +51,16 @@ struct ReadOnlyRows {
 int ReadOnlyTimeoutMs();
 inline constexpr int DefaultReadOnlyTimeoutMs = 0;
 
+// What a result may hold in memory. The rows are read one by one as the engine hands them over and
+// the run stops at the first row past either bound, so that a runaway query costs no more than this.
+struct ReadOnlyLimit {
+    qsizetype rows = 250000;
+    qsizetype bytes = qsizetype(256) * 1024 * 1024; // the values' own sizes
+};
+
 // Runs the text on a read-only companion of `session`: same engine, server and schema.
-ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs = DefaultReadOnlyTimeoutMs);
+ReadOnlyRows RunReadOnlyQuery(const QSqlDatabase& session, const QString& sql, int timeoutMs = DefaultReadOnlyTimeoutMs,
+    const ReadOnlyLimit& limit = {});
 
 // PostgreSQL: the read-only role of a schema ("<schema>_ro").
 QString ReadOnlyRoleName(const QString& schema);

@@ -39,7 +39,7 @@ public:
             }
         }
         if (!ok)
-            throw SqlError(m_q.lastError().text());
+            throw SqlError(EngineReason(m_q.lastError().text()));
     }
     ~QueryRows() override { m_q.finish(); }
 

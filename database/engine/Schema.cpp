@@ -6,6 +6,7 @@
 #include "database/engine/ReadOnlyQuery.h"
 #include "database/engine/Session.h"
 #include <QDate>
+#include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -339,24 +340,127 @@ void dropView(SqlRunner& sql, const QString& name)
     sql.execDirect(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(name, sql.isPostgres() ? QStringLiteral(" CASCADE") : QString()));
 }
 
-// Tables of the current schema with their columns (upper case), read in one go.
-QHash<QString, QStringList> existingTables(SqlRunner& sql)
+// A table of the current schema as the upgrade compares it with its declaration (names upper case).
+struct ExistingTable {
+    QStringList columns;
+    QStringList key;              // primary key, in key order
+    QHash<QString, int> textSize; // PostgreSQL: characters of a VARCHAR column, 0 for TEXT
+};
+
+// The tables of the current schema, read in one go.
+QHash<QString, ExistingTable> existingTables(SqlRunner& sql)
 {
-    QHash<QString, QStringList> out;
+    QHash<QString, ExistingTable> out;
     if (sql.isPostgres()) {
+        // the catalogue itself: information_schema takes seconds over a body's hundreds of tables
         QSqlQuery q = sql.query(QStringLiteral(
-            "SELECT c.table_name, c.column_name FROM information_schema.columns c "
-            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-            "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE' ORDER BY c.ordinal_position"));
-        while (q.next())
-            out[q.value(0).toString().toUpper()] << q.value(1).toString().toUpper();
+            "SELECT c.relname, a.attname, t.typname, a.atttypmod FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+            "ORDER BY c.relname, a.attnum"));
+        while (q.next()) {
+            ExistingTable& t = out[q.value(0).toString().toUpper()];
+            const QString column = q.value(1).toString().toUpper();
+            t.columns << column;
+            const QString type = q.value(2).toString();
+            if (type == QLatin1String("varchar"))
+                t.textSize.insert(column, q.value(3).toInt() > 4 ? q.value(3).toInt() - 4 : 0);
+            else if (type == QLatin1String("text"))
+                t.textSize.insert(column, 0);
+        }
+        QSqlQuery k = sql.query(QStringLiteral(
+            "SELECT c.relname, a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (i.indkey) "
+            "WHERE n.nspname = current_schema() AND i.indisprimary "
+            "ORDER BY c.relname, array_position(CAST(i.indkey AS SMALLINT[]), a.attnum)"));
+        while (k.next())
+            out[k.value(0).toString().toUpper()].key << k.value(1).toString().toUpper();
     } else {
-        QSqlQuery q = sql.query(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                                               "WHERE m.type = 'table'"));
-        while (q.next())
-            out[q.value(0).toString().toUpper()] << q.value(1).toString().toUpper();
+        QSqlQuery q = sql.query(QStringLiteral("SELECT m.name, p.name, p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
+                                               "WHERE m.type = 'table' ORDER BY m.name, p.cid"));
+        QHash<QString, QMap<int, QString>> keys;
+        while (q.next()) {
+            const QString table = q.value(0).toString().toUpper();
+            out[table].columns << q.value(1).toString().toUpper();
+            if (const int pk = q.value(2).toInt(); pk > 0)
+                keys[table].insert(pk, q.value(1).toString().toUpper());
+        }
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            out[it.key()].key = it.value().values();
     }
     return out;
+}
+
+// A table whose primary key is not the declared one is made again with the declared shape and its
+// rows copied over: SQLite cannot change a key in place, and one way serves both engines. A key
+// column that was optional before takes 0 where it was empty, a new one of numbers counts the rows;
+// the copy fails (and the upgrade with it) rather than drop a row that the new key would not tell
+// apart. Columns no longer declared are not carried over. Its indexes and triggers are made after
+// it, as for any table.
+void rebuildTable(SqlRunner& sql, const Table& t, const ExistingTable& existing)
+{
+    const QString name = t.name();
+    const QString temporary = name.left(55) + QStringLiteral("__NEW");
+    QString create = t.createSql(sql.engine());
+    create.replace(0, QStringLiteral("CREATE TABLE %1 ").arg(name).size(), QStringLiteral("CREATE TABLE %1 ").arg(temporary));
+    sql.execDirect(create);
+    QStringList oldKey;
+    for (const QString& k : existing.key)
+        if (existing.columns.contains(k))
+            oldKey << k;
+    QStringList columns, values;
+    bool numbered = false;
+    for (const auto& [column, def] : t.physicalColumns(sql.engine())) {
+        const Column* c = t.find(column);
+        const bool number = c && (c->type == ColumnType::Integer || c->type == ColumnType::Amount);
+        const bool key = t.primaryKeyColumns().contains(column);
+        if (!existing.columns.contains(column)) {
+            // a new key column of numbers tells the rows apart in the order of the old key
+            if (key && c && c->type == ColumnType::Integer) {
+                columns << column;
+                values << QStringLiteral("ROW_NUMBER() OVER (%1)")
+                              .arg(oldKey.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + oldKey.join(QStringLiteral(", ")));
+                numbered = true;
+            }
+            continue;
+        }
+        columns << column;
+        values << (c && c->required() && number ? QStringLiteral("COALESCE(%1, 0)").arg(column) : column);
+    }
+    sql.execDirect(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                       .arg(temporary, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), name));
+    // keys numbered here are not given again
+    if (numbered)
+        if (const qint64 rows = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(temporary)).toLongLong(); rows > 0)
+            RaiseSequence(sql, name, rows);
+    sql.execDirect(QStringLiteral("DROP TABLE %1").arg(name));
+    sql.execDirect(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(temporary, name));
+    // the key's name follows the table's, as when it is created under its own name
+    if (sql.isPostgres() && !t.primaryKeyColumns().isEmpty())
+        sql.execDirect(QStringLiteral("ALTER TABLE %1 RENAME CONSTRAINT %2_pkey TO %3_pkey").arg(name, temporary.toLower(), name.toLower()));
+}
+
+// PostgreSQL: a text column declared longer than it is made longer (a shorter declaration is left
+// alone, it would not hold the rows).
+void widenTexts(SqlRunner& sql, const Table& t, const ExistingTable& existing)
+{
+    if (!sql.isPostgres())
+        return;
+    for (const Column& c : t.columns()) {
+        if (c.type != ColumnType::Text)
+            continue;
+        QStringList physical { c.name };
+        if (c.multiLang())
+            for (int i = 1; i <= 3; ++i)
+                physical << QStringLiteral("%1__%2").arg(c.name).arg(i);
+        for (const QString& column : physical) {
+            const auto size = existing.textSize.constFind(column);
+            if (size == existing.textSize.constEnd() || *size == 0 || (c.size > 0 && c.size <= *size))
+                continue;
+            sql.execDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                               .arg(t.name(), column, c.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.size) : QStringLiteral("TEXT")));
+        }
+    }
 }
 
 void upgrade(SqlRunner& sql, SchemaKind kind)
@@ -368,15 +472,18 @@ void upgrade(SqlRunner& sql, SchemaKind kind)
         for (auto v = (*m)->views().rbegin(); v != (*m)->views().rend(); ++v)
             dropView(sql, v->name);
 
-    const QHash<QString, QStringList> existing = existingTables(sql);
+    const QHash<QString, ExistingTable> existing = existingTables(sql);
     for (Module* m : mods) {
         for (const Table& t : m->tables()) {
             const auto found = existing.constFind(t.name());
             if (found == existing.constEnd()) {
                 sql.execDirect(t.createSql(sql.engine()));
+            } else if (found->key != t.primaryKeyColumns()) {
+                rebuildTable(sql, t, *found);
             } else {
+                widenTexts(sql, t, *found);
                 for (const auto& [name, def] : t.physicalColumns(sql.engine())) {
-                    if (found->contains(name))
+                    if (found->columns.contains(name))
                         continue;
                     // A column added later cannot be NOT NULL over rows that already exist.
                     QString d = def;

@@ -3,6 +3,7 @@
 #include "database/engine/PgWire.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -709,9 +710,42 @@ quint64 SqlRoundTrips() { return t_roundTrips; }
 
 void AddSqlRoundTrips(quint64 n) { t_roundTrips += n; }
 
+SqlError::SqlError(const QString& message, const QString& statement)
+    : DbError(message)
+    , m_statement(statement)
+{
+}
+
+QString EngineReason(const QString& driverText)
+{
+    QStringList kept;
+    bool caret = false;
+    for (const QString& line : driverText.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (caret) {
+            caret = false;
+            if (!t.isEmpty() && t.count(QLatin1Char('^')) == 1 && QString(t).remove(QLatin1Char('^')).trimmed().isEmpty())
+                continue;
+        }
+        if (t.startsWith(QLatin1String("LINE ")) && t.contains(QLatin1Char(':'))) {
+            caret = true;
+            continue;
+        }
+        if (t.startsWith(QLatin1String("QUERY:")) || t.startsWith(QLatin1String("CONTEXT:")) || t.isEmpty())
+            continue;
+        kept << t;
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
 void ThrowSqlError(const QString& text, const QString& sql)
 {
-    throw SqlError(QStringLiteral("%1 [%2]").arg(text, sql.simplified().left(300)));
+    const QString statement = sql.simplified().left(300);
+    qWarning().noquote() << "SQL:" << text << "[" + statement + "]";
+    const QString reason = EngineReason(text);
+    throw SqlError(reason.isEmpty() ? QStringLiteral("Il database non ha eseguito l'operazione richiesta")
+                                    : QStringLiteral("Il database non ha eseguito l'operazione richiesta: %1").arg(reason),
+        statement);
 }
 
 QVariant NullValue() { return QVariant(); }

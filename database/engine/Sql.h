@@ -36,9 +36,16 @@ private:
     QString m_message;
 };
 
+// The engine refused a statement: message() is the engine's reason, never the statement, which a
+// user has no use for and which may show what it wrote; statement() keeps it for the log.
 class SqlError : public DbError {
 public:
     using DbError::DbError;
+    SqlError(const QString& message, const QString& statement);
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_statement;
 };
 
 // SQLite: another connection's write held the database for longer than the busy timeout.
@@ -176,7 +183,11 @@ void ReleaseStatementCache(const QString& connectionName);
 quint64 SqlRoundTrips();
 void AddSqlRoundTrips(quint64 n);
 
-// Throws SqlError with the engine's text and the statement it refused.
+// The engine's text without the lines that quote the statement (PostgreSQL's LINE n: with its caret,
+// QUERY: and CONTEXT:), for a message that a user may read.
+QString EngineReason(const QString& driverText);
+
+// Throws SqlError with the engine's text (the statement it refused goes to the log, not the message).
 [[noreturn]] void ThrowSqlError(const QString& text, const QString& sql);
 
 // A null value of the given type for binding.

@@ -33,6 +33,9 @@ CatalogueRows RunCatalogueQuery(QSqlDatabase session, const QString& sql, int ti
     case ReadOnlyFailure::TimedOut:
         out.message = QCoreApplication::translate("corvan::catalogue::CatalogueQuery", "La query del report ha superato il tempo massimo di esecuzione.");
         break;
+    case ReadOnlyFailure::TooLarge:
+        out.message = QCoreApplication::translate("corvan::catalogue::CatalogueQuery", "Il risultato del report è troppo grande per essere mostrato%1.").arg(detail);
+        break;
     case ReadOnlyFailure::Unavailable:
         out.message = QCoreApplication::translate("corvan::catalogue::CatalogueQuery", "Impossibile aprire una connessione di sola lettura per il report%1.").arg(detail);
         break;

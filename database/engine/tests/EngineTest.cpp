@@ -49,6 +49,12 @@ void RegisterTestModule()
     });
 
     m.table(QStringLiteral("TTLOG")).integer(QStringLiteral("IDLOG"), Required).text(QStringLiteral("TESTO"), 100);
+    m.table(QStringLiteral("TTRIGHE"))
+        .integer(QStringLiteral("IDRIGA"), Required)
+        .text(QStringLiteral("CODICE"), 5, Required)
+        .integer(QStringLiteral("CODSES"), Required)
+        .text(QStringLiteral("TESTO"), 100)
+        .primaryKey({ QStringLiteral("IDRIGA"), QStringLiteral("CODICE"), QStringLiteral("CODSES") });
     m.table(QStringLiteral("TTLAVORO"))
         .integer(QStringLiteral("CODSESSIONE"), Required)
         .text(QStringLiteral("TESTO"), 100);
@@ -928,6 +934,37 @@ TEST_F(EngineTest, UpgradeRestoresWhatTheDeclarationsSay)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM CFVERSIONI")).toInt(), 2);
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT NUMVERAD FROM CFVERSIONI ORDER BY IDVERSIONE DESC")).toString(), SchemaVersionDigits());
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT VERSIONE FROM CFVERSIONIMODULI WHERE MODULO = 'ENGINETEST'")).toInt(), 1);
+}
+
+// A table whose key changed is made again with every row: a new key column of numbers counts the
+// rows in the order of the old key (and its sequence goes on after them), one that was optional
+// takes 0; a column no longer declared is left behind. On PostgreSQL a text declared longer grows.
+TEST_F(EngineTest, UpgradeMakesATableWhoseKeyChangedAgainWithEveryRow)
+{
+    const bool pg = corvan::testing::IsPostgresRun();
+    RunInTransaction(db, [&](SqlRunner& sql) {
+        sql.execDirect(QStringLiteral("DROP TABLE TTRIGHE"));
+        sql.execDirect(QStringLiteral("CREATE TABLE TTRIGHE (CODICE VARCHAR(5) NOT NULL, CODSES BIGINT, TESTO VARCHAR(10), VECCHIA VARCHAR(5), "
+                                      "PRIMARY KEY (CODICE))"));
+        sql.execDirect(QStringLiteral("INSERT INTO TTRIGHE (CODICE, CODSES, TESTO, VECCHIA) VALUES ('B', 7, 'due', 'x'), ('A', NULL, 'uno', 'y'), "
+                                      "('C', 7, NULL, NULL)"));
+        if (pg)
+            sql.execDirect(QStringLiteral("ALTER TABLE TTCODICI ALTER COLUMN DESCODICE TYPE VARCHAR(10)"));
+    });
+    UpgradeSchema(db, SchemaKind::Body);
+    SqlRunner sql(db);
+    QStringList rows;
+    QSqlQuery q = sql.query(QStringLiteral("SELECT IDRIGA, CODICE, CODSES, COALESCE(TESTO, '-') FROM TTRIGHE ORDER BY IDRIGA"));
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+    EXPECT_EQ(rows.join(QLatin1Char(',')).toStdString(), "1 A 0 uno,2 B 7 due,3 C 7 -");
+    EXPECT_FALSE(sql.columnsOf(QStringLiteral("TTRIGHE")).contains(QStringLiteral("VECCHIA")));
+    RunInTransaction(db, [](SqlRunner& inner) { EXPECT_EQ(NextId(inner, QStringLiteral("TTRIGHE")), 4); });
+    // the new key tells apart what the old one could not
+    sql.exec(QStringLiteral("INSERT INTO TTRIGHE (IDRIGA, CODICE, CODSES) VALUES (4, 'A', 7)"));
+    EXPECT_EQ(count(QStringLiteral("TTRIGHE")), 4);
+    sql.exec(QStringLiteral("INSERT INTO TTCODICI (CODICE, DESCODICE) VALUES ('K', ?)"), { QString(30, QLatin1Char('d')) });
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT LENGTH(DESCODICE) FROM TTCODICI WHERE CODICE = 'K'")).toInt(), 30);
 }
 
 // Two connections, each with its own session, ask for the same row at the same moment, many times:

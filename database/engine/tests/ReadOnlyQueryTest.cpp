@@ -135,6 +135,43 @@ TEST_F(ReadOnlyQueryTest, StopsAtTheTimeLimit)
     EXPECT_EQ(r.message.toStdString(), "La query ha superato il tempo massimo di esecuzione");
 }
 
+// The rows come in one by one: an endless result stops at the limit, long before the time limit
+// or the memory would, and the session reads again after it.
+TEST_F(ReadOnlyQueryTest, StopsAtTheFirstRowPastTheLimitOfTheResult)
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n, %1 FROM c");
+    const QString wide = IsPostgresRun() ? QStringLiteral("repeat('x', 1000)") : QStringLiteral("printf('%1000s', 'x')");
+    struct Case {
+        const char* name;
+        QString sql;
+        ReadOnlyLimit limit;
+        bool ok;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "endless rows", endless.arg(QStringLiteral("'a'")), { 1000, qsizetype(1) << 30 }, false, "1000 righe" },
+        { "endless bytes", endless.arg(wide), { 1000000, 1024 * 1024 }, false, "1 MB" },
+        { "at the row limit", endless.arg(QStringLiteral("'a'")) + QStringLiteral(" LIMIT 1000"), { 1000, qsizetype(1) << 30 }, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadOnlyRows r = RunReadOnlyQuery(db, c.sql, 20000, c.limit);
+        EXPECT_EQ(r.ok, c.ok) << r.message.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.rows.size(), size_t(c.limit.rows));
+            continue;
+        }
+        EXPECT_EQ(r.failure, ReadOnlyFailure::TooLarge) << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("Risultato troppo grande: "))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.says))) << r.message.toStdString();
+        EXPECT_TRUE(r.rows.empty());
+    }
+    const ReadOnlyRows after = RunReadOnlyQuery(db, QStringLiteral("SELECT COUNT(*) FROM RPTW"));
+    ASSERT_TRUE(after.ok) << after.message.toStdString();
+    EXPECT_EQ(after.rows.at(0).at(0).toLongLong(), 2);
+    EXPECT_EQ(state().toStdString(), "2/30");
+}
+
 // PostgreSQL: the text runs as the schema's read-only role, which reaches nothing but this schema.
 TEST_F(ReadOnlyQueryTest, PostgresRunsAsTheSchemasReadOnlyRole)
 {

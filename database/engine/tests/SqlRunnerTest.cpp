@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace corvan::db;
@@ -63,6 +64,41 @@ TEST_F(SqlRunnerTest, WaitingStatementsBelongToTheirTransaction)
     EXPECT_EQ(count(), 2);
     // the connection goes on as usual
     RunInTransaction(db, [](SqlRunner& sql) { sql.later(QStringLiteral("DELETE FROM T WHERE ID = ?"), { 2 }); });
+    EXPECT_EQ(count(), 1);
+}
+
+// A refused statement says the engine's reason, never the statement: the text a message box shows
+// holds neither the statement nor what it wrote, whichever way the statement went out.
+TEST_F(SqlRunnerTest, AFailureSaysTheReasonAndKeepsTheStatementOutOfTheMessage)
+{
+    SqlRunner(db).exec(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?)"), { 1, QStringLiteral("uno") });
+    const QString marker = QStringLiteral("/* statement-marker */");
+    struct Case {
+        const char* name;
+        std::function<void(SqlRunner&)> run;
+        const char* reason; // a word of the engine's reason, in either engine's words
+    };
+    const Case cases[] = {
+        { "bound", [&](SqlRunner& sql) { sql.exec(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?) ") + marker, { 1, QStringLiteral("due") }); }, "T" },
+        { "direct", [&](SqlRunner& sql) { sql.execDirect(QStringLiteral("SELECT NOCOL FROM T ") + marker); }, "NOCOL" },
+        { "syntax", [&](SqlRunner& sql) { sql.execDirect(QStringLiteral("SELECT * FROM T WHERE ") + marker + QStringLiteral(" ID = = 1")); }, "SYNTAX" },
+        { "later", [&](SqlRunner& sql) { sql.later(QStringLiteral("INSERT INTO T (ID, TESTO) VALUES (?, ?) ") + marker, { 1, QStringLiteral("tre") }); sql.flush(); }, "T" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            RunInTransaction(db, c.run);
+            ADD_FAILURE() << "no SqlError";
+        } catch (const SqlError& e) {
+            const QString m = e.message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("Il database non ha eseguito l'operazione richiesta: "))) << m.toStdString();
+            EXPECT_TRUE(m.contains(QString::fromUtf8(c.reason), Qt::CaseInsensitive)) << m.toStdString();
+            for (const char* leak : { "statement-marker", "VALUES", "LINE 1", "^" })
+                EXPECT_FALSE(m.contains(QString::fromUtf8(leak))) << leak << " in " << m.toStdString();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("statement-marker")));
+            EXPECT_TRUE(e.statement().contains(QStringLiteral("statement-marker"))) << e.statement().toStdString();
+        }
+    }
     EXPECT_EQ(count(), 1);
 }
 
