@@ -79,7 +79,10 @@ public:
             if (r.run_type != Run::RT_Iteration)
                 continue;
             SizedRun s;
-            s.name = r.benchmark_name();
+            // the name without the iterations, which may follow the size
+            benchmark::BenchmarkName name = r.run_name;
+            name.iterations.clear();
+            s.name = name.str();
             s.unit = benchmark::GetTimeUnitString(r.time_unit);
             s.failed = r.error_occurred;
             s.time = r.GetAdjustedRealTime();
@@ -153,8 +156,9 @@ inline void PrintGrowth(int size, const std::vector<SizedRun>& big, int small, c
 // Runs the benchmarks of the program at the size `--size N` gives (else at `size`, the bench's own),
 // then once more in a process of its own at a tenth of it (a bench builds its data once per process),
 // and ends with a table of each figure, its baseline and their ratio at both sizes. `size` holds the
-// size of this process's run while its benchmarks run. The other arguments go to Google Benchmark.
-inline int RunBenchmarks(int& argc, char** argv, int& size)
+// size of this process's run while its benchmarks run; registerSized, when given, registers the
+// benchmarks whose settings follow the size. The other arguments go to Google Benchmark.
+inline int RunBenchmarks(int& argc, char** argv, int& size, const std::function<void()>& registerSized = {})
 {
     QStringList passOn;
     int kept = 1;
@@ -177,6 +181,8 @@ inline int RunBenchmarks(int& argc, char** argv, int& size)
         return 2;
     }
     const QString resultsOfChild = qEnvironmentVariable(detail::ResultsVariable);
+    if (registerSized)
+        registerSized();
     benchmark::Initialize(&argc, argv);
     std::printf("size %d\n", size);
     std::fflush(stdout);
