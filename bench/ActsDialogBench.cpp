@@ -8,6 +8,7 @@
 // DTAATTO serves (the year column of the view, a SUBSTR of the date, made a year without acts scan
 // every act: about 180 ms); type and number go through the index on (IDTIPOATTO, NUMATTO).
 
+#include "bench/BenchTiming.h"
 #include "core/controls/CVEdit.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
@@ -31,7 +32,7 @@ using namespace corvan::movements;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Acts = 100000;
+int Acts = 100000; // --size
 
 struct Body {
     corvan::testing::BodyFixture body;
@@ -141,8 +142,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     db::RegisterMovementsDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Acts);
 }

@@ -1,14 +1,23 @@
 #pragma once
 // What the benchmarks share: the clock, the bare read of a statement's rows (the baseline beside
-// each figure) and the time a piece of work takes.
+// each figure), the time a piece of work takes, and the size of the work (`--size N`) with the run
+// at two sizes.
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QTextStream>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace corvan::bench {
 
@@ -32,11 +41,175 @@ inline int ReadRows(const QSqlDatabase& db, const QString& sql, const QVariantLi
     return rows;
 }
 
+// The pages of a PDF file, as pdfinfo counts them; 0 when it cannot tell.
+inline int PdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QLatin1String("Pages:"));
+    return at < 0 ? 0 : out.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+}
+
 inline double TimedMs(const std::function<void()>& f)
 {
     const auto t0 = Clock::now();
     f();
     return millis(Clock::now() - t0);
+}
+
+namespace detail {
+
+// What one run of a benchmark gave: its time, its baseline (the counter bare_*) and the ratio.
+struct SizedRun {
+    std::string name, unit, baselineName;
+    double time = 0, baseline = 0, ratio = 0;
+    bool failed = false;
+};
+
+class SizedReporter : public benchmark::ConsoleReporter {
+public:
+    std::vector<SizedRun> runs;
+
+    void ReportRuns(const std::vector<Run>& report) override
+    {
+        ConsoleReporter::ReportRuns(report);
+        for (const Run& r : report) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            SizedRun s;
+            // the name without the iterations, which may follow the size
+            benchmark::BenchmarkName name = r.run_name;
+            name.iterations.clear();
+            s.name = name.str();
+            s.unit = benchmark::GetTimeUnitString(r.time_unit);
+            s.failed = r.error_occurred;
+            s.time = r.GetAdjustedRealTime();
+            for (const auto& [key, counter] : r.counters) {
+                if (key.rfind("bare_", 0) == 0) {
+                    s.baselineName = key;
+                    s.baseline = counter.value;
+                } else if (key == "ratio") {
+                    s.ratio = counter.value;
+                }
+            }
+            runs.push_back(s);
+        }
+    }
+};
+
+inline const char* ResultsVariable = "CORVAN_BENCH_SIZED_RESULTS";
+
+inline void WriteRuns(const QString& path, const std::vector<SizedRun>& runs)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (const SizedRun& r : runs)
+        out << QString::fromStdString(r.name) << '\t' << QString::fromStdString(r.unit) << '\t'
+            << QString::fromStdString(r.baselineName) << '\t' << r.time << '\t' << r.baseline << '\t' << r.ratio << '\t'
+            << (r.failed ? 1 : 0) << '\n';
+}
+
+inline std::vector<SizedRun> ReadRuns(const QString& path)
+{
+    std::vector<SizedRun> runs;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return runs;
+    while (!f.atEnd()) {
+        const QStringList v = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
+        if (v.size() < 7)
+            continue;
+        runs.push_back({v[0].toStdString(), v[1].toStdString(), v[2].toStdString(), v[3].toDouble(), v[4].toDouble(), v[5].toDouble(),
+                        v[6] == QLatin1String("1")});
+    }
+    return runs;
+}
+
+inline void PrintGrowth(int size, const std::vector<SizedRun>& big, int small, const std::vector<SizedRun>& little)
+{
+    std::map<std::string, const SizedRun*> bySmall;
+    for (const SizedRun& r : little)
+        bySmall[r.name] = &r;
+    std::printf("\nGrowth with the size of the work (figure, baseline, ratio figure/baseline):\n");
+    std::printf("%-44s %10s %12s %12s %8s   %10s %12s %12s %8s   %7s\n", "benchmark", "size", "figure", "baseline", "ratio",
+                "size", "figure", "baseline", "ratio", "growth");
+    for (const SizedRun& r : big) {
+        const auto found = bySmall.find(r.name);
+        const SizedRun* s = found == bySmall.end() ? nullptr : found->second;
+        const std::string base = r.baselineName.empty() ? std::string("-") : r.baselineName;
+        std::printf("%-44s %10d %9.3f %-2s %9.3f %-2s %8.2f", r.name.c_str(), size, r.time, r.unit.c_str(), r.baseline,
+                    base.size() > 5 ? base.substr(5).c_str() : "", r.ratio);
+        if (s)
+            std::printf("   %10d %9.3f %-2s %9.3f %-2s %8.2f   %6.1fx", small, s->time, s->unit.c_str(), s->baseline,
+                        s->baselineName.size() > 5 ? s->baselineName.substr(5).c_str() : "", s->ratio, s->time > 0 ? r.time / s->time : 0.0);
+        std::printf("%s\n", r.failed || (s && s->failed) ? "  (failed)" : "");
+    }
+    std::fflush(stdout);
+}
+
+} // namespace detail
+
+// Runs the benchmarks of the program at the size `--size N` gives (else at `size`, the bench's own),
+// then once more in a process of its own at a tenth of it (a bench builds its data once per process),
+// and ends with a table of each figure, its baseline and their ratio at both sizes. `size` holds the
+// size of this process's run while its benchmarks run; registerSized, when given, registers the
+// benchmarks whose settings follow the size. The other arguments go to Google Benchmark.
+inline int RunBenchmarks(int& argc, char** argv, int& size, const std::function<void()>& registerSized = {})
+{
+    QStringList passOn;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--size") && i + 1 < argc) {
+            size = QString::fromLocal8Bit(argv[++i]).toInt();
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--size="))) {
+            size = a.mid(7).toInt();
+            continue;
+        }
+        passOn << a;
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (size < 1) {
+        std::fprintf(stderr, "--size needs a whole number above 0\n");
+        return 2;
+    }
+    const QString resultsOfChild = qEnvironmentVariable(detail::ResultsVariable);
+    if (registerSized)
+        registerSized();
+    benchmark::Initialize(&argc, argv);
+    std::printf("size %d\n", size);
+    std::fflush(stdout);
+    detail::SizedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (!resultsOfChild.isEmpty()) {
+        detail::WriteRuns(resultsOfChild, reporter.runs);
+        return 0;
+    }
+    const int small = std::max(1, size / 10);
+    QTemporaryFile results;
+    if (small == size || !results.open())
+        return 0;
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(detail::ResultsVariable), results.fileName());
+    child.setProcessEnvironment(env);
+    child.start(QString::fromLocal8Bit(argv[0]), passOn << QStringLiteral("--size") << QString::number(small));
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the run at size %d failed\n", small);
+        return 1;
+    }
+    detail::PrintGrowth(size, reporter.runs, small, detail::ReadRuns(results.fileName()));
+    return 0;
 }
 
 } // namespace corvan::bench

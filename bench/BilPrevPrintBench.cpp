@@ -37,7 +37,7 @@ using namespace corvan::bench;
 
 namespace {
 
-constexpr int kUnits = 10000;
+int kUnits = 10000; // --size
 
 const QString kBare = QStringLiteral(
     "SELECT p.*, u.CODTIT, u.CODCAT, u.CODRIS, r.DESRISORSA FROM CFSTAMPABILANCIOPREV p "
@@ -157,8 +157,5 @@ int main(int argc, char** argv)
     db::RegisterEconomicDatabase();
     db::RegisterBudgetStructureDatabase();
     db::RegisterBudgetPreparationDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, kUnits);
 }

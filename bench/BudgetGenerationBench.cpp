@@ -27,7 +27,7 @@ namespace {
 
 using bench::TimedMs;
 
-constexpr int Chapters = 20000;
+int Chapters = 20000; // --size
 constexpr int Units = 400;
 constexpr qint64 FirstId = 50000000;
 
@@ -174,8 +174,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterBudgetPreparationDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Chapters);
 }

@@ -4,6 +4,7 @@
 // read the same rows from the design view on the same connection. Counters: bare_ms and ratio
 // (change / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "bench/BenchTiming.h"
 #include "bench/ChaptersPlan.h"
 #include "budget/structure/DMPEG.h"
 #include "budget/structure/DMTabBase.h"
@@ -83,8 +84,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     db::RegisterEconomicDatabase();
     db::RegisterBudgetStructureDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, bench::Chapters);
 }

@@ -27,7 +27,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Commitments = 200000;
+int Commitments = 200000; // --size
 constexpr int Chapters = 5000;
 constexpr int Year = 2031; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9600001;
@@ -185,8 +185,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterAdminDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Commitments);
 }

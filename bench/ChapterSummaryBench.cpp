@@ -30,7 +30,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Commitments = 20000;
+int Commitments = 20000; // --size
 constexpr qint64 Chapter = 9500001;
 
 
@@ -141,8 +141,5 @@ int main(int argc, char** argv)
     db::RegisterBudgetStructureDatabase();
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Commitments);
 }

@@ -16,7 +16,7 @@
 
 namespace corvan::bench {
 
-constexpr int Chapters = 5000;
+inline int Chapters = 5000; // --size
 
 struct Plan {
     corvan::testing::BodyFixture body;

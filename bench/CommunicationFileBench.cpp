@@ -31,7 +31,7 @@ namespace {
 
 using bench::Clock;
 using bench::millis;
-constexpr int Documents = 10000;
+int Documents = 10000; // --size
 constexpr int Year = 2033;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -149,8 +149,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     db::RegisterTreasuryDatabase();
     db::RegisterInvoicesDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Documents);
 }

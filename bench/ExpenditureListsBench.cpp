@@ -29,7 +29,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Commitments = 100000;
+int Commitments = 100000; // --size
 constexpr int Chapters = 1000;
 constexpr int Year = 2031; // a year the demo movements leave alone
 constexpr qint64 FirstChapter = 9600001;
@@ -204,8 +204,5 @@ int main(int argc, char** argv)
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
     db::RegisterAdminDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Commitments);
 }

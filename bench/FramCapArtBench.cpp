@@ -5,6 +5,7 @@
 // bare_ms and ratio (frame / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
 #include "budget/structure/FramCapArt.h"
+#include "bench/BenchTiming.h"
 #include "bench/ChaptersPlan.h"
 #include "core/controls/CVEdit.h"
 #include "database/budget/structure/BudgetStructureDatabase.h"
@@ -71,8 +72,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     db::RegisterEconomicDatabase();
     db::RegisterBudgetStructureDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, bench::Chapters);
 }

@@ -31,7 +31,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Slips = 5000;
+int Slips = 5000; // --size
 constexpr qint64 FirstInvoice = 9000000, Amount = 12345;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -166,7 +166,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Slips);
 }

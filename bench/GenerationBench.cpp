@@ -28,7 +28,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Details = 1000;
+int Details = 1000; // --size
 constexpr int InvoicesPerDetail = 2;
 constexpr int Year = 2032; // a year the demo movements leave alone
 constexpr qint64 Commitment = 9100001, FirstInvoice = 9200001, FirstLink = 9300001, Chapter = 9400001;
@@ -209,8 +209,5 @@ int main(int argc, char** argv)
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
     db::RegisterAdminDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Details);
 }

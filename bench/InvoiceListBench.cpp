@@ -39,7 +39,7 @@ using invoices::TDMVwGestFatture;
 
 namespace {
 
-constexpr int Invoices = 100000;
+int Invoices = 100000; // --size
 constexpr int NotProtocolled = 500; // the last ones received
 constexpr int Creditors = 400, Debtors = 100;
 constexpr int FirstYear = 2041, Years = 4; // years the demo rows leave alone
@@ -318,8 +318,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterInvoicesDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Invoices);
 }

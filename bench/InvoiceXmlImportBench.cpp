@@ -37,7 +37,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Files = 100;
+int Files = 100; // --size
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
@@ -208,8 +208,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     db::RegisterInvoicesDatabase();
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Files);
 }

@@ -28,7 +28,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Rows = 10000;
+int Rows = 10000; // --size
 constexpr int Year = 2031;     // a year the demo movements leave alone
 constexpr int BareYear = 2032; // the baseline's commitments
 constexpr qint64 Chapter = 9700001;
@@ -161,8 +161,5 @@ int main(int argc, char** argv)
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
     db::RegisterAdminDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Rows);
 }

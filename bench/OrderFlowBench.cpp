@@ -38,7 +38,7 @@ namespace {
 
 using bench::Clock;
 using bench::millis;
-constexpr int Orders = 10000;
+int Orders = 10000; // --size
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9800001, Commitment = 9800001, FirstOrder = 9810001;
 
@@ -184,8 +184,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Orders);
 }

@@ -46,7 +46,9 @@ namespace {
 
 using bench::Clock;
 using bench::millis;
-constexpr int Orders = 20000, Printed = 1000;
+int Printed = 1000; // --size
+// the year holds twenty times the orders printed
+int Orders() { return 20 * Printed; }
 constexpr int Year = 2034; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9800001, Commitment = 9800001, FirstOrder = 9810001;
 
@@ -85,16 +87,16 @@ struct Year20k : bench::ConnectedBody {
         db.transaction();
         sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODTIT, CODINT, STANZINI) "
                    "VALUES (?, ?, 'S', 9801, 1, '1010103', '1', '03', ?)"),
-                 {Chapter, Year, qint64(Orders) * 20000});
+                 {Chapter, Year, qint64(Orders()) * 20000});
         sql.exec(S("INSERT INTO CFIMPEGNI (IDIMP, ESER, NUMIMP, DTAIMP, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, 1, ?, ?, ?, 'Forniture')"),
-                 {Commitment, Year, S("%1-01-10").arg(Year), Chapter, qint64(Orders) * 10000});
+                 {Commitment, Year, S("%1-01-10").arg(Year), Chapter, qint64(Orders()) * 10000});
         QSqlQuery head(db), detail(db);
         head.prepare(S("INSERT INTO CFMANDATI (IDMAND, ESER, NUMMAND, DTAMAND, IDCAPITOLO, IDIMP, IMPINI, OGGETTO, BOLLO) "
                        "VALUES (?, ?, ?, ?, ?, ?, 10000, ?, 'E')"));
         detail.prepare(S("INSERT INTO CFDETTMANDATI (IDMAND, NUMDETTMAND, IDIMP, NUMDETTIMP, IDCREDDEB, NUMPAG, IMPINI, OGGETTO) "
                          "VALUES (?, 1, ?, 1, ?, ?, 10000, ?)"));
-        for (int n = 1; n <= Orders; ++n) {
-            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= Orders(); ++n) {
+            const QString date = S("%1-%2-%3").arg(Year).arg(1 + (n - 1) * 12 / Orders(), 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
             for (const QVariant& v : QVariantList{FirstOrder + n, Year, n, date, Chapter, Commitment, S("Fornitura n. %1").arg(n)})
                 head.addBindValue(v);
             head.exec();
@@ -186,8 +188,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Printed);
 }

@@ -23,7 +23,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Lines = 10000;
+int Lines = 10000; // --size
 constexpr int Year = 2023;
 constexpr qint64 Chapter = 8900101, Commitment = 8900101;
 
@@ -166,8 +166,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Lines);
 }

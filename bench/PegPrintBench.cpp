@@ -119,8 +119,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterEconomicDatabase();
     db::RegisterBudgetStructureDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, bench::Chapters);
 }

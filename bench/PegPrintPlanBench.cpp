@@ -39,7 +39,7 @@ using namespace corvan::bench;
 
 namespace {
 
-constexpr int kChapters = 20000;
+int kChapters = 20000; // --size
 
 const QString kBare = QStringLiteral(
     "SELECT c.*, g.DESANAGRCAP FROM CFCAPITOLIPEG c "
@@ -185,8 +185,5 @@ int main(int argc, char** argv)
     db::RegisterEconomicDatabase();
     db::RegisterBudgetStructureDatabase();
     db::RegisterBudgetPreparationDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, kChapters);
 }

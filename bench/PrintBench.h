@@ -9,8 +9,6 @@
 #include "print/PrintClass.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace corvan::bench {
 
@@ -21,15 +19,6 @@ inline bool ConnectPrints(TCVOraSession* session, TCVStoredProc* proc, print::Da
     print::SetPrintOptions(&source);
     print::setProgramFolder(QStringLiteral(CORVAN_SOURCE_DIR "/reports"));
     return true;
-}
-
-inline int PdfPages(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 // Runs `print` once per iteration into `pdf`, timed, and `bare` beside it; sets bare_ms and ratio and

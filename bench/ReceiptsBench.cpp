@@ -34,7 +34,9 @@ namespace {
 
 using bench::Clock;
 using bench::millis;
-constexpr int Receipts = 20000, Generated = 1000;
+int Receipts = 20000; // --size
+// the receipts marked and generated: one in twenty
+int Generated() { return std::max(1, Receipts / 20); }
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9800001, Assessment = 9800001, FirstReceipt = 9810001;
 
@@ -54,9 +56,9 @@ struct ReceiptsYear : bench::ConnectedBody {
         sql.exec(S("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODVOCE) VALUES (?, ?, 'E', 9801, 1, '3010010', '101')"),
                  {Chapter, Year});
         sql.exec(S("INSERT INTO CFACCERTAMENTI (IDACC, ESER, NUMACC, DTAACC, IDCAPITOLO, IMPINI, OGGETTO) VALUES (?, ?, 1, ?, ?, ?, 'Canoni')"),
-                 {Assessment, Year, S("%1-01-10").arg(Year), Chapter, qint64(Generated) * 10000});
+                 {Assessment, Year, S("%1-01-10").arg(Year), Chapter, qint64(Generated()) * 10000});
         sql.exec(S("INSERT INTO CFDETTACCERTAMENTI (IDACC, NUMDETTACC, IDCREDDEB, IMPINI, OGGETTO) VALUES (?, 1, ?, ?, 'Canoni')"),
-                 {Assessment, debtor, qint64(Generated) * 10000});
+                 {Assessment, debtor, qint64(Generated()) * 10000});
         QSqlQuery receipt(db), line(db);
         receipt.prepare(S("INSERT INTO CTRILEVREGOL021 (IDRILEVREGOL, ESER, NUMQUIET, NUMDOC, IMPORTO, DTAPAGINC, DESPAGINC, DENOMINAZIONETES, "
                           "IDCREDDEB, FLCONTAB, FLSELEZIONE, TMSLOCK) VALUES (?, ?, ?, ?, 10000, ?, 'BONIFICO', 'MARIO BIANCHI', ?, 'N', 'N', 'T')"));
@@ -67,7 +69,7 @@ struct ReceiptsYear : bench::ConnectedBody {
             for (const QVariant& v : QVariantList{FirstReceipt + n, Year, n, QString::number(n), date, debtor})
                 receipt.addBindValue(v);
             receipt.exec();
-            if (n <= Generated) {
+            if (n <= Generated()) {
                 for (const QVariant& v : QVariantList{FirstReceipt + n, Assessment, S("Canone n. %1").arg(n)})
                     line.addBindValue(v);
                 line.exec();
@@ -90,7 +92,7 @@ struct ReceiptsYear : bench::ConnectedBody {
     {
         db::SqlRunner(body.connection())
             .exec(S("UPDATE CTRILEVREGOL021 SET FLSELEZIONE = 'S', CODSES = ? WHERE IDRILEVREGOL > ? AND IDRILEVREGOL <= ?"),
-                  {body.sessionCode(), FirstReceipt, FirstReceipt + Generated});
+                  {body.sessionCode(), FirstReceipt, FirstReceipt + Generated()});
     }
     // The orders generated removed, the receipts not posted again.
     void reset()
@@ -103,7 +105,7 @@ struct ReceiptsYear : bench::ConnectedBody {
         sql.exec(S("UPDATE CTACCPEGRILREGOL021 SET IDREV = NULL WHERE IDACC = ?"), {Assessment});
         sql.exec(S("UPDATE CTRILEVREGOL021 SET FLCONTAB = 'N', FLSELEZIONE = 'N', DTACONTAB = NULL, NUMGRUPPOGENERATO = NULL "
                    "WHERE IDRILEVREGOL > ? AND IDRILEVREGOL <= ?"),
-                 {FirstReceipt, FirstReceipt + Generated});
+                 {FirstReceipt, FirstReceipt + Generated()});
         db.commit();
     }
     // The same orders written the plain way: one order and one detail per receipt, the lines and
@@ -122,7 +124,7 @@ struct ReceiptsYear : bench::ConnectedBody {
             receipt.prepare(S("UPDATE CTRILEVREGOL021 SET FLCONTAB = 'S', DTACONTAB = ?, NUMGRUPPOGENERATO = 1, FLSELEZIONE = 'N' "
                               "WHERE IDRILEVREGOL = ?"));
             const QString day = S("%1-12-20").arg(Year);
-            for (int n = 1; n <= Generated; ++n) {
+            for (int n = 1; n <= Generated(); ++n) {
                 const qint64 rev = 9900000 + n;
                 for (const QVariant& v : QVariantList{rev, Year, n, day, Assessment, Chapter, S("Canone n. %1").arg(n)})
                     head.addBindValue(v);
@@ -198,7 +200,7 @@ void BM_ReceiptsGenerateOrders(benchmark::State& state)
         }
         const int orders =
             db::SqlRunner(y.body.connection()).scalar(S("SELECT COUNT(*) FROM CFREVERSALI WHERE IDACC = ?"), {Assessment}).toInt();
-        if (orders != Generated) {
+        if (orders != Generated()) {
             state.SkipWithError("not one order per receipt");
             break;
         }
@@ -207,7 +209,7 @@ void BM_ReceiptsGenerateOrders(benchmark::State& state)
         y.reset();
         bare += y.plainGeneration();
     }
-    state.counters["orders"] = Generated;
+    state.counters["orders"] = Generated();
     state.counters["bare_ms"] = bare / double(state.iterations());
     state.counters["ratio"] = bare > 0 ? measured / bare : 0;
 }
@@ -224,8 +226,5 @@ int main(int argc, char** argv)
     db::RegisterRevenueDatabase();
     db::RegisterInvoicesDatabase();
     corvan::testing::ScriptedResponder boxes;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Receipts);
 }

@@ -31,7 +31,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Orders = 10000;
+int Orders = 10000; // --size
 constexpr int Year = 2023; // a year the demo body leaves alone
 constexpr qint64 FirstOrder = 8000000, Chapter = 8900001, Amount = 12345;
 
@@ -194,8 +194,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     db::RegisterTreasuryDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Orders);
 }

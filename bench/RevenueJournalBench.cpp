@@ -34,7 +34,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Orders = 20000;
+int Orders = 20000; // --size
 constexpr int Year = 2034; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9800001, Assessment = 9800001, Residue = 9800002, FirstOrder = 9810001;
 
@@ -161,8 +161,5 @@ int main(int argc, char** argv)
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Orders);
 }

@@ -28,7 +28,7 @@ namespace {
 using bench::Clock;
 using bench::millis;
 
-constexpr int Orders = 100000;
+int Orders = 100000; // --size
 constexpr int Assessments = 10000;
 constexpr int Chapters = 1000;
 constexpr int Year = 2031; // a year the demo movements leave alone
@@ -183,8 +183,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterAdminDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Orders);
 }

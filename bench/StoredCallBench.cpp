@@ -2,7 +2,8 @@
 // writes the same row on the same connection and table: on SQLite in a temporary data folder, and on
 // PostgreSQL when CORVAN_PG_HOST names a server (a schema of its own, dropped at the end).
 //
-//   Ins: fnBenchVoceIns against a prepared INSERT in its own transaction (autocommit).
+//   Ins: fnBenchVoceIns against a prepared INSERT in its own transaction (autocommit); on SQLite
+//        through the C interface (the baseline) and through the Qt driver.
 //   Upd: fnBenchVoceUpd (checks the lock, writes, releases) on a row this session locked just before,
 //        against a prepared UPDATE in its own transaction; the lock (fnBenchVoceRLkDph) is timed apart
 //        and shown as lock_us, with the ratio of the whole cycle.
@@ -10,6 +11,7 @@
 // time is the call's; the counters: bare_us, ratio (call / bare) and rt, the round trips of one
 // call (SqlRoundTrips).
 
+#include "bench/BenchTiming.h"
 #include "core/base/Password.h"
 #include "core/data/StoredCall.h"
 #include "database/core/CoreDatabase.h"
@@ -17,11 +19,13 @@
 #include "database/engine/Database.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sqlite3.h>
 
 using namespace corvan;
 using namespace corvan::db;
@@ -131,13 +135,66 @@ Clock::duration bareOnce(const SqlRunner& sql, const QString& statement, qint64 
     return Clock::now() - t0;
 }
 
-// Each iteration makes the call and, right after it, the bare statement, so that both meet the
-// same load of the machine.
+// The same INSERT through SQLite's C interface on the connection's own handle, prepared once, each
+// row committed on its own as the call commits it: the floor under any driver.
+class CInsert {
+public:
+    explicit CInsert(const QSqlDatabase& db)
+    {
+        const QVariant h = db.driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            return;
+        m_db = *static_cast<sqlite3* const*>(h.data());
+        const QByteArray sql = BareInsert.toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK)
+            m_st = nullptr;
+    }
+    ~CInsert() { sqlite3_finalize(m_st); }
+    explicit operator bool() const { return m_st != nullptr; }
+
+    // The row as the entity writes it, bound and stepped; the time of the statement and its commit.
+    Clock::duration once(qint64 n, qint64 key, const QString& session)
+    {
+        const QByteArray d0 = QStringLiteral("Voce %1").arg(n).toUtf8(), d1 = QStringLiteral("Posten %1").arg(n).toUtf8();
+        const QByteArray stamp = NewLockStamp().toUtf8();
+        const qint64 ses = session.toLongLong();
+        const auto t0 = Clock::now();
+        sqlite3_bind_text(m_st, 1, d0.constData(), int(d0.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 2, d1.constData(), int(d1.size()), SQLITE_STATIC);
+        sqlite3_bind_null(m_st, 3);
+        sqlite3_bind_null(m_st, 4);
+        sqlite3_bind_int64(m_st, 5, 123456);
+        sqlite3_bind_text(m_st, 6, "2024-12-31", 10, SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 7, "S", 1, SQLITE_STATIC);
+        sqlite3_bind_int64(m_st, 8, ses);
+        sqlite3_bind_text(m_st, 9, stamp.constData(), int(stamp.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(m_st, 10, key);
+        const int rc = sqlite3_step(m_st);
+        sqlite3_reset(m_st);
+        const auto took = Clock::now() - t0;
+        if (rc != SQLITE_DONE)
+            m_failed = true;
+        return took;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    bool m_failed = false;
+};
+
+// Each iteration makes the call and, right after it, the bare statements, so that all meet the
+// same load of the machine. On SQLite the baseline (bare_us) is the C interface's INSERT and the
+// Qt driver's prepared INSERT is shown beside it (qt_us, qt_ratio); on PostgreSQL it is the
+// driver's prepared INSERT.
 void runIns(benchmark::State& state, ServerSettings settings)
 {
     BenchBody body(std::move(settings));
     TCVStoredProc proc = body.proc();
     const SqlRunner sql(body.db());
+    CInsert c(body.db());
+    Clock::duration cTime {};
     qint64 n = 0;
     quint64 trips = 0;
     Clock::duration callTime {}, bareTime {};
@@ -157,11 +214,25 @@ void runIns(benchmark::State& state, ServerSettings settings)
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         // keys below the call's: the next key is one above the highest in the table
         bareTime += bareOnce(sql, BareInsert, n, -n, body.session());
+        if (c)
+            cTime += c.once(n, -n - 1000000000, body.session());
+    }
+    if (c.failed()) {
+        state.SkipWithError("the C interface's insert failed");
+        return;
     }
     const double callUs = micros(callTime) / double(n);
     const double bareUs = micros(bareTime) / double(n);
-    state.counters["bare_us"] = bareUs;
-    state.counters["ratio"] = callUs / bareUs;
+    if (c) {
+        const double cUs = micros(cTime) / double(n);
+        state.counters["bare_us"] = cUs;
+        state.counters["ratio"] = callUs / cUs;
+        state.counters["qt_us"] = bareUs;
+        state.counters["qt_ratio"] = callUs / bareUs;
+    } else {
+        state.counters["bare_us"] = bareUs;
+        state.counters["ratio"] = callUs / bareUs;
+    }
     state.counters["rt"] = double(trips) / double(n);
     state.SetItemsProcessed(state.iterations());
 }
@@ -246,18 +317,20 @@ void BM_EntityUpdPostgres(benchmark::State& state) { runUpd(state, postgres()); 
 
 } // namespace
 
-BENCHMARK(BM_EntityInsSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
-BENCHMARK(BM_EntityUpdSqlite)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
+int Calls = 10000; // --size: the calls of each benchmark
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
-        benchmark::RegisterBenchmark("BM_EntityInsPostgres", BM_EntityInsPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
-        benchmark::RegisterBenchmark("BM_EntityUpdPostgres", BM_EntityUpdPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Calls, [] {
+        const auto add = [](const char* name, void (*f)(benchmark::State&)) {
+            benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMicrosecond)->Iterations(Calls)->UseManualTime();
+        };
+        add("BM_EntityInsSqlite", BM_EntityInsSqlite);
+        add("BM_EntityUpdSqlite", BM_EntityUpdSqlite);
+        if (!qEnvironmentVariableIsEmpty("CORVAN_PG_HOST")) {
+            add("BM_EntityInsPostgres", BM_EntityInsPostgres);
+            add("BM_EntityUpdPostgres", BM_EntityUpdPostgres);
+        }
+    });
 }

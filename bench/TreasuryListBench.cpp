@@ -43,7 +43,7 @@ namespace {
 
 using bench::Clock;
 using bench::millis;
-constexpr int Orders = 10000;
+int Orders = 10000; // --size
 constexpr int Year = 2033; // a year the demo movements leave alone
 constexpr qint64 Chapter = 9700001, Assessment = 9700001, FirstOrder = 9710001;
 
@@ -181,8 +181,5 @@ int main(int argc, char** argv)
     db::RegisterMovementsDatabase();
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Orders);
 }

@@ -4,6 +4,7 @@
 // headers and tree rows from the row table on the same connection. Counters: bare_ms and ratio
 // (open / bare). On SQLite by default, on PostgreSQL with CORVAN_TEST_ENGINE.
 
+#include "bench/BenchTiming.h"
 #include "bench/ChaptersPlan.h"
 #include "budget/structure/DMTabBase.h"
 #include "budget/variations/DMVariazioni.h"
@@ -29,7 +30,7 @@ using namespace corvan::bench;
 
 namespace {
 
-constexpr int Variations = 2000;
+int Variations = 2000; // --size
 constexpr int RowsPerVariation = 20;
 
 void Option(QSqlDatabase& db, const char* name, const QString& value)
@@ -151,8 +152,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterBudgetVariationsDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Variations);
 }

@@ -24,7 +24,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Invoices = 40000; // in the month; lines: one more for every fourth
+int Invoices = 40000; // --size, in the month; lines: one more for every fourth
 constexpr int Year = 2046;      // a year the demo rows leave alone
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -124,8 +124,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterInvoicesDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Invoices);
 }

@@ -40,7 +40,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int Invoices = 40000; // with the second rates: 50,000 lines
+int Invoices = 40000; // --size, with the second rates: 50,000 lines
 constexpr int Year = 2045;      // a year the demo rows leave alone
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -182,8 +182,5 @@ int main(int argc, char** argv)
     db::RegisterRevenueDatabase();
     db::RegisterInvoicesDatabase();
     db::RegisterPrintDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Invoices);
 }

@@ -24,7 +24,7 @@ using namespace corvan;
 
 namespace {
 
-constexpr int InQuarter = 50000;
+int InQuarter = 50000; // --size
 constexpr int Year = 2045; // a year the demo rows leave alone
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -141,8 +141,5 @@ int main(int argc, char** argv)
     db::RegisterExpenditureDatabase();
     db::RegisterRevenueDatabase();
     db::RegisterInvoicesDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, InQuarter);
 }

@@ -9,8 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 namespace corvan::db {
 
@@ -21,36 +23,59 @@ namespace {
 class QueryRows : public RowReader {
 public:
     QueryRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
-        : m_q(db)
+        : m_db(db)
+        , m_sql(sql)
     {
         // SQLite steps a statement row by row and lets other statements run meanwhile; PostgreSQL
         // would lose a row-by-row result to the next statement, so it takes the result whole.
-        m_q.setForwardOnly(db.driverName() == QLatin1String("QSQLITE"));
+        const bool lite = db.driverName() == QLatin1String("QSQLITE");
         bool ok;
-        if (values.isEmpty()) {
-            ok = m_q.exec(sql);
+        m_reused = TakeReadingStatement(db, sql);
+        if (m_reused) {
+            // every place bound anew: nothing of the reading before stays
+            const int places = int(std::max<qsizetype>(values.size(), m_reused->boundValues().size()));
+            for (int i = 0; i < places; ++i)
+                m_reused->bindValue(i, i < values.size() ? SqliteDriverValue(values[i]) : QVariant());
+            ok = m_reused->exec();
         } else {
-            ok = m_q.prepare(sql);
-            if (ok) {
-                const bool lite = db.driverName() == QLatin1String("QSQLITE");
-                for (const QVariant& v : values)
-                    m_q.addBindValue(lite ? SqliteDriverValue(v) : v);
-                ok = m_q.exec();
+            m_own.emplace(db);
+            m_own->setForwardOnly(lite);
+            if (values.isEmpty()) {
+                ok = m_own->exec(sql);
+            } else {
+                ok = m_own->prepare(sql);
+                if (ok) {
+                    for (const QVariant& v : values)
+                        m_own->addBindValue(lite ? SqliteDriverValue(v) : v);
+                    ok = m_own->exec();
+                }
             }
         }
         if (!ok)
-            throw SqlError(EngineReason(m_q.lastError().text()));
+            throw SqlError(EngineReason(q().lastError().text()));
     }
-    ~QueryRows() override { m_q.finish(); }
+    ~QueryRows() override
+    {
+        if (m_reused)
+            GiveBackReadingStatement(m_db, m_sql, std::move(m_reused));
+        else
+            m_own->finish();
+    }
 
-    QSqlRecord record() const override { return m_q.record(); }
-    bool next() override { return m_q.next(); }
-    QVariant value(int column) const override { return m_q.value(column); }
-    QString error() const override { return m_q.lastError().isValid() ? m_q.lastError().text() : QString(); }
-    int knownSize() const override { return m_q.isForwardOnly() ? -1 : m_q.size(); }
+    QSqlRecord record() const override { return q().record(); }
+    bool next() override { return q().next(); }
+    QVariant value(int column) const override { return q().value(column); }
+    QString error() const override { return q().lastError().isValid() ? q().lastError().text() : QString(); }
+    int knownSize() const override { return q().isForwardOnly() ? -1 : q().size(); }
 
 private:
-    QSqlQuery m_q;
+    QSqlQuery& q() { return m_reused ? *m_reused : *m_own; }
+    const QSqlQuery& q() const { return m_reused ? *m_reused : *m_own; }
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    std::unique_ptr<QSqlQuery> m_reused; // from the connection's cache, given back at the end
+    std::optional<QSqlQuery> m_own;
 };
 
 // --- the reader: a companion connection that holds the cursors ---------------------------------

@@ -117,6 +117,7 @@ thread_local quint64 t_roundTrips = 0;
 struct StatementCache {
     QPointer<QSqlDriver> driver;
     QHash<QString, QSqlQuery*> statements; // SQLite: the Qt driver's prepared statements
+    QMultiHash<QString, QSqlQuery*> idleReaders; // SQLite: prepared reading statements given back
     QHash<QString, bool> triggers;         // triggerExists()
     std::unique_ptr<pg::Link> pg;          // PostgreSQL: libpq's
 };
@@ -130,6 +131,8 @@ void deleteStatements(StatementCache* cache)
         q->finish();
         delete q;
     }
+    for (QSqlQuery* q : std::as_const(cache->idleReaders))
+        delete q;
     delete cache;
 }
 } // namespace
@@ -142,7 +145,7 @@ void EnableStatementCache(const QSqlDatabase& db)
         return;
     // A stale cache of a connection that was removed without releasing it: its statements belong to a
     // driver that is gone and are left alone.
-    c = new StatementCache { db.driver(), {}, {}, nullptr };
+    c = new StatementCache { db.driver(), {}, {}, {}, nullptr };
     if (EngineOf(db) == EngineKind::PostgreSQL)
         c->pg = std::make_unique<pg::Link>();
 }
@@ -156,6 +159,41 @@ void ReleaseStatementCache(const QString& connectionName)
     }
     if (c && c->driver)
         deleteStatements(c);
+}
+
+std::unique_ptr<QSqlQuery> TakeReadingStatement(const QSqlDatabase& db, const QString& sql)
+{
+    if (EngineOf(db) != EngineKind::SQLite)
+        return nullptr;
+    QMutexLocker lock(&g_cacheMutex);
+    StatementCache* c = g_caches.value(db.connectionName());
+    if (!c || c->driver != db.driver())
+        return nullptr;
+    if (auto it = c->idleReaders.find(sql); it != c->idleReaders.end()) {
+        std::unique_ptr<QSqlQuery> q(it.value());
+        c->idleReaders.erase(it);
+        return q;
+    }
+    lock.unlock();
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        return nullptr; // the reader prepares it itself and reports why it fails
+    return q;
+}
+
+void GiveBackReadingStatement(const QSqlDatabase& db, const QString& sql, std::unique_ptr<QSqlQuery> q)
+{
+    if (!q)
+        return;
+    q->finish();
+    // a few of each statement: the readers open at once on one text are few
+    constexpr int KeptOfEach = 4;
+    QMutexLocker lock(&g_cacheMutex);
+    StatementCache* c = g_caches.value(db.connectionName());
+    if (!c || c->driver != db.driver() || c->driver != q->driver() || c->idleReaders.count(sql) >= KeptOfEach)
+        return; // q goes as a statement of its own does
+    c->idleReaders.insert(sql, q.release());
 }
 
 SqlRunner::SqlRunner(QSqlDatabase db)

@@ -175,6 +175,11 @@ void FlushWaitingStatements(const QSqlDatabase& db);
 // (CloseConnection does).
 void EnableStatementCache(const QSqlDatabase& db);
 void ReleaseStatementCache(const QString& connectionName);
+// SQLite, on a connection with a statement cache: a prepared statement of `sql` for reading rows, one
+// that an earlier reader gave back when there is one (a detail data set reads the same statement for
+// every row of its master). Null without a cache; the taker owns it and gives it back when read.
+std::unique_ptr<QSqlQuery> TakeReadingStatement(const QSqlDatabase& db, const QString& sql);
+void GiveBackReadingStatement(const QSqlDatabase& db, const QString& sql, std::unique_ptr<QSqlQuery> q);
 
 // Exchanges with the server that this thread's runners and row readers made: one per statement sent
 // on its own (a statement prepared for the first time costs one more), one per pipeline of several.

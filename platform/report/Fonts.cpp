@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <algorithm>
 #include <mutex>
 
 namespace corvan::report {
@@ -60,6 +61,30 @@ FontMeasure::FontMeasure(const FontSpec& spec)
     m_height = m_metrics.height() * k;
     m_maxChar = m_metrics.maxWidth() * k;
     m_ascent = m_metrics.ascent() * k;
+    for (int c = 0; c < 256; ++c)
+        m_latin1[c] = std::max(0.0, m_metrics.horizontalAdvance(QChar(c))) * k;
+    for (size_t i = 0; i < std::size(MeasuredBeyondLatin1); ++i)
+        m_beyond[i] = std::max(0.0, m_metrics.horizontalAdvance(QChar(MeasuredBeyondLatin1[i]))) * k;
+}
+
+double FontMeasure::widthBound(const QString& text) const
+{
+    double w = 0;
+    for (const QChar c : text) {
+        // tabs, controls and soft hyphens are laid out apart from their own advance
+        const ushort u = c.unicode();
+        if (u > 0xff) {
+            const ushort* found = std::find(std::begin(MeasuredBeyondLatin1), std::end(MeasuredBeyondLatin1), u);
+            if (found == std::end(MeasuredBeyondLatin1))
+                return -1;
+            w += m_beyond[size_t(found - std::begin(MeasuredBeyondLatin1))];
+            continue;
+        }
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad)
+            return -1;
+        w += m_latin1[u];
+    }
+    return w;
 }
 
 double FontMeasure::width(const QString& text) const

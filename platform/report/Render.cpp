@@ -3,6 +3,12 @@
 #include "core/base/PrivateFiles.h"
 #include "platform/report/Chart.h"
 #include "platform/report/Fonts.h"
+#include "platform/report/PdfJoin.h"
+#include <QBuffer>
+#include <QSaveFile>
+#include <QThread>
+#include <algorithm>
+#include <thread>
 #include <QFile>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -274,36 +280,95 @@ static void keepLargeBlocks()
 #endif
 }
 
-bool exportPdf(const Document& doc, const QString& path, QString* error)
+namespace {
+
+void setUpPdf(QPdfWriter& w, const Document& doc)
 {
-    keepLargeBlocks();
-    PrivateSaveFile file(path);
-    if (!file.open()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QPdfWriter w(file.device());
     w.setResolution(600);
     w.setCreator(QStringLiteral("Corvan"));
     w.setTitle(doc.title);
     w.setPageLayout(layoutFor(doc));
+}
+
+// Draws pages [from, to) of the document on the writer; false when it cannot be painted on.
+bool drawPdfPages(QPdfWriter& w, const Document& doc, int from, int to)
+{
     QPainter p;
-    if (!p.begin(&w)) {
-        if (error) *error = QStringLiteral("%1: the file cannot be written").arg(path);
-        return false;
-    }
+    if (!p.begin(&w)) return false;
     const double k = w.resolution() / 25.4;
     PaintState st;
     initPaintState(st, doc);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) w.newPage();
+    for (int i = from; i < to; ++i) {
+        if (i > from) w.newPage();
         renderPageWith(p, doc, i, k, st);
     }
     p.end();
-    if (file.device()->size() == 0 || !file.commit()) {
+    return true;
+}
+
+// Qt's PDF writer draws on one core; a long document is drawn in runs of pages on as many cores as
+// the process may use, each run a PDF of its own, and the runs joined. Charts are drawn through a
+// graphics scene, which lives on the main thread only.
+int pdfPartsFor(const Document& doc, int wanted)
+{
+    constexpr int MinPagesPerPart = 40;
+    if (wanted <= 0) wanted = std::min(QThread::idealThreadCount(), doc.pageCount() / MinPagesPerPart);
+    wanted = std::min(wanted, doc.pageCount());
+    if (wanted <= 1) return 1;
+    for (const Page& page : doc.pages)
+        for (const DrawItem& it : page.items)
+            if (it.kind == DrawItem::Chart) return 1;
+    return wanted;
+}
+
+QByteArray drawPdfInParts(const Document& doc, int parts)
+{
+    std::vector<QByteArray> out(static_cast<size_t>(parts));
+    std::vector<char> drawn(size_t(parts), 0);
+    const int pages = doc.pageCount();
+    auto draw = [&](int part) {
+        QBuffer buffer(&out[size_t(part)]);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
+        setUpPdf(w, doc);
+        drawn[size_t(part)] = drawPdfPages(w, doc, int(qint64(pages) * part / parts), int(qint64(pages) * (part + 1) / parts));
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(parts - 1));
+    for (int part = 1; part < parts; ++part) workers.emplace_back(draw, part);
+    draw(0);
+    for (std::thread& t : workers) t.join();
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return {};
+    return joinPdfParts(out);
+}
+
+} // namespace
+
+bool exportPdf(const Document& doc, const QString& path, QString* error, int parts)
+{
+    keepLargeBlocks();
+    PrivateSaveFile file(path);
+    const auto cannotWrite = [&] {
         if (error) *error = file.errorString().isEmpty() ? QStringLiteral("%1: the file cannot be written").arg(path) : file.errorString();
         return false;
+    };
+    if (!file.open()) return cannotWrite();
+    parts = pdfPartsFor(doc, parts);
+    bool written = false;
+    if (parts > 1) {
+        const QByteArray joined = drawPdfInParts(doc, parts);
+        if (!joined.isEmpty()) {
+            if (file.device()->write(joined) != joined.size()) return cannotWrite();
+            written = true;
+        }
+        // a run that could not be joined: the whole document on one core
     }
+    if (!written) {
+        QPdfWriter w(file.device());
+        setUpPdf(w, doc);
+        if (!drawPdfPages(w, doc, 0, doc.pageCount())) return cannotWrite();
+    }
+    if (file.device()->size() == 0 || !file.commit()) return cannotWrite();
     return true;
 }
 

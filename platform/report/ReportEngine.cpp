@@ -551,7 +551,13 @@ void Engine::addText(std::vector<DrawItem>& out, BoundComponent& bc, const QStri
         it.rect = rect;
         it.text = text;
         if (c.background.isValid()) it.fill = c.background.rgba();
-        if (!text.isEmpty() && text.size() * m.maxCharWidth() > avail && avail > 0) {
+        // most texts of a list fit their box with room to spare: their characters' advances tell so
+        // without shaping them (the margin covers rounding of the advances)
+        const auto surelyFits = [&] {
+            const double bound = m.widthBound(text);
+            return bound >= 0 && bound * 1.02 * 1.01 + 0.01 < avail;
+        };
+        if (!text.isEmpty() && text.size() * m.maxCharWidth() > avail && avail > 0 && !surelyFits()) {
             const double w = m.width(text) * 1.02;
             if (w > avail) {
                 double scale = c.shrinkToFit ? std::max(0.7, avail / w) : 1.0;

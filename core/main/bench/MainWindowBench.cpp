@@ -5,6 +5,7 @@
 #include "core/main/FrmMain.h"
 #include "database/core/ReminderSchema.h"
 #include "database/core/CoreDatabase.h"
+#include "database/engine/Sql.h"
 #include "database/login/LoginDatabase.h"
 #include "database/menu/MenuDatabase.h"
 #include "testing/BodyFixture.h"
@@ -29,6 +30,7 @@ static void BM_MainWindowShow(benchmark::State& state)
             const QString name = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128);
             QSqlDatabase db = QSqlDatabase::cloneDatabase(body.connection(), name);
             db.open();
+            db::EnableStatementCache(db); // as the program's own connections have it
             // a clone of a PostgreSQL connection starts outside the body's schema
             if (testing::IsPostgresRun())
                 QSqlQuery(db).exec(QStringLiteral("SET search_path TO \"%1\"").arg(body.database().schemaName()));

@@ -138,6 +138,30 @@ TEST_F(RowsTest, ALargeListHalfReadLeavesTheConnectionToOthersAndReadsOn)
     EXPECT_EQ(sql.scalar(QStringLiteral("SELECT NAME FROM BIG WHERE ID = ?"), { Rows - 1 }).toString(), QStringLiteral("Nome %1").arg(Rows - 1));
 }
 
+// A detail list read again for row after row of its master: each reading gets the rows of its own
+// values, also while a reading of the same text is still half read and after one that failed.
+TEST_F(RowsTest, TheSameListReadAgainAndAgainGivesTheRowsOfEachReading)
+{
+    const QString sql = QStringLiteral("SELECT ID FROM BIG WHERE ID >= ? AND ID < ? ORDER BY ID");
+    for (int from = 1; from <= 40; from += 13) {
+        auto rows = OpenRows(db, sql, { from, from + 5 }, 100);
+        EXPECT_EQ(readOn(*rows, from), 5) << "from " << from;
+    }
+    auto outer = OpenRows(db, sql, { 100, 110 }, 100);
+    ASSERT_EQ(readOn(*outer, 100, 3), 3);
+    {
+        auto inner = OpenRows(db, sql, { 500, 503 }, 100);
+        EXPECT_EQ(readOn(*inner, 500), 3);
+    }
+    auto again = OpenRows(db, sql, { 200, 202 }, 100);
+    EXPECT_EQ(readOn(*outer, 103), 7) << "the half-read list keeps its own rows";
+    EXPECT_EQ(readOn(*again, 200), 2);
+    EXPECT_THROW(OpenRows(db, QStringLiteral("SELECT ID FROM NOPE WHERE ID = ?"), { 1 }, 100), DbError);
+    EXPECT_THROW(OpenRows(db, QStringLiteral("SELECT ID FROM NOPE WHERE ID = ?"), { 1 }, 100), DbError);
+    auto after = OpenRows(db, sql, { 7, 9 }, 100);
+    EXPECT_EQ(readOn(*after, 7), 2);
+}
+
 // A list does not keep the schema from changing under it (PostgreSQL: the server holds the rest of
 // the rows, no lock stays), and it still reads to the end.
 TEST_F(RowsTest, ChangingTheTableOfAHalfReadListNeitherWaitsNorLosesTheList)

@@ -1,11 +1,19 @@
-// Pages per second of a 1,000-page list to PDF: layout and drawing, one core.
+// Pages per second of a list of 1,000 pages (--size) to PDF: layout and drawing, the pages drawn on
+// the cores the process may use. Beside it, when LibreOffice (soffice) is installed, its PDF export of
+// the same rows from a CSV file, timed in the same iteration: bare_ms, ratio (print / LibreOffice)
+// and lo_pages_per_s. The layout alone is timed apart.
 
+#include "bench/BenchTiming.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TemplateReader.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 
 using namespace corvan;
@@ -35,8 +43,10 @@ band pageFooter height=8
   pagenumber x=120 y=2 w=63 h=4.5 right
 )RTM";
 
-// the body holds 54 rows of 4,6 mm: a thousand pages
-constexpr int RowsFor1000Pages = 54 * 1000 - 1;
+int Pages = 1000; // --size
+
+// the body holds 54 rows of 4,6 mm
+int rowsForPages() { return 54 * Pages - 1; }
 
 std::unique_ptr<MemoryPipeline> makeRows(int n)
 {
@@ -50,13 +60,62 @@ std::unique_ptr<MemoryPipeline> makeRows(int n)
     return p;
 }
 
+// LibreOffice's export of the same rows to PDF, from a CSV file, in a profile of its own.
+class LibreOffice {
+public:
+    explicit LibreOffice(DataPipeline& rows)
+    {
+        m_program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (m_program.isEmpty()) return;
+        QFile f(m_dir.filePath(QStringLiteral("rows.csv")));
+        f.open(QIODevice::WriteOnly);
+        QTextStream out(&f);
+        for (bool more = rows.first(); more; more = rows.next())
+            out << rows.value(0).toText() << ';' << rows.value(1).toText() << ';' << formatValue(rows.value(2), QStringLiteral("currency")) << '\n';
+        f.close();
+        QFile small(m_dir.filePath(QStringLiteral("warm.csv")));
+        small.open(QIODevice::WriteOnly);
+        small.write("1;a;1\n");
+        small.close();
+        convert(QStringLiteral("warm.csv")); // the first start makes the profile
+    }
+    bool installed() const { return !m_program.isEmpty(); }
+    // The time of one export in ms, its pages in `pages`; negative when it failed.
+    double exportRows(int& pages)
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("rows.pdf")));
+        const auto t0 = bench::Clock::now();
+        const bool ok = convert(QStringLiteral("rows.csv"));
+        const double ms = bench::millis(bench::Clock::now() - t0);
+        pages = ok ? bench::PdfPages(m_dir.filePath(QStringLiteral("rows.pdf"))) : 0;
+        return pages > 0 ? ms : -1;
+    }
+
+private:
+    bool convert(const QString& file)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(m_program, {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")), QStringLiteral("--headless"),
+                            QStringLiteral("--infilter=CSV:59,34,76,1"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                            QStringLiteral("--outdir"), m_dir.path(), m_dir.filePath(file)});
+        return p.waitForFinished(600000) && p.exitCode() == 0;
+    }
+    QString m_program;
+    QTemporaryDir m_dir;
+};
+
 void BM_ListToPdf(benchmark::State& state)
 {
     auto tmpl = parseTemplate(QString::fromUtf8(ListTemplate), QStringLiteral("RptBench.rtm"));
-    auto rows = makeRows(RowsFor1000Pages);
+    auto rows = makeRows(rowsForPages());
     QTemporaryDir dir;
-    long pages = 0;
+    LibreOffice office(*rows);
+    if (!office.installed()) std::printf("LibreOffice (soffice) is not installed: the print is timed without its baseline\n");
+    long pages = 0, officePages = 0;
+    double measured = 0, officeMs = 0;
     for (auto _ : state) {
+        const auto t0 = bench::Clock::now();
         ReportRunner r(tmpl.report);
         r.setPipeline(rows.get());
         RunResult res = r.run();
@@ -64,17 +123,36 @@ void BM_ListToPdf(benchmark::State& state)
             state.SkipWithError("report failed");
             return;
         }
+        const double ms = bench::millis(bench::Clock::now() - t0);
+        state.SetIterationTime(ms / 1000.0);
+        measured += ms;
         pages += res.document->pageCount();
         state.counters["pages"] = double(res.document->pageCount());
+        if (office.installed()) {
+            int n = 0;
+            const double lo = office.exportRows(n);
+            if (lo < 0) {
+                state.SkipWithError("LibreOffice's export failed");
+                return;
+            }
+            officeMs += lo;
+            officePages += n;
+        }
     }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = measured > 0 ? double(pages) * 1000.0 / measured : 0;
+    if (officeMs > 0) {
+        state.counters["bare_ms"] = officeMs / double(state.iterations());
+        state.counters["ratio"] = measured / officeMs;
+        state.counters["lo_pages_per_s"] = double(officePages) * 1000.0 / officeMs;
+        state.counters["lo_pages"] = double(officePages) / double(state.iterations());
+    }
 }
-BENCHMARK(BM_ListToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ListToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_LayoutOnly(benchmark::State& state)
 {
     auto tmpl = parseTemplate(QString::fromUtf8(ListTemplate), QStringLiteral("RptBench.rtm"));
-    auto rows = makeRows(RowsFor1000Pages);
+    auto rows = makeRows(rowsForPages());
     long pages = 0;
     for (auto _ : state) {
         ReportRunner r(tmpl.report);
@@ -92,8 +170,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Pages);
 }

@@ -175,6 +175,33 @@ TEST_F(OrdersReport, PdfShowsHeadingsGroupTotalsAndAGrandTotalEqualToTheSqlSum)
         EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes")))) << row.toStdString();
 }
 
+// Pages drawn in runs side by side and joined make the same file content as pages drawn one after the
+// other: the same pages in the same order, texts, pictures and embedded fonts.
+TEST_F(OrdersReport, PdfDrawnInRunsOfPagesHoldsThePagesOfOneRun)
+{
+    Document doc = *m_doc;
+    doc.pages.resize(12); // the first pages are enough, with their "page N of M"
+    const QString one = path(QStringLiteral("one.pdf")), runs = path(QStringLiteral("runs.pdf"));
+    QString err;
+    ASSERT_TRUE(exportPdf(doc, one, &err, 1)) << err.toStdString();
+    ASSERT_TRUE(exportPdf(doc, runs, &err, 3)) << err.toStdString();
+    keep(runs);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), runs, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 12);
+    EXPECT_EQ(text, run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), one, QStringLiteral("-")}));
+    static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
+    EXPECT_EQ(pagesLine.match(run(QStringLiteral("pdfinfo"), {runs})).captured(1).toInt(), 12);
+    // the coat of arms on every page
+    const auto images = [](const QString& pdf) {
+        return run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    };
+    EXPECT_EQ(images(runs), images(one));
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {runs}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& row : fonts)
+        EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes")))) << row.toStdString();
+}
+
 TEST_F(OrdersReport, SameReportGoesToHtmlRtfXlsxPngAndTiff)
 {
     QString err;
