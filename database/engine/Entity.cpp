@@ -3,6 +3,7 @@
 #include "database/engine/Session.h"
 #include "database/engine/ValueChecks.h"
 #include <QHash>
+#include <algorithm>
 #include <deque>
 
 namespace corvan::db {
@@ -92,7 +93,9 @@ QString keyText(const QVariantList& keyValues)
 }
 } // namespace
 
-void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
+namespace {
+// The physical columns and values of a row as InsertRow writes it.
+std::vector<std::pair<QString, QVariant>> insertedValues(SqlRunner& sql, const Table& table, QVariantHash& values)
 {
     if (table.hasLockStamp() && values.value(QStringLiteral("TMSLOCK")).isNull())
         values.insert(QStringLiteral("TMSLOCK"), NewLockStamp());
@@ -104,16 +107,71 @@ void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
     for (auto it = values.begin(); it != values.end(); ++it)
         if (!table.find(it.key()))
             throw DbError(QStringLiteral("Colonna %1 non dichiarata in %2").arg(it.key(), table.name()));
-    const auto phys = physicalValues(table, columns, values);
-    QStringList names, marks;
+    return physicalValues(table, columns, values);
+}
+
+QString insertSql(const Table& table, const QStringList& names, qsizetype rows)
+{
+    const QString row = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(table.name(), names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
+}
+
+// Values of one statement at most (below the engines' limits on bound parameters).
+constexpr qsizetype MaxInsertValues = 4000;
+} // namespace
+
+void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values)
+{
+    QStringList names;
     QVariantList binds;
-    for (const auto& [n, v] : phys) {
+    for (const auto& [n, v] : insertedValues(sql, table, values)) {
         names << n;
-        marks << QStringLiteral("?");
         binds << v;
     }
-    sql.later(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        binds);
+    sql.later(insertSql(table, names, 1), binds);
+}
+
+RowInserts::RowInserts(SqlRunner& sql, const Table& table)
+    : m_sql(sql)
+    , m_table(table)
+{
+}
+
+void RowInserts::add(QVariantHash values)
+{
+    QStringList names;
+    QVariantList binds;
+    for (const auto& [n, v] : insertedValues(m_sql, m_table, values)) {
+        names << n;
+        binds << v;
+    }
+    if (m_rows && names != m_columns)
+        flush();
+    m_columns = names;
+    m_values << binds;
+    ++m_rows;
+    if ((m_rows + 1) * names.size() > MaxInsertValues)
+        flush();
+}
+
+void RowInserts::flush()
+{
+    // full statements, then the rest in powers of two: few texts to prepare
+    const qsizetype full = std::max<qsizetype>(1, MaxInsertValues / std::max<qsizetype>(1, m_columns.size()));
+    while (m_rows >= full)
+        write(full);
+    for (qsizetype part = full; m_rows > 0; part /= 2)
+        while (part >= 1 && m_rows >= part)
+            write(part);
+}
+
+void RowInserts::write(qsizetype rows)
+{
+    const qsizetype count = rows * m_columns.size();
+    m_sql.later(insertSql(m_table, m_columns, rows), m_values.mid(0, count));
+    m_values.remove(0, count);
+    m_rows -= rows;
 }
 
 void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values)

@@ -101,6 +101,23 @@ std::vector<const Entity*> Entities();
 
 // Writes one row of a declared table from converted values (multi-language values split, stamp set).
 void InsertRow(SqlRunner& sql, const Table& table, QVariantHash values);
+// Many rows of one declared table, each converted and checked as InsertRow does when it is added, and
+// written by flush() in multi-row INSERTs (rows of the same columns together, in their order).
+class RowInserts {
+public:
+    RowInserts(SqlRunner& sql, const Table& table);
+    void add(QVariantHash values);
+    void flush();
+
+private:
+    void write(qsizetype rows);
+
+    SqlRunner& m_sql;
+    const Table& m_table;
+    QStringList m_columns; // of the rows waiting
+    QVariantList m_values;
+    qsizetype m_rows = 0;
+};
 // Updates the row of `keys` (their values among `values`) with the other values given, as InsertRow
 // writes them (a new stamp where the table has one).
 void UpdateRow(SqlRunner& sql, const Table& table, const QStringList& keys, QVariantHash values);

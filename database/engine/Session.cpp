@@ -436,25 +436,40 @@ QStringList TableSequenceTriggersSql(EngineKind engine, const Table& table)
             + raise };
 }
 
-SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence)
+namespace {
+// The sequence raised by `count` values; the answer is the last of them.
+SqlRunner::Pending AskRaised(SqlRunner& sql, const QString& sequence, qint64 count)
 {
     const QString name = sequence.toUpper();
     if (sql.isPostgres()) {
         // The upsert locks the sequence row until the transaction ends.
-        return sql.ask(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, 1) "
-                                      "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + 1 "
+        return sql.ask(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, ?) "
+                                      "ON CONFLICT (NOMESEQ) DO UPDATE SET VALORE = CFSEQUENZE.VALORE + excluded.VALORE "
                                       "RETURNING VALORE"),
-            { name });
+            { name, count });
     }
     // SQLite: the write transaction holds the file. A plain update is far cheaper here than an upsert
     // with RETURNING, which makes SQLite build and free a statement journal on every call. A table
     // that keeps its own sequence counts its keys too (its inserts do not raise the value).
     const QString key = tableSequenceKey(name);
-    const QString next = key.isEmpty() ? QStringLiteral("VALORE + 1") : QStringLiteral("MAX(VALORE, %1) + 1").arg(highestKeySql(name, key));
-    const QString first = key.isEmpty() ? QStringLiteral("1") : highestKeySql(name, key) + QStringLiteral(" + 1");
-    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = %1 WHERE NOMESEQ = ?").arg(next), { name }) == 0)
-        sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, %1)").arg(first), { name });
+    const QString next = key.isEmpty() ? QStringLiteral("VALORE + ?") : QStringLiteral("MAX(VALORE, %1) + ?").arg(highestKeySql(name, key));
+    const QString first = key.isEmpty() ? QStringLiteral("?") : highestKeySql(name, key) + QStringLiteral(" + ?");
+    if (sql.exec(QStringLiteral("UPDATE CFSEQUENZE SET VALORE = %1 WHERE NOMESEQ = ?").arg(next), { count, name }) == 0)
+        sql.exec(QStringLiteral("INSERT INTO CFSEQUENZE (NOMESEQ, VALORE) VALUES (?, %1)").arg(first), { name, count });
     return sql.ask(QStringLiteral("SELECT VALORE FROM CFSEQUENZE WHERE NOMESEQ = ?"), { name });
+}
+} // namespace
+
+SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence) { return AskRaised(sql, sequence, 1); }
+
+qint64 ReserveIds(SqlRunner& sql, const QString& sequence, qint64 count)
+{
+    if (count <= 0)
+        return 0;
+    // one key as an insert of a table that keeps its own sequence takes it, writing nothing
+    if (count == 1)
+        return IdFrom(AskNewKey(sql, sequence), sequence);
+    return IdFrom(AskRaised(sql, sequence, count), sequence) - count + 1;
 }
 
 SqlRunner::Pending AskNewKey(SqlRunner& sql, const QString& table)
@@ -599,12 +614,25 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
         throw Refusal(QStringLiteral("Il record è stato modificato da un altro utente: aggiornare i dati e riprovare"));
 }
 
-void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session)
+void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session) { ReleaseLocks(sql, table, { key }, session); }
+
+void ReleaseLocks(SqlRunner& sql, const QString& table, const QStringList& keys, qint64 session)
 {
-    const auto holder = FindLock(sql, table, key);
-    if (!holder || (holder->alive && holder->session != session))
-        return;
-    sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, key });
+    // the locks asked at once, in one exchange however many they are
+    std::vector<SqlRunner::Pending> asked;
+    asked.reserve(size_t(keys.size()));
+    for (const QString& key : keys)
+        asked.push_back(sql.ask(kLockSelect + QStringLiteral("WHERE l.TABELLA = ? AND l.CHIAVE = ?"), { table, key }));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto row = asked[size_t(i)].firstRow();
+        if (!row)
+            continue;
+        AliveSince since(sql);
+        const LockHolder holder = holderFrom(*row, since);
+        if (holder.alive && holder.session != session)
+            continue;
+        sql.later(QStringLiteral("DELETE FROM CFLOCKS WHERE TABELLA = ? AND CHIAVE = ?"), { table, keys.at(i) });
+    }
 }
 
 QString CallContext::createSessionView(const QString& baseName, const QString& selectSql)

@@ -61,6 +61,9 @@ qint64 NextId(SqlRunner& sql, const QString& sequence);
 // The same in two steps: the question, answered with the next exchange, and the value.
 SqlRunner::Pending AskNextId(SqlRunner& sql, const QString& sequence);
 qint64 IdFrom(const SqlRunner::Pending& asked, const QString& sequence);
+// The first of `count` consecutive values taken at once, as `count` calls of NextId would give them
+// (nothing taken, 0, for none).
+qint64 ReserveIds(SqlRunner& sql, const QString& sequence, qint64 count);
 // Raises the sequence to at least `value` (after rows were written with explicit keys).
 void RaiseSequence(SqlRunner& sql, const QString& sequence, qint64 value);
 
@@ -132,6 +135,8 @@ void RequireHeldLock(SqlRunner& sql, const QString& table, const QVariantList& k
     const QString& missing = QStringLiteral("Il record %1 non esiste più: aggiornare i dati"));
 // Removes the lock of (table, key) when this session holds it, or a session that no longer counts.
 void ReleaseLock(SqlRunner& sql, const QString& table, const QString& key, qint64 session);
+// The same for many keys of one table.
+void ReleaseLocks(SqlRunner& sql, const QString& table, const QStringList& keys, qint64 session);
 
 // The tables of the engine itself (sessions, locks, sequences, versions, per-session objects) and its
 // functions of "pkUtilityCont"; declared on first use of the registries.

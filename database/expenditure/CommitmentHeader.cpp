@@ -35,13 +35,7 @@ bool NumberTaken(SqlRunner& sql, int year, qint64 number)
     return sql.exists(S("SELECT 1 FROM CFIMPEGNI WHERE ESER = ? AND NUMIMP = ?"), {year, number});
 }
 
-qint64 ReserveKeys(SqlRunner& sql, int n)
-{
-    const qint64 first = IdFrom(AskNewKey(sql, S("CFIMPEGNI")), S("CFIMPEGNI"));
-    if (n > 1)
-        RaiseSequence(sql, S("CFIMPEGNI"), first + n - 1);
-    return first;
-}
+qint64 ReserveKeys(SqlRunner& sql, int n) { return ReserveIds(sql, S("CFIMPEGNI"), n); }
 
 qint64 InsertHeader(CallContext& c, const Header& h, qint64 id)
 {

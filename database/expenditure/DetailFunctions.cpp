@@ -59,19 +59,14 @@ void RegisterDetails()
                      {IdParam(S("IDMAND")), IdParam(S("NUMDETTMAND")), IdParam(S("IDLIQ")), AmountParam(), Out(S("DISPONIBILE"))},
                      [](CallContext& c) {
                          const auto order = c.sql().firstRow(S("SELECT IDLIQ, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {c.value(S("IDMAND"))});
-                         if (!order)
-                             return c.fail(S("Il mandato non esiste."));
-                         if (!order->at(1).isNull())
-                             return c.fail(S("Il mandato è annullato."));
-                         const QVariant liq = c.value(S("IDLIQ"));
-                         if (!liq.isNull() && !order->at(0).isNull() && liq.toLongLong() != order->at(0).toLongLong())
-                             return c.fail(S("Il dettaglio non è della liquidazione del mandato."));
+                         if (const QString refusal = OrderDrawRefusal(order, c.value(S("IDLIQ"))); !refusal.isEmpty())
+                             return c.fail(refusal);
                          const Amount amount = RequirePositive(c, S("IMPORTO"));
                          if (!c.isNull(S("NUMDETTMAND"))) {
                              const Amount most = Read(c, S("VWFRMCFDETTMAND"), S("DISPMODIFIC"), {S("IDMAND"), S("NUMDETTMAND")},
                                                       {c.value(S("IDMAND")), c.value(S("NUMDETTMAND"))});
-                             if (amount.cents() > most.cents())
-                                 return c.fail(S("L'importo supera la disponibilità del dettaglio della liquidazione: %1.").arg(Available(most)));
+                             if (const QString excess = OrderDetailExcess(amount, most); !excess.isEmpty())
+                                 return c.fail(excess);
                              c.setOutput(S("DISPONIBILE"), most.toWireText());
                          } else {
                              c.setOutput(S("DISPONIBILE"), amount.toWireText());

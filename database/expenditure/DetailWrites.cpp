@@ -43,7 +43,17 @@ Centre RequireCentre(CallContext& c, const QVariant& codCdr)
 {
     if (codCdr.isNull())
         c.refuse(QStringLiteral("Centro di responsabilità e responsabile obbligatori."));
-    const auto row = c.sql().firstRow(QStringLiteral("SELECT NUMCDR, CODRESP FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {codCdr});
+    return CentreFrom(c, codCdr, AskCentre(c.sql(), codCdr));
+}
+
+SqlRunner::Pending AskCentre(SqlRunner& sql, const QVariant& codCdr)
+{
+    return sql.ask(QStringLiteral("SELECT NUMCDR, CODRESP FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {codCdr});
+}
+
+Centre CentreFrom(CallContext& c, const QVariant& codCdr, const SqlRunner::Pending& asked)
+{
+    const auto row = asked.firstRow();
     if (!row)
         c.refuse(QStringLiteral("Il responsabile %1 non è assegnato a un centro di responsabilità.").arg(codCdr.toString()));
     return {codCdr, row->at(0), row->at(1)};
@@ -71,6 +81,24 @@ Amount RequirePositive(CallContext& c, const QString& name)
 }
 
 QString Available(Amount a) { return QStringLiteral("disponibili %1").arg(FormatCurrency(a)); }
+
+QString OrderDrawRefusal(const std::optional<QVariantList>& order, const QVariant& idLiq)
+{
+    if (!order)
+        return QStringLiteral("Il mandato non esiste.");
+    if (!order->at(1).isNull())
+        return QStringLiteral("Il mandato è annullato.");
+    if (!idLiq.isNull() && !order->at(0).isNull() && idLiq.toLongLong() != order->at(0).toLongLong())
+        return QStringLiteral("Il dettaglio non è della liquidazione del mandato.");
+    return QString();
+}
+
+QString OrderDetailExcess(Amount amount, Amount most)
+{
+    if (amount.cents() > most.cents())
+        return QStringLiteral("L'importo supera la disponibilità del dettaglio della liquidazione: %1.").arg(Available(most));
+    return QString();
+}
 
 } // namespace corvan::db::details
 

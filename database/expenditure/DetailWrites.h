@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace corvan::db::details {
@@ -23,6 +24,9 @@ struct Centre {
     QVariant codCdr, numCdr, codResp;
 };
 Centre RequireCentre(CallContext& c, const QVariant& codCdr);
+// The same in two steps, the question going out with others (codCdr not null).
+SqlRunner::Pending AskCentre(SqlRunner& sql, const QVariant& codCdr);
+Centre CentreFrom(CallContext& c, const QVariant& codCdr, const SqlRunner::Pending& asked);
 // Locks the parent row (PostgreSQL: FOR UPDATE, so that two sessions drawing on it queue up) and
 // reads one amount column of its view; refuses when the row does not exist.
 Amount LockAndRead(CallContext& c, const QString& table, const QString& view, const QString& column,
@@ -33,6 +37,11 @@ Amount Read(CallContext& c, const QString& view, const QString& column, const QS
 Amount RequirePositive(CallContext& c, const QString& name);
 // "disponibili € 1.234,56" as the refusals give it.
 QString Available(Amount a);
+// What the check of an amount on a payment order (pkGestSpeseMand.fnContrDestMandDaMand) refuses,
+// empty when it passes: the order's IDLIQ and DTAANN (none when the order does not exist), the
+// liquidation the detail names; then, for a detail being changed, the most it may take.
+QString OrderDrawRefusal(const std::optional<QVariantList>& order, const QVariant& idLiq);
+QString OrderDetailExcess(Amount amount, Amount most);
 
 } // namespace corvan::db::details
 

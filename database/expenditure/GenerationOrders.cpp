@@ -15,8 +15,10 @@
 #include "database/invoices/InvoicesDatabase.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QHash>
 #include <map>
+#include <optional>
 
 namespace corvan::db::generation {
 
@@ -159,7 +161,13 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
     if (links.empty())
         return;
     RaiseSequence(sql, S("CFFATFIN"), sql.scalar(S("SELECT COALESCE(MAX(IDFATFIN), 0) FROM CFFATFIN")).toLongLong());
-    for (const QVariantList& l : links) {
+    // the invoices' locks asked at once, each checked in its turn
+    std::vector<std::optional<LockCheck>> locks(links.size());
+    for (size_t i = 0; i < links.size(); ++i)
+        if (made.contains(links[i].at(3).toLongLong()))
+            locks[i].emplace(sql, S("CIFATTURE"), LockKey({links[i].at(1)}));
+    for (size_t i = 0; i < links.size(); ++i) {
+        const QVariantList& l = links[i];
         const auto m = made.constFind(l.at(3).toLongLong());
         if (m == made.constEnd())
             continue; // a row left out keeps its invoices
@@ -170,7 +178,7 @@ void CarryInvoices(CallContext& c, const Source& s, const QVariant& sourceId, co
             c.refuse(S("%1 non ha più %2 da %3: aggiornare i dati.")
                          .arg(invoice, FormatCurrency(Amount::fromCents(wanted)), s.fromLiquidation() ? S("mandare") : S("liquidare")));
         try {
-            CheckNotHeldByOthers(sql, S("CIFATTURE"), LockKey({l.at(1)}), c.sessionCode());
+            locks[i]->refuseHeldByOthers(c.sessionCode());
         } catch (const Refusal& r) {
             c.refuse(S("%1: %2").arg(invoice, r.message()));
         }
@@ -236,6 +244,11 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
             groups.emplace_back();
         groups.back().push_back(&r);
     }
+    // the keys of the movements taken at once, as one by one they would have come
+    const qint64 movements = qint64(groups.size());
+    std::map<chain::Kind, qint64> keys;
+    for (const auto& [kind, wanted] : {std::pair{chain::Kind::Liquidation, liquidations}, std::pair{chain::Kind::PaymentOrder, paymentOrders}})
+        keys[kind] = wanted ? ReserveIds(sql, chain::Info(kind).table, movements) : 0;
     QHash<qint64, Made> made;
     for (const std::vector<const Row*>& group : groups) {
         // a movement of its own for one row takes the row's act, subject and centre; one for all the
@@ -256,7 +269,7 @@ int Generate(CallContext& c, const Source& s, Orders orders, bool distinct)
                             {S("CODSESGEN"), c.sessionCode()}};
         const auto insertHeader = [&](chain::Kind kind, ProvisionalNumbers& numbers, const QString& dateColumn, QVariantHash v) {
             const chain::KindInfo& k = chain::Info(kind);
-            const std::pair<QVariant, qint64> got{c.nextId(k.table), numbers.next()};
+            const std::pair<QVariant, qint64> got{keys[kind]++, numbers.next()};
             v.insert(k.key, got.first);
             v.insert(k.number, got.second);
             v.insert(dateColumn, day);
@@ -421,12 +434,26 @@ int CheckDestination(CallContext& c, const Source& s)
     if (use && !use->at(0).isNull()
         && !sql.exists(S("SELECT 1 FROM CFDESTUSO WHERE IDDESTUSO = ? AND (IDCAPITOLOS IS NULL OR IDCAPITOLOS = ?)"), {use->at(0), use->at(1)}))
         return c.fail(S("La destinazione d'uso dell'impegno non è più del suo capitolo: correggerla prima di confermare."));
-    for (const QVariantList& d : details) {
-        const CallResult r = c.call(S("pkGestSpeseMand"), S("fnContrDestMandDaMand"),
-                                    {d.at(0).toString(), d.at(1).toString(), d.at(2).toString(),
-                                     Amount::fromCents(d.at(3).toLongLong()).toWireText(), S("?")});
-        if (r.result < 1)
-            return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), r.errDiag));
+    // each detail as pkGestSpeseMand.fnContrDestMandDaMand checks it, the reads of a batch asked at once
+    constexpr size_t Batch = 500;
+    for (size_t from = 0; from < details.size(); from += Batch) {
+        const size_t to = std::min(details.size(), from + Batch);
+        std::vector<std::pair<SqlRunner::Pending, SqlRunner::Pending>> asked;
+        for (size_t i = from; i < to; ++i)
+            asked.emplace_back(sql.ask(S("SELECT IDLIQ, DTAANN FROM CFMANDATI WHERE IDMAND = ?"), {details[i].at(0)}),
+                               sql.ask(S("SELECT DISPMODIFIC FROM VWFRMCFDETTMAND WHERE IDMAND = ? AND NUMDETTMAND = ?"),
+                                       {details[i].at(0), details[i].at(1)}));
+        for (size_t i = from; i < to; ++i) {
+            const QVariantList& d = details[i];
+            const Amount amount = Amount::fromCents(d.at(3).toLongLong());
+            QString refusal = details::OrderDrawRefusal(asked[i - from].first.firstRow(), d.at(2));
+            if (refusal.isEmpty() && amount.cents() <= 0)
+                refusal = S("L'importo deve essere maggiore di zero.");
+            if (refusal.isEmpty())
+                refusal = details::OrderDetailExcess(amount, Amount::fromCents(asked[i - from].second.scalar().toLongLong()));
+            if (!refusal.isEmpty())
+                return c.fail(S("Il mandato provvisorio n. %1/%2: %3").arg(d.at(4).toString(), d.at(5).toString(), refusal));
+        }
     }
     c.setOutput(S("IDCONTROLLATO"), id.toString());
     return 1;

@@ -113,11 +113,20 @@ int Delete(CallContext& c, const Source& s)
     return 1;
 }
 
-void RequireAct(CallContext& c, const QVariant& act)
+std::optional<SqlRunner::Pending> AskAct(SqlRunner& sql, const QVariant& act)
 {
-    if (!act.isNull() && !c.sql().exists(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {act}))
+    if (act.isNull())
+        return std::nullopt;
+    return sql.ask(S("SELECT 1 FROM CFATTI WHERE IDATTO = ?"), {act});
+}
+
+void RequireAct(CallContext& c, const QVariant& act, const std::optional<SqlRunner::Pending>& asked)
+{
+    if (asked && !asked->exists())
         c.refuse(S("L'atto %1 non esiste.").arg(act.toString()));
 }
+
+void RequireAct(CallContext& c, const QVariant& act) { RequireAct(c, act, AskAct(c.sql(), act)); }
 
 // Rewrites one row: selection, act, subject, amount and, when given, the manager's assignment.
 int Rewrite(CallContext& c, const Source& s)
@@ -126,12 +135,18 @@ int Rewrite(CallContext& c, const Source& s)
     const QVariant id = c.value(S("ID"));
     if (id.isNull())
         return c.fail(S("Riga della generazione non specificata."));
-    const auto row = sql.firstRow(S("SELECT CODSES, %1 FROM %2 WHERE ID = ?").arg(s.available, s.staging) + sql.forUpdate(), {id});
+    // every question of the checks goes out at once; they are judged in their order
+    const QVariant act = c.value(S("IDATTO")), codCdr = c.value(S("CODCDR"));
+    const SqlRunner::Pending staged = sql.ask(S("SELECT CODSES, %1 FROM %2 WHERE ID = ?").arg(s.available, s.staging) + sql.forUpdate(), {id});
+    const SqlRunner::Pending provisional = AskProvisionalGeneration(sql, c.sessionCode());
+    const std::optional<SqlRunner::Pending> actAsked = AskAct(sql, act);
+    const std::optional<SqlRunner::Pending> centreAsked = codCdr.isNull() ? std::nullopt : std::optional(details::AskCentre(sql, codCdr));
+    const auto row = staged.firstRow();
     if (!row)
         return c.fail(S("La riga %1 della generazione non esiste più: aggiornare i dati.").arg(id.toString()));
     if (row->at(0).toLongLong() != c.sessionCode())
         return c.fail(S("La riga %1 della generazione è di un'altra sessione.").arg(id.toString()));
-    RefuseWhileGenerationProvisional(c);
+    RefuseWhileGenerationProvisional(c, provisional);
     const QString selected = c.text(S("FLSELEZIONE")).toUpper();
     if (selected != QLatin1String("S") && selected != QLatin1String("N"))
         return c.fail(S("Selezione non valida: '%1' (S oppure N).").arg(c.text(S("FLSELEZIONE"))));
@@ -139,11 +154,11 @@ int Rewrite(CallContext& c, const Source& s)
     const Amount available = Amount::fromCents(row->at(1).toLongLong());
     if (!s.raisesAvailability && amount.cents() > available.cents())
         return c.fail(S("Attenzione! L'importo specificato è maggiore della disponibilità (%1).").arg(details::Available(available)));
-    RequireAct(c, c.value(S("IDATTO")));
-    QVariantHash v{{S("ID"), id}, {S("FLSELEZIONE"), selected}, {s.act, c.value(S("IDATTO"))}, {s.subject, c.text(S("OGGETTO")).trimmed()},
+    RequireAct(c, act, actAsked);
+    QVariantHash v{{S("ID"), id}, {S("FLSELEZIONE"), selected}, {s.act, act}, {s.subject, c.text(S("OGGETTO")).trimmed()},
                    {s.amount, qint64(amount.cents())}};
-    if (!c.isNull(S("CODCDR"))) {
-        const details::Centre centre = details::RequireCentre(c, c.value(S("CODCDR")));
+    if (centreAsked) {
+        const details::Centre centre = details::CentreFrom(c, codCdr, *centreAsked);
         v.insert(S("CODCDR"), centre.codCdr);
         v.insert(S("NUMCDR"), centre.numCdr);
         v.insert(S("CODRESP"), centre.codResp);
@@ -235,11 +250,11 @@ void DeleteStaging(CallContext& c, const Source& s)
 {
     SqlRunner& sql = c.sql();
     QSqlQuery q = sql.query(S("SELECT DISTINCT IDFATT FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ?"), {c.sessionCode(), s.invoiceFlag});
-    QVariantList invoices;
+    QStringList invoices;
     while (q.next())
-        invoices << q.value(0);
-    for (const QVariant& invoice : invoices)
-        ReleaseLock(sql, S("CIFATTURE"), LockKey({invoice}), c.sessionCode());
+        invoices << LockKey({q.value(0)});
+    q.finish();
+    ReleaseLocks(sql, S("CIFATTURE"), invoices, c.sessionCode());
     sql.exec(S("DELETE FROM CFGENFATFIN WHERE CODSES = ? AND FLDALIQ = ?"), {c.sessionCode(), s.invoiceFlag});
     sql.exec(S("DELETE FROM %1 WHERE CODSES = ?").arg(s.staging), {c.sessionCode()});
 }

@@ -22,14 +22,19 @@ QString InvoiceText(const QVariant& number, const QVariant& isoDate)
     return S("La fattura n. %1 del %2").arg(number.toString(), FormatDate(QDate::fromString(isoDate.toString(), Qt::ISODate)));
 }
 
-// An invoice another live session holds is not taken into a generation.
-void RefuseHeldByOthers(CallContext& c, const QVariant& invoice, const QVariant& number, const QVariant& date)
+// An invoice another live session holds is not taken into a generation; its lock asked beforehand.
+void RefuseHeldByOthers(CallContext& c, const LockCheck& lock, const QVariant& number, const QVariant& date)
 {
     try {
-        CheckNotHeldByOthers(c.sql(), S("CIFATTURE"), LockKey({invoice}), c.sessionCode());
+        lock.refuseHeldByOthers(c.sessionCode());
     } catch (const Refusal& r) {
         c.refuse(S("%1: %2").arg(InvoiceText(number, date), r.message()));
     }
+}
+
+void RefuseHeldByOthers(CallContext& c, const QVariant& invoice, const QVariant& number, const QVariant& date)
+{
+    RefuseHeldByOthers(c, LockCheck(c.sql(), S("CIFATTURE"), LockKey({invoice})), number, date);
 }
 
 // FLDALIQ "S": the row of a liquidation detail; "N": of a commitment detail. FLINS "S" takes every
@@ -41,22 +46,28 @@ int TakeDetailInvoices(CallContext& c)
         return c.fail(S("Indicare S oppure N per la provenienza e per l'inclusione delle fatture."));
     if (c.isNull(S("ID")) || c.isNull(S("NUMDETT")))
         return c.fail(S("Dettaglio della generazione non specificato."));
-    RefuseWhileGenerationProvisional(c);
+    // the questions go out together: the provisional generation and the invoices, then their locks
+    const SqlRunner::Pending provisional = AskProvisionalGeneration(c.sql(), c.sessionCode());
     const bool liq = fromLiquidation == QLatin1String("S");
     const QString keys = liq ? S("IDLIQ = ? AND NUMDETTLIQ = ?") : S("IDIMP = ? AND NUMDETTIMP = ?");
     const QVariantList where{c.sessionCode(), fromLiquidation, c.value(S("ID")), c.value(S("NUMDETT"))};
-    if (in == QLatin1String("S")) {
-        QSqlQuery q = c.sql().query(S("SELECT g.IDFATT, f.NUMFAT, f.DTAFAT FROM CFGENFATFIN g JOIN CIFATTURE f ON f.IDFATT = g.IDFATT "
-                                      "WHERE g.CODSES = ? AND g.FLDALIQ = ? AND g.%1 = ? AND g.%2 = ? AND g.IMPFIN < g.IMPGEST")
-                                        .arg(liq ? S("IDLIQ") : S("IDIMP"), liq ? S("NUMDETTLIQ") : S("NUMDETTIMP")),
-                                    where);
-        std::vector<QVariantList> invoices;
-        while (q.next())
-            invoices.push_back({q.value(0), q.value(1), q.value(2)});
+    std::optional<SqlRunner::Pending> taken;
+    if (in == QLatin1String("S"))
+        taken = c.sql().ask(S("SELECT g.IDFATT, f.NUMFAT, f.DTAFAT FROM CFGENFATFIN g JOIN CIFATTURE f ON f.IDFATT = g.IDFATT "
+                              "WHERE g.CODSES = ? AND g.FLDALIQ = ? AND g.%1 = ? AND g.%2 = ? AND g.IMPFIN < g.IMPGEST ORDER BY g.IDGENFATFIN")
+                                .arg(liq ? S("IDLIQ") : S("IDIMP"), liq ? S("NUMDETTLIQ") : S("NUMDETTIMP")),
+                            where);
+    RefuseWhileGenerationProvisional(c, provisional);
+    if (taken) {
+        const std::vector<QVariantList> invoices = taken->rows();
+        std::vector<LockCheck> locks;
+        locks.reserve(invoices.size());
         for (const QVariantList& i : invoices)
-            RefuseHeldByOthers(c, i.at(0), i.at(1), i.at(2));
+            locks.emplace_back(c.sql(), S("CIFATTURE"), LockKey({i.at(0)}));
+        for (size_t k = 0; k < invoices.size(); ++k)
+            RefuseHeldByOthers(c, locks[k], invoices[k].at(1), invoices[k].at(2));
     }
-    c.sql().exec(S("UPDATE CFGENFATFIN SET IMPFIN = %1 WHERE CODSES = ? AND FLDALIQ = ? AND %2")
+    c.sql().later(S("UPDATE CFGENFATFIN SET IMPFIN = %1 WHERE CODSES = ? AND FLDALIQ = ? AND %2")
                      .arg(in == QLatin1String("S") ? S("IMPGEST") : S("0"), keys),
                  where);
     return 1;
@@ -116,18 +127,22 @@ int LockInvoice(CallContext& c)
 
 } // namespace
 
-bool HasProvisionalGeneration(SqlRunner& sql, qint64 session)
+SqlRunner::Pending AskProvisionalGeneration(SqlRunner& sql, qint64 session)
 {
-    return sql.exists(S("SELECT 1 FROM CFLIQUIDAZIONI WHERE CODSESGEN = ? UNION ALL SELECT 1 FROM CFMANDATI WHERE CODSESGEN = ? "
-                        "UNION ALL SELECT 1 FROM CFREVERSALI WHERE CODSESGEN = ?"),
-                      {session, session, session});
+    return sql.ask(S("SELECT 1 FROM CFLIQUIDAZIONI WHERE CODSESGEN = ? UNION ALL SELECT 1 FROM CFMANDATI WHERE CODSESGEN = ? "
+                     "UNION ALL SELECT 1 FROM CFREVERSALI WHERE CODSESGEN = ?"),
+                   {session, session, session});
 }
 
-void RefuseWhileGenerationProvisional(CallContext& c)
+bool HasProvisionalGeneration(SqlRunner& sql, qint64 session) { return AskProvisionalGeneration(sql, session).exists(); }
+
+void RefuseWhileGenerationProvisional(CallContext& c, const SqlRunner::Pending& asked)
 {
-    if (HasProvisionalGeneration(c.sql(), c.sessionCode()))
+    if (asked.exists())
         c.refuse(S("La generazione è provvisoria: confermarla o annullarla prima di cambiarne le righe."));
 }
+
+void RefuseWhileGenerationProvisional(CallContext& c) { RefuseWhileGenerationProvisional(c, AskProvisionalGeneration(c.sql(), c.sessionCode())); }
 
 Amount RequireStagedAmount(CallContext& c, const QString& name)
 {

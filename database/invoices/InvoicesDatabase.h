@@ -17,8 +17,11 @@ void RegisterInvoicesDatabase();
 // details' rows in database/expenditure/Generation.h) change only while the session's generation is
 // not provisional, that is while none of its movements carries the session in CODSESGEN.
 bool HasProvisionalGeneration(SqlRunner& sql, qint64 session);
-// Refuses (throws) a change of the session's staging rows while its generation is provisional.
+// Refuses (throws) a change of the session's staging rows while its generation is provisional; the
+// question may be asked beforehand, to go out with others.
 void RefuseWhileGenerationProvisional(CallContext& c);
+SqlRunner::Pending AskProvisionalGeneration(SqlRunner& sql, qint64 session);
+void RefuseWhileGenerationProvisional(CallContext& c, const SqlRunner::Pending& asked);
 // The amount a call gives a staging row: required, not negative.
 Amount RequireStagedAmount(CallContext& c, const QString& name = QStringLiteral("IMPORTO"));
 

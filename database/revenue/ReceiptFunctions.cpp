@@ -53,23 +53,29 @@ struct Receipt {
     }
 };
 
+const QString kReceiptSelect = S("SELECT IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, IMPORTO, IDCREDDEB, FLCONTAB, DESPAGINC FROM CTRILEVREGOL021 ");
+
+template <typename Row>
+Receipt ReceiptFrom(const Row& row)
+{
+    Receipt r;
+    r.id = row.value(0).toLongLong();
+    r.year = row.value(1).toInt();
+    r.number = row.value(2).toLongLong();
+    r.sub = row.value(3).toString();
+    r.amount = row.value(4).toLongLong();
+    r.debtor = row.value(5);
+    r.posted = row.value(6).toString() == QLatin1String("S");
+    r.description = row.value(7).toString();
+    return r;
+}
+
 std::optional<Receipt> FindReceipt(SqlRunner& sql, const QVariant& id)
 {
-    const auto row = sql.firstRow(S("SELECT IDRILEVREGOL, ESER, NUMQUIET, SUBNUM, IMPORTO, IDCREDDEB, FLCONTAB, DESPAGINC "
-                                    "FROM CTRILEVREGOL021 WHERE IDRILEVREGOL = ?"),
-                                  {id});
+    const auto row = sql.firstRow(kReceiptSelect + S("WHERE IDRILEVREGOL = ?"), {id});
     if (!row)
         return std::nullopt;
-    Receipt r;
-    r.id = row->at(0).toLongLong();
-    r.year = row->at(1).toInt();
-    r.number = row->at(2).toLongLong();
-    r.sub = row->at(3).toString();
-    r.amount = row->at(4).toLongLong();
-    r.debtor = row->at(5);
-    r.posted = row->at(6).toString() == QLatin1String("S");
-    r.description = row->at(7).toString();
-    return r;
+    return ReceiptFrom(*row);
 }
 
 Receipt RequireReceipt(CallContext& c, const QVariant& id)
@@ -96,15 +102,11 @@ QString ReceiptKey(qint64 id) { return LockKey({id}); }
 // The receipts the session marked, in number order.
 std::vector<Receipt> Marked(CallContext& c)
 {
-    QSqlQuery q = c.sql().query(S("SELECT IDRILEVREGOL FROM CTRILEVREGOL021 WHERE FLSELEZIONE = 'S' AND CODSES = ? "
-                                  "ORDER BY ESER, NUMQUIET, SUBNUM, IDRILEVREGOL"),
+    QSqlQuery q = c.sql().query(kReceiptSelect + S("WHERE FLSELEZIONE = 'S' AND CODSES = ? ORDER BY ESER, NUMQUIET, SUBNUM, IDRILEVREGOL"),
                                 {c.sessionCode()});
-    QVariantList ids;
-    while (q.next())
-        ids << q.value(0);
     std::vector<Receipt> out;
-    for (const QVariant& id : ids)
-        out.push_back(*FindReceipt(c.sql(), id));
+    while (q.next())
+        out.push_back(ReceiptFrom(q));
     if (out.empty())
         c.refuse(S("Nessuna quietanza selezionata."));
     return out;
@@ -454,16 +456,18 @@ int MarkReceipt(CallContext& c)
     return 1;
 }
 
-// Each marked receipt must be free of other sessions' locks and not posted.
-void RequireWorkable(CallContext& c, const Receipt& r)
+// Each marked receipt must be free of other sessions' locks and not posted; `lock` asked beforehand.
+void RequireWorkable(CallContext& c, const Receipt& r, const LockCheck& lock)
 {
     RefusePosted(c, r);
     try {
-        CheckNotHeldByOthers(c.sql(), kReceipts, ReceiptKey(r.id), c.sessionCode());
+        lock.refuseHeldByOthers(c.sessionCode());
     } catch (const Refusal& e) {
         c.refuse(S("%1: %2").arg(r.label(), e.message()));
     }
 }
+
+void RequireWorkable(CallContext& c, const Receipt& r) { RequireWorkable(c, r, LockCheck(c.sql(), kReceipts, ReceiptKey(r.id))); }
 
 int PostByHand(CallContext& c)
 {
@@ -540,7 +544,36 @@ struct Line {
     QVariant idAcc, numDettAcc, chapter, invoice, codCdc, codGest, dest, destined;
     qint64 amount = 0;
     QString subject; // all languages joined
+    bool generated = false; // an order was generated from it already
 };
+
+// The link lines of every receipt the session marked, by receipt, each receipt's in their order.
+QHash<qint64, std::vector<Line>> MarkedLines(CallContext& c)
+{
+    QSqlQuery q = c.sql().query(S("SELECT x.IDRILEVREGOL, x.NUMDETTREGOL, x.IDACC, x.NUMDETTACC, x.IDCAPITOLO, x.IDFATT, x.IMPORTO, %1, x.CODCDC, "
+                                  "x.CODGEST, x.IDDEST, x.IMPDEST, x.IDREV FROM CTACCPEGRILREGOL021 x JOIN CTRILEVREGOL021 r "
+                                  "ON r.IDRILEVREGOL = x.IDRILEVREGOL WHERE r.FLSELEZIONE = 'S' AND r.CODSES = ? ORDER BY x.IDRILEVREGOL, x.NUMDETTREGOL")
+                                    .arg(MlJoinSql(S("OGGETTO"), S("x"))),
+                                {c.sessionCode()});
+    QHash<qint64, std::vector<Line>> out;
+    while (q.next()) {
+        Line l;
+        l.number = q.value(1).toLongLong();
+        l.idAcc = q.value(2);
+        l.numDettAcc = q.value(3);
+        l.chapter = q.value(4);
+        l.invoice = q.value(5);
+        l.amount = q.value(6).toLongLong();
+        l.subject = q.value(7).toString();
+        l.codCdc = q.value(8);
+        l.codGest = q.value(9);
+        l.dest = q.value(10);
+        l.destined = q.value(11);
+        l.generated = !q.value(12).isNull();
+        out[q.value(0).toLongLong()].push_back(l);
+    }
+    return out;
+}
 
 struct Centre {
     QVariant codCdr, numCdr, codResp;
@@ -601,19 +634,41 @@ struct Draw {
     qint64 amount;
 };
 
-// The lines on an existing assessment as drawn on its details: a detail line on its own detail, an
-// assessment line on the details in their order, each for what it still has to collect.
-std::vector<Draw> DrawOnAssessment(CallContext& c, const Receipt& r, const QVariant& idAcc, const std::vector<Line>& lines)
+// An existing assessment as the generation draws on it: read once, then what each receipt draws is
+// taken off what its details have left, as a new read after each receipt's order would find it.
+struct DrawnAssessment {
+    int year = 0;
+    QVariant date, annulled;
+    QString label; // "l'accertamento n. 12/2026"
+    std::map<qint64, qint64> left; // by detail
+    QHash<qint64, QVariantList> details; // IDATTO, CODCDR, NUMCDR, CODRESP by detail
+};
+
+DrawnAssessment ReadAssessment(SqlRunner& sql, const QVariant& idAcc)
 {
-    SqlRunner& sql = c.sql();
-    QSqlQuery q = sql.query(S("SELECT d.NUMDETTACC, %1 - %2 FROM CFDETTACCERTAMENTI d WHERE d.IDACC = ? ORDER BY d.NUMDETTACC")
+    DrawnAssessment a;
+    const auto e = sql.firstRow(S("SELECT ESER, DTAACC, DTAANN, NUMACC FROM CFACCERTAMENTI WHERE IDACC = ?"), {idAcc});
+    a.year = e->at(0).toInt();
+    a.date = e->at(1);
+    a.annulled = e->at(2);
+    a.label = S("l'accertamento n. %1/%2").arg(e->at(3).toString(), e->at(0).toString());
+    QSqlQuery q = sql.query(S("SELECT d.NUMDETTACC, %1 - %2, d.IDATTO, d.CODCDR, d.NUMCDR, d.CODRESP FROM CFDETTACCERTAMENTI d WHERE d.IDACC = ? "
+                              "ORDER BY d.NUMDETTACC")
                                 .arg(movementsql::AssessmentDetailAmount(S("d")), movementsql::Collected(S("d.IDACC"), S("d.NUMDETTACC"))),
                             {idAcc});
-    std::map<qint64, qint64> left;
-    while (q.next())
-        left[q.value(0).toLongLong()] = q.value(1).toLongLong();
-    const auto e = sql.firstRow(S("SELECT ESER, NUMACC FROM CFACCERTAMENTI WHERE IDACC = ?"), {idAcc});
-    const QString assessment = S("l'accertamento n. %1/%2").arg(e->at(1).toString(), e->at(0).toString());
+    while (q.next()) {
+        a.left[q.value(0).toLongLong()] = q.value(1).toLongLong();
+        a.details.insert(q.value(0).toLongLong(), {q.value(2), q.value(3), q.value(4), q.value(5)});
+    }
+    return a;
+}
+
+// The lines on an existing assessment as drawn on its details: a detail line on its own detail, an
+// assessment line on the details in their order, each for what it still has to collect.
+std::vector<Draw> DrawOnAssessment(CallContext& c, const Receipt& r, DrawnAssessment& a, const std::vector<Line>& lines)
+{
+    std::map<qint64, qint64>& left = a.left;
+    const QString& assessment = a.label;
     std::vector<Draw> draws;
     for (const Line& l : lines) {
         if (l.numDettAcc.isNull())
@@ -668,33 +723,28 @@ int GenerateOrders(CallContext& c)
     qint64 lastNumber =
         sql.scalar(S("SELECT COALESCE(MAX(NUMREV), 0) FROM CFREVERSALI WHERE ESER = ? AND CODSESGEN IS NULL"), {year}).toLongLong();
 
-    for (const Receipt& r : receipts) {
-        RequireWorkable(c, r);
+    // What every receipt needs is read before the first is generated, the receipts' locks and their
+    // lines at once, an assessment when the first receipt draws on it; each is checked in its turn.
+    std::vector<LockCheck> locks;
+    locks.reserve(receipts.size());
+    for (const Receipt& r : receipts)
+        locks.emplace_back(sql, kReceipts, ReceiptKey(r.id));
+    QHash<qint64, std::vector<Line>> linesOf = MarkedLines(c);
+    std::map<qint64, DrawnAssessment> assessments;
+    QHash<qint64, QVariantList> heads;
+    qint64 rev = ReserveIds(sql, S("CFREVERSALI"), qint64(receipts.size())) - 1;
+
+    for (size_t k = 0; k < receipts.size(); ++k) {
+        const Receipt& r = receipts[k];
+        RequireWorkable(c, r, locks[k]);
         if (r.debtor.isNull())
             c.refuse(S("%1 non ha il debitore: assegnarlo prima di generare la reversale.").arg(r.label()));
-        QSqlQuery q = sql.query(S("SELECT NUMDETTREGOL, IDACC, NUMDETTACC, IDCAPITOLO, IDFATT, IMPORTO, %1, CODCDC, CODGEST, IDDEST, IMPDEST, "
-                                  "IDREV FROM CTACCPEGRILREGOL021 x WHERE IDRILEVREGOL = ? ORDER BY NUMDETTREGOL")
-                                    .arg(MlJoinSql(S("OGGETTO"), S("x"))),
-                                {r.id});
-        std::vector<Line> lines;
+        const std::vector<Line> lines = linesOf.take(r.id);
         qint64 total = 0;
-        while (q.next()) {
-            Line l;
-            l.number = q.value(0).toLongLong();
-            l.idAcc = q.value(1);
-            l.numDettAcc = q.value(2);
-            l.chapter = q.value(3);
-            l.invoice = q.value(4);
-            l.amount = q.value(5).toLongLong();
-            l.subject = q.value(6).toString();
-            l.codCdc = q.value(7);
-            l.codGest = q.value(8);
-            l.dest = q.value(9);
-            l.destined = q.value(10);
-            if (!q.value(11).isNull())
+        for (const Line& l : lines) {
+            if (l.generated)
                 c.refuse(S("%1 ha già una reversale generata.").arg(r.label()));
             total += l.amount;
-            lines.push_back(l);
         }
         if (lines.empty())
             c.refuse(S("%1 non è collegata a nulla: collegarla a un capitolo, un accertamento o una fattura.").arg(r.label()));
@@ -726,21 +776,30 @@ int GenerateOrders(CallContext& c)
             for (size_t i = 0; i < lines.size(); ++i)
                 draws.push_back({&lines[i], details[i], lines[i].amount});
         } else {
-            try {
-                CheckNotHeldByOthers(sql, S("CFACCERTAMENTI"), LockKey({idAcc}), c.sessionCode());
-            } catch (const Refusal& e) {
-                c.refuse(S("%1: %2").arg(r.label(), e.message()));
+            auto it = assessments.find(idAcc.toLongLong());
+            if (it == assessments.end()) {
+                try {
+                    CheckNotHeldByOthers(sql, S("CFACCERTAMENTI"), LockKey({idAcc}), c.sessionCode());
+                } catch (const Refusal& e) {
+                    c.refuse(S("%1: %2").arg(r.label(), e.message()));
+                }
+                it = assessments.emplace(idAcc.toLongLong(), ReadAssessment(sql, idAcc)).first;
             }
-            const auto e = sql.firstRow(S("SELECT ESER, DTAACC, DTAANN FROM CFACCERTAMENTI WHERE IDACC = ?"), {idAcc});
-            if (!e->at(2).isNull())
+            DrawnAssessment& e = it->second;
+            if (!e.annulled.isNull())
                 c.refuse(S("%1: l'accertamento è annullato.").arg(r.label()));
-            if (e->at(0).toInt() > year || (!e->at(1).isNull() && e->at(1).toString() > day))
+            if (e.year > year || (!e.date.isNull() && e.date.toString() > day))
                 c.refuse(S("%1: la data di generazione %2 precede l'accertamento.").arg(r.label(), FormatDate(*date)));
-            draws = DrawOnAssessment(c, r, idAcc, lines);
+            draws = DrawOnAssessment(c, r, e, lines);
         }
-        const auto head = sql.firstRow(S("SELECT IDCAPITOLO, IDATTO, CODCDR, NUMCDR, CODRESP, CODGEST, %1 FROM CFACCERTAMENTI e WHERE IDACC = ?")
-                                           .arg(MlJoinSql(S("OGGETTO"), S("e"))),
-                                       {idAcc});
+        auto cachedHead = heads.find(idAcc.toLongLong());
+        if (cachedHead == heads.end())
+            cachedHead = heads.insert(idAcc.toLongLong(),
+                                      *sql.firstRow(S("SELECT IDCAPITOLO, IDATTO, CODCDR, NUMCDR, CODRESP, CODGEST, %1 FROM CFACCERTAMENTI e "
+                                                      "WHERE IDACC = ?")
+                                                        .arg(MlJoinSql(S("OGGETTO"), S("e"))),
+                                                    {idAcc}));
+        const QVariantList* head = &*cachedHead;
         QVariant dest, codGest = head->at(5);
         qint64 destined = 0;
         for (const Line& l : lines) {
@@ -752,7 +811,7 @@ int GenerateOrders(CallContext& c)
                 codGest = l.codGest;
         }
         const QString subject = Blank(lines.front().subject) ? head->at(6).toString() : lines.front().subject;
-        const qint64 rev = NextId(sql, S("CFREVERSALI"));
+        ++rev;
         InsertRow(sql, TableOf(S("CFREVERSALI")),
                   {{S("IDREV"), rev}, {S("ESER"), year}, {S("NUMREV"), ++lastNumber}, {S("DTAREV"), day}, {S("IDACC"), idAcc},
                    {S("IDCAPITOLO"), head->at(0)}, {S("IDATTO"), head->at(1)}, {S("OGGETTO"), subject}, {S("IMPINI"), total},
@@ -761,8 +820,13 @@ int GenerateOrders(CallContext& c)
                    {S("IMPDEST"), destined ? QVariant(destined) : QVariant()}, {S("CODSES"), c.sessionCode()}});
         qint64 n = 0;
         for (const Draw& d : draws) {
-            const auto detail = sql.firstRow(S("SELECT IDATTO, CODCDR, NUMCDR, CODRESP FROM CFDETTACCERTAMENTI WHERE IDACC = ? AND NUMDETTACC = ?"),
-                                             {idAcc, d.numDettAcc});
+            // the details of an assessment drawn on were read with it; a new one's are asked
+            std::optional<QVariantList> detail;
+            if (const auto a = assessments.find(idAcc.toLongLong()); a != assessments.end() && a->second.details.contains(d.numDettAcc))
+                detail = a->second.details.value(d.numDettAcc);
+            else
+                detail = sql.firstRow(S("SELECT IDATTO, CODCDR, NUMCDR, CODRESP FROM CFDETTACCERTAMENTI WHERE IDACC = ? AND NUMDETTACC = ?"),
+                                      {idAcc, d.numDettAcc});
             InsertRow(sql, TableOf(S("CFDETTREVERSALI")),
                       {{S("IDREV"), rev}, {S("NUMDETTREV"), ++n}, {S("IDACC"), idAcc}, {S("NUMDETTACC"), d.numDettAcc}, {S("DTAMOV"), day},
                        {S("IDATTO"), detail->at(0)}, {S("IDCREDDEB"), r.debtor}, {S("OGGETTO"), Blank(d.line->subject) ? subject : d.line->subject},
@@ -776,7 +840,7 @@ int GenerateOrders(CallContext& c)
                            {S("IMPFIN"), d.amount}, {S("CODSES"), c.sessionCode()}});
             }
         }
-        sql.exec(S("UPDATE CTACCPEGRILREGOL021 SET IDREV = ?, IMPDESTREV = IMPDEST WHERE IDRILEVREGOL = ?"), {rev, r.id});
+        sql.later(S("UPDATE CTACCPEGRILREGOL021 SET IDREV = ?, IMPDESTREV = IMPDEST WHERE IDRILEVREGOL = ?"), {rev, r.id});
         UpdateRow(sql, TableOf(kReceipts), {S("IDRILEVREGOL")},
                   {{S("IDRILEVREGOL"), r.id}, {S("FLCONTAB"), S("S")}, {S("DTACONTAB"), day}, {S("NUMGRUPPOGENERATO"), group},
                    {S("FLSELEZIONE"), S("N")}, {S("CODSES"), c.sessionCode()}});

@@ -241,25 +241,55 @@ void SerialiseMovements(SqlRunner& sql, const CashSide& side)
     SerialiseOn(sql, S(".MOVIMENTICASSA.") + S(side.movements));
 }
 
+namespace {
+
+// The details as CashDetailFrom reads them, then the order's key and the detail's number; the first
+// value is the movement left out (-1 for none).
+QString CashDetailSql(const CashSide& side)
+{
+    return S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, "
+             "(SELECT COALESCE(SUM(zp.%3), 0) FROM %4 zp WHERE zp.%5 = d.%5 AND zp.%6 = d.%6 AND zp.%7 <> ?), d.%5, d.%6 "
+             "FROM %8 d JOIN %9 o ON o.%5 = d.%5 ")
+        .arg(S(side.number), side.detailAmount(S("d")), S(side.amount), S(side.movements), S(side.orderKey), S(side.detailNum),
+             S(side.movementKey), S(side.details), S(side.orders));
+}
+
+} // namespace
+
+SqlRunner::Pending AskCashDetails(SqlRunner& sql, const CashSide& side, const QVariantList& orderIds)
+{
+    // as many marks as the next power of two, the last key repeated: few texts to prepare
+    QVariantList values{qint64(-1)};
+    values << orderIds;
+    qsizetype marks = 1;
+    while (marks < orderIds.size())
+        marks *= 2;
+    while (values.size() < marks + 1)
+        values << (orderIds.isEmpty() ? QVariant(qint64(-1)) : orderIds.last());
+    QStringList list(marks, S("?"));
+    return sql.ask(CashDetailSql(side) + S("WHERE d.%1 IN (%2)").arg(S(side.orderKey), list.join(S(", "))), values);
+}
+
+CashDetail CashDetailFrom(const QVariantList& row)
+{
+    CashDetail d;
+    d.number = S("n. %1/%2").arg(row.at(1).toString(), row.at(0).toString());
+    d.printed = !row.at(2).isNull();
+    d.listed = !row.at(3).isNull() && !row.at(4).isNull();
+    d.listDate = row.at(4);
+    d.annulled = !row.at(5).isNull();
+    d.amount = row.at(6).toLongLong();
+    d.recorded = row.at(7).toLongLong();
+    return d;
+}
+
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& except)
 {
-    const QString text = S("SELECT o.ESER, o.%1, o.DTASTAMPA, o.NUMDISTINTA, o.DTADISTINTA, o.DTAANN, %2, "
-                           "(SELECT COALESCE(SUM(zp.%3), 0) FROM %4 zp WHERE zp.%5 = d.%5 AND zp.%6 = d.%6 AND zp.%7 <> ?) "
-                           "FROM %8 d JOIN %9 o ON o.%5 = d.%5 WHERE d.%5 = ? AND d.%6 = ?")
-                             .arg(S(side.number), side.detailAmount(S("d")), S(side.amount), S(side.movements), S(side.orderKey), S(side.detailNum),
-                                  S(side.movementKey), S(side.details), S(side.orders));
-    const auto row = sql.firstRow(text, {except.isNull() ? QVariant(qint64(-1)) : except, id, num});
+    const auto row = sql.firstRow(CashDetailSql(side) + S("WHERE d.%1 = ? AND d.%2 = ?").arg(S(side.orderKey), S(side.detailNum)),
+                                  {except.isNull() ? QVariant(qint64(-1)) : except, id, num});
     if (!row)
         return std::nullopt;
-    CashDetail d;
-    d.number = S("n. %1/%2").arg(row->at(1).toString(), row->at(0).toString());
-    d.printed = !row->at(2).isNull();
-    d.listed = !row->at(3).isNull() && !row->at(4).isNull();
-    d.listDate = row->at(4);
-    d.annulled = !row->at(5).isNull();
-    d.amount = row->at(6).toLongLong();
-    d.recorded = row->at(7).toLongLong();
-    return d;
+    return CashDetailFrom(*row);
 }
 
 QString MovementRefusal(const CashSide& side, const std::optional<CashDetail>& d, const QVariant& id, const QVariant& num,
@@ -288,15 +318,15 @@ qint64 RecordMovement(SqlRunner& sql, const CashSide& side, const QVariant& id, 
                       const QVariant& object, qint64 session)
 {
     const qint64 key = NextId(sql, S(side.movements));
-    InsertRow(sql, MovementTable(side),
-              {{S(side.movementKey), key},
-               {S(side.orderKey), id},
-               {S(side.detailNum), num},
-               {S(side.date), isoDate},
-               {S(side.amount), cents},
-               {S("OGGETTO"), object},
-               {S("CODSES"), session}});
+    InsertRow(sql, MovementTable(side), MovementRow(side, key, id, num, isoDate, cents, object, session));
     return key;
+}
+
+QVariantHash MovementRow(const CashSide& side, qint64 key, const QVariant& id, const QVariant& num, const QVariant& isoDate, qint64 cents,
+                         const QVariant& object, qint64 session)
+{
+    return {{S(side.movementKey), key}, {S(side.orderKey), id}, {S(side.detailNum), num}, {S(side.date), isoDate},
+            {S(side.amount), cents},    {S("OGGETTO"), object}, {S("CODSES"), session}};
 }
 
 void RegisterCashMovementFunctions()

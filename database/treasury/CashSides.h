@@ -3,7 +3,10 @@
 // collection orders. Both are recorded the same way, one row per payment or collection of an order
 // detail, and differ only in their names and their words.
 
+#include "database/engine/Sql.h"
+
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -11,7 +14,6 @@
 namespace corvan::db {
 
 class Module;
-class SqlRunner;
 
 struct CashSide {
     const char* package;     // of the order's functions: "pkGestSpeseMand"
@@ -66,6 +68,10 @@ void SerialiseMovements(SqlRunner& sql, const CashSide& side);
 // The detail `num` of the order `id`, its movement `except` left out of what is recorded.
 std::optional<CashDetail> ReadCashDetail(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num,
                                          const QVariant& except = QVariant());
+// Every detail of the orders given, in one question: rows as CashDetailFrom(row) reads them, then
+// the order's key and the detail's number.
+SqlRunner::Pending AskCashDetails(SqlRunner& sql, const CashSide& side, const QVariantList& orderIds);
+CashDetail CashDetailFrom(const QVariantList& row);
 // Why a movement of `cents` at `date` may not be recorded on the detail (read as above): it must exist,
 // be of an order printed, in a list and not annulled, dated and not after today, above zero and,
 // when `bounded`, no more than the detail still lacks. Empty when it may.
@@ -74,6 +80,9 @@ QString MovementRefusal(const CashSide& side, const std::optional<CashDetail>& d
 // Writes one payment or collection of the detail (checked by the caller); its key.
 qint64 RecordMovement(SqlRunner& sql, const CashSide& side, const QVariant& id, const QVariant& num, const QVariant& isoDate, qint64 cents,
                       const QVariant& object, qint64 session);
+// The row RecordMovement writes, under a key taken by the caller (ReserveIds of the movements' table).
+QVariantHash MovementRow(const CashSide& side, qint64 key, const QVariant& id, const QVariant& num, const QVariant& isoDate, qint64 cents,
+                         const QVariant& object, qint64 session);
 
 // The views of the recording forms and of the lists (CashViews.cpp), the functions of single
 // movements and of ranges (CashMovements.cpp), the lists' print (CashListPrint.cpp) and the financial

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <map>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -169,17 +170,21 @@ bool SentInRecordedFlow(SqlRunner& sql, const QString& kind, qint64 orderId)
         .has_value();
 }
 
-// Why the record may not be booked on the detail it names (empty when it may), the order's id set
-// when the order exists.
-QString Mismatch(SqlRunner& sql, OrderIndex& orders, const ReturnRecord& r, std::optional<qint64>& orderId)
+// One line of the file as it is booked: its record, the order it names and, when it is not booked, why.
+struct Booking {
+    ReturnRecord r;
+    qint64 progressive = 0;
+    std::optional<qint64> orderId;
+    QString why;
+};
+
+// Why the record may not be booked on the detail it names (empty when it may): the detail as read,
+// with what this booking recorded on it before.
+QString Mismatch(SqlRunner& sql, const ReturnRecord& r, qint64 orderId, std::optional<CashDetail> d)
 {
     const ReturnSide& s = SideOf(r.kind);
-    orderId = orders.find(s, *r.year, *r.number);
-    if (!orderId)
-        return S("%1 n. %2/%3 non esiste.").arg(S(s.theOrder)).arg(*r.number).arg(*r.year);
-    const QVariant id = *orderId, num = *r.detail;
-    std::optional<CashDetail> d = ReadCashDetail(sql, s.side, id, num);
-    if (d && d->printed && !d->listed && SentInRecordedFlow(sql, r.kind, *orderId))
+    const QVariant id = orderId, num = *r.detail;
+    if (d && d->printed && !d->listed && SentInRecordedFlow(sql, r.kind, orderId))
         d->listed = true;
     const QString refusal = MovementRefusal(s.side, d, id, num, QDate::fromString(r.date, Qt::ISODate), r.cents, false);
     if (!refusal.isEmpty())
@@ -192,6 +197,48 @@ QString Mismatch(SqlRunner& sql, OrderIndex& orders, const ReturnRecord& r, std:
             .arg(FormatCurrency(Amount::fromCents(*r.cents)), S(s.side.toDo), num.toString(), S(s.side.ofTheOrder), d->number,
                  FormatCurrency(Amount::fromCents(left)));
     return QString();
+}
+
+// Checks every line that names an existing order against its detail. The details of a batch of lines
+// are read at once, one statement a side for all their orders; what an earlier line books on a detail
+// counts for the later lines on it, as if each line were read after the one before it was written.
+void CheckDetails(SqlRunner& sql, std::vector<Booking>& lines)
+{
+    constexpr size_t Batch = 500;
+    QHash<QString, qint64> booked; // by kind, order and detail
+    const auto key = [](const QString& kind, qint64 order, qint64 detail) { return S("%1/%2/%3").arg(kind).arg(order).arg(detail); };
+    for (size_t from = 0; from < lines.size(); from += Batch) {
+        const size_t to = std::min(lines.size(), from + Batch);
+        std::map<QString, QVariantList> orders; // by kind
+        std::map<QString, QSet<qint64>> seen;
+        for (size_t i = from; i < to; ++i)
+            if (lines[i].why.isEmpty() && !seen[lines[i].r.kind].contains(*lines[i].orderId)) {
+                seen[lines[i].r.kind].insert(*lines[i].orderId);
+                orders[lines[i].r.kind] << *lines[i].orderId;
+            }
+        std::map<QString, SqlRunner::Pending> asked;
+        for (const auto& [kind, ids] : orders)
+            asked.emplace(kind, AskCashDetails(sql, SideOf(kind).side, ids));
+        QHash<QString, QVariantList> details;
+        for (const auto& [kind, answer] : asked)
+            for (const QVariantList& row : answer.rows())
+                details.insert(key(kind, row.at(8).toLongLong(), row.at(9).toLongLong()), row);
+        for (size_t i = from; i < to; ++i) {
+            Booking& b = lines[i];
+            if (!b.why.isEmpty())
+                continue;
+            const QString k = key(b.r.kind, *b.orderId, *b.r.detail);
+            const auto row = details.constFind(k);
+            std::optional<CashDetail> d;
+            if (row != details.constEnd()) {
+                d = CashDetailFrom(*row);
+                d->recorded += booked.value(k);
+            }
+            b.why = Mismatch(sql, b.r, *b.orderId, d);
+            if (b.why.isEmpty())
+                booked[k] += *b.r.cents;
+        }
+    }
 }
 
 // The session holds the table's lock (fnRLkTab), so that no other session books a return file meanwhile.
@@ -221,24 +268,48 @@ int Book(CallContext& c)
     // the results of this session's earlier booking give way to this one's
     sql.exec(S("DELETE FROM CTTRACRITORNO WHERE CODSES = ?"), {session});
 
-    const Table& table = *FindTable(kTable);
     OrderIndex orders(sql);
-    qsizetype booked = 0;
+    std::vector<Booking> bookings;
+    bookings.reserve(size_t(lines.size()));
     for (const StagedLine& line : lines) {
-        const ReturnRecord r = ParseReturnRecord(line.whole());
-        std::optional<qint64> orderId;
-        QString why = r.error;
-        if (why.isEmpty())
-            why = Mismatch(sql, orders, r, orderId);
-        const qint64 progressive = line.num + 1;
-        if (why.isEmpty()) {
-            ++booked;
-            RecordMovement(sql, SideOf(r.kind).side, *orderId, *r.detail, r.date, *r.cents, S("Tracciato di ritorno, riga %1").arg(progressive),
-                           session);
+        Booking b{ParseReturnRecord(line.whole()), line.num + 1, std::nullopt, QString()};
+        b.why = b.r.error;
+        if (b.why.isEmpty()) {
+            const ReturnSide& s = SideOf(b.r.kind);
+            b.orderId = orders.find(s, *b.r.year, *b.r.number);
+            if (!b.orderId)
+                b.why = S("%1 n. %2/%3 non esiste.").arg(S(s.theOrder)).arg(*b.r.number).arg(*b.r.year);
         }
-        InsertRow(sql, table,
-                  {{S("IDTRACRITORNO"), NextId(sql, kTable)},
-                   {S("NUMPROG"), progressive},
+        bookings.push_back(std::move(b));
+    }
+    CheckDetails(sql, bookings);
+
+    // the keys taken at once, as one by one they would have come
+    std::map<const CashSide*, qint64> movementKeys;
+    for (const Booking& b : bookings)
+        if (b.why.isEmpty())
+            ++movementKeys[&SideOf(b.r.kind).side];
+    for (auto& [side, next] : movementKeys)
+        next = ReserveIds(sql, S(side->movements), next);
+    qint64 resultKey = ReserveIds(sql, kTable, qint64(bookings.size()));
+
+    // the rows written together, many to a statement
+    std::map<const CashSide*, RowInserts> movements;
+    for (const auto& [side, unused] : movementKeys)
+        movements.emplace(side, RowInserts(sql, *FindTable(S(side->movements))));
+    RowInserts results(sql, *FindTable(kTable));
+    qsizetype booked = 0;
+    for (const Booking& b : bookings) {
+        const ReturnRecord& r = b.r;
+        if (b.why.isEmpty()) {
+            ++booked;
+            const CashSide& side = SideOf(r.kind).side;
+            movements.at(&side).add(MovementRow(side, movementKeys[&side]++, *b.orderId, *r.detail, r.date, *r.cents,
+                                                S("Tracciato di ritorno, riga %1").arg(b.progressive), session));
+        }
+        results.add(
+                  {{S("IDTRACRITORNO"), resultKey++},
+                   {S("NUMPROG"), b.progressive},
                    {S("TIPO"), TextOrNull(r.kind)},
                    {S("ESER"), r.year ? QVariant(*r.year) : NullValue()},
                    {S("NUMMOV"), OrNull(r.number)},
@@ -251,11 +322,14 @@ int Book(CallContext& c)
                    {S("CODCAUSALE"), TextOrNull(r.reason)},
                    {S("DTARIF"), TextOrNull(r.valueDate)},
                    {S("DESLIBERA"), TextOrNull(r.act)},
-                   {S("IDMOV"), OrNull(orderId)},
-                   {S("FLCONTAB"), why.isEmpty() ? S("S") : S("N")},
-                   {S("DESMOTIVO"), TextOrNull(why)},
+                   {S("IDMOV"), OrNull(b.orderId)},
+                   {S("FLCONTAB"), b.why.isEmpty() ? S("S") : S("N")},
+                   {S("DESMOTIVO"), TextOrNull(b.why)},
                    {S("CODSES"), session}});
     }
+    for (auto& [side, rows] : movements)
+        rows.flush();
+    results.flush();
     // every record is listed, booked or with the reason why not
     return c.succeed(RecordsBookedNote(lines.size(), booked));
 }

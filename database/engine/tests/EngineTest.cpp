@@ -708,6 +708,52 @@ void EngineTest::expectKeysWithoutGapsOrReuse()
 
 TEST_F(EngineTest, GeneratedKeysHaveNoGapsAndAreNeverGivenTwice) { expectKeysWithoutGapsOrReuse(); }
 
+// Rows written many to a statement are those InsertRow writes, under keys taken at once; a refused row
+// among them leaves none written.
+TEST_F(EngineTest, RowsWrittenManyToAStatementAreThoseOfOneInsertEach)
+{
+    insVoce();
+    const Table& voci = *FindTable(QStringLiteral("TTVOCI"));
+    constexpr int Rows = 300; // more than one statement holds, and a rest of odd size
+    RunInTransaction(db, [&](SqlRunner& tx) {
+        qint64 key = ReserveIds(tx, QStringLiteral("TTVOCI"), Rows);
+        EXPECT_EQ(key, 2);
+        RowInserts rows(tx, voci);
+        for (int n = 0; n < Rows; ++n) {
+            QVariantHash v{ { QStringLiteral("IDVOCE"), key++ }, { QStringLiteral("DESVOCE"), QStringLiteral("Voce %1‡Posten %1").arg(n) },
+                { QStringLiteral("IMPORTO"), qint64(n) } };
+            if (n % 7 == 0) // another set of columns now and then
+                v.insert(QStringLiteral("CODICE"), QStringLiteral("C%1").arg(n));
+            rows.add(v);
+        }
+        rows.flush();
+    });
+    SqlRunner sql(db);
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), Rows + 1);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM TTVOCI WHERE IDVOCE > 1")).toLongLong(), qint64(Rows) * (Rows - 1) / 2);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE CODICE IS NOT NULL")).toInt(), (Rows + 6) / 7);
+    EXPECT_EQ(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM TTVOCI WHERE TMSLOCK IS NULL")).toInt(), 0);
+    const auto last = sql.firstRow(QStringLiteral("SELECT DESVOCE, DESVOCE__1, IMPORTO, CODICE FROM TTVOCI WHERE IDVOCE = ?"), { Rows + 1 });
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->at(0).toString() + QLatin1Char('|') + last->at(1).toString() + QLatin1Char('|') + last->at(2).toString() + QLatin1Char('|')
+            + last->at(3).toString(),
+        QStringLiteral("Voce 299|Posten 299|299|"));
+    EXPECT_EQ(insVoce(), QString::number(Rows + 2)) << "the keys taken count for the next insert";
+
+    // a row refused halfway: nothing of the batch stays
+    EXPECT_THROW(RunInTransaction(db,
+                     [&](SqlRunner& tx) {
+                         RowInserts rows(tx, voci);
+                         // statements already written before it (a statement holds a few hundred of these rows)
+                         for (int n = 0; n < 1200; ++n)
+                             rows.add({ { QStringLiteral("IDVOCE"), 1000 + n }, { QStringLiteral("DESVOCE"), QStringLiteral("Nuova") },
+                                 { QStringLiteral("DTAINIZIO"), n == 1100 ? QStringLiteral("1200-01-01") : QStringLiteral("2024-01-01") } });
+                         rows.flush();
+                     }),
+        Refusal);
+    EXPECT_EQ(count(QStringLiteral("TTVOCI")), Rows + 2);
+}
+
 // A SQLite schema made before its tables kept their own sequences has no triggers for them: its keys
 // come from the sequence alone until the upgrade adds the triggers, and none is given twice either way.
 TEST_F(EngineTest, KeysOfASchemaWithoutTheirTriggersAreNeverGivenTwiceBeforeOrAfterTheUpgrade)

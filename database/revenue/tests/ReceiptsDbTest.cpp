@@ -376,4 +376,46 @@ TEST_F(ReceiptsDb, GenerationMakesOneOrderPerReceiptAndListsThemForTheSession)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM %1").arg(list.values.last())), 3);
 }
 
+TEST_F(ReceiptsDb, ReceiptsDrawingOnOneAssessmentTakeWhatTheEarlierOnesLeft)
+{
+    importThree();
+    const int b = receipt(13, S("1")), c = receipt(13, S("2"));
+    for (int id : {b, c})
+        setDebtor(id);
+    // 401 has 150,00 on its detail 1 and 100,00 on its detail 2; b (50,00) comes before c
+    ASSERT_EQ(link(b, S("401"), QString(), QString(), QString(), S("50")).result, 1);
+    SqlRunner sql(body->connection());
+    const auto generate = [&] {
+        call(kPk, S("fnCTRilevRegol021Desel"), {kSes});
+        for (int id : {b, c})
+            EXPECT_EQ(mark(id).result, 1);
+        return call(kPk, S("fnGeneraAccRev"), {S("20/03/2026"), S("E"), QString(), kSes});
+    };
+    sql.exec(S("UPDATE CTRILEVREGOL021 SET IMPORTO = 21000 WHERE IDRILEVREGOL = ?"), {c});
+    ASSERT_EQ(link(c, S("401"), QString(), QString(), QString(), S("210")).result, 1);
+    const int drawnBefore = count(S("SELECT COUNT(*) FROM CFDETTREVERSALI WHERE IDACC = 401"));
+    const CallResult over = generate();
+    EXPECT_EQ(over.result, 0);
+    EXPECT_TRUE(over.errDiag.contains(S("n. 13/2")) && over.errDiag.contains(S("non ha abbastanza da riscuotere")) && over.errDiag.contains(S("10,00).")))
+        << over.errDiag.toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM CFDETTREVERSALI WHERE IDACC = 401")), drawnBefore) << "the first receipt's order is gone with the call";
+
+    sql.exec(S("UPDATE CTRILEVREGOL021 SET IMPORTO = 20000 WHERE IDRILEVREGOL = ?"), {c});
+    sql.exec(S("UPDATE CTACCPEGRILREGOL021 SET IMPORTO = 20000 WHERE IDRILEVREGOL = ?"), {c});
+    const CallResult fits = generate();
+    ASSERT_EQ(fits.result, 1) << fits.errDiag.toStdString();
+    const auto drawn = [&](int id) {
+        QStringList out;
+        QSqlQuery q = sql.query(S("SELECT d.NUMDETTACC, d.IMPINI FROM CFDETTREVERSALI d JOIN CTACCPEGRILREGOL021 x ON x.IDREV = d.IDREV "
+                                  "WHERE x.IDRILEVREGOL = ? ORDER BY d.NUMDETTREV"),
+                                {id});
+        while (q.next())
+            out << S("%1:%2").arg(q.value(0).toString(), q.value(1).toString());
+        return out.join(S(" "));
+    };
+    EXPECT_EQ(drawn(b), S("1:5000"));
+    EXPECT_EQ(drawn(c), S("1:10000 2:10000"));
+    EXPECT_EQ(cents(S("SELECT DISPREV FROM VWFRMCFDETTACC WHERE IDACC = 401 AND NUMDETTACC = 2")), 0);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // match their detail exactly and kept with their reason when not, the lock and the closing.
 
 #include "database/treasury/ReturnFiles.h"
+#include "database/treasury/Staging.h"
 #include "database/treasury/tests/CashDbFixture.h"
 
 #include <QSqlError>
@@ -270,6 +271,31 @@ TEST_P(ReturnFilesDb, StagingClosingAndBookingAgainKeepToTheSession)
     EXPECT_EQ(staged("X"), S("0"));
     EXPECT_EQ(staged("V"), S("1"));
     EXPECT_EQ(staged("X", rossi), S("1"));
+}
+
+TEST_P(ReturnFilesDb, ALongFileKeepsWhatItsEarlierLinesBookedOnADetail)
+{
+    // the detail 10/1 paid by the first line and named again by the last, 600 lines on
+    QStringList lines{rec(2025, 10, 1, "20250315", 10000)};
+    for (int n = 0; n < 600; ++n)
+        lines << rec(2025, 1000 + n, 1, "20250315", 100);
+    lines << rec(2025, 10, 1, "20250316", 10000) << rec(2025, 10, 2, "20250316", 4000);
+    RunInTransaction(body->connection(), [&](SqlRunner& sql) {
+        for (int i = 0; i < lines.size(); ++i)
+            StageImportedLine(sql, S("X"), body->sessionCode(), i, lines.at(i));
+    });
+    const CallResult r = book();
+    ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+    EXPECT_EQ(r.warning, S("Record letti: 603, registrati: 2."));
+    const QStringList got = results();
+    ASSERT_EQ(got.size(), 603);
+    EXPECT_EQ(got.first(), S("1 S"));
+    EXPECT_TRUE(got.at(601).startsWith(S("602 N Il dettaglio 1"))) << got.at(601).toStdString();
+    EXPECT_TRUE(got.at(601).contains(payments ? S("è già pagato") : S("è già riscosso"))) << got.at(601).toStdString();
+    EXPECT_EQ(got.last(), S("603 S"));
+    EXPECT_EQ(recorded(), (QStringList{S("10/1 10000 2025-03-15"), S("10/2 4000 2025-03-16"), S("11/1 5000 2025-03-12")}));
+    // the results' keys follow the lines, after those of the rows written before
+    EXPECT_EQ(value(S("SELECT MAX(IDTRACRITORNO) - MIN(IDTRACRITORNO) FROM CTTRACRITORNO WHERE CODSES = ?"), {body->sessionCode()}), S("602"));
 }
 
 } // namespace
