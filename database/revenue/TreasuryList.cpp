@@ -128,7 +128,7 @@ QString PrintableRows(const QString& source)
 // The totals of the lists recorded before the list `h` of its year.
 QString Before(const QString& h, const char* column)
 {
-    return S("(SELECT COALESCE(SUM(zh.%2), 0) FROM CFDISTINTEREV zh WHERE zh.ESER = %1.ESER AND zh.NUMDISTINTA < %1.NUMDISTINTA)")
+    return S("(SELECT CAST(COALESCE(SUM(zh.%2), 0) AS BIGINT) FROM CFDISTINTEREV zh WHERE zh.ESER = %1.ESER AND zh.NUMDISTINTA < %1.NUMDISTINTA)")
         .arg(h, S(column));
 }
 
@@ -148,7 +148,7 @@ void CreateListViews(CallContext& c, bool reprint)
         rows = S("SELECT w.NUMDISTINTA, w.ESER, w.DTADISTINTA, w.RIGA, w.TIPO, w.IDREV, w.NUMDETTREV, w.NUMSTORNOREV, w.IMPREVCOMP, "
                  "w.IMPREVRES, w.FLESCLUSA, w.CODSES FROM CFSTAMPADISTREV w WHERE w.CODSES = :CODSESSIONE");
         heads = S("SELECT w.NUMDISTINTA, w.ESER, MAX(w.DTADISTINTA) AS DTADISTINTA, ") +
-                HeadColumns(S("w"), S("SUM(w.IMPREVCOMP)"), S("SUM(w.IMPREVRES)")) +
+                HeadColumns(S("w"), S("CAST(SUM(w.IMPREVCOMP) AS BIGINT)"), S("CAST(SUM(w.IMPREVRES) AS BIGINT)")) +
                 S(" FROM CFSTAMPADISTREV w WHERE w.CODSES = :CODSESSIONE AND COALESCE(w.FLESCLUSA, 'N') <> 'S' GROUP BY w.NUMDISTINTA, w.ESER");
     } else {
         rows = S("SELECT x.NUMDISTINTA, x.ESER, h.DTADISTINTA, x.RIGA, x.TIPO, x.IDREV, x.NUMDETTREV, x.NUMSTORNOREV, x.IMPREVCOMP, "
@@ -242,8 +242,10 @@ int Record(CallContext& c)
 {
     SqlRunner& sql = c.sql();
     const qint64 session = c.sessionCode();
-    const auto head = sql.firstRow(S("SELECT MIN(NUMDISTINTA), MIN(ESER), MIN(DTADISTINTA), COALESCE(SUM(IMPREVCOMP), 0), "
-                                     "COALESCE(SUM(IMPREVRES), 0), COUNT(*) FROM %1 WHERE CODSES = ? AND COALESCE(FLESCLUSA, 'N') <> 'S'")
+    // the totals as integers: PostgreSQL's SUM is NUMERIC, which the driver reads as a double and a
+    // large one would go back into the INSERT as "1e+08"
+    const auto head = sql.firstRow(S("SELECT MIN(NUMDISTINTA), MIN(ESER), MIN(DTADISTINTA), CAST(COALESCE(SUM(IMPREVCOMP), 0) AS BIGINT), "
+                                     "CAST(COALESCE(SUM(IMPREVRES), 0) AS BIGINT), COUNT(*) FROM %1 WHERE CODSES = ? AND COALESCE(FLESCLUSA, 'N') <> 'S'")
                                        .arg(kPrepared),
                                    {session});
     if (!head || head->value(5).toLongLong() == 0)
