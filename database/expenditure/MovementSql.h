@@ -240,11 +240,12 @@ inline QString CommitmentHead(const QString& amount = QString())
 }
 
 // Every chapter of a side ("S" or "E") with the manager of its assignment; `flag` ("FLCONIMP",
-// "FLCONACC") is "S" on those that carry a movement of `movements`.
+// "FLCONACC") is "S" on those that carry a movement of `movements`. The flag looks for one movement
+// of each chapter read (an EXISTS may be planned as a scan of every movement before the first row).
 inline QString ChaptersWithMovements(const QString& side, const QString& flag, const QString& movements)
 {
     return QStringLiteral("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
-        QStringLiteral(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM %1 zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
+        QStringLiteral(", r.CODRESP, COALESCE((SELECT 'S' FROM %1 zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO LIMIT 1), 'N') "
                        "AS %2 FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR")
             .arg(movements, flag) +
         ChapterJoins() + QStringLiteral(" WHERE c.APP = '%1'").arg(side == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S"));
