@@ -1,7 +1,9 @@
 #pragma once
 // What the benchmarks share: the clock, the bare read of a statement's rows (the baseline beside
-// each figure), the time a piece of work takes, and the size of the work (`--size N`) with the run
-// at two sizes.
+// each figure), the read of a list as the forms' data sets read it, the time a piece of work takes, and
+// the size of the work (`--size N`) with the run at two sizes.
+
+#include "database/engine/Rows.h"
 
 #include <QFile>
 #include <QProcess>
@@ -50,6 +52,18 @@ inline int PdfPages(const QString& pdf)
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const qsizetype at = out.indexOf(QLatin1String("Pages:"));
     return at < 0 ? 0 : out.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+}
+
+// Reads the statement's rows on `db` as a list does (the first block of `block` rows, the rest as it
+// is scrolled), to the end or up to `limit`; the number read.
+inline int ReadListRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}, int limit = -1, int block = 100)
+{
+    auto rows = db::OpenRows(db, sql, values, block);
+    int read = 0;
+    while ((limit < 0 || read < limit) && rows->next())
+        ++read;
+    benchmark::DoNotOptimize(read);
+    return read;
 }
 
 inline double TimedMs(const std::function<void()>& f)

@@ -130,7 +130,7 @@ struct Body {
                                                  QStringLiteral("fnVwFRMCastelletto"), args);
         return r.result == 1 ? std::pair {r.values.value(19), r.values.value(20)} : std::pair<QString, QString> {};
     }
-    int read(const QString& sql, const QVariantList& values = {}) { return bench::ReadRows(body.connection(), sql, values); }
+    int read(const QString& sql, const QVariantList& values = {}) { return bench::ReadListRows(body.connection(), sql, values); }
     double timed(const std::function<void()>& f) { return bench::TimedMs(f); }
 };
 

@@ -116,7 +116,7 @@ struct Body {
         return q.next() ? q.value(0) : QVariant();
     }
     // Reads the statement's rows, to the end or up to `limit`; the number read.
-    int read(const QString& sql, const QVariantList& values, int limit = -1) { return bench::ReadRows(body.connection(), sql, values, limit); }
+    int read(const QString& sql, const QVariantList& values, int limit = -1) { return bench::ReadListRows(body.connection(), sql, values, limit); }
     double timed(const std::function<void()>& f) { return bench::TimedMs(f); }
 };
 

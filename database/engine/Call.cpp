@@ -1,6 +1,7 @@
 #include "database/engine/Call.h"
 
 #include "database/engine/Connection.h"
+#include "database/engine/Rows.h"
 #include "database/engine/Session.h"
 #include <QElapsedTimer>
 #include <QHash>
@@ -18,8 +19,11 @@ public:
         , m_name(sql.database().connectionName())
     {
         m_level = t_depth.value(m_name);
-        if (m_level == 0)
+        if (m_level == 0) {
+            // a call may drop or replace a view that a list still reads
+            HoldOpenRows(m_sql.database());
             m_sql.begin();
+        }
         else
             m_sql.later(QStringLiteral("SAVEPOINT corvan_sp%1").arg(m_level));
         t_depth.insert(m_name, m_level + 1);

@@ -2,12 +2,15 @@
 
 #include "database/engine/PgWire.h"
 #include "database/engine/Sql.h"
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -162,6 +165,23 @@ public:
     QString failureOf(const QByteArray& cursor) const { return m_failures.value(cursor); }
     void forget(const QByteArray& cursor) { m_failures.remove(cursor); }
 
+    // The cursor whose transaction is still open after its first block. Committing a cursor held
+    // past its transaction makes the server compute all the rest of its rows, so the commit waits
+    // until the list reads on, another list opens, the program is about to change something or a
+    // moment has passed; a list closed before then costs only its first block.
+    const QByteArray& unheld() const { return m_unheld; }
+    void setUnheld(const QByteArray& cursor) { m_unheld = cursor; }
+    // Sends the commit that holds the open cursor, without waiting for it.
+    void hold()
+    {
+        if (m_unheld.isEmpty() || !usable())
+            return;
+        const QByteArray owner = m_unheld;
+        m_unheld.clear();
+        send(QByteArrayLiteral("COMMIT"));
+        sync(owner);
+    }
+
 private:
     struct Batch {
         int commands;
@@ -172,15 +192,17 @@ private:
     int m_sending = 0;
     std::deque<Batch> m_batches;
     QHash<QByteArray, QString> m_failures;
+    QByteArray m_unheld;
 };
 
 void ignoreNotice(void*, const char*) { }
 
 std::shared_ptr<Reader> Reader::open(PGconn* main)
 {
-    // the session's own settings, so that the reader sees the same schema and dates
+    // the session's own settings, so that the reader sees the same schema and dates and, like the
+    // session, never compiles a plan (a list's first block waited seconds for the compiler)
     pg::Result settings(PQexec(main, "SELECT current_setting('search_path'), current_setting('DateStyle'), "
-                                     "current_setting('TimeZone')"));
+                                     "current_setting('TimeZone'), current_setting('jit')"));
     if (PQresultStatus(settings.get()) != PGRES_TUPLES_OK)
         throw SqlError(pg::ErrorText(settings.get(), main));
     PQconninfoOption* info = PQconninfo(main);
@@ -203,10 +225,12 @@ std::shared_ptr<Reader> Reader::open(PGconn* main)
     if (PQstatus(conn) != CONNECTION_OK)
         throw SqlError(QStringLiteral("Connessione di lettura non riuscita: %1").arg(pg::ErrorText(nullptr, conn)));
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
-    const char* set[3] = { PQgetvalue(settings.get(), 0, 0), PQgetvalue(settings.get(), 0, 1), PQgetvalue(settings.get(), 0, 2) };
+    const char* set[4] = { PQgetvalue(settings.get(), 0, 0), PQgetvalue(settings.get(), 0, 1), PQgetvalue(settings.get(), 0, 2),
+        PQgetvalue(settings.get(), 0, 3) };
     pg::Result r(PQexecParams(conn,
-        "SELECT set_config('search_path', $1, false), set_config('DateStyle', $2, false), set_config('TimeZone', $3, false)",
-        3, nullptr, set, nullptr, nullptr, 0));
+        "SELECT set_config('search_path', $1, false), set_config('DateStyle', $2, false), set_config('TimeZone', $3, false), "
+        "set_config('jit', $4, false)",
+        4, nullptr, set, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw SqlError(pg::ErrorText(r.get(), conn));
     r.reset(PQexec(conn, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
@@ -262,6 +286,7 @@ struct NotForACursor { };
 class ServerRows : public RowReader {
 public:
     static constexpr int LargestBlock = 2000;
+    static constexpr int HoldAfterMs = 1000;
 
     ServerRows(std::shared_ptr<Reader> reader, const QString& sql, const QVariantList& values, int firstBlock)
         : m_reader(std::move(reader))
@@ -269,23 +294,21 @@ public:
         , m_asked(qMax(1, firstBlock))
         , m_nextBlock(m_asked)
     {
+        m_reader->hold();
         m_reader->settle();
         const pg::Params params(values);
-        // the first block and the end of the cursor's transaction in one round trip: the commit
-        // keeps the rest on the server and lets go of every lock
+        // the first block in one round trip; the cursor's transaction stays open (see unheld())
         m_reader->send(QByteArrayLiteral("BEGIN"));
         m_reader->send(QByteArrayLiteral("DECLARE ") + m_name + QByteArrayLiteral(" NO SCROLL CURSOR WITH HOLD FOR ")
                 + pg::NumberedPlaceholders(sql),
             &params);
         m_reader->send(fetchText(m_asked) + m_name);
-        // the server sends the block before it goes on with the commit
-        m_reader->flushRequest();
-        m_reader->send(QByteArrayLiteral("COMMIT"));
         m_reader->sync(m_name);
         AddSqlRoundTrips(1);
         pg::Result begun = m_reader->take();
         pg::Result declared = m_reader->take();
         pg::Result first = m_reader->take();
+        m_reader->takeSync();
         if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK || PQresultStatus(first.get()) != PGRES_TUPLES_OK) {
             const PGresult* failed = PQresultStatus(begun.get()) == PGRES_FATAL_ERROR ? begun.get() : declared.get();
             if (PQresultStatus(failed) != PGRES_FATAL_ERROR)
@@ -301,6 +324,21 @@ public:
         }
         m_block = std::move(first);
         m_record = pg::Record(m_block.get());
+        m_reader->setUnheld(m_name);
+        if (PQntuples(m_block.get()) < m_asked) {
+            // all its rows came: nothing is left for the server to hold
+            close();
+            return;
+        }
+        // a list left on the screen does not keep its transaction open
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread()) {
+            std::weak_ptr<Reader> weak = m_reader;
+            const QByteArray name = m_name;
+            QTimer::singleShot(HoldAfterMs, app, [weak, name] {
+                if (const std::shared_ptr<Reader> r = weak.lock(); r && r->unheld() == name)
+                    r->hold();
+            });
+        }
     }
 
     ~ServerRows() override { close(); }
@@ -347,11 +385,20 @@ private:
         // later blocks grow: fewer round trips for a list read to its end, a bounded block in memory
         m_nextBlock = qMin(m_nextBlock * 2, qMax(LargestBlock, m_asked));
         m_asked = m_nextBlock;
+        // another list's open transaction may stay open: this cursor is held already
+        const bool holding = m_reader->unheld() == m_name;
         m_reader->send(fetchText(m_asked) + m_name);
+        if (holding) {
+            // the server sends this block before it goes on to hold the rest
+            m_reader->flushRequest();
+            m_reader->setUnheld(QByteArray());
+            m_reader->send(QByteArrayLiteral("COMMIT"));
+        }
         m_reader->sync(m_name);
         AddSqlRoundTrips(1);
         pg::Result r = m_reader->take();
-        m_reader->takeSync();
+        if (!holding)
+            m_reader->takeSync();
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             m_error = pg::ErrorText(r.get(), m_reader->conn());
             return false;
@@ -376,6 +423,11 @@ private:
         try {
             if (m_reader->usable()) {
                 m_reader->send(QByteArrayLiteral("CLOSE ") + m_name);
+                // closed before it was held: the rest is never computed
+                if (m_reader->unheld() == m_name) {
+                    m_reader->setUnheld(QByteArray());
+                    m_reader->send(QByteArrayLiteral("COMMIT"));
+                }
                 m_reader->sync(m_name);
             }
         } catch (const DbError&) {
@@ -445,6 +497,19 @@ bool HasReader(const QSqlDatabase& db)
     QMutexLocker lock(&g_readersMutex);
     const ReaderEntry e = g_readers.value(db.connectionName());
     return e.reader && e.driver == db.driver();
+}
+
+void HoldOpenRows(const QSqlDatabase& db)
+{
+    std::shared_ptr<Reader> reader;
+    {
+        QMutexLocker lock(&g_readersMutex);
+        const ReaderEntry e = g_readers.value(db.connectionName());
+        if (e.reader && e.driver == db.driver())
+            reader = e.reader;
+    }
+    if (reader)
+        reader->hold();
 }
 
 } // namespace corvan::db

@@ -3,9 +3,11 @@
 // the user scrolls, never a second copy of the whole result in the client.
 // - PostgreSQL, while the connection is outside a transaction: a server-side cursor on the
 //   connection's reader (a companion connection to the same schema that only reads), declared WITH
-//   HOLD in a transaction of its own that commits as soon as the first block is asked for. The first
-//   rows arrive in one round trip, the server keeps the rest, the list holds no lock while it is read,
-//   and the connection itself stays free for the form's next query and for every call.
+//   HOLD in a transaction of its own. The first rows arrive in one round trip; the transaction
+//   commits (and the server computes and keeps the rest) when the list reads on, another list
+//   opens, a call begins or a second has passed, so a list closed after its first block costs only
+//   that block, a list left on the screen holds no lock past that second, and the connection stays free
+//   for the form's next query and for every call.
 // - Otherwise (SQLite; PostgreSQL inside a transaction, whose rows only that connection sees): the
 //   statement on the connection itself; SQLite steps it row by row, PostgreSQL reads it whole.
 //
@@ -41,5 +43,10 @@ std::unique_ptr<RowReader> OpenRows(const QSqlDatabase& db, const QString& sql, 
 
 // PostgreSQL: this connection's reader is open.
 bool HasReader(const QSqlDatabase& db);
+
+// PostgreSQL: a list whose first block only was read lets go of its transaction now (the server
+// computes the rest of its rows), before work that may want one of the tables or views it reads
+// for itself.
+void HoldOpenRows(const QSqlDatabase& db);
 
 } // namespace corvan::db

@@ -16,7 +16,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 using movementsql::ActColumns;
 using movementsql::ActJoin;
 using movementsql::TreasuryAccountDescription;
-using movementsql::TreasuryAccountJoin;
 
 // The head of a commitment (movementsql::CommitmentHead), of a liquidation and of a payment order:
 // the columns the lists and the form's header read, the same in every list of a kind.
@@ -43,8 +42,7 @@ QString PaymentOrderHead(const QString& extraColumns, const QString& extraJoins)
         S(", zc.CODGEST AS CODGESTCAP, o.NUMCDR, o.CODRESP, o.CODCDR, o.DTASTAMPA, o.DTAANN, o.BOLLO, o.CODSPESE, o.CODTIPOIMP, "
           "o.IMPINI, o.DTASCAD, COALESCE(o.FLACOPERTURA, 'N') AS FLACOPERTURA, o.CODCONTOTESOR, ") +
         TreasuryAccountDescription(S("o")) + S(", o.CODSES, o.TMSLOCK") + extraColumns + S(" FROM CFMANDATI o") +
-        movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("o.IDATTO")) +
-        TreasuryAccountJoin(S("o")) + extraJoins;
+        movementsql::ManagementCodeJoins(S("o"), false, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("o.IDATTO")) + extraJoins;
 }
 
 } // namespace

@@ -180,16 +180,24 @@ inline QString ManagementCodeJoins(const QString& h, bool revenue, const QString
              revenue ? QStringLiteral("CFVOCIECENTRATE") : QStringLiteral("CFVOCIECSPESE"));
 }
 
+// `expression` over the row `alias` of `table` that `on` finds for the row of the query (at most one,
+// by its key), exactly as a LEFT JOIN would give it, null columns where none is found. A lookup in
+// the select list is done only for the rows read: a list's first block does not wait for it over
+// the whole result, and it leaves the query few enough joins for the server to apply the list's
+// conditions before them.
+inline QString LookedUp(const QString& expression, const QString& table, const QString& alias, const QString& on)
+{
+    return QStringLiteral("(SELECT %1 FROM (SELECT 1 AS fone) fq LEFT JOIN %2 %3 ON %4)").arg(expression, table, alias, on);
+}
+
 // The description of an order's treasury account (alias of a CFMANDATI or CFREVERSALI row), in every
 // language, as DESCONTOTESOR; null without an account.
-inline QString TreasuryAccountJoin(const QString& h)
-{
-    return QStringLiteral(" LEFT JOIN CFCONTITESORERIA zt%1 ON zt%1.CODCONTO = %1.CODCONTOTESOR").arg(h);
-}
 inline QString TreasuryAccountDescription(const QString& h)
 {
-    return QStringLiteral("CASE WHEN zt%1.CODCONTO IS NULL THEN NULL ELSE ").arg(h) + MlJoinSql(QStringLiteral("DESCONTO"), QStringLiteral("zt") + h) +
-        QStringLiteral(" END AS DESCONTOTESOR");
+    const QString t = QStringLiteral("zt") + h;
+    return LookedUp(QStringLiteral("CASE WHEN %1.CODCONTO IS NULL THEN NULL ELSE ").arg(t) + MlJoinSql(QStringLiteral("DESCONTO"), t) + QStringLiteral(" END"),
+               QStringLiteral("CFCONTITESORERIA"), t, QStringLiteral("%1.CODCONTO = %2.CODCONTOTESOR").arg(t, h)) +
+        QStringLiteral(" AS DESCONTOTESOR");
 }
 
 // The chapter columns of the chapter lists, for a CFCAPITOLIPEG row c joined by ChapterJoins.
@@ -232,11 +240,12 @@ inline QString CommitmentHead(const QString& amount = QString())
 }
 
 // Every chapter of a side ("S" or "E") with the manager of its assignment; `flag` ("FLCONIMP",
-// "FLCONACC") is "S" on those that carry a movement of `movements`.
+// "FLCONACC") is "S" on those that carry a movement of `movements`. The flag looks for one movement
+// of each chapter read (an EXISTS may be planned as a scan of every movement before the first row).
 inline QString ChaptersWithMovements(const QString& side, const QString& flag, const QString& movements)
 {
     return QStringLiteral("SELECT c.IDCAPITOLO AS ID, ") + ChapterColumns() +
-        QStringLiteral(", r.CODRESP, CASE WHEN EXISTS (SELECT 1 FROM %1 zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO) THEN 'S' ELSE 'N' END "
+        QStringLiteral(", r.CODRESP, COALESCE((SELECT 'S' FROM %1 zi WHERE zi.IDCAPITOLO = c.IDCAPITOLO LIMIT 1), 'N') "
                        "AS %2 FROM CFCAPITOLIPEG c LEFT JOIN CFCENTRIRESPONSABILITA r ON r.CODCDR = c.CODCDR")
             .arg(movements, flag) +
         ChapterJoins() + QStringLiteral(" WHERE c.APP = '%1'").arg(side == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S"));

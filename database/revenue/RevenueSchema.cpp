@@ -23,7 +23,9 @@ void Declare(Module& m)
     Columns(m.table(S("CFACCERTAMENTI")),
             S("*IDACC:i ESER:i NUMACC:i DTAACC:d IDATTO:i IDCAPITOLO:i OGGETTO:m1000 IMPINI:a DTAANN:d CODGEST:t10 IMPDEST:a") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCAPITOLO")});
+        .index({S("IDCAPITOLO")})
+        // the lists of a year's assessments, in number order
+        .index({S("ESER"), S("NUMACC")});
     Columns(m.table(S("CFDETTACCERTAMENTI")),
             S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
         .lockStamp(S("CODSES"))

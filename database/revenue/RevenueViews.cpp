@@ -16,23 +16,26 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 using movementsql::ActColumns;
 using movementsql::ActJoin;
 
-// A collection-order head, with the assessment (e) it draws on and its destination of use.
-// DESCONTOTESOR: the description of the order's treasury account.
+// A collection-order head, with the assessment (e) it draws on and its destination of use, both
+// looked up for the rows read. DESCONTOTESOR: the description of the order's treasury account.
 QString CollectionOrderHead(const QString& extraColumns, const QString& extraJoins)
 {
+    using movementsql::LookedUp;
+    const auto assessment = [](const QString& expression) {
+        return LookedUp(expression, S("CFACCERTAMENTI"), S("e"), S("e.IDACC = r.IDACC"));
+    };
     return S("SELECT r.IDREV AS ID, r.IDREV, r.IDACC, r.ESER, r.NUMREV, r.DTAREV, r.DTAINIZIO, r.DTAFINE, ") + ActColumns(S("r.IDATTO")) +
         S(", ") + MlAs(S("OGGETTO"), S("r")) + S(", ") + MlAs(S("MOTIVAZANN"), S("r")) +
         S(", r.NUMDISTINTA, r.DTADISTINTA, r.IDREVSOST, r.IDCAPITOLO, zc.CAP, zc.ART, zc.UEB, ") +
         movementsql::ManagementCodeColumns(S("r"), true, S("CODGESTREV"), S("DESGESTREV")) +
         S(", zc.CODGEST AS CODGESTCAP, r.CODCDR, r.CODRESP, r.NUMCDR, r.DTASTAMPA, r.DTAANN, r.NUMDISANN, r.DTADISANN, r.IMPINI, "
           "COALESCE(r.FLFRUT, 'N') AS FLFRUT, r.IDDEST, ") +
-        MlAs(S("DESDEST"), S("zt")) + S(", COALESCE(r.IMPDEST, 0) AS IMPDESTREV, COALESCE(e.IMPDEST, 0) AS IMPDESTACC, ") +
-        movementsql::DestinedLeft(S("e")) +
+        LookedUp(MlJoinSql(S("DESDEST"), S("zt")), S("CFDESTINAZIONI"), S("zt"), S("zt.IDDEST = r.IDDEST")) +
+        S(" AS DESDEST, COALESCE(r.IMPDEST, 0) AS IMPDESTREV, ") + assessment(S("COALESCE(e.IMPDEST, 0)")) + S(" AS IMPDESTACC, ") +
+        assessment(movementsql::DestinedLeft(S("e"))) +
         S(" AS DISPIMPDESTACC, r.BOLLO, r.CODSPESE, r.CODTIPOIMP, COALESCE(r.FLACOPERTURA, 'N') AS FLACOPERTURA, r.CODCONTOTESOR, ") +
-        movementsql::TreasuryAccountDescription(S("r")) + S(", r.CODSES, r.TMSLOCK") + extraColumns +
-        S(" FROM CFREVERSALI r LEFT JOIN CFACCERTAMENTI e ON e.IDACC = r.IDACC LEFT JOIN CFDESTINAZIONI zt ON zt.IDDEST = r.IDDEST") +
-        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) +
-        movementsql::TreasuryAccountJoin(S("r")) + extraJoins;
+        movementsql::TreasuryAccountDescription(S("r")) + S(", r.CODSES, r.TMSLOCK") + extraColumns + S(" FROM CFREVERSALI r") +
+        movementsql::ManagementCodeJoins(S("r"), true, MlJoinSql(S("DESGEST"), S("g"))) + ActJoin(S("r.IDATTO")) + extraJoins;
 }
 
 // The chapters of the collection orders, listed under the year of the order (ESERREV).

@@ -178,6 +178,25 @@ TEST_F(RowsTest, ChangingTheTableOfAHalfReadListNeitherWaitsNorLosesTheList)
     EXPECT_EQ(readOn(*list, 1001), Rows - 1000);
 }
 
+// A call that replaces the view of a list read only to its first block neither waits for the list
+// nor takes its rows from it (PostgreSQL: the list lets go of its transaction as the call begins).
+TEST_F(RowsTest, ACallReplacingTheViewOfAListOnItsFirstBlockGoesThrough)
+{
+    exec(QStringLiteral("CREATE VIEW BIGVIEW AS SELECT ID, NAME FROM BIG"));
+    auto list = OpenRows(db, QStringLiteral("SELECT ID FROM BIGVIEW ORDER BY ID"), {}, 100);
+    ASSERT_EQ(readOn(*list, 1, 100), 100);
+    if (IsPostgresRun()) {
+        exec(QStringLiteral("SET lock_timeout = '5s'"));
+        EXPECT_NO_THROW(RunInTransaction(db, [](SqlRunner& s) {
+            s.exec(QStringLiteral("DROP VIEW BIGVIEW"));
+            s.exec(QStringLiteral("CREATE VIEW BIGVIEW AS SELECT ID, NAME FROM BIG WHERE ID < 10"));
+        }));
+        exec(QStringLiteral("SET lock_timeout = 0"));
+    }
+    EXPECT_EQ(readOn(*list, 101), Rows - 100);
+    EXPECT_TRUE(list->error().isEmpty()) << list->error().toStdString();
+}
+
 // Inside a transaction the connection's own uncommitted rows are what a list must show.
 TEST_F(RowsTest, InsideATransactionTheRowsComeFromTheConnectionItself)
 {

@@ -136,7 +136,7 @@ QString PrintableRows(const TreasuryListSide& s, const QString& source)
 // The totals of the lists recorded before the list `h` of its year.
 QString Before(const TreasuryListSide& s, const QString& h, const QString& column)
 {
-    return Sub(s, S("(SELECT COALESCE(SUM(zh.%2), 0) FROM {LISTS} zh WHERE zh.ESER = %1.ESER AND zh.NUMDISTINTA < %1.NUMDISTINTA)")
+    return Sub(s, S("(SELECT CAST(COALESCE(SUM(zh.%2), 0) AS BIGINT) FROM {LISTS} zh WHERE zh.ESER = %1.ESER AND zh.NUMDISTINTA < %1.NUMDISTINTA)")
                       .arg(h, column));
 }
 
@@ -165,7 +165,7 @@ void CreateListViews(CallContext& c, const TreasuryListSide& s, bool reprint)
         rows = Sub(s, S("SELECT w.NUMDISTINTA, w.ESER, w.DTADISTINTA, w.RIGA, w.TIPO, w.{KEY}, w.{DK}, w.{RK}, w.{COMP}, "
                         "w.{RES}, w.FLESCLUSA, w.CODSES FROM {WORK} w WHERE w.CODSES = :CODSESSIONE"));
         heads = S("SELECT w.NUMDISTINTA, w.ESER, MAX(w.DTADISTINTA) AS DTADISTINTA, ") +
-                HeadColumns(s, S("w"), S("SUM(w.%1)").arg(s.competence), S("SUM(w.%1)").arg(s.residues)) +
+                HeadColumns(s, S("w"), S("CAST(SUM(w.%1) AS BIGINT)").arg(s.competence), S("CAST(SUM(w.%1) AS BIGINT)").arg(s.residues)) +
                 Sub(s, S(" FROM {WORK} w WHERE w.CODSES = :CODSESSIONE AND COALESCE(w.FLESCLUSA, 'N') <> 'S' GROUP BY w.NUMDISTINTA, w.ESER"));
     } else {
         rows = RecordedRowsSource(s, Sub(s, S(" JOIN {REPR} z ON z.ESER = x.ESER AND z.NUMDISTINTA = x.NUMDISTINTA WHERE z.CODSES = :CODSESSIONE")));
@@ -301,8 +301,10 @@ int RecordTreasuryList(CallContext& c, const TreasuryListSide& s)
 {
     SqlRunner& sql = c.sql();
     const qint64 session = c.sessionCode();
-    const auto head = sql.firstRow(Sub(s, S("SELECT MIN(NUMDISTINTA), MIN(ESER), MIN(DTADISTINTA), COALESCE(SUM({COMP}), 0), "
-                                            "COALESCE(SUM({RES}), 0), COUNT(*) FROM {WORK} WHERE CODSES = ? AND COALESCE(FLESCLUSA, 'N') <> 'S'")),
+    // the totals as integers: PostgreSQL's SUM is NUMERIC, which the driver reads as a double and a
+    // large one would go back into the INSERT as "1e+08"
+    const auto head = sql.firstRow(Sub(s, S("SELECT MIN(NUMDISTINTA), MIN(ESER), MIN(DTADISTINTA), CAST(COALESCE(SUM({COMP}), 0) AS BIGINT), "
+                                            "CAST(COALESCE(SUM({RES}), 0) AS BIGINT), COUNT(*) FROM {WORK} WHERE CODSES = ? AND COALESCE(FLESCLUSA, 'N') <> 'S'")),
                                    {session});
     if (!head || head->value(5).toLongLong() == 0)
         return c.fail(S("Nessuna distinta preparata da registrare: %1 o la distinta non è stata calcolata.").arg(s.allLeftOut));

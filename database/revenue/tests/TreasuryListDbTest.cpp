@@ -177,6 +177,22 @@ TEST_F(TreasuryListDb, ListsOfAYearFollowEachOtherWithTheTotalsBeforeThemAndTheL
     EXPECT_EQ(prepare().values.at(12), S("2")) << "the number is given again";
 }
 
+// A round total of a million euros is recorded and shown as the integer it is, on PostgreSQL too
+// (whose sums are not integers and would go back to the server as "1e+08").
+TEST_F(TreasuryListDb, ALargeListIsRecordedWithItsTotalsToTheCent)
+{
+    exec(S("UPDATE CFDETTREVERSALI SET IMPINI = 99998000 WHERE IDREV = 701"));
+    exec(S("UPDATE CFREVERSALI SET IMPINI = 99998000 WHERE IDREV = 701"));
+    const CallResult r = prepare();
+    EXPECT_EQ(heads(r), QStringList{S("1 0 0 100000000 6000 100000000 6000")});
+    const CallResult done = record();
+    ASSERT_EQ(done.result, 1) << done.errDiag.toStdString();
+    EXPECT_EQ(rows(S("SELECT NUMDISTINTA, IMPREVCOMP, IMPREVRES FROM CFDISTINTEREV WHERE ESER = ?"), {kPrintYear}),
+              QStringList{S("1 100000000 6000")});
+    EXPECT_EQ(orders(), (QStringList{S("1 1 2031-06-20 -"), S("2 1 2031-06-20 1"), S("3 1 2031-06-20 -"), S("4 1 2031-06-20 -"), S("5 - - -")}));
+    EXPECT_EQ(heads(reprint(S("1"), S("1"))), QStringList{S("1 0 0 100000000 6000 100000000 6000")});
+}
+
 TEST_F(TreasuryListDb, AListThatNoLongerMatchesItsOrdersIsNotRecorded)
 {
     const struct {
