@@ -8,6 +8,7 @@
 
 #include "database/budget/structure/ChapterCover.h"
 #include "database/budget/structure/Figures.h"
+#include "database/budget/structure/PlanChapters.h"
 #include "database/engine/ColumnList.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
@@ -101,10 +102,11 @@ qint64 NewMovement(CallContext& c, const Kind& k, qint64 movement, qint64 year, 
         { movement });
     QVariant chapter;
     if (!from->at(0).isNull()) {
-        // the same unit where the year has it
+        // the same chapter (unit, item and centre too) where the year has it, else the same unit
         chapter = sql.scalar(S("SELECT d.IDCAPITOLO FROM CFCAPITOLIPEG c JOIN CFCAPITOLIPEG d ON d.APP = c.APP AND d.CAP = c.CAP "
                                "AND d.ART = c.ART AND d.ESER = ? WHERE c.IDCAPITOLO = ? "
-                               "ORDER BY CASE WHEN d.UEB = c.UEB THEN 0 ELSE 1 END, d.IDCAPITOLO"),
+                               "ORDER BY CASE WHEN %1 THEN 0 WHEN d.UEB = c.UEB THEN 1 ELSE 2 END, d.IDCAPITOLO")
+                                 .arg(budget::SameChapterSql(S("d"), S("c"))),
             { year, from->at(0) });
         if (chapter.isNull())
             c.refuse(S("Il capitolo del movimento non esiste nell'esercizio %1.").arg(year));

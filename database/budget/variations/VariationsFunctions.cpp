@@ -5,6 +5,7 @@
 #include "core/base/Amount.h"
 #include "core/base/Formats.h"
 #include "database/budget/preparation/BudgetPreparationDatabase.h"
+#include "database/budget/structure/PlanChapters.h"
 #include "database/engine/Entity.h"
 #include "database/engine/Function.h"
 #include "database/engine/Session.h"
@@ -749,15 +750,17 @@ int VariationFromReassessment(CallContext& c)
     QVariantList values;
     for (const auto& src : sources) {
         const bool head = !src.newKey.isEmpty();
-        parts << QStringLiteral("SELECT COALESCE((SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9 AND d.UEB = o.UEB), "
+        // the same chapter of ESER (unit, item and centre too) first, then the same unit, then any
+        parts << QStringLiteral("SELECT COALESCE((SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9 AND %10), "
+                                "(SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9 AND d.UEB = o.UEB), "
                                 "(SELECT MIN(d.IDCAPITOLO) FROM CFCAPITOLIPEG d WHERE %9)), %1, %2, %3 "
                                 "FROM %4 x JOIN %5 i ON i.%6 = x.%6 JOIN CFCAPITOLIPEG o ON o.IDCAPITOLO = i.IDCAPITOLO%7 "
                                 "WHERE i.ESER < ? AND i.DTAANN IS NULL AND x.%8 >= ? AND x.%8 <= ?")
                      .arg(head ? S("n.IDCAPITOLO") : S("CAST(NULL AS INTEGER)"), head ? S("x.ESERDEST") : S("CAST(NULL AS INTEGER)"), src.change,
                           src.table, src.movements, src.key,
                           head ? QStringLiteral(" LEFT JOIN %1 n ON n.%2 = x.%3").arg(src.movements, src.key, src.newKey) : QString(), src.date,
-                          S("d.ESER = ? AND d.APP = o.APP AND d.CAP = o.CAP AND d.ART = o.ART"));
-        values << *year << *year << *year << from << to;
+                          S("d.ESER = ? AND d.APP = o.APP AND d.CAP = o.CAP AND d.ART = o.ART"), budget::SameChapterSql(S("d"), S("o")));
+        values << *year << *year << *year << *year << from << to;
     }
     struct Change {
         qint64 competence = 0, cash = 0;

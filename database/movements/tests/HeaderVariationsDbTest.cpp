@@ -199,6 +199,10 @@ TEST_F(HeaderVariationsDb, ADecreaseToAnotherYearMakesTheMovementOfThatYear)
         for (auto [id, year] : { std::pair { base + 1, 2026 }, { base + 2, 2027 } })
             SqlRunner(body->connection())
                 .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, STANZINI) VALUES (?, ?, ?, 980, 1, 10000000)"), { id, year, app });
+        // a chapter of 2027 of the same number and article but another economic item, listed first
+        SqlRunner(body->connection())
+            .exec(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, CODVOCE, STANZINI) VALUES (?, 2027, ?, 980, 1, '9', 10000000)"),
+                { base, app });
         SqlRunner(body->connection())
             .exec(L("UPDATE %1 SET IDCAPITOLO = ?, CODRESP = 'R7', OGGETTO = 'Fornitura', OGGETTO__1 = 'Lieferung' WHERE %2 = ?")
                       .arg(L(s->header), L(s->headerKey)),

@@ -250,6 +250,9 @@ protected:
         chapter(9003, "S", 902, 0, 0, "10", last);
         chapter(9100, "S", 901, 100000, 100000, "11"); // the same chapter under another unit
         chapter(9101, "S", 901, 100000, 100000);
+        // the same number, article and unit under another economic item, listed first: not the residue's chapter
+        chapter(9099, "S", 901, 0, 0);
+        exec(L("UPDATE CFCAPITOLIPEG SET CODVOCE = '9' WHERE IDCAPITOLO = 9099"));
         chapter(9102, "E", 801, 100000, 100000, "20");
         chapter(9103, "S", 902, 100000, 100000);
         chapter(9104, "E", 800, 0, 0, "20");
