@@ -2,6 +2,7 @@
 
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "expenditure/prints/FrmStampaDispImpegni.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "movements/DMGestGenerale.h"
@@ -41,6 +42,10 @@ void RegisterExpenditurePrintForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaMandCodMec::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaDispImpegni.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaDispImpegni::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

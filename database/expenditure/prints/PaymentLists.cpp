@@ -6,6 +6,7 @@
 
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/expenditure/prints/CommitmentAvailability.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
@@ -91,9 +92,11 @@ void RegisterExpenditurePrintsDatabase()
         DeclarePaymentLists(m);
         DeclareOrdersJournal(m, PaymentJournalSide());
         DeclareOrdersByCode(m, PaymentsByCodeSide());
+        DeclareCommitmentAvailability(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
+        RegisterCommitmentAvailability();
     });
 }
 

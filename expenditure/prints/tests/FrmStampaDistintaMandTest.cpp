@@ -13,6 +13,7 @@
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/print/FirmeDatabase.h"
 #include "core/controls/CVDBDateTime.h"
+#include "expenditure/prints/FrmStampaDispImpegni.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
@@ -29,6 +30,7 @@
 #include "revenue/tests/PrintTestHelpers.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -359,3 +361,100 @@ TEST_F(MandCodMecTest, TheListPrintsItsOrdersByCodeWithTheTotalOfTheTables)
 }
 
 } // namespace
+
+// --- the availability of commitments ---------------------------------------------------------------------
+
+class DispImpegniTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = (SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'), CODVOCE = '1', "
+               "CODCDR = (SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA) WHERE IDCAPITOLO = 9101"));
+        insert(S("CFANAGRAFICACAPITOLI"), {{S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1}, {S("DESANAGRCAP"), S("Spese di prova")}});
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("OGGETTO"), S("Fornitura")}});
+        disp = std::make_unique<TFormStampaDispImpegni>(spese.get());
+        disp->Setup(L("Disponibilità Impegni"), L("ADMIN"));
+        disp->FormShow();
+    }
+    void TearDown() override
+    {
+        disp.reset();
+        DistintaMandTest::TearDown();
+    }
+    QStringList ranges() const
+    {
+        QStringList out;
+        for (controls::TCVEdit* e : {disp->CVECodCdrInizio, disp->CVECodCdrFine, disp->EdtRespInizio, disp->EdtRespFine, disp->CVECapitoloInizio,
+                                     disp->CVECapitoloFine, disp->CVEArticoloInizio, disp->CVEArticoloFine, disp->CVEUEBInizio, disp->CVEUEBFine})
+            out << e->GetText();
+        return out;
+    }
+    std::unique_ptr<TFormStampaDispImpegni> disp;
+};
+
+TEST_F(DispImpegniTest, TheCriteriaAreCheckedBeforeAnyCallAndAYearWithoutChaptersGivesZeroRanges)
+{
+    EXPECT_EQ(disp->CVEEsercizio->GetText() + L(" ") + disp->EdtDataRif->GetText(), L("2031 20/06/2031"));
+    EXPECT_EQ(disp->CVECapitoloInizio->GetText() + L("/") + disp->CVEArticoloInizio->GetText(), L("910/1"));
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"no reference date", [&] { disp->EdtDataRif->SetDate(QDate()); }, "Dati obbligatori non inseriti o errati"},
+        {"a range left empty", [&] { disp->CVEUEBFine->SetText(QString()); }, "Campi obbligatori non inseriti o errati"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        disp->Abbandona();
+        k.spoil();
+        boxes.clear();
+        EXPECT_FALSE(disp->Anteprima());
+        EXPECT_TRUE(lastText().startsWith(L(k.message))) << lastText().toStdString();
+        EXPECT_TRUE(disp->Views().isEmpty()) << "no call";
+    }
+    // changing only the reference date resets no range
+    disp->Abbandona();
+    disp->CVECapitoloFine->SetText(L("910"));
+    disp->EdtDataRif->SetDate(QDate(2031, 3, 1));
+    EXPECT_EQ(disp->CVECapitoloFine->GetText(), L("910"));
+    disp->CVEEsercizio->SetText(L("2040"));
+    disp->YearChanged();
+    EXPECT_EQ(ranges(), QStringList(10, L("0")));
+    // "0" is no code of the look-ups: the form asks for the ranges and calls nothing (the server
+    // itself chooses nothing for them)
+    boxes.clear();
+    EXPECT_FALSE(disp->Report());
+    EXPECT_TRUE(lastText().startsWith(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
+    EXPECT_TRUE(disp->Views().isEmpty());
+    disp->Abbandona();
+    EXPECT_EQ(disp->CVEEsercizio->GetText() + L(" ") + disp->CVECapitoloInizio->GetText(), L("2031 910"));
+}
+
+TEST_F(DispImpegniTest, ThePrintShowsEachDetailAndTheChaptersOwnFiguresAndDropsItsViewsAtTheClose)
+{
+    std::shared_ptr<report::Document> doc = disp->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    const QString pdf = dir.filePath(L("dispimp.pdf"));
+    QString error;
+    ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+    const QString text = PdfText(pdf).simplified();
+    // committed 5000, ordered 123,45 + 60 on the detail, the appropriation 10000 less what is committed
+    for (const char* expected : {"Disponibilità Impegni", "Fornitura 5.000,00 183,45 4.816,55", "Totale Capitolo 5.000,00 183,45 4.816,55",
+                                 "Iniziale: 10.000,00", "Disponibilità 5.000,00", "Totale UEB 5.000,00 183,45 4.816,55",
+                                 "Totale Ufficio 5.000,00 183,45 4.816,55"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + L("/dispimp.pdf"));
+    ASSERT_TRUE(disp->Cover());
+    const QStringList views = disp->Views();
+    ASSERT_EQ(views.size(), 4);
+    disp.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
