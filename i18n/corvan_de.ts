@@ -27471,4 +27471,115 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Pflichtdaten fehlen oder sind falsch</translation>
     </message>
 </context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis zum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Codice Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>Ueb</translation>
+    </message>
+    <message>
+        <source> Annullati </source>
+        <translation> Annulliert </translation>
+    </message>
+    <message>
+        <source>Tutti i mandati non annullati</source>
+        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Solo mandati annullati </source>
+        <translation>Nur annullierte Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>con Disp. ad Imputare</source>
+        <translation>mit Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>senza Disp. ad Imputare</source>
+        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>Prenotato</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Automatici</source>
+        <translation>Automatische</translation>
+    </message>
+    <message>
+        <source>Spese a calcolo</source>
+        <translation>Berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>La data di fine deve essere superiore alla data di inizio</source>
+        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
+    </message>
+    <message>
+        <source>Elenco Mandati Annullati</source>
+        <translation>Liste der annullierten Zahlungsanweisungen</translation>
+    </message>
+</context>
 </TS>

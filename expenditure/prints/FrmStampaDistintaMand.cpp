@@ -3,6 +3,7 @@
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmStampaDispImpegni.h"
+#include "expenditure/prints/FrmStampaElencoMandImp.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "movements/DMGestGenerale.h"
@@ -42,6 +43,11 @@ void RegisterExpenditurePrintForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaMandCodMec::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    // the menu passes the kind ("I" commitments, "M" payment orders) and 1: a data module of its own
+    d.RegisterShowForm(QStringLiteral("TFormStampaElencoMandImp.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElencoMandImp::ShowForm(a.caption, a.user, a.constants.value(0).toString(), a.constants.size() < 2 || a.constants.at(1).toInt() == 1);
         return QVariant();
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaDispImpegni.ShowForm"), [](const ShowFormArgs& a) {

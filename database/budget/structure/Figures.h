@@ -163,6 +163,13 @@ inline QString DetailCommitted(Side side, const QString& d, const QString& asAt 
         .arg(d, t.detailVariation, t.detailVariations, t.key, t.key.mid(2), dated);
 }
 
+// Still to order (collect) on the detail `d` of a movement: its committed (assessed) less what the
+// orders not cancelled took of it, net of their reductions.
+inline QString DetailToOrder(Side side, const QString& d)
+{
+    return QStringLiteral("(%1 - %2)").arg(DetailCommitted(side, d), OrderedAsAt(side, d, QStringLiteral("'9999-12-31'"), true));
+}
+
 // The residue of the movement `m` at the end of `asAt`.
 inline QString Residue(Side side, const QString& m, const QString& asAt)
 {

@@ -8,6 +8,7 @@
 #include "database/engine/Schema.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/prints/MovementLists.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
 #include "database/expenditure/prints/TreasuryLists.h"
@@ -93,10 +94,12 @@ void RegisterExpenditurePrintsDatabase()
         DeclareOrdersJournal(m, PaymentJournalSide());
         DeclareOrdersByCode(m, PaymentsByCodeSide());
         DeclareCommitmentAvailability(m);
+        DeclareMovementLists(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
         RegisterCommitmentAvailability();
+        RegisterMovementLists();
     });
 }
 

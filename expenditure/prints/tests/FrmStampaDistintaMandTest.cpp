@@ -5,6 +5,7 @@
 #include "corvan_paths.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -15,6 +16,7 @@
 #include "core/controls/CVDBDateTime.h"
 #include "expenditure/prints/FrmStampaDispImpegni.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
+#include "expenditure/prints/FrmStampaElencoMandImp.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "budget/structure/DMPEG.h"
@@ -30,6 +32,7 @@
 #include "revenue/tests/PrintTestHelpers.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -455,6 +458,139 @@ TEST_F(DispImpegniTest, ThePrintShowsEachDetailAndTheChaptersOwnFiguresAndDropsI
     const QStringList views = disp->Views();
     ASSERT_EQ(views.size(), 4);
     disp.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- the lists of commitments and payment orders ---------------------------------------------------------
+
+class ElencoMandImpTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("FLAUT"), S("S")}});
+    }
+    void TearDown() override
+    {
+        list.reset();
+        DistintaMandTest::TearDown();
+    }
+    void open(const char* kind)
+    {
+        list = std::make_unique<TFormStampaElencoMandImp>(spese.get(), L(kind));
+        list->Setup(L("Elenco"), L("ADMIN"));
+        list->FormShow();
+    }
+    // the text of page `page` of the last document
+    QString page(int number)
+    {
+        const QString pdf = dir.filePath(L("elenco.pdf"));
+        if (!report::exportPdf(*list->LastDocument(), pdf))
+            return QString();
+        QProcess p;
+        p.start(L("pdftotext"), {L("-layout"), L("-f"), QString::number(number), L("-l"), QString::number(number), pdf, L("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    std::unique_ptr<TFormStampaElencoMandImp> list;
+};
+
+TEST_F(ElencoMandImpTest, TheOrdersListTakesTheUsersOrdersOrTheCancelledOnesWithItsOwnTitle)
+{
+    exec(S("UPDATE CFMANDATI SET DTAANN = '2031-04-01' WHERE IDMAND = 9302"));
+    exec(S("UPDATE CFMANDATI SET CODSES = %1 WHERE IDMAND = 9301").arg(body->sessionText()));
+    open("M");
+    EXPECT_TRUE(list->CVRGPrenotato == nullptr && list->CBFlAut == nullptr) << "the commitments' criteria belong to their list";
+    const QString user = value(S("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    const struct {
+        const char *annulled, *user, *title, *line, *totals;
+    } cases[] = {
+        {"N", "", "Elenco mandati", "2031/1", "Totali: 123,45 0,00 123,45 5.000,00"},
+        {"S", "", "Elenco Mandati Annullati", "2031/2", "Totali: 60,00 0,00 60,00 5.000,00"},
+        {"N", "me", "Elenco mandati", "2031/1", "Totali: 123,45 0,00 123,45 5.000,00"},
+        {"S", "me", nullptr, nullptr, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.annulled) + k.user);
+        list->RGAnnullati->SetValue(L(k.annulled));
+        list->CBUtente->SetLookupValue(*k.user ? user : QString());
+        boxes.clear();
+        std::shared_ptr<report::Document> doc = list->Report();
+        if (!k.title) {
+            ASSERT_FALSE(doc);
+            EXPECT_EQ(lastText(), L("Dati non trovati"));
+            continue;
+        }
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString text = page(1);
+        for (const char* expected : {k.title, k.line, k.totals})
+            EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_FALSE(k.annulled[0] == 'N' && text.contains(L("2031/2"))) << "the cancelled order is out";
+        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty() && k.annulled[0] == 'S')
+            QFile::copy(dir.filePath(L("elenco.pdf")), QString::fromLocal8Bit(keep) + L("/elmand.pdf"));
+    }
+}
+
+TEST_F(ElencoMandImpTest, AListOfThreePagesShowsItsTotalsOnTheLastOnly)
+{
+    for (int n = 3; n <= 14; ++n)
+        order(9300 + n, n, 100, S("2031-05-01"));
+    open("M");
+    ASSERT_TRUE(list->Report()) << lastText().toStdString();
+    const int pages = list->LastDocument()->pageCount();
+    ASSERT_EQ(pages, 3);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_EQ(page(p).contains(L("Totali:")), p == pages) << p;
+    // the totals are the orders' own sums
+    EXPECT_TRUE(page(pages).contains(L("Totali: 195,45 0,00 195,45"))) << page(pages).toStdString();
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFMANDATI WHERE ESER = 2031")), L("19545"));
+}
+
+TEST_F(ElencoMandImpTest, TheCommitmentsListFollowsItsKindAndTheChoiceOfAutomaticOnes)
+{
+    open("I");
+    EXPECT_EQ(list->GBImp->title(), L(" Impegni "));
+    EXPECT_TRUE(list->RGAnnullati == nullptr && list->CBUtente == nullptr);
+    // calculated expenses are chosen only among the automatic ones
+    list->CBFlAut->setChecked(true);
+    list->CBFlAutSc->setChecked(true);
+    list->CBFlAut->setChecked(false);
+    EXPECT_FALSE(list->CBFlAutSc->isEnabled());
+    EXPECT_FALSE(list->CBFlAutSc->isChecked());
+    const struct {
+        const char* kind;
+        bool automatic;
+        const char* expected; // in the PDF, or null for "Dati non trovati"
+    } cases[] = {{"T", false, "2031/1"}, {"C", true, "2031/1"}, {"A", false, nullptr}, {"P", false, nullptr}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        list->CVRGPrenotato->SetValue(L(k.kind));
+        list->CBFlAut->setChecked(k.automatic);
+        boxes.clear();
+        std::shared_ptr<report::Document> doc = list->Report();
+        if (!k.expected) {
+            EXPECT_FALSE(doc);
+            EXPECT_EQ(lastText(), L("Dati non trovati"));
+            continue;
+        }
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString text = page(1);
+        // 5000 committed, 123,45 + 60 ordered
+        for (const char* expected : {k.expected, "5.000,00 183,45 4.816,55", "Totali: 5.000,00 183,45 4.816,55"})
+            EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    }
+    // another year puts the choice back to "Tutti"
+    list->CVRGPrenotato->SetValue(L("C"));
+    list->LkpEsercizio->SetLookupValue(L("2031"));
+    emit list->LkpEsercizio->OnChange();
+    EXPECT_EQ(list->CVRGPrenotato->GetValue(), L("T"));
+    const QStringList views = list->Views();
+    list.reset();
     for (const QString& v : views)
         EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
 }

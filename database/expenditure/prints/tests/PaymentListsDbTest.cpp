@@ -267,3 +267,71 @@ TEST_F(PaymentListsDb, TheAvailabilityOfCommitmentsStandsAtItsDateWithTheChapter
     for (int at : {17, 18})
         EXPECT_EQ(rows(S("SELECT TOT_IMP, TOTMANDATI, TOTDISPMAND FROM %1").arg(r.values.at(at))), QStringList{S("1001000 17200 983800")}) << at;
 }
+
+// The lists of commitments and payment orders: each choice of the criteria keeps its movements, a
+// reversed range is refused, and every amount is the movement's own figure.
+TEST_F(PaymentListsDb, TheListsOfCommitmentsAndOrdersKeepWhatTheirCriteriaChoose)
+{
+    SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9304"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(1000)}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                {S("IDCREDDEB"), subject.toLongLong()}, {S("FLAUT"), S("S")}, {S("FLAUTSC"), S("N")}});
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9203}, {S("ESER"), kYear}, {S("NUMIMP"), 3}, {S("DTAIMP"), S("2031-02-10")}, {S("IDCAPITOLO"), 9101},
+                            {S("IMPINI"), qint64(1000)}, {S("OGGETTO"), S("Prenotazione")}});
+
+    const auto orders = [&](const QString& from, const QString& to, const char* annulled) {
+        return call(kPk, S("fnVWPrnElencoMand"), {QString::number(kYear), from, to, QString(), QString(), QString(), QString(), QString(),
+                                                  QString(), S(annulled), kSes, S("?"), S("?"), S("?")});
+    };
+    const struct {
+        const char *from, *to, *annulled;
+        QStringList heads; // number, own amount, reductions, net, commitment
+    } orderCases[] = {
+        {"", "", "N", {S("1 10000 1000 9000 500000"), S("2 4000 0 4000 500000"), S("3 700 0 700 500000")}},
+        {"", "", "S", {S("4 2500 0 2500 500000")}},
+        {"2", "3", "N", {S("2 4000 0 4000 500000"), S("3 700 0 700 500000")}},
+    };
+    for (const auto& k : orderCases) {
+        SCOPED_TRACE(std::string(k.from) + "-" + k.to + " " + k.annulled);
+        const CallResult r = orders(S(k.from), S(k.to), k.annulled);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, IMPINIMAND, TOTSTORNIMAND, TOTMAND, TOTIMP FROM %1 ORDER BY NUMMAND").arg(r.values.at(12))), k.heads);
+    }
+    EXPECT_EQ(orders(S("3"), S("2"), "N").errDiag, S("Un intervallo finisce prima del suo inizio."));
+    const CallResult all = orders(QString(), QString(), "N");
+    // the detail of order 1: 10000 less 1000; its commitment's detail still has 5000 - 90 - 7 to order
+    EXPECT_EQ(rows(S("SELECT NUMLIQ, NUMIMP, ESERIMP, IMPINIDETTMAND, TOTSTORNIMAND, TOTDETTMAND, DISPIMP FROM %1 WHERE IDMAND = 9301").arg(all.values.at(11))),
+              QStringList{S("- 1 2031 10000 1000 9000 490300")});
+    EXPECT_EQ(rows(S("SELECT IMPINIMAND, TOTSTORNIMAND, TOTMAND, SOMMAIMP FROM %1 WHERE LIVELLO = 'T'").arg(all.values.at(13))),
+              rows(S("SELECT SUM(IMPINI), SUM(IMPINI) - SUM(%1), SUM(%1), SUM(%1) FROM CFMANDATI o WHERE o.ESER = ? AND o.DTAANN IS NULL")
+                       .arg(figures::OrderAmount(figures::Side::Expenditure, S("o"))),
+                   {kYear}));
+
+    const auto commitments = [&](const char* kind, const char* automatic, const char* calculated) {
+        QStringList args{kSes, QString::number(kYear)};
+        for (int i = 0; i < 13; ++i)
+            args << QString();
+        args << S(kind) << S(automatic) << S(calculated) << S("?") << S("?");
+        return call(kPk, S("fnVWImpegni"), args);
+    };
+    const struct {
+        const char *kind, *automatic, *calculated;
+        QStringList heads; // number, committed, ordered, still to order
+    } commitmentCases[] = {
+        {"T", "N", "N", {S("1 500000 9700 490300"), S("3 1000 0 1000")}},
+        {"A", "N", "N", {S("3 1000 0 1000")}},
+        {"C", "N", "N", {S("1 500000 9700 490300")}},
+        {"P", "N", "N", {S("3 1000 0 1000")}},
+        {"T", "S", "N", {S("1 500000 9700 490300")}},
+        {"T", "S", "S", {}},
+    };
+    for (const auto& k : commitmentCases) {
+        SCOPED_TRACE(std::string(k.kind) + k.automatic + k.calculated);
+        const CallResult r = commitments(k.kind, k.automatic, k.calculated);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMIMP, IMPIMP, TOTMAND, DISPIMP FROM %1 ORDER BY NUMIMP").arg(r.values.at(19))), k.heads);
+    }
+    const CallResult r = commitments("T", "N", "N");
+    EXPECT_EQ(rows(S("SELECT NUMIMP, NUMDETTIMP, IMPDETT, TOTMANDDETT, DISPDETT FROM %1").arg(r.values.at(18))), QStringList{S("1 1 500000 9700 490300")});
+}
