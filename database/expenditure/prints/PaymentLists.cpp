@@ -9,6 +9,7 @@
 #include "database/expenditure/prints/CommitmentAvailability.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/prints/MovementLists.h"
+#include "database/expenditure/prints/PaymentNotices.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
 #include "database/expenditure/prints/TreasuryLists.h"
@@ -95,6 +96,7 @@ void RegisterExpenditurePrintsDatabase()
         DeclareOrdersByCode(m, PaymentsByCodeSide());
         DeclareCommitmentAvailability(m);
         DeclareMovementLists(m);
+        DeclarePaymentNotices(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());

@@ -14,6 +14,10 @@
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/print/FirmeDatabase.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/base/PrivateFiles.h"
+#include "core/shell/Mail.h"
+#include "expenditure/prints/FrmDlgMailAvvPag.h"
+#include "expenditure/prints/FrmStampaAvvisoPag.h"
 #include "expenditure/prints/FrmStampaDispImpegni.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
 #include "expenditure/prints/FrmStampaElencoMandImp.h"
@@ -32,6 +36,10 @@
 #include "revenue/tests/PrintTestHelpers.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QFile>
 #include <QFileInfo>
@@ -593,4 +601,248 @@ TEST_F(ElencoMandImpTest, TheCommitmentsListFollowsItsKindAndTheChoiceOfAutomati
     list.reset();
     for (const QString& v : views)
         EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- payment notices and their e-mail ---------------------------------------------------------------------
+
+// A plain SMTP server on a loopback port that takes every message but refuses one recipient.
+class RefusingSmtpServer : public QTcpServer {
+public:
+    explicit RefusingSmtpServer(QString refused) : m_refused(std::move(refused)) {}
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QList<QByteArray> messages;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto buffer = std::make_shared<QByteArray>();
+        auto data = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, data] {
+            *buffer += socket->readAll();
+            int nl;
+            while ((nl = buffer->indexOf("\r\n")) >= 0) {
+                const QByteArray line = buffer->left(nl);
+                buffer->remove(0, nl + 2);
+                if (*data) {
+                    if (line == ".") {
+                        *data = false;
+                        socket->write("250 OK\r\n");
+                    } else {
+                        messages.last() += line + "\n";
+                    }
+                    continue;
+                }
+                const QByteArray verb = line.left(4).toUpper();
+                if (verb == "EHLO" || verb == "HELO")
+                    socket->write("250 prova\r\n");
+                else if (verb == "RCPT")
+                    socket->write(line.contains(m_refused.toUtf8()) ? "550 utente sconosciuto\r\n" : "250 OK\r\n");
+                else if (verb == "DATA") {
+                    *data = true;
+                    messages << QByteArray();
+                    socket->write("354 avanti\r\n");
+                } else if (verb == "QUIT") {
+                    socket->write("221 ciao\r\n");
+                    socket->disconnectFromHost();
+                } else
+                    socket->write("250 OK\r\n");
+            }
+        });
+        socket->write("220 prova ESMTP\r\n");
+    }
+
+private:
+    QString m_refused;
+};
+
+class AvvisoPagTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        setOption(S("ESERCORSO"), S("2031"));
+        // a way of payment by receipt holders, two of them
+        exec(S("INSERT INTO CFENTIPAGAMENTO (CODENTEPAG, DESENTEPAG) SELECT 'Q', 'Quietanza' WHERE NOT EXISTS "
+               "(SELECT 1 FROM CFENTIPAGAMENTO WHERE CODENTEPAG = 'Q')"));
+        insert(S("CFTIPIPAGAMENTO"), {{S("IDTIPOPAG"), 9901}, {S("DESTIPOPAG"), S("Quietanza diretta")}, {S("CODENTEPAG"), S("Q")}});
+        insert(S("CFANAGRCREDTIPIPAG"), {{S("IDCREDDEB"), subject.toLongLong()}, {S("NUMPAG"), 91}, {S("FLDEFAULT"), S("N")}, {S("IDTIPOPAG"), 9901}});
+        for (const auto& [id, name] : {std::pair{1, "ROSSI"}, std::pair{2, "BIANCHI"}})
+            insert(S("CFQUIETANZANTI"), {{S("IDCREDDEB"), subject.toLongLong()}, {S("NUMPAG"), 91}, {S("IDQUIET"), id}, {S("COGNOME"), S(name)},
+                                         {S("NOME"), S("MARIO")}, {S("CODFISC"), S("RSSMRA80A01H501U")}});
+    }
+    void TearDown() override
+    {
+        notices.reset();
+        TFormDlgMailAvvPag::SetDriver({});
+        TFormDlgMailAvvPag::SetFileChooser({});
+        shell::SetMailContext({});
+        DistintaMandTest::TearDown();
+    }
+    void setOption(const QString& name, const QString& value, const QString& german = QString())
+    {
+        exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = '%1'").arg(name));
+        db::SqlRunner(body->connection()).exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, OPZIONE__1) VALUES (?, ?, ?)"), {name, value, german});
+        options->close();
+        options->open();
+    }
+    // an order of the year 2031 with its details: (amount, payment way or 0, creditor)
+    void notice(qint64 id, qint64 number, const std::vector<std::tuple<qint64, int, QString>>& details)
+    {
+        qint64 total = 0;
+        for (const auto& d : details)
+            total += std::get<0>(d);
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), 2031}, {S("NUMMAND"), number}, {S("DTAMAND"), S("2031-04-01")}, {S("IDIMP"), 9201},
+                                {S("IDCAPITOLO"), 9101}, {S("IMPINI"), total}, {S("OGGETTO"), S("Fornitura %1").arg(number)}, {S("DTASTAMPA"), S("2031-04-02")},
+                                {S("NUMDISTINTA"), 1}});
+        int n = 0;
+        for (const auto& [amount, way, creditor] : details)
+            insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), ++n}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount},
+                                        {S("IDCREDDEB"), creditor.toLongLong()}, {S("NUMPAG"), way ? QVariant(way) : QVariant()}});
+    }
+    void open(const char* kind, const char* from, const char* to)
+    {
+        notices = std::make_unique<TFormStampaAvvisoPag>(L(kind), spese.get(), entrata.get());
+        notices->Setup(L("Avvisi"), L("ADMIN"));
+        notices->FormShow();
+        notices->EdtRevMandInizio->SetText(L(from));
+        notices->EdtRevMandFine->SetText(L(to));
+    }
+    std::unique_ptr<TFormStampaAvvisoPag> notices;
+};
+
+TEST_F(AvvisoPagTest, TwoOrdersOfACreditorGiveOneNoticeCountingEachDetailOnce)
+{
+    // order A: 100 by two receipt holders and 50; order B: 30
+    notice(9311, 11, {{10000, 91, subject}, {5000, 0, subject}});
+    notice(9312, 12, {{3000, 0, subject}});
+    open("M", "11", "12");
+    std::shared_ptr<report::Document> doc = notices->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNAVVISIPAGAMENTO WHERE IDMAND IN (9311, 9312)")), L("4")) << "the first detail twice";
+    const QString pdf = dir.filePath(L("avviso.pdf"));
+    ASSERT_TRUE(report::exportPdf(*doc, pdf));
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_EQ(doc->pageCount(), 1) << "one notice";
+    for (const char* expected : {"Avviso di pagamento", "totale netto di euro €180,00", "Ordinativo : 11 del 01/04/2031", "Ordinativo : 12 del 01/04/2031",
+                                 "Quietanzante: ROSSI MARIO", "Quietanzante: BIANCHI MARIO"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + L("/avvpag.pdf"));
+    // a range of lists alone narrows nothing; both do
+    notices->EdtDistInizio->SetText(L("5"));
+    ASSERT_TRUE(notices->Report());
+    notices->EdtDistFine->SetText(L("6"));
+    boxes.clear();
+    EXPECT_FALSE(notices->Report());
+    EXPECT_EQ(lastText(), L("Dati non trovati"));
+}
+
+TEST_F(AvvisoPagTest, TheCollectionNoticesHaveNoListsNorEMail)
+{
+    open("I", "1", "9");
+    EXPECT_EQ(notices->GBRevMand->title(), L(" Reversali "));
+    EXPECT_TRUE(notices->GrpDistinte == nullptr && notices->BtnEMail == nullptr && notices->RGOrdRev != nullptr);
+    EXPECT_EQ(notices->TemplateName(), L("RptAvvisoInc.rtm"));
+}
+
+TEST_F(AvvisoPagTest, ThreeRecipientsTheSecondRefusedGiveTheLogOfEachSend)
+{
+    setOption(S("ORDCOLLANG"), S("0,1"));
+    setOption(S("MAILAVVPAGOGGDEFAULT"), S("Avviso"), S("Bescheid"));
+    setOption(S("MAILAVVPAGMSGDEFAULT"), S("Testo"), S("Text"));
+    QStringList creditors;
+    for (int i = 1; i <= 3; ++i) {
+        const qint64 id = 99000 + i;
+        insert(S("CFANAGRCREDDEB"), {{S("IDCREDDEB"), id}, {S("FLCREDDEB"), S("C")}, {S("INDATTIVO"), S("S")}, {S("FLTIPOSOGG"), S("F")},
+                                     {S("DENOMINAZIONE"), S("CREDITORE %1").arg(i)}, {S("EMAIL"), S("cred%1@dest.prova").arg(i)}, {S("FLAVVPAG"), S("S")}});
+        notice(9320 + i, 20 + i, {{1000 * i, 0, QString::number(id)}});
+        creditors << QString::number(id);
+    }
+    // one who takes no e-mail is no recipient
+    notice(9330, 30, {{500, 0, subject}});
+    RefusingSmtpServer server(S("cred2@dest.prova"));
+    ASSERT_TRUE(server.start());
+    std::map<QString, QString> mail{{S("SMTPSERVER"), S("127.0.0.1")}, {S("SMTPPORT"), QString::number(server.serverPort())},
+                                    {S("SMTPEMAILMITT"), S("ragioneria@comune.prova")}, {S("SMTPAUTENTICA"), S("0")}};
+    shell::MailContext context;
+    context.option = [mail](const QString& name) { return mail.count(name.toUpper()) ? mail.at(name.toUpper()) : QString(); };
+    context.userMailId = [] { return QString(); };
+    context.userMailPassword = [] { return QString(); };
+    context.responseTimeoutMs = 15000;
+    shell::SetMailContext(context);
+    open("M", "21", "30");
+
+    const struct {
+        bool germanFirst, choose;
+        const char* subject;
+    } cases[] = {{false, true, "Avviso/Bescheid"}, {true, true, "Bescheid/Avviso"}, {false, false, nullptr}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.germanFirst);
+        server.messages.clear();
+        boxes.clear();
+        QStringList log;
+        QString attachment;
+        int recipients = 0;
+        TFormDlgMailAvvPag::SetFileChooser([&](QWidget*, const QString& proposed) {
+            EXPECT_EQ(proposed, L("MailLog.Txt"));
+            return dir.filePath(proposed);
+        });
+        TFormDlgMailAvvPag::SetDriver([&](TFormDlgMailAvvPag& d) {
+            recipients = d.DBTreeCred->topLevelItemCount();
+            attachment = d.AttachmentPath();
+            d.SetGermanFirst(k.germanFirst);
+            if (k.choose)
+                d.SelezionaTutti();
+            d.Conferma();
+            if (k.choose && d.SalvaRapporto()) {
+                QFile f(dir.filePath(L("MailLog.Txt")));
+                f.open(QIODevice::ReadOnly);
+                QString text = QString::fromUtf8(f.readAll());
+                if (text.endsWith(QLatin1Char('\n')))
+                    text.chop(1);
+                log = text.split(QLatin1Char('\n'));
+            }
+        });
+        notices->EMail();
+        EXPECT_EQ(recipients, 3);
+        if (!k.subject) {
+            EXPECT_EQ(lastText(), L("Selezionare almeno un destinatario"));
+            EXPECT_TRUE(server.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 5) << log.join(L("\n")).toStdString();
+        EXPECT_EQ(log.at(0), L(" Avvisi di pagamento relativi a :"));
+        EXPECT_EQ(log.at(1), L("Esercizio = 2031 da Mandato 21 a mandato 30"));
+        EXPECT_EQ(log.at(2), L("Creditore : %1 - CREDITORE 1 - Invio riuscito a cred1@dest.prova").arg(creditors[0]));
+        EXPECT_TRUE(log.at(3).startsWith(L("Creditore : %1 - CREDITORE 2 - Invio non riuscito a cred2@dest.prova riscontrato errore : ").arg(creditors[1])))
+            << log.at(3).toStdString();
+        EXPECT_GT(log.at(3).size(), L("Creditore : 99002 - CREDITORE 2 - Invio non riuscito a cred2@dest.prova riscontrato errore : ").size());
+        EXPECT_EQ(log.at(4), L("Creditore : %1 - CREDITORE 3 - Invio riuscito a cred3@dest.prova").arg(creditors[2]));
+        ASSERT_EQ(server.messages.size(), 2);
+        for (const QByteArray& m : server.messages) {
+            EXPECT_TRUE(m.contains(k.subject)) << m.left(400).toStdString();
+            EXPECT_TRUE(m.contains("avvpag.pdf"));
+        }
+        EXPECT_FALSE(attachment.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(attachment)) << "the attachment is gone";
+        EXPECT_TRUE(attachment.startsWith(corvan::SessionTempFolder())) << "in the session's own folder";
+    }
+
+    // a recipient whose notice has lost its rows gets no message and is logged as failed
+    QStringList log;
+    TFormDlgMailAvvPag::SetDriver([&](TFormDlgMailAvvPag& d) {
+        exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9323"));
+        d.SelezionaTutti();
+        boxes.clear();
+        d.Conferma();
+        EXPECT_EQ(boxes.count(), 0) << "no box in the loop";
+        log = d.MLog->toPlainText().split(QLatin1Char('\n'));
+    });
+    server.messages.clear();
+    notices->EMail();
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_EQ(log.at(4), L("Creditore : %1 - CREDITORE 3 - Invio non riuscito a cred3@dest.prova riscontrato errore : Dati non trovati").arg(creditors[2]));
+    EXPECT_EQ(server.messages.size(), 1);
 }
