@@ -27523,7 +27523,7 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     </message>
     <message>
         <source>Ueb</source>
-        <translation>Ueb</translation>
+        <translation>G.H.E.</translation>
     </message>
     <message>
         <source> Annullati </source>

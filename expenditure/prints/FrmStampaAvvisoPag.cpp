@@ -106,6 +106,10 @@ TFormStampaAvvisoPag::TFormStampaAvvisoPag(const QString& kind, TDMGestSpese* sp
         connect(CBStampaChimica, &QCheckBox::toggled, this, [this](bool on) {
             RGOrdMand->setEnabled(on);
             GrpDistinte->setEnabled(!on);
+            // the carbonless template is always the standard one
+            if (on)
+                ChkStpPers->setChecked(false);
+            ChkStpPers->setEnabled(!on);
         });
         // a bilingual installation chooses its paper and order; the others print on plain paper
         const bool bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
@@ -166,15 +170,19 @@ void TFormStampaAvvisoPag::ImpostaIntervalloOrdinativi()
     m_orders->close();
     m_orders->setFilterSql(L("ESER = :ESERSTAMPA AND NUMDISTINTA IS NOT NULL AND DTASTAMPA IS NOT NULL"));
     m_orders->paramByName(L("ESERSTAMPA")).setValue(year);
+    // the range proposed: the first and last of them, "0" to "0" when there is none
     const QString table = Payments() ? L("CFMANDATI") : L("CFREVERSALI");
-    TCVOraQuery any(Session(), L("SELECT COUNT(*) AS N FROM %1 WHERE ESER = :ESER").arg(table));
-    any.paramByName(L("ESER")).setValue(year);
-    any.open();
-    if (any.fieldByName(L("N"))->asInteger() == 0)
-        for (controls::TCVEdit* e : {EdtRevMandInizio, EdtRevMandFine}) {
-            e->SetText(L("0"));
-            e->Validate();
-        }
+    const QString number = Payments() ? L("NUMMAND") : L("NUMREV");
+    TCVOraQuery edges(Session(), L("SELECT MIN(%1) AS PRIMO, MAX(%1) AS ULTIMO FROM %2 WHERE ESER = :ESER AND NUMDISTINTA IS NOT NULL "
+                                   "AND DTASTAMPA IS NOT NULL")
+                                     .arg(number, table));
+    edges.paramByName(L("ESER")).setValue(year);
+    edges.open();
+    for (auto [edit, field] : {std::pair{EdtRevMandInizio, "PRIMO"}, std::pair{EdtRevMandFine, "ULTIMO"}}) {
+        const TField* value = edges.fieldByName(L(field));
+        edit->SetText(value->isNull() ? L("0") : QString::number(value->asInteger()));
+        edit->Validate();
+    }
 }
 
 bool TFormStampaAvvisoPag::Check() { return table::CheckMandatoryEdits(this); }

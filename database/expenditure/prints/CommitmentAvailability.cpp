@@ -57,7 +57,7 @@ int Prepare(CallContext& c)
         S("SELECT c.IDCAPITOLO, a.NUMCDR, ") + MlJoinSql(S("DESCDR"), S("cd")) + S(", a.CODRESP, r.DESRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, ") +
         MlJoinSql(S("DESANAGRCAP"), S("g")) + S(", i.IDIMP, d.NUMDETTIMP, i.ESER, i.NUMIMP, i.DTAIMP, ") + MlJoinSql(S("OGGETTO"), S("i")) +
         S(", ") + figures::Committed(kSide, S("i"), asAt) + S(", d.IDCREDDEB, cr.DENOMINAZIONE, d.CODCDC, ") + MlJoinSql(S("OGGETTO"), S("d")) +
-        S(", ") + committed + S(", ") + ordered + S(", ") + committed + S(" - ") + ordered +
+        S(", ") + committed + S(", ") + ordered +
         S(" FROM (SELECT CAST(? AS VARCHAR(10)) AS D) p CROSS JOIN CFCAPITOLIPEG c "
           "JOIN CFCENTRIRESPONSABILITA a ON a.CODCDR = c.CODCDR "
           "LEFT JOIN CFDESCENTRIRESP cd ON cd.NUMCDR = a.NUMCDR LEFT JOIN CFRESPONSABILI r ON r.CODRESP = a.CODRESP "
@@ -71,9 +71,8 @@ int Prepare(CallContext& c)
     values << w.values;
     revenueprints::StartRows(c, kRows);
     sql.exec(S("INSERT INTO %1 (CODSES, RIGA, IDCAPITOLO, NUMCDR, DESCDR, CODRESP, DESRESP, UEB, CODVOCE, CAP, ART, DESANAGRCAP, IDIMP, "
-               "NUMDETTIMP, ESER, NUMIMP, DATAIMP, OGGETTOTEST, TOT_TESTIMP, IDCREDDEB, CREDITORE, CODCDC, OGGETTODETT, TOT_IMP, TOTMANDATI, "
-               "TOTDISPMAND) SELECT %2, ROW_NUMBER() OVER (ORDER BY q.NUMCDR, q.CODRESP, q.UEB, q.CODVOCE, q.CAP, q.ART, q.NUMIMP, "
-               "q.NUMDETTIMP), q.* FROM (%3) q")
+               "NUMDETTIMP, ESER, NUMIMP, DATAIMP, OGGETTOTEST, TOT_TESTIMP, IDCREDDEB, CREDITORE, CODCDC, OGGETTODETT, TOT_IMP, TOTMANDATI) "
+               "SELECT %2, ROW_NUMBER() OVER (), q.* FROM (%3) q")
                  .arg(kRows)
                  .arg(c.sessionCode())
                  .arg(select),
@@ -84,15 +83,18 @@ int Prepare(CallContext& c)
     const QString chapterCommitted = S("COALESCE((%1), 0)").arg(ChapterTotalSql(ChapterTotal::Commitments, chapter));
     const QString chapterOrdered = S("COALESCE((%1), 0)").arg(ChapterTotalSql(ChapterTotal::PaymentOrders, chapter));
     revenueprints::StartRows(c, kChapters);
-    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, TOT_IMP, TOTMANDATI, TOTDISPMAND, STANZINI, "
-               "STANZATT, VARAUM, VARDIM, DISPADIMP) SELECT %2, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %3, %4, "
-               "%3 - %4, COALESCE(c.STANZINI, 0), %5, COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %6 FROM CFCAPITOLIPEG c JOIN "
+    sql.exec(S("INSERT INTO %1 (CODSES, IDCAPITOLO, NUMCDR, CODRESP, UEB, CODVOCE, CAP, ART, TOT_IMP, TOTMANDATI, STANZINI, STANZATT, VARAUM, "
+               "VARDIM, DISPADIMP) SELECT %2, c.IDCAPITOLO, k.NUMCDR, k.CODRESP, c.UEB, c.CODVOCE, c.CAP, c.ART, %3, %4, COALESCE(c.STANZINI, 0), "
+               "%5, COALESCE(c.VARAUM, 0), COALESCE(c.VARDIM, 0), %6 FROM CFCAPITOLIPEG c JOIN "
                "(SELECT IDCAPITOLO, MIN(NUMCDR) AS NUMCDR, MIN(CODRESP) AS CODRESP FROM %7 WHERE CODSES = ? GROUP BY IDCAPITOLO) k "
                "ON k.IDCAPITOLO = c.IDCAPITOLO")
                  .arg(kChapters)
                  .arg(c.sessionCode())
                  .arg(chapterCommitted, chapterOrdered, figures::Appropriation(S("c")), figures::Available(kSide, S("c")), kRows),
              {c.sessionCode()});
+    // what is still to order: committed less ordered, once each row and each chapter
+    for (const QString& table : {kRows, kChapters})
+        sql.exec(S("UPDATE %1 SET TOTDISPMAND = TOT_IMP - TOTMANDATI WHERE CODSES = ?").arg(table), {c.sessionCode()});
 
     const QString own = S(" FROM %1 WHERE CODSES = :CODSESSIONE");
     const QString sums = S("CAST(SUM(TOT_IMP) AS BIGINT) AS TOT_IMP, CAST(SUM(TOTMANDATI) AS BIGINT) AS TOTMANDATI, "

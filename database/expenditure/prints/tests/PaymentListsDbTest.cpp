@@ -243,7 +243,7 @@ TEST_F(PaymentListsDb, TheAvailabilityOfCommitmentsStandsAtItsDateWithTheChapter
         SCOPED_TRACE(std::string(k.date) + " " + k.cdcFrom + "-" + k.cdcTo);
         const CallResult r = prepare(S(k.date), S(k.cdcFrom), S(k.cdcTo));
         ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
-        EXPECT_EQ(rows(S("SELECT NUMIMP, NUMDETTIMP, TOT_IMP, TOTMANDATI, TOTDISPMAND, TOT_TESTIMP FROM %1 ORDER BY RIGA").arg(r.values.at(15))),
+        EXPECT_EQ(rows(S("SELECT NUMIMP, NUMDETTIMP, TOT_IMP, TOTMANDATI, TOTDISPMAND, TOT_TESTIMP FROM %1 ORDER BY NUMIMP, NUMDETTIMP").arg(r.values.at(15))),
                   k.lines);
         EXPECT_EQ(rows(S("SELECT COUNT(*), MIN(NUMCDR), MIN(CODRESP) FROM %1").arg(r.values.at(15))), QStringList{S("%1 %2 %3").arg(k.lines.size()).arg(numCdr, resp)});
     }
