@@ -27428,4 +27428,320 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Ordner auswählen</translation>
     </message>
 </context>
+<context>
+    <name>corvan::expenditure::TFormStampaDispImpegni</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis zum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Codice Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source> Annullati </source>
+        <translation> Annulliert </translation>
+    </message>
+    <message>
+        <source>Tutti i mandati non annullati</source>
+        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Solo mandati annullati </source>
+        <translation>Nur annullierte Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>con Disp. ad Imputare</source>
+        <translation>mit Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>senza Disp. ad Imputare</source>
+        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>Prenotato</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Automatici</source>
+        <translation>Automatische</translation>
+    </message>
+    <message>
+        <source>Spese a calcolo</source>
+        <translation>Berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>La data di fine deve essere superiore alla data di inizio</source>
+        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
+    </message>
+    <message>
+        <source>Elenco Mandati Annullati</source>
+        <translation>Liste der annullierten Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgMailAvvPag</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
+        <source>Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento</source>
+        <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Intestazione eMail </source>
+        <translation>Kopf der E-Mail </translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Salva rapporto di invio</source>
+        <translation>Versandbericht speichern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Creditore : </source>
+        <translation>Gläubiger : </translation>
+    </message>
+    <message>
+        <source>Cartella temporanea non disponibile</source>
+        <translation>Temporärer Ordner nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un destinatario</source>
+        <translation>Mindestens einen Empfänger auswählen</translation>
+    </message>
+    <message>
+        <source> Avvisi di pagamento relativi a :</source>
+        <translation> Zahlungsbescheide zu :</translation>
+    </message>
+    <message>
+        <source> - Invio riuscito a </source>
+        <translation> - Versand erfolgreich an </translation>
+    </message>
+    <message>
+        <source> - Invio non riuscito a </source>
+        <translation> - Versand nicht erfolgreich an </translation>
+    </message>
+    <message>
+        <source> riscontrato errore : </source>
+        <translation> festgestellter Fehler : </translation>
+    </message>
+    <message>
+        <source>File di testo (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaAvvisoPag</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Distinte</source>
+        <translation> Listen</translation>
+    </message>
+    <message>
+        <source> Carta </source>
+        <translation> Papier </translation>
+    </message>
+    <message>
+        <source>Stampa su carta chimica</source>
+        <translation>Auf Durchschreibepapier drucken</translation>
+    </message>
+    <message>
+        <source> Ordimento </source>
+        <translation> Reihenfolge </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>eMail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Invia Mail per gli avvisi di pagamento filtrati</source>
+        <translation>Die gefilterten Zahlungsbescheide per E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einhebungsauftrag</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,9 @@
 
 #include "core/menu/CommandDispatcher.h"
 #include "expenditure/data/DMGestSpese.h"
+#include "expenditure/prints/FrmStampaAvvisoPag.h"
+#include "expenditure/prints/FrmStampaDispImpegni.h"
+#include "expenditure/prints/FrmStampaElencoMandImp.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "movements/DMGestGenerale.h"
@@ -41,6 +44,20 @@ void RegisterExpenditurePrintForms()
     });
     d.RegisterShowForm(QStringLiteral("TFormStampaMandCodMec.ShowForm"), [](const ShowFormArgs& a) {
         TFormStampaMandCodMec::ShowForm(a.caption, a.user);
+        return QVariant();
+    });
+    // the menu passes the kind ("I" commitments, "M" payment orders) and 1: a data module of its own
+    d.RegisterShowForm(QStringLiteral("TFormStampaElencoMandImp.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaElencoMandImp::ShowForm(a.caption, a.user, a.constants.value(0).toString(), a.constants.size() < 2 || a.constants.at(1).toInt() == 1);
+        return QVariant();
+    });
+    // the menu passes the kind: "M" payment notices, "I" collection notices
+    d.RegisterShowForm(QStringLiteral("TFormStampaAvvisoPag.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaAvvisoPag::ShowForm(a.caption, a.user, a.constants.value(0).toString());
+        return QVariant();
+    });
+    d.RegisterShowForm(QStringLiteral("TFormStampaDispImpegni.ShowForm"), [](const ShowFormArgs& a) {
+        TFormStampaDispImpegni::ShowForm(a.caption, a.user);
         return QVariant();
     });
 }

@@ -136,17 +136,38 @@ inline QString Paid(Side side, const QString& o)
 
 // Ordered (collected) on the movement `m` as things stood at the end of `asAt`: the details on it of
 // the orders issued by then (an undated one taken as issued) and not cancelled by then, net of the
-// reductions made by then.
-inline QString OrderedAsAt(Side side, const QString& m, const QString& asAt)
+// reductions made by then. With `detail` only the orders' details on that detail of the movement
+// (`m` then being a row of its details).
+inline QString OrderedAsAt(Side side, const QString& m, const QString& asAt, bool detail = false)
 {
     const SideTables& t = TablesOf(side);
-    const QString live = QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2) AND fd.%3 = %4.%3")
-                             .arg(t.orderDate, asAt, t.key, m);
+    QString live = QStringLiteral("COALESCE(fo.%1, '') <= %2 AND (fo.DTAANN IS NULL OR fo.DTAANN > %2) AND fd.%3 = %4.%3")
+                       .arg(t.orderDate, asAt, t.key, m);
+    if (detail)
+        live += QStringLiteral(" AND fd.NUMDETT%1 = %2.NUMDETT%1").arg(t.key.mid(2), m);
     return QStringLiteral("((SELECT COALESCE(SUM(COALESCE(fd.IMPINI, 0)), 0) FROM %1 fd JOIN %2 fo ON fo.%3 = fd.%3 WHERE %4) - "
                           "(SELECT COALESCE(SUM(COALESCE(fr.IMPDIMCOMP, 0) + COALESCE(fr.IMPDIMRES, 0)), 0) FROM %5 fr "
                           "JOIN %1 fd ON fd.%3 = fr.%3 AND fd.NUMDETT%6 = fr.NUMDETT%6 JOIN %2 fo ON fo.%3 = fd.%3 "
                           "WHERE %4 AND COALESCE(fr.DTAMOV, '') <= %7))")
         .arg(t.orderDetails, t.orders, t.orderKey, live, t.reductions, t.orderKey.mid(2), asAt);
+}
+
+// Committed (assessed) on the detail `d` (a row of the side's movement details): its initial amount
+// with its variations; with `asAt` only those dated up to it.
+inline QString DetailCommitted(Side side, const QString& d, const QString& asAt = QString())
+{
+    const SideTables& t = TablesOf(side);
+    const QString dated = asAt.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(fv.DTAMOV, '') <= %1").arg(asAt);
+    return QStringLiteral("(COALESCE(%1.IMPINI, 0) + (SELECT COALESCE(SUM(%2), 0) FROM %3 fv WHERE fv.%4 = %1.%4 "
+                          "AND fv.NUMDETT%5 = %1.NUMDETT%5%6))")
+        .arg(d, t.detailVariation, t.detailVariations, t.key, t.key.mid(2), dated);
+}
+
+// Still to order (collect) on the detail `d` of a movement: its committed (assessed) less what the
+// orders not cancelled took of it, net of their reductions.
+inline QString DetailToOrder(Side side, const QString& d)
+{
+    return QStringLiteral("(%1 - %2)").arg(DetailCommitted(side, d), OrderedAsAt(side, d, QStringLiteral("'9999-12-31'"), true));
 }
 
 // The residue of the movement `m` at the end of `asAt`.

@@ -6,7 +6,10 @@
 
 #include "database/engine/Function.h"
 #include "database/engine/Schema.h"
+#include "database/expenditure/prints/CommitmentAvailability.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/prints/MovementLists.h"
+#include "database/expenditure/prints/PaymentNotices.h"
 #include "database/expenditure/prints/OrdersByCode.h"
 #include "database/expenditure/prints/OrdersJournal.h"
 #include "database/expenditure/prints/TreasuryLists.h"
@@ -91,9 +94,14 @@ void RegisterExpenditurePrintsDatabase()
         DeclarePaymentLists(m);
         DeclareOrdersJournal(m, PaymentJournalSide());
         DeclareOrdersByCode(m, PaymentsByCodeSide());
+        DeclareCommitmentAvailability(m);
+        DeclareMovementLists(m);
+        DeclarePaymentNotices(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
+        RegisterCommitmentAvailability();
+        RegisterMovementLists();
     });
 }
 

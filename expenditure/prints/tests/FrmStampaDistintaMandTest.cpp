@@ -5,6 +5,7 @@
 #include "corvan_paths.h"
 #include "budget/structure/DMTabBase.h"
 #include "core/base/MsgDlg.h"
+#include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVDBTreeView.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/CVRadioGroup.h"
@@ -13,7 +14,13 @@
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/print/FirmeDatabase.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/base/PrivateFiles.h"
+#include "core/shell/Mail.h"
+#include "expenditure/prints/FrmDlgMailAvvPag.h"
+#include "expenditure/prints/FrmStampaAvvisoPag.h"
+#include "expenditure/prints/FrmStampaDispImpegni.h"
 #include "expenditure/prints/FrmStampaDistintaMand.h"
+#include "expenditure/prints/FrmStampaElencoMandImp.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "budget/structure/DMPEG.h"
@@ -29,6 +36,12 @@
 #include "revenue/tests/PrintTestHelpers.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTreeWidget>
+#include <QProcess>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -359,3 +372,477 @@ TEST_F(MandCodMecTest, TheListPrintsItsOrdersByCodeWithTheTotalOfTheTables)
 }
 
 } // namespace
+
+// --- the availability of commitments ---------------------------------------------------------------------
+
+class DispImpegniTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        exec(S("UPDATE CFCAPITOLIPEG SET UEB = (SELECT MIN(UEB) FROM CFANAGRAFICAUEB WHERE APP = 'S'), CODVOCE = '1', "
+               "CODCDR = (SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA) WHERE IDCAPITOLO = 9101"));
+        insert(S("CFANAGRAFICACAPITOLI"), {{S("APP"), S("S")}, {S("CAP"), 910}, {S("ART"), 1}, {S("DESANAGRCAP"), S("Spese di prova")}});
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("OGGETTO"), S("Fornitura")}});
+        disp = std::make_unique<TFormStampaDispImpegni>(spese.get());
+        disp->Setup(L("Disponibilità Impegni"), L("ADMIN"));
+        disp->FormShow();
+    }
+    void TearDown() override
+    {
+        disp.reset();
+        DistintaMandTest::TearDown();
+    }
+    QStringList ranges() const
+    {
+        QStringList out;
+        for (controls::TCVEdit* e : {disp->CVECodCdrInizio, disp->CVECodCdrFine, disp->EdtRespInizio, disp->EdtRespFine, disp->CVECapitoloInizio,
+                                     disp->CVECapitoloFine, disp->CVEArticoloInizio, disp->CVEArticoloFine, disp->CVEUEBInizio, disp->CVEUEBFine})
+            out << e->GetText();
+        return out;
+    }
+    std::unique_ptr<TFormStampaDispImpegni> disp;
+};
+
+TEST_F(DispImpegniTest, TheCriteriaAreCheckedBeforeAnyCallAndAYearWithoutChaptersGivesZeroRanges)
+{
+    EXPECT_EQ(disp->CVEEsercizio->GetText() + L(" ") + disp->EdtDataRif->GetText(), L("2031 20/06/2031"));
+    EXPECT_EQ(disp->CVECapitoloInizio->GetText() + L("/") + disp->CVEArticoloInizio->GetText(), L("910/1"));
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"no reference date", [&] { disp->EdtDataRif->SetDate(QDate()); }, "Dati obbligatori non inseriti o errati"},
+        {"a range left empty", [&] { disp->CVEUEBFine->SetText(QString()); }, "Campi obbligatori non inseriti o errati"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        disp->Abbandona();
+        k.spoil();
+        boxes.clear();
+        EXPECT_FALSE(disp->Anteprima());
+        EXPECT_TRUE(lastText().startsWith(L(k.message))) << lastText().toStdString();
+        EXPECT_TRUE(disp->Views().isEmpty()) << "no call";
+    }
+    // changing only the reference date resets no range
+    disp->Abbandona();
+    disp->CVECapitoloFine->SetText(L("910"));
+    disp->EdtDataRif->SetDate(QDate(2031, 3, 1));
+    EXPECT_EQ(disp->CVECapitoloFine->GetText(), L("910"));
+    disp->CVEEsercizio->SetText(L("2040"));
+    disp->YearChanged();
+    EXPECT_EQ(ranges(), QStringList(10, L("0")));
+    // "0" is no code of the look-ups: the form asks for the ranges and calls nothing (the server
+    // itself chooses nothing for them)
+    boxes.clear();
+    EXPECT_FALSE(disp->Report());
+    EXPECT_TRUE(lastText().startsWith(L("Campi obbligatori non inseriti o errati"))) << lastText().toStdString();
+    EXPECT_TRUE(disp->Views().isEmpty());
+    disp->Abbandona();
+    EXPECT_EQ(disp->CVEEsercizio->GetText() + L(" ") + disp->CVECapitoloInizio->GetText(), L("2031 910"));
+}
+
+TEST_F(DispImpegniTest, ThePrintShowsEachDetailAndTheChaptersOwnFiguresAndDropsItsViewsAtTheClose)
+{
+    std::shared_ptr<report::Document> doc = disp->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    const QString pdf = dir.filePath(L("dispimp.pdf"));
+    QString error;
+    ASSERT_TRUE(report::exportPdf(*doc, pdf, &error)) << error.toStdString();
+    const QString text = PdfText(pdf).simplified();
+    // committed 5000, ordered 123,45 + 60 on the detail, the appropriation 10000 less what is committed
+    for (const char* expected : {"Disponibilità Impegni", "Fornitura 5.000,00 183,45 4.816,55", "Totale Capitolo 5.000,00 183,45 4.816,55",
+                                 "Iniziale: 10.000,00", "Disponibilità 5.000,00", "Totale UEB 5.000,00 183,45 4.816,55",
+                                 "Totale Ufficio 5.000,00 183,45 4.816,55"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + L("/dispimp.pdf"));
+    ASSERT_TRUE(disp->Cover());
+    const QStringList views = disp->Views();
+    ASSERT_EQ(views.size(), 4);
+    disp.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- the lists of commitments and payment orders ---------------------------------------------------------
+
+class ElencoMandImpTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        exec(S("UPDATE CFOPZIONI SET OPZIONE = '2031' WHERE UPPER(DESOPZIONE) = 'ESERCORSO'"));
+        options->close();
+        options->open();
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                    {S("IDCREDDEB"), subject.toLongLong()}, {S("FLAUT"), S("S")}});
+    }
+    void TearDown() override
+    {
+        list.reset();
+        DistintaMandTest::TearDown();
+    }
+    void open(const char* kind)
+    {
+        list = std::make_unique<TFormStampaElencoMandImp>(spese.get(), L(kind));
+        list->Setup(L("Elenco"), L("ADMIN"));
+        list->FormShow();
+    }
+    // the text of page `page` of the last document
+    QString page(int number)
+    {
+        const QString pdf = dir.filePath(L("elenco.pdf"));
+        if (!report::exportPdf(*list->LastDocument(), pdf))
+            return QString();
+        QProcess p;
+        p.start(L("pdftotext"), {L("-layout"), L("-f"), QString::number(number), L("-l"), QString::number(number), pdf, L("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    std::unique_ptr<TFormStampaElencoMandImp> list;
+};
+
+TEST_F(ElencoMandImpTest, TheOrdersListTakesTheUsersOrdersOrTheCancelledOnesWithItsOwnTitle)
+{
+    exec(S("UPDATE CFMANDATI SET DTAANN = '2031-04-01' WHERE IDMAND = 9302"));
+    exec(S("UPDATE CFMANDATI SET CODSES = %1 WHERE IDMAND = 9301").arg(body->sessionText()));
+    open("M");
+    EXPECT_TRUE(list->CVRGPrenotato == nullptr && list->CBFlAut == nullptr) << "the commitments' criteria belong to their list";
+    const QString user = value(S("SELECT IDRUTENTE FROM CFSESSIONI WHERE CODSESSIONE = ?"), {body->sessionText().toLongLong()});
+    const struct {
+        const char *annulled, *user, *title, *line, *totals;
+    } cases[] = {
+        {"N", "", "Elenco mandati", "2031/1", "Totali: 123,45 0,00 123,45 5.000,00"},
+        {"S", "", "Elenco Mandati Annullati", "2031/2", "Totali: 60,00 0,00 60,00 5.000,00"},
+        {"N", "me", "Elenco mandati", "2031/1", "Totali: 123,45 0,00 123,45 5.000,00"},
+        {"S", "me", nullptr, nullptr, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.annulled) + k.user);
+        list->RGAnnullati->SetValue(L(k.annulled));
+        list->CBUtente->SetLookupValue(*k.user ? user : QString());
+        boxes.clear();
+        std::shared_ptr<report::Document> doc = list->Report();
+        if (!k.title) {
+            ASSERT_FALSE(doc);
+            EXPECT_EQ(lastText(), L("Dati non trovati"));
+            continue;
+        }
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString text = page(1);
+        for (const char* expected : {k.title, k.line, k.totals})
+            EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_FALSE(k.annulled[0] == 'N' && text.contains(L("2031/2"))) << "the cancelled order is out";
+        if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty() && k.annulled[0] == 'S')
+            QFile::copy(dir.filePath(L("elenco.pdf")), QString::fromLocal8Bit(keep) + L("/elmand.pdf"));
+    }
+}
+
+TEST_F(ElencoMandImpTest, AListOfThreePagesShowsItsTotalsOnTheLastOnly)
+{
+    for (int n = 3; n <= 14; ++n)
+        order(9300 + n, n, 100, S("2031-05-01"));
+    open("M");
+    ASSERT_TRUE(list->Report()) << lastText().toStdString();
+    const int pages = list->LastDocument()->pageCount();
+    ASSERT_EQ(pages, 3);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_EQ(page(p).contains(L("Totali:")), p == pages) << p;
+    // the totals are the orders' own sums
+    EXPECT_TRUE(page(pages).contains(L("Totali: 195,45 0,00 195,45"))) << page(pages).toStdString();
+    EXPECT_EQ(value(S("SELECT SUM(IMPINI) FROM CFMANDATI WHERE ESER = 2031")), L("19545"));
+}
+
+TEST_F(ElencoMandImpTest, TheCommitmentsListFollowsItsKindAndTheChoiceOfAutomaticOnes)
+{
+    open("I");
+    EXPECT_EQ(list->GBImp->title(), L(" Impegni "));
+    EXPECT_TRUE(list->RGAnnullati == nullptr && list->CBUtente == nullptr);
+    // calculated expenses are chosen only among the automatic ones
+    list->CBFlAut->setChecked(true);
+    list->CBFlAutSc->setChecked(true);
+    list->CBFlAut->setChecked(false);
+    EXPECT_FALSE(list->CBFlAutSc->isEnabled());
+    EXPECT_FALSE(list->CBFlAutSc->isChecked());
+    const struct {
+        const char* kind;
+        bool automatic;
+        const char* expected; // in the PDF, or null for "Dati non trovati"
+    } cases[] = {{"T", false, "2031/1"}, {"C", true, "2031/1"}, {"A", false, nullptr}, {"P", false, nullptr}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        list->CVRGPrenotato->SetValue(L(k.kind));
+        list->CBFlAut->setChecked(k.automatic);
+        boxes.clear();
+        std::shared_ptr<report::Document> doc = list->Report();
+        if (!k.expected) {
+            EXPECT_FALSE(doc);
+            EXPECT_EQ(lastText(), L("Dati non trovati"));
+            continue;
+        }
+        ASSERT_TRUE(doc) << lastText().toStdString();
+        const QString text = page(1);
+        // 5000 committed, 123,45 + 60 ordered
+        for (const char* expected : {k.expected, "5.000,00 183,45 4.816,55", "Totali: 5.000,00 183,45 4.816,55"})
+            EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    }
+    // another year puts the choice back to "Tutti"
+    list->CVRGPrenotato->SetValue(L("C"));
+    list->LkpEsercizio->SetLookupValue(L("2031"));
+    emit list->LkpEsercizio->OnChange();
+    EXPECT_EQ(list->CVRGPrenotato->GetValue(), L("T"));
+    const QStringList views = list->Views();
+    list.reset();
+    for (const QString& v : views)
+        EXPECT_FALSE(db::SqlRunner(body->connection()).viewExists(v)) << v.toStdString();
+}
+
+// --- payment notices and their e-mail ---------------------------------------------------------------------
+
+// A plain SMTP server on a loopback port that takes every message but refuses one recipient.
+class RefusingSmtpServer : public QTcpServer {
+public:
+    explicit RefusingSmtpServer(QString refused) : m_refused(std::move(refused)) {}
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QList<QByteArray> messages;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto buffer = std::make_shared<QByteArray>();
+        auto data = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, data] {
+            *buffer += socket->readAll();
+            int nl;
+            while ((nl = buffer->indexOf("\r\n")) >= 0) {
+                const QByteArray line = buffer->left(nl);
+                buffer->remove(0, nl + 2);
+                if (*data) {
+                    if (line == ".") {
+                        *data = false;
+                        socket->write("250 OK\r\n");
+                    } else {
+                        messages.last() += line + "\n";
+                    }
+                    continue;
+                }
+                const QByteArray verb = line.left(4).toUpper();
+                if (verb == "EHLO" || verb == "HELO")
+                    socket->write("250 prova\r\n");
+                else if (verb == "RCPT")
+                    socket->write(line.contains(m_refused.toUtf8()) ? "550 utente sconosciuto\r\n" : "250 OK\r\n");
+                else if (verb == "DATA") {
+                    *data = true;
+                    messages << QByteArray();
+                    socket->write("354 avanti\r\n");
+                } else if (verb == "QUIT") {
+                    socket->write("221 ciao\r\n");
+                    socket->disconnectFromHost();
+                } else
+                    socket->write("250 OK\r\n");
+            }
+        });
+        socket->write("220 prova ESMTP\r\n");
+    }
+
+private:
+    QString m_refused;
+};
+
+class AvvisoPagTest : public DistintaMandTest {
+protected:
+    void SetUp() override
+    {
+        DistintaMandTest::SetUp();
+        setOption(S("ESERCORSO"), S("2031"));
+        // a way of payment by receipt holders, two of them
+        exec(S("INSERT INTO CFENTIPAGAMENTO (CODENTEPAG, DESENTEPAG) SELECT 'Q', 'Quietanza' WHERE NOT EXISTS "
+               "(SELECT 1 FROM CFENTIPAGAMENTO WHERE CODENTEPAG = 'Q')"));
+        insert(S("CFTIPIPAGAMENTO"), {{S("IDTIPOPAG"), 9901}, {S("DESTIPOPAG"), S("Quietanza diretta")}, {S("CODENTEPAG"), S("Q")}});
+        insert(S("CFANAGRCREDTIPIPAG"), {{S("IDCREDDEB"), subject.toLongLong()}, {S("NUMPAG"), 91}, {S("FLDEFAULT"), S("N")}, {S("IDTIPOPAG"), 9901}});
+        for (const auto& [id, name] : {std::pair{1, "ROSSI"}, std::pair{2, "BIANCHI"}})
+            insert(S("CFQUIETANZANTI"), {{S("IDCREDDEB"), subject.toLongLong()}, {S("NUMPAG"), 91}, {S("IDQUIET"), id}, {S("COGNOME"), S(name)},
+                                         {S("NOME"), S("MARIO")}, {S("CODFISC"), S("RSSMRA80A01H501U")}});
+    }
+    void TearDown() override
+    {
+        notices.reset();
+        TFormDlgMailAvvPag::SetDriver({});
+        TFormDlgMailAvvPag::SetFileChooser({});
+        shell::SetMailContext({});
+        DistintaMandTest::TearDown();
+    }
+    void setOption(const QString& name, const QString& value, const QString& german = QString())
+    {
+        exec(S("DELETE FROM CFOPZIONI WHERE DESOPZIONE = '%1'").arg(name));
+        db::SqlRunner(body->connection()).exec(S("INSERT INTO CFOPZIONI (DESOPZIONE, OPZIONE, OPZIONE__1) VALUES (?, ?, ?)"), {name, value, german});
+        options->close();
+        options->open();
+    }
+    // an order of the year 2031 with its details: (amount, payment way or 0, creditor)
+    void notice(qint64 id, qint64 number, const std::vector<std::tuple<qint64, int, QString>>& details)
+    {
+        qint64 total = 0;
+        for (const auto& d : details)
+            total += std::get<0>(d);
+        insert(S("CFMANDATI"), {{S("IDMAND"), id}, {S("ESER"), 2031}, {S("NUMMAND"), number}, {S("DTAMAND"), S("2031-04-01")}, {S("IDIMP"), 9201},
+                                {S("IDCAPITOLO"), 9101}, {S("IMPINI"), total}, {S("OGGETTO"), S("Fornitura %1").arg(number)}, {S("DTASTAMPA"), S("2031-04-02")},
+                                {S("NUMDISTINTA"), 1}});
+        int n = 0;
+        for (const auto& [amount, way, creditor] : details)
+            insert(S("CFDETTMANDATI"), {{S("IDMAND"), id}, {S("NUMDETTMAND"), ++n}, {S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("IMPINI"), amount},
+                                        {S("IDCREDDEB"), creditor.toLongLong()}, {S("NUMPAG"), way ? QVariant(way) : QVariant()}});
+    }
+    void open(const char* kind, const char* from, const char* to)
+    {
+        notices = std::make_unique<TFormStampaAvvisoPag>(L(kind), spese.get(), entrata.get());
+        notices->Setup(L("Avvisi"), L("ADMIN"));
+        notices->FormShow();
+        notices->EdtRevMandInizio->SetText(L(from));
+        notices->EdtRevMandFine->SetText(L(to));
+    }
+    std::unique_ptr<TFormStampaAvvisoPag> notices;
+};
+
+TEST_F(AvvisoPagTest, TwoOrdersOfACreditorGiveOneNoticeCountingEachDetailOnce)
+{
+    // order A: 100 by two receipt holders and 50; order B: 30
+    notice(9311, 11, {{10000, 91, subject}, {5000, 0, subject}});
+    notice(9312, 12, {{3000, 0, subject}});
+    open("M", "11", "12");
+    std::shared_ptr<report::Document> doc = notices->Report();
+    ASSERT_TRUE(doc) << lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM VWPRNAVVISIPAGAMENTO WHERE IDMAND IN (9311, 9312)")), L("4")) << "the first detail twice";
+    const QString pdf = dir.filePath(L("avviso.pdf"));
+    ASSERT_TRUE(report::exportPdf(*doc, pdf));
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_EQ(doc->pageCount(), 1) << "one notice";
+    for (const char* expected : {"Avviso di pagamento", "totale netto di euro €180,00", "Ordinativo : 11 del 01/04/2031", "Ordinativo : 12 del 01/04/2031",
+                                 "Quietanzante: ROSSI MARIO", "Quietanzante: BIANCHI MARIO"})
+        EXPECT_TRUE(text.contains(L(expected))) << expected << "\n" << text.toStdString();
+    if (const QByteArray keep = qgetenv("CORVAN_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + L("/avvpag.pdf"));
+    // a range of lists alone narrows nothing; both do
+    notices->EdtDistInizio->SetText(L("5"));
+    ASSERT_TRUE(notices->Report());
+    notices->EdtDistFine->SetText(L("6"));
+    boxes.clear();
+    EXPECT_FALSE(notices->Report());
+    EXPECT_EQ(lastText(), L("Dati non trovati"));
+}
+
+TEST_F(AvvisoPagTest, TheCollectionNoticesHaveNoListsNorEMail)
+{
+    open("I", "1", "9");
+    EXPECT_EQ(notices->GBRevMand->title(), L(" Reversali "));
+    EXPECT_TRUE(notices->GrpDistinte == nullptr && notices->BtnEMail == nullptr && notices->RGOrdRev != nullptr);
+    EXPECT_EQ(notices->TemplateName(), L("RptAvvisoInc.rtm"));
+}
+
+TEST_F(AvvisoPagTest, ThreeRecipientsTheSecondRefusedGiveTheLogOfEachSend)
+{
+    setOption(S("ORDCOLLANG"), S("0,1"));
+    setOption(S("MAILAVVPAGOGGDEFAULT"), S("Avviso"), S("Bescheid"));
+    setOption(S("MAILAVVPAGMSGDEFAULT"), S("Testo"), S("Text"));
+    QStringList creditors;
+    for (int i = 1; i <= 3; ++i) {
+        const qint64 id = 99000 + i;
+        insert(S("CFANAGRCREDDEB"), {{S("IDCREDDEB"), id}, {S("FLCREDDEB"), S("C")}, {S("INDATTIVO"), S("S")}, {S("FLTIPOSOGG"), S("F")},
+                                     {S("DENOMINAZIONE"), S("CREDITORE %1").arg(i)}, {S("EMAIL"), S("cred%1@dest.prova").arg(i)}, {S("FLAVVPAG"), S("S")}});
+        notice(9320 + i, 20 + i, {{1000 * i, 0, QString::number(id)}});
+        creditors << QString::number(id);
+    }
+    // one who takes no e-mail is no recipient
+    notice(9330, 30, {{500, 0, subject}});
+    RefusingSmtpServer server(S("cred2@dest.prova"));
+    ASSERT_TRUE(server.start());
+    std::map<QString, QString> mail{{S("SMTPSERVER"), S("127.0.0.1")}, {S("SMTPPORT"), QString::number(server.serverPort())},
+                                    {S("SMTPEMAILMITT"), S("ragioneria@comune.prova")}, {S("SMTPAUTENTICA"), S("0")}};
+    shell::MailContext context;
+    context.option = [mail](const QString& name) { return mail.count(name.toUpper()) ? mail.at(name.toUpper()) : QString(); };
+    context.userMailId = [] { return QString(); };
+    context.userMailPassword = [] { return QString(); };
+    context.responseTimeoutMs = 15000;
+    shell::SetMailContext(context);
+    open("M", "21", "30");
+
+    const struct {
+        bool germanFirst, choose;
+        const char* subject;
+    } cases[] = {{false, true, "Avviso/Bescheid"}, {true, true, "Bescheid/Avviso"}, {false, false, nullptr}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.germanFirst);
+        server.messages.clear();
+        boxes.clear();
+        QStringList log;
+        QString attachment;
+        int recipients = 0;
+        TFormDlgMailAvvPag::SetFileChooser([&](QWidget*, const QString& proposed) {
+            EXPECT_EQ(proposed, L("MailLog.Txt"));
+            return dir.filePath(proposed);
+        });
+        TFormDlgMailAvvPag::SetDriver([&](TFormDlgMailAvvPag& d) {
+            recipients = d.DBTreeCred->topLevelItemCount();
+            attachment = d.AttachmentPath();
+            d.SetGermanFirst(k.germanFirst);
+            if (k.choose)
+                d.SelezionaTutti();
+            d.Conferma();
+            if (k.choose && d.SalvaRapporto()) {
+                QFile f(dir.filePath(L("MailLog.Txt")));
+                f.open(QIODevice::ReadOnly);
+                QString text = QString::fromUtf8(f.readAll());
+                if (text.endsWith(QLatin1Char('\n')))
+                    text.chop(1);
+                log = text.split(QLatin1Char('\n'));
+            }
+        });
+        notices->EMail();
+        EXPECT_EQ(recipients, 3);
+        if (!k.subject) {
+            EXPECT_EQ(lastText(), L("Selezionare almeno un destinatario"));
+            EXPECT_TRUE(server.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 5) << log.join(L("\n")).toStdString();
+        EXPECT_EQ(log.at(0), L(" Avvisi di pagamento relativi a :"));
+        EXPECT_EQ(log.at(1), L("Esercizio = 2031 da Mandato 21 a mandato 30"));
+        EXPECT_EQ(log.at(2), L("Creditore : %1 - CREDITORE 1 - Invio riuscito a cred1@dest.prova").arg(creditors[0]));
+        EXPECT_TRUE(log.at(3).startsWith(L("Creditore : %1 - CREDITORE 2 - Invio non riuscito a cred2@dest.prova riscontrato errore : ").arg(creditors[1])))
+            << log.at(3).toStdString();
+        EXPECT_GT(log.at(3).size(), L("Creditore : 99002 - CREDITORE 2 - Invio non riuscito a cred2@dest.prova riscontrato errore : ").size());
+        EXPECT_EQ(log.at(4), L("Creditore : %1 - CREDITORE 3 - Invio riuscito a cred3@dest.prova").arg(creditors[2]));
+        ASSERT_EQ(server.messages.size(), 2);
+        for (const QByteArray& m : server.messages) {
+            EXPECT_TRUE(m.contains(k.subject)) << m.left(400).toStdString();
+            EXPECT_TRUE(m.contains("avvpag.pdf"));
+        }
+        EXPECT_FALSE(attachment.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(attachment)) << "the attachment is gone";
+        EXPECT_TRUE(attachment.startsWith(corvan::SessionTempFolder())) << "in the session's own folder";
+    }
+
+    // a recipient whose notice has lost its rows gets no message and is logged as failed
+    QStringList log;
+    TFormDlgMailAvvPag::SetDriver([&](TFormDlgMailAvvPag& d) {
+        exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9323"));
+        d.SelezionaTutti();
+        boxes.clear();
+        d.Conferma();
+        EXPECT_EQ(boxes.count(), 0) << "no box in the loop";
+        log = d.MLog->toPlainText().split(QLatin1Char('\n'));
+    });
+    server.messages.clear();
+    notices->EMail();
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_EQ(log.at(4), L("Creditore : %1 - CREDITORE 3 - Invio non riuscito a cred3@dest.prova riscontrato errore : Dati non trovati").arg(creditors[2]));
+    EXPECT_EQ(server.messages.size(), 1);
+}

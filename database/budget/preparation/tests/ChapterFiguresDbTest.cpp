@@ -241,6 +241,12 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
                                  {QString::number(year), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                                   QString(), QString(), S("T"), S("<SES>"), S("?")},
                                  13);
+    const CallResult availability = call(S("pkGestStampeSpese"), S("fnVWDispImpegni"),
+                                         {S("<SES>"), QString::number(year), S("0"), S("999999999"), S("0000"), S("9999"), QString::number(kCap),
+                                          QString::number(kCap), QString::number(kArt), QString::number(kArt), S("0"), S("9999999"), QString(),
+                                          QString(), date(12, 31), S("?"), S("?"), S("?"), S("?")});
+    ok(availability, "availability of commitments");
+    const QString availableRows = availability.values.value(15), availableChapters = availability.values.value(16);
 
     struct Place {
         const char* name;
@@ -260,6 +266,8 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
         {"castelletto C TOTIMP", [&] { return sum(S("SELECT TOTIMP FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 350000},
         {"ledger IMPIMPCAP", [&] { return sum(S("SELECT IMPIMPCAP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 350000},
         {"code balances IMPEGNATO", [&] { return sum(S("SELECT SUM(IMPEGNATO) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 350000},
+        {"availability print commitment", [&] { return sum(S("SELECT MAX(TOT_TESTIMP) FROM %1 WHERE IDIMP = ?").arg(availableRows), {kCommitment}); }, 350000},
+        {"availability print chapter", [&] { return sum(S("SELECT TOT_IMP FROM %1 WHERE IDCAPITOLO = ?").arg(availableChapters), {kA}); }, 350000},
         {"PEG print IMPACC", [&] { return sum(S("SELECT SUM(IMPACC) FROM %1").arg(peg) + capArt); }, 350000},
         // liquidated
         {"panel fnCfLiquidazioniCap", [&] { return cents(chapterPosition(kLiq, S("fnCfLiquidazioniCap"), kA, false)); }, 220000},
@@ -291,11 +299,15 @@ TEST_F(ChapterFiguresDb, EveryPlaceShowsTheChaptersOneFigure)
                             .arg(journal),
                         {kA});
          }, 120000},
+        {"availability print details", [&] { return sum(S("SELECT SUM(TOTMANDATI) FROM %1 WHERE IDIMP = ?").arg(availableRows), {kCommitment}); }, 120000},
+        {"availability print chapter orders", [&] { return sum(S("SELECT TOTMANDATI FROM %1 WHERE IDCAPITOLO = ?").arg(availableChapters), {kA}); }, 120000},
+        {"availability print still to order", [&] { return sum(S("SELECT TOTDISPMAND FROM %1 WHERE IDCAPITOLO = ?").arg(availableChapters), {kA}); }, 230000},
         {"code balances MANDEMESSI", [&] { return sum(S("SELECT SUM(MANDEMESSI) FROM %1").arg(balances) + capArt + S(" AND ESER = %1").arg(year)); }, 120000},
         // available
         {"chapters form DISPONIBILE", [&] { return sum(S("SELECT DISPONIBILE FROM VWFIGURECAPS WHERE IDCAPITOLO = ?"), {kA}); }, 450000},
         {"castelletto C DISPIMP", [&] { return sum(S("SELECT DISPIMP FROM %1 WHERE IDCAPITOLO = ?").arg(competence), {kA}); }, 450000},
         {"ledger DISPIMP", [&] { return sum(S("SELECT DISPIMP FROM %1 WHERE IDCAPITOLO = ?").arg(ledgerView), {kA}); }, 450000},
+        {"availability print DISPADIMP", [&] { return sum(S("SELECT DISPADIMP FROM %1 WHERE IDCAPITOLO = ?").arg(availableChapters), {kA}); }, 450000},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);

@@ -3,6 +3,7 @@
 // numbered one after the other in a year, and annulled last first, freeing number and orders.
 
 #include "database/budget/structure/Figures.h"
+#include "database/expenditure/ChapterPosition.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/tests/MovementsDbFixture.h"
 
@@ -204,3 +205,133 @@ TEST_F(PaymentListsDb, OrdersByCodeAreChosenByEachPartOfTheBudgetCode)
 }
 
 } // namespace
+
+// The availability of commitments at a reference date: a detail dated after it, an order issued after
+// it and the details of other cost centres stay out; a commitment without details gives its heading
+// alone; "0" as every bound chooses nothing. The chapter's totals are its one figures, those of the
+// U.E.B. and the centre add up their chapters.
+TEST_F(PaymentListsDb, TheAvailabilityOfCommitmentsStandsAtItsDateWithTheChaptersOwnFigures)
+{
+    const qint64 cdr = value(S("SELECT MIN(CODCDR) FROM CFCENTRIRESPONSABILITA")).toLongLong();
+    const QString numCdr = value(S("SELECT NUMCDR FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdr});
+    const QString resp = value(S("SELECT CODRESP FROM CFCENTRIRESPONSABILITA WHERE CODCDR = ?"), {cdr});
+    SqlRunner(body->connection())
+        .exec(S("UPDATE CFCAPITOLIPEG SET CODCDR = ?, UEB = '1010203', CODVOCE = '1', VARAUM = 5000, VARDIM = 2000 WHERE IDCAPITOLO = 9101"), {cdr});
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9203}, {S("ESER"), kYear}, {S("NUMIMP"), 3}, {S("DTAIMP"), S("2031-01-20")}, {S("IDCAPITOLO"), 9101},
+                            {S("IMPINI"), qint64(1000)}, {S("OGGETTO"), S("Senza dettagli")}});
+    for (const auto& [num, amount, date, cdc] : {std::tuple{1, 300000, "2031-01-10", "A1"}, {2, 200000, "2031-05-01", "B2"}})
+        insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), num}, {S("DTAMOV"), S(date)}, {S("IMPINI"), qint64(amount)},
+                                    {S("CODCDC"), S(cdc)}, {S("IDCREDDEB"), subject.toLongLong()}});
+    const auto prepare = [&](const QString& date, const QString& cdcFrom, const QString& cdcTo, bool zero = false) {
+        const QString z = S("0");
+        QStringList args{kSes, QString::number(kYear)};
+        args << (zero ? QStringList{z, z, z, z, z, z, z, z, z, z}
+                      : QStringList{S("0"), S("999999999"), S("0000"), S("9999"), S("0"), S("99999999"), S("0"), S("999"), S("0"), S("9999999")});
+        args << cdcFrom << cdcTo << date << S("?") << S("?") << S("?") << S("?");
+        return call(kPk, S("fnVWDispImpegni"), args);
+    };
+    const struct {
+        const char *date, *cdcFrom, *cdcTo;
+        QStringList lines; // commitment/detail committed ordered to-order (commitment's own figure)
+    } cases[] = {
+        {"31/12/2031", "", "", {S("1 1 300000 13200 286800 500000"), S("1 2 200000 0 200000 500000"), S("3 - 0 0 0 1000")}},
+        {"15/03/2031", "", "", {S("1 1 300000 10700 289300 500000"), S("3 - 0 0 0 1000")}},
+        {"31/12/2031", "A1", "A1", {S("1 1 300000 13200 286800 500000")}},
+        {"31/12/2031", "", "A9", {S("1 1 300000 13200 286800 500000")}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.date) + " " + k.cdcFrom + "-" + k.cdcTo);
+        const CallResult r = prepare(S(k.date), S(k.cdcFrom), S(k.cdcTo));
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMIMP, NUMDETTIMP, TOT_IMP, TOTMANDATI, TOTDISPMAND, TOT_TESTIMP FROM %1 ORDER BY NUMIMP, NUMDETTIMP").arg(r.values.at(15))),
+                  k.lines);
+        EXPECT_EQ(rows(S("SELECT COUNT(*), MIN(NUMCDR), MIN(CODRESP) FROM %1").arg(r.values.at(15))), QStringList{S("%1 %2 %3").arg(k.lines.size()).arg(numCdr, resp)});
+    }
+    const CallResult none = prepare(S("31/12/2031"), QString(), QString(), true);
+    ASSERT_EQ(none.result, 1) << none.errDiag.toStdString();
+    EXPECT_EQ(rows(S("SELECT COUNT(*) FROM %1").arg(none.values.at(15))), QStringList{S("0")});
+
+    const CallResult r = prepare(S("31/12/2031"), QString(), QString());
+    ASSERT_EQ(r.result, 1);
+    // the chapter's one figures: what its movements commit, what its orders of the year take, the
+    // appropriation with its variations, less what it commits
+    const QString figures = rows(S("SELECT CAST(COALESCE((%1), 0) AS BIGINT), CAST(COALESCE((%2), 0) AS BIGINT), CAST(%3 AS BIGINT) "
+                                   "FROM CFCAPITOLIPEG c WHERE c.IDCAPITOLO = 9101")
+                                     .arg(ChapterTotalSql(ChapterTotal::Commitments, S("c.IDCAPITOLO")),
+                                          ChapterTotalSql(ChapterTotal::PaymentOrders, S("c.IDCAPITOLO")),
+                                          figures::Available(figures::Side::Expenditure, S("c"))))
+                                .value(0);
+    EXPECT_EQ(figures, S("1001000 17200 2000"));
+    EXPECT_EQ(rows(S("SELECT TOT_IMP, TOTMANDATI, DISPADIMP, TOTDISPMAND, STANZINI, STANZATT, VARAUM, VARDIM FROM %1").arg(r.values.at(16))),
+              QStringList{figures + S(" 983800 1000000 1003000 5000 2000")});
+    for (int at : {17, 18})
+        EXPECT_EQ(rows(S("SELECT TOT_IMP, TOTMANDATI, TOTDISPMAND FROM %1").arg(r.values.at(at))), QStringList{S("1001000 17200 983800")}) << at;
+}
+
+// The lists of commitments and payment orders: each choice of the criteria keeps its movements, a
+// reversed range is refused, and every amount is the movement's own figure.
+TEST_F(PaymentListsDb, TheListsOfCommitmentsAndOrdersKeepWhatTheirCriteriaChoose)
+{
+    SqlRunner sql(body->connection());
+    sql.exec(S("UPDATE CFMANDATI SET DTAANN = '2031-05-01' WHERE IDMAND = 9304"));
+    insert(S("CFSTORNIMAND"), {{S("IDMAND"), 9301}, {S("NUMDETTMAND"), 1}, {S("NUMSTORNOMAND"), 1}, {S("ESER"), kYear}, {S("IMPDIMCOMP"), qint64(1000)}});
+    insert(S("CFDETTIMPEGNI"), {{S("IDIMP"), 9201}, {S("NUMDETTIMP"), 1}, {S("DTAMOV"), S("2031-01-10")}, {S("IMPINI"), qint64(500000)},
+                                {S("IDCREDDEB"), subject.toLongLong()}, {S("FLAUT"), S("S")}, {S("FLAUTSC"), S("N")}});
+    insert(S("CFIMPEGNI"), {{S("IDIMP"), 9203}, {S("ESER"), kYear}, {S("NUMIMP"), 3}, {S("DTAIMP"), S("2031-02-10")}, {S("IDCAPITOLO"), 9101},
+                            {S("IMPINI"), qint64(1000)}, {S("OGGETTO"), S("Prenotazione")}});
+
+    const auto orders = [&](const QString& from, const QString& to, const char* annulled) {
+        return call(kPk, S("fnVWPrnElencoMand"), {QString::number(kYear), from, to, QString(), QString(), QString(), QString(), QString(),
+                                                  QString(), S(annulled), kSes, S("?"), S("?"), S("?")});
+    };
+    const struct {
+        const char *from, *to, *annulled;
+        QStringList heads; // number, own amount, reductions, net, commitment
+    } orderCases[] = {
+        {"", "", "N", {S("1 10000 1000 9000 500000"), S("2 4000 0 4000 500000"), S("3 700 0 700 500000")}},
+        {"", "", "S", {S("4 2500 0 2500 500000")}},
+        {"2", "3", "N", {S("2 4000 0 4000 500000"), S("3 700 0 700 500000")}},
+    };
+    for (const auto& k : orderCases) {
+        SCOPED_TRACE(std::string(k.from) + "-" + k.to + " " + k.annulled);
+        const CallResult r = orders(S(k.from), S(k.to), k.annulled);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMMAND, IMPINIMAND, TOTSTORNIMAND, TOTMAND, TOTIMP FROM %1 ORDER BY NUMMAND").arg(r.values.at(12))), k.heads);
+    }
+    EXPECT_EQ(orders(S("3"), S("2"), "N").errDiag, S("Un intervallo finisce prima del suo inizio."));
+    const CallResult all = orders(QString(), QString(), "N");
+    // the detail of order 1: 10000 less 1000; its commitment's detail still has 5000 - 90 - 7 to order
+    EXPECT_EQ(rows(S("SELECT NUMLIQ, NUMIMP, ESERIMP, IMPINIDETTMAND, TOTSTORNIMAND, TOTDETTMAND, DISPIMP FROM %1 WHERE IDMAND = 9301").arg(all.values.at(11))),
+              QStringList{S("- 1 2031 10000 1000 9000 490300")});
+    EXPECT_EQ(rows(S("SELECT IMPINIMAND, TOTSTORNIMAND, TOTMAND, SOMMAIMP FROM %1 WHERE LIVELLO = 'T'").arg(all.values.at(13))),
+              rows(S("SELECT SUM(IMPINI), SUM(IMPINI) - SUM(%1), SUM(%1), SUM(%1) FROM CFMANDATI o WHERE o.ESER = ? AND o.DTAANN IS NULL")
+                       .arg(figures::OrderAmount(figures::Side::Expenditure, S("o"))),
+                   {kYear}));
+
+    const auto commitments = [&](const char* kind, const char* automatic, const char* calculated) {
+        QStringList args{kSes, QString::number(kYear)};
+        for (int i = 0; i < 13; ++i)
+            args << QString();
+        args << S(kind) << S(automatic) << S(calculated) << S("?") << S("?");
+        return call(kPk, S("fnVWImpegni"), args);
+    };
+    const struct {
+        const char *kind, *automatic, *calculated;
+        QStringList heads; // number, committed, ordered, still to order
+    } commitmentCases[] = {
+        {"T", "N", "N", {S("1 500000 9700 490300"), S("3 1000 0 1000")}},
+        {"A", "N", "N", {S("3 1000 0 1000")}},
+        {"C", "N", "N", {S("1 500000 9700 490300")}},
+        {"P", "N", "N", {S("3 1000 0 1000")}},
+        {"T", "S", "N", {S("1 500000 9700 490300")}},
+        {"T", "S", "S", {}},
+    };
+    for (const auto& k : commitmentCases) {
+        SCOPED_TRACE(std::string(k.kind) + k.automatic + k.calculated);
+        const CallResult r = commitments(k.kind, k.automatic, k.calculated);
+        ASSERT_EQ(r.result, 1) << r.errDiag.toStdString();
+        EXPECT_EQ(rows(S("SELECT NUMIMP, IMPIMP, TOTMAND, DISPIMP FROM %1 ORDER BY NUMIMP").arg(r.values.at(19))), k.heads);
+    }
+    const CallResult r = commitments("T", "N", "N");
+    EXPECT_EQ(rows(S("SELECT NUMIMP, NUMDETTIMP, IMPDETT, TOTMANDDETT, DISPDETT FROM %1").arg(r.values.at(18))), QStringList{S("1 1 500000 9700 490300")});
+}

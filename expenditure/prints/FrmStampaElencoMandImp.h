@@ -1,0 +1,70 @@
+#pragma once
+// TFormStampaElencoMandImp: the filtered list of a year's commitments (kind "I", ELENCOIMP,
+// "RptElencoImpegni.rtm") or payment orders (kind "M", ELMAND, "RptElencoMandati.rtm"). The server
+// writes the heads and details of the list for the session and names their views (and, for the
+// orders, the totals'); the totals print once, at the end of the list.
+
+#include "print/PrintForm.h"
+
+class QCheckBox;
+class QGroupBox;
+
+namespace corvan::controls {
+class TCVDBDateTime;
+}
+namespace corvan::budget {
+class TDMTabBase;
+}
+
+namespace corvan::expenditure {
+
+class TDMGestSpese;
+
+class TFormStampaElencoMandImp : public print::TPrintForm {
+    Q_OBJECT
+public:
+    // `kind`: "I" commitments, "M" payment orders.
+    TFormStampaElencoMandImp(TDMGestSpese* data, const QString& kind, QWidget* parent = nullptr);
+    ~TFormStampaElencoMandImp() override;
+    // `createData`: the list holds an expenditure data module of its own.
+    static void ShowForm(const QString& caption, const QString& user, const QString& kind, bool createData = true);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    bool Orders() const { return m_kind == 6; }
+    // The year chosen narrows the chapters and the movements looked up.
+    void ImpostaFiltriAnno();
+
+    QGroupBox* GBImp = nullptr;
+    controls::TCVDBLookupCombo* LkpEsercizio = nullptr;
+    controls::TCVEdit *EdtImpInizio = nullptr, *EdtImpFine = nullptr, *CVECapitolo = nullptr, *CVEArticolo = nullptr, *EdtCodCred = nullptr,
+                      *EdtUebInizio = nullptr, *EdtUEBFine = nullptr, *EdtUEB = nullptr, *CVECodCdrInizio = nullptr, *CVECodCdrFine = nullptr,
+                      *EdtRespInizio = nullptr, *EdtRespFine = nullptr;
+    QLabel *LblDesImpInizio = nullptr, *LblDesImpFine = nullptr, *LblDesCap = nullptr, *LblDesCred = nullptr;
+    controls::TCVDBDateTime *EdtDataIni = nullptr, *EdtDataFin = nullptr;
+    controls::TCVRadioGroup *CVRGPrenotato = nullptr, *RGAnnullati = nullptr;
+    QCheckBox *CBFlAut = nullptr, *CBFlAutSc = nullptr;
+    controls::TCVDBLookupCombo* CBUtente = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    int defaultYear() const;
+    void PulisciFiltri();
+    TDMGestSpese* m_data;
+    budget::TDMTabBase* m_tabBase;
+    int m_kind;
+    TCVOraQuery* m_years = nullptr;
+    QString m_savedRespSql;
+    TDataSource* m_savedRespMaster = nullptr;
+};
+
+} // namespace corvan::expenditure
