@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 using namespace corvan;
@@ -35,6 +36,9 @@ constexpr qint64 Chapter = 9700001;
 constexpr qint64 FirstRow = 9800000;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
+// The cents of row n, never more than MaxAmount.
+constexpr qint64 MaxAmount = 15000;
+qint64 amountOf(int n) { return 10000 + n % 5000; }
 
 struct Body {
     corvan::testing::BodyFixture body;
@@ -51,17 +55,18 @@ struct Body {
         creditor = scalar(L("SELECT MIN(IDCREDDEB) FROM CFANAGRCREDDEB"));
         db.transaction();
         QSqlQuery cap(db), plan(db), det(db);
-        cap.prepare(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI) VALUES (?, ?, 'S', 1040, 1, '1010203', ?, 100000000)"));
+        cap.prepare(L("INSERT INTO CFCAPITOLIPEG (IDCAPITOLO, ESER, APP, CAP, ART, UEB, CODCDR, STANZINI) VALUES (?, ?, 'S', 1040, 1, '1010203', ?, ?)"));
         cap.addBindValue(Chapter);
         cap.addBindValue(Year);
         cap.addBindValue(codCdr);
+        cap.addBindValue(qint64(Rows) * MaxAmount); // covers every row at any size
         cap.exec();
         plan.prepare(L("INSERT INTO CFIMPEGNIPLUR (IDIMPPLUR, ESER, NUMRIF, IDATTO, CODCDR, NUMCDR, CODRESP, UEB, CAP, ART, CODVOCE, CODGEST, "
                        "IMPINI, OGGETTO, FLSELIMPPLUR, TMSLOCK) VALUES (?, ?, ?, ?, ?, ?, ?, '1010203', 1040, 1, '103301', '1311', ?, ?, 'N', 'X')"));
         det.prepare(L("INSERT INTO CFDETTIMPPLUR (IDIMPPLUR, NUMDETTPLUR, OGGETTO, IDCREDDEB, IMPINI, TMSLOCK) VALUES (?, 1, ?, ?, ?, 'X')"));
         for (int n = 1; n <= Rows; ++n) {
             const qint64 id = FirstRow + n;
-            const qint64 amount = 10000 + n % 5000;
+            const qint64 amount = amountOf(n);
             for (const QVariant& v : QVariantList{id, Year, 100000 + n, act, codCdr, numCdr, codResp, amount, L("Canone n. %1").arg(n)})
                 plan.addBindValue(v);
             plan.exec();
@@ -80,9 +85,13 @@ struct Body {
         q.exec(sql);
         return q.next() ? q.value(0) : QVariant();
     }
+    std::string failure; // the first call refused, with its diagnostic
     bool call(const char* function, const QStringList& args)
     {
-        return db::ExecuteCall(body.connection(), body.bodyUser(), L("pkGestPlur"), L(function), args).result == 1;
+        const db::CallResult r = db::ExecuteCall(body.connection(), body.bodyUser(), L("pkGestPlur"), L(function), args);
+        if (r.result != 1 && failure.empty())
+            failure = std::string(function) + ": " + r.errDiag.toStdString();
+        return r.result == 1;
     }
     // The plan as it was before the generation, the generated commitments gone.
     void reset()
@@ -106,7 +115,7 @@ struct Body {
         const QString date = L("%1-01-01").arg(BareYear);
         for (int n = 1; n <= Rows; ++n) {
             const qint64 id = 9900000 + n;
-            const qint64 amount = 10000 + n % 5000;
+            const qint64 amount = amountOf(n);
             for (const QVariant& v : QVariantList{id, BareYear, n, date, act, Chapter, L("Canone n. %1").arg(n), amount, codCdr, numCdr, codResp})
                 imp.addBindValue(v);
             imp.exec();
@@ -137,7 +146,7 @@ void BM_GenerateYearFromPlan(benchmark::State& state)
         const double ms = millis(Clock::now() - t0);
         choose += millis(t2 - t1);
         if (!ok || b.scalar(L("SELECT COUNT(*) FROM CFDETTIMPEGNI d JOIN CFIMPEGNI i ON i.IDIMP = d.IDIMP WHERE i.ESER = %1").arg(Year)).toInt() != Rows)
-            state.SkipWithError("the commitments were not generated");
+            state.SkipWithError(("the commitments were not generated" + (b.failure.empty() ? std::string() : " (" + b.failure + ")")).c_str());
         ok = ok && b.call("fnCFImpPlurGenRls", {year, session, L("S")});
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
