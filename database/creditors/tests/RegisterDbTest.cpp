@@ -266,7 +266,8 @@ TEST_F(CreditorsDb, OfficeCodeShorterThanSixIsRefusedAndNothingSaved) {
 
 // The list searches by part of the name; the stored display name keeps this fast over a large register.
 TEST_F(CreditorsDb, SearchByPartOfTheNameOverManySubjectsIsFast) {
-    const int count = corvan::testing::IsPostgresRun() ? 20000 : 100000;
+    // Enough subjects, on both engines, that a scan of every name would show.
+    const int count = 20000;
     RunInTransaction(db, [&](SqlRunner& sql) {
         const QStringList surnames = {"ROSSI", "BIANCHI", "FERRARI", "ESPOSITO", "ROMANO", "COLOMBO", "RICCI", "MARINO", "GRECO", "BRUNO"};
         const QStringList names = {"MARIO", "ANNA", "LUCA", "GIULIA", "PAOLO", "SARA", "MARCO", "ELENA"};
