@@ -1002,6 +1002,9 @@ void TDataSet::sqlChanged()
 
 void TDataSet::reparseParams(const QString& sql)
 {
+    // a requery of the same text keeps its parameters as they are
+    if (!m_parsedSql.isNull() && sql == m_parsedSql)
+        return;
     const SqlParams parsed = ParseSqlParams(sql);
     std::vector<TParam> params;
     params.reserve(size_t(parsed.names.size()));
@@ -1018,6 +1021,7 @@ void TDataSet::reparseParams(const QString& sql)
     m_params = std::move(params);
     m_bindOrder = parsed.order;
     m_preparedSql = parsed.text;
+    m_parsedSql = sql.isNull() ? QStringLiteral("") : sql;
 }
 
 TParam* TDataSet::findParam(const QString& name)

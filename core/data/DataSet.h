@@ -450,6 +450,7 @@ private:
     std::vector<TParam> m_params;
     std::vector<int> m_bindOrder; // parameter of each "?" of the executed text
     QString m_preparedSql;
+    QString m_parsedSql; // the text m_params, m_bindOrder and m_preparedSql were parsed from
 
     QPointer<TDataSource> m_masterSource;
     std::vector<QMetaObject::Connection> m_masterConnections;
