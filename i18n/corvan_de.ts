@@ -24409,6 +24409,49 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::print::TPrintWizard</name>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+</context>
+<context>
     <name>corvan::print::TPrintForm</name>
     <message>
         <source>&amp;File</source>

@@ -165,38 +165,22 @@ void TypeListColumns(const TDistintaSide& s, TCVOraDataSet* d)
 
 } // namespace
 
-TFormStampaDistinta::Driver TFormStampaDistinta::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormStampaDistinta::Driver TFormStampaDistinta::SetDriver(Driver driver) { return print::ReplaceHook(g_driver, std::move(driver)); }
 
 TFormStampaDistinta::FileChooser TFormStampaDistinta::SetFileChooser(FileChooser chooser)
 {
-    FileChooser old = std::move(g_chooser);
-    g_chooser = std::move(chooser);
-    return old;
+    return print::ReplaceHook(g_chooser, std::move(chooser));
 }
 
 void TFormStampaDistinta::Run(TFormStampaDistinta& form, const QString& caption, const QString& user)
 {
     form.Setup(caption, user);
-    if (g_driver) {
-        form.FormShow();
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    form.runModal(g_driver ? std::function<void()>([&form] { g_driver(form); }) : std::function<void()>());
 }
 
 TFormStampaDistinta::TFormStampaDistinta(const TDistintaSide& side, const TDistintaData& data, QWidget* parent)
-    : QDialog(parent), m_side(side), m_data(data)
+    : print::TPrintWizard(L(side.formName), ListSession(), parent), m_side(side), m_data(data)
 {
-    setObjectName(L(side.formName));
-    // the wizard is left by its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     TCVOraSession* session = ListSession();
     const auto query = [&](TCVOraQuery*& q, TDataSource*& source, const char* name, const QString& sql) {
         q = new TCVOraQuery(session, sql, this);
@@ -215,9 +199,6 @@ TFormStampaDistinta::TFormStampaDistinta(const TDistintaSide& side, const TDisti
         if (annulled && !annulled->isNull())
             d.fieldByName(L("ANNULLATA"))->setAsString(tr(" Annullata il ") + annulled->asDate().toString(L("dd/MM/yyyy")));
     });
-    // the names of the users and groups, and never their passwords
-    query(CfUtentiPerFiltri, DsUtentiPerFiltri, "CfUtentiPerFiltri", L("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY DESUTENTE"));
-    query(CfGruppiPerFiltri, DsGruppiPerFiltri, "CfGruppiPerFiltri", L("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ORDER BY DESGRUTENTI"));
     buildUi();
     forms::ApplySessionLanguage(this);
     retranslateUi();
@@ -233,37 +214,10 @@ TFormStampaDistinta::~TFormStampaDistinta()
 
 void TFormStampaDistinta::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    WizardPages = new QStackedWidget(this);
-    WizardPages->setObjectName(L("WizardPages"));
-    WizardPages->addWidget(TS1 = buildTs1());
-    WizardPages->addWidget(TS2 = buildTs2());
-    WizardPages->addWidget(TS3 = buildTs3());
-    root->addWidget(WizardPages, 1);
-
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 250);
-    StatusInfo->AddPanel(L("Gestione"));
-    root->addWidget(StatusInfo);
-
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(this), caption, tr);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(BtnInfo, "BtnInfo", QT_TR_NOOP("I&nformazioni"));
-    BtnInfo->setEnabled(false); // no help file comes with the program
-    buttons->addStretch(1);
-    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"));
-    button(BtnPrior, "BtnPrior", QT_TR_NOOP("< &Indietro"));
-    button(BtnNext, "BtnNext", QT_TR_NOOP("&Avanti >"));
-    root->addLayout(buttons);
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    TS1 = buildTs1();
+    TS2 = buildTs2();
+    TS3 = buildTs3();
+    buildFrame({TS1, TS2, TS3}, L("Gestione"));
 }
 
 QWidget* TFormStampaDistinta::buildTs1()
@@ -271,12 +225,7 @@ QWidget* TFormStampaDistinta::buildTs1()
     auto* page = new QWidget(this);
     page->setObjectName(L("TS1"));
     auto* row = new QHBoxLayout(page);
-    Image = new QLabel(page);
-    Image->setObjectName(L("Image"));
-    const QString picture = print::FindProgramFile(L("Immagini/AutoCompos80.bmp"));
-    if (!picture.isEmpty())
-        Image->setPixmap(QPixmap(picture));
-    row->addWidget(Image);
+    row->addWidget(buildImage(page, L("Immagini/AutoCompos80.bmp")));
     auto* column = new QVBoxLayout;
     auto* title = TrCaption(new QLabel(page), QT_TR_NOOP("Stampa"), tr);
     QFont big = title->font();
@@ -287,14 +236,7 @@ QWidget* TFormStampaDistinta::buildTs1()
     auto* subtitle = TrCaption(new QLabel(page), m_side.subtitle, tr);
     subtitle->setFont(big);
     column->addWidget(subtitle);
-    CVRGScelta = new controls::TCVRadioGroup(page);
-    CVRGScelta->setObjectName(L("CVRGScelta"));
-    TrCaption(CVRGScelta, QT_TR_NOOP(" Scelta "), tr);
-    CVRGScelta->SetItems({QString(), QString()});
-    TrCaption(CVRGScelta->ItemButton(0), QT_TR_NOOP("Stampa"), tr);
-    TrCaption(CVRGScelta->ItemButton(1), QT_TR_NOOP("Ristampa"), tr);
-    CVRGScelta->Values = {L("N"), L("S")};
-    CVRGScelta->SetItemIndex(0);
+    buildChoice(page);
     SetTrCaption(CVRGScelta, QT_TR_NOOP("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive."), tr,
                  CaptionRole::ToolTip);
     column->addWidget(CVRGScelta);
@@ -371,30 +313,7 @@ QWidget* TFormStampaDistinta::buildTs2()
     orders->setColumnStretch(2, 1);
     left->addWidget(GBOrdinativi);
 
-    auto* filters = new QGridLayout;
-    filters->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Utente"), tr), 0, 0);
-    CBUtente = new controls::TCVDBLookupCombo(page);
-    CBUtente->setObjectName(L("CBUtente"));
-    CBUtente->SetLookupTable(DsUtentiPerFiltri);
-    CBUtente->SetLookupField(L("IDRUTENTE"));
-    CBUtente->SetSelected({L("DESUTENTE\t35\tUtente")});
-    filters->addWidget(CBUtente, 0, 1);
-    filters->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Gruppi"), tr), 1, 0);
-    CbGruppo = new controls::TCVDBLookupCombo(page);
-    CbGruppo->setObjectName(L("CbGruppo"));
-    CbGruppo->SetLookupTable(DsGruppiPerFiltri);
-    CbGruppo->SetLookupField(L("IDRGRUTENTI"));
-    CbGruppo->SetSelected({L("DESGRUTENTI\t35\tGruppo")});
-    filters->addWidget(CbGruppo, 1, 1);
-    // both filters are optional: a button empties each
-    int row = 0;
-    for (controls::TCVDBLookupCombo* combo : {CBUtente, CbGruppo}) {
-        auto* clear = TrCaption(new QPushButton(page), QT_TR_NOOP("Nessun filtro"), tr);
-        clear->setObjectName(combo->objectName() + L("Vuoto"));
-        clear->setAutoDefault(false);
-        connect(clear, &QPushButton::clicked, combo, [combo] { combo->SetLookupValue(QString()); });
-        filters->addWidget(clear, row++, 2);
-    }
+    QGridLayout* filters = buildFilters(page);
     filters->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Numero copie :"), tr), 2, 0);
     EdtNumCopie = new QSpinBox(page);
     EdtNumCopie->setObjectName(L("EdtNumCopie"));
@@ -535,13 +454,6 @@ void TFormStampaDistinta::Setup(const QString& caption, const QString& user)
     retranslateUi();
 }
 
-void TFormStampaDistinta::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
-
 void TFormStampaDistinta::FormShow()
 {
     m_shown = true;
@@ -550,15 +462,10 @@ void TFormStampaDistinta::FormShow()
     QDistinte->close();
     QDistinte->paramByName(L("ESER")).setValue(year);
     QDistinte->open();
-    CfUtentiPerFiltri->open();
-    CfGruppiPerFiltri->open();
+    openFilters();
     showPage(TS1);
     forms::HideWaitFrame();
 }
-
-QWidget* TFormStampaDistinta::CurrentPage() const { return WizardPages->currentWidget(); }
-
-bool TFormStampaDistinta::Reprint() const { return CVRGScelta->GetValue() == QLatin1String("S"); }
 
 QChar TFormStampaDistinta::PrintLanguage() const { return m_language.isNull() ? print::PrintLanguageOf(FrmFramLang1) : m_language; }
 
@@ -846,16 +753,7 @@ void TFormStampaDistinta::clearList()
     DBTree->Rebuild();
 }
 
-QStringList TFormStampaDistinta::LeftOut() const
-{
-    QStringList ids;
-    for (QTreeWidgetItem* item : DBTree->selectedItems()) {
-        const QString id = DBTree->NodeOf(item).values.value(L(m_side.key)).toString();
-        if (!id.isEmpty() && !ids.contains(id))
-            ids << id;
-    }
-    return ids;
-}
+QStringList TFormStampaDistinta::LeftOut() const { return print::SelectedKeys(DBTree, L(m_side.key)); }
 
 bool TFormStampaDistinta::applyLeftOut()
 {
@@ -1220,8 +1118,7 @@ void TFormStampaDistinta::closeData()
     m_closed = true;
     QDistinte->close();
     Query->close();
-    CfUtentiPerFiltri->close();
-    CfGruppiPerFiltri->close();
+    closeFilters();
     m_data.heads->close();
     m_data.rows->close();
     m_data.rows->setFiltered(false);
@@ -1252,22 +1149,12 @@ void TFormStampaDistinta::retranslateUi()
     // the nodes' caption in the language now loaded, the orders left out kept
     const QStringList leftOut = LeftOut();
     DBTree->SetDataSource(DSQuery, {L("'") + tr(m_side.node) + L("'"), L(m_side.number), L(m_side.subject), L("ANNULLATA")});
-    DBTree->clearSelection();
-    for (int i = 0; i < DBTree->NodeCount(); ++i)
-        if (leftOut.contains(DBTree->NodeOf(DBTree->NodeAt(i)).values.value(L(m_side.key)).toString()))
-            DBTree->NodeAt(i)->setSelected(true);
+    print::SelectKeys(DBTree, L(m_side.key), leftOut);
     setWindowTitle(Reprint() ? tr("Autocomposizione Ristampa Distinte") : tr("Autocomposizione Stampa Distinta"));
     if (StatusInfo->PanelCount() > 1) {
         StatusInfo->Panel(0)->setText(tr("UTENTE : ") + m_user);
         StatusInfo->Panel(1)->setText(CurrentPage() == TS3 ? tr("Gestione Ristampa") : CurrentPage() == TS2 ? tr("Gestione Stampa") : QString());
     }
-}
-
-void TFormStampaDistinta::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace corvan::movements

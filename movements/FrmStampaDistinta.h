@@ -9,8 +9,8 @@
 // printed again. "Annulla Ultima Distinta" annuls the year's last list.
 
 #include "platform/report/Document.h"
+#include "print/PrintWizard.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <QVariantHash>
 #include <functional>
@@ -21,7 +21,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolBar;
 
 namespace corvan {
@@ -55,7 +54,7 @@ struct TDistintaData {
     TDataSource* headsSource;
 };
 
-class TFormStampaDistinta : public QDialog {
+class TFormStampaDistinta : public print::TPrintWizard {
     Q_OBJECT
 public:
     TFormStampaDistinta(const TDistintaSide& side, const TDistintaData& data, QWidget* parent = nullptr);
@@ -78,14 +77,12 @@ public:
     // Runs the form modally (or through the tests' driver).
     static void Run(TFormStampaDistinta& form, const QString& caption, const QString& user);
     void Setup(const QString& caption, const QString& user);
-    void FormShow();
+    void FormShow() override;
 
     // --- navigation (the buttons call them)
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    QWidget* CurrentPage() const;
-    bool Reprint() const;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
+    void BtnAnnullaClick() override;
 
     // --- a new list
     void Abbandona();
@@ -124,18 +121,12 @@ public:
     void reject() override;
     QChar PrintLanguage() const;
 
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr;
-    // TS1
-    QLabel* Image = nullptr;
-    controls::TCVRadioGroup* CVRGScelta = nullptr;
     // TS2
     controls::TCVEdit *CVEEsercizioS = nullptr, *CVEDataInizio = nullptr, *CVEDataFine = nullptr, *CVEOrdInizio = nullptr,
                       *CVEOrdFine = nullptr;
     QLabel *LblDesOrdInizio = nullptr, *LblDesOrdFine = nullptr;
     QGroupBox *GBPeriodo = nullptr, *GBOrdinativi = nullptr, *GBEsercizioS = nullptr;
-    controls::TCVDBLookupCombo *CBUtente = nullptr, *CbGruppo = nullptr;
     QSpinBox* EdtNumCopie = nullptr;
     QCheckBox *ChkStpFile = nullptr, *ChkStpPersS = nullptr;
     QPushButton *BtnRicalcola = nullptr, *BtnAbbandonaS = nullptr, *BtnAnteprimaS = nullptr, *BtnStampaS = nullptr,
@@ -143,21 +134,19 @@ public:
     controls::TCVDBTreeView* DBTree = nullptr;
     QToolBar* ToolBarLang = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *fcStatusBarTs2 = nullptr, *fcStatusBarTs3 = nullptr, *StatusInfo = nullptr;
+    controls::TCVStatusBar *fcStatusBarTs2 = nullptr, *fcStatusBarTs3 = nullptr;
     // TS3
     controls::TCVEdit *CVEEsercizioR = nullptr, *CVEDistintaInizio = nullptr, *CVEDistintaFine = nullptr;
     QCheckBox* ChkStpPers = nullptr;
     QPushButton *BtnModReport = nullptr, *BtnAbbandonaR = nullptr, *BtnAnteprimaR = nullptr, *BtnStampaR = nullptr;
 
     // The form's own data sets: the recorded lists of the year, the orders of the prepared list for
-    // the tree, the users and groups of the filters.
-    TCVOraQuery *QDistinte = nullptr, *Query = nullptr, *CfUtentiPerFiltri = nullptr, *CfGruppiPerFiltri = nullptr;
-    TDataSource *DSDistinte = nullptr, *DSQuery = nullptr, *DsUtentiPerFiltri = nullptr, *DsGruppiPerFiltri = nullptr;
+    // the tree.
+    TCVOraQuery *QDistinte = nullptr, *Query = nullptr;
+    TDataSource *DSDistinte = nullptr, *DSQuery = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
 
 private:
     enum class Device { Screen, Printer, PdfFile };
@@ -196,7 +185,6 @@ private:
     bool m_printed = false;
     bool m_discarded = false;
     bool m_closed = false;
-    bool m_shown = false;
     bool m_printConfirmed = false;
     QChar m_language;
     std::shared_ptr<report::Document> m_lastDocument;

@@ -159,18 +159,11 @@ QString CurrentNumber(TCVOraQuery* orders, const char* field)
 
 } // namespace
 
-TFormStampaRevMand::Driver TFormStampaRevMand::SetDriver(Driver driver)
-{
-    Driver old = std::move(g_driver);
-    g_driver = std::move(driver);
-    return old;
-}
+TFormStampaRevMand::Driver TFormStampaRevMand::SetDriver(Driver driver) { return print::ReplaceHook(g_driver, std::move(driver)); }
 
 TFormStampaRevMand::FileChooser TFormStampaRevMand::SetFileChooser(FileChooser chooser)
 {
-    FileChooser old = std::move(g_chooser);
-    g_chooser = std::move(chooser);
-    return old;
+    return print::ReplaceHook(g_chooser, std::move(chooser));
 }
 
 QString TFormStampaRevMand::chooseFile() { return ChooseFile(this); }
@@ -193,29 +186,12 @@ void TFormStampaRevMand::ShowForm(const QString& caption, const QString& user, c
     TFormStampaRevMand form;
     form.Setup(caption, user, createData, data);
     form.ImpostaTipo(collections ? Reversali : Mandati);
-    if (g_driver) {
-        form.FormShow();
-        g_driver(form);
-        form.done(QDialog::Rejected);
-    } else {
-        form.exec();
-    }
+    form.runModal(g_driver ? std::function<void()>([&form] { g_driver(form); }) : std::function<void()>());
 }
 
-TFormStampaRevMand::TFormStampaRevMand(QWidget* parent) : QDialog(parent)
+TFormStampaRevMand::TFormStampaRevMand(QWidget* parent) : print::TPrintWizard(L("FormStampaRevMand"), Session(), parent)
 {
-    setObjectName(L("FormStampaRevMand"));
-    // the wizard is left by its own buttons
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_bilingual = print::IsInstallazioneBilingue(print::PrintOptions());
-    const auto query = [&](TCVOraQuery*& q, TDataSource*& source, const char* name, const QString& sql) {
-        q = new TCVOraQuery(Session(), sql, this);
-        q->setObjectName(QString::fromLatin1(name));
-        source = new TDataSource(q, this);
-    };
-    // the names of the users and groups, and never their passwords
-    query(CfUtentiPerFiltri, DsUtentiPerFiltri, "CfUtentiPerFiltri", L("SELECT IDRUTENTE, DESUTENTE FROM CFUTENTI ORDER BY DESUTENTE"));
-    query(CfGruppiPerFiltri, DsGruppiPerFiltri, "CfGruppiPerFiltri", L("SELECT IDRGRUTENTI, DESGRUTENTI FROM CFGRUTENTI ORDER BY DESGRUTENTI"));
     buildUi();
     forms::ApplySessionLanguage(this);
     retranslateUi();
@@ -229,39 +205,11 @@ TFormStampaRevMand::~TFormStampaRevMand()
 
 void TFormStampaRevMand::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    WizardPages = new QStackedWidget(this);
-    WizardPages->setObjectName(L("WizardPages"));
-    WizardPages->addWidget(TS1 = buildTs1());
-    WizardPages->addWidget(TS2 = buildTs2());
-    root->addWidget(WizardPages, 1);
-
-    StatusInfo = new controls::TCVStatusBar(this);
-    StatusInfo->setObjectName(L("StatusInfo"));
-    StatusInfo->AddPanel(L("Utente"), 250);
-    StatusInfo->AddPanel(L("Stato"));
-    root->addWidget(StatusInfo);
-
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = TrCaption(new QPushButton(this), caption, tr);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(BtnInfo, "BtnInfo", QT_TR_NOOP("I&nformazioni"));
-    BtnInfo->setEnabled(false); // no help file comes with the program
+    TS1 = buildTs1();
+    TS2 = buildTs2();
     FrmFramLang1 = new forms::TFrmFramLang(this);
     FrmFramLang1->setObjectName(L("FrmFramLang1"));
-    buttons->addWidget(FrmFramLang1);
-    buttons->addStretch(1);
-    button(BtnAnnulla, "BtnAnnulla", QT_TR_NOOP("Annulla"));
-    button(BtnPrior, "BtnPrior", QT_TR_NOOP("< &Indietro"));
-    button(BtnNext, "BtnNext", QT_TR_NOOP("&Avanti >"));
-    root->addLayout(buttons);
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+    buildFrame({TS1, TS2}, L("Stato"), FrmFramLang1);
 }
 
 QWidget* TFormStampaRevMand::buildTs1()
@@ -269,12 +217,7 @@ QWidget* TFormStampaRevMand::buildTs1()
     auto* page = new QWidget(this);
     page->setObjectName(L("TS1"));
     auto* row = new QHBoxLayout(page);
-    Image = new QLabel(page);
-    Image->setObjectName(L("Image"));
-    const QString picture = print::FindProgramFile(L("Immagini/AutoComposLittle.bmp"));
-    if (!picture.isEmpty())
-        Image->setPixmap(QPixmap(picture));
-    row->addWidget(Image);
+    row->addWidget(buildImage(page, L("Immagini/AutoComposLittle.bmp")));
     auto* column = new QVBoxLayout;
     LblTitolo = new QLabel(page);
     LblTitolo->setObjectName(L("LblTitolo"));
@@ -286,15 +229,7 @@ QWidget* TFormStampaRevMand::buildTs1()
     auto* hint = TrCaption(new QLabel(page), QT_TR_NOOP("Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive."), tr);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    CVRGScelta = new controls::TCVRadioGroup(page);
-    CVRGScelta->setObjectName(L("CVRGScelta"));
-    TrCaption(CVRGScelta, QT_TR_NOOP(" Scelta "), tr);
-    CVRGScelta->SetItems({QString(), QString()});
-    TrCaption(CVRGScelta->ItemButton(0), QT_TR_NOOP("Stampa"), tr);
-    TrCaption(CVRGScelta->ItemButton(1), QT_TR_NOOP("Ristampa"), tr);
-    CVRGScelta->Values = {L("N"), L("S")};
-    CVRGScelta->SetItemIndex(0);
-    column->addWidget(CVRGScelta);
+    column->addWidget(buildChoice(page));
     column->addStretch(1);
     row->addLayout(column, 1);
     connect(CVRGScelta, &controls::TCVRadioGroup::OnChange, this, [this] {
@@ -371,31 +306,7 @@ QWidget* TFormStampaRevMand::buildTs2()
     EdtDtaStampa->hide();
     left->addWidget(range);
 
-    auto* filters = new QGridLayout;
-    filters->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Utente"), tr), 0, 0);
-    CBUtente = new controls::TCVDBLookupCombo(page);
-    CBUtente->setObjectName(L("CBUtente"));
-    CBUtente->SetLookupTable(DsUtentiPerFiltri);
-    CBUtente->SetLookupField(L("IDRUTENTE"));
-    CBUtente->SetSelected({L("DESUTENTE\t35\tUtente")});
-    filters->addWidget(CBUtente, 0, 1);
-    filters->addWidget(TrCaption(new QLabel(page), QT_TR_NOOP("Gruppi"), tr), 1, 0);
-    CbGruppo = new controls::TCVDBLookupCombo(page);
-    CbGruppo->setObjectName(L("CbGruppo"));
-    CbGruppo->SetLookupTable(DsGruppiPerFiltri);
-    CbGruppo->SetLookupField(L("IDRGRUTENTI"));
-    CbGruppo->SetSelected({L("DESGRUTENTI\t35\tGruppo")});
-    filters->addWidget(CbGruppo, 1, 1);
-    // both filters are optional: a button empties each
-    int row = 0;
-    for (controls::TCVDBLookupCombo* combo : {CBUtente, CbGruppo}) {
-        auto* clear = TrCaption(new QPushButton(page), QT_TR_NOOP("Nessun filtro"), tr);
-        clear->setObjectName(combo->objectName() + L("Vuoto"));
-        clear->setAutoDefault(false);
-        connect(clear, &QPushButton::clicked, combo, [combo] { combo->SetLookupValue(QString()); });
-        filters->addWidget(clear, row++, 2);
-    }
-    left->addLayout(filters);
+    left->addLayout(buildFilters(page));
     BtnCalcola = new QPushButton(page);
     BtnCalcola->setObjectName(L("BtnCalcola"));
     BtnCalcola->setAutoDefault(false);
@@ -500,26 +411,14 @@ QString TFormStampaRevMand::kindText(const char* collection, const char* payment
     return tr(m_kind == Reversali ? collection : payment);
 }
 
-void TFormStampaRevMand::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
-}
-
 void TFormStampaRevMand::FormShow()
 {
     m_shown = true;
     m_calculated = m_printed = m_closed = false;
-    CfUtentiPerFiltri->open();
-    CfGruppiPerFiltri->open();
+    openFilters();
     showPage(TS1);
     forms::HideWaitFrame();
 }
-
-QWidget* TFormStampaRevMand::CurrentPage() const { return WizardPages->currentWidget(); }
-
-bool TFormStampaRevMand::Reprint() const { return CVRGScelta->GetValue() == QLatin1String("S"); }
 
 QChar TFormStampaRevMand::PrintLanguage() const
 {
@@ -745,17 +644,7 @@ bool TFormStampaRevMand::CalcolaOrdini()
     return m_calculated;
 }
 
-QStringList TFormStampaRevMand::Excluded() const
-{
-    QStringList ids;
-    const QString key = L(Names(m_kind).key);
-    for (QTreeWidgetItem* item : DBTreeOrdini->selectedItems()) {
-        const QString id = DBTreeOrdini->NodeOf(item).values.value(key).toString();
-        if (IsNumber(id) && !ids.contains(id))
-            ids << id;
-    }
-    return ids;
-}
+QStringList TFormStampaRevMand::Excluded() const { return print::SelectedKeys(DBTreeOrdini, L(Names(m_kind).key)); }
 
 void TFormStampaRevMand::ApplicaEsclusioni()
 {
@@ -925,8 +814,7 @@ void TFormStampaRevMand::closePrint()
     m_data.query->close();
     m_data.lookup->close();
     m_data.lookup->setFilterSql(QString());
-    CfUtentiPerFiltri->close();
-    CfGruppiPerFiltri->close();
+    closeFilters();
     forms::HideWaitFrame();
 }
 
@@ -959,17 +847,7 @@ void TFormStampaRevMand::retranslateUi()
     const auto literal = [](const QString& text) { return L("'") + text.trimmed() + L("'"); };
     DBTreeOrdini->SetDataSource(m_data.querySource, {literal(kindText(QT_TR_NOOP("Reversale: "), QT_TR_NOOP("Mandato: "))), L(k.number),
                                                      literal(tr(" - Imp.Lordo €: ")), L("IMPINI"), literal(tr(" - Oggetto: ")), L("OGGETTO")});
-    DBTreeOrdini->clearSelection();
-    for (int i = 0; i < DBTreeOrdini->NodeCount(); ++i)
-        if (excluded.contains(DBTreeOrdini->NodeOf(DBTreeOrdini->NodeAt(i)).values.value(L(k.key)).toString()))
-            DBTreeOrdini->NodeAt(i)->setSelected(true);
-}
-
-void TFormStampaRevMand::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
+    print::SelectKeys(DBTreeOrdini, L(k.key), excluded);
 }
 
 } // namespace corvan::treasury

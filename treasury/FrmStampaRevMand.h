@@ -9,8 +9,8 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/ReportModel.h"
+#include "print/PrintWizard.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -22,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolButton;
 
 namespace corvan {
@@ -43,7 +42,7 @@ class TFrmFramLang;
 
 namespace corvan::treasury {
 
-class TFormStampaRevMand : public QDialog {
+class TFormStampaRevMand : public print::TPrintWizard {
     Q_OBJECT
 public:
     enum Kind { Reversali = 0, Mandati = 1 };
@@ -77,13 +76,11 @@ public:
     void Setup(const QString& caption, const QString& user, bool fromMenu, const KindData& data);
     void ImpostaTipo(int kind);
     int Tipo() const { return m_kind; }
-    void FormShow();
+    void FormShow() override;
 
     // --- the wizard
-    void BtnNextClick();
-    void BtnPriorClick();
-    QWidget* CurrentPage() const;
-    bool Reprint() const;
+    void BtnNextClick() override;
+    void BtnPriorClick() override;
     void YearLeft();
     void LblDaClick();
     void LblAClick();
@@ -99,7 +96,7 @@ public:
     bool ModificaReport();
     void Abbandona();
     bool AnnullaStampa();
-    void BtnAnnullaClick();
+    void BtnAnnullaClick() override;
     bool Printed() const { return m_printed; }
     std::shared_ptr<report::Document> LastDocument() const { return m_lastDocument; }
     // The language digit of the print ('0' Italian first, '1' German first).
@@ -108,18 +105,14 @@ public:
     void done(int result) override;
     void reject() override;
 
-    QStackedWidget* WizardPages = nullptr;
     QWidget *TS1 = nullptr, *TS2 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr;
     // TS1
-    QLabel *Image = nullptr, *LblTitolo = nullptr;
-    controls::TCVRadioGroup* CVRGScelta = nullptr;
+    QLabel* LblTitolo = nullptr;
     // TS2
     controls::TCVEdit *EdtEsercizio = nullptr, *EdtNumDa = nullptr, *EdtNumA = nullptr;
     QPushButton *LblDa = nullptr, *LblA = nullptr;
     QLabel *LblDesDa = nullptr, *LblDesA = nullptr;
     QLineEdit* EdtDtaStampa = nullptr; // the print date of the order the look-up "Da" chose
-    controls::TCVDBLookupCombo *CBUtente = nullptr, *CbGruppo = nullptr;
     QPushButton *BtnCalcola = nullptr, *BtnAbbandona = nullptr, *BtnAnteprima = nullptr, *BtnStampa = nullptr, *BtnAnnullaStampa = nullptr,
                 *BtnModReport = nullptr;
     controls::TCVDBTreeView* DBTreeOrdini = nullptr;
@@ -129,14 +122,10 @@ public:
     QToolButton* BtnOrdineLingue = nullptr;
     QAction *ItaTed = nullptr, *TedIta = nullptr;
     forms::TFrmFramLang* FrmFramLang1 = nullptr;
-    controls::TCVStatusBar *fcStatusBarTs2 = nullptr, *StatusInfo = nullptr;
-    TCVOraQuery *CfUtentiPerFiltri = nullptr, *CfGruppiPerFiltri = nullptr;
-    TDataSource *DsUtentiPerFiltri = nullptr, *DsGruppiPerFiltri = nullptr;
+    controls::TCVStatusBar* fcStatusBarTs2 = nullptr;
 
 protected:
-    void retranslateUi();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
 
 private:
     enum class Device { Screen, Printer, PdfFile };
@@ -173,7 +162,6 @@ private:
     bool m_calculated = false;
     bool m_printed = false;
     bool m_closed = false;
-    bool m_shown = false;
     std::shared_ptr<report::Document> m_lastDocument;
 };
 
