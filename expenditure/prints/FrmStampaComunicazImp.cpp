@@ -1,5 +1,6 @@
 #include "expenditure/prints/FrmStampaComunicazImp.h"
 
+#include "core/base/Formats.h"
 #include "core/controls/CVDBDateTime.h"
 #include "core/controls/CVDBLookupCombo.h"
 #include "core/controls/CVEdit.h"
@@ -168,7 +169,7 @@ bool TFormStampaComunicazImp::PreparaDati()
         conditions << L("NUMIMP <= :IMPA");
         values.insert(L("IMPA"), to.toLongLong());
     }
-    if (const QString act = EdtIdAtto->GetText().trimmed(); !act.isEmpty()) {
+    if (const QString act = EdtIdAtto->GetText().trimmed(); NamesAnAct(act)) {
         conditions << L("IDATTO = :IDATTO");
         values.insert(L("IDATTO"), act.toLongLong());
     }
@@ -206,6 +207,15 @@ void TFormStampaComunicazImp::Adapt(report::ReportDefinition& t)
     set("LblNumProt", EdtNumProt->GetText().trimmed());
     set("LblData", EdtData->GetText());
     set("LblIdAtto", EdtIdAtto->GetText().trimmed());
+    // one creditor a run: its total is the sum of the rows
+    qint64 total = 0;
+    TCVOraQuery* view = m_data->VwPRNComunicaImpegni;
+    if (view->active())
+        for (view->first(); !view->eof(); view->next())
+            total += view->fieldByName(L("IMPEGNATO"))->asAmount().cents();
+    if (view->active())
+        view->first();
+    set("LblTotale", FormatAmount(Amount::fromCents(total)));
     if (const std::optional<QString> name = print::PrintOptions().option(L("NOMENTE")))
         set("LabelNomeEnte", *name);
     // the opening paragraph with the act's line, or without it

@@ -234,8 +234,10 @@ bool TFormStampaElencoLiq::PreparaDati()
     TCVOraTable* const tables[] = {m_data->CFDettaglio, m_data->CFTestata, m_data->CFTotali};
     if (!CallPrintFunction(L("fnVWLiquidazioni"), args, {15, 16, 17}, {tables[0], tables[1], tables[2]}))
         return false;
+    // the details follow their liquidation: every column typed, whatever the first one finds
     for (TCVOraTable* t : tables)
-        TypeColumns(t, kAmounts, kDates, {L("IDLIQ"), L("NUMLIQ"), L("ESER"), L("NUMDETTLIQ"), L("ESERIMP"), L("NUMIMP"), L("IDCREDDEB")});
+        TypeColumns(t, kAmounts, kDates, {L("ID"), L("CODSES"), L("IDLIQ"), L("NUMLIQ"), L("ESER"), L("NUMDETTLIQ"), L("ESERIMP"), L("NUMIMP"), L("IDCREDDEB")},
+                    {L("OGGDETTAGLIO"), L("CREDITORE")});
     return OpenOnView(m_data->CFTestata, Views().value(1), L("ESER;ID;UEB"), L("ID"), {L("DESANAGRCAP"), L("OGGETTO"), L("DESCDR")}) &&
         OpenOnView(m_data->CFDettaglio, Views().value(0), L("IDLIQ;NUMDETTLIQ"), L("ID"), {L("OGGDETTAGLIO")}, L("IDLIQ=:ID"), {},
                    m_data->DSTestata) &&

@@ -10,6 +10,7 @@
 #include "core/table/FormTable.h"
 #include "movements/DMGestGenerale.h"
 #include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportModel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -187,6 +188,13 @@ std::vector<std::unique_ptr<report::DataPipeline>> TFormStampaElencoOrdini::Pipe
     p.push_back(std::make_unique<report::DataSetPipeline>(L("DBReport"), CMTestata));
     p.push_back(std::make_unique<report::DataSetPipeline>(L("ppDBPipeline1"), CMDettaglio));
     return p;
+}
+
+void TFormStampaElencoOrdini::Adapt(report::ReportDefinition& t)
+{
+    // the heading names the year even on a page of no order
+    if (report::Component* c = t.component(L("LblTitolo")))
+        c->text += L(" ") + EdtEser->GetText().trimmed();
 }
 
 void TFormStampaElencoOrdini::CloseData()

@@ -36,6 +36,7 @@ protected:
     bool PreparaDati() override;
     bool HasData() override;
     std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
     void CloseData() override;
 
 private:
