@@ -2311,25 +2311,6 @@
     </message>
 </context>
 <context>
-    <name>corvan::PrivateFiles</name>
-    <message>
-        <source>impossibile creare la cartella %1: %2</source>
-        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>impossibile creare il file %1: %2</source>
-        <translation>die Datei %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>impossibile scrivere il file %1</source>
-        <translation>die Datei %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>impossibile scrivere il file %1: %2</source>
-        <translation>die Datei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-</context>
-<context>
     <name>corvan::Shell</name>
     <message>
         <source>ATTENZIONE!</source>
@@ -4729,6 +4710,25 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
     <message>
         <source>- Importo :</source>
         <translation>- Betrag :</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::PrivateFiles</name>
+    <message>
+        <source>impossibile creare la cartella %1: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile creare il file %1: %2</source>
+        <translation>die Datei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1</source>
+        <translation>die Datei %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere il file %1: %2</source>
+        <translation>die Datei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -12694,93 +12694,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TFormDlgMailAvvPag</name>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
-    <message>
-        <source>Elenco destinatari abilitati per l&apos;invio via eMail dell&apos;avviso di pagamento</source>
-        <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
-    </message>
-    <message>
-        <source>Seleziona tutti</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Annulla selezione</source>
-        <translation>Auswahl aufheben</translation>
-    </message>
-    <message>
-        <source>Stampa verbali</source>
-        <translation>Protokolle drucken</translation>
-    </message>
-    <message>
-        <source>Intestazione eMail </source>
-        <translation>Kopf der E-Mail </translation>
-    </message>
-    <message>
-        <source>Oggetto</source>
-        <translation>Betreff</translation>
-    </message>
-    <message>
-        <source>Messaggio</source>
-        <translation>Nachricht</translation>
-    </message>
-    <message>
-        <source>Salva rapporto di invio</source>
-        <translation>Versandbericht speichern</translation>
-    </message>
-    <message>
-        <source>Conferma</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Chiudi</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Creditore : </source>
-        <translation>Gläubiger : </translation>
-    </message>
-    <message>
-        <source>Cartella temporanea non disponibile</source>
-        <translation>Temporärer Ordner nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Selezionare almeno un destinatario</source>
-        <translation>Mindestens einen Empfänger auswählen</translation>
-    </message>
-    <message>
-        <source> Avvisi di pagamento relativi a :</source>
-        <translation> Zahlungsbescheide zu :</translation>
-    </message>
-    <message>
-        <source> - Invio riuscito a </source>
-        <translation> - Versand erfolgreich an </translation>
-    </message>
-    <message>
-        <source> - Invio non riuscito a </source>
-        <translation> - Versand nicht erfolgreich an </translation>
-    </message>
-    <message>
-        <source> riscontrato errore : </source>
-        <translation> festgestellter Fehler : </translation>
-    </message>
-    <message>
-        <source>File di testo (*.txt)</source>
-        <translation>Textdateien (*.txt)</translation>
-    </message>
-</context>
-<context>
     <name>corvan::expenditure::TFormDlgMandSostitutivo</name>
     <message>
         <source>Mandato N°</source>
@@ -14846,546 +14759,6 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::expenditure::TFormStampaAvvisoPag</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source> Reversali </source>
-        <translation> Einhebungsaufträge </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Distinte</source>
-        <translation> Listen</translation>
-    </message>
-    <message>
-        <source> Carta </source>
-        <translation> Papier </translation>
-    </message>
-    <message>
-        <source>Stampa su carta chimica</source>
-        <translation>Auf Durchschreibepapier drucken</translation>
-    </message>
-    <message>
-        <source> Ordimento </source>
-        <translation> Reihenfolge </translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>Mandato</source>
-        <translation>Zahlungsanweisung</translation>
-    </message>
-    <message>
-        <source>eMail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Invia Mail per gli avvisi di pagamento filtrati</source>
-        <translation>Die gefilterten Zahlungsbescheide per E-Mail senden</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Reihenfolge</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>Reversale</source>
-        <translation>Einhebungsauftrag</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaCalc</name>
-    <message>
-        <source> Numero di protocollo </source>
-        <translation> Protokollnummer </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data di scadenza </source>
-        <translation> Fälligkeitsdatum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data della fattura </source>
-        <translation> Rechnungsdatum </translation>
-    </message>
-    <message>
-        <source> Atto </source>
-        <translation> Akt </translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source> Sezionale </source>
-        <translation> Sektion </translation>
-    </message>
-    <message>
-        <source>Italiano/Tedesco</source>
-        <translation>Italienisch/Deutsch</translation>
-    </message>
-    <message>
-        <source>Tedesco/Italiano</source>
-        <translation>Deutsch/Italienisch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaComunicazImp</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Codice Creditore  </source>
-        <translation> Gläubigerkodex  </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Atto </source>
-        <translation> Akt </translation>
-    </message>
-    <message>
-        <source>Atto</source>
-        <translation>Akt</translation>
-    </message>
-    <message>
-        <source>Elimina la selezione</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Dati da Inserire sulla Stampa</source>
-        <translation>Auf dem Druck einzufügende Daten</translation>
-    </message>
-    <message>
-        <source>Protocollo</source>
-        <translation>Protokoll</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaDispImpegni</name>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Codice di Bilancio </source>
-        <translation> Haushaltskodex </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Capitolo </source>
-        <translation> Kapitel </translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungsstelle </translation>
-    </message>
-    <message>
-        <source> Responsabili </source>
-        <translation> Verantwortliche </translation>
-    </message>
-    <message>
-        <source> Centro di Costo </source>
-        <translation> Kostenstelle </translation>
-    </message>
-    <message>
-        <source> Data di riferimento </source>
-        <translation> Bezugsdatum </translation>
-    </message>
-    <message>
-        <source>Stampa copertina</source>
-        <translation>Deckblatt drucken</translation>
-    </message>
-    <message>
-        <source>Dati obbligatori non inseriti o errati</source>
-        <translation>Pflichtdaten fehlen oder sind falsch</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoLiq</name>
-    <message>
-        <source>Ricerca per </source>
-        <translation>Suche nach </translation>
-    </message>
-    <message>
-        <source>Eser/Num</source>
-        <translation>Jahr/Nr</translation>
-    </message>
-    <message>
-        <source>Eser/Cap</source>
-        <translation>Jahr/Kap</translation>
-    </message>
-    <message>
-        <source>Debitore</source>
-        <translation>Schuldner</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Liquidazioni</source>
-        <translation>Liquidierungen</translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Codice Creditore</source>
-        <translation>Gläubigerkode</translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source>Data Iniziale</source>
-        <translation>Anfangsdatum</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Campi obbligatori non inseriti o errati</source>
-        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
-    <message>
-        <source> Mandati </source>
-        <translation> Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis zum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source>Cap</source>
-        <translation>Kap</translation>
-    </message>
-    <message>
-        <source> Codice Creditore  </source>
-        <translation> Gläubigerkodex  </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Codice Bilancio </source>
-        <translation> Haushaltskodex </translation>
-    </message>
-    <message>
-        <source>Ueb</source>
-        <translation>G.H.E.</translation>
-    </message>
-    <message>
-        <source> Annullati </source>
-        <translation> Annulliert </translation>
-    </message>
-    <message>
-        <source>Tutti i mandati non annullati</source>
-        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
-    </message>
-    <message>
-        <source>Solo mandati annullati </source>
-        <translation>Nur annullierte Zahlungsanweisungen </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>con Disp. ad Imputare</source>
-        <translation>mit Verfügbarkeit zum Zuweisen</translation>
-    </message>
-    <message>
-        <source>senza Disp. ad Imputare</source>
-        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
-    </message>
-    <message>
-        <source>Prenotato</source>
-        <translation>Vorgemerkt</translation>
-    </message>
-    <message>
-        <source> Tipo </source>
-        <translation> Art </translation>
-    </message>
-    <message>
-        <source>Automatici</source>
-        <translation>Automatische</translation>
-    </message>
-    <message>
-        <source>Spese a calcolo</source>
-        <translation>Berechnete Ausgaben</translation>
-    </message>
-    <message>
-        <source> Centro di Responsabilità </source>
-        <translation> Verantwortungsstelle </translation>
-    </message>
-    <message>
-        <source> Responsabili </source>
-        <translation> Verantwortliche </translation>
-    </message>
-    <message>
-        <source>La data di fine deve essere superiore alla data di inizio</source>
-        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
-    </message>
-    <message>
-        <source>Elenco Mandati Annullati</source>
-        <translation>Liste der annullierten Zahlungsanweisungen</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaElencoOrdini</name>
-    <message>
-        <source>Stampa %1</source>
-        <translation>Druck %1</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Ordine </source>
-        <translation> Bestellung </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data dell&apos;ordine </source>
-        <translation> Bestelldatum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Ricerca per </source>
-        <translation> Suche nach </translation>
-    </message>
-    <message>
-        <source>Centro di Resp.</source>
-        <translation>Verantwortungszentrum</translation>
-    </message>
-    <message>
-        <source>Responsabile</source>
-        <translation>Verantwortlicher</translation>
-    </message>
-    <message>
-        <source> Centro di Resp. </source>
-        <translation> Verantwortungszentrum </translation>
-    </message>
-    <message>
-        <source> Responsabile </source>
-        <translation> Verantwortlicher </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Non evasi</source>
-        <translation>Nicht erledigt</translation>
-    </message>
-    <message>
-        <source>Parzialmente evasi </source>
-        <translation>Teilweise erledigt </translation>
-    </message>
-    <message>
-        <source>Totalmente evasi</source>
-        <translation>Vollständig erledigt</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TFormStampaMastroImp</name>
-    <message>
-        <source>Eser./Numero</source>
-        <translation>Jahr/Nummer</translation>
-    </message>
-    <message>
-        <source>Eser./Capitolo/Articolo</source>
-        <translation>Jahr/Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Creditore</source>
-        <translation>Gläubiger</translation>
-    </message>
-    <message>
-        <source>UEB/Cod.Voce</source>
-        <translation>UEB/Kod.Posten</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source> Impegni </source>
-        <translation> Zweckbindungen </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Data Iniziale </source>
-        <translation> Anfangsdatum </translation>
-    </message>
-    <message>
-        <source> Capitolo/Articolo </source>
-        <translation> Kapitel/Artikel </translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source> Creditore </source>
-        <translation> Gläubiger </translation>
-    </message>
-    <message>
-        <source>Cod</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source> Centro di Costo  </source>
-        <translation> Kostenstelle  </translation>
-    </message>
-    <message>
-        <source>Ordinamento</source>
-        <translation>Sortierung</translation>
-    </message>
-</context>
-<context>
     <name>corvan::expenditure::TFrameDettImp</name>
     <message>
         <source>Data</source>
@@ -16247,13 +15620,6 @@ MwSt-relevant</translation>
     <message>
         <source>A</source>
         <translation>Bis</translation>
-    </message>
-</context>
-<context>
-    <name>corvan::expenditure::TRegisterPrintForm</name>
-    <message>
-        <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
-        <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
     </message>
 </context>
 <context>
@@ -21465,331 +20831,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
-    <name>corvan::movements::TFormStampaCodMec</name>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>UEB</source>
-        <translation>UEB</translation>
-    </message>
-    <message>
-        <source>Voce Economica</source>
-        <translation>Wirtschaftlicher Posten</translation>
-    </message>
-    <message>
-        <source>Raggruppato per</source>
-        <translation>Gruppiert nach</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::TFormStampaDistinta</name>
-    <message>
-        <source> Annullata il </source>
-        <translation> Annulliert am </translation>
-    </message>
-    <message>
-        <source>I&amp;nformazioni</source>
-        <translation>I&amp;nformationen</translation>
-    </message>
-    <message>
-        <source>Annulla</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Indietro</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Avanti &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Druck</translation>
-    </message>
-    <message>
-        <source>Distinta Reversali</source>
-        <translation>Verzeichnis der Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source> Scelta </source>
-        <translation> Auswahl </translation>
-    </message>
-    <message>
-        <source>Ristampa</source>
-        <translation>Nachdruck</translation>
-    </message>
-    <message>
-        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
-        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
-    </message>
-    <message>
-        <source> Esercizio </source>
-        <translation> Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source> Periodo </source>
-        <translation> Zeitraum </translation>
-    </message>
-    <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
-    </message>
-    <message>
-        <source>Al</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source> Reversali </source>
-        <translation> Einhebungsaufträge </translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Utente</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Gruppi</source>
-        <translation>Gruppen</translation>
-    </message>
-    <message>
-        <source>Nessun filtro</source>
-        <translation>Kein Filter</translation>
-    </message>
-    <message>
-        <source>Numero copie :</source>
-        <translation>Anzahl Kopien :</translation>
-    </message>
-    <message>
-        <source>Stampa su file PDF</source>
-        <translation>In PDF-Datei drucken</translation>
-    </message>
-    <message>
-        <source>Stampa Personalizzata</source>
-        <translation>Angepasster Druck</translation>
-    </message>
-    <message>
-        <source>Calcola le reversali che verranno incluse nella distinta</source>
-        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
-    </message>
-    <message>
-        <source>Reversale :</source>
-        <translation>Einhebungsauftrag :</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Menü Verwaltung</translation>
-    </message>
-    <message>
-        <source>Funzioni Speciali</source>
-        <translation>Sonderfunktionen</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Annulla Ultima Distinta</source>
-        <translation>Letztes Verzeichnis annullieren</translation>
-    </message>
-    <message>
-        <source> Distinta </source>
-        <translation> Verzeichnis </translation>
-    </message>
-    <message>
-        <source>Modifica Report</source>
-        <translation>Bericht bearbeiten</translation>
-    </message>
-    <message>
-        <source>Le date di inizio e fine devono essere avvalorate</source>
-        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
-    </message>
-    <message>
-        <source>Stampa Distinta</source>
-        <translation>Druck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Dati per il calcolo non inseriti o errati</source>
-        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
-    </message>
-    <message>
-        <source>Le reversali richieste non possono essere inserite in una distinta</source>
-        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
-    </message>
-    <message>
-        <source>Confermi la stampa?</source>
-        <translation>Druck bestätigen?</translation>
-    </message>
-    <message>
-        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
-        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>Impossibile scrivere il file %1: %2</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>Ristampa Distinta</source>
-        <translation>Nachdruck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Distinte non presenti per l&apos;esercizio in corso </source>
-        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
-    </message>
-    <message>
-        <source>ATTENZIONE!</source>
-        <translation>ACHTUNG!</translation>
-    </message>
-    <message>
-        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
-        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
-    </message>
-    <message>
-        <source>Sicuri di voler continuare?</source>
-        <translation>Wirklich fortfahren?</translation>
-    </message>
-    <message>
-        <source>Autocomposizione Ristampa Distinte</source>
-        <translation>Assistent Nachdruck Verzeichnisse</translation>
-    </message>
-    <message>
-        <source>Autocomposizione Stampa Distinta</source>
-        <translation>Assistent Druck Verzeichnis</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Gestione Ristampa</source>
-        <translation>Verwaltung Nachdruck</translation>
-    </message>
-    <message>
-        <source>Gestione Stampa</source>
-        <translation>Verwaltung Druck</translation>
-    </message>
-    <message>
-        <source>Distinta Mandati</source>
-        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-    <message>
-        <source>Calcola i mandati che verranno inclusi nella distinta </source>
-        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
-    </message>
-    <message>
-        <source>Mandato :</source>
-        <translation>Auszahlungsanordnung :</translation>
-    </message>
-    <message>
-        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
-        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>La distinta n° %1 del %2 verrà annullata.</source>
-        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
-    </message>
-    <message>
-        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
-        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::movements::TFormStampaGiornale</name>
-    <message>
-        <source>Esercizio</source>
-        <translation>Haushaltsjahr</translation>
-    </message>
-    <message>
-        <source>Reversali</source>
-        <translation>Einhebungsaufträge</translation>
-    </message>
-    <message>
-        <source>Da</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>A</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Capitolo/Articolo</source>
-        <translation>Kapitel/Artikel</translation>
-    </message>
-    <message>
-        <source>Codice Bilancio</source>
-        <translation>Haushaltskodex</translation>
-    </message>
-    <message>
-        <source>Incassate</source>
-        <translation>Eingehoben</translation>
-    </message>
-    <message>
-        <source>Si</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Tutte</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source> Mandati </source>
-        <translation> Auszahlungsanordnungen </translation>
-    </message>
-    <message>
-        <source> Pagati </source>
-        <translation> Bezahlt </translation>
-    </message>
-    <message>
-        <source>Tutti</source>
-        <translation>Alle</translation>
-    </message>
-</context>
-<context>
     <name>corvan::movements::TFormStornoImp</name>
     <message>
         <source>Variazione di testata </source>
@@ -22226,89 +21267,6 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>UTENTE :  </source>
         <translation>BENUTZER :  </translation>
-    </message>
-</context>
-<context>
-    <name>corvan::print::TPrintForm</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Esci</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;?</source>
-        <translation>&amp;?</translation>
-    </message>
-    <message>
-        <source>&amp;Guida al prodotto</source>
-        <translation>&amp;Produkthilfe</translation>
-    </message>
-    <message>
-        <source>Esci</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Aiuto</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Modifica Report</source>
-        <translation>Bericht ändern</translation>
-    </message>
-    <message>
-        <source>Stampa Personalizzata</source>
-        <translation>Angepasster Druck</translation>
-    </message>
-    <message>
-        <source>Menù Gestione</source>
-        <translation>Verwaltungsmenü</translation>
-    </message>
-    <message>
-        <source>Abbandona</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>Annulla digitazione</source>
-        <translation>Eingabe verwerfen</translation>
-    </message>
-    <message>
-        <source>Anteprima</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Anteprima dei dati da stampare</source>
-        <translation>Vorschau der zu druckenden Daten</translation>
-    </message>
-    <message>
-        <source>Stampa</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Invio della stampa</source>
-        <translation>Druck senden</translation>
-    </message>
-    <message>
-        <source>Utente</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Nessun filtro</source>
-        <translation>Kein Filter</translation>
-    </message>
-    <message>
-        <source>Dati non trovati</source>
-        <translation>Keine Daten gefunden</translation>
-    </message>
-    <message>
-        <source>UTENTE : </source>
-        <translation>BENUTZER : </translation>
-    </message>
-    <message>
-        <source>Principale</source>
-        <translation>Haupt</translation>
     </message>
 </context>
 <context>
@@ -23923,6 +22881,237 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormStampaDistinta</name>
+    <message>
+        <source> Annullata il </source>
+        <translation> Annulliert am </translation>
+    </message>
+    <message>
+        <source>I&amp;nformazioni</source>
+        <translation>I&amp;nformationen</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Reversali</source>
+        <translation>Verzeichnis der Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source> Scelta </source>
+        <translation> Auswahl </translation>
+    </message>
+    <message>
+        <source>Ristampa</source>
+        <translation>Nachdruck</translation>
+    </message>
+    <message>
+        <source>Scegliere la prima opzione nel caso di Prima Stampa, la seconda per le successive.</source>
+        <translation>Die erste Option beim ersten Druck wählen, die zweite bei den folgenden.</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Periodo </source>
+        <translation> Zeitraum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Gruppi</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Numero copie :</source>
+        <translation>Anzahl Kopien :</translation>
+    </message>
+    <message>
+        <source>Stampa su file PDF</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Calcola le reversali che verranno incluse nella distinta</source>
+        <translation>Die Einhebungsaufträge des Verzeichnisses berechnen</translation>
+    </message>
+    <message>
+        <source>Reversale :</source>
+        <translation>Einhebungsauftrag :</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Menü Verwaltung</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Annulla Ultima Distinta</source>
+        <translation>Letztes Verzeichnis annullieren</translation>
+    </message>
+    <message>
+        <source> Distinta </source>
+        <translation> Verzeichnis </translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Le date di inizio e fine devono essere avvalorate</source>
+        <translation>Anfangs- und Enddatum müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Stampa Distinta</source>
+        <translation>Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Dati per il calcolo non inseriti o errati</source>
+        <translation>Angaben für die Berechnung fehlen oder sind falsch</translation>
+    </message>
+    <message>
+        <source>Le reversali richieste non possono essere inserite in una distinta</source>
+        <translation>Die gewünschten Einhebungsaufträge können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Confermi la stampa?</source>
+        <translation>Druck bestätigen?</translation>
+    </message>
+    <message>
+        <source>Le reversali scelte sono tutte annullate o dati non trovati</source>
+        <translation>Die gewählten Einhebungsaufträge sind alle annulliert oder es wurden keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Ristampa Distinta</source>
+        <translation>Nachdruck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Distinte non presenti per l&apos;esercizio in corso </source>
+        <translation>Keine Verzeichnisse im laufenden Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 sta per essere annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 des Jahres %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler continuare?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Ristampa Distinte</source>
+        <translation>Assistent Nachdruck Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Autocomposizione Stampa Distinta</source>
+        <translation>Assistent Druck Verzeichnis</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Gestione Ristampa</source>
+        <translation>Verwaltung Nachdruck</translation>
+    </message>
+    <message>
+        <source>Gestione Stampa</source>
+        <translation>Verwaltung Druck</translation>
+    </message>
+    <message>
+        <source>Distinta Mandati</source>
+        <translation>Verzeichnis der Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source>Calcola i mandati che verranno inclusi nella distinta </source>
+        <translation>Die Auszahlungsanordnungen berechnen, die in das Verzeichnis aufgenommen werden </translation>
+    </message>
+    <message>
+        <source>Mandato :</source>
+        <translation>Auszahlungsanordnung :</translation>
+    </message>
+    <message>
+        <source>I mandati richiesti non possono essere inseriti in una distinta</source>
+        <translation>Die gewählten Auszahlungsanordnungen können in kein Verzeichnis aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>La distinta n° %1 del %2 verrà annullata.</source>
+        <translation>Das Verzeichnis Nr. %1 vom %2 wird annulliert.</translation>
+    </message>
+    <message>
+        <source>La distinta calcolata non è stata stampata di conseguenza verrà annullata </source>
+        <translation>Das berechnete Verzeichnis wurde nicht gedruckt und wird daher annulliert </translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormStampaElMandRevCop</name>
     <message>
         <source> Reversali </source>
@@ -24104,6 +23293,65 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     </message>
 </context>
 <context>
+    <name>corvan::movements::TFormStampaGiornale</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Incassate</source>
+        <translation>Eingehoben</translation>
+    </message>
+    <message>
+        <source>Si</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
+    </message>
+    <message>
+        <source> Pagati </source>
+        <translation> Bezahlt </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
     <name>corvan::revenue::TFormStampaMastroAcc</name>
     <message>
         <source>Esercizio</source>
@@ -24215,6 +23463,41 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Dati obbligatori non inseriti o errati</source>
         <translation>Pflichtdaten nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::movements::TFormStampaCodMec</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Voce Economica</source>
+        <translation>Wirtschaftlicher Posten</translation>
+    </message>
+    <message>
+        <source>Raggruppato per</source>
+        <translation>Gruppiert nach</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Auszahlungsanordnungen </translation>
     </message>
 </context>
 <context>
@@ -25123,6 +24406,89 @@ Den Zeitraum als ohne Vorgänge abstempeln?</translation>
     <message>
         <source>Genera Mandato</source>
         <translation>Anweisung erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::print::TPrintForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Esci</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>&amp;Guida al prodotto</source>
+        <translation>&amp;Produkthilfe</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Modifica Report</source>
+        <translation>Bericht ändern</translation>
+    </message>
+    <message>
+        <source>Stampa Personalizzata</source>
+        <translation>Angepasster Druck</translation>
+    </message>
+    <message>
+        <source>Menù Gestione</source>
+        <translation>Verwaltungsmenü</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Annulla digitazione</source>
+        <translation>Eingabe verwerfen</translation>
+    </message>
+    <message>
+        <source>Anteprima</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Anteprima dei dati da stampare</source>
+        <translation>Vorschau der zu druckenden Daten</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Invio della stampa</source>
+        <translation>Druck senden</translation>
+    </message>
+    <message>
+        <source>Utente</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Nessun filtro</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>UTENTE : </source>
+        <translation>BENUTZER : </translation>
+    </message>
+    <message>
+        <source>Principale</source>
+        <translation>Haupt</translation>
     </message>
 </context>
 <context>
@@ -28060,6 +27426,640 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Seleziona la cartella</source>
         <translation>Ordner auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaDispImpegni</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Codice di Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Capitolo </source>
+        <translation> Kapitel </translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source> Centro di Costo </source>
+        <translation> Kostenstelle </translation>
+    </message>
+    <message>
+        <source> Data di riferimento </source>
+        <translation> Bezugsdatum </translation>
+    </message>
+    <message>
+        <source>Stampa copertina</source>
+        <translation>Deckblatt drucken</translation>
+    </message>
+    <message>
+        <source>Dati obbligatori non inseriti o errati</source>
+        <translation>Pflichtdaten fehlen oder sind falsch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoMandImp</name>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis zum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Cap</source>
+        <translation>Kap</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Codice Bilancio </source>
+        <translation> Haushaltskodex </translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>G.H.E.</translation>
+    </message>
+    <message>
+        <source> Annullati </source>
+        <translation> Annulliert </translation>
+    </message>
+    <message>
+        <source>Tutti i mandati non annullati</source>
+        <translation>Alle nicht annullierten Zahlungsanweisungen</translation>
+    </message>
+    <message>
+        <source>Solo mandati annullati </source>
+        <translation>Nur annullierte Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>con Disp. ad Imputare</source>
+        <translation>mit Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>senza Disp. ad Imputare</source>
+        <translation>ohne Verfügbarkeit zum Zuweisen</translation>
+    </message>
+    <message>
+        <source>Prenotato</source>
+        <translation>Vorgemerkt</translation>
+    </message>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Automatici</source>
+        <translation>Automatische</translation>
+    </message>
+    <message>
+        <source>Spese a calcolo</source>
+        <translation>Berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source> Centro di Responsabilità </source>
+        <translation> Verantwortungsstelle </translation>
+    </message>
+    <message>
+        <source> Responsabili </source>
+        <translation> Verantwortliche </translation>
+    </message>
+    <message>
+        <source>La data di fine deve essere superiore alla data di inizio</source>
+        <translation>Das Enddatum muss nach dem Anfangsdatum liegen</translation>
+    </message>
+    <message>
+        <source>Elenco Mandati Annullati</source>
+        <translation>Liste der annullierten Zahlungsanweisungen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormDlgMailAvvPag</name>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+    <message>
+        <source>Elenco destinatari abilitati per l'invio via eMail dell'avviso di pagamento</source>
+        <translation>Empfänger, die den Zahlungsbescheid per E-Mail erhalten dürfen</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Annulla selezione</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Stampa verbali</source>
+        <translation>Protokolle drucken</translation>
+    </message>
+    <message>
+        <source>Intestazione eMail </source>
+        <translation>Kopf der E-Mail </translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Salva rapporto di invio</source>
+        <translation>Versandbericht speichern</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Creditore : </source>
+        <translation>Gläubiger : </translation>
+    </message>
+    <message>
+        <source>Cartella temporanea non disponibile</source>
+        <translation>Temporärer Ordner nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Dati non trovati</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Selezionare almeno un destinatario</source>
+        <translation>Mindestens einen Empfänger auswählen</translation>
+    </message>
+    <message>
+        <source> Avvisi di pagamento relativi a :</source>
+        <translation> Zahlungsbescheide zu :</translation>
+    </message>
+    <message>
+        <source> - Invio riuscito a </source>
+        <translation> - Versand erfolgreich an </translation>
+    </message>
+    <message>
+        <source> - Invio non riuscito a </source>
+        <translation> - Versand nicht erfolgreich an </translation>
+    </message>
+    <message>
+        <source> riscontrato errore : </source>
+        <translation> festgestellter Fehler : </translation>
+    </message>
+    <message>
+        <source>File di testo (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaAvvisoPag</name>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Mandati </source>
+        <translation> Zahlungsanweisungen </translation>
+    </message>
+    <message>
+        <source> Reversali </source>
+        <translation> Einhebungsaufträge </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Distinte</source>
+        <translation> Listen</translation>
+    </message>
+    <message>
+        <source> Carta </source>
+        <translation> Papier </translation>
+    </message>
+    <message>
+        <source>Stampa su carta chimica</source>
+        <translation>Auf Durchschreibepapier drucken</translation>
+    </message>
+    <message>
+        <source> Ordimento </source>
+        <translation> Reihenfolge </translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanweisung</translation>
+    </message>
+    <message>
+        <source>eMail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Invia Mail per gli avvisi di pagamento filtrati</source>
+        <translation>Die gefilterten Zahlungsbescheide per E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Funzioni Speciali</source>
+        <translation>Sonderfunktionen</translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einhebungsauftrag</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaCalc</name>
+    <message>
+        <source> Numero di protocollo </source>
+        <translation> Protokollnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data della fattura </source>
+        <translation> Rechnungsdatum </translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source> Sezionale </source>
+        <translation> Sektion </translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaComunicazImp</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Dati da Inserire sulla Stampa</source>
+        <translation>Auf dem Druck einzufügende Daten</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoLiq</name>
+    <message>
+        <source>Ricerca per </source>
+        <translation>Suche nach </translation>
+    </message>
+    <message>
+        <source>Eser/Num</source>
+        <translation>Jahr/Nr</translation>
+    </message>
+    <message>
+        <source>Eser/Cap</source>
+        <translation>Jahr/Kap</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Gläubigerkode</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Data Iniziale</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoOrdini</name>
+    <message>
+        <source>Stampa %1</source>
+        <translation>Druck %1</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Ordine </source>
+        <translation> Bestellung </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data dell&apos;ordine </source>
+        <translation> Bestelldatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source> Centro di Resp. </source>
+        <translation> Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Non evasi</source>
+        <translation>Nicht erledigt</translation>
+    </message>
+    <message>
+        <source>Parzialmente evasi </source>
+        <translation>Teilweise erledigt </translation>
+    </message>
+    <message>
+        <source>Totalmente evasi</source>
+        <translation>Vollständig erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaMastroImp</name>
+    <message>
+        <source>Eser./Numero</source>
+        <translation>Jahr/Nummer</translation>
+    </message>
+    <message>
+        <source>Eser./Capitolo/Articolo</source>
+        <translation>Jahr/Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>UEB/Cod.Voce</source>
+        <translation>UEB/Kod.Posten</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data Iniziale </source>
+        <translation> Anfangsdatum </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Centro di Costo  </source>
+        <translation> Kostenstelle  </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TRegisterPrintForm</name>
+    <message>
+        <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
+        <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
     </message>
 </context>
 </TS>
