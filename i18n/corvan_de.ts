@@ -27787,4 +27787,322 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Einhebungsauftrag</translation>
     </message>
 </context>
+<context>
+    <name>corvan::expenditure::TFormStampaCalc</name>
+    <message>
+        <source> Numero di protocollo </source>
+        <translation> Protokollnummer </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data di scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data della fattura </source>
+        <translation> Rechnungsdatum </translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source> Sezionale </source>
+        <translation> Sektion </translation>
+    </message>
+    <message>
+        <source>Italiano/Tedesco</source>
+        <translation>Italienisch/Deutsch</translation>
+    </message>
+    <message>
+        <source>Tedesco/Italiano</source>
+        <translation>Deutsch/Italienisch</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaComunicazImp</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Codice Creditore  </source>
+        <translation> Gläubigerkodex  </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Atto </source>
+        <translation> Akt </translation>
+    </message>
+    <message>
+        <source>Atto</source>
+        <translation>Akt</translation>
+    </message>
+    <message>
+        <source>Elimina la selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Dati da Inserire sulla Stampa</source>
+        <translation>Auf dem Druck einzufügende Daten</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoLiq</name>
+    <message>
+        <source>Ricerca per </source>
+        <translation>Suche nach </translation>
+    </message>
+    <message>
+        <source>Eser/Num</source>
+        <translation>Jahr/Nr</translation>
+    </message>
+    <message>
+        <source>Eser/Cap</source>
+        <translation>Jahr/Kap</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>UEB</source>
+        <translation>UEB</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Liquidazioni</source>
+        <translation>Liquidierungen</translation>
+    </message>
+    <message>
+        <source>Capitolo/Articolo</source>
+        <translation>Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Codice Creditore</source>
+        <translation>Gläubigerkode</translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source>Data Iniziale</source>
+        <translation>Anfangsdatum</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Campi obbligatori non inseriti o errati</source>
+        <translation>Pflichtfelder nicht eingegeben oder fehlerhaft</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaElencoOrdini</name>
+    <message>
+        <source>Stampa %1</source>
+        <translation>Druck %1</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Ordine </source>
+        <translation> Bestellung </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data dell&apos;ordine </source>
+        <translation> Bestelldatum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Ricerca per </source>
+        <translation> Suche nach </translation>
+    </message>
+    <message>
+        <source>Centro di Resp.</source>
+        <translation>Verantwortungszentrum</translation>
+    </message>
+    <message>
+        <source>Responsabile</source>
+        <translation>Verantwortlicher</translation>
+    </message>
+    <message>
+        <source> Centro di Resp. </source>
+        <translation> Verantwortungszentrum </translation>
+    </message>
+    <message>
+        <source> Responsabile </source>
+        <translation> Verantwortlicher </translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Non evasi</source>
+        <translation>Nicht erledigt</translation>
+    </message>
+    <message>
+        <source>Parzialmente evasi </source>
+        <translation>Teilweise erledigt </translation>
+    </message>
+    <message>
+        <source>Totalmente evasi</source>
+        <translation>Vollständig erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormStampaMastroImp</name>
+    <message>
+        <source>Eser./Numero</source>
+        <translation>Jahr/Nummer</translation>
+    </message>
+    <message>
+        <source>Eser./Capitolo/Articolo</source>
+        <translation>Jahr/Kapitel/Artikel</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>UEB/Cod.Voce</source>
+        <translation>UEB/Kod.Posten</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Impegni </source>
+        <translation> Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Data Iniziale </source>
+        <translation> Anfangsdatum </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source>Codice Bilancio</source>
+        <translation>Haushaltskodex</translation>
+    </message>
+    <message>
+        <source> Creditore </source>
+        <translation> Gläubiger </translation>
+    </message>
+    <message>
+        <source>Cod</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source> Centro di Costo  </source>
+        <translation> Kostenstelle  </translation>
+    </message>
+    <message>
+        <source>Ordinamento</source>
+        <translation>Sortierung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TRegisterPrintForm</name>
+    <message>
+        <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
+        <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
+    </message>
+</context>
 </TS>

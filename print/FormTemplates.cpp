@@ -19,16 +19,16 @@ QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
     return GetLinguaMenu(&menu);
 }
 
-std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
+std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path, bool bilingual)
 {
     const OptionSource& options = PrintOptions();
     const LanguageMenu menu = LanguageMenu::forLanguage(language);
-    const QString found = TemplatePath(options, file, &menu, false, custom);
+    const QString found = TemplatePath(options, file, &menu, bilingual, custom);
     if (path)
         *path = found;
     const QString caption = form ? form->windowTitle() : QString();
     if (found.isEmpty()) {
-        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, false, custom), IconError, BtnOk);
+        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, bilingual, custom), IconError, BtnOk);
         return {};
     }
     report::TemplateResult t = report::loadTemplate(found);

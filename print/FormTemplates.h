@@ -20,8 +20,9 @@ namespace corvan::print {
 QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
 
 // The template `file` of the language's folder (its custom twin when `custom`); null after a message
-// that names the missing file or the template's fault. `path` receives where it was read from.
+// that names the missing file or the template's fault. `path` receives where it was read from;
+// `bilingual`: the folder of the prints in both languages.
 std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom,
-                                                           QString* path = nullptr);
+                                                           QString* path = nullptr, bool bilingual = false);
 
 } // namespace corvan::print

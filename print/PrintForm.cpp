@@ -423,7 +423,7 @@ std::shared_ptr<report::Document> TPrintForm::produce()
         ShowMsgDlg(windowTitle(), e.message(), IconError, BtnOk);
         return {};
     }
-    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, TemplateName(), PrintLanguage(), CustomPrint());
+    std::shared_ptr<report::ReportDefinition> t = LoadFormTemplate(this, TemplateName(), PrintLanguage(), CustomPrint(), nullptr, BilingualTemplate());
     if (!t) {
         AfterPrint();
         return {};

@@ -118,6 +118,8 @@ protected:
     virtual bool HasData() = 0;
     // The pipelines of the template over the prepared data sets.
     virtual std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() = 0;
+    // Whether the template is the one printing both languages (folder "Report Bilingue").
+    virtual bool BilingualTemplate() const { return false; }
     // The form's own settings of the loaded template (titles, groups, labels).
     virtual void Adapt(report::ReportDefinition&) {}
     // After a print: the data sets the form closes then.

@@ -4,7 +4,12 @@
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmStampaAvvisoPag.h"
 #include "expenditure/prints/FrmStampaDispImpegni.h"
+#include "expenditure/prints/FrmStampaComunicazImp.h"
+#include "expenditure/prints/FrmStampaElencoLiq.h"
 #include "expenditure/prints/FrmStampaElencoMandImp.h"
+#include "expenditure/prints/FrmStampaElencoOrdini.h"
+#include "expenditure/prints/FrmStampaMastroImp.h"
+#include "expenditure/prints/FrmStampaSpeseCalc.h"
 #include "expenditure/prints/FrmStampaGiornaleSpese.h"
 #include "expenditure/prints/FrmStampaMandCodMec.h"
 #include "movements/DMGestGenerale.h"
@@ -60,6 +65,18 @@ void RegisterExpenditurePrintForms()
         TFormStampaDispImpegni::ShowForm(a.caption, a.user);
         return QVariant();
     });
+    const std::pair<const char*, void (*)(const QString&, const QString&)> registers[] = {
+        {"TFormStampaElencoLiq.ShowForm", &TFormStampaElencoLiq::ShowForm},
+        {"TFormStampaMastroImp.ShowForm", &TFormStampaMastroImp::ShowForm},
+        {"TFormStampaElencoOrdini.ShowForm", &TFormStampaElencoOrdini::ShowForm},
+        {"TFormStampaComunicazImp.ShowForm", &TFormStampaComunicazImp::ShowForm},
+        {"TFormStampaSpeseCalc.ShowForm", &TFormStampaSpeseCalc::ShowForm},
+        {"TFormStampaEntrateCalc.ShowForm", &TFormStampaEntrateCalc::ShowForm}};
+    for (const auto& [name, show] : registers)
+        d.RegisterShowForm(QString::fromLatin1(name), [show](const ShowFormArgs& a) {
+            show(a.caption, a.user);
+            return QVariant();
+        });
 }
 
 } // namespace corvan::expenditure

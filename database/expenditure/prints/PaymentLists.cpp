@@ -8,6 +8,7 @@
 #include "database/engine/Schema.h"
 #include "database/expenditure/prints/CommitmentAvailability.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/prints/ExpenditureRegisters.h"
 #include "database/expenditure/prints/MovementLists.h"
 #include "database/expenditure/prints/PaymentNotices.h"
 #include "database/expenditure/prints/OrdersByCode.h"
@@ -97,11 +98,19 @@ void RegisterExpenditurePrintsDatabase()
         DeclareCommitmentAvailability(m);
         DeclareMovementLists(m);
         DeclarePaymentNotices(m);
+        DeclareLiquidationList(m);
+        DeclareCommitmentLedger(m);
+        DeclarePurchaseOrderList(m);
+        DeclareCalculatedItemsPrint(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
         RegisterCommitmentAvailability();
         RegisterMovementLists();
+        RegisterLiquidationList();
+        RegisterCommitmentLedger();
+        RegisterPurchaseOrderList();
+        RegisterCalculatedItemsPrint();
     });
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// TFormStampaComunicazImp: the commitment notices (COMUNICAIMP). The letter that tells one creditor
+// of the commitments of a year taken in its favour, optionally of a range of numbers and of one
+// act, with the protocol and date typed, the total, the statement of cover and the signature of the
+// head of the financial service ("RptComunicaImpegni.rtm", personal layouts allowed). It reads the
+// server's view of the notices and builds no view of the session.
+
+#include "expenditure/prints/RegisterPrintForm.h"
+
+namespace corvan::controls {
+class TCVDBLookupCombo;
+class TCVMemo;
+}
+
+namespace corvan::expenditure {
+
+class TDMGestSpese;
+
+class TFormStampaComunicazImp : public TRegisterPrintForm {
+    Q_OBJECT
+public:
+    explicit TFormStampaComunicazImp(TDMGestSpese* data, QWidget* parent = nullptr);
+    ~TFormStampaComunicazImp() override;
+    static void ShowForm(const QString& caption, const QString& user);
+
+    void Abbandona() override;
+    QString TemplateName() const override;
+    // The year chosen: the commitments' look-ups offer only its commitments.
+    void YearChanged();
+    // The act's key changed: its description in the memo, none for an empty key.
+    void ActChanged();
+    // "Elimina la selezione": no act.
+    void RemoveAct();
+
+    controls::TCVDBLookupCombo* LkpEsercizio = nullptr;
+    controls::TCVEdit *EdtImpInizio = nullptr, *EdtImpFine = nullptr, *EdtCodCred = nullptr, *EdtIdAtto = nullptr, *EdtNumProt = nullptr;
+    QLabel *LblDesImpInizio = nullptr, *LblDesImpFine = nullptr, *LblDesCred = nullptr;
+    controls::TCVMemo* EdtDesAtto = nullptr;
+    QPushButton* BtnDelCapI = nullptr;
+    controls::TCVDBDateTime* EdtData = nullptr;
+    TCVOraQuery *CFAnno = nullptr, *CFAnagrCred = nullptr;
+
+protected:
+    void OnShow() override;
+    bool Check() override;
+    bool PreparaDati() override;
+    bool HasData() override;
+    std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() override;
+    void Adapt(report::ReportDefinition& t) override;
+    void AfterPrint() override;
+    void CloseData() override;
+
+private:
+    TDMGestSpese* m_data;
+    TCVOraQuery* m_act = nullptr;
+};
+
+} // namespace corvan::expenditure

@@ -1,0 +1,46 @@
+#pragma once
+// TRegisterPrintForm: what the expenditure registers' print forms share: the print form on the body's
+// session of the general module, "Da"/"A" pairs of edits with their look-ups and descriptions, and
+// the narrowing of the look-ups to the years of the criteria.
+
+#include "print/PrintForm.h"
+
+#include <QVariantHash>
+#include <initializer_list>
+#include <utility>
+
+namespace corvan::controls {
+class TCVDBDateTime;
+}
+
+namespace corvan::expenditure {
+
+class TRegisterPrintForm : public print::TPrintForm {
+    Q_OBJECT
+protected:
+    TRegisterPrintForm(const char* objectName, bool customTemplates, const QString& package, QWidget* parent);
+
+    // A look-up link, its edit validated over `source`.`field` and, with `label`, the label that
+    // shows the edit's `shown` field.
+    void Pair(QGridLayout* grid, int row, const char* link, const char* caption, controls::TCVEdit*& edit, const char* name, int digits,
+              bool mandatory, TDataSource* source, const char* field, QLabel** label, const char* labelName, const char* shown,
+              std::function<void()> click);
+    // A chapter and its article chosen together over the plan's chapters of `app`.
+    void ChapterPair(QGridLayout* grid, int row, const char* link, const char* caption, controls::TCVEdit*& chapter, const char* chapterName,
+                     controls::TCVEdit*& article, const char* articleName, QLabel** label, const char* labelName, TDataSource* chapters,
+                     bool mandatory, QWidget* year = nullptr);
+    // The look-up over `source` writing its row into the controls; `fixed` are the fields it is held to.
+    void LookUpInto(TDataSource* source, std::initializer_list<std::pair<QWidget*, const char*>> entries, QWidget* next = nullptr,
+                    std::initializer_list<std::pair<const char*, QString>> fixed = {});
+    // A date picker with its caption.
+    controls::TCVDBDateTime* DateEdit(QGridLayout* grid, int row, int column, const char* labelName, const char* caption, const char* name);
+
+    // Option ESERCORSO, or 0.
+    static int CurrentYearOption();
+    // The query closed, back to `sql` when given, held to `filter` with `values` bound, opened.
+    static void Narrow(TCVOraQuery* query, const QString& filter, const QVariantHash& values = {}, const QString& sql = QString());
+    // Each pair of edits filled on both sides or on neither; else the message of a range given badly.
+    bool PairsComplete(std::initializer_list<std::pair<QWidget*, QWidget*>> pairs);
+};
+
+} // namespace corvan::expenditure
