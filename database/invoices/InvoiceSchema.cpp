@@ -272,11 +272,6 @@ void DeclareInvoicesSchema()
             if (sql.isPostgres())
                 sql.execDirect(S("ALTER TABLE CIFATTURE ALTER COLUMN CODUFFIPA TYPE VARCHAR(7)"));
         });
-        // Version 2 had no link from a calculated line to the movement generated from it.
-        m.upgradeStep(3, [](SqlRunner& sql) {
-            for (const char* column : {"IDIMP BIGINT", "IDACC BIGINT", "FLSELEZIONE VARCHAR(1)"})
-                sql.execDirect(S("ALTER TABLE CIFATTSPESECALC ADD COLUMN %1").arg(S(column)));
-        });
         DeclareVatTables(m);
         DeclareDailyTakings(m);
         DeclareCustomersSuppliers(m);

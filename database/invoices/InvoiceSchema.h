@@ -9,7 +9,7 @@ namespace corvan::db {
 
 // The version of the module "invoices" (2: CODUFFIPA of CIFATTURE takes the 7 characters of a
 // recipient code).
-inline constexpr int InvoicesModuleVersion = 3;
+inline constexpr int InvoicesModuleVersion = 2;
 
 // Declares the module "invoices". Its views read the subjects, centres and movements of the modules
 // before it, so RegisterCreditorsDatabase declares it after those. Idempotent.
