@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -85,6 +86,15 @@ protected:
             t << b.text;
         return t;
     }
+    // A picture of the window for a look, when CORVAN_SHOT_DIR names a folder.
+    static void shot(const char* name, QWidget* shown)
+    {
+        const QString dir = qEnvironmentVariable("CORVAN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        shown->grab().save(QDir(dir).filePath(L(name) + L(".png")));
+    }
     qint64 rows() { return cents(L("SELECT COUNT(*) FROM CFGENMANDREVAUTSC WHERE CODSES = ?"), {body->sessionCode()}); }
 
     const QDate today = QDate::currentDate();
@@ -114,6 +124,7 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
                                                    L("Impegno n. 46 del 01/02/2024 con imputazione al 01/02/2024 con creditore ROSSI SRL - Importo : 25,5")}));
         EXPECT_EQ(w.DBTreeImp->NodeColor(w.DBTreeImp->topLevelItem(1), false), QColor(9, 118, 130)) << "a calculated expense";
         EXPECT_EQ(w.PnlTitolo->text(), L("Impegni Automatici 2024"));
+        shot("genman-2", &w);
         const struct {
             int item;
             int shown;
@@ -156,6 +167,7 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
         EXPECT_FALSE(w.BtnPrior->isEnabled());
         EXPECT_TRUE(w.BtnFine->isEnabled());
         EXPECT_EQ(w.CFGenerati->recordCount(), 1);
+        shot("genman-3", &w);
         EXPECT_EQ(w.CFGenerati->fieldByName(L("NUMMAND"))->asString(), L("1")) << "the first of the working date's year";
         w.BtnFineClick();
         return w.result();
@@ -244,6 +256,7 @@ TEST_F(CalculatedWizardTest, CommitmentsFromPurchaseInvoicesNeedASubjectAndCarry
         EXPECT_EQ(w.TreeSpeseCalc->topLevelItem(0)->text(0), L("Fattura n° 7 prot. n ° 12 del 05/03/2024 di  € 1220"));
         EXPECT_EQ(w.TreeSpeseCalc->topLevelItem(0)->childCount(), 2);
         EXPECT_EQ(w.TreeSpeseCalc->selectedItems().size(), 3) << "every line starts chosen";
+        shot("generimp-2", &w);
         EXPECT_FALSE(w.BtnNext->isEnabled()) << "a commitment needs its subject";
         w.EdtOggetto->SetMLText(L("   "));
         EXPECT_FALSE(w.BtnNext->isEnabled());
