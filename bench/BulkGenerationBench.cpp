@@ -88,9 +88,9 @@ struct Body {
         QStringList rows;
         while (ids.next())
             rows << ids.value(0).toString();
-        for (const QString& id : rows)
-            if (r.result == 1)
-                r = call("fnCFGenMandRevAutSCSel", {id, ses});
+        // the marks go as the wizard sends them, 500 a call
+        for (qsizetype from = 0; from < rows.size() && r.result == 1; from += 500)
+            r = call("fnCFGenMandRevAutSCSel", {rows.mid(from, 500).join(QLatin1Char(',')), ses});
         if (r.result == 1)
             r = call("fnGeneraMandAutSC", {S("20/03/%1").arg(Year), QString(), S("N"), ses});
         return r.result == 1 ? QString() : r.errDiag;

@@ -675,8 +675,13 @@ bool TFormGeneraAutomatica::generate()
     // the marks sent are exactly the nodes chosen, or the generation does not run
     if (!Call("fnCFGenMandRevAutSCDesel", {GetSessionCode()}))
         return false;
+    // a few hundred marks a call
+    QStringList keys;
     for (QTreeWidgetItem* node : chosen)
-        if (!Call("fnCFGenMandRevAutSCSel", {DBTreeImp->NodeOf(node).values.value(L("IDGENMANDREV")).toString(), GetSessionCode()}))
+        keys << DBTreeImp->NodeOf(node).values.value(L("IDGENMANDREV")).toString();
+    constexpr qsizetype Batch = 500;
+    for (qsizetype from = 0; from < keys.size(); from += Batch)
+        if (!Call("fnCFGenMandRevAutSCSel", {keys.mid(from, Batch).join(QLatin1Char(',')), GetSessionCode()}))
             return false;
     const QString day = FormatDate(CurrentWorkDate());
     const bool made = m_revenue ? Call("fnGeneraRevAutSC", {day, subject, stamp, QString(), GetSessionCode()})

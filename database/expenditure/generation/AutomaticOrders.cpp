@@ -170,10 +170,30 @@ void RequireOwnRow(CallContext& c)
         c.refuse(S("La riga %1 non è più tra quelle della generazione: ripetere la ricerca.").arg(c.text(S("IDGENMANDREV"))));
 }
 
-int MarkRow(CallContext& c)
+// The rows given (one key, or several separated by commas, so that a wizard marks a large choice in a
+// few calls): all of them the session's own, or none is marked.
+int MarkRows(CallContext& c)
 {
-    RequireOwnRow(c);
-    c.sql().exec(S("UPDATE CFGENMANDREVAUTSC SET FLSELEZIONE = 'S' WHERE IDGENMANDREV = ?"), {c.value(S("IDGENMANDREV"))});
+    QVariantList keys;
+    for (const QString& part : c.text(S("IDGENMANDREV")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 key = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            return c.fail(S("Riga della generazione non valida: '%1'.").arg(part.trimmed()));
+        keys << key;
+    }
+    if (keys.isEmpty())
+        return c.fail(S("Nessuna riga da selezionare."));
+    QStringList marks;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        marks << S("?");
+    QVariantList values{c.sessionCode()};
+    values << keys;
+    const QString in = marks.join(S(", "));
+    const qint64 own = c.sql().scalar(S("SELECT COUNT(*) FROM CFGENMANDREVAUTSC WHERE CODSES = ? AND IDGENMANDREV IN (%1)").arg(in), values).toLongLong();
+    if (own != keys.size())
+        return c.fail(S("Una riga scelta non è più tra quelle della generazione: ripetere la ricerca."));
+    c.sql().exec(S("UPDATE CFGENMANDREVAUTSC SET FLSELEZIONE = 'S' WHERE CODSES = ? AND IDGENMANDREV IN (%1)").arg(in), values);
     return 1;
 }
 
@@ -424,7 +444,7 @@ void RegisterAutomaticOrderFunctions()
                      {In(S("FLSE")), id("ESER"), In(S("TIPOLOGIA")), id("IDATTO"), id("ACCDA"), id("ACCA"), id("IMPDA"), id("IMPA"), id("TRACDA"),
                       id("TRACA"), SessionParam()},
                      FillRows);
-    RegisterFunction(pk, S("fnCFGenMandRevAutSCSel"), {id("IDGENMANDREV"), SessionParam()}, MarkRow).withoutLock(kWorkRows);
+    RegisterFunction(pk, S("fnCFGenMandRevAutSCSel"), {In(S("IDGENMANDREV")), SessionParam()}, MarkRows).withoutLock(kWorkRows);
     // every row of the session not picked, before the marks of a generation are sent
     RegisterFunction(pk, S("fnCFGenMandRevAutSCDesel"), {SessionParam()}, [](CallContext& c) {
         c.sql().exec(S("UPDATE CFGENMANDREVAUTSC SET FLSELEZIONE = 'N' WHERE CODSES = ?"), {c.sessionCode()});

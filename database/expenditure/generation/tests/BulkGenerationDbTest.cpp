@@ -137,6 +137,15 @@ TEST_F(BulkGenerationDb, TheRowsAreTheAutomaticDetailsWithoutLiquidationsThatSti
     EXPECT_EQ(candidates(second).size(), 3) << "another session's rows stay";
     const QString theirs = value(S("SELECT MIN(IDGENMANDREV) FROM CFGENMANDREVAUTSC WHERE CODSES = ?"), {second});
     EXPECT_EQ(call(kPk, S("fnCFGenMandRevAutSCSel"), {theirs, kSes}).result, 0) << "nor marked by this one";
+    // several at once: all the session's own, or none marked
+    ASSERT_EQ(fill(S("S"), QString(), QString(), QString()).result, 1);
+    const QStringList mine = rows(S("SELECT IDGENMANDREV FROM CFGENMANDREVAUTSC WHERE CODSES = ? ORDER BY IDGENMANDREV"), {body->sessionCode()});
+    const QString marked = S("SELECT COUNT(*) FROM CFGENMANDREVAUTSC WHERE FLSELEZIONE = 'S'");
+    EXPECT_EQ(call(kPk, S("fnCFGenMandRevAutSCSel"), {mine.join(S(",")) + S(",") + theirs, kSes}).result, 0);
+    EXPECT_EQ(value(marked), S("0"));
+    EXPECT_EQ(call(kPk, S("fnCFGenMandRevAutSCSel"), {mine.mid(0, 2).join(S(", ")), kSes}).result, 1);
+    EXPECT_EQ(value(marked), S("2"));
+    EXPECT_EQ(call(kPk, S("fnCFGenMandRevAutSCSel"), {S("1,x"), kSes}).result, 0);
 }
 
 TEST_F(BulkGenerationDb, OrdersTakeWhatIsLeftToPayAndFollowTheConfirmedNumbersOfTheYear)
