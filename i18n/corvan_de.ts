@@ -27779,6 +27779,10 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
 <context>
     <name>corvan::expenditure::TFormGeneraAutomatica</name>
     <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
         <source>Html</source>
         <translation>Html</translation>
     </message>

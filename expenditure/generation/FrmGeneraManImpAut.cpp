@@ -167,6 +167,8 @@ void TFormGeneraAutomatica::buildData()
                      m_revenue ? L("SELECT * FROM VWFRMCFDETTREVAUT WHERE CODSES = :CODSES ORDER BY ESER, NUMREV")
                                : L("SELECT * FROM VWFRMCFDETTMANDAUT WHERE CODSES = :CODSES ORDER BY ESER, NUMMAND"),
                      &DSGenerati);
+    CFMovimenti->setMultiLanguageFields({L("DESTIPOATTO"), L("OGGETTO"), L("DESCDR"), L("DESCDC")});
+    CFGenerati->setMultiLanguageFields({L("OGGETTO"), L("OGGETTOMOV"), L("DESCDR")});
     CFGenerati->setColumnType(m_revenue ? L("DTAREV") : L("DTAMAND"), FieldType::Date);
     CFGenerati->setColumnType(L("IMPINI"), FieldType::Amount);
     CFVwCapPegDes = add("CFVwCapPegDes", L("SELECT * FROM VWFRMCAPPEGDES WHERE IDCAPITOLO = :IDCAPITOLO"), &DSVwCapPegDes);
@@ -360,10 +362,8 @@ void TFormGeneraAutomatica::buildUi()
     LblOrdine = Label(TS3, "LblOrdine");
     LblOrdine->setWordWrap(true);
     v3->addWidget(LblOrdine);
-    connect(DSGenerati, &TDataSource::dataChanged, this, [this] {
-        if (CurrentPage() == TS3)
-            LblOrdine->setText(field(CFGenerati, "OGGETTOMOV") + L("\n") + field(CFGenerati, "DENOMINAZ") + field(CFGenerati, "DENOMINAZIONE"));
-    });
+    for (auto signal : {&TDataSource::dataChanged, &TDataSource::scrolled})
+        connect(DSGenerati, signal, this, [this] { MovementChanged(); });
     WizardPages->addWidget(TS3);
 
     const movements::WizardButtons b = movements::AddWizardButtons(this, root);
@@ -548,6 +548,14 @@ void TFormGeneraAutomatica::deleteRows()
 
 void TFormGeneraAutomatica::MovementChanged()
 {
+    if (CurrentPage() == TS3) {
+        LblOrdine->setText(tr("Importo") + L(": ") + field(CFGenerati, "IMPINI") + L("   ") + tr("Creditore") + L(": ") +
+                           field(CFGenerati, m_revenue ? "DENOMINAZIONE" : "DENOMINAZ") + L("\n") + tr("Oggetto") + L(": ") +
+                           field(CFGenerati, "OGGETTOMOV") + L("\n") + tr("Cod. Gestionale") + L(": ") + field(CFGenerati, "CODGEST") + L(" ") +
+                           field(CFGenerati, m_revenue ? "DESGESTREV" : "DESGESTMAND") + L("   ") + tr("Cap/Art") + L(": ") +
+                           field(CFVwCapPegDes, "CAP") + L("/") + field(CFVwCapPegDes, "ART"));
+        return;
+    }
     if (CurrentPage() != TS2)
         return;
     PnlTitolo->setText((m_revenue ? tr("Accertamenti Automatici ") : tr("Impegni Automatici ")) + year());

@@ -157,6 +157,8 @@ void TFormSpeseACalc::buildData()
                                          "JOIN CIFATTSPESECALC d ON d.IDACC = e.IDACC JOIN CIFATTSCSES h ON h.IDFATT = d.IDFATT "
                                          "WHERE h.CODSES = :CODSES ORDER BY NUM"),
                          &DSSpeseCalcImp);
+    CFSpeseCalcImp->setMultiLanguageFields({L("OGGETTO")});
+    CFDettSpeseACalc->setMultiLanguageFields({L("DESESTESA"), L("DESCDR"), L("DESCDC")});
     CFSpeseCalcImp->setColumnType(L("DTA"), FieldType::Date);
     CFSpeseCalcImp->setColumnType(L("IMPINI"), FieldType::Amount);
     connect(CFSpeseCalcImp, &TDataSet::afterOpen, this, [this] {
