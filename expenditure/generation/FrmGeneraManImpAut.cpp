@@ -176,6 +176,7 @@ void TFormGeneraAutomatica::buildData()
         CiFrecciaFiltro = add("CiFrecciaFiltro", L("SELECT NUMTRAC AS ID, NUMTRAC, NOMESUP FROM CIFRECCIA WHERE ESER = :ESER ORDER BY NUMTRAC"),
                               &DsFrecciaFiltro);
         CfDestinazCap = add("CfDestinazCap", L("SELECT IDDEST, DESDEST FROM VWFRMCFDESTUSOCAP WHERE IDCAPITOLOE IS NULL ORDER BY DESDEST"), nullptr);
+        CfDestinazCap->setMultiLanguageFields({L("DESDEST")});
     }
     if (General()) {
         CfAtti = General()->CfAtti;

@@ -65,9 +65,11 @@ protected:
     void movement(bool revenue, qint64 id, qint64 number, const char* calculated, qint64 amount, qint64 chapter)
     {
         const QString key = revenue ? L("IDACC") : L("IDIMP");
-        insert(revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"),
-               {{key, id}, {L("ESER"), 2024}, {revenue ? L("NUMACC") : L("NUMIMP"), number}, {revenue ? L("DTAACC") : L("DTAIMP"), L("2024-02-01")},
-                {L("IDCAPITOLO"), chapter}, {L("IMPINI"), amount}, {L("OGGETTO"), L("Canone %1").arg(number)}, {L("IDATTO"), act.toLongLong()}});
+        QVariantHash head{{key, id},        {L("ESER"), 2024}, {revenue ? L("NUMACC") : L("NUMIMP"), number}, {revenue ? L("DTAACC") : L("DTAIMP"), L("2024-02-01")},
+                          {L("IDCAPITOLO"), chapter}, {L("IMPINI"), amount}, {L("OGGETTO"), L("Canone %1").arg(number)}, {L("IDATTO"), act.toLongLong()}};
+        if (revenue)
+            head.insert(L("IMPDEST"), amount); // all of it may be destined
+        insert(revenue ? L("CFACCERTAMENTI") : L("CFIMPEGNI"), head);
         insert(revenue ? L("CFDETTACCERTAMENTI") : L("CFDETTIMPEGNI"),
                {{key, id}, {revenue ? L("NUMDETTACC") : L("NUMDETTIMP"), 1}, {L("DTAMOV"), L("2024-02-01")}, {L("FLAUT"), L("S")},
                 {L("FLAUTSC"), L(calculated)}, {L("IMPINI"), amount}, {L("IDCREDDEB"), subject.toLongLong()}, {L("IDATTO"), act.toLongLong()}});
@@ -200,6 +202,14 @@ TEST_F(GenerationWizardsTest, CollectionOrdersFollowTheTypologyAndShowTheDestina
         EXPECT_EQ(nodes(w.DBTreeImp),
                   QStringList{L("Accertamento n. 7 del 01/02/2024 con imputazione al 01/02/2024 con creditore ROSSI SRL - Importo : 300")});
         EXPECT_EQ(w.LblDest->text(), QString());
+        // a destination stored for the row shows with its amount
+        const QString dest = value(L("SELECT MIN(IDDEST) FROM CFDESTINAZIONI"));
+        const db::CallResult r = call(L("pkGestSpeseCalcolo"), L("fnCFGenMandRevAutSCDestUpd"),
+                                      {w.CFMovimenti->fieldByName(L("IDGENMANDREV"))->asString(), L("10"), dest, body->sessionText()});
+        EXPECT_EQ(r.result, 1) << r.errDiag.toStdString();
+        table::RefreshKeepingPosition(w.CFMovimenti);
+        w.MovementChanged();
+        EXPECT_EQ(w.LblDest->text(), L("€ 10,00 - ") + value(L("SELECT DESDEST FROM CFDESTINAZIONI WHERE IDDEST = ?"), {dest.toLongLong()}));
         w.BtnPriorClick();
         EXPECT_EQ(rows(), 0);
         w.BtnAnnullaClick();
