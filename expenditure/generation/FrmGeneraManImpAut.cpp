@@ -48,12 +48,6 @@ TFormGeneraAutomatica::Driver& DriverRef()
 
 movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 
-bool Call(const char* function, QStringList args)
-{
-    movements::TDMGestGenerale* g = General();
-    return g && g->Proc() && CallStoredFunction(g->Proc(), kPk, L(function), args);
-}
-
 controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int length)
 {
     auto* e = new controls::TCVEdit(parent);
@@ -61,17 +55,6 @@ controls::TCVEdit* DigitsEdit(QWidget* parent, const char* name, int length)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(length)), e));
     e->setMaximumWidth(110);
     return e;
-}
-
-QLabel* Label(QWidget* parent, const char* name, bool link = false)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(L(name));
-    if (link) {
-        l->setTextFormat(Qt::RichText);
-        l->setCursor(Qt::PointingHandCursor);
-    }
-    return l;
 }
 
 // The subject and stamp duty of the last confirmation, kept for the run of the program, per side.
@@ -94,10 +77,8 @@ TFormGeneraAutomatica::Driver TFormGeneraAutomatica::SetDriver(Driver driver)
 }
 
 TFormGeneraAutomatica::TFormGeneraAutomatica(bool revenue, const QString& caption, const QString& user, QWidget* parent)
-    : QDialog(parent), m_revenue(revenue), m_caption(caption), m_user(user)
+    : TGenerationWizard(revenue ? L("FormGeneraRevAccAut") : L("FormGeneraManImpAut"), caption, user, parent), m_revenue(revenue)
 {
-    setObjectName(revenue ? L("FormGeneraRevAccAut") : L("FormGeneraManImpAut"));
-    setWindowTitle(caption);
     buildData();
     buildUi();
     retranslateUi();
@@ -105,25 +86,16 @@ TFormGeneraAutomatica::TFormGeneraAutomatica(bool revenue, const QString& captio
 
 TFormGeneraAutomatica::~TFormGeneraAutomatica()
 {
-    if (!m_closed)
+    if (!closed())
         deleteRows();
 }
 
+void TFormGeneraAutomatica::leave() { deleteRows(); }
+
 int TFormGeneraAutomatica::Run(TFormGeneraAutomatica& form)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
-    int result = 2;
-    if (DriverRef()) {
-        form.FormShow();
-        result = DriverRef()(form);
-        if (!form.m_closed)
-            form.reject();
-        result = form.result() == 1 ? 1 : 2;
-    } else {
-        result = form.exec() == 1 ? 1 : 2;
-    }
-    return result;
+    const Driver driver = DriverRef();
+    return TGenerationWizard::Run(form, [&form] { form.FormShow(); }, driver ? std::function<void()>([&form, driver] { driver(form); }) : nullptr);
 }
 
 int TFormGeneraManImpAut::ShowForm(const QString& caption, const QString& user, const QString&)
@@ -186,14 +158,9 @@ void TFormGeneraAutomatica::buildData()
 
 void TFormGeneraAutomatica::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    WizardPages = new QStackedWidget(this);
-    WizardPages->setObjectName(L("WizardPages"));
-    root->addWidget(WizardPages, 1);
+    buildFrame([this] { BtnNextClick(); });
 
     // --- TS1
-    TS1 = new QWidget(WizardPages);
-    TS1->setObjectName(L("TS1"));
     auto* g1 = new QGridLayout(TS1);
     LblIntro = Label(TS1, "LblIntro");
     LblIntro->setAlignment(Qt::AlignCenter);
@@ -271,11 +238,8 @@ void TFormGeneraAutomatica::buildUi()
     }
     connect(EdtAnno, &controls::TCVDBLookupCombo::OnChange, this, [this] { EdtAnnoChange(); });
     g1->setRowStretch(row, 1);
-    WizardPages->addWidget(TS1);
 
     // --- TS2
-    TS2 = new QWidget(WizardPages);
-    TS2->setObjectName(L("TS2"));
     auto* v2 = new QVBoxLayout(TS2);
     PnlTitolo = Label(TS2, "PnlTitolo");
     v2->addWidget(PnlTitolo);
@@ -334,11 +298,8 @@ void TFormGeneraAutomatica::buildUi()
         gm->addWidget(LblDest, 3, 1, 1, 2);
     }
     v2->addWidget(GBMovimento);
-    WizardPages->addWidget(TS2);
 
     // --- TS3
-    TS3 = new QWidget(WizardPages);
-    TS3->setObjectName(L("TS3"));
     auto* v3 = new QVBoxLayout(TS3);
     LblGenerati = Label(TS3, "LblGenerati");
     v3->addWidget(LblGenerati);
@@ -365,25 +326,12 @@ void TFormGeneraAutomatica::buildUi()
     v3->addWidget(LblOrdine);
     for (auto signal : {&TDataSource::dataChanged, &TDataSource::scrolled})
         connect(DSGenerati, signal, this, [this] { MovementChanged(); });
-    WizardPages->addWidget(TS3);
-
-    const movements::WizardButtons b = movements::AddWizardButtons(this, root);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
-    BtnNext->setDefault(true);
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
     resize(900, 620);
 }
 
 void TFormGeneraAutomatica::retranslateUi()
 {
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateButtons();
     LblAnno->setText(tr("Esercizio"));
     if (m_revenue) {
         LblIntro->setText(tr("Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.") + L("\n") +
@@ -437,8 +385,6 @@ QString TFormGeneraAutomatica::field(TCVOraQuery* q, const char* name) const
 }
 
 QString TFormGeneraAutomatica::year() const { return EdtAnno->LookupValue().trimmed(); }
-
-QWidget* TFormGeneraAutomatica::CurrentPage() const { return WizardPages->currentWidget(); }
 
 void TFormGeneraAutomatica::FormShow()
 {
@@ -501,12 +447,6 @@ void TFormGeneraAutomatica::LblAttoClick()
         return;
     if (CfAtti->locate(L("IDATTO"), EdtIDAtto->GetText().trimmed()))
         MAtto->setPlainText(field(CfAtti, "DESESTESA"));
-}
-
-void TFormGeneraAutomatica::showPage(QWidget* page)
-{
-    WizardPages->setCurrentWidget(page);
-    pageChanged();
 }
 
 void TFormGeneraAutomatica::pageChanged()
@@ -721,40 +661,8 @@ void TFormGeneraAutomatica::BtnNextClick()
         ShowMsgDlg(m_caption, e.message(), IconError, BtnOk);
         accepted = false;
     }
-    if (!accepted)
-        return;
-    m_history.append(page);
-    showPage(page == TS1 ? TS2 : TS3);
-}
-
-void TFormGeneraAutomatica::BtnPriorClick()
-{
-    if (m_history.isEmpty() || CurrentPage() == TS3)
-        return;
-    m_back = true;
-    QWidget* page = m_history.takeLast();
-    showPage(page);
-}
-
-void TFormGeneraAutomatica::BtnAnnullaClick() { reject(); }
-
-void TFormGeneraAutomatica::BtnFineClick()
-{
-    if (CurrentPage() != TS3)
-        return;
-    deleteRows();
-    m_closed = true;
-    done(1);
-}
-
-void TFormGeneraAutomatica::reject()
-{
-    if (CurrentPage() == TS3)
-        return;
-    // whatever the page, the session's rows go with the wizard
-    deleteRows();
-    m_closed = true;
-    done(2);
+    if (accepted)
+        forward(page, page == TS1 ? TS2 : TS3);
 }
 
 QString TFormGeneraAutomatica::Export(table::GridExportKind kind) { return table::ExportGridNamed(DBGridMandati, kind); }

@@ -6,16 +6,13 @@
 // made from them, the orders generated. Both sides run the same code; what differs follows the side.
 
 #include "core/table/DataSetHelpers.h"
+#include "expenditure/generation/GenerationWizard.h"
 
-#include <QDialog>
-#include <QList>
 #include <QString>
 #include <functional>
 
 class QGroupBox;
 class QLabel;
-class QPushButton;
-class QStackedWidget;
 
 namespace corvan {
 class TCVOraQuery;
@@ -35,7 +32,7 @@ class TFrmFramLang;
 
 namespace corvan::expenditure {
 
-class TFormGeneraAutomatica : public QDialog {
+class TFormGeneraAutomatica : public TGenerationWizard {
     Q_OBJECT
 public:
     ~TFormGeneraAutomatica() override;
@@ -45,15 +42,10 @@ public:
     static Driver SetDriver(Driver driver);
 
     bool Revenue() const { return m_revenue; }
-    QWidget* CurrentPage() const;
-    int HistoryCount() const { return int(m_history.size()); }
 
     // --- the handlers (the controls call them; tests too)
     void FormShow();
     void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
     void BtnSelectAllClick();
     void RGFiltroChange();
     void RgTipologiaChange();
@@ -63,14 +55,10 @@ public:
     void LblDestLnkClick();
     void MovementChanged();
     QString Export(table::GridExportKind kind);
-    void reject() override;
 
     // The destination line of a destined amount and destination: "€ " + amount + " - " + description.
     static QString DestinationLine(const QString& amount, const QString& description);
 
-    QStackedWidget* WizardPages = nullptr;
-    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *LblIntro = nullptr, *LblAnno = nullptr, *LblImpIni = nullptr, *LblImpFin = nullptr, *LblAtto = nullptr;
     controls::TCVDBLookupCombo* EdtAnno = nullptr;
@@ -108,8 +96,8 @@ private:
     void buildData();
     void buildUi();
     void retranslateUi();
-    void showPage(QWidget* page);
-    void pageChanged();
+    void pageChanged() override;
+    void leave() override;
     void updateButtons();
     void applyFilter();
     void deleteRows();
@@ -119,11 +107,7 @@ private:
     QString year() const;
 
     bool m_revenue;
-    QString m_caption, m_user;
-    QList<QWidget*> m_history;
-    bool m_back = false;
     bool m_rows = false; // the session has selection rows on the server
-    bool m_closed = false;
 };
 
 class TFormGeneraManImpAut : public TFormGeneraAutomatica {

@@ -45,23 +45,6 @@ TFormSpeseACalc::Driver& DriverRef()
 
 movements::TDMGestGenerale* General() { return movements::TDMGestGenerale::instance(); }
 
-bool Call(const char* function, QStringList args)
-{
-    movements::TDMGestGenerale* g = General();
-    return g && g->Proc() && CallStoredFunction(g->Proc(), kPk, L(function), args);
-}
-
-QLabel* Label(QWidget* parent, const char* name, bool link = false)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(L(name));
-    if (link) {
-        l->setTextFormat(Qt::RichText);
-        l->setCursor(Qt::PointingHandCursor);
-    }
-    return l;
-}
-
 controls::TCVDBDateTime* DateEdit(QWidget* parent, const char* name)
 {
     auto* d = new controls::TCVDBDateTime(parent);
@@ -88,24 +71,14 @@ TFormSpeseACalc::Driver TFormSpeseACalc::SetDriver(Driver driver)
 
 int TFormSpeseACalc::ShowForm(const QString& caption, const QString& user, const QString&, int kind)
 {
-    if (movements::TDMGestGenerale* g = General())
-        g->RipristinaQuery();
     TFormSpeseACalc form(kind, caption, user);
-    if (DriverRef()) {
-        form.FormShow();
-        DriverRef()(form);
-        if (!form.m_closed)
-            form.reject();
-        return form.result() == 1 ? 1 : 2;
-    }
-    return form.exec() == 1 ? 1 : 2;
+    const Driver driver = DriverRef();
+    return Run(form, [&form] { form.FormShow(); }, driver ? std::function<void()>([&form, driver] { driver(form); }) : nullptr);
 }
 
 TFormSpeseACalc::TFormSpeseACalc(int kind, const QString& caption, const QString& user, QWidget* parent)
-    : QDialog(parent), m_kind(kind == 1 ? 1 : 0), m_caption(caption), m_user(user)
+    : TGenerationWizard(L("FormSpeseACalc"), caption, user, parent), m_kind(kind == 1 ? 1 : 0)
 {
-    setObjectName(L("FormSpeseACalc"));
-    setWindowTitle(caption);
     buildData();
     buildUi();
     retranslateUi();
@@ -113,8 +86,8 @@ TFormSpeseACalc::TFormSpeseACalc(int kind, const QString& caption, const QString
 
 TFormSpeseACalc::~TFormSpeseACalc()
 {
-    if (!m_closed)
-        release();
+    if (!closed())
+        leave();
 }
 
 void TFormSpeseACalc::buildData()
@@ -169,14 +142,9 @@ void TFormSpeseACalc::buildData()
 
 void TFormSpeseACalc::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    WizardPages = new QStackedWidget(this);
-    WizardPages->setObjectName(L("WizardPages"));
-    root->addWidget(WizardPages, 1);
+    buildFrame([this] { BtnNextClick(); });
 
     // --- TS1
-    TS1 = new QWidget(WizardPages);
-    TS1->setObjectName(L("TS1"));
     auto* g1 = new QGridLayout(TS1);
     LTitle = Label(TS1, "LTitle");
     g1->addWidget(LTitle, 0, 0, 1, 4);
@@ -245,11 +213,8 @@ void TFormSpeseACalc::buildUi()
     g1->addWidget(CVLabel2, 5, 0);
     g1->addWidget(MAtto, 5, 1, 1, 3);
     g1->setRowStretch(6, 1);
-    WizardPages->addWidget(TS1);
 
     // --- TS2
-    TS2 = new QWidget(WizardPages);
-    TS2->setObjectName(L("TS2"));
     auto* v2 = new QVBoxLayout(TS2);
     GBTipoAcc = new QGroupBox(TS2);
     GBTipoAcc->setObjectName(L("GBTipoAcc"));
@@ -283,11 +248,8 @@ void TFormSpeseACalc::buildUi()
     BtnSelectAll->setCheckable(true);
     connect(BtnSelectAll, &QPushButton::clicked, this, [this] { BtnSelectAllClick(); });
     v2->addWidget(BtnSelectAll, 0, Qt::AlignRight);
-    WizardPages->addWidget(TS2);
 
     // --- TS3
-    TS3 = new QWidget(WizardPages);
-    TS3->setObjectName(L("TS3"));
     auto* v3 = new QVBoxLayout(TS3);
     LblGenerati = Label(TS3, "LblGenerati");
     v3->addWidget(LblGenerati);
@@ -299,24 +261,12 @@ void TFormSpeseACalc::buildUi()
                                                  controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "-")), L("OGGETTO"),
                                                  controls::TreeCaption(QT_TRANSLATE_NOOP("corvan::TreeCaptions", "- Importo €")), L("IMPINI")});
     v3->addWidget(DBTreeAccImp, 1);
-    WizardPages->addWidget(TS3);
-
-    const movements::WizardButtons b = movements::AddWizardButtons(this, root);
-    BtnInfo = b.BtnInfo;
-    BtnAnnulla = b.BtnAnnulla;
-    BtnPrior = b.BtnPrior;
-    BtnNext = b.BtnNext;
-    BtnFine = b.BtnFine;
-    connect(BtnAnnulla, &QPushButton::clicked, this, [this] { BtnAnnullaClick(); });
-    connect(BtnPrior, &QPushButton::clicked, this, [this] { BtnPriorClick(); });
-    connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    connect(BtnFine, &QPushButton::clicked, this, [this] { BtnFineClick(); });
     resize(860, 600);
 }
 
 void TFormSpeseACalc::retranslateUi()
 {
-    movements::RetranslateWizardButtons({BtnInfo, BtnAnnulla, BtnPrior, BtnNext, BtnFine});
+    retranslateButtons();
     if (m_kind == 1) {
         GBTipoAcc->setTitle(tr(" Generazione Automatica Impegni da Fatture "));
         LblDataMov->setText(tr("Data Impegno"));
@@ -351,8 +301,6 @@ void TFormSpeseACalc::changeEvent(QEvent* event)
         retranslateUi();
     QDialog::changeEvent(event);
 }
-
-QWidget* TFormSpeseACalc::CurrentPage() const { return WizardPages->currentWidget(); }
 
 void TFormSpeseACalc::FormShow()
 {
@@ -394,17 +342,11 @@ void TFormSpeseACalc::LblAttoClick()
         MAtto->setPlainText(table::ShownText(g->CfAtti->findField(L("DESESTESA"))));
 }
 
-void TFormSpeseACalc::showPage(QWidget* page)
-{
-    WizardPages->setCurrentWidget(page);
-    pageChanged();
-}
-
 void TFormSpeseACalc::pageChanged()
 {
     QWidget* page = CurrentPage();
     if (page == TS1 && m_back)
-        release();
+        leave();
     BtnNext->setEnabled(page != TS3);
     BtnPrior->setEnabled(page == TS2 && !m_history.isEmpty());
     BtnFine->setEnabled(page == TS3);
@@ -510,8 +452,7 @@ void TFormSpeseACalc::BtnNextClick()
         if (page == TS1) {
             if (!holdInvoices())
                 return;
-            m_history.append(TS1);
-            showPage(TS2);
+            forward(TS1, TS2);
             CFSpeseACalc->close();
             CFDettSpeseACalc->close();
             CFSpeseACalc->paramByName(L("CODSES")).setValue(GetSessionCode().toLongLong());
@@ -530,8 +471,7 @@ void TFormSpeseACalc::BtnNextClick()
             CFSpeseCalcImp->close();
             CFSpeseCalcImp->paramByName(L("CODSES")).setValue(GetSessionCode().toLongLong());
             table::OpenSafe(CFSpeseCalcImp, m_caption);
-            m_history.append(TS2);
-            showPage(TS3);
+            forward(TS2, TS3);
         }
     } catch (const EDatabaseError& e) {
         forms::HideWaitFrame();
@@ -539,40 +479,10 @@ void TFormSpeseACalc::BtnNextClick()
     }
 }
 
-void TFormSpeseACalc::BtnPriorClick()
+void TFormSpeseACalc::leave()
 {
-    if (m_history.isEmpty() || CurrentPage() == TS3)
-        return;
-    m_back = true;
-    showPage(m_history.takeLast());
-}
-
-void TFormSpeseACalc::release()
-{
-    if (!m_held)
-        return;
-    if (Call("fnCIFattSpeseCalcRls", {GetSessionCode()}))
+    if (m_held && Call("fnCIFattSpeseCalcRls", {GetSessionCode()}))
         m_held = false;
-}
-
-void TFormSpeseACalc::BtnAnnullaClick() { reject(); }
-
-void TFormSpeseACalc::BtnFineClick()
-{
-    if (CurrentPage() != TS3)
-        return;
-    release();
-    m_closed = true;
-    done(1);
-}
-
-void TFormSpeseACalc::reject()
-{
-    if (CurrentPage() == TS3)
-        return;
-    release();
-    m_closed = true;
-    done(2);
 }
 
 } // namespace corvan::expenditure

@@ -4,15 +4,14 @@
 // holds for the session; page two their lines in a tree, of which the chosen ones become movements
 // with the subject typed; page three the movements generated. Every way out gives the invoices back.
 
-#include <QDialog>
+#include "expenditure/generation/GenerationWizard.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 
 class QGroupBox;
 class QLabel;
-class QPushButton;
-class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -30,7 +29,7 @@ class TCVMemo;
 
 namespace corvan::expenditure {
 
-class TFormSpeseACalc : public QDialog {
+class TFormSpeseACalc : public TGenerationWizard {
     Q_OBJECT
 public:
     TFormSpeseACalc(int kind, const QString& caption, const QString& user, QWidget* parent = nullptr);
@@ -41,24 +40,16 @@ public:
     static Driver SetDriver(Driver driver);
 
     int Kind() const { return m_kind; }
-    QWidget* CurrentPage() const;
 
     void FormShow();
     void BtnNextClick();
-    void BtnPriorClick();
-    void BtnAnnullaClick();
-    void BtnFineClick();
     void BtnSelectAllClick();
     void TreeClick();
     void LblAttoClick();
     void ProtocolLookUp(controls::TCVEdit* edit);
     void EdtCodSezChange();
     void ApplyNextRule();
-    void reject() override;
 
-    QStackedWidget* WizardPages = nullptr;
-    QWidget *TS1 = nullptr, *TS2 = nullptr, *TS3 = nullptr;
-    QPushButton *BtnInfo = nullptr, *BtnAnnulla = nullptr, *BtnPrior = nullptr, *BtnNext = nullptr, *BtnFine = nullptr;
     // TS1
     QLabel *LTitle = nullptr, *LblEser = nullptr, *LblEserLavoro = nullptr, *LblSez = nullptr, *CVfcLabel1 = nullptr, *Label5 = nullptr,
            *CVLabel2 = nullptr, *LblFatDa = nullptr, *LblFatA = nullptr, *LblScadDa = nullptr, *LblScadA = nullptr;
@@ -88,21 +79,16 @@ private:
     void buildData();
     void buildUi();
     void retranslateUi();
-    void showPage(QWidget* page);
-    void pageChanged();
+    void pageChanged() override;
+    void leave() override;
     void buildTree();
     bool holdInvoices();
     bool generate();
-    void release();
     bool subjectValid() const;
     QList<QTreeWidgetItem*> chosenLines() const;
 
     int m_kind;
-    QString m_caption, m_user;
-    QList<QWidget*> m_history;
-    bool m_back = false;
-    bool m_held = false;
-    bool m_closed = false;
+    bool m_held = false; // the session holds invoices on the server
 };
 
 } // namespace corvan::expenditure
