@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 namespace corvan::db::bulk {
 
@@ -326,6 +327,15 @@ int Generate(CallContext& c, const Side& s)
     const std::vector<Picked> rows = PickedRows(c, s);
     if (rows.empty())
         return c.fail(S("Nessun movimento selezionato per la generazione."));
+    // a movement another workstation has in hand is left to it
+    std::vector<chain::Link> links;
+    QSet<qint64> seen;
+    for (const Picked& p : rows)
+        if (!seen.contains(p.id.toLongLong())) {
+            seen.insert(p.id.toLongLong());
+            links.push_back(chain::Movement(c, s.movement, p.id));
+        }
+    chain::RefuseHeldByOthers(c, links);
     const QString subject = c.text(S("OGGETTO")).trimmed();
     QHash<qint64, qint64> destinedLeft;
     for (const Picked& p : rows) {

@@ -189,6 +189,19 @@ TEST_F(BulkGenerationDb, TwoSessionsGeneratingFromTheSameDetailsOrderThemOnceWit
     EXPECT_EQ(rows(S("SELECT NUMMAND, IMPINI FROM CFMANDATI WHERE ESER = 2026 ORDER BY NUMMAND")), (QStringList{S("1 10000"), S("2 5000")}));
 }
 
+TEST_F(BulkGenerationDb, AMovementAnotherWorkstationHasInHandIsNotOrdered)
+{
+    movement(false, 9201, 1, {{1, "S", "N", 10000}});
+    const qint64 other = body->openSession(S("ADMIN"), S("PC-2"));
+    lock(S("pkGestSpeseImp"), S("CfImpegni"), S("CFIMPEGNI"), S("IDIMP"), 9201, other);
+    ASSERT_EQ(fill(S("S"), QString(), QString(), QString()).result, 1);
+    markAll();
+    const CallResult r = call(kPk, S("fnGeneraMandAutSC"), {S("15/03/2026"), QString(), S("N"), kSes});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(r.errDiag.contains(S("ADMIN"))) << r.errDiag.toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM CFMANDATI")), S("0"));
+}
+
 TEST_F(BulkGenerationDb, AssessmentsComeByTypologyAndTheirOrdersCarryTheDestination)
 {
     movement(true, 9501, 1, {{1, "S", "N", 3000}, {2, "N", "N", 2000}});
