@@ -11,6 +11,8 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
 #include "database/invoices/InvoicesDatabase.h"
+#include "core/table/DataSetHelpers.h"
+#include "expenditure/FrmConfermaGen.h"
 #include "expenditure/generation/FrmGeneraManImpAut.h"
 #include "expenditure/generation/FrmSpeseACalc.h"
 #include "movements/AttributeDialog.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -109,6 +112,17 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
 {
     movement(false, 9201, 45, "N", 10000, 9101);
     movement(false, 9202, 46, "S", 2550, 9101);
+    // the confirmation: what it proposes, and the subject typed
+    QStringList proposed;
+    movements::TAttributeDialog::SetDriver([&](movements::TAttributeDialog& d) {
+        if (auto* c = qobject_cast<TFormConfermaGen*>(&d)) {
+            proposed << c->EdtOggetto->GetMLText();
+            c->EdtOggetto->SetMLText(L("Canoni"));
+        }
+        return 1;
+    });
+    QString exported;
+    const table::DocumentOpener opener = table::SetDocumentOpener([](const QString&) {});
     TFormGeneraAutomatica::SetDriver([&](TFormGeneraAutomatica& w) {
         w.show();
         EXPECT_EQ(w.CurrentPage(), w.TS1);
@@ -170,13 +184,23 @@ TEST_F(GenerationWizardsTest, PaymentOrdersFromAutomaticCommitmentsPageByPage)
         EXPECT_TRUE(w.BtnFine->isEnabled());
         EXPECT_EQ(w.CFGenerati->recordCount(), 1);
         shot("genman-3", &w);
+        exported = w.Export(table::GridExportKind::Html);
         EXPECT_EQ(w.CFGenerati->fieldByName(L("NUMMAND"))->asString(), L("1")) << "the first of the working date's year";
         w.BtnFineClick();
         return w.result();
     });
     EXPECT_EQ(TFormGeneraManImpAut::ShowForm(L("Generazione Mandati"), L("ADMIN"), QString()), 1);
     EXPECT_EQ(rows(), 0) << "the rows go with the wizard";
+    table::SetDocumentOpener(opener);
     EXPECT_EQ(cents(L("SELECT SUM(IMPINI) FROM CFDETTMANDATI WHERE IDIMP = 9201")), 10000);
+    ASSERT_EQ(proposed.size(), 2);
+    EXPECT_EQ(proposed.at(1), L("Canoni")) << "the subject confirmed first is proposed again";
+    EXPECT_EQ(value(L("SELECT OGGETTO FROM CFMANDATI WHERE IDIMP = 9201")), L("Canoni"));
+    // the grid's rows in the file named after it
+    EXPECT_TRUE(exported.endsWith(L("DBGridMandati.html"))) << exported.toStdString();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(L("Canoni")));
 }
 
 TEST_F(GenerationWizardsTest, CollectionOrdersFollowTheTypologyAndShowTheDestination)
