@@ -34,6 +34,9 @@
 #ifdef CORVAN_HAS_EXPENDITURE_PRINTS
 #include "expenditure/prints/FrmStampaDistintaMand.h"
 #endif
+#ifdef CORVAN_HAS_EXPENDITURE_GENERATION
+#include "expenditure/generation/FrmGeneraManImpAut.h"
+#endif
 #ifdef CORVAN_HAS_REVENUE
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
@@ -138,6 +141,10 @@ void RegisterProgramForms()
 #ifdef CORVAN_HAS_EXPENDITURE_PRINTS
     // DISTMAND, GIORNSPESE and MANDCODMEC
     corvan::expenditure::RegisterExpenditurePrintForms();
+#endif
+#ifdef CORVAN_HAS_EXPENDITURE_GENERATION
+    // GENMAN, GENREV, GENERIMP and GENERACC
+    corvan::expenditure::RegisterGenerationForms();
 #endif
 #ifdef CORVAN_HAS_REVENUE
     // ACCERT, RISCOSS and the forms that show one movement

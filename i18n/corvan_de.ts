@@ -4711,6 +4711,38 @@ Den eigenen Benutzer wählen und mit seinem Passwort bestätigen.</translation>
         <source>- Importo :</source>
         <translation>- Betrag :</translation>
     </message>
+    <message>
+        <source>Accertamento n.</source>
+        <translation>Feststellung Nr.</translation>
+    </message>
+    <message>
+        <source>Impegno n.</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>con imputazione al</source>
+        <translation>mit Anlastung zum</translation>
+    </message>
+    <message>
+        <source>con creditore</source>
+        <translation>mit Gläubiger</translation>
+    </message>
+    <message>
+        <source>Impegno n°</source>
+        <translation>Zweckbindung Nr.</translation>
+    </message>
+    <message>
+        <source>Accertamento n°</source>
+        <translation>Feststellung Nr.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>- Importo €</source>
+        <translation>- Betrag €</translation>
+    </message>
 </context>
 <context>
     <name>corvan::PrivateFiles</name>
@@ -28103,6 +28135,340 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Attenzione! Dati non inseriti o errati o intervalli specificati male.</source>
         <translation>Achtung! Daten nicht eingegeben, fehlerhaft oder Bereiche falsch angegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormGeneraAutomatica</name>
+    <message>
+        <source>Cod. Gestionale</source>
+        <translation>Verwaltungskode</translation>
+    </message>
+    <message>
+        <source>Html</source>
+        <translation>Html</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Generazione guidata delle reversali da accertamenti automatici e entrate a calcolo.</source>
+        <translation>Geführte Erstellung der Einhebungsaufträge aus automatischen Feststellungen und berechneten Einnahmen.</translation>
+    </message>
+    <message>
+        <source>Scegliere i filtri di riferimento degli accertamenti e andare avanti</source>
+        <translation>Filter der Feststellungen wählen und weitergehen</translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Freccia</source>
+        <translation>Freccia</translation>
+    </message>
+    <message>
+        <source>Aut./Entrate Calc.</source>
+        <translation>Autom./Berechn. Einnahmen</translation>
+    </message>
+    <message>
+        <source>da Accert.</source>
+        <translation>von Festst.</translation>
+    </message>
+    <message>
+        <source>a Accert.</source>
+        <translation>bis Festst.</translation>
+    </message>
+    <message>
+        <source>Tracciati Freccia</source>
+        <translation>Freccia-Datensätze</translation>
+    </message>
+    <message>
+        <source>da tracciato</source>
+        <translation>von Datensatz</translation>
+    </message>
+    <message>
+        <source>a Tracciato</source>
+        <translation>bis Datensatz</translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Solo automatici</source>
+        <translation>Nur automatische</translation>
+    </message>
+    <message>
+        <source>Solo entrate a calcolo</source>
+        <translation>Nur berechnete Einnahmen</translation>
+    </message>
+    <message>
+        <source>Destinaz.</source>
+        <translation>Zweckbest.</translation>
+    </message>
+    <message>
+        <source>Cod. Gest.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Reversali Generati</source>
+        <translation>Erstellte Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Generazione guidata dei mandati da impegni automatici e spese a calcolo </source>
+        <translation>Geführte Erstellung der Auszahlungsanordnungen aus automatischen Zweckbindungen und berechneten Ausgaben </translation>
+    </message>
+    <message>
+        <source>che non hanno liquiazioni agganciate.</source>
+        <translation>ohne verbundene Liquidierungen.</translation>
+    </message>
+    <message>
+        <source>Scegliere i filtri di riferimento degli impegni e andare avanti</source>
+        <translation>Filter der Zweckbindungen wählen und weitergehen</translation>
+    </message>
+    <message>
+        <source>da Impegno</source>
+        <translation>von Zweckbindung</translation>
+    </message>
+    <message>
+        <source>a Impegno</source>
+        <translation>bis Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Solo spese a calcolo</source>
+        <translation>Nur berechnete Ausgaben</translation>
+    </message>
+    <message>
+        <source>Cod. Gesti.</source>
+        <translation>Verw.-Kode</translation>
+    </message>
+    <message>
+        <source>Modifica Codice Gestionale</source>
+        <translation>Verwaltungskode ändern</translation>
+    </message>
+    <message>
+        <source>Mandati Generati</source>
+        <translation>Erstellte Auszahlungsanordnungen</translation>
+    </message>
+    <message>
+        <source>Atto dettaglio:</source>
+        <translation>Akt der Detailzeile:</translation>
+    </message>
+    <message>
+        <source> Criteri di ricerca  </source>
+        <translation> Suchkriterien  </translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source> Dati del movimento </source>
+        <translation> Daten der Bewegung </translation>
+    </message>
+    <message>
+        <source>Eser.</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>N°</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Auszahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Accertamenti Automatici </source>
+        <translation>Automatische Feststellungen </translation>
+    </message>
+    <message>
+        <source>Impegni Automatici </source>
+        <translation>Automatische Zweckbindungen </translation>
+    </message>
+    <message>
+        <source>ENTRATA A CALCOLO</source>
+        <translation>BERECHNETE EINNAHME</translation>
+    </message>
+    <message>
+        <source>SPESA A CALCOLO</source>
+        <translation>BERECHNETE AUSGABE</translation>
+    </message>
+    <message>
+        <source>AUTOMATICO</source>
+        <translation>AUTOMATISCH</translation>
+    </message>
+    <message>
+        <source>Imp. Dett.</source>
+        <translation>Betr. Detail</translation>
+    </message>
+    <message>
+        <source>Imp. da rev.</source>
+        <translation>Betr. einzuheben</translation>
+    </message>
+    <message>
+        <source>Imp. da liq.</source>
+        <translation>Betr. zu liquidieren</translation>
+    </message>
+    <message>
+        <source>Cap/Art</source>
+        <translation>Kap./Art.</translation>
+    </message>
+    <message>
+        <source>Non ci sono accertamenti automatici e/o spese a calcolo per i filtri scelti.</source>
+        <translation>Für die gewählten Filter gibt es keine automatischen Feststellungen und/oder berechneten Einnahmen.</translation>
+    </message>
+    <message>
+        <source>Non ci sono impegni automatici e/o spese a calcolo per i filtri scelti.</source>
+        <translation>Für die gewählten Filter gibt es keine automatischen Zweckbindungen und/oder berechneten Ausgaben.</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare gli accertamenti per i quali generare i reversali</source>
+        <translation>Die Feststellungen auswählen, für die Einhebungsaufträge erstellt werden sollen</translation>
+    </message>
+    <message>
+        <source>Bisogna selezionare gli impegni per i quali generare i mandati</source>
+        <translation>Die Zweckbindungen auswählen, für die Auszahlungsanordnungen erstellt werden sollen</translation>
+    </message>
+    <message>
+        <source>Non è possibile visualizzare le reversali generati oppure nessun reversali è stato generato.</source>
+        <translation>Die erstellten Einhebungsaufträge können nicht angezeigt werden oder es wurde kein Einhebungsauftrag erstellt.</translation>
+    </message>
+    <message>
+        <source>Non è possibile visualizzare i mandati generati oppure nessun mandato è stato generato.</source>
+        <translation>Die erstellten Auszahlungsanordnungen können nicht angezeigt werden oder es wurde keine Auszahlungsanordnung erstellt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::expenditure::TFormSpeseACalc</name>
+    <message>
+        <source> Generazione Automatica Impegni da Fatture </source>
+        <translation> Automatische Erstellung von Zweckbindungen aus Rechnungen </translation>
+    </message>
+    <message>
+        <source>Data Impegno</source>
+        <translation>Datum Zweckbindung</translation>
+    </message>
+    <message>
+        <source>Filtri di selezione fatture per generazione Spese a Calcolo</source>
+        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Ausgaben</translation>
+    </message>
+    <message>
+        <source> Generazione Automatica Accertamenti da Fatture </source>
+        <translation> Automatische Erstellung von Feststellungen aus Rechnungen </translation>
+    </message>
+    <message>
+        <source>Data accertamento</source>
+        <translation>Datum Feststellung</translation>
+    </message>
+    <message>
+        <source>Filtri di selezione fatture per generazione Entrate a Calcolo</source>
+        <translation>Auswahlfilter der Rechnungen für die Erstellung berechneter Einnahmen</translation>
+    </message>
+    <message>
+        <source>Attenzione! Nel caso di oggetto non avvalorato verranno utilizzati in fase di generazione automatica gli estremi della fattura </source>
+        <translation>Achtung! Ohne Gegenstand werden bei der automatischen Erstellung die Angaben der Rechnung verwendet </translation>
+    </message>
+    <message>
+        <source>Esercizio : </source>
+        <translation>Haushaltsjahr : </translation>
+    </message>
+    <message>
+        <source> Data fattura </source>
+        <translation> Rechnungsdatum </translation>
+    </message>
+    <message>
+        <source> Data scadenza </source>
+        <translation> Fälligkeitsdatum </translation>
+    </message>
+    <message>
+        <source>da</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source> Protocollo </source>
+        <translation> Protokoll </translation>
+    </message>
+    <message>
+        <source> Sezionale</source>
+        <translation> Register</translation>
+    </message>
+    <message>
+        <source>Atto:</source>
+        <translation>Akt:</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Gegenstand</translation>
+    </message>
+    <message>
+        <source>Seleziona tutti</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Lista Movimenti finanziari generati.</source>
+        <translation>Liste der erstellten Finanzbewegungen.</translation>
+    </message>
+    <message>
+        <source>Fattura n° </source>
+        <translation>Rechnung Nr. </translation>
+    </message>
+    <message>
+        <source> prot. n ° </source>
+        <translation> Prot. Nr. </translation>
+    </message>
+    <message>
+        <source> del </source>
+        <translation> vom </translation>
+    </message>
+    <message>
+        <source> di  € </source>
+        <translation> über  € </translation>
+    </message>
+    <message>
+        <source>Capitolo </source>
+        <translation>Kapitel </translation>
+    </message>
+    <message>
+        <source> - Cdc </source>
+        <translation> - KSt </translation>
+    </message>
+    <message>
+        <source> di € </source>
+        <translation> über € </translation>
+    </message>
+    <message>
+        <source> Atto : </source>
+        <translation> Akt : </translation>
     </message>
 </context>
 </TS>

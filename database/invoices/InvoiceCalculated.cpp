@@ -204,7 +204,7 @@ int SetEconomicDates(CallContext& c)
 void DeclareCalculatedRows(Module& m)
 {
     // IDIMP (IDACC): the commitment (assessment) generated from the line
-    Columns(m.table(kDefinitions), S("*IDFATTSC:i IDFATT:i IDCAPITOLO:i IDATTO:i CODCDC:t4 IMPORTO:a IMPDEST:a IDDESTUSO:i CODGEST:t10 ESER:i IDIMP:i IDACC:i"))
+    Columns(m.table(kDefinitions), S("*IDFATTSC:i IDFATT:i IDCAPITOLO:i IDATTO:i CODCDC:t4 IMPORTO:a IMPDEST:a IDDESTUSO:i CODGEST:t10 ESER:i IDIMP:i IDACC:i FLSELEZIONE:f"))
         .lockStamp(S("CODSES"))
         .index({S("IDFATT")});
     m.view(S("VWFRMCIFATTSPESECALC"),

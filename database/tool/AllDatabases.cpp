@@ -13,6 +13,7 @@
 #include "database/economic/EconomicDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
+#include "database/expenditure/generation/BulkGenerationDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
 #include "database/movements/MovementsDatabase.h"
 #include "database/petty_cash/PettyCashDatabase.h"
@@ -44,6 +45,7 @@ void RegisterAllDatabases()
     RegisterPettyCashDatabase();
     RegisterTreasuryDatabase();
     RegisterInvoicesDatabase();
+    RegisterBulkGenerationDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module
