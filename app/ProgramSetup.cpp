@@ -51,6 +51,9 @@
 #include "treasury/FrmImportFile.h"
 #include "treasury/FrmTracciatiFreccia.h"
 #endif
+#ifdef CORVAN_HAS_ECONOMIC
+#include "economic/FrmGestPrimaNota.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
@@ -176,6 +179,10 @@ void RegisterProgramForms()
     corvan::invoices::RegisterInvoiceForms();
     // STPFATVEN
     corvan::invoices::RegisterInvoicePrintForms();
+#endif
+#ifdef CORVAN_HAS_ECONOMIC
+    // NOTACONTI and the journal entries of a movement ("Prima Nota")
+    corvan::economic::RegisterJournalForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();
