@@ -570,7 +570,8 @@ void TFormGestPrimaNota::showEntry()
     LblNumReg->setText(tr("Num. Reg.") + L(" ") + m_reg.NumReg);
     LblDataReg->setText(tr("Data Reg.") + L(" ") + m_reg.DataReg);
     LblMovimento->setText(m_reg.DesFaseBilFin);
-    LblTipo->setText(m_reg.Tipo == QLatin1String("Rateo") ? tr("Rateo") : m_reg.Tipo == QLatin1String("Risconto") ? tr("Risconto") : tr("Normale"));
+    const QString type = m_reg.Tipo == QLatin1String("Rateo") ? tr("Rateo") : m_reg.Tipo == QLatin1String("Risconto") ? tr("Risconto") : tr("Normale");
+    LblTipo->setText(type);
     LblPeriodo->setVisible(m_reg.Tipo != QLatin1String("Normale"));
     LblPeriodo->setText(tr("dal") + L(" ") + m_reg.DtaIni + L(" ") + tr("al") + L(" ") + m_reg.DtaFin);
     showLine();
