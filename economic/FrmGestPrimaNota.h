@@ -75,6 +75,8 @@ public:
     void CancellaDettaglio();
     void Dettagli();
     void Totals();
+    // Closing: in "INSERIMENTO" or "MODIFICA" after asking; the entry let go, or dropped without lines.
+    void done(int result) override;
 
     // --- widgets
     QToolBar* ToolBar = nullptr;
@@ -101,7 +103,6 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
 
 private:
     void retranslateUi();

@@ -338,3 +338,62 @@ TEST_F(JournalFormsTest, TheCompetenceDatesGoThroughTheFunctionOfTheirKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JournalFormsTest, ClosingWhileAnEntryIsOpenLetsItGoOrDropsItWhenItHasNoLines)
+{
+    const struct {
+        bool lines;
+        const char* kept;
+    } cases[] = {{true, "1"}, {false, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        exec(S("DELETE FROM CERIGHEPRINOT"));
+        exec(S("DELETE FROM CEPRIMANOTA"));
+        TFormGestPrimaNota* f = open();
+        wizard([](TFormDlgPrimaNota& w) {
+            header(w, "0", "15/03/2025");
+            w.Fine();
+        });
+        f->Inserimento();
+        ASSERT_EQ(f->Mode(), S("INSERIMENTO"));
+        if (c.lines) {
+            typedLines({S("D:E1:10:10,00")});
+            f->InserisciDettaglio();
+        }
+        boxes.push(ResultNo);
+        f->done(0);
+        EXPECT_EQ(f->Mode(), S("INSERIMENTO")) << "No keeps the form open";
+        boxes.push(ResultYes);
+        f->done(0);
+        EXPECT_EQ(locks(), 0) << "closing in INSERIMENTO gives the lock back";
+        EXPECT_EQ(count("CEPRIMANOTA"), S(c.kept));
+    }
+}
+
+TEST_F(JournalFormsTest, WithTheSiblingProductItsTabShowsTheLinesSplitOverItsCentres)
+{
+    const QString schema = S("zorak_") + body->database().schemaName().right(10).toLower();
+    db::OpenSiblingSchema(body->connection(), schema, true);
+    option("SCHEMAZORAK", schema);
+    const QString id = entry(2025, "05/05/2025", {S("D:E1:10:300,00")});
+    const QString line = value(S("SELECT IDRIGHEPRINOT FROM CERIGHEPRINOT WHERE IDPRIMANOTA = ?"), {id.toLongLong()});
+    ASSERT_EQ(lockEntry(id).result, 1);
+    ASSERT_EQ(call("fnCEPriNotCdCZorakIns", {line, S("ZSEG"), S("100,00"), S("1"), S("<SES>")}).result, 1);
+    call("fnCEPrimaNotaRls", {id, S("<SES>")});
+    TFormGestPrimaNota* f = open();
+    EXPECT_TRUE(f->PCCentri->isTabVisible(1));
+    f->Visualizza();
+    TCVOraQuery* split = dm->CEPriNotCdCZORAK;
+    ASSERT_TRUE(split->active());
+    QStringList rows;
+    for (split->first(); !split->eof(); split->next())
+        rows << split->fieldByName(S("CODCDCZORAK"))->asString() + S(" ") + split->fieldByName(S("TITOLOAZIONE"))->asString();
+    EXPECT_EQ(rows, (QStringList{S("0 "), S("ZSEG Protocollo informatico")}));
+    EXPECT_EQ(f->FramePNotaCdC2->LblTotale->text(), FormatCurrency(Amount::fromCents(30000)));
+    if (corvan::testing::IsPostgresRun())
+        exec(S("DROP SCHEMA %1 CASCADE").arg(schema));
+}
+
+} // namespace
