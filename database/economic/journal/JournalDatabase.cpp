@@ -46,14 +46,16 @@ void AttachSqlite(SqlRunner& sql, const QString& schema)
 
 void SetUpSiblingOnOpen(QSqlDatabase& db)
 {
-    SqlRunner sql(db);
-    if (sql.isPostgres() || !sql.tableExists(S("CFOPZIONI")))
-        return;
-    const QString schema = journal::Option(sql, S("SCHEMAZORAK"));
-    // a name that is not a plain identifier reaches no query: the forms refuse it
-    if (schema.isEmpty() || !IsValidIdentifier(schema))
-        return;
+    // what the connection cannot read yet (a schema still to be made, a folder not writable) is
+    // left to the caller's own checks, which name it
     try {
+        SqlRunner sql(db);
+        if (sql.isPostgres() || !sql.tableExists(S("CFOPZIONI")))
+            return;
+        const QString schema = journal::Option(sql, S("SCHEMAZORAK"));
+        // a name that is not a plain identifier reaches no query: the forms refuse it
+        if (schema.isEmpty() || !IsValidIdentifier(schema))
+            return;
         OpenSiblingSchema(db, schema, true);
     } catch (const DbError&) {
         // the queries of the sibling product then say what is missing
