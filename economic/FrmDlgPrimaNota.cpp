@@ -96,6 +96,8 @@ TFormDlgPrimaNota::TFormDlgPrimaNota(const QString& mode, const TReg& reg, const
         RGTipo->SetValue(L("0"));
         showPage(1, true);
     } else {
+        // the type changes on the header's page: a header change never goes back to page 1
+        static_cast<QVBoxLayout*>(PageControl->widget(1)->layout())->insertWidget(0, RGTipo);
         EdtEser->setText(m_reg.Eser);
         RGTipo->SetValue(TypeFlag(m_reg.Tipo));
         DtpDataReg->SetText(m_reg.DataReg);

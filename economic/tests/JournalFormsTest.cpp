@@ -397,3 +397,46 @@ TEST_F(JournalFormsTest, WithTheSiblingProductItsTabShowsTheLinesSplitOverItsCen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JournalFormsTest, AHeaderChangeFinishesOnItsPageOrThroughTheCalculationOfANewAccrual)
+{
+    const struct {
+        const char *type, *start, *end;
+        int lastPage;
+        const char* stored;
+    } cases[] = {{"0", "", "", 2, "0 2025-06-06 "}, {"1", "01/10/2025", "31/03/2026", 4, "1 2025-06-06 2025-10-01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        exec(S("DELETE FROM CEPRINOTCDC"));
+        exec(S("DELETE FROM CERIGHEPRINOT"));
+        exec(S("DELETE FROM CEPRIMANOTA"));
+        const QString id = entry(2025, "05/05/2025", {S("D:E1:10:100,00")});
+        TFormGestPrimaNota* f = open();
+        f->Modifica();
+        ASSERT_EQ(f->Mode(), S("MODIFICA"));
+        int page = 0;
+        wizard([&](TFormDlgPrimaNota& w) {
+            EXPECT_EQ(w.Page(), 2);
+            EXPECT_FALSE(w.BtnIndietro->isEnabled());
+            w.RGTipo->SetValue(S(c.type));
+            w.DtpDataReg->SetText(S("06/06/2025"));
+            w.DtpDataIni->SetText(S(c.start));
+            w.DtpDataFin->SetText(S(c.end));
+            if (w.BtnAvanti->isEnabled())
+                w.Avanti();
+            page = w.Page();
+            w.Fine();
+        });
+        f->BtnModTestata->click();
+        EXPECT_EQ(page, c.lastPage);
+        EXPECT_EQ(f->Mode(), S("RICERCA"));
+        EXPECT_EQ(value(S("SELECT FLTIPOREG || ' ' || DATAREG || ' ' || COALESCE(DTAINI, '') FROM CEPRIMANOTA WHERE IDPRIMANOTA = ?"), {id.toLongLong()}),
+                  S(c.stored));
+        EXPECT_EQ(locks(), 0) << "the header's update gave the lock back";
+        EXPECT_EQ(lines(id), QStringList{S("D E1/10 100,00")}) << "a header change leaves the lines";
+    }
+}
+
+} // namespace
