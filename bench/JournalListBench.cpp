@@ -104,20 +104,6 @@ Body& body()
     return b;
 }
 
-struct Statement {
-    QString sql;
-    QVariantList values;
-};
-
-Statement BareOf(TCVOraQuery* q)
-{
-    const SqlParams p = ParseSqlParams(q->finalSql());
-    Statement s{p.text, {}};
-    for (int i : p.order)
-        s.values << q->paramByName(p.names.at(i)).value();
-    return s;
-}
-
 void BM_JournalFormOpening(benchmark::State& state)
 {
     Body& b = body();
@@ -138,7 +124,7 @@ void BM_JournalFormOpening(benchmark::State& state)
             state.SkipWithError("the year's list or its first entry's lines were not read");
         measured += ms;
         state.SetIterationTime(ms / 1000.0);
-        const Statement s = BareOf(list);
+        const bench::Statement s = bench::BareOf(list);
         bare += bench::TimedMs([&] { bench::ReadRows(b.body.connection(), s.sql, s.values, block); });
         form->done(0);
     }
