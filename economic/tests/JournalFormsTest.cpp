@@ -197,6 +197,7 @@ TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNo
     RegisterJournalForms();
     QStringList listed;
     bool filterOffer = false;
+    int allOfYear = 0;
     TFormGestPrimaNota::SetDriver([&](TFormGestPrimaNota& f) {
         TCVOraQuery* list = TDMEconomica::instance()->CEPrimaNotaMov;
         listed.clear();
@@ -204,6 +205,9 @@ TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNo
             for (list->first(); !list->eof(); list->next())
                 listed << list->fieldByName(S("IDPRIMANOTA"))->asString();
         filterOffer = f.BtnRimuoviFiltro->isEnabled();
+        // without the filter of the movement: every entry of the current year
+        f.BtnRimuoviFiltro->setChecked(true);
+        allOfYear = list->active() ? list->recordCount() : -1;
         return 0;
     });
     const auto prima = [](const QString& id) {
@@ -219,6 +223,7 @@ TEST_F(JournalFormsTest, AMovementsPrimaNotaOpensItsEntriesAndAFailedViewOpensNo
     prima(S("9101"));
     EXPECT_EQ(listed, QStringList{mine});
     EXPECT_TRUE(filterOffer);
+    EXPECT_EQ(allOfYear, 2);
     boxes.clear();
     prima(S("9102"));
     EXPECT_EQ(listed, QStringList()) << "no list opened";
@@ -436,6 +441,47 @@ TEST_F(JournalFormsTest, AHeaderChangeFinishesOnItsPageOrThroughTheCalculationOf
                   S(c.stored));
         EXPECT_EQ(locks(), 0) << "the header's update gave the lock back";
         EXPECT_EQ(lines(id), QStringList{S("D E1/10 100,00")}) << "a header change leaves the lines";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JournalFormsTest, TheSearchComparesNumbersAndDatesAsSuch)
+{
+    for (const char* date : {"15/01/2025", "03/02/2025", "27/02/2025", "10/03/2025", "02/11/2025"})
+        entry(2025, date);
+    TFormGestPrimaNota* f = open();
+    const struct {
+        const char *number, *from, *to;
+        int phase;
+        QStringList found; // registration numbers
+    } cases[] = {
+        {"", "", "", 0, {S("1"), S("2"), S("3"), S("4"), S("5")}},
+        {"", "01/02/2025", "28/02/2025", 0, {S("2"), S("3")}},
+        {"", "02/02/2025", "", 0, {S("1"), S("2"), S("3"), S("4"), S("5")}}, // a range needs both dates
+        {"3", "", "", 0, {S("3")}},
+        {"3", "01/03/2025", "31/12/2025", 0, {}},
+        {"", "", "", 6, {}},
+        {"", "", "", 11, {S("1"), S("2"), S("3"), S("4"), S("5")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.from + "-" + c.to);
+        f->EdtNumReg->SetText(S(c.number));
+        f->DtpDa->SetText(S(c.from));
+        f->DtpA->SetText(S(c.to));
+        if (!*c.from)
+            f->DtpDa->SetDate(QDate());
+        if (!*c.to)
+            f->DtpA->SetDate(QDate());
+        choose(f->DBLKMovimento, c.phase ? QString::number(c.phase) : QString());
+        f->BtnApplicaRicerca->click();
+        QStringList found;
+        TCVOraQuery* list = dm->CEPrimaNotaMov;
+        for (list->first(); !list->eof(); list->next())
+            found << list->fieldByName(S("NUMREG"))->asString();
+        EXPECT_EQ(found, c.found);
     }
 }
 
