@@ -434,7 +434,7 @@ void TFormDlgPrimaNota::Avanti()
             m_history << page;
             showPage(4, true);
         } else {
-            close(3);
+            finish(3);
         }
         return;
     }
@@ -550,14 +550,14 @@ void TFormDlgPrimaNota::Fine()
         }
     }
     refreshEntries();
-    close(result);
+    finish(result);
 }
 
 void TFormDlgPrimaNota::Annulla()
 {
     const int page = Page();
     if (page <= 2) {
-        close(2);
+        finish(2);
         return;
     }
     if (page == 3) {
@@ -568,7 +568,7 @@ void TFormDlgPrimaNota::Annulla()
         call("fnCEPrimaNotaDelCasc", args);
     }
     refreshEntries();
-    close(3);
+    finish(3);
 }
 
 } // namespace corvan::economic

@@ -73,7 +73,7 @@ private:
     void keepYear(controls::TCVDBDateTime* date);
     void refreshEntries();
     void fillEconomicRow();
-    void close(int result) { done(result); }
+    void finish(int result) { done(result); }
 
     QString m_mode;
     TReg m_reg;
