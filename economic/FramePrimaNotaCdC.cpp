@@ -212,11 +212,11 @@ void TFramePNotaCdC::retranslateUi()
     BtnModifica->setText(tr("Modifica"));
     BtnCancella->setText(tr("Cancella"));
     if (m_kind == 1)
-        DBGrid->SetColumnTitles({{"CODCDCZORAK", QT_TR_NOOP("Cod. Centro")}, {"DESCDC", QT_TR_NOOP("Descr. Centro")},
-                                 {"ANNOOBIETTIVO", QT_TR_NOOP("Anno Obiettivo")}, {"TITOLOOBIETTIVO", QT_TR_NOOP("Titolo Obiettivo")},
-                                 {"TITOLOAZIONE", QT_TR_NOOP("Titolo Azione")}, {"IMPORTO", QT_TR_NOOP("Importo")}});
+        DBGrid->SetColumnTitles({{"CODCDCZORAK", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Centro")}, {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Centro")},
+                                 {"ANNOOBIETTIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Anno Obiettivo")}, {"TITOLOOBIETTIVO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Titolo Obiettivo")},
+                                 {"TITOLOAZIONE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Titolo Azione")}, {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
     else
-        DBGrid->SetColumnTitles({{"CODCDC", QT_TR_NOOP("Cod. Centro")}, {"DESCDC", QT_TR_NOOP("Descr. Centro")}, {"IMPORTO", QT_TR_NOOP("Importo")}});
+        DBGrid->SetColumnTitles({{"CODCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Cod. Centro")}, {"DESCDC", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Centro")}, {"IMPORTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Importo")}});
 }
 
 // --- the entry frames ---------------------------------------------------------------------------------

@@ -370,17 +370,17 @@ void TFormGestPrimaNota::retranslateUi()
     BtnModTestata->setText(tr("Modifica Testata"));
     PCCentri->setTabText(0, tr("Centri di Costo CORVAN"));
     PCCentri->setTabText(1, tr("Centri di Costo ZORAK"));
-    DBGridMov->SetColumnTitles({{"ESER", QT_TR_NOOP("Esercizio")},
-                                {"NUMREG", QT_TR_NOOP("Registrazione")},
-                                {"DATAREG", QT_TR_NOOP("Data")},
-                                {"DESFASEBILFIN", QT_TR_NOOP("Movimentazione")},
-                                {"ESERNUM", QT_TR_NOOP("Numero")},
-                                {"TIPO", QT_TR_NOOP("Tipo")}});
-    DBGridDett->SetColumnTitles({{"MASTRO", QT_TR_NOOP("Mastro")},
-                                 {"CONTO", QT_TR_NOOP("Conto")},
-                                 {"DESCONTO", QT_TR_NOOP("Descrizione")},
-                                 {"IMPORTODARE", QT_TR_NOOP("Dare")},
-                                 {"IMPORTOAVERE", QT_TR_NOOP("Avere")}});
+    DBGridMov->SetColumnTitles({{"ESER", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Esercizio")},
+                                {"NUMREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Registrazione")},
+                                {"DATAREG", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Data")},
+                                {"DESFASEBILFIN", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Movimentazione")},
+                                {"ESERNUM", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Numero")},
+                                {"TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")}});
+    DBGridDett->SetColumnTitles({{"MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")},
+                                 {"CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
+                                 {"DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descrizione")},
+                                 {"IMPORTODARE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Dare")},
+                                 {"IMPORTOAVERE", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Avere")}});
     if (m_mode != kViste)
         showEntry();
 }

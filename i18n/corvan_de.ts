@@ -2246,6 +2246,42 @@
         <source>Data Stampa</source>
         <translation>Druckdatum</translation>
     </message>
+    <message>
+        <source>Registrazione</source>
+        <translation>Buchung</translation>
+    </message>
+    <message>
+        <source>Movimentazione</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Dare</source>
+        <translation>Soll</translation>
+    </message>
+    <message>
+        <source>Avere</source>
+        <translation>Haben</translation>
+    </message>
+    <message>
+        <source>Anno Obiettivo</source>
+        <translation>Jahr Ziel</translation>
+    </message>
+    <message>
+        <source>Titolo Obiettivo</source>
+        <translation>Titel Ziel</translation>
+    </message>
+    <message>
+        <source>Titolo Azione</source>
+        <translation>Titel Maßnahme</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -12234,42 +12270,6 @@ MwSt-relevant</translation>
         <translation>Kostenstellen ZORAK</translation>
     </message>
     <message>
-        <source>Data</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Movimentazione</source>
-        <translation>Bewegung</translation>
-    </message>
-    <message>
-        <source>Numero</source>
-        <translation>Nummer</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Mastro</source>
-        <translation>Hauptbuch</translation>
-    </message>
-    <message>
-        <source>Conto</source>
-        <translation>Konto</translation>
-    </message>
-    <message>
-        <source>Descrizione</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Dare</source>
-        <translation>Soll</translation>
-    </message>
-    <message>
-        <source>Avere</source>
-        <translation>Haben</translation>
-    </message>
-    <message>
         <source>Manca l&apos;opzione ESERCORSO (esercizio in corso): la prima nota non può essere aperta.</source>
         <translation>Die Option ESERCORSO (laufendes Haushaltsjahr) fehlt: das Journal kann nicht geöffnet werden.</translation>
     </message>
@@ -12405,30 +12405,6 @@ MwSt-relevant</translation>
     <message>
         <source>Cancella</source>
         <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cod. Centro</source>
-        <translation>Code Stelle</translation>
-    </message>
-    <message>
-        <source>Descr. Centro</source>
-        <translation>Beschr. Stelle</translation>
-    </message>
-    <message>
-        <source>Anno Obiettivo</source>
-        <translation>Jahr Ziel</translation>
-    </message>
-    <message>
-        <source>Titolo Obiettivo</source>
-        <translation>Titel Ziel</translation>
-    </message>
-    <message>
-        <source>Titolo Azione</source>
-        <translation>Titel Maßnahme</translation>
-    </message>
-    <message>
-        <source>Importo</source>
-        <translation>Betrag</translation>
     </message>
 </context>
 <context>
