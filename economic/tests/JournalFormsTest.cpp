@@ -486,3 +486,55 @@ TEST_F(JournalFormsTest, TheSearchComparesNumbersAndDatesAsSuch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JournalFormsTest, EachSiblingRowIsReportedAndOnlyTheRefusedOnesStayToBeCorrected)
+{
+    const QString schema = S("zorak_") + body->database().schemaName().right(10).toLower();
+    db::OpenSiblingSchema(body->connection(), schema, true);
+    option("SCHEMAZORAK", schema);
+    // the objectives of the entry's year
+    exec(S("UPDATE %1.CGOBIETTIVO SET ANNOOBIETTIVO = 2025").arg(schema));
+    entry(2025, "05/05/2025", {S("D:E1:10:300,00")});
+    TFormGestPrimaNota* f = open();
+    f->Modifica();
+    ASSERT_EQ(f->Mode(), S("MODIFICA"));
+    ASSERT_TRUE(f->FramePNotaCdC2->BtnScomponi->isEnabled());
+    QStringList left;
+    QString actionTitle;
+    drivers[S("FormDlgPNotCdC")] = [&](movements::TAttributeDialog& d) {
+        auto& s = static_cast<TFormDlgPNotCdC&>(d);
+        s.SpinDettagli->setValue(2);
+        s.Applica();
+        auto* good = qobject_cast<TFrameDlgDettPNotCdCZORAK*>(s.Frames().value(0));
+        auto* bad = qobject_cast<TFrameDlgDettPNotCdCZORAK*>(s.Frames().value(1));
+        EXPECT_NE(good, nullptr);
+        EXPECT_NE(bad, nullptr);
+        good->SetAction(S("1"));
+        actionTitle = good->LblTitoloAzione->text();
+        good->EdtImporto->SetText(S("100,00"));
+        bad->EdtCdC->SetText(S("ZXXX"));
+        bad->EdtImporto->SetText(S("50,00"));
+        s.Conferma();
+        for (TFrameDlgDettPNotCdC* fr : s.Frames())
+            left << fr->Centre();
+        return 2; // given up after the refusal: the row written still counts
+    };
+    boxes.clear();
+    f->FramePNotaCdC2->BtnScomponi->click();
+    EXPECT_EQ(actionTitle, S("Protocollo informatico"));
+    EXPECT_EQ(left, QStringList{S("ZXXX")}) << "only the refused row stays";
+    const QStringList texts = boxTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(S(" | ")).toStdString();
+    EXPECT_EQ(texts.value(0), S("Il Centro di Costo ZXXX non esiste nel controllo di gestione."));
+    EXPECT_EQ(texts.value(1), S("Registrati 1 dettagli su 2: correggere quelli rimasti o annullare."));
+    EXPECT_EQ(value(S("SELECT CODCDCZORAK || ' ' || CAST(IDAZIONE AS VARCHAR(9)) FROM CEPRINOTCDCZORAK WHERE CODCDCZORAK <> '0'")), S("ZSEG 1"));
+    EXPECT_EQ(f->FramePNotaCdC2->LblTotale->text(), FormatCurrency(Amount::fromCents(30000)));
+    boxes.push(ResultYes);
+    f->Abbandona();
+    if (corvan::testing::IsPostgresRun())
+        exec(S("DROP SCHEMA %1 CASCADE").arg(schema));
+}
+
+} // namespace
