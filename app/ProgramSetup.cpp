@@ -54,6 +54,9 @@
 #include "treasury/FrmImportFile.h"
 #include "treasury/FrmTracciatiFreccia.h"
 #endif
+#ifdef CORVAN_HAS_ECONOMIC
+#include "economic/FrmGestPrimaNota.h"
+#endif
 #ifdef CORVAN_HAS_INVOICES
 #include "invoices/FrmFatture.h"
 #include "invoices/FrmStampaFatture.h"
@@ -183,6 +186,10 @@ void RegisterProgramForms()
     corvan::invoices::RegisterInvoiceForms();
     // STPFATVEN
     corvan::invoices::RegisterInvoicePrintForms();
+#endif
+#ifdef CORVAN_HAS_ECONOMIC
+    // NOTACONTI and the journal entries of a movement ("Prima Nota")
+    corvan::economic::RegisterJournalForms();
 #endif
 #ifdef CORVAN_HAS_PRINT
     corvan::RegisterPrintForms();

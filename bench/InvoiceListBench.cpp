@@ -22,6 +22,7 @@
 #include "invoices/DMIva.h"
 #include "invoices/DMVwGestFatture.h"
 #include "movements/BoundCondition.h"
+#include "bench/BenchBody.h"
 #include "bench/BenchTiming.h"
 #include "testing/BodyFixture.h"
 
@@ -193,19 +194,8 @@ Body& body()
     return b;
 }
 
-// The text a data set sends with the values of its parameters, as the engine gets it bare.
-struct Statement {
-    QString sql;
-    QVariantList values;
-};
-Statement BareOf(TCVOraQuery* q)
-{
-    const SqlParams p = ParseSqlParams(q->finalSql());
-    Statement s{p.text, {}};
-    for (int i : p.order)
-        s.values << q->paramByName(p.names.at(i)).value();
-    return s;
-}
+using bench::BareOf;
+using bench::Statement;
 
 // The form's search for the year of registration (and the tree's party when not "Visualizza tutti").
 movements::BoundCondition YearSearch(const QVariant& party = QVariant())

@@ -2246,6 +2246,42 @@
         <source>Data Stampa</source>
         <translation>Druckdatum</translation>
     </message>
+    <message>
+        <source>Registrazione</source>
+        <translation>Buchung</translation>
+    </message>
+    <message>
+        <source>Movimentazione</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Dare</source>
+        <translation>Soll</translation>
+    </message>
+    <message>
+        <source>Avere</source>
+        <translation>Haben</translation>
+    </message>
+    <message>
+        <source>Anno Obiettivo</source>
+        <translation>Jahr Ziel</translation>
+    </message>
+    <message>
+        <source>Titolo Obiettivo</source>
+        <translation>Titel Ziel</translation>
+    </message>
+    <message>
+        <source>Titolo Azione</source>
+        <translation>Titel Maßnahme</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -11863,18 +11899,33 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
+    <name>corvan::economic::TAccountChoice</name>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Sotto Conto</source>
+        <translation>Unterkonto</translation>
+    </message>
+</context>
+<context>
     <name>corvan::economic::TFormDlgDateEC</name>
     <message>
-        <source>Date di competenza economica</source>
-        <translation>Daten der wirtschaftlichen Zuständigkeit</translation>
+        <source>Date Contabilità Economica</source>
+        <translation>Daten der Wirtschaftsbuchhaltung</translation>
     </message>
     <message>
-        <source>Dal</source>
-        <translation>Vom</translation>
+        <source>Inizio validità</source>
+        <translation>Gültigkeitsbeginn</translation>
     </message>
     <message>
-        <source>Al</source>
-        <translation>Bis</translation>
+        <source>Fine validità</source>
+        <translation>Gültigkeitsende</translation>
     </message>
 </context>
 <context>
@@ -11893,30 +11944,499 @@ MwSt-relevant</translation>
     </message>
 </context>
 <context>
-    <name>corvan::economic::TFormGestPrimaNota</name>
+    <name>corvan::economic::TFormDlgDettMovPNot</name>
     <message>
-        <source>Accertamento</source>
-        <translation>Feststellung</translation>
+        <source>ACCERTAMENTO</source>
+        <translation>FESTSTELLUNG</translation>
     </message>
     <message>
-        <source>Reversale</source>
-        <translation>Einnahmeanordnung</translation>
+        <source>ACCERTAMENTO COLLEGATO</source>
+        <translation>VERBUNDENE FESTSTELLUNG</translation>
     </message>
     <message>
-        <source>Impegno</source>
-        <translation>Verpflichtung</translation>
+        <source>VARIAZIONE ACCERTAMENTO</source>
+        <translation>ÄNDERUNG DER FESTSTELLUNG</translation>
     </message>
     <message>
-        <source>Mandato</source>
-        <translation>Zahlungsanordnung</translation>
+        <source>REVERSALE</source>
+        <translation>EINNAHMEANORDNUNG</translation>
+    </message>
+    <message>
+        <source>FATTURA DI VENDITA</source>
+        <translation>AUSGANGSRECHNUNG</translation>
+    </message>
+    <message>
+        <source>REVERSALE COLLEGATA</source>
+        <translation>VERBUNDENE EINNAHMEANORDNUNG</translation>
+    </message>
+    <message>
+        <source>STORNO REVERSALE</source>
+        <translation>STORNO EINNAHMEANORDNUNG</translation>
+    </message>
+    <message>
+        <source>IMPEGNO</source>
+        <translation>VERPFLICHTUNG</translation>
+    </message>
+    <message>
+        <source>IMPEGNO COLLEGATO</source>
+        <translation>VERBUNDENE VERPFLICHTUNG</translation>
+    </message>
+    <message>
+        <source>VARIAZIONE IMPEGNO</source>
+        <translation>ÄNDERUNG DER VERPFLICHTUNG</translation>
+    </message>
+    <message>
+        <source>MANDATI</source>
+        <translation>ZAHLUNGSANORDNUNGEN</translation>
+    </message>
+    <message>
+        <source>FATTURA DI ACQUISTO</source>
+        <translation>EINGANGSRECHNUNG</translation>
+    </message>
+    <message>
+        <source>MANDATO COLLEGATO</source>
+        <translation>VERBUNDENE ZAHLUNGSANORDNUNG</translation>
+    </message>
+    <message>
+        <source>STORNO MANDATO</source>
+        <translation>STORNO ZAHLUNGSANORDNUNG</translation>
     </message>
     <message>
         <source>Chiudi</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Nessuna scrittura di prima nota per %1 %2</source>
-        <translation>Keine Grundbuchung für %1 %2</translation>
+        <source>Movimento di provenienza</source>
+        <translation>Herkunftsbewegung</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Dati non presenti</source>
+        <translation>Keine Daten vorhanden</translation>
+    </message>
+    <message>
+        <source>Creditore</source>
+        <translation>Gläubiger</translation>
+    </message>
+    <message>
+        <source>Debitore</source>
+        <translation>Schuldner</translation>
+    </message>
+    <message>
+        <source>Tipo Movimento :  </source>
+        <translation>Bewegungsart :  </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormDlgDettPrimaNota</name>
+    <message>
+        <source>Errore.Dati obbligatori non inseriti o errati.</source>
+        <translation>Fehler. Pflichtdaten fehlen oder sind falsch.</translation>
+    </message>
+    <message>
+        <source>Errore. Il totale sui dettagli risulta maggiore dell&apos;importo del dettaglio di prima nota</source>
+        <translation>Fehler. Die Summe der Aufteilung übersteigt den Betrag der Journalzeile</translation>
+    </message>
+    <message>
+        <source>Dettaglio di Prima Nota</source>
+        <translation>Journalzeile</translation>
+    </message>
+    <message>
+        <source> Dettaglio di Prima Nota </source>
+        <translation> Journalzeile </translation>
+    </message>
+    <message>
+        <source>Importo Finanziario</source>
+        <translation>Finanzbetrag</translation>
+    </message>
+    <message>
+        <source>Dare</source>
+        <translation>Soll</translation>
+    </message>
+    <message>
+        <source>Avere</source>
+        <translation>Haben</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormDlgPNotCdC</name>
+    <message>
+        <source>Registrati %1 dettagli su %2: correggere quelli rimasti o annullare.</source>
+        <translation>%1 von %2 Zeilen erfasst: die übrigen korrigieren oder abbrechen.</translation>
+    </message>
+    <message>
+        <source>Dettaglio di Prima Nota per Centro di Costo</source>
+        <translation>Journalzeile nach Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo totale da scomporre</source>
+        <translation>Aufzuteilender Gesamtbetrag</translation>
+    </message>
+    <message>
+        <source>Specificare il numero di dettagli in cui effettuare la scomposizione</source>
+        <translation>Anzahl der Zeilen angeben, in die aufgeteilt wird</translation>
+    </message>
+    <message>
+        <source>Applica</source>
+        <translation>Anwenden</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormDlgPrimaNota</name>
+    <message>
+        <source>Inserimento guidato per la generazione di registrazioni di Prima Nota : Specificare la tipologia e andare avanti</source>
+        <translation>Geführte Erfassung von Journalbuchungen : Art angeben und weitergehen</translation>
+    </message>
+    <message>
+        <source> Prima Nota </source>
+        <translation> Journal </translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Rateo</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Risconto</source>
+        <translation>Rediskont</translation>
+    </message>
+    <message>
+        <source> Dati della Testata </source>
+        <translation> Kopfdaten </translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source> Periodo di riferimento - Rateo/Risconto </source>
+        <translation> Bezugszeitraum - Rate/Rediskont </translation>
+    </message>
+    <message>
+        <source>Data d&apos;inizio </source>
+        <translation>Beginndatum </translation>
+    </message>
+    <message>
+        <source>Data di fine </source>
+        <translation>Enddatum </translation>
+    </message>
+    <message>
+        <source> Dettaglio finanziario </source>
+        <translation> Finanzzeile </translation>
+    </message>
+    <message>
+        <source>Importo Finanziario</source>
+        <translation>Finanzbetrag</translation>
+    </message>
+    <message>
+        <source>Specificare il dettaglio su mastro di natura economica dal quale viene effettuato il calcolo del Rateo/Risconto</source>
+        <translation>Die Zeile auf einem Wirtschaftshauptbuch angeben, aus der Rate/Rediskont berechnet wird</translation>
+    </message>
+    <message>
+        <source>Dare</source>
+        <translation>Soll</translation>
+    </message>
+    <message>
+        <source>Avere</source>
+        <translation>Haben</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Sotto Conto</source>
+        <translation>Unterkonto</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Indietro</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Avanti &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Fine</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+    <message>
+        <source>Manuale</source>
+        <translation>Manuell</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormGestPrimaNota</name>
+    <message>
+        <source>UTENTE :  </source>
+        <translation>BENUTZER :  </translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Primo</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Precedente</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Successivo</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Ultimo</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Rimuovi filtro Finanziaria</source>
+        <translation>Finanzfilter entfernen</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Abbandona</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Inserimento</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Ricerche</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Visualizza</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Esercizio</source>
+        <translation>Haushaltsjahr</translation>
+    </message>
+    <message>
+        <source>Criteri di Ricerca</source>
+        <translation>Suchkriterien</translation>
+    </message>
+    <message>
+        <source>Registrazione</source>
+        <translation>Buchung</translation>
+    </message>
+    <message>
+        <source>Movimento</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Da:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>A:</source>
+        <translation>Bis:</translation>
+    </message>
+    <message>
+        <source>Applica Ricerca</source>
+        <translation>Suche anwenden</translation>
+    </message>
+    <message>
+        <source>Dettagli</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Inserisci dettaglio </source>
+        <translation>Zeile einfügen </translation>
+    </message>
+    <message>
+        <source>Modifica dettaglio </source>
+        <translation>Zeile ändern </translation>
+    </message>
+    <message>
+        <source>Cancella dettaglio</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Modifica Testata</source>
+        <translation>Kopf ändern</translation>
+    </message>
+    <message>
+        <source>Centri di Costo CORVAN</source>
+        <translation>Kostenstellen CORVAN</translation>
+    </message>
+    <message>
+        <source>Centri di Costo ZORAK</source>
+        <translation>Kostenstellen ZORAK</translation>
+    </message>
+    <message>
+        <source>Manca l&apos;opzione ESERCORSO (esercizio in corso): la prima nota non può essere aperta.</source>
+        <translation>Die Option ESERCORSO (laufendes Haushaltsjahr) fehlt: das Journal kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>METODO</source>
+        <translation>METHODE</translation>
+    </message>
+    <message>
+        <source>Num. Reg.</source>
+        <translation>Buch.-Nr.</translation>
+    </message>
+    <message>
+        <source>Data Reg.</source>
+        <translation>Buch.-Datum</translation>
+    </message>
+    <message>
+        <source>Rateo</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Risconto</source>
+        <translation>Rediskont</translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>dal</source>
+        <translation>vom</translation>
+    </message>
+    <message>
+        <source>al</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Totale dare :</source>
+        <translation>Summe Soll :</translation>
+    </message>
+    <message>
+        <source>Totale avere :</source>
+        <translation>Summe Haben :</translation>
+    </message>
+    <message>
+        <source>Sbilancio :</source>
+        <translation>Differenz :</translation>
+    </message>
+    <message>
+        <source>Esercizio non specificato.</source>
+        <translation>Haushaltsjahr nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler cancellare la Prima Nota</source>
+        <translation>Die Journalbuchung wirklich löschen</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler abbandonare ?</source>
+        <translation>Wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Errore! Non può essere inserita una registrazione senza dettagli</source>
+        <translation>Fehler! Eine Buchung ohne Zeilen kann nicht erfasst werden</translation>
+    </message>
+    <message>
+        <source>Attenzione! Sbilancio della registrazione, gli importi dei dettagli non quadrano</source>
+        <translation>Achtung! Die Buchung ist nicht ausgeglichen, die Beträge der Zeilen stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>Sicuri di voler cancellare il dettaglio selezionato?</source>
+        <translation>Die gewählte Zeile wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFrameDlgDettPNotCdC</name>
+    <message>
+        <source>Dati su CORVAN</source>
+        <translation>Daten in CORVAN</translation>
+    </message>
+    <message>
+        <source>Centro di Costo</source>
+        <translation>Kostenstelle</translation>
+    </message>
+    <message>
+        <source>Importo</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Visualizza tutti</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFrameDlgDettPNotCdCZORAK</name>
+    <message>
+        <source>Azione</source>
+        <translation>Maßnahme</translation>
+    </message>
+    <message>
+        <source>Dati su ZORAK</source>
+        <translation>Daten in ZORAK</translation>
+    </message>
+    <message>
+        <source>Elimina selezione</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFramePNotaCdC</name>
+    <message>
+        <source>E&apos; possibile scomporre solo il Centro di Costo &quot;0&quot;.</source>
+        <translation>Nur die Kostenstelle &quot;0&quot; kann aufgeteilt werden.</translation>
+    </message>
+    <message>
+        <source>Sicuro di voler procedere?</source>
+        <translation>Wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Dettagli di Prima Nota per Centro di Costo - ZORAK</source>
+        <translation>Journalzeilen nach Kostenstelle - ZORAK</translation>
+    </message>
+    <message>
+        <source>Dettagli di Prima Nota per Centro di Costo - CORVAN</source>
+        <translation>Journalzeilen nach Kostenstelle - CORVAN</translation>
+    </message>
+    <message>
+        <source>Scomponi</source>
+        <translation>Aufteilen</translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -731,14 +731,12 @@ void TFattureLinks::EconomicaClick()
     bool entered = false;
     if (enterModifica(entered)) {
         QStringList io{id(), iva->CIFatture->fieldByName(L("DTAINIZIO"))->displayText(), iva->CIFatture->fieldByName(L("DTAFINE"))->displayText()};
+        // the dialog writes the dates itself, under the lock the form holds
         if (OpenDialog(Dialog::DateEC, io) == 1) {
-            QStringList args{id(), io.value(1).trimmed(), io.value(2).trimmed(), GetSessionCode()};
-            if (CallStoredFunction(Proc(), L("pkIVAFatt"), L("fnCIFattureDateEcUpd"), args)) {
-                backToRicerca(entered);
-                m_form->AggiornaDati();
-                m_form->MostraFattura();
-                return;
-            }
+            backToRicerca(entered);
+            m_form->AggiornaDati();
+            m_form->MostraFattura();
+            return;
         }
     }
     backToRicerca(entered);

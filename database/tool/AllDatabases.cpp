@@ -11,6 +11,7 @@
 #include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
+#include "database/economic/journal/JournalDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/expenditure/generation/BulkGenerationDatabase.h"
@@ -46,6 +47,7 @@ void RegisterAllDatabases()
     RegisterTreasuryDatabase();
     RegisterInvoicesDatabase();
     RegisterBulkGenerationDatabase();
+    RegisterEconomicJournalDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

@@ -4,6 +4,9 @@
 // definitions and is off once nothing is left; a cancelled invoice keeps its links shown but not
 // changeable; the self-invoice is made once.
 
+#include "database/economic/journal/JournalDatabase.h"
+#include "economic/FrmDlgDateEC.h"
+#include "core/controls/CVDBDateTime.h"
 #include "invoices/FrmCollegaFin.h"
 #include "invoices/FrmDlgDettSpeseCalc.h"
 #include "invoices/FrmFattureLinks.h"
@@ -235,6 +238,12 @@ namespace {
 
 class FrmFattureLinkCommandsTest : public FrmFattureLinksTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        FrmFattureLinksTest::SetUpTestSuite();
+        // the competence dates are written by the journal's module
+        db::RegisterEconomicJournalDatabase();
+    }
     void SetUp() override
     {
         FrmFattureLinksTest::SetUp();
@@ -285,13 +294,24 @@ TEST_F(FrmFattureLinkCommandsTest, TheEconomicDatesAreWrittenUnderTheInvoicesLoc
 {
     open(9);
     showStored(700);
-    onLink = [this](TFattureLinks::Dialog which, QStringList& io) {
-        EXPECT_EQ(which, TFattureLinks::Dialog::DateEC);
-        EXPECT_EQ(locks(700), 1);
-        io[1] = L("01/01/2026");
-        io[2] = L("30/06/2026");
-        return 1;
+    // the dates dialog itself, confirmed with the dates typed (it stays open when the server refuses them)
+    const auto typed = [this](const char* from, const char* to) {
+        return [this, from, to](TFattureLinks::Dialog which, QStringList& io) {
+            EXPECT_EQ(which, TFattureLinks::Dialog::DateEC);
+            EXPECT_EQ(locks(700), 1);
+            movements::TAttributeDialog::SetDriver([from, to](movements::TAttributeDialog& d) {
+                auto* dates = qobject_cast<economic::TFormDlgDateEC*>(&d);
+                EXPECT_NE(dates, nullptr);
+                dates->EdtDataInizio->SetText(L(from));
+                dates->EdtDataFine->SetText(L(to));
+                return dates->Conferma() ? 1 : 2;
+            });
+            const int result = economic::TFormDlgDateEC::ShowForm(io[0], io[1], io[2], 8);
+            movements::TAttributeDialog::SetDriver({});
+            return result;
+        };
     };
+    onLink = typed("01/01/2026", "30/06/2026");
     form->Links->BtnEconomica->click();
     EXPECT_EQ(value(L("SELECT DTAINIZIO || ' ' || DTAFINE FROM CIFATTURE WHERE IDFATT = 700")), L("2026-01-01 2026-06-30"));
     EXPECT_EQ(form->Mode, L("RICERCA"));
@@ -299,11 +319,7 @@ TEST_F(FrmFattureLinkCommandsTest, TheEconomicDatesAreWrittenUnderTheInvoicesLoc
 
     // dates the server refuses change nothing and still give the lock back
     errorsExpected = true;
-    onLink = [](TFattureLinks::Dialog, QStringList& io) {
-        io[1] = L("01/07/2026");
-        io[2] = L("30/06/2026");
-        return 1;
-    };
+    onLink = typed("01/07/2026", "30/06/2026");
     form->Links->BtnEconomica->click();
     EXPECT_EQ(value(L("SELECT DTAFINE FROM CIFATTURE WHERE IDFATT = 700")), L("2026-06-30"));
     EXPECT_EQ(form->Mode, L("RICERCA"));

@@ -1,0 +1,361 @@
+#include "economic/FrmDlgDettPrimaNota.h"
+
+#include "core/base/Formats.h"
+#include "core/base/MsgDlg.h"
+#include "core/controls/CVCurrencyEdit.h"
+#include "core/controls/CVDBLookupCombo.h"
+#include "core/controls/CVRadioGroup.h"
+#include "core/controls/CVStatusBar.h"
+#include "core/data/CVOraQuery.h"
+#include "core/data/CVOraSession.h"
+#include "core/data/StoredCall.h"
+#include "economic/AccountChoice.h"
+#include "economic/DMEconomica.h"
+#include "economic/FramePrimaNotaCdC.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvan::economic {
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+const QString kModifica = QStringLiteral("MODIFICA");
+
+} // namespace
+
+int TFormDlgDettPrimaNota::ShowForm(QString& entryId, const QString& lineId, const QString& mode)
+{
+    TFormDlgDettPrimaNota dialog(entryId, lineId, mode);
+    return dialog.run();
+}
+
+TFormDlgDettPrimaNota::TFormDlgDettPrimaNota(const QString& entryId, const QString& lineId, const QString& mode, QWidget* parent)
+    : TAttributeDialog(QStringLiteral("FormDlgDettPrimaNota"), parent), m_entry(entryId.trimmed()), m_line(lineId.trimmed()), m_mode(mode)
+{
+    TDMEconomica* dm = TDMEconomica::instance();
+    auto* root = new QVBoxLayout(this);
+    m_box = new QGroupBox(this);
+    m_box->setObjectName(L("GBDettaglio"));
+    auto* v = new QVBoxLayout(m_box);
+    Conti = new TAccountChoice(dm ? dm->Session() : nullptr, m_box);
+    Conti->setObjectName(L("Conti"));
+    v->addWidget(Conti);
+    auto* h = new QHBoxLayout;
+    m_amountLabel = new QLabel(m_box);
+    h->addWidget(m_amountLabel);
+    EdtImporto = new controls::TCVCurrencyEdit(m_box);
+    EdtImporto->setObjectName(L("EdtImporto"));
+    EdtImporto->SetMandatory(true);
+    h->addWidget(EdtImporto);
+    RGSegno = new controls::TCVRadioGroup(m_box);
+    RGSegno->setObjectName(L("RGSegno"));
+    RGSegno->Values = {L("D"), L("A")};
+    RGSegno->SetColumns(2);
+    h->addWidget(RGSegno);
+    v->addLayout(h);
+    root->addWidget(m_box);
+    FramePNotaCdC1 = new TFramePNotaCdC(this);
+    FramePNotaCdC1->setObjectName(L("FramePNotaCdC1"));
+    root->addWidget(FramePNotaCdC1, 1);
+    addButtons(root);
+    disconnect(BtnConferma, nullptr, this, nullptr);
+    connect(BtnConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+    BtnEsci = new QPushButton(this);
+    BtnEsci->setObjectName(L("BtnEsci"));
+    BtnEsci->setAutoDefault(false);
+    connect(BtnEsci, &QPushButton::clicked, this, [this] { done(1); });
+    root->itemAt(root->count() - 1)->layout()->addWidget(BtnEsci);
+    StatusBar = new controls::TCVStatusBar(this);
+    StatusBar->setObjectName(L("StatusBar"));
+    StatusBar->AddPanel(QString(), 120);
+    StatusBar->AddPanel(QString(), 200);
+    StatusBar->AddPanel(L("Modo"), 120);
+    StatusBar->Panel(2)->setText(mode);
+    root->addWidget(StatusBar);
+
+    retranslateUi();
+    const bool modify = mode == kModifica;
+    BtnEsci->setEnabled(!modify);
+    FramePNotaCdC1->setVisible(false);
+    if (!modify) {
+        clearFields();
+    } else if (dm && dm->CEDettPrimaNota->active() && dm->CEDettPrimaNota->locate(L("IDRIGHEPRINOT"), m_line.toLongLong())) {
+        TCVOraQuery* d = dm->CEDettPrimaNota;
+        const auto text = [d](const char* f) { return d->fieldByName(L(f))->asString().trimmed(); };
+        Conti->ShowLine(text("MASTRO"), text("CONTO"), text("CAPOMASTRO"), text("CAPOCONTO"));
+        const bool credit = text("FLIMPORTO") == QLatin1String("A");
+        EdtImporto->SetAmount(d->fieldByName(credit ? L("IMPORTOAVERE") : L("IMPORTODARE"))->asAmount());
+        RGSegno->SetValue(credit ? L("A") : L("D"));
+        FramePNotaCdC1->Bind(0, dm->DSPriNotCdC, dm->DSDettPrimaNota);
+        if (!dm->CEPriNotCdC->active())
+            dm->CEPriNotCdC->open();
+        FramePNotaCdC1->Total();
+        FramePNotaCdC1->ShowByLine();
+        TFramePNotaCdC::SetEditable(true);
+    }
+    resize(640, modify ? 480 : 260);
+}
+
+void TFormDlgDettPrimaNota::clearFields()
+{
+    Conti->Clear();
+    EdtImporto->SetAmount(Amount());
+    RGSegno->SetValue(L("D"));
+    Conti->CBMastro->setFocus();
+}
+
+bool TFormDlgDettPrimaNota::Conferma()
+{
+    const Amount amount = EdtImporto->GetAmount();
+    if (Conti->Ledger().isEmpty() || Conti->Account().isEmpty() || amount.isZero() || RGSegno->GetValue().isEmpty()) {
+        ShowMsgDlg(windowTitle(), tr("Errore.Dati obbligatori non inseriti o errati."), IconInfo, BtnOk);
+        return false;
+    }
+    const bool modify = m_mode == kModifica;
+    if (modify && amount.cents() < TFramePNotaCdC::SumOfLine(0, m_line)) {
+        ShowMsgDlg(windowTitle(), tr("Errore. Il totale sui dettagli risulta maggiore dell'importo del dettaglio di prima nota"), IconInfo, BtnOk);
+        return false;
+    }
+    const bool debit = RGSegno->GetValue() == QLatin1String("D");
+    const QString ledger = Conti->Ledger(), account = Conti->StoredAccount(), value = amount.toWireText(), zero = L("0");
+    QStringList sides{debit ? ledger : QString(), debit ? account : QString(), debit ? value : zero,
+                      debit ? QString() : ledger, debit ? QString() : account, debit ? zero : value, GetSessionCode()};
+    TDMEconomica* dm = TDMEconomica::instance();
+    TCVStoredProc* p = dm ? dm->Proc() : proc();
+    if (!modify) {
+        QStringList args = QStringList{m_entry} + sides;
+        const bool ok = CallStoredFunction(p, L("pkEcon"), L("fnCERighePriNotIns"), args);
+        if (ok && dm && dm->CEDettPrimaNota->active())
+            dm->CEDettPrimaNota->refresh();
+        // the next line starts blank, also after a refusal the server explained
+        clearFields();
+        emit LineWritten();
+        return ok;
+    }
+    QString number;
+    if (dm && dm->CEDettPrimaNota->active() && dm->CEDettPrimaNota->locate(L("IDRIGHEPRINOT"), m_line.toLongLong()))
+        number = dm->CEDettPrimaNota->fieldByName(L("NUMELEM"))->asString();
+    QStringList args = QStringList{m_line, m_entry, number} + sides;
+    if (!CallStoredFunction(p, L("pkEcon"), L("fnCERighePriNotUpd"), args))
+        return false;
+    done(1);
+    return true;
+}
+
+void TFormDlgDettPrimaNota::retranslateUi()
+{
+    TAttributeDialog::retranslateUi();
+    setWindowTitle(tr("Dettaglio di Prima Nota"));
+    m_box->setTitle(tr(" Dettaglio di Prima Nota "));
+    m_amountLabel->setText(tr("Importo Finanziario"));
+    RGSegno->SetItems({tr("Dare"), tr("Avere")});
+    BtnEsci->setText(tr("Esci"));
+}
+
+// --- the source movement ---------------------------------------------------------------------------------
+
+namespace {
+
+struct Family {
+    const char* head;
+    const char* detail;
+    const char* key;
+    const char* detailKey;
+    const char* number;
+    const char* date;
+};
+
+const Family kAssessment{"CFACCERTAMENTI", "CFDETTACCERTAMENTI", "IDACC", "NUMDETTACC", "NUMACC", "DTAACC"};
+const Family kCollection{"CFREVERSALI", "CFDETTREVERSALI", "IDREV", "NUMDETTREV", "NUMREV", "DTAREV"};
+const Family kCommitment{"CFIMPEGNI", "CFDETTIMPEGNI", "IDIMP", "NUMDETTIMP", "NUMIMP", "DTAIMP"};
+const Family kPayment{"CFMANDATI", "CFDETTMANDATI", "IDMAND", "NUMDETTMAND", "NUMMAND", "DTAMAND"};
+
+QString MovementSql(const Family& f, const QString& condition)
+{
+    return L("SELECT h.ESER, h.%1 AS NUM, h.%2 AS DATA, h.IDCAPITOLO, d.IDCREDDEB, d.IDATTO, d.CODCDC, d.IMPINI FROM %3 h "
+             "JOIN %4 d ON d.%5 = h.%5 WHERE %6")
+        .arg(L(f.number), L(f.date), L(f.head), L(f.detail), L(f.key), condition);
+}
+
+struct PhaseView {
+    const char* title;
+    const char* other; // the variation or invoice panel's title
+    const Family* family;
+    const char* source; // the row of the entry (variations, reversals, invoices)
+    const char* sourceAmount;
+};
+
+const PhaseView kPhases[] = {
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO"), nullptr, &kAssessment, nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE ACCERTAMENTO"), &kAssessment, "CFVARACC", "COALESCE(IMPAUMCOMP, 0) - COALESCE(IMPDIMCOMP, 0)"},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE"), nullptr, &kCollection, nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "ACCERTAMENTO COLLEGATO"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI VENDITA"), &kAssessment, "CFFATFIN", "IMPFIN"},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "REVERSALE COLLEGATA"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO REVERSALE"), &kCollection, "CFSTORNIREV", "IMPDIMCOMP"},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO"), nullptr, &kCommitment, nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "VARIAZIONE IMPEGNO"), &kCommitment, "CFSTORNIIMP", "IMPVAR"},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATI"), nullptr, &kPayment, nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "IMPEGNO COLLEGATO"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "FATTURA DI ACQUISTO"), &kCommitment, "CFFATFIN", "IMPFIN"},
+    {QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "MANDATO COLLEGATO"),
+     QT_TRANSLATE_NOOP("corvan::economic::TFormDlgDettMovPNot", "STORNO MANDATO"), &kPayment, "CFSTORNIMAND", "IMPDIMCOMP"},
+};
+
+} // namespace
+
+void TFormDlgDettMovPNot::ShowForm(const QString& phase, const QString& entryId)
+{
+    TFormDlgDettMovPNot dialog(phase.trimmed().toInt(), entryId.trimmed());
+    dialog.run();
+}
+
+TFormDlgDettMovPNot::TFormDlgDettMovPNot(int phase, const QString& entryId, QWidget* parent)
+    : TAttributeDialog(QStringLiteral("FormDlgDettMovPNot"), parent), m_phase(phase), m_entry(entryId)
+{
+    auto* root = new QVBoxLayout(this);
+    const auto label = [this](QWidget* parent, const char* name) {
+        auto* l = new QLabel(parent);
+        l->setObjectName(L(name));
+        return l;
+    };
+    LblTipoMovimento = label(this, "LblTipoMovimento");
+    root->addWidget(LblTipoMovimento);
+    GBAltro = new QGroupBox(this);
+    GBAltro->setObjectName(L("GBAltro"));
+    auto* a = new QGridLayout(GBAltro);
+    LblTitoloAltro = label(GBAltro, "LblTitoloAltro");
+    LblAltroTipo = label(GBAltro, "LblAltroTipo");
+    LblAltroEsercizio = label(GBAltro, "LblAltroEsercizio");
+    LblAltroData = label(GBAltro, "LblAltroData");
+    LblAltroImporto = label(GBAltro, "LblAltroImporto");
+    a->addWidget(LblTitoloAltro, 0, 0, 1, 4);
+    int c = 0;
+    for (QLabel* l : {LblAltroTipo, LblAltroEsercizio, LblAltroData, LblAltroImporto})
+        a->addWidget(l, 1, c++);
+    root->addWidget(GBAltro);
+    GBMovimento = new QGroupBox(this);
+    GBMovimento->setObjectName(L("GBMovimento"));
+    auto* m = new QGridLayout(GBMovimento);
+    LblEsercizio = label(GBMovimento, "LblEsercizio");
+    LblNumero = label(GBMovimento, "LblNumero");
+    LblData = label(GBMovimento, "LblData");
+    LblCapitolo = label(GBMovimento, "LblCapitolo");
+    LblAtto = label(GBMovimento, "LblAtto");
+    LblTitCreditore = label(GBMovimento, "LblTitCreditore");
+    LblCreditore = label(GBMovimento, "LblCreditore");
+    LblImporto = label(GBMovimento, "LblImporto");
+    LblCdC = label(GBMovimento, "LblCdC");
+    int r = 0;
+    for (QLabel* l : {LblEsercizio, LblNumero, LblData, LblCapitolo, LblAtto, LblCreditore, LblImporto, LblCdC})
+        m->addWidget(l, r++, 1);
+    m->addWidget(LblTitCreditore, 5, 0);
+    root->addWidget(GBMovimento);
+    LblDatiNonPresenti = label(this, "LblDatiNonPresenti");
+    LblDatiNonPresenti->hide();
+    root->addWidget(LblDatiNonPresenti);
+    addButtons(root);
+    BtnConferma->hide();
+    retranslateUi();
+    load();
+}
+
+void TFormDlgDettMovPNot::load()
+{
+    if (m_phase < 1 || m_phase > 10)
+        return;
+    const PhaseView& v = kPhases[m_phase - 1];
+    const Family& f = *v.family;
+    TDMEconomica* dm = TDMEconomica::instance();
+    TCVOraSession* session = dm ? dm->Session() : nullptr;
+    const qint64 entry = m_entry.toLongLong();
+    GBAltro->setVisible(v.source != nullptr);
+    QString condition = L("d.IDPRIMANOTA = %1").arg(entry);
+    if (v.source) {
+        const QString year = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.ESER") : L("s.ESER");
+        const QString date = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("f.DTAFAT") : L("s.DTAMOV");
+        const QString from = QString::fromLatin1(v.source) == QLatin1String("CFFATFIN") ? L("CFFATFIN s JOIN CIFATTURE f ON f.IDFATT = s.IDFATT")
+                                                                                        : L(v.source) + L(" s");
+        TCVOraQuery other(session, L("SELECT %1 AS ESER, %2 AS DATA, s.%3 AS IMPORTO, s.%4 AS IDMOV, s.%5 AS NUMDETT FROM %6 WHERE s.IDPRIMANOTA = %7")
+                                       .arg(year, date, L(v.sourceAmount).replace(L("COALESCE(IMP"), L("COALESCE(s.IMP")), L(f.key), L(f.detailKey), from)
+                                       .arg(entry));
+        other.setColumnType(L("IMPORTO"), FieldType::Amount);
+        other.setColumnType(L("DATA"), FieldType::Date);
+        if (session)
+            other.open();
+        if (!other.active() || other.isEmpty()) {
+            condition = L("1 = 0");
+        } else {
+            LblAltroEsercizio->setText(other.fieldByName(L("ESER"))->asString());
+            LblAltroData->setText(other.fieldByName(L("DATA"))->displayText());
+            LblAltroImporto->setText(FormatCurrency(other.fieldByName(L("IMPORTO"))->asAmount()));
+            condition = L("d.%1 = %2 AND d.%3 = %4")
+                            .arg(L(f.key))
+                            .arg(other.fieldByName(L("IDMOV"))->asInteger())
+                            .arg(L(f.detailKey))
+                            .arg(other.fieldByName(L("NUMDETT"))->asInteger());
+        }
+    }
+    TCVOraQuery movement(session, MovementSql(f, condition));
+    movement.setColumnType(L("IMPINI"), FieldType::Amount);
+    movement.setColumnType(L("DATA"), FieldType::Date);
+    if (session)
+        movement.open();
+    const bool found = movement.active() && !movement.isEmpty();
+    LblDatiNonPresenti->setVisible(movement.active() && !found);
+    GBMovimento->setVisible(found);
+    if (!found)
+        return;
+    const auto text = [&](const char* field) { return movement.fieldByName(L(field))->displayText(); };
+    LblEsercizio->setText(text("ESER"));
+    LblNumero->setText(text("NUM"));
+    LblData->setText(text("DATA"));
+    LblImporto->setText(FormatCurrency(movement.fieldByName(L("IMPINI"))->asAmount()));
+    LblCdC->setText(text("CODCDC"));
+    const auto lookup = [&](const QString& sql, const QString& key) {
+        if (key.trimmed().isEmpty())
+            return QString();
+        TCVOraQuery q(session, sql);
+        q.paramByName(L("K")).setValue(key.trimmed().toLongLong());
+        q.open();
+        return q.isEmpty() ? QString() : q.fieldByName(L("T"))->asString();
+    };
+    LblCapitolo->setText(lookup(L("SELECT COALESCE(UEB, '') || ' ' || CAST(CAP AS VARCHAR(12)) || '/' || CAST(ART AS VARCHAR(12)) AS T "
+                                  "FROM CFCAPITOLIPEG WHERE IDCAPITOLO = :K"),
+                                text("IDCAPITOLO")));
+    LblCreditore->setText(text("IDCREDDEB") + L(" ") +
+                          lookup(L("SELECT DENOMINAZIONE AS T FROM VWFRMCFDESANCREDDEB WHERE IDCREDDEB = :K"), text("IDCREDDEB")));
+    LblAtto->setText(lookup(L("SELECT OGGETTO AS T FROM CFATTI WHERE IDATTO = :K"), text("IDATTO")));
+}
+
+void TFormDlgDettMovPNot::retranslateUi()
+{
+    TAttributeDialog::retranslateUi();
+    BtnAnnulla->setText(tr("Chiudi"));
+    setWindowTitle(tr("Movimento di provenienza"));
+    GBMovimento->setTitle(tr("Movimento"));
+    LblDatiNonPresenti->setText(tr("Dati non presenti"));
+    LblTitCreditore->setText(m_phase > 5 ? tr("Creditore") : tr("Debitore"));
+    if (m_phase >= 1 && m_phase <= 10) {
+        const PhaseView& v = kPhases[m_phase - 1];
+        const QString title = QCoreApplication::translate("corvan::economic::TFormDlgDettMovPNot", v.title);
+        if (v.other) {
+            LblTitoloAltro->setText(QCoreApplication::translate("corvan::economic::TFormDlgDettMovPNot", v.other));
+            LblTipoMovimento->setText(tr("Tipo Movimento :  ") + QCoreApplication::translate("corvan::economic::TFormDlgDettMovPNot", v.other));
+            GBMovimento->setTitle(title);
+        } else {
+            LblTipoMovimento->setText(tr("Tipo Movimento :  ") + title);
+        }
+    }
+}
+
+} // namespace corvan::economic

@@ -1,0 +1,73 @@
+#pragma once
+// TFormDlgDettPrimaNota: enters the lines of a journal entry one after the other ("INSERIMENTO", until
+// "Esci") or changes one line ("MODIFICA", with its split over the body's centres). TFormDlgDettMovPNot
+// shows, read only, the financial movement an entry came from.
+
+#include "movements/AttributeDialog.h"
+
+class QLabel;
+class QGroupBox;
+
+namespace corvan::controls {
+class TCVCurrencyEdit;
+class TCVRadioGroup;
+class TCVStatusBar;
+}
+
+namespace corvan::economic {
+
+class TAccountChoice;
+class TFramePNotaCdC;
+
+class TFormDlgDettPrimaNota : public movements::TAttributeDialog {
+    Q_OBJECT
+public:
+    // 1 after a change ("MODIFICA") or "Esci" ("INSERIMENTO"), 2 after "Annulla".
+    static int ShowForm(QString& entryId, const QString& lineId, const QString& mode);
+
+    TFormDlgDettPrimaNota(const QString& entryId, const QString& lineId, const QString& mode, QWidget* parent = nullptr);
+    bool Conferma();
+
+    TAccountChoice* Conti = nullptr;
+    controls::TCVCurrencyEdit* EdtImporto = nullptr;
+    controls::TCVRadioGroup* RGSegno = nullptr;
+    TFramePNotaCdC* FramePNotaCdC1 = nullptr;
+    QPushButton* BtnEsci = nullptr;
+    controls::TCVStatusBar* StatusBar = nullptr;
+
+signals:
+    // A line was written (the management form recomputes its totals).
+    void LineWritten();
+
+protected:
+    void retranslateUi() override;
+
+private:
+    void clearFields();
+    QString m_entry, m_line, m_mode;
+    QGroupBox* m_box = nullptr;
+    QLabel* m_amountLabel = nullptr;
+};
+
+class TFormDlgDettMovPNot : public movements::TAttributeDialog {
+    Q_OBJECT
+public:
+    static void ShowForm(const QString& phase, const QString& entryId);
+    TFormDlgDettMovPNot(int phase, const QString& entryId, QWidget* parent = nullptr);
+
+    QLabel *LblTipoMovimento = nullptr, *LblTitoloAltro = nullptr, *LblDatiNonPresenti = nullptr;
+    QLabel *LblEsercizio = nullptr, *LblNumero = nullptr, *LblData = nullptr, *LblCapitolo = nullptr, *LblAtto = nullptr,
+           *LblCreditore = nullptr, *LblTitCreditore = nullptr, *LblImporto = nullptr, *LblCdC = nullptr;
+    QLabel *LblAltroTipo = nullptr, *LblAltroEsercizio = nullptr, *LblAltroData = nullptr, *LblAltroImporto = nullptr;
+    QGroupBox *GBMovimento = nullptr, *GBAltro = nullptr;
+
+protected:
+    void retranslateUi() override;
+
+private:
+    void load();
+    int m_phase;
+    QString m_entry;
+};
+
+} // namespace corvan::economic
