@@ -35,6 +35,7 @@
 #include "expenditure/prints/FrmStampaDistintaMand.h"
 #endif
 #ifdef CORVAN_HAS_REVENUE
+#include "economic/ChartOfAccountsForms.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
 #endif
@@ -144,6 +145,8 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenueForms();
     // PRNDISPACC and DISTREV
     corvan::revenue::RegisterRevenuePrintForms();
+    // TIPIMASTRICONTI and the journal prints
+    corvan::economic::RegisterChartOfAccountsForms();
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
     // PAGAMENTI and INCASSI

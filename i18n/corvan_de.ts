@@ -2246,6 +2246,30 @@
         <source>Data Stampa</source>
         <translation>Druckdatum</translation>
     </message>
+    <message>
+        <source>Natura</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Des. Natura</source>
+        <translation>Beschr. Art</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Des. Mastro</source>
+        <translation>Beschr. Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descr. Conto</source>
+        <translation>Beschr. Konto</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -27742,6 +27766,156 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source>Reversale</source>
         <translation>Einhebungsauftrag</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormMastriConti</name>
+    <message>
+        <source>Tipologie</source>
+        <translation>Typologien</translation>
+    </message>
+    <message>
+        <source>Mastri</source>
+        <translation>Hauptbücher</translation>
+    </message>
+    <message>
+        <source>Conti</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>SottoConti</source>
+        <translation>Unterkonten</translation>
+    </message>
+    <message>
+        <source> Gestione Tipologie</source>
+        <translation> Verwaltung Typologien</translation>
+    </message>
+    <message>
+        <source> Gestione Mastri </source>
+        <translation> Verwaltung Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Gestione Tipi Conto  </source>
+        <translation> Verwaltung Kontenarten  </translation>
+    </message>
+    <message>
+        <source> Gestione SottoConti </source>
+        <translation> Verwaltung Unterkonten </translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Natura</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione tipologia</source>
+        <translation>Beschreibung der Typologie</translation>
+    </message>
+    <message>
+        <source>Tipologia Mastro</source>
+        <translation>Typologie des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>SottoGruppo</source>
+        <translation>Untergruppe</translation>
+    </message>
+    <message>
+        <source>Codice del Mastro</source>
+        <translation>Kode des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descr. Conto</source>
+        <translation>Beschr. Konto</translation>
+    </message>
+    <message>
+        <source>Capo Mastro</source>
+        <translation>Übergeordnetes Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Capo Conto</source>
+        <translation>Übergeordnetes Konto</translation>
+    </message>
+    <message>
+        <source>SottoConto</source>
+        <translation>Unterkonto</translation>
+    </message>
+    <message>
+        <source>Economico</source>
+        <translation>Erfolgsrechnung</translation>
+    </message>
+    <message>
+        <source>Patrimoniale</source>
+        <translation>Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Di Sintesi</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Di Conciliazione</source>
+        <translation>Abstimmung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaPianoConti</name>
+    <message>
+        <source> Tipi</source>
+        <translation> Typen</translation>
+    </message>
+    <message>
+        <source> Mastri </source>
+        <translation> Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Conti </source>
+        <translation> Konten </translation>
+    </message>
+    <message>
+        <source> Sottoconti </source>
+        <translation> Unterkonten </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Il codice di inizio deve essere inferiore al codice di fine</source>
+        <translation>Der Anfangskode muss kleiner als der Endkode sein</translation>
+    </message>
+    <message>
+        <source>Il codice di fine deve essere superiore al codice di inizio</source>
+        <translation>Der Endkode muss größer als der Anfangskode sein</translation>
+    </message>
+    <message>
+        <source>Piano dei Conti</source>
+        <translation>Kontenplan</translation>
+    </message>
+    <message>
+        <source>Non ci sono dati per la ricerca effettuata</source>
+        <translation>Für die durchgeführte Suche gibt es keine Daten</translation>
     </message>
 </context>
 </TS>
