@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,12 +240,25 @@ QString SqliteFile(const ServerSettings& s, const QString& schemaUser)
     return QDir(s.dataFolder).filePath(schemaUser + QStringLiteral(".sqlite"));
 }
 
+namespace {
+std::vector<std::function<void(QSqlDatabase&)>>& bodySetups()
+{
+    static std::vector<std::function<void(QSqlDatabase&)>> setups;
+    return setups;
+}
+} // namespace
+
+void AddBodyConnectionSetup(std::function<void(QSqlDatabase&)> setup) { bodySetups().push_back(std::move(setup)); }
+
 QSqlDatabase OpenBodyConnection(const ServerSettings& s, const QString& bodyUser, const QString& connectionName, OpenMode mode)
 {
     const QString schema = BodySchemaName(s, bodyUser);
-    if (s.engine == EngineKind::PostgreSQL)
-        return openPostgres(s, connectionName, schema, mode);
-    return openSqlite(SqliteFile(s, schema), connectionName, mode);
+    QSqlDatabase db = s.engine == EngineKind::PostgreSQL ? openPostgres(s, connectionName, schema, mode)
+                                                         : openSqlite(SqliteFile(s, schema), connectionName, mode);
+    if (mode != OpenMode::Create)
+        for (const auto& setup : bodySetups())
+            setup(db);
+    return db;
 }
 
 QSqlDatabase OpenCommonConnection(const ServerSettings& s, const QString& connectionName, OpenMode mode)

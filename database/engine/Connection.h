@@ -41,6 +41,9 @@ QString BodySchemaName(const ServerSettings& s, const QString& bodyUser);
 // SQLite: the file that holds the schema.
 QString SqliteFile(const ServerSettings& s, const QString& schemaUser);
 
+// What a database module does on every body connection opened here (not one that creates the
+// schema): attaching the sibling schemas its queries name, say. Must not throw for a body that has none.
+void AddBodyConnectionSetup(std::function<void(QSqlDatabase&)> setup);
 // Opens a Qt connection of that name. Throws DbError when the server cannot be reached or the schema
 // does not exist. The SQLite files are in WAL mode with a busy timeout; the data folder is kept 0700
 // and its database files 0600.

@@ -31,11 +31,12 @@ void Declare(Module& m)
         // the year's next number
         .index({S("ESER"), S("NUMIMP")});
     Columns(m.table(S("CFDETTIMPEGNI")),
-            S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a CODCIG:t10 CODCUP:t15") + org)
+            S("*IDIMP:i *NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a CODCIG:t10 CODCUP:t15 IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCREDDEB")});
+        .index({S("IDCREDDEB")})
+        .index({S("IDPRIMANOTA")});
     Columns(m.table(S("CFSTORNIIMP")),
-            S("*IDIMP:i *NUMDETTIMP:i *NUMSTORNOIMP:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPVAR:a") + org)
+            S("*IDIMP:i *NUMDETTIMP:i *NUMSTORNOIMP:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPVAR:a IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"));
     // CODSESGEN of a liquidation or payment order: the session whose generation made it and has not
     // confirmed it yet (Generation.h); null on every confirmed movement.
@@ -63,14 +64,15 @@ void Declare(Module& m)
     Columns(m.table(S("CFDETTMANDATI")),
             S("*IDMAND:i *NUMDETTMAND:i IDLIQ:i NUMDETTLIQ:i IDIMP:i NUMDETTIMP:i DTAMOV:d IDATTO:i IDCREDDEB:i NUMPAG:i "
               "IDTIPOPAG:i OGGETTO:m1000 CODCDC:t4 IMPINI:a NOTE:t255 CODCIG:t10 CODCUP:t15 IDALLEGPAG:i CODVERS:t10 FLSOMMELEX:f "
-              "IDCREDDEBCC:i IDDESPFIN:t20 SIGLACOFOG:t8") + org)
+              "IDCREDDEBCC:i IDDESPFIN:t20 SIGLACOFOG:t8 IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
+        .index({S("IDPRIMANOTA")})
         .index({S("IDLIQ"), S("NUMDETTLIQ")})
         .index({S("IDIMP"), S("NUMDETTIMP")});
     Columns(m.table(S("CFSTORNIMAND")),
             S("*IDMAND:i *NUMDETTMAND:i *NUMSTORNOMAND:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
-              "IMPDIMCOMP:a IMPDIMRES:a NUMDISSTOR:i DTADISSTOR:d") + org)
+              "IMPDIMCOMP:a IMPDIMRES:a NUMDISSTOR:i DTADISSTOR:d IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"));
     // The payments of an order detail, one row each (the treasury's recording of payments writes them).
     Columns(m.table(S("CFDETTMANDPAG")), S("*IDDETTMANDPAG:i *IDMAND:i *NUMDETTMAND:i DTAPAG:d IMPPAG:a OGGETTO:m1000"))

@@ -185,20 +185,6 @@ int GenerateSelfInvoice(CallContext& c)
     return 1;
 }
 
-// The economic-competence dates of an invoice: the end, when given, not before the start.
-int SetEconomicDates(CallContext& c)
-{
-    const Invoice f = OpenInvoice(c, c.value(S("IDFATT")));
-    RequireHeldLock(c.sql(), S("CIFATTURE"), {f.id}, c.sessionCode());
-    const std::optional<QDate> start = c.date(S("DTAINIZIO")), end = c.date(S("DTAFINE"));
-    if (start && end && *end < *start)
-        return c.fail(S("La data di fine competenza non può precedere quella di inizio."));
-    c.sql().exec(S("UPDATE CIFATTURE SET DTAINIZIO = ?, DTAFINE = ?, TMSLOCK = ? WHERE IDFATT = ?"),
-                 {c.value(S("DTAINIZIO")), c.value(S("DTAFINE")), NewLockStamp(), f.id});
-    ReleaseLock(c.sql(), S("CIFATTURE"), LockKey({f.id}), c.sessionCode());
-    return 1;
-}
-
 } // namespace
 
 void DeclareCalculatedRows(Module& m)
@@ -236,9 +222,6 @@ void RegisterCalculatedRowFunctions()
     RegisterFunction(pk, S("fnCIFattSpeseCalcIns"), ins, InsertDefinition).withoutLock(why);
     RegisterFunction(pk, S("fnCIFattSpeseCalcUpd"), upd, UpdateDefinition).withoutLock(why);
     RegisterFunction(pk, S("fnCIFattSpeseCalcDel"), {id("IDFATTSC"), SessionParam()}, DeleteDefinition).withoutLock(why);
-    RegisterFunction(S("pkIVAFatt"), S("fnCIFattureDateEcUpd"),
-                     {id("IDFATT"), In(S("DTAINIZIO"), ParamType::Date), In(S("DTAFINE"), ParamType::Date), SessionParam()}, SetEconomicDates)
-        .underHeldLock(S("il blocco della fattura, presa in modifica dal modulo delle fatture"));
     RegisterFunction(S("pkIVAFatt"), S("fnGeneraAutofattura"), {id("IDFATT"), SessionParam(), Out(S("IDFATAUTOFAT"))}, GenerateSelfInvoice)
         .underHeldLock(S("il blocco della fattura di acquisto, presa in modifica dal modulo delle fatture"));
 }

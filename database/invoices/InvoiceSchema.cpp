@@ -108,9 +108,10 @@ void DeclareInvoices(Module& m)
     // The link of an invoice to the movements: the amount linked (IMPFIN) and what was paid of it.
     Columns(m.table(S("CFFATFIN")),
             S("*IDFATFIN:i IDFATT:i IDIMP:i NUMDETTIMP:i IDLIQ:i NUMDETTLIQ:i IDMAND:i NUMDETTMAND:i IDACC:i "
-              "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i CODDIVISA:i IMPFIN:a DTAPAG:d IMPPAG:a"))
+              "NUMDETTACC:i IDREV:i NUMDETTREV:i IDCREDDEB:i CODDIVISA:i IMPFIN:a DTAPAG:d IMPPAG:a IDPRIMANOTA:i"))
         .lockStamp(S("CODSES"))
-        .index({S("IDFATT")});
+        .index({S("IDFATT")})
+        .index({S("IDPRIMANOTA")});
 
     // The electronic-invoice files, received (FLACQVEN 'A', FLIMPORT until imported) and written;
     // IDFATT is the invoice a written file was made for. The key of a file is IDFATXML; IDFISCIVACED

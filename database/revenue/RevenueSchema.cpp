@@ -27,14 +27,15 @@ void Declare(Module& m)
         // the lists of a year's assessments, in number order
         .index({S("ESER"), S("NUMACC")});
     Columns(m.table(S("CFDETTACCERTAMENTI")),
-            S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a") + org)
+            S("*IDACC:i *NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 CODCDC:t4 FLAUT:f FLAUTSC:f IMPINI:a IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
-        .index({S("IDCREDDEB")});
+        .index({S("IDCREDDEB")})
+        .index({S("IDPRIMANOTA")});
     // IDREVGEN: the collection order whose generation raised the detail by this variation (the order
     // took more than the detail had); it goes with the order while the order is provisional.
     Columns(m.table(S("CFVARACC")),
             S("*IDACC:i *NUMDETTACC:i *NUMVARACC:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 "
-              "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f IDREVGEN:i") + org)
+              "IMPAUMCOMP:a IMPDIMCOMP:a IMPAUMRES:a IMPDIMRES:a FLRESIDUO:f IDREVGEN:i IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"));
     // CODSESGEN: the session whose generation made the order and has not confirmed it yet.
     // IDREVSOST: the annulled order this one replaces; IDDEST, IMPDEST: the destination of use and the
@@ -56,13 +57,14 @@ void Declare(Module& m)
             // IDMAND, NUMDETTMAND, IDTIPORIT: the payment-order detail and withholding type that the row collects;
             // IDMANDDAREV: the payment order issued from the row; IDDESPFIN: its own financial-plan code
             S("*IDREV:i *NUMDETTREV:i IDACC:i NUMDETTACC:i DTAMOV:d IDATTO:i IDCREDDEB:i OGGETTO:m1000 IMPINI:a "
-              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i NUMDETTMANDDAREV:i CODCDC:t4 NOTE:t255 IDTIPORISC:i NOTERISC:t255 IDDESPFIN:t20") + org)
+              "IDMAND:i NUMDETTMAND:i IDTIPORIT:i IDMANDDAREV:i NUMDETTMANDDAREV:i CODCDC:t4 NOTE:t255 IDTIPORISC:i NOTERISC:t255 IDDESPFIN:t20 IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"))
         .index({S("IDCREDDEB")})
+        .index({S("IDPRIMANOTA")})
         .index({S("IDACC"), S("NUMDETTACC")});
     Columns(m.table(S("CFSTORNIREV")),
             S("*IDREV:i *NUMDETTREV:i *NUMSTORNOREV:i ESER:i DTAMOV:d IDTIPOVAR:i IDATTO:i OGGETTO:m1000 IMPDIMCOMP:a IMPDIMRES:a "
-              "NUMDISSTOR:i DTADISSTOR:d") + org)
+              "NUMDISSTOR:i DTADISSTOR:d IDPRIMANOTA:i") + org)
         .lockStamp(S("CODSES"));
     // The collections of an order detail, one row each (the treasury's recording of collections writes them).
     Columns(m.table(S("CFDETTREVRISC")), S("*IDDETTREVRISC:i *IDREV:i *NUMDETTREV:i DTARISC:d IMPRISC:a OGGETTO:m1000 DTADISTINTA:d"))

@@ -11,6 +11,7 @@
 #include "database/budget/variations/BudgetVariationsDatabase.h"
 #include "database/loans/LoansDatabase.h"
 #include "database/economic/EconomicDatabase.h"
+#include "database/economic/journal/JournalDatabase.h"
 #include "database/expenditure/ExpenditureDatabase.h"
 #include "database/expenditure/prints/ExpenditurePrintsDatabase.h"
 #include "database/revenue/RevenueDatabase.h"
@@ -44,6 +45,7 @@ void RegisterAllDatabases()
     RegisterPettyCashDatabase();
     RegisterTreasuryDatabase();
     RegisterInvoicesDatabase();
+    RegisterEconomicJournalDatabase();
     RegisterPrintDatabase();
     RegisterCatalogueDatabase();
     // last: its rights functions replace the narrower ones of the print module

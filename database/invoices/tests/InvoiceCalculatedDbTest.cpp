@@ -1,6 +1,6 @@
 // The definitions of the commitments an invoice will generate (what they may take of the invoice,
-// the chapter's side, the act, the destined amount), the economic-competence dates of an invoice and
-// its self-invoice, each under the invoice's lock where the form holds it.
+// the chapter's side, the act, the destined amount) and its self-invoice, each under the invoice's
+// lock where the form holds it.
 
 #include "database/invoices/tests/InvoicesDbFixture.h"
 
@@ -79,17 +79,6 @@ TEST_F(InvoiceCalculatedDb, AnInvoiceAnotherSessionHoldsGetsNoDefinition)
     EXPECT_EQ(held.result, 0);
     EXPECT_TRUE(held.errDiag.contains(S("ROSSI"))) << held.errDiag.toStdString();
     EXPECT_EQ(defined(), 0);
-}
-
-TEST_F(InvoiceCalculatedDb, EconomicDatesNeedTheInvoiceLockAndAnOrderedPeriod)
-{
-    const auto dates = [&](const char* from, const char* to) { return invoices("fnCIFattureDateEcUpd", {invoice, S(from), S(to), kSes}); };
-    EXPECT_EQ(dates("01/01/2026", "31/12/2026").result, 0) << "the form holds the invoice first";
-    ASSERT_EQ(lockInvoice(invoice).result, 1);
-    EXPECT_EQ(dates("01/07/2026", "30/06/2026").errDiag, S("La data di fine competenza non può precedere quella di inizio."));
-    ASSERT_EQ(dates("01/01/2026", "31/12/2026").result, 1);
-    EXPECT_EQ(value(S("SELECT DTAINIZIO || ' ' || DTAFINE FROM CIFATTURE WHERE IDFATT = ?"), {invoice.toLongLong()}), S("2026-01-01 2026-12-31"));
-    EXPECT_EQ(holder(S("CIFATTURE"), invoice.toInt()), S("-")) << "the write gives the lock back";
 }
 
 TEST_F(InvoiceCalculatedDb, TheSelfInvoiceIsASaleOfTheSectionsSelfInvoiceSectionMadeOnce)
