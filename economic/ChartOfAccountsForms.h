@@ -3,7 +3,7 @@
 
 namespace corvan::economic {
 
-// TIPIMASTRICONTI
+// TIPIMASTRICONTI, GIORNPRINOT, BRPARAM, MOVMAN and MOVRATRISC
 void RegisterChartOfAccountsForms();
 
 } // namespace corvan::economic

@@ -12,6 +12,7 @@
 #include "revenue/data/DMGestEntrata.h"
 
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 namespace corvan::economic {

@@ -27918,4 +27918,160 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
         <translation>Für die durchgeführte Suche gibt es keine Daten</translation>
     </message>
 </context>
+<context>
+    <name>corvan::economic::TJournalPrintForm</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Prima Nota </source>
+        <translation> Primanota </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaGiornPrimaNota</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Registrazione </source>
+        <translation> Registrierungsnummer </translation>
+    </message>
+    <message>
+        <source>Ordinamento per data di registrazione</source>
+        <translation>Nach Registrierungsdatum sortieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaRateiRisconti</name>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Ratei</source>
+        <translation>Rechnungsabgrenzungen</translation>
+    </message>
+    <message>
+        <source>Risconti</source>
+        <translation>Rechnungsabgrenzungsposten</translation>
+    </message>
+    <message>
+        <source>Giornale dei </source>
+        <translation>Journal der </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaBrogliaccio</name>
+    <message>
+        <source> Numero </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source> Tipi Movimento </source>
+        <translation> Bewegungsarten </translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsaufträge</translation>
+    </message>
+    <message>
+        <source>Fatture Emesse</source>
+        <translation>Ausgangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Fatture Ricevute</source>
+        <translation>Eingangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Rettifica</source>
+        <translation>Berichtigung</translation>
+    </message>
+    <message>
+        <source>Chiusura</source>
+        <translation>Abschluss</translation>
+    </message>
+    <message>
+        <source>Apertura</source>
+        <translation>Eröffnung</translation>
+    </message>
+    <message>
+        <source> Ueb </source>
+        <translation> HHE </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Mastro Dare </source>
+        <translation> Hauptbuch Soll </translation>
+    </message>
+    <message>
+        <source> Conto Dare </source>
+        <translation> Konto Soll </translation>
+    </message>
+    <message>
+        <source> Mastro Avere</source>
+        <translation> Hauptbuch Haben</translation>
+    </message>
+    <message>
+        <source> Conto Avere </source>
+        <translation> Konto Haben </translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>HHE</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+</context>
 </TS>

@@ -12,6 +12,7 @@ namespace corvan::db {
 void DeclareBalanceSheetImport(Module& m);
 void DeclareChartPrintViews(Module& m);
 void RegisterChartOfAccounts();
+void RegisterJournalPrints();
 
 namespace {
 
@@ -82,6 +83,7 @@ void RegisterEconomicDatabase()
         Declare(m);
         DeclareBalanceSheetImport(m);
         RegisterChartOfAccounts();
+        RegisterJournalPrints();
         // "S" when the commitment of the first id (kind "S") has a split of a detail over the cost
         // centres (CFFINPERCDC, declared with the commitments); the splits of assessments are not kept
         RegisterFunction(U("PkFinPerCdC"), U("fnSpacchettPresente"),
