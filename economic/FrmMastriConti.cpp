@@ -8,11 +8,13 @@
 #include "core/controls/CVwwDBGrid.h"
 #include "core/data/CVOraQuery.h"
 #include "core/data/CVOraSession.h"
+#include "core/data/DataSet.h"
 #include "core/data/StoredCall.h"
 #include "core/forms/FrameGestAttesa.h"
 #include "core/table/FrmLookUp.h"
 #include "economic/FrmStampaPianoConti.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -215,6 +217,33 @@ TFormMastriConti::~TFormMastriConti() = default;
 void TFormMastriConti::ShowForm(const QString& caption, const QString& user, const QString& rights)
 {
     budget::ShowVociForm<TFormMastriConti>(caption, user, rights);
+}
+
+void TFormMastriConti::OpenPages()
+{
+    budget::TFormVoci::OpenPages();
+    const struct { TDataSet* data; const char *column, *title; } titles[] = {
+        {DM()->CfTipiConto, "TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipologia")},
+        {DM()->CfTipiConto, "NATURA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Natura")},
+        {DM()->CfTipiConto, "DESNAT", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. Natura")},
+        {DM()->CFMastriContabEc, "TIPO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Tipo")},
+        {DM()->CFMastriContabEc, "NATURA", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Natura")},
+        {DM()->CFMastriContabEc, "MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")},
+        {DM()->CFMastriContabEc, "DESMASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Des. Mastro")},
+        {DM()->CfContiContabEc, "MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")},
+        {DM()->CfContiContabEc, "CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
+        {DM()->CfContiContabEc, "DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Conto")},
+        {DM()->CfContiContabEc, "CAPOMASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Capo Mastro")},
+        {DM()->CfContiContabEc, "CAPOCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Capo Conto")},
+        {DM()->CFConti, "MASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Mastro")},
+        {DM()->CFConti, "CONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Conto")},
+        {DM()->CFConti, "DESCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Descr. Conto")},
+        {DM()->CFConti, "CAPOMASTRO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Capo Mastro")},
+        {DM()->CFConti, "CAPOCONTO", QT_TRANSLATE_NOOP("corvan::ColumnTitles", "Capo Conto")},
+    };
+    for (const auto& t : titles)
+        if (TField* f = t.data->findField(L(t.column)))
+            f->setDisplayLabel(QCoreApplication::translate("corvan::ColumnTitles", t.title));
 }
 
 QString TFormMastriConti::LivelloPagina() const

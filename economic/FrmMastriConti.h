@@ -23,6 +23,8 @@ public:
     ~TFormMastriConti() override;
 
     static void ShowForm(const QString& caption, const QString& user, const QString& rights);
+    // Opens the pages, their columns captioned for the grids and the searches.
+    void OpenPages();
 
     enum PageIndex { PgTipologie, PgMastri, PgConti, PgSottoConti };
 

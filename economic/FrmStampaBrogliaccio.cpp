@@ -97,9 +97,14 @@ void TFormStampaBrogliaccio::OnShow()
     // the first year after the last one closed
     bool ok = false;
     const int closed = print::PrintOptions().option(L("ESERCONSCHIUSO")).value_or(QString()).trimmed().toInt(&ok);
-    if (ok && closed > 0)
+    // without the option, the last year that has entries
+    const int year = ok && closed > 0 ? closed + 1 : EntryYears(CEPrimaNotaMov).second;
+    if (year > 0)
         for (TCVEdit* e : {EdtEsercizioInizio, EdtEsercizioFine})
-            e->SetText(QString::number(closed + 1));
+            e->SetText(QString::number(year));
+    // every kind at the opening, so that the journal proposed prints as it stands
+    for (QCheckBox* k : Kinds)
+        k->setChecked(true);
     Abbandona();
 }
 

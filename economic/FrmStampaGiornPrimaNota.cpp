@@ -1,6 +1,8 @@
 #include "economic/FrmStampaGiornPrimaNota.h"
 
+#include "core/base/MsgDlg.h"
 #include "core/controls/CVDBDateTime.h"
+#include "core/table/FormTable.h"
 #include "core/controls/CVEdit.h"
 #include "core/controls/Captions.h"
 #include "core/data/CVOraQuery.h"
@@ -82,7 +84,15 @@ void TFormStampaGiornPrimaNota::Abbandona()
     DefaultRanges(year, year);
 }
 
-bool TFormStampaGiornPrimaNota::Check() { return CBEsercizio->currentIndex() >= 0 && CheckRanges(); }
+bool TFormStampaGiornPrimaNota::Check()
+{
+    // no year with entries: the missing fields are said
+    if (CBEsercizio->currentIndex() < 0) {
+        ShowMsgDlg(windowTitle(), table::MandatoryMessage(), IconWarning, BtnOk | BtnDettagli);
+        return false;
+    }
+    return CheckRanges();
+}
 
 bool TFormStampaGiornPrimaNota::PreparaDati()
 {

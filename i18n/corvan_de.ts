@@ -2270,6 +2270,14 @@
         <source>Descr. Conto</source>
         <translation>Beschr. Konto</translation>
     </message>
+    <message>
+        <source>Capo Mastro</source>
+        <translation>Übergeordnetes Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Capo Conto</source>
+        <translation>Übergeordnetes Konto</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>

@@ -10,6 +10,7 @@
 #include "core/controls/CVRadioGroup.h"
 #include "core/data/CVOraQuery.h"
 #include "core/table/FormTable.h"
+#include "core/table/FrmLookUp.h"
 #include "economic/FrmMastriConti.h"
 #include "economic/FrmStampaPianoConti.h"
 #include "revenue/data/DMGestEntrata.h"
@@ -291,6 +292,72 @@ TEST_F(ChartPrint, PrintsTheChosenRangesOnlyAndSaysWhenNothingMatches)
     form->EdCodMastriFine->SetText(L("A2"));
     EXPECT_EQ(form->Report(), nullptr);
     EXPECT_EQ(lastText(), L("Non ci sono dati per la ricerca effettuata"));
+}
+
+} // namespace
+
+namespace {
+
+struct LookUpDriverReset {
+    ~LookUpDriverReset() { table::SetLookUpDriver({}); }
+};
+
+// The look-up's rows (the values of one column) and the choice of the row where `field` is `value`.
+table::LookUpDriver Choose(QStringList& seen, const char* column, const char* field, const char* value)
+{
+    return [&seen, column, field, value](table::TFrmLookUp& lookUp) {
+        TDataSet* rows = lookUp.DataSet();
+        for (rows->first(); !rows->eof(); rows->next())
+            seen << rows->fieldByName(L(column))->asString();
+        seen.removeDuplicates();
+        return *value && rows->locate(L(field), L(value)) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
+TEST_F(ChartOfAccountsForms, TheSearchOfTheTypesKeepsToTheKindChosen)
+{
+    LookUpDriverReset reset;
+    auto f = open();
+    f->RGTip->SetValue(L("P"));
+    f->EdtCodNat->SetText(QString());
+    f->EdtDesNat->SetText(QString());
+    QStringList kinds;
+    table::SetLookUpDriver(Choose(kinds, "TIPO", "NATURA", "P"));
+    ASSERT_TRUE(f->Trova());
+    EXPECT_EQ(kinds, QStringList{L("P")});
+    EXPECT_EQ(f->EdtCodNat->GetText(), L("P"));
+    EXPECT_EQ(f->DM()->CfTipiConto->fieldValue(L("ID")).toString(), L("PP"));
+}
+
+TEST_F(ChartPrint, TheLookUpsOfTheRangesKeepToTheRangesAbove)
+{
+    LookUpDriverReset reset;
+    ASSERT_EQ(db::ExecuteCall(body->connection(), body->bodyUser(), L("pkContGen"), L("fnMastriContiIns"),
+                              {L("2"), L(""), L(""), L(""), L("ECB"), L(""), L("30"), L("Senza sottoconti"), L(""), L(""), body->sessionText()})
+                  .result,
+              1);
+    form->CFMastri->close();
+    form->CFMastri->open();
+    form->EdCodTipoInizio->SetText(L("E"));
+    form->EdCodTipoFine->SetText(L("E"));
+    QStringList types;
+    table::SetLookUpDriver(Choose(types, "TIPO", "MASTRO", "ECB"));
+    form->findChild<QPushButton*>(L("LblCodMasInizio"))->click();
+    EXPECT_EQ(types, QStringList{L("E")});
+    EXPECT_EQ(form->EdCodMastriInizio->GetText(), L("ECB"));
+
+    // an account range without sub-accounts empties both sub-account edits
+    form->EdCodMastriFine->SetText(L("ECB"));
+    form->EdCodContiInizio->SetText(L("30"));
+    form->EdCodContiFine->SetText(L("30"));
+    form->EdCodSottoContiInizio->SetText(L("11"));
+    form->EdCodSottoContiFine->SetText(L("12"));
+    QStringList none;
+    table::SetLookUpDriver(Choose(none, "CONTO", "CONTO", ""));
+    form->findChild<QPushButton*>(L("LblSottoContiInizio"))->click();
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(form->EdCodSottoContiInizio->GetText(), QString());
+    EXPECT_EQ(form->EdCodSottoContiFine->GetText(), QString());
 }
 
 } // namespace

@@ -143,8 +143,11 @@ TEST_F(JournalPrints, TheProvisionalJournalAsksForAKindBeforeCallingTheServer)
     f->EdtEsercizioFine->SetText(Year());
     f->EdtDataInizio->SetDate(QDate(year, 1, 1));
     f->EdtDataFine->SetDate(QDate(year, 12, 31));
-    for (QCheckBox* k : f->Kinds)
-        EXPECT_FALSE(k->isChecked());
+    // every kind at the opening; the nine cleared
+    for (QCheckBox* k : f->Kinds) {
+        EXPECT_TRUE(k->isChecked());
+        k->setChecked(false);
+    }
     EXPECT_EQ(f->Report(), nullptr);
     EXPECT_EQ(lastText(), L("Campi obbligatori non inseriti o errati"));
     EXPECT_EQ(calls, 0);
