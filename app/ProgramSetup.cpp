@@ -38,6 +38,7 @@
 #include "expenditure/generation/FrmGeneraManImpAut.h"
 #endif
 #ifdef CORVAN_HAS_REVENUE
+#include "economic/ChartOfAccountsForms.h"
 #include "revenue/FrmGestEntr.h"
 #include "revenue/RevenuePrintForms.h"
 #endif
@@ -154,6 +155,8 @@ void RegisterProgramForms()
     corvan::revenue::RegisterRevenueForms();
     // PRNDISPACC and DISTREV
     corvan::revenue::RegisterRevenuePrintForms();
+    // TIPIMASTRICONTI and the journal prints
+    corvan::economic::RegisterChartOfAccountsForms();
 #endif
 #if defined(CORVAN_HAS_EXPENDITURE) && defined(CORVAN_HAS_REVENUE)
     // PAGAMENTI and INCASSI

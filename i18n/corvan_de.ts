@@ -2282,6 +2282,30 @@
         <source>Titolo Azione</source>
         <translation>Titel Maßnahme</translation>
     </message>
+    <message>
+        <source>Natura</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Des. Natura</source>
+        <translation>Beschr. Art</translation>
+    </message>
+    <message>
+        <source>Des. Mastro</source>
+        <translation>Beschr. Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Descr. Conto</source>
+        <translation>Beschr. Konto</translation>
+    </message>
+    <message>
+        <source>Capo Mastro</source>
+        <translation>Übergeordnetes Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Capo Conto</source>
+        <translation>Übergeordnetes Konto</translation>
+    </message>
 </context>
 <context>
     <name>corvan::FormMode</name>
@@ -11927,6 +11951,18 @@ MwSt-relevant</translation>
         <source>Fine validità</source>
         <translation>Gültigkeitsende</translation>
     </message>
+    <message>
+        <source>Date di competenza economica</source>
+        <translation>Daten der wirtschaftlichen Zuständigkeit</translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
 </context>
 <context>
     <name>corvan::economic::TFormDlgDettCdC</name>
@@ -12372,6 +12408,30 @@ MwSt-relevant</translation>
     <message>
         <source>Sicuri di voler cancellare il dettaglio selezionato?</source>
         <translation>Die gewählte Zeile wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Accertamento</source>
+        <translation>Feststellung</translation>
+    </message>
+    <message>
+        <source>Reversale</source>
+        <translation>Einnahmeanordnung</translation>
+    </message>
+    <message>
+        <source>Impegno</source>
+        <translation>Verpflichtung</translation>
+    </message>
+    <message>
+        <source>Mandato</source>
+        <translation>Zahlungsanordnung</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Nessuna scrittura di prima nota per %1 %2</source>
+        <translation>Keine Grundbuchung für %1 %2</translation>
     </message>
 </context>
 <context>
@@ -28989,6 +29049,312 @@ MwSt.-Nr. %9 - Steuernummer %10</translation>
     <message>
         <source> Atto : </source>
         <translation> Akt : </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormMastriConti</name>
+    <message>
+        <source>Tipologie</source>
+        <translation>Typologien</translation>
+    </message>
+    <message>
+        <source>Mastri</source>
+        <translation>Hauptbücher</translation>
+    </message>
+    <message>
+        <source>Conti</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>SottoConti</source>
+        <translation>Unterkonten</translation>
+    </message>
+    <message>
+        <source> Gestione Tipologie</source>
+        <translation> Verwaltung Typologien</translation>
+    </message>
+    <message>
+        <source> Gestione Mastri </source>
+        <translation> Verwaltung Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Gestione Tipi Conto  </source>
+        <translation> Verwaltung Kontenarten  </translation>
+    </message>
+    <message>
+        <source> Gestione SottoConti </source>
+        <translation> Verwaltung Unterkonten </translation>
+    </message>
+    <message>
+        <source>Tipologia</source>
+        <translation>Typologie</translation>
+    </message>
+    <message>
+        <source>Natura</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Descrizione tipologia</source>
+        <translation>Beschreibung der Typologie</translation>
+    </message>
+    <message>
+        <source>Tipologia Mastro</source>
+        <translation>Typologie des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>SottoGruppo</source>
+        <translation>Untergruppe</translation>
+    </message>
+    <message>
+        <source>Codice del Mastro</source>
+        <translation>Kode des Hauptbuchs</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Mastro</source>
+        <translation>Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Descr. Conto</source>
+        <translation>Beschr. Konto</translation>
+    </message>
+    <message>
+        <source>Capo Mastro</source>
+        <translation>Übergeordnetes Hauptbuch</translation>
+    </message>
+    <message>
+        <source>Capo Conto</source>
+        <translation>Übergeordnetes Konto</translation>
+    </message>
+    <message>
+        <source>SottoConto</source>
+        <translation>Unterkonto</translation>
+    </message>
+    <message>
+        <source>Economico</source>
+        <translation>Erfolgsrechnung</translation>
+    </message>
+    <message>
+        <source>Patrimoniale</source>
+        <translation>Vermögensrechnung</translation>
+    </message>
+    <message>
+        <source>Di Sintesi</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Di Conciliazione</source>
+        <translation>Abstimmung</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaPianoConti</name>
+    <message>
+        <source> Tipi</source>
+        <translation> Typen</translation>
+    </message>
+    <message>
+        <source> Mastri </source>
+        <translation> Hauptbücher </translation>
+    </message>
+    <message>
+        <source> Conti </source>
+        <translation> Konten </translation>
+    </message>
+    <message>
+        <source> Sottoconti </source>
+        <translation> Unterkonten </translation>
+    </message>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Il codice di inizio deve essere inferiore al codice di fine</source>
+        <translation>Der Anfangskode muss kleiner als der Endkode sein</translation>
+    </message>
+    <message>
+        <source>Il codice di fine deve essere superiore al codice di inizio</source>
+        <translation>Der Endkode muss größer als der Anfangskode sein</translation>
+    </message>
+    <message>
+        <source>Piano dei Conti</source>
+        <translation>Kontenplan</translation>
+    </message>
+    <message>
+        <source>Non ci sono dati per la ricerca effettuata</source>
+        <translation>Für die durchgeführte Suche gibt es keine Daten</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TJournalPrintForm</name>
+    <message>
+        <source>Da</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Prima Nota </source>
+        <translation> Primanota </translation>
+    </message>
+    <message>
+        <source> Data </source>
+        <translation> Datum </translation>
+    </message>
+    <message>
+        <source>Dal</source>
+        <translation>Vom</translation>
+    </message>
+    <message>
+        <source>Al</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaGiornPrimaNota</name>
+    <message>
+        <source> Esercizio </source>
+        <translation> Haushaltsjahr </translation>
+    </message>
+    <message>
+        <source> Numero Registrazione </source>
+        <translation> Registrierungsnummer </translation>
+    </message>
+    <message>
+        <source>Ordinamento per data di registrazione</source>
+        <translation>Nach Registrierungsdatum sortieren</translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaRateiRisconti</name>
+    <message>
+        <source> Tipo </source>
+        <translation> Art </translation>
+    </message>
+    <message>
+        <source>Ratei</source>
+        <translation>Rechnungsabgrenzungen</translation>
+    </message>
+    <message>
+        <source>Risconti</source>
+        <translation>Rechnungsabgrenzungsposten</translation>
+    </message>
+    <message>
+        <source>Giornale dei </source>
+        <translation>Journal der </translation>
+    </message>
+</context>
+<context>
+    <name>corvan::economic::TFormStampaBrogliaccio</name>
+    <message>
+        <source> Numero </source>
+        <translation> Nummer </translation>
+    </message>
+    <message>
+        <source> Tipi Movimento </source>
+        <translation> Bewegungsarten </translation>
+    </message>
+    <message>
+        <source>Accertamenti</source>
+        <translation>Feststellungen</translation>
+    </message>
+    <message>
+        <source>Reversali</source>
+        <translation>Einhebungsaufträge</translation>
+    </message>
+    <message>
+        <source>Impegni</source>
+        <translation>Zweckbindungen</translation>
+    </message>
+    <message>
+        <source>Mandati</source>
+        <translation>Zahlungsaufträge</translation>
+    </message>
+    <message>
+        <source>Fatture Emesse</source>
+        <translation>Ausgangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Fatture Ricevute</source>
+        <translation>Eingangsrechnungen</translation>
+    </message>
+    <message>
+        <source>Rettifica</source>
+        <translation>Berichtigung</translation>
+    </message>
+    <message>
+        <source>Chiusura</source>
+        <translation>Abschluss</translation>
+    </message>
+    <message>
+        <source>Apertura</source>
+        <translation>Eröffnung</translation>
+    </message>
+    <message>
+        <source> Ueb </source>
+        <translation> HHE </translation>
+    </message>
+    <message>
+        <source> Capitolo/Articolo </source>
+        <translation> Kapitel/Artikel </translation>
+    </message>
+    <message>
+        <source> Mastro Dare </source>
+        <translation> Hauptbuch Soll </translation>
+    </message>
+    <message>
+        <source> Conto Dare </source>
+        <translation> Konto Soll </translation>
+    </message>
+    <message>
+        <source> Mastro Avere</source>
+        <translation> Hauptbuch Haben</translation>
+    </message>
+    <message>
+        <source> Conto Avere </source>
+        <translation> Konto Haben </translation>
+    </message>
+    <message>
+        <source> Ordinato per </source>
+        <translation> Sortiert nach </translation>
+    </message>
+    <message>
+        <source>Numero</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Capitolo</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Ueb</source>
+        <translation>HHE</translation>
+    </message>
+    <message>
+        <source>Conto</source>
+        <translation>Konto</translation>
     </message>
 </context>
 </TS>

@@ -624,6 +624,19 @@ protected:
         run(QStringLiteral("INSERT INTO CIDETTFRECCIA (ESER, NUMTRAC, NUMPROGR, DTAPAG, DTAVALACCR, IMPBOLLET, FLCONTAB, TMSLOCK) "
                            "VALUES (?, 1, 1, ?, ?, 5000, 'N', 'T')"),
             {year, QDate(year, 3, 18).toString(Qt::ISODate), QDate(year, 3, 20).toString(Qt::ISODate)});
+        // the journal of the economic accounting: a normal entry, an accrual and a deferral made by hand
+        for (const auto& [id, type] : {std::pair{9961, "0"}, std::pair{9962, "1"}, std::pair{9963, "2"}}) {
+            run(QStringLiteral("INSERT INTO CEPRIMANOTA (IDPRIMANOTA, ESER, NUMREG, DATAREG, IDFASEBILFIN, FLTIPOREG, DTAINI, DTAFIN, TMSLOCK) "
+                               "VALUES (?, ?, ?, ?, 11, ?, ?, ?, 'T')"),
+                {id, year, id - 9960, QDate(year, 4, 1).toString(Qt::ISODate), QString::fromLatin1(type),
+                 QDate(year, 4, 1).toString(Qt::ISODate), QDate(year + 1, 3, 31).toString(Qt::ISODate)});
+            run(QStringLiteral("INSERT INTO CERIGHEPRINOT (IDRIGHEPRINOT, IDPRIMANOTA, NUMELEM, MASTRODARE, CONTODARE, IMPORTODARE, IMPORTOAVERE, "
+                               "TMSLOCK) VALUES (?, ?, 1, 'E1', '10', 50000, 0, 'T')"),
+                {id * 10 + 1, id});
+            run(QStringLiteral("INSERT INTO CERIGHEPRINOT (IDRIGHEPRINOT, IDPRIMANOTA, NUMELEM, MASTROAVERE, CONTOAVERE, IMPORTODARE, IMPORTOAVERE, "
+                               "TMSLOCK) VALUES (?, ?, 2, 'RATP', '100', 0, 50000, 'T')"),
+                {id * 10 + 2, id});
+        }
         // the quarterly and annual settlements: three registers kept by quarter
         run(QStringLiteral("UPDATE CIREGIVA SET FLPERIODO = 'T' WHERE IDREGIVA IN (1, 2)"), {});
         run(QStringLiteral("INSERT INTO CIREGIVA (IDREGIVA, FLACQVEN, NUMREG, DESREG, FLPERIODO) VALUES (9953, 'C', 3, 'Corrispettivi del negozio', 'T')"), {});

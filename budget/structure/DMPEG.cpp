@@ -163,8 +163,8 @@ TDMPEG::TDMPEG(QObject* parent) : QObject(parent)
                          L("SELECT * FROM VWFRMCFINTERVENTI WHERE APP = 'S' AND CODTIT = :CODTIT ORDER BY APP, CODTIT, CODINT, DESINT"),
                          &DSInterventi, {L("DESINT")});
     CfInterventi->setMasterSource(DSTitoli);
-    CfMastro = Query(this, "CfMastro", L("SELECT DISTINCT MASTRO FROM CFCONTICONTABEC ORDER BY MASTRO"), &DSMastro, {}, L("MASTRO"));
-    CfConto = Query(this, "CfConto", L("SELECT DISTINCT CONTO FROM CFCONTICONTABEC ORDER BY CONTO"), &DSConto, {}, L("CONTO"));
+    CfMastro = Query(this, "CfMastro", L("SELECT DISTINCT MASTRO FROM CFCONTICONTABECONOMICA ORDER BY MASTRO"), &DSMastro, {}, L("MASTRO"));
+    CfConto = Query(this, "CfConto", L("SELECT DISTINCT CONTO FROM CFCONTICONTABECONOMICA ORDER BY CONTO"), &DSConto, {}, L("CONTO"));
 
     // the forecast: every row view is keyed by its ID (the row's keys joined)
     CfBilPrev = Query(this, "CfBilPrev", L("SELECT * FROM VWFRMCFBILPREV ORDER BY ESER, APP, UEB"), &DsBilPrev,

@@ -82,7 +82,7 @@ protected:
                           const QString& column);
     // The look-up entries for the active page: the fixed side (when set), the entries of every page and
     // those of the active page; the declared search fields when the form names none.
-    table::TPar SearchParams() const;
+    virtual table::TPar SearchParams() const;
     void SetSearchSide(const QString& side) { m_searchSide = side; }
     // page -1: on every page.
     void AddSearch(int page, controls::TCVEdit* edit, const char* column, const char* direction);

@@ -10,6 +10,9 @@
 namespace corvan::db {
 
 void DeclareBalanceSheetImport(Module& m);
+void DeclareChartPrintViews(Module& m);
+void RegisterChartOfAccounts();
+void RegisterJournalPrints();
 
 namespace {
 
@@ -17,16 +20,33 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 void Declare(Module& m)
 {
-    Columns(m.table(U("CFTIPICONTO")), U("*TIPO:t1 *NATURA:t1 DESNAT:m255"));
-    Columns(m.table(U("CFMASTRICONTABEC")), U("*MASTRO:t4 TIPO:t1 NATURA:t1 DESMASTRO:m255"));
-    Columns(m.table(U("CFCONTICONTABEC")), U("*MASTRO:t4 *CONTO:t40 DESCONTO:m255 CAPOMASTRO:t4 CAPOCONTO:t40"))
-        .references(U("MASTRO"), U("CFMASTRICONTABEC"));
+    Columns(m.table(U("CFTIPICONTO")), U("*TIPO:t1 *NATURA:t1 DESNAT:m255")).lockStamp(U("CODSES"));
+    Columns(m.table(U("CFMASTRICONTABECONOMICA")), U("*MASTRO:t4 TIPO:t1 NATURA:t1 DESMASTRO:m255")).lockStamp(U("CODSES"));
+    Columns(m.table(U("CFCONTICONTABECONOMICA")), U("*MASTRO:t4 *CONTO:t40 DESCONTO:m255 CAPOMASTRO:t4 CAPOCONTO:t40"))
+        .references(U("MASTRO"), U("CFMASTRICONTABECONOMICA"))
+        .lockStamp(U("CODSES"));
+    // The chart was kept under shorter names: its rows move to the tables of today's names.
+    m.upgradeStep(2, [](SqlRunner& sql) {
+        const struct { const char *from, *to, *columns; } moves[] = {
+            {"CFMASTRICONTABEC", "CFMASTRICONTABECONOMICA", "MASTRO, TIPO, NATURA, DESMASTRO, DESMASTRO__1, DESMASTRO__2, DESMASTRO__3"},
+            {"CFCONTICONTABEC", "CFCONTICONTABECONOMICA",
+             "MASTRO, CONTO, DESCONTO, DESCONTO__1, DESCONTO__2, DESCONTO__3, CAPOMASTRO, CAPOCONTO"}};
+        for (const auto& mv : moves)
+            if (sql.tableExists(U(mv.from)))
+                sql.exec(U("INSERT INTO %1 (%3, TMSLOCK) SELECT %3, CAST(? AS VARCHAR(25)) FROM %2").arg(U(mv.to), U(mv.from), U(mv.columns)),
+                         {NewLockStamp()});
+        // the accounts name their ledger: they go first
+        for (const char* old : {"CFCONTICONTABEC", "CFMASTRICONTABEC"})
+            if (sql.tableExists(U(old)))
+                sql.execDirect(U("DROP TABLE ") + U(old));
+    });
     m.view(U("VWFRMCFTIPICONTO"), U("SELECT t.TIPO || t.NATURA AS ID, t.TIPO, t.NATURA, ") + MlAs(U("DESNAT"), U("t")) +
-                                      U(" FROM CFTIPICONTO t"));
-    m.view(U("VWFRMCFMASTRICONTABECONOMICA"), U("SELECT m.MASTRO AS ID, m.MASTRO, m.TIPO, m.NATURA, ") +
-                                                  MlAs(U("DESMASTRO"), U("m")) + U(" FROM CFMASTRICONTABEC m"));
-    m.view(U("VWPRNCFCONTICONTABECONOMICA"), U("SELECT c.MASTRO || c.CONTO AS ID, c.MASTRO, c.CONTO, ") +
-                                                 MlAs(U("DESCONTO"), U("c")) + U(", c.CAPOMASTRO, c.CAPOCONTO FROM CFCONTICONTABEC c"));
+                                      U(", t.CODSES, t.TMSLOCK FROM CFTIPICONTO t"));
+    m.view(U("VWFRMCFMASTRICONTABECONOMICA"), U("SELECT m.MASTRO AS ID, m.MASTRO, m.TIPO, m.NATURA, ") + MlAs(U("DESMASTRO"), U("m")) +
+                                                  U(", m.CODSES, m.TMSLOCK FROM CFMASTRICONTABECONOMICA m"));
+    m.view(U("VWPRNCFCONTICONTABECONOMICA"), U("SELECT c.MASTRO || c.CONTO AS ID, c.MASTRO, c.CONTO, ") + MlAs(U("DESCONTO"), U("c")) +
+                                                 U(", c.CAPOMASTRO, c.CAPOCONTO, c.CODSES, c.TMSLOCK FROM CFCONTICONTABECONOMICA c"));
+    DeclareChartPrintViews(m);
     m.demo([](DemoContext& d) {
         if (d.sql().exists(U("SELECT 1 FROM CFTIPICONTO")))
             return;
@@ -39,14 +59,14 @@ void Declare(Module& m)
             {"A2", "P", "A", "Immobilizzazioni materiali"}, {"B1", "E", "C", "Costi della gestione"},
             {"A1", "E", "R", "Proventi della gestione"}};
         for (const auto& l : ledgers)
-            d.insert(U("CFMASTRICONTABEC"), {{U("MASTRO"), U(l.mastro)}, {U("TIPO"), U(l.tipo)}, {U("NATURA"), U(l.natura)},
+            d.insert(U("CFMASTRICONTABECONOMICA"), {{U("MASTRO"), U(l.mastro)}, {U("TIPO"), U(l.tipo)}, {U("NATURA"), U(l.natura)},
                                              {U("DESMASTRO"), U(l.des)}});
         const struct { const char* mastro; const char* conto; const char* des; const char* capo; } accounts[] = {
             {"A1", "1", "Proventi tributari", nullptr}, {"A1", "1.1", "Imposta municipale propria", "1"},
             {"B1", "9", "Personale", nullptr}, {"B1", "9.1", "Retribuzioni", "9"},
             {"A2", "2", "Fabbricati", nullptr}};
         for (const auto& a : accounts)
-            d.insert(U("CFCONTICONTABEC"), {{U("MASTRO"), U(a.mastro)}, {U("CONTO"), U(a.conto)}, {U("DESCONTO"), U(a.des)},
+            d.insert(U("CFCONTICONTABECONOMICA"), {{U("MASTRO"), U(a.mastro)}, {U("CONTO"), U(a.conto)}, {U("DESCONTO"), U(a.des)},
                                             {U("CAPOMASTRO"), a.capo ? QVariant(U(a.mastro)) : QVariant()},
                                             {U("CAPOCONTO"), a.capo ? QVariant(U(a.capo)) : QVariant()}});
     });
@@ -59,9 +79,11 @@ void RegisterEconomicDatabase()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineDatabase();
-        Module& m = DeclareModule(QStringLiteral("economic"), 1);
+        Module& m = DeclareModule(QStringLiteral("economic"), 2);
         Declare(m);
         DeclareBalanceSheetImport(m);
+        RegisterChartOfAccounts();
+        RegisterJournalPrints();
         // "S" when the commitment of the first id (kind "S") has a split of a detail over the cost
         // centres (CFFINPERCDC, declared with the commitments); the splits of assessments are not kept
         RegisterFunction(U("PkFinPerCdC"), U("fnSpacchettPresente"),

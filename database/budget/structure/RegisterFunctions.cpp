@@ -28,8 +28,8 @@ void CheckAccount(EntityWrite& w, const char* ledgerColumn, const char* accountC
     if (ledger.isEmpty() || account.isEmpty())
         w.refuse(S("Il mastro e il conto %1 vanno indicati insieme.").arg(what));
     SqlRunner& sql = w.sql();
-    if (sql.tableExists(S("CFCONTICONTABEC"))
-        && !sql.exists(S("SELECT 1 FROM CFCONTICONTABEC WHERE MASTRO = ? AND CONTO = ?"), {ledger, account}))
+    if (sql.tableExists(S("CFCONTICONTABECONOMICA"))
+        && !sql.exists(S("SELECT 1 FROM CFCONTICONTABECONOMICA WHERE MASTRO = ? AND CONTO = ?"), {ledger, account}))
         w.refuse(S("Il conto %1 %2/%3 non esiste nel piano dei conti economico.").arg(what, ledger, account));
 }
 

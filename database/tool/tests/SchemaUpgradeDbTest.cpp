@@ -167,12 +167,16 @@ TEST_F(SchemaUpgradeDb, AnEarlierBodyIsBroughtToTodaysSchemaWithEveryRowKept)
     ASSERT_NE(earlier, fresh);
     const QHash<QString, QStringList> kept = tableColumns(earlier);
     // Every table's rows counted, and read whole in the tables that the upgrade changes.
-    const QStringList changed { L("CICORRISPERALIQ"), L("CPDISPONIBMANDREV"), L("CIFATTURE"), L("CFVERSIONIMODULI"), L("CFSEQUENZE"), L("CFVERSIONI") };
+    const QStringList changed { L("CICORRISPERALIQ"), L("CPDISPONIBMANDREV"), L("CIFATTURE"), L("CFVERSIONIMODULI"), L("CFSEQUENZE"), L("CFVERSIONI"),
+                                L("CFMASTRICONTABEC"), L("CFCONTICONTABEC") };
+    // tables that the upgrade renames: their rows are read under the new name afterwards
+    const QHash<QString, QString> renamed { {L("CFMASTRICONTABEC"), L("CFMASTRICONTABECONOMICA")}, {L("CFCONTICONTABEC"), L("CFCONTICONTABECONOMICA")} };
     const QStringList counted = counts(db, kept);
     const QHash<QString, QStringList> before = contents(db, kept, changed);
     ASSERT_EQ(before.value(L("CICORRISPERALIQ")).size(), 3);
     ASSERT_FALSE(before.value(L("CIFATTURE")).isEmpty());
     ASSERT_FALSE(before.value(L("CPDISPONIBMANDREV")).isEmpty());
+    ASSERT_FALSE(before.value(L("CFCONTICONTABEC")).isEmpty());
     qsizetype rows = 0;
     for (const QString& t : counted)
         rows += t.section(QLatin1Char('|'), 1, 1).toLongLong();
@@ -191,12 +195,22 @@ TEST_F(SchemaUpgradeDb, AnEarlierBodyIsBroughtToTodaysSchemaWithEveryRowKept)
                                                       << extra.join(L("\n  ")).toStdString();
     // Every row as it was, but for what an upgrade writes itself: the versions gain a row, the
     // modules' versions and the sequences only go up.
-    QStringList countedAfter = counts(db, kept);
-    for (QString& t : countedAfter)
+    QHash<QString, QStringList> keptAfter;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        keptAfter.insert(renamed.value(it.key(), it.key()), it.value());
+    QStringList countedAfter = counts(db, keptAfter);
+    for (QString& t : countedAfter) {
         if (t.startsWith(L("CFVERSIONI|")))
             t = L("CFVERSIONI|%1").arg(t.section(QLatin1Char('|'), 1, 1).toLongLong() - 1);
+        for (auto r = renamed.cbegin(); r != renamed.cend(); ++r)
+            if (t.startsWith(r.value() + QLatin1Char('|')))
+                t = r.key() + t.mid(r.value().size());
+    }
+    countedAfter.sort();
     EXPECT_EQ(countedAfter.join(L(" ")).toStdString(), counted.join(L(" ")).toStdString());
-    const QHash<QString, QStringList> after = contents(db, kept, changed);
+    QHash<QString, QStringList> after;
+    for (const QString& table : changed)
+        after.insert(table, contents(db, keptAfter, {renamed.value(table, table)}).value(renamed.value(table, table)));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QStringList now = after.value(it.key());
         if (it.key() == L("CFVERSIONI")) {
