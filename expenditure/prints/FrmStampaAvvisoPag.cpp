@@ -10,6 +10,7 @@
 #include "core/data/StoredCall.h"
 #include "core/table/FormTable.h"
 #include "core/table/FrmLookUp.h"
+#include "database/budget/structure/Figures.h"
 #include "expenditure/data/DMGestSpese.h"
 #include "expenditure/prints/FrmDlgMailAvvPag.h"
 #include "movements/DMGestGenerale.h"
@@ -227,10 +228,8 @@ bool TFormStampaAvvisoPag::PreparaDati()
                                                                                          : L("CREDITORE, NUMMAND, CREDID, IDMAND, NUMDETTMAND");
     // a notice's total: each detail of the creditor's orders in the selection once, however many
     // payment-way rows it has
-    rows->setSql(L("SELECT w.*, CAST(SUM(CASE WHEN w.RIGADETT = 1 THEN w.IMPINI ELSE 0 END) OVER (PARTITION BY w.CREDID) AS BIGINT) AS SUMIMPINI "
-                   "FROM (SELECT v.*, ROW_NUMBER() OVER (PARTITION BY v.IDMAND, v.NUMDETTMAND ORDER BY v.IDMAND) AS RIGADETT "
-                   "FROM VWPRNAVVISIPAGAMENTO v WHERE %1) w ORDER BY %2")
-                     .arg(where, order));
+    const QString selected = L("(SELECT * FROM VWPRNAVVISIPAGAMENTO WHERE %1)").arg(where);
+    rows->setSql(L("%1 ORDER BY %2").arg(db::figures::NoticeTotals(db::figures::Side::Expenditure, selected), order));
     for (auto v = values.constBegin(); v != values.constEnd(); ++v)
         rows->paramByName(v.key()).setValue(v.value());
     rows->setLanguageFields({L("OGGETTO"), L("DESCITTA"), L("DESTIPOPAG"), L("DESCITTAQTZ"), L("DESBANCA"), L("DESAGENZIA"), L("DESCOMUNE")});
