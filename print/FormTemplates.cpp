@@ -19,16 +19,19 @@ QChar PrintLanguageOf(const forms::TFrmFramLang* frame)
     return GetLinguaMenu(&menu);
 }
 
-std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
+namespace {
+
+std::shared_ptr<report::ReportDefinition> LoadTemplate(QWidget* form, const QString& file, QChar language, bool bilingual, bool custom,
+                                                       QString* path)
 {
     const OptionSource& options = PrintOptions();
     const LanguageMenu menu = LanguageMenu::forLanguage(language);
-    const QString found = TemplatePath(options, file, &menu, false, custom);
+    const QString found = TemplatePath(options, file, &menu, bilingual, custom);
     if (path)
         *path = found;
     const QString caption = form ? form->windowTitle() : QString();
     if (found.isEmpty()) {
-        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, false, custom), IconError, BtnOk);
+        ShowMsgDlg(caption, TemplateNotFoundText(options, file, &menu, bilingual, custom), IconError, BtnOk);
         return {};
     }
     report::TemplateResult t = report::loadTemplate(found);
@@ -37,6 +40,18 @@ std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const 
         return {};
     }
     return t.report;
+}
+
+} // namespace
+
+std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom, QString* path)
+{
+    return LoadTemplate(form, file, language, false, custom, path);
+}
+
+std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path)
+{
+    return LoadTemplate(form, file, QLatin1Char('0'), true, custom, path);
 }
 
 } // namespace corvan::print

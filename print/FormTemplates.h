@@ -23,5 +23,7 @@ QChar PrintLanguageOf(const forms::TFrmFramLang* frame);
 // that names the missing file or the template's fault. `path` receives where it was read from.
 std::shared_ptr<report::ReportDefinition> LoadFormTemplate(QWidget* form, const QString& file, QChar language, bool custom,
                                                            QString* path = nullptr);
+// The same for a print of both languages: the template of the bilingual folder ("Report Bilingue").
+std::shared_ptr<report::ReportDefinition> LoadBilingualTemplate(QWidget* form, const QString& file, bool custom, QString* path = nullptr);
 
 } // namespace corvan::print

@@ -106,6 +106,8 @@ protected:
                QWidget* parent);
     TCVOraSession* Session() const { return m_session; }
     TCVStoredProc* Proc() const { return m_proc; }
+    // Whether the last print went to the printer ("Stampa") rather than the screen, or none was made.
+    bool LastSentToPrinter() const { return m_lastToPrinter; }
 
     // Shows the form modally (or through the tests' driver) once it is set up.
     static void Run(TPrintForm& form, const QString& caption, const QString& user);
@@ -120,6 +122,8 @@ protected:
     virtual std::vector<std::unique_ptr<report::DataPipeline>> Pipelines() = 0;
     // The form's own settings of the loaded template (titles, groups, labels).
     virtual void Adapt(report::ReportDefinition&) {}
+    // Whether the print takes its template, and its personal copy, from the folder of both languages.
+    virtual bool BilingualTemplate() const { return false; }
     // After a print: the data sets the form closes then.
     virtual void AfterPrint() {}
     // At the close: the data sets the form opened.
@@ -188,7 +192,7 @@ private:
     QStringList m_views;
     QChar m_language;
     TrFunction m_tr = &TPrintForm::tr;
-    bool m_customTemplates = false, m_shown = false, m_closed = false;
+    bool m_customTemplates = false, m_shown = false, m_closed = false, m_lastToPrinter = false;
     std::shared_ptr<report::Document> m_lastDocument;
 };
 

@@ -94,13 +94,13 @@ void RegisterExpenditurePrintsDatabase()
         DeclarePaymentLists(m);
         DeclareOrdersJournal(m, PaymentJournalSide());
         DeclareOrdersByCode(m, PaymentsByCodeSide());
-        DeclareCommitmentAvailability(m);
+        DeclareAvailabilityPrint(m, figures::Side::Expenditure);
         DeclareMovementLists(m);
         DeclarePaymentNotices(m);
         RegisterPaymentLists();
         RegisterOrdersJournal(PaymentJournalSide());
         RegisterOrdersByCode(PaymentsByCodeSide());
-        RegisterCommitmentAvailability();
+        RegisterAvailabilityPrint(figures::Side::Expenditure);
         RegisterMovementLists();
     });
 }
